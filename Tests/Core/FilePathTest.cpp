@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <sys/stat.h>
@@ -24,6 +25,11 @@ struct NormalizeCase
     const char* input;
     const char* expected;
 };
+
+void PrintTo(const NormalizeCase& c, std::ostream* out)
+{
+    *out << '"' << c.input << '"';
+}
 
 class FilePathNormalizeTest : public ::testing::TestWithParam<NormalizeCase>
 {

@@ -2,8 +2,11 @@
 
 #include "Core/CharString.h"
 #include "Core/FilePath.h"
-#include "Core/TextFunctions.h"
+#include "Core/ClassicLocale.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,28 +15,51 @@
 
 namespace Zephal::Containers {
 
+namespace {
+
+// strtol in base 10, clamped to the int range; false when no digit could be read.
+bool ParseDecimalInt(const char* text, int& value)
+{
+    if (!text)
+        return false;
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text)
+        return false;
+    value = parsed > INT_MAX ? INT_MAX : parsed < INT_MIN ? INT_MIN : static_cast<int>(parsed);
+    return true;
+}
+
+// strtod in the C locale, whatever the process locale; false when nothing could be read.
+bool ParseNumber(const char* text, double& value)
+{
+    if (!text)
+        return false;
+    char* end = nullptr;
+    const double parsed = strtod_l(text, &end, CoreUtilities::ClassicLocale());
+    if (end == text)
+        return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
 int GetIntAttribute(const IConstNamedAttributes& attributes, const char* name, int defaultValue)
 {
     int value = defaultValue;
-    return Core::ParseInt(attributes.GetValue(name), value, 10) > 0 ? value : defaultValue;
+    return ParseDecimalInt(attributes.GetValue(name), value) ? value : defaultValue;
 }
 
 float GetFloatAttribute(const IConstNamedAttributes& attributes, const char* name, float defaultValue)
 {
     double value = 0.0;
-    return Core::ParseDouble(attributes.GetValue(name), value) > 0 ? static_cast<float>(value) : defaultValue;
-}
-
-Core::CColor GetColorAttribute(const IConstNamedAttributes& attributes, const char* name,
-                               const Core::CColor& defaultValue)
-{
-    const char* value = attributes.GetValue(name);
-    if (!value || !std::strchr(value, '#'))
+    if (!ParseNumber(attributes.GetValue(name), value))
         return defaultValue;
-    // strtoul saturates beyond its own width; anything beyond 32 bits counts as all ones.
-    const unsigned long parsed = std::strtoul(value + 1, nullptr, 16);
-    const uint32_t rgb = parsed > 0xFFFFFFFFul ? 0xFFFFFFFFu : static_cast<uint32_t>(parsed);
-    return Core::CColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+    // Beyond the float range the value saturates to infinity, as the conversion does in hardware.
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+        return value > 0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(value);
 }
 
 char* GetPathAttribute(const IConstNamedAttributes& attributes, const char* name, const char* basePath)

@@ -1,0 +1,75 @@
+#pragma once
+
+// Interpolation policies of the lookup table. Each fixes how many guard positions the table's
+// store holds beyond its samples, at which store position sample 0 lies, and how a value is read
+// at a fractional sample index. The guards hold copies of the end samples, so no policy ever
+// tests an index: the table keeps every index it passes within [0, count - 1].
+namespace Zephal::Core {
+
+// The sample nearest to the index; a half rounds up.
+template <typename T, typename U>
+class TNearestInterpolator
+{
+public:
+    static constexpr int GuardCount = 0;
+    static constexpr int FirstPosition = 0;
+
+    static T Interpolate(const T* positions, U index)
+    {
+        return positions[static_cast<int>(index + U(0.5))];
+    }
+};
+
+// Linear between the two neighbours; the one guard after the last sample repeats it, so the
+// last index reads the last sample.
+template <typename T, typename U>
+class TLinearInterpolator
+{
+public:
+    static constexpr int GuardCount = 1;
+    static constexpr int FirstPosition = 0;
+
+    static T Interpolate(const T* positions, U index)
+    {
+        const int k = static_cast<int>(index);
+        const U t = index - static_cast<U>(k);
+        return (positions[k + 1] - positions[k]) * t + positions[k];
+    }
+};
+
+// A cubic Hermite curve between two samples whose tangents are the harmonic mean of the
+// neighbouring differences when they share a sign and 0 otherwise, so the curve never overshoots
+// between monotonic samples. One guard before the first sample and two after the last repeat the
+// end samples: the tangent at an end sample is therefore 0.
+template <typename T, typename U>
+class TConstrainedSplineInterpolator
+{
+public:
+    static constexpr int GuardCount = 3;
+    static constexpr int FirstPosition = 1;
+
+    // The single-precision float nearest to 2/3.
+    static constexpr T TwoThirds = T(0.6666667f);
+
+    static T Interpolate(const T* positions, U index)
+    {
+        const U d = index + U(1);
+        const int p = static_cast<int>(d);
+        const U t = d - static_cast<U>(p);
+        const T yBefore = positions[p - 1];
+        const T y0 = positions[p];
+        const T y1 = positions[p + 1];
+        const T y2 = positions[p + 2];
+
+        const T dd = y1 - y0;
+        const T a1 = (y2 - y1) * dd;
+        const T s1 = a1 > T(0) ? a1 * TwoThirds / (y2 - y0) : T(0);
+        const T a0 = (y0 - yBefore) * dd;
+        const T s0 = a0 > T(0) ? a0 * TwoThirds / (y1 - yBefore) : T(0);
+        const T b = dd - s1 - T(2) * s0;
+        const T c = T(2) * s1 - dd + s0 - b;
+        return (dd - T(3) * b - c) * t + y0 + (c * t + T(3) * b) * t * t;
+    }
+};
+
+}  // namespace Zephal::Core

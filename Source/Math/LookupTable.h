@@ -1,0 +1,149 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+// A table of N samples of a function of one float taken at equally spaced points of [min, max],
+// read back at any x through an interpolation policy (Math/Interpolators.h). The lookup-table
+// functions keep their curves in such tables; their owners size them and write samples in place.
+namespace Zephal::Core {
+
+template <typename T, typename TInterpolator>
+class TLookupTable
+{
+public:
+    using ValueType = T;
+    using Interpolator = TInterpolator;
+    using SampledFunction = T (*)(T);
+
+    // Store positions beyond the samples, and the position of sample 0.
+    static constexpr int GuardCount = TInterpolator::GuardCount;
+    static constexpr int FirstPosition = TInterpolator::FirstPosition;
+    // The largest count whose every index a float holds exactly; a larger count is reduced to it.
+    static constexpr int MaxCount = 1 << 23;
+
+    // Samples the function at count equally spaced points of [min, max], guards included; without
+    // a function the range is set and every position holds 0.
+    TLookupTable(int count = 0, SampledFunction function = nullptr, T min = T(0), T max = T(0));
+    virtual ~TLookupTable() = default;
+
+    int GetCount() const { return m_count; }
+    // Changes the count; the first samples are kept, new ones hold 0 and the guards are not
+    // rewritten (see UpdateGuards).
+    virtual void SetCount(int count);
+
+    T GetMin() const { return m_min; }
+    T GetMax() const { return m_max; }
+    // Samples per unit of x: (count - 1) / (max - min), recomputed only while min and max differ.
+    T GetScale() const { return m_scale; }
+    void SetMin(T min);
+    void SetMax(T max);
+
+    // The interpolated value at x; x is clamped to [min, max] and a NaN x reads as min.
+    T Lookup(T x) const { return InterpolateAt((Clamp(x) - m_min) * m_scale); }
+
+    // x held within [min, max]; NaN gives min.
+    T Clamp(T x) const { return x > m_max ? m_max : (x > m_min ? x : m_min); }
+    // The interpolated value at a fractional sample index, held within [0, count - 1] (NaN reads
+    // sample 0); 0 for a table without samples.
+    T InterpolateAt(T index) const;
+
+    // Sample 0 of the store, for owners that write samples in place (and then call UpdateGuards).
+    T* GetSamples() { return m_store.data() + FirstPosition; }
+    const T* GetSamples() const { return m_store.data() + FirstPosition; }
+    // Store position 0, where the interpolator reads.
+    const T* GetPositions() const { return m_store.data(); }
+    // Copies the end samples into the guard positions (0 in a table without samples).
+    void UpdateGuards();
+
+private:
+    void UpdateScale();
+
+    int m_count = 0;
+    std::vector<T> m_store;
+    T m_min = T(0);
+    T m_max = T(0);
+    T m_scale = T(0);
+    T m_lastIndex = T(0);
+};
+
+template <typename T, typename TInterpolator>
+TLookupTable<T, TInterpolator>::TLookupTable(int count, SampledFunction function, T min, T max)
+    : m_count(std::clamp(count, 0, MaxCount)), m_store(static_cast<size_t>(m_count + GuardCount), T(0)),
+      m_lastIndex(static_cast<T>(m_count - 1))
+{
+    if (!function) {
+        SetMin(min);
+        SetMax(max);
+        return;
+    }
+    m_min = min;
+    m_max = max;
+    UpdateScale();
+    const T step = T(1) / static_cast<T>(m_count - 1);
+    T* samples = GetSamples();
+    for (int k = 0; k < m_count; ++k)
+        samples[k] = function((max - min) * step * static_cast<T>(k) + min);
+    if constexpr (FirstPosition > 0)
+        m_store[0] = function(min);
+    for (int g = m_count + FirstPosition; g < m_count + GuardCount; ++g)
+        m_store[g] = function(max);
+}
+
+template <typename T, typename TInterpolator>
+void TLookupTable<T, TInterpolator>::SetCount(int count)
+{
+    m_count = std::clamp(count, 0, MaxCount);
+    m_store.resize(static_cast<size_t>(m_count + GuardCount), T(0));
+    m_lastIndex = static_cast<T>(m_count - 1);
+    UpdateScale();
+}
+
+template <typename T, typename TInterpolator>
+void TLookupTable<T, TInterpolator>::SetMin(T min)
+{
+    m_min = min;
+    UpdateScale();
+}
+
+template <typename T, typename TInterpolator>
+void TLookupTable<T, TInterpolator>::SetMax(T max)
+{
+    m_max = max;
+    UpdateScale();
+}
+
+template <typename T, typename TInterpolator>
+void TLookupTable<T, TInterpolator>::UpdateScale()
+{
+    // Ordered not-equal: neither bound is NaN and they differ.
+    if (m_min < m_max || m_min > m_max)
+        m_scale = static_cast<T>(m_count - 1) / (m_max - m_min);
+}
+
+template <typename T, typename TInterpolator>
+T TLookupTable<T, TInterpolator>::InterpolateAt(T index) const
+{
+    if (m_count <= 0)
+        return T(0);
+    // A range too wide for a float, or an infinite or NaN bound, can make the index leave the
+    // table; the guards only cover the ends.
+    if (!(index >= T(0)))
+        index = T(0);
+    else if (index > m_lastIndex)
+        index = m_lastIndex;
+    return TInterpolator::Interpolate(m_store.data(), index);
+}
+
+template <typename T, typename TInterpolator>
+void TLookupTable<T, TInterpolator>::UpdateGuards()
+{
+    const T first = m_count > 0 ? m_store[FirstPosition] : T(0);
+    const T last = m_count > 0 ? m_store[FirstPosition + m_count - 1] : T(0);
+    if constexpr (FirstPosition > 0)
+        m_store[0] = first;
+    for (int g = m_count + FirstPosition; g < m_count + GuardCount; ++g)
+        m_store[g] = last;
+}
+
+}  // namespace Zephal::Core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/ContainerInterfaces.h"
 #include "Math/FunctionModel.h"
 #include "Math/HeldObject.h"
 
@@ -13,17 +14,17 @@ namespace Zephal::Math {
 // destruction, on shrinking, on reading); otherwise it only borrows them. Stored as "functions":
 // "itemCount", then "item0", "item1", ... each a typed sub-object ("isNull" for a null entry).
 template <class T>
-class TNFunctionsAggregate : public virtual T
+class TNFunctionsAggregate : public virtual T, public virtual Containers::ICount
 {
 public:
     TNFunctionsAggregate& operator=(const TNFunctionsAggregate&) = delete;
     ~TNFunctionsAggregate() override { DropFrom(0); }
 
-    int GetCount() const { return static_cast<int>(m_Entries.size()); }
+    int GetCount() const override { return static_cast<int>(m_Entries.size()); }
 
     // Drops (and, when owning, deletes) the entries from count on, or adds null entries up to
     // count. A negative count changes nothing.
-    void SetCount(int count)
+    void SetCount(int count) override
     {
         if (count < 0 || count == GetCount())
             return;
@@ -84,7 +85,7 @@ protected:
     }
 
     // Clones of the source's entries (null entries stay null), owned.
-    TNFunctionsAggregate(const TNFunctionsAggregate& other) : T(other), m_Owned(1)
+    TNFunctionsAggregate(const TNFunctionsAggregate& other) : T(other), Containers::ICount(other), m_Owned(1)
     {
         m_Entries.reserve(other.m_Entries.size());
         for (const T* entry : other.m_Entries)

@@ -59,6 +59,7 @@ class TBinaryFunction : public IBinaryFunction
 {
 public:
     static constexpr const char* ClassId = kBinaryClassId<F>;
+    static const char* GetClassIdentifier() { return ClassId; }
     static_assert(ClassId != nullptr, "every library binary function object has a class identifier");
 
     bool Serialize(Serialization::IWriteDataStream&) const override { return true; }

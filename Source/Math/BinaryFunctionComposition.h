@@ -10,6 +10,7 @@ class CBinaryFunctionComposition : public virtual IBinaryFunction
 {
 public:
     static constexpr const char* ClassId = "{D9BEEC6F-C530-46c7-A19C-FF009E5E2C26}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     // The identity applied to the average, both singletons, unowned.
     CBinaryFunctionComposition();

@@ -11,6 +11,7 @@ class CBinaryFunctionProxy : public virtual IBinaryFunction
 {
 public:
     static constexpr const char* ClassId = "{3F409A8F-20F5-4531-80DA-99441215C125}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     explicit CBinaryFunctionProxy(const IBinaryFunction* function = nullptr, bool owned = false);
     CBinaryFunctionProxy(const CBinaryFunctionProxy& other);

@@ -10,6 +10,7 @@ class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunctio
 {
 public:
     static constexpr const char* ClassId = "{A8FBFEF4-0FFE-41a6-83AC-D8B94B84AABF}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     // The average singleton in all three places, unowned.
     CBinaryFunctionsCombination();

@@ -1,5 +1,7 @@
 #include "Math/Constant.h"
 
+#include "Core/DataStream.h"
+
 namespace Zephal::Math {
 
 namespace {

@@ -11,6 +11,7 @@ class CConstant : public virtual IConstant
 {
 public:
     static constexpr const char* ClassId = "{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     explicit CConstant(float value = 0.0f) : m_Value(value) {}
     void SetValue(float value) { m_Value = value; }
@@ -29,6 +30,7 @@ class CConstantFunction : public virtual IFunction
 {
 public:
     static constexpr const char* ClassId = "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     explicit CConstantFunction(float value = 0.0f) : m_Value(value) {}
     void SetValue(float value) { m_Value = value; }
@@ -47,6 +49,7 @@ class CConstantBinaryFunction : public virtual IBinaryFunction
 {
 public:
     static constexpr const char* ClassId = "{D21815E0-885C-4996-B493-90E08E953055}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     explicit CConstantBinaryFunction(float value = 0.0f) : m_Value(value) {}
     void SetValue(float value) { m_Value = value; }

@@ -10,6 +10,7 @@ class CConstantComposition : public virtual IConstant
 {
 public:
     static constexpr const char* ClassId = "{83F37E7C-0ABF-4083-9F35-DD6310CC0951}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     // A clone of the identity applied to a new constant 0, both owned.
     CConstantComposition();

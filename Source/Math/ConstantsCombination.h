@@ -9,6 +9,7 @@ class CConstantsCombination : public TNFunctionsCombination<IConstant>
 {
 public:
     static constexpr const char* ClassId = "{5145420A-1DCF-449e-8AC4-0006CF96D0F2}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     // Two zero constants joined by the average, none owned: a state made only to be read into.
     // The zeros are process-wide objects, so that a combination that never reads owns nothing

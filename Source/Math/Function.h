@@ -73,6 +73,7 @@ class TFunction : public virtual IFunction
 {
 public:
     static constexpr const char* ClassId = kUnaryClassId<F>;
+    static const char* GetClassIdentifier() { return ClassId; }
     static_assert(ClassId != nullptr, "every library function object has a class identifier");
 
     bool Serialize(Serialization::IWriteDataStream&) const override { return true; }

@@ -18,15 +18,12 @@ namespace Zephal::Math {
 
 namespace {
 
-// Two factories per class, process-lifetime objects: one creating the class as itself, one
-// creating it as its interface I.
+// Two factories per class: one creating the class as itself, one creating it as its interface I.
 template <class C, class I>
 void RegisterClass()
 {
-    static Runtime::TObjectFactory<C, C> asItself(C::ClassId, C::ClassId);
-    static Runtime::TObjectFactory<C, I> asInterface(C::ClassId, I::InterfaceId);
-    Runtime::RegisterClassFactory(C::ClassId, C::ClassId, &asItself);
-    Runtime::RegisterClassFactory(C::ClassId, I::InterfaceId, &asInterface);
+    Runtime::RegisterClassFactory<C, C>();
+    Runtime::RegisterClassFactory<C, I>();
 }
 
 void RegisterAll()

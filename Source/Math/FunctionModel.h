@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Serialization.h"
+#include "Core/Serializable.h"
 
 namespace Zephal::Math {
 
@@ -13,6 +13,7 @@ class IFunction : public virtual Serialization::ITypeSerializable
 {
 public:
     static constexpr const char* InterfaceId = "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}";
+    static const char* GetInterfaceIdentifier() { return InterfaceId; }
 
     virtual float Evaluate(float x) const = 0;
     virtual IFunction* Clone() const = 0;
@@ -22,6 +23,7 @@ class IBinaryFunction : public virtual Serialization::ITypeSerializable
 {
 public:
     static constexpr const char* InterfaceId = "{C3FE0CFA-7AAC-413b-B803-A9B885B86EE1}";
+    static const char* GetInterfaceIdentifier() { return InterfaceId; }
 
     virtual float Evaluate(float x, float y) const = 0;
     virtual IBinaryFunction* Clone() const = 0;
@@ -31,6 +33,7 @@ class IConstant : public virtual Serialization::ITypeSerializable
 {
 public:
     static constexpr const char* InterfaceId = "{EAD44198-7EE3-4880-BC12-476597EF40AA}";
+    static const char* GetInterfaceIdentifier() { return InterfaceId; }
 
     virtual float Evaluate() const = 0;
     virtual IConstant* Clone() const = 0;

@@ -11,6 +11,7 @@ class CFunctionProxy : public virtual IFunction
 {
 public:
     static constexpr const char* ClassId = "{709DCE8B-8C2B-44c4-AF00-EF02D7F53121}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     explicit CFunctionProxy(const IFunction* function = nullptr, bool owned = false);
     CFunctionProxy(const CFunctionProxy& other);

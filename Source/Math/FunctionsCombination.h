@@ -9,6 +9,7 @@ class CFunctionsCombination : public TNFunctionsCombination<IFunction>
 {
 public:
     static constexpr const char* ClassId = "{FA439331-DF20-4e00-8922-1FEEE83F9B39}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     // The identity twice, joined by the average, all singletons, unowned.
     CFunctionsCombination();

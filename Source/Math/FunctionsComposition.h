@@ -10,6 +10,7 @@ class CFunctionsComposition : public TNFunctionsAggregate<IFunction>
 {
 public:
     static constexpr const char* ClassId = "{C6B18AB7-10C4-46c3-975E-91255060ECA9}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     explicit CFunctionsComposition(int count = 0, bool owned = false) : TNFunctionsAggregate(count, owned) {}
     CFunctionsComposition(const CFunctionsComposition& other) : IFunction(other), TNFunctionsAggregate(other) {}

@@ -28,6 +28,7 @@ class TFunctionsOperation : public TNFunctionsAggregate<IFunction>
 {
 public:
     static constexpr const char* ClassId = kOperationClassId<Op>;
+    static const char* GetClassIdentifier() { return ClassId; }
     static_assert(ClassId != nullptr, "every functions operation has a class identifier");
 
     explicit TFunctionsOperation(int count = 0, bool owned = false) : TNFunctionsAggregate(count, owned) {}

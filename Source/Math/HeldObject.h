@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Core/MemDataObject.h"
-#include "Core/Serialization.h"
+#include "Core/DataStream.h"
+#include "Core/Serializable.h"
+#include "Core/TypeSerializer.h"
 
 namespace Zephal::Math {
 
@@ -20,7 +21,7 @@ inline bool WriteHeldObject(Serialization::IWriteDataStream& stream, const char*
 template <class I>
 bool ReadHeldObject(const Serialization::IReadDataStream& stream, const char* name, I*& object)
 {
-    Serialization::TRuntimeDeSerializer<I> reader(I::InterfaceId);
+    Serialization::TRuntimeDeSerializer<I> reader;
     const bool read = stream.ReadObject(name, reader);
     object = reader.GetObject();
     if (!read && object) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Core/ObjectsFactory.h"
-#include "Core/Serialization.h"
+#include "Core/DataStream.h"
+#include "Core/Serializable.h"
 #include "Math/FunctionClassesRegistration.h"
 #include "Math/FunctionModel.h"
 
@@ -15,7 +16,7 @@ template <class I>
 std::unique_ptr<I> Create(const char* classId)
 {
     Zephal::Math::RegisterFunctionClasses();
-    return std::unique_ptr<I>(static_cast<I*>(Zephal::Runtime::CreateObject(classId, I::InterfaceId)));
+    return std::unique_ptr<I>(static_cast<I*>(Zephal::Runtime::CreateObject(classId, I::GetInterfaceIdentifier())));
 }
 
 // Writes nothing: an empty nested object.

@@ -77,23 +77,19 @@ void* CThread::ThreadMain(void* self)
 }
 
 CCommandThread::CCommandThread(Core::ICommand* command, int ownCommand, bool startNow)
-    : CThread(&CCommandThread::RunCommand, this, false), m_Command(command), m_OwnCommand(ownCommand)
+    : CThread(&CCommandThread::RunCommand, this, false), m_Command(command, ownCommand)
 {
     if (startNow)
         Start();
 }
 
-CCommandThread::~CCommandThread()
-{
-    if (m_OwnCommand == 1)
-        delete m_Command;
-}
+CCommandThread::~CCommandThread() = default;
 
 int CCommandThread::RunCommand(void* self)
 {
     auto* thread = static_cast<CCommandThread*>(self);
-    if (thread->m_Command != nullptr)
-        thread->m_Command->Execute();
+    if (Core::ICommand* command = thread->m_Command.Get())
+        command->Execute();
     return 0;
 }
 

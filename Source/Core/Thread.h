@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Command.h"
+#include "Core/Ownership.h"
 
 #include <atomic>
 #include <pthread.h>
@@ -53,13 +54,12 @@ public:
     CCommandThread(Core::ICommand* command, int ownCommand, bool startNow);
     ~CCommandThread() override;
 
-    Core::ICommand* GetCommand() const { return m_Command; }
+    Core::ICommand* GetCommand() const { return m_Command.Get(); }
 
 private:
     static int RunCommand(void* self);
 
-    Core::ICommand* m_Command;
-    int m_OwnCommand;
+    Core::TOwnership<Core::ICommand> m_Command;
 };
 
 }  // namespace Zephal::System

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Core/DynamicCollection.h"
+#include "Core/Holder.h"
+#include "DSP/DynamicAudioStream.h"
+#include "DSP/Filter.h"
+
+namespace Zephal::Audio::DSP {
+
+using CAudioStreamCollection = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+
+// Runs a filter for one block and turns every bypass change into a linear crossfade between the
+// filter's output and the input. While bypassed the filter still gets its silent-input processing
+// into scratch buffers, so it takes parameter changes and lets its tail die out.
+class CFilterBypassManagerBase
+{
+public:
+    virtual ~CFilterBypassManagerBase() = default;
+
+    void SetSampleRate(double sampleRate);
+    void SetRampDuration(float milliseconds);
+    void SetBypass(bool bypass);
+
+    void Process(IFilter& filter, const CProcessData& data);
+    bool ProcessSilentInput(IFilter& filter, const CProcessData& data);
+
+    bool IsActive() const { return m_Active; }
+    bool IsRamping() const { return m_Ramping; }
+    float GetGain() const { return m_Gain; }
+    float GetIncrement() const { return m_Increment; }
+
+protected:
+    CAudioStreamCollection* m_Buffers = nullptr;
+
+private:
+    void PrepareBuffers(const IFilter& filter, int sampleCount);
+    void ClearExtraOutputs(const CProcessData& data, int dryCount) const;
+    CProcessData WithOutputs(const CProcessData& data, Containers::IVector<IAudioStream>* inputs) const;
+
+    double m_SampleRate = 0;
+    bool m_Ramping = false;
+    float m_Gain = 0;
+    float m_Increment = 0;
+    bool m_Active = true;
+};
+
+class CFilterBypassManager : public Core::THolder<CAudioStreamCollection>, public CFilterBypassManagerBase
+{
+public:
+    CFilterBypassManager() { m_Buffers = &GetHeld(); }
+    CFilterBypassManager(const CFilterBypassManager&) = delete;
+    CFilterBypassManager& operator=(const CFilterBypassManager&) = delete;
+    ~CFilterBypassManager() override = default;
+};
+
+}  // namespace Zephal::Audio::DSP

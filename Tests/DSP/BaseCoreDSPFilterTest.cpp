@@ -106,12 +106,13 @@ TEST_F(FilterFixture, NullOutputsInSilentInputChangeNothing)
 
 TEST_F(FilterFixture, SkippedSilentBlockStillTakesParametersFromVariations)
 {
-    CDynamicParamsVariations variations(0, 1);
-    data.variations = &variations;
+    CDynamicParamsVariations none(0, 1);
+    data.variations = &none;
     filter.ProcessSilentInput(data);
     EXPECT_EQ(filter.updateCount, 0);
     for (int entries : {1, 2}) {
-        variations.SetCount(entries);
+        CDynamicParamsVariations variations(entries, 1);
+        data.variations = &variations;
         variations.GetAt(0).SetAt(0, 3.0f + entries);
         filter.ProcessSilentInput(data);
         EXPECT_EQ(filter.gain, 3.0f + entries);

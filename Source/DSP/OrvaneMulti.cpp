@@ -1,0 +1,300 @@
+#include "DSP/OrvaneMulti.h"
+
+#include "DSP/Collection.h"
+#include "DataModel/EnumToText.h"
+#include "DataModel/ParamValueToText.h"
+#include "DataModel/ProductInfo.h"
+#include "Math/BinaryFunction.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace PluginsFilters {
+
+using namespace Zephal;
+using DataModel::Objects::CCurveInfo;
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::IConstCurveInfo;
+using DataModel::Objects::IConstParamInfo;
+
+namespace {
+
+constexpr float kFloor = -200.0f;
+constexpr float kMaxFrequency = 22000.0f;
+constexpr int kRealKind = 2;
+constexpr int kIntegerKind = 1;
+constexpr int kSwitchKind = 3;
+
+DataModel::Objects::IParamValueToText* WholeNumber()
+{
+    return new DataModel::Objects::CParamValueToText("%.0f", false, "{value}");
+}
+
+const CoreUtilities::TCollection<CParamInfo, IConstParamInfo>& ParameterDescriptions()
+{
+    static const CParamInfo infos[COrvaneMulti::kParamCount] = {
+        CParamInfo(kIntegerKind, 1, 10, 5, "Precision", "", "Precision of the audio to frequencies transform.",
+                   nullptr, 1),
+        CParamInfo(kRealKind, 0, 200, 100, "Speed", "%", "", WholeNumber(), 1),
+        CParamInfo(kRealKind, 0, 5000, 0, "Attack", "ms", "", WholeNumber(), 1),
+        CParamInfo(kRealKind, 0, 5000, 300, "Release", "ms", "", WholeNumber(), 1),
+        CParamInfo(kRealKind, 0, 60, 0, "Peak Reset", "dB/s", "", WholeNumber(), 1),
+        CParamInfo(kRealKind, -120, 0, -120, "Abs Threshold", "dB", "", WholeNumber(), 1),
+        CParamInfo(kRealKind, 0, 100, 0, "Rel Threshold", "%", "", WholeNumber(), 1),
+        CParamInfo(kRealKind, -10, 10, 0, "Slope", "dB/oct", "", WholeNumber(), 1),
+        CParamInfo(kRealKind, -40, 40, 0, "Offset", "dB", "", WholeNumber(), 1),
+        CParamInfo(kSwitchKind, 0, 1, 0, "Reset Peak", "", "", nullptr, 1),
+        CParamInfo(kSwitchKind, 0, 1, 0, "Reset Average", "", "", nullptr, 1),
+        CParamInfo(kIntegerKind, 0, 2, 0, "Stereo Mode", "", "",
+                   new DataModel::Objects::CEnumToText("Stereo;Mono;Mid-Side", 0), 1),
+    };
+    static const CoreUtilities::TCollection<CParamInfo, IConstParamInfo> list(COrvaneMulti::kParamCount, infos);
+    return list;
+}
+
+const CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo>& CurveDescriptions()
+{
+    static const char* const names[COrvaneMulti::kCurveCount] = {
+        "Instant Spectrum(1)",   "Max Spectrum(1)",    "Average Spectrum(1)",   "Instant Spectrum(2)",
+        "Max Spectrum(2)",       "Average Spectrum(2)", "Instant Spectrum(Avg)", "Max Spectrum(Avg))",
+        "Average Spectrum(Avg)", "Instant Spectrum(Max)", "Max Spectrum(Max)",   "Average Spectrum(Max)",
+    };
+    static const CParamInfo x(kRealKind, 10, 22000, 10, "Frequency", "Hz", "", nullptr, 1);
+    static const CParamInfo y(kRealKind, -120, 0, -120, "Gain", "dB", "", nullptr, 1);
+    static const CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo> list = [] {
+        CCurveInfo infos[COrvaneMulti::kCurveCount];
+        for (int i = 0; i < COrvaneMulti::kCurveCount; ++i) {
+            infos[i].SetName(names[i]);
+            infos[i].SetComment("");
+            infos[i].SetXInfo(x);
+            infos[i].SetYInfo(y);
+        }
+        return CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo>(COrvaneMulti::kCurveCount, infos);
+    }();
+    return list;
+}
+
+// Stands in for a host channel that is missing: silence.
+const float kSilentSample = 0.0f;
+
+struct CChannel
+{
+    const float* data = &kSilentSample;
+    int stride = 0;
+
+    float operator[](int k) const { return data[static_cast<std::ptrdiff_t>(k) * stride]; }
+};
+
+CChannel ReadChannel(const Containers::IVector<Audio::DSP::IAudioStream>& inputs, int index)
+{
+    CChannel channel;
+    if (index < inputs.GetCount() && inputs.GetAt(index).GetData() != nullptr) {
+        channel.data = inputs.GetAt(index).GetData();
+        channel.stride = inputs.GetAt(index).GetStride();
+    }
+    return channel;
+}
+
+}  // namespace
+
+const CSpectrumCurve& COrvaneMulti::AnalyserCurve(const CAnalyzer& analyser, int kind) const
+{
+    switch (kind) {
+    case 0:
+        return analyser.GetInstantCurve();
+    case 1:
+        return analyser.GetMaxCurve();
+    default:
+        return analyser.GetAverageCurve();
+    }
+}
+
+Math::CFunctionsCombination COrvaneMulti::MakeCombination(int index) const
+{
+    return Math::CFunctionsCombination(&AnalyserCurve(m_Analyzer1, index % 3), &AnalyserCurve(m_Analyzer2, index % 3),
+                                       index < 3 ? Math::GetAverageFunction() : Math::GetMaxFunction(), false);
+}
+
+COrvaneMulti::COrvaneMulti()
+    : m_Combinations{MakeCombination(0), MakeCombination(1), MakeCombination(2),
+                     MakeCombination(3), MakeCombination(4), MakeCombination(5)},
+      m_OutputCurvesDirty(kCurveCount)
+{
+    SetInputParamInfos(ParameterDescriptions());
+    SetOutputCurveInfos(CurveDescriptions());
+    ConnectOutputCurves();
+}
+
+COrvaneMulti::COrvaneMulti(const COrvaneMulti& other)
+    : IFilter(other), CBaseCoreDSPFilter(other),
+      m_Combinations{MakeCombination(0), MakeCombination(1), MakeCombination(2),
+                     MakeCombination(3), MakeCombination(4), MakeCombination(5)},
+      m_OutputCurvesDirty(kCurveCount), m_ResetAverage(other.m_ResetAverage), m_ResetPeak(other.m_ResetPeak),
+      m_StereoMode(other.m_StereoMode)
+{
+    for (int i = 0; i < kCurveCount; ++i)
+        m_OutputCurvesDirty.GetVector()[i] = other.m_OutputCurvesDirty.GetVector()[i];
+    ConnectOutputCurves();
+}
+
+COrvaneMulti::~COrvaneMulti() = default;
+
+void COrvaneMulti::ConnectOutputCurves()
+{
+    auto& pointers = m_OutputCurves.GetVector();
+    pointers.Resize(kCurveCount, false);
+    for (int i = 0; i < 3; ++i) {
+        pointers[i] = const_cast<CSpectrumCurve*>(&AnalyserCurve(m_Analyzer1, i));
+        pointers[i + 3] = const_cast<CSpectrumCurve*>(&AnalyserCurve(m_Analyzer2, i));
+    }
+    for (int i = 0; i < 6; ++i)
+        pointers[i + 6] = &m_Combinations[i];
+    for (CAnalyzer* analyser : {&m_Analyzer1, &m_Analyzer2}) {
+        analyser->SetFramePhase(0);
+        analyser->SetFloor(kFloor);
+    }
+}
+
+Audio::DSP::IFilter* COrvaneMulti::Clone() const
+{
+    return new COrvaneMulti(*this);
+}
+
+const DataModel::Objects::IConstProductInfo& COrvaneMulti::GetObjectInfo() const
+{
+    static const DataModel::Objects::CProductInfo info("Orvane Multi", "1.0", "Copyright Vellmar. All rights reserved.",
+                                                       "Multi-Track Spectrum Analyzer");
+    return info;
+}
+
+const Audio::DSP::IProcessInfo& COrvaneMulti::GetProcessInfo() const
+{
+    static const Audio::DSP::CInputInfo inputs[2] = {Audio::DSP::CInputInfo("Left", ""),
+                                                     Audio::DSP::CInputInfo("Right", "")};
+    static const Audio::DSP::CProcessInfo info(2, 0, inputs, nullptr);
+    return info;
+}
+
+int COrvaneMulti::GetTailLength() const
+{
+    const float fall = std::fabs(m_Analyzer1.GetFloor());
+    const double release = static_cast<double>(m_Analyzer1.GetReleaseTime() * fall * 0.05f);
+    double decay = 0;
+    if (static_cast<double>(m_Analyzer1.GetPeakDecay()) > 1e-5)
+        decay = static_cast<double>(fall / m_Analyzer1.GetPeakDecay());
+    const double tail = 2.0 * m_Analyzer1.GetFFTSize() + std::floor(std::max(release, decay));
+    return tail < static_cast<double>(INT_MAX) ? static_cast<int>(tail) : INT_MAX;
+}
+
+void COrvaneMulti::ClampValues(const Containers::IConstValueVector<float>& values, float* clamped)
+{
+    const auto& infos = GetInputParamInfos();
+    for (int i = 0; i < kParamCount; ++i) {
+        const IConstParamInfo& info = infos.GetAt(i);
+        const float value = i < values.GetCount() ? values.GetValue(i) : info.GetDefault();
+        clamped[i] = std::isnan(value) ? info.GetDefault() : std::clamp(value, info.GetMin(), info.GetMax());
+    }
+}
+
+void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& values)
+{
+    if (GetSampleRate() == 0)
+        return;
+    float v[kParamCount];
+    ClampValues(values, v);
+    m_StereoMode = static_cast<int>(static_cast<double>(v[kStereoMode]) + 0.5);
+    ConfigureAnalyser(m_Analyzer1, v);
+    if (m_StereoMode == kMono)
+        m_Analyzer2.Reset();
+    else
+        ConfigureAnalyser(m_Analyzer2, v);
+    const bool resetPeak = v[kResetPeak] > 0.5f;
+    if (resetPeak != m_ResetPeak) {
+        m_ResetPeak = resetPeak;
+        m_Analyzer1.ResetPeak();
+        m_Analyzer2.ResetPeak();
+    }
+    const bool resetAverage = v[kResetAverage] > 0.5f;
+    if (resetAverage != m_ResetAverage) {
+        m_ResetAverage = resetAverage;
+        m_Analyzer1.ResetAverage();
+        m_Analyzer2.ResetAverage();
+    }
+}
+
+void COrvaneMulti::ConfigureAnalyser(CAnalyzer& analyser, const float* values)
+{
+    const double rate = GetSampleRate();
+    const int size = 1 << (static_cast<int>(values[kPrecision]) + 4);
+    float overlap = static_cast<float>(size) / (static_cast<float>(rate) / (values[kSpeed] * 0.095f + 1.0f));
+    overlap = std::max(overlap, 1.0f);
+    const float attack = static_cast<float>(static_cast<double>(values[kAttack] * 0.001f) * rate);
+    const float release = static_cast<float>(static_cast<double>(values[kRelease] * 0.001f) * rate);
+    analyser.SetUp(rate, size, attack, release, static_cast<int>(overlap + 0.5f), kMaxFrequency);
+
+    // The lowest setting means no absolute threshold at all.
+    const float threshold = values[kAbsThreshold] == -120.0f ? analyser.GetFloor() : values[kAbsThreshold];
+    analyser.SetAbsThreshold(std::pow(10.0f, 0.05f * 2.0f * threshold));
+    analyser.SetRelThreshold(values[kRelThreshold] * 0.01f);
+    analyser.SetSlope(static_cast<float>(values[kSlope] * std::numbers::ln10 / (std::numbers::ln2 * 10.0)));
+    analyser.SetOffsetGain(std::pow(10.0f, 0.05f * 2.0f * values[kOffset]));
+    analyser.SetPeakDecay(rate != 0 ? static_cast<float>(values[kPeakReset] / rate) : 0.0f);
+}
+
+void COrvaneMulti::ProcessAudio(Containers::IVector<Audio::DSP::IAudioStream>& inputs,
+                                Containers::IVector<Audio::DSP::IAudioStream>&, int sampleCount,
+                                const Audio::DSP::IParamsVariations* variations)
+{
+    if (inputs.GetCount() == 0)
+        return;
+    if (variations != nullptr && variations->GetCount() > 0)
+        UpdateParameters(variations->GetAt(0));
+    const CChannel left = ReadChannel(inputs, 0);
+    const CChannel right = ReadChannel(inputs, 1);
+    switch (m_StereoMode) {
+    case kStereo:
+        for (int k = 0; k < sampleCount; ++k) {
+            m_Analyzer1.ProcessSample(left[k]);
+            m_Analyzer2.ProcessSample(right[k]);
+        }
+        break;
+    case kMono:
+        for (int k = 0; k < sampleCount; ++k)
+            m_Analyzer1.ProcessSample((left[k] + right[k]) * 0.5f);
+        break;
+    case kMidSide:
+        for (int k = 0; k < sampleCount; ++k) {
+            m_Analyzer1.ProcessSample((left[k] + right[k]) * 0.5f);
+            m_Analyzer2.ProcessSample((right[k] - left[k]) * 0.5f);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void COrvaneMulti::UpdateOutputCurves()
+{
+    const bool updated1 = m_Analyzer1.UpdateCurves();
+    const bool updated2 = m_Analyzer2.UpdateCurves();
+    auto& flags = m_OutputCurvesDirty.GetVector();
+    for (int i = 0; i < 3; ++i) {
+        if (updated1)
+            flags[i].SetDirty();
+        if (updated2)
+            flags[i + 3].SetDirty();
+    }
+    if (updated1 || updated2)
+        for (int i = 6; i < kCurveCount; ++i)
+            flags[i].SetDirty();
+}
+
+void COrvaneMulti::Reset()
+{
+    m_Analyzer1.Reset();
+    m_Analyzer2.Reset();
+}
+
+}  // namespace PluginsFilters

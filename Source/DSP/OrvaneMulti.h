@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Core/Dirty.h"
+#include "Core/DynamicCollection.h"
+#include "DSP/BaseCoreDSPFilter.h"
+#include "DSP/FFTAnalyzer.h"
+#include "DSP/PointersValueVector.h"
+#include "DSP/SpectrumCurve.h"
+#include "Math/FunctionsCombination.h"
+
+namespace PluginsFilters {
+
+// The multi-track spectrum analyser: two FFT analysers (left and right, their mean, or mid and side)
+// and twelve output curves, the instant, maximum and average spectrum of each analyser and their
+// average and maximum.
+class COrvaneMulti : public Zephal::Audio::DSP::CBaseCoreDSPFilter
+{
+public:
+    using CAnalyzer = Zephal::Audio::DSP::Algorithm::TFFTAnalyzer<float, float, CSpectrumTable, CSpectrumCurve>;
+
+    enum EParam
+    {
+        kPrecision,
+        kSpeed,
+        kAttack,
+        kRelease,
+        kPeakReset,
+        kAbsThreshold,
+        kRelThreshold,
+        kSlope,
+        kOffset,
+        kResetPeak,
+        kResetAverage,
+        kStereoMode,
+        kParamCount
+    };
+    enum EStereoMode
+    {
+        kStereo,
+        kMono,
+        kMidSide
+    };
+    static constexpr int kCurveCount = 12;
+
+    COrvaneMulti();
+    COrvaneMulti(const COrvaneMulti& other);
+    COrvaneMulti& operator=(const COrvaneMulti&) = delete;
+    ~COrvaneMulti() override;
+
+    IFilter* Clone() const override;
+    const Zephal::DataModel::Objects::IConstProductInfo& GetObjectInfo() const override;
+    void UpdateParameters(const Zephal::Containers::IConstValueVector<float>& values) override;
+    const Zephal::Audio::DSP::IProcessInfo& GetProcessInfo() const override;
+    int GetTailLength() const override;
+    Functions& GetOutputCurves() override { return m_OutputCurves; }
+    DirtyFlags& GetOutputCurvesDirty() override { return m_OutputCurvesDirty; }
+
+    int GetStereoMode() const { return m_StereoMode; }
+    const CAnalyzer& GetAnalyzer(int index) const { return index == 0 ? m_Analyzer1 : m_Analyzer2; }
+
+protected:
+    void UpdateOutputCurves() override;
+    void OnSampleRateChanged(bool&) override {}
+    void Reset() override;
+    void ProcessAudio(Zephal::Containers::IVector<Zephal::Audio::DSP::IAudioStream>& inputs,
+                      Zephal::Containers::IVector<Zephal::Audio::DSP::IAudioStream>& outputs, int sampleCount,
+                      const Zephal::Audio::DSP::IParamsVariations* variations) override;
+
+private:
+    void ConfigureAnalyser(CAnalyzer& analyser, const float* values);
+    void ConnectOutputCurves();
+    // Combination i joins curve i % 3 of both analysers by the average (i < 3) or the maximum.
+    Zephal::Math::CFunctionsCombination MakeCombination(int index) const;
+    const CSpectrumCurve& AnalyserCurve(const CAnalyzer& analyser, int kind) const;
+    // The values held within their descriptions' ranges; a NaN takes the default.
+    void ClampValues(const Zephal::Containers::IConstValueVector<float>& values, float* clamped);
+
+    CAnalyzer m_Analyzer1;
+    CAnalyzer m_Analyzer2;
+    Zephal::Math::CFunctionsCombination m_Combinations[6];
+    Zephal::Containers::TPointersValueVector<Zephal::Math::IFunction> m_OutputCurves;
+    Zephal::CoreUtilities::TDynamicCollection<Zephal::Core::CDirty, Zephal::Core::IDirty> m_OutputCurvesDirty;
+    bool m_ResetAverage = false;
+    bool m_ResetPeak = false;
+    int m_StereoMode = kStereo;
+};
+
+}  // namespace PluginsFilters

@@ -69,7 +69,13 @@ function(_zephal_test_exe exe labels sources support deps)
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
     target_compile_definitions(${exe} PRIVATE ZEPHAL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     zephal_target_defaults(${exe})
-    gtest_discover_tests(${exe} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 TEST_LIST ${exe}_TESTS)
+    # Labels are set from a script of our own, read after the discovered tests: a list handed to
+    # gtest_discover_tests' PROPERTIES loses all but its first label.
+    set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+    file(WRITE ${label_script}
+        "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
 # zephal_add_benchmarks(<Folder> DEPS <libs...>): every .cpp of Bench/<Folder> into <folder>_bench.

@@ -1,0 +1,54 @@
+#pragma once
+
+namespace Zephal::Containers {
+
+// Something with a number of elements; the virtual base of every vector interface.
+class IConstCount
+{
+public:
+    virtual int GetCount() const = 0;
+    virtual ~IConstCount() = default;
+};
+
+class ICount : public virtual IConstCount
+{
+public:
+    virtual void SetCount(int count) = 0;
+};
+
+// A vector of objects seen through their interface T. No bounds check: indices stay below GetCount.
+template <class T>
+class IConstVector : public virtual IConstCount
+{
+public:
+    virtual const T& GetAt(int index) const = 0;
+};
+
+template <class T>
+class IVector : public IConstVector<T>
+{
+public:
+    using IConstVector<T>::GetAt;
+    virtual T& GetAt(int index) = 0;
+};
+
+// A vector of values handed out by value (numbers, texts, function references).
+template <class T>
+class IConstValueVector : public virtual IConstCount
+{
+public:
+    virtual T GetAt(int index) const = 0;
+    // The same as GetAt, under the name some callers use.
+    T GetValue(int index) const { return GetAt(index); }
+};
+
+template <class T>
+class IValueVector : public IConstValueVector<T>
+{
+public:
+    virtual void SetAt(int index, T value) = 0;
+    // The same as SetAt, under the name some callers use.
+    void SetValue(int index, T value) { SetAt(index, value); }
+};
+
+}  // namespace Zephal::Containers

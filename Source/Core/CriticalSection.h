@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Core/Lock.h"
+
+#include <pthread.h>
+
+namespace Zephal::System {
+
+// A recursive mutex: the owning thread may lock it again and must unlock it as many times.
+class CCriticalSection : public Core::ILock
+{
+public:
+    CCriticalSection();
+    CCriticalSection(const CCriticalSection&) = delete;
+    CCriticalSection& operator=(const CCriticalSection&) = delete;
+    ~CCriticalSection() override;
+
+    void Lock() override;
+    void Unlock() override;
+
+private:
+    pthread_mutex_t m_Mutex;
+};
+
+}  // namespace Zephal::System

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "Core/Command.h"
+
+#include <list>
+
+namespace Zephal::Core {
+
+class INotify
+{
+public:
+    virtual void Notify() const = 0;
+    virtual ~INotify() = default;
+};
+
+template <class A>
+class TIArgNotify
+{
+public:
+    virtual void Notify(A argument) const = 0;
+    virtual ~TIArgNotify() = default;
+};
+
+// A list of listener commands. Listeners are never owned by the provider.
+class IEventProvider
+{
+public:
+    virtual void AddListener(ICommand* listener) = 0;
+    // The same listener given by reference; goes through AddListener, so an override of
+    // AddListener governs both.
+    virtual void AddListenerRef(ICommand& listener) = 0;
+    // Nothing for a null pointer; otherwise removes every entry of the listener and, with deleteIt,
+    // deletes it and sets the caller's pointer to null.
+    virtual void RemoveListenerRef(ICommand*& listener, bool deleteIt) = 0;
+    // Removes every entry holding the listener (all duplicates); the listener itself is untouched.
+    virtual void RemoveListener(ICommand* listener) = 0;
+    virtual ~IEventProvider() = default;
+
+    // The by-reference removal under its other name.
+    void RemoveListener(ICommand*& listener, bool deleteIt) { RemoveListenerRef(listener, deleteIt); }
+};
+
+template <class A>
+class TIArgEventProvider
+{
+public:
+    using Listener = TIArgCommand<A>;
+
+    virtual void AddListener(Listener* listener) = 0;
+    virtual void AddListenerRef(Listener& listener) = 0;
+    virtual void RemoveListenerRef(Listener*& listener, bool deleteIt) = 0;
+    virtual void RemoveListener(Listener* listener) = 0;
+    virtual ~TIArgEventProvider() = default;
+
+    void RemoveListener(Listener*& listener, bool deleteIt) { RemoveListenerRef(listener, deleteIt); }
+};
+
+namespace Detail {
+
+// The listener list shared by both providers. Entries are notified in insertion order; an entry
+// whose listener is running further up the stack is skipped (no re-entry); entries appended during
+// a walk are reached by it. Removing the entry of a running listener is safe: the entry is only
+// marked and the walk that runs it unlinks it once the listener has returned.
+template <class L>
+class TListenerList
+{
+public:
+    void Add(L* listener) { m_Items.push_back(CItem{listener, false, false}); }
+
+    void Remove(const L* listener)
+    {
+        for (auto it = m_Items.begin(); it != m_Items.end();) {
+            if (it->listener != listener || it->removed) {
+                ++it;
+            } else if (it->busy) {
+                it->removed = true;
+                ++it;
+            } else {
+                it = m_Items.erase(it);
+            }
+        }
+    }
+
+    template <class Call>
+    void Walk(const Call& call)
+    {
+        for (auto it = m_Items.begin(); it != m_Items.end();) {
+            if (it->busy || it->removed) {
+                ++it;
+                continue;
+            }
+            it->busy = true;
+            call(it->listener);
+            it->busy = false;
+            it = it->removed ? m_Items.erase(it) : std::next(it);
+        }
+    }
+
+    int Count(const L* listener) const
+    {
+        int count = 0;
+        for (const CItem& item : m_Items)
+            count += (item.listener == listener && !item.removed) ? 1 : 0;
+        return count;
+    }
+
+private:
+    struct CItem
+    {
+        L* listener;
+        bool busy;
+        bool removed;
+    };
+    std::list<CItem> m_Items;
+};
+
+}  // namespace Detail
+
+// Notifies its listeners in insertion order, each guarded against re-entry, without a lock: used
+// by one thread at a time.
+class CEventProvider : public IEventProvider, public virtual INotify
+{
+public:
+    using IEventProvider::RemoveListener;
+
+    CEventProvider() = default;
+    CEventProvider(const CEventProvider&) = delete;
+    CEventProvider& operator=(const CEventProvider&) = delete;
+
+    void AddListener(ICommand* listener) override;
+    void AddListenerRef(ICommand& listener) override;
+    void RemoveListenerRef(ICommand*& listener, bool deleteIt) override;
+    void RemoveListener(ICommand* listener) override;
+    ~CEventProvider() override = default;
+    void Notify() const override;
+
+    // How many entries hold the listener.
+    int GetListenerCount(const ICommand* listener) const { return m_Listeners.Count(listener); }
+
+private:
+    mutable Detail::TListenerList<ICommand> m_Listeners;
+};
+
+// The provider whose listeners receive one argument.
+template <class A>
+class TArgEventProvider : public TIArgEventProvider<A>, public virtual TIArgNotify<A>
+{
+public:
+    using Listener = TIArgCommand<A>;
+    using TIArgEventProvider<A>::RemoveListener;
+
+    TArgEventProvider() = default;
+    TArgEventProvider(const TArgEventProvider&) = delete;
+    TArgEventProvider& operator=(const TArgEventProvider&) = delete;
+
+    void AddListener(Listener* listener) override { m_Listeners.Add(listener); }
+    void AddListenerRef(Listener& listener) override { AddListener(&listener); }
+    void RemoveListenerRef(Listener*& listener, bool deleteIt) override
+    {
+        if (listener == nullptr)
+            return;
+        m_Listeners.Remove(listener);
+        if (deleteIt) {
+            delete listener;
+            listener = nullptr;
+        }
+    }
+    void RemoveListener(Listener* listener) override { m_Listeners.Remove(listener); }
+    ~TArgEventProvider() override = default;
+
+    void Notify(A argument) const override
+    {
+        m_Listeners.Walk([&argument](Listener* listener) { listener->Execute(static_cast<A>(argument)); });
+    }
+
+    int GetListenerCount(const Listener* listener) const { return m_Listeners.Count(listener); }
+
+private:
+    mutable Detail::TListenerList<Listener> m_Listeners;
+};
+
+}  // namespace Zephal::Core

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Core/CriticalSection.h"
+#include "Core/EventProvider.h"
+
+namespace Zephal::System {
+
+// The event provider whose list changes and notifications run under its own recursive lock.
+// Listeners run inside the lock on the notifying thread (possibly the audio thread): they must be
+// quick and must not wait for another thread that needs the same provider. A listener may connect
+// listeners to the same provider from inside a notification.
+class CMTEventProvider : public Core::CEventProvider
+{
+public:
+    using Core::CEventProvider::RemoveListener;
+
+    CMTEventProvider() = default;
+    ~CMTEventProvider() override = default;
+
+    void AddListener(Core::ICommand* listener) override;
+    void AddListenerRef(Core::ICommand& listener) override;
+    void RemoveListenerRef(Core::ICommand*& listener, bool deleteIt) override;
+    void RemoveListener(Core::ICommand* listener) override;
+    void Notify() const override;
+
+private:
+    mutable CCriticalSection m_Lock;
+};
+
+}  // namespace Zephal::System

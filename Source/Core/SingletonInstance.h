@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Core/CriticalSection.h"
+
+#include <type_traits>
+
+namespace Zephal::Core {
+
+// One user of a shared instance of T: the instance is created by the first user that acquires it
+// and deleted when the last user goes away. The count, the instance pointer and the lock that
+// guards both are process-wide, one set per T, so users may acquire and release on any thread.
+template <class T, class L = System::CCriticalSection>
+class TSingletonInstance
+{
+public:
+    TSingletonInstance() = default;
+    TSingletonInstance(const TSingletonInstance&) = delete;
+    TSingletonInstance& operator=(const TSingletonInstance&) = delete;
+
+    virtual ~TSingletonInstance()
+    {
+        if (!m_Acquired)
+            return;
+        L& lock = GetLock();
+        lock.Lock();
+        if (--Shared().count == 0) {
+            delete Shared().instance;
+            Shared().instance = nullptr;
+        }
+        lock.Unlock();
+    }
+
+    // Creates the shared instance when this is its first user; nothing when already acquired.
+    // Create runs under the lock: the constructor of T must not acquire the same singleton.
+    void Acquire()
+    {
+        if (m_Acquired)
+            return;
+        m_Acquired = true;
+        L& lock = GetLock();
+        lock.Lock();
+        if (Shared().count++ == 0)
+            Shared().instance = Create();
+        lock.Unlock();
+    }
+
+    bool IsAcquired() const { return m_Acquired; }
+
+    // The shared instance (null while nobody has acquired it).
+    static T* GetInstance()
+    {
+        L& lock = GetLock();
+        lock.Lock();
+        T* instance = Shared().instance;
+        lock.Unlock();
+        return instance;
+    }
+    T* Get() const { return GetInstance(); }
+
+    // The number of users that hold the shared instance.
+    static int GetUserCount()
+    {
+        L& lock = GetLock();
+        lock.Lock();
+        const int count = Shared().count;
+        lock.Unlock();
+        return count;
+    }
+
+protected:
+    // A new T; classes without a default constructor override it.
+    virtual T* Create()
+    {
+        if constexpr (std::is_default_constructible_v<T>)
+            return new T();
+        else
+            return nullptr;
+    }
+
+private:
+    struct CShared
+    {
+        T* instance = nullptr;
+        int count = 0;
+    };
+
+    static CShared& Shared()
+    {
+        static CShared shared;
+        return shared;
+    }
+
+    // Never destroyed, so users released by static destructors still find it.
+    static L& GetLock()
+    {
+        static L* lock = new L();
+        return *lock;
+    }
+
+    bool m_Acquired = false;
+};
+
+}  // namespace Zephal::Core

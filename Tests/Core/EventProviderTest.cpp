@@ -1,0 +1,267 @@
+#include "Core/CallbackHelper.h"
+#include "Core/Command.h"
+#include "Core/EventProvider.h"
+#include "Core/MTEventProvider.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Zephal::Core::CEventProvider;
+using Zephal::Core::ICommand;
+using Zephal::Core::IEventProvider;
+using Zephal::Core::INotify;
+using Zephal::Core::TArgCommand;
+using Zephal::Core::TArgEventProvider;
+using Zephal::Core::TCommand;
+using Zephal::Core::TConstArgCommand;
+using Zephal::Core::TConstCommand;
+using Zephal::CoreUtilities::CCallbackHelper;
+using Zephal::System::CMTEventProvider;
+
+// A listener that records its name in a shared journal and may run an extra action.
+class CRecorder : public ICommand
+{
+public:
+    CRecorder(std::vector<std::string>& journal, std::string name) : m_Journal(journal), m_Name(std::move(name))
+    {
+    }
+    void Execute() override
+    {
+        m_Journal.push_back(m_Name);
+        if (m_Action)
+            m_Action();
+    }
+    std::function<void()> m_Action;
+
+private:
+    std::vector<std::string>& m_Journal;
+    std::string m_Name;
+};
+
+// Both providers must behave alike on one thread: the locked one adds only its lock.
+template <class P>
+class EventProviderTest : public ::testing::Test
+{
+protected:
+    P provider;
+    std::vector<std::string> journal;
+    CRecorder a{journal, "a"};
+    CRecorder b{journal, "b"};
+    CRecorder c{journal, "c"};
+};
+
+using ProviderTypes = ::testing::Types<CEventProvider, CMTEventProvider>;
+TYPED_TEST_SUITE(EventProviderTest, ProviderTypes);
+
+TYPED_TEST(EventProviderTest, NotifiesInInsertionOrder)
+{
+    this->provider.AddListener(&this->b);
+    this->provider.AddListener(&this->a);
+    this->provider.AddListenerRef(this->c);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"b", "a", "c"}));
+}
+
+TYPED_TEST(EventProviderTest, DuplicateListenerRunsPerEntryAndOneRemovalDropsAll)
+{
+    this->provider.AddListener(&this->a);
+    this->provider.AddListener(&this->b);
+    this->provider.AddListener(&this->a);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b", "a"}));
+
+    this->journal.clear();
+    this->provider.RemoveListener(&this->a);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"b"}));
+}
+
+TYPED_TEST(EventProviderTest, ReentrantNotifySkipsOnlyTheBusyListener)
+{
+    this->a.m_Action = [this] {
+        if (this->journal.size() < 10)
+            this->provider.Notify();
+    };
+    this->provider.AddListener(&this->a);
+    this->provider.AddListener(&this->b);
+    this->provider.Notify();
+    // The inner walk skips a (running) and runs b; then the outer walk runs b.
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b", "b"}));
+}
+
+TYPED_TEST(EventProviderTest, ListenerAddedDuringWalkIsReachedBySameWalk)
+{
+    this->a.m_Action = [this] { this->provider.AddListener(&this->c); };
+    this->provider.AddListener(&this->a);
+    this->provider.AddListener(&this->b);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TYPED_TEST(EventProviderTest, RemovingLaterListenerDuringWalkSkipsIt)
+{
+    this->a.m_Action = [this] { this->provider.RemoveListener(&this->b); };
+    this->provider.AddListener(&this->a);
+    this->provider.AddListener(&this->b);
+    this->provider.AddListener(&this->c);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "c"}));
+}
+
+TYPED_TEST(EventProviderTest, ListenerMayRemoveItselfWhileRunning)
+{
+    this->a.m_Action = [this] { this->provider.RemoveListener(&this->a); };
+    this->provider.AddListener(&this->a);
+    this->provider.AddListener(&this->b);
+    this->provider.Notify();
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b", "b"}));
+}
+
+TYPED_TEST(EventProviderTest, RunningListenerRemovedFromInnerWalkIsUnlinkedAfterReturning)
+{
+    // a notifies again; inside, b removes a (still running in the outer walk).
+    this->a.m_Action = [this] {
+        if (this->journal.size() == 1)
+            this->provider.Notify();
+    };
+    this->b.m_Action = [this] { this->provider.RemoveListener(&this->a); };
+    this->provider.AddListener(&this->a);
+    this->provider.AddListener(&this->b);
+    this->provider.AddListener(&this->c);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b", "c", "b", "c"}));
+    this->journal.clear();
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"b", "c"}));
+}
+
+TYPED_TEST(EventProviderTest, RemoveListenerRefDeletesOnlyWhenAsked)
+{
+    ICommand* kept = new CRecorder(this->journal, "kept");
+    ICommand* keptAlias = kept;
+    this->provider.AddListener(kept);
+    this->provider.RemoveListenerRef(kept, false);
+    EXPECT_EQ(kept, keptAlias);
+    this->provider.Notify();
+    EXPECT_TRUE(this->journal.empty());
+
+    this->provider.AddListener(kept);
+    this->provider.AddListener(kept);
+    this->provider.RemoveListenerRef(kept, true);  // ASan reports a leak or a double delete
+    EXPECT_EQ(kept, nullptr);
+    this->provider.Notify();
+    EXPECT_TRUE(this->journal.empty());
+
+    ICommand* none = nullptr;
+    this->provider.RemoveListenerRef(none, true);
+    this->provider.RemoveListener(&this->a);  // not connected: nothing changes
+    EXPECT_EQ(none, nullptr);
+}
+
+TYPED_TEST(EventProviderTest, AddListenerRefGoesThroughTheOverridableAdd)
+{
+    struct CCountingProvider : TypeParam
+    {
+        int adds = 0;
+        void AddListener(ICommand* listener) override
+        {
+            ++adds;
+            TypeParam::AddListener(listener);
+        }
+    } counting;
+    counting.AddListenerRef(this->a);
+    EXPECT_EQ(counting.adds, 1);
+    counting.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a"}));
+}
+
+TEST(EventProviderTest, DestroyingProviderLeavesListenersAlive)
+{
+    std::vector<std::string> journal;
+    CRecorder a{journal, "a"};
+    {
+        CEventProvider provider;
+        provider.AddListener(&a);
+    }
+    a.Execute();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a"}));
+}
+
+TEST(EventProviderTest, ProvidersChainThroughConstCommands)
+{
+    std::vector<std::string> journal;
+    CRecorder a{journal, "a"};
+    CEventProvider outer;
+    CEventProvider inner;
+    inner.AddListener(&a);
+    TConstCommand<INotify> relay(&inner, &INotify::Notify);
+    outer.AddListener(&relay);
+    outer.Notify();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a"}));
+}
+
+TEST(EventProviderTest, CallbackHelperConnectsForItsLifetime)
+{
+    std::vector<std::string> journal;
+    CRecorder a{journal, "a"};
+    CEventProvider provider;
+    {
+        CCallbackHelper connection(provider, &a);
+        provider.Notify();
+    }
+    provider.Notify();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a"}));
+}
+
+struct CSum
+{
+    int total = 0;
+    void Add(int value) { total += value; }
+};
+
+TEST(ArgEventProviderTest, PassesTheArgumentInOrderAndGuardsReentry)
+{
+    TArgEventProvider<int> provider;
+    CSum first;
+    CSum second;
+    TArgCommand<CSum, int> addFirst(&first, &CSum::Add);
+    TArgCommand<CSum, int> addSecond(&second, &CSum::Add);
+    provider.AddListener(&addFirst);
+    provider.AddListener(&addSecond);
+    provider.AddListener(&addFirst);
+    provider.Notify(5);
+    EXPECT_EQ(first.total, 10);
+    EXPECT_EQ(second.total, 5);
+
+    provider.RemoveListener(&addFirst);
+    provider.Notify(1);
+    EXPECT_EQ(first.total, 10);
+    EXPECT_EQ(second.total, 6);
+}
+
+TEST(ArgEventProviderTest, ForwardsToAnotherProviderByConstArgCommand)
+{
+    using Zephal::Core::TIArgNotify;
+    TArgEventProvider<const std::string&> outer;
+    TArgEventProvider<const std::string&> inner;
+    struct CCollect
+    {
+        std::string seen;
+        void Take(const std::string& text) { seen += text; }
+    } collect;
+    TArgCommand<CCollect, const std::string&> take(&collect, &CCollect::Take);
+    inner.AddListener(&take);
+    TConstArgCommand<TIArgNotify<const std::string&>, const std::string&> relay(
+        &inner, &TIArgNotify<const std::string&>::Notify);
+    outer.AddListener(&relay);
+    outer.Notify("x");
+    EXPECT_EQ(collect.seen, "x");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/ContainerInterfaces.h"
 #include "Math/LUTFunction.h"
 
 // A spline lookup-table curve read with an offset in samples that wraps around the end of the
@@ -7,11 +8,12 @@
 namespace Zephal::Math {
 
 template <class TTable>
-class TCircularLUTFunction : public virtual IFunction
+class TCircularLUTFunction : public virtual IFunction, public virtual Containers::ICount
 {
 public:
     using Table = TTable;
     static constexpr const char* ClassId = TLUTFunctionClassIds<TTable>::CircularLUTFunction;
+    static const char* GetClassIdentifier() { return ClassId; }
 
     explicit TCircularLUTFunction(int count = 0, typename TTable::SampledFunction function = nullptr,
                                   float min = 0, float max = 0)
@@ -30,8 +32,8 @@ public:
     IFunction* Clone() const override { return new TCircularLUTFunction(*this); }
 
     // The table's count: the inner table is the only record of it.
-    int GetCount() const { return GetTable().GetCount(); }
-    void SetCount(int count) { GetTable().SetCount(count); }
+    int GetCount() const override { return GetTable().GetCount(); }
+    void SetCount(int count) override { GetTable().SetCount(count); }
 
     int GetOffset() const { return m_offset; }
     // Positions outside [start, end) of the ring (or, with end < start, outside its wrapped form)

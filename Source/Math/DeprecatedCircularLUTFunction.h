@@ -11,6 +11,7 @@ class TDeprecatedCircularLUTFunction : public TLUTFunction<TTable>
 {
 public:
     static constexpr const char* ClassId = TLUTFunctionClassIds<TTable>::DeprecatedCircularLUTFunction;
+    static const char* GetClassIdentifier() { return ClassId; }
 
     explicit TDeprecatedCircularLUTFunction(int count = 0, typename TTable::SampledFunction function = nullptr,
                                             float min = 0, float max = 0)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/Serialization.h"
 #include "Math/FunctionModel.h"
 #include "Math/Interpolators.h"
 #include "Math/LookupTable.h"
@@ -46,6 +45,7 @@ class TLUTFunction : public virtual IFunction
 public:
     using Table = TTable;
     static constexpr const char* ClassId = TLUTFunctionClassIds<TTable>::LUTFunction;
+    static const char* GetClassIdentifier() { return ClassId; }
 
     // Builds the table as TLookupTable does: sampled from the function, or zeroed without one.
     explicit TLUTFunction(int count = 0, typename TTable::SampledFunction function = nullptr, float min = 0,

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Core/Serialization.h"
+#include "Core/DataStream.h"
+#include "Core/Serializable.h"
 
 #include <bit>
 #include <cstdint>

@@ -18,10 +18,8 @@ namespace {
 template <class C, class I>
 void RegisterClassAndInterface()
 {
-    static Runtime::TObjectFactory<C, C> asItself(C::ClassId, C::ClassId);
-    static Runtime::TObjectFactory<C, I> asInterface(C::ClassId, I::InterfaceId);
-    Runtime::RegisterClassFactory(C::ClassId, C::ClassId, &asItself);
-    Runtime::RegisterClassFactory(C::ClassId, I::InterfaceId, &asInterface);
+    Runtime::RegisterClassFactory<C, C>();
+    Runtime::RegisterClassFactory<C, I>();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Math/SweptCurvesFunction.h"
 
+#include "Core/TypeSerializer.h"
 #include "Math/Constant.h"
 
 namespace Zephal::Math {
@@ -16,7 +17,7 @@ bool WriteCurve(Serialization::IWriteDataStream& stream, const char* name, const
 // An entry that says "isNull" reads as an empty slot.
 bool ReadCurve(const Serialization::IReadDataStream& stream, const char* name, Curve& curve)
 {
-    Serialization::TRuntimeDeSerializer<IFunction> reader(IFunction::InterfaceId);
+    Serialization::TRuntimeDeSerializer<IFunction> reader;
     if (!stream.ReadObject(name, reader))
         return false;
     curve.reset(reader.GetObject());

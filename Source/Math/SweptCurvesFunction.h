@@ -17,6 +17,7 @@ class CSweptCurvesFunction : public virtual IBinaryFunction
 {
 public:
     static constexpr const char* ClassId = "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     // An empty history without slots, whose default is the constant 0.
     CSweptCurvesFunction();

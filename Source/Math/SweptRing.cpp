@@ -132,7 +132,13 @@ bool CSweptRing::DeSerialize(const Serialization::IReadDataStream& stream)
 bool CSweptRing::IsConsistent(std::size_t columnLength) const
 {
     const std::size_t n = m_times.size();
-    if (columnLength != n || n < 2 || !std::has_single_bit(n))
+    if (columnLength != n)
+        return false;
+    // The state of a history never given a capacity (or emptied by a failed read) reads back as it
+    // was written.
+    if (n == 0)
+        return m_mask == 0 && m_count == 0 && m_current == -1;
+    if (n < 2 || !std::has_single_bit(n))
         return false;
     if (static_cast<std::int64_t>(m_mask) + 1 != static_cast<std::int64_t>(n))
         return false;

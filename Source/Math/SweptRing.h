@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Core/Serialization.h"
+#include "Core/DataStream.h"
+#include "Core/Serializable.h"
 
 #include <cstdint>
 #include <string>
@@ -64,7 +65,7 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream);
     // Whether a history just read, whose samples column holds columnLength slots, can be used: both
     // columns of one length n = mask + 1, a power of two of at least 2, and a count and current
-    // slot that lie inside the ring.
+    // slot that lie inside the ring; or a history without slots, as constructed.
     bool IsConsistent(std::size_t columnLength) const;
 
 private:
@@ -132,7 +133,7 @@ bool TColumnDeSerializer<TColumn, TReadItem>::DeSerialize(const Serialization::I
 {
     const std::string base(m_itemName);
     int count = 0;
-    if (!stream.ReadInt((base + "Count").c_str(), count) || count < 0)
+    if (!stream.ReadInt((base + "Count").c_str(), count) || count < 0 || count > Serialization::kMaxStoredCount)
         return false;
     for (int i = 0; i < count; ++i) {
         typename TColumn::value_type item{};

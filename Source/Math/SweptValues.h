@@ -15,6 +15,7 @@ class CSweptValues : public virtual IFunction
 {
 public:
     static constexpr const char* ClassId = "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}";
+    static const char* GetClassIdentifier() { return ClassId; }
 
     // An empty history without slots; SetCapacity gives it its ring.
     CSweptValues() = default;

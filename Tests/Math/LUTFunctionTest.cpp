@@ -2,11 +2,13 @@
 #include "Math/CircularLUTFunction.h"
 #include "Math/DeprecatedCircularLUTFunction.h"
 #include "Math/LUTFunction.h"
+#include "StoredForm.h"
 
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@ namespace {
 using namespace Zephal::Math;
 using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::TLookupTableSerializer;
+using MathTests::CStoredFormRecorder;
+using Names = std::vector<std::string>;
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -33,16 +37,15 @@ SplineLookupTable Table(const std::vector<float>& samples, float min, float max)
     return table;
 }
 
-CMemDataObject StoredTable(const SplineLookupTable& table)
+void StoreTable(CMemDataObject& stream, const SplineLookupTable& table)
 {
-    CMemDataObject stream;
     stream.WriteObject("table", TLookupTableSerializer<SplineLookupTable>(&table));
-    return stream;
 }
 
 CircularLUTFunction Circular(const std::vector<float>& samples, float min, float max, int offset)
 {
-    CMemDataObject stream = StoredTable(Table(samples, min, max));
+    CMemDataObject stream;
+    StoreTable(stream, Table(samples, min, max));
     stream.WriteInt("offset", offset);
     CircularLUTFunction function;
     EXPECT_TRUE(function.DeSerialize(stream));
@@ -61,11 +64,13 @@ TEST(LUTFunctionTest, EvaluatesItsTableAndStoresOnlyTheTable)
     EXPECT_FLOAT_EQ(function.Evaluate(0.125f), 0.09375f);
     EXPECT_EQ(function.Evaluate(0.375f), function.GetTable().Lookup(0.375f));
 
+    CStoredFormRecorder recorder;
+    ASSERT_TRUE(function.Serialize(recorder));
+    EXPECT_EQ(recorder.TopLevelNames(), Names{"table"});
+    EXPECT_EQ(recorder.ValueAt("table/valuesCount"), "5");
+
     CMemDataObject stream;
     ASSERT_TRUE(function.Serialize(stream));
-    EXPECT_EQ(stream.m.size(), 1u);
-    EXPECT_TRUE(stream.HasValue("table"));
-
     SplineLUTFunction copy;
     ASSERT_TRUE(copy.DeSerialize(stream));
     for (float x = -0.5f; x <= 1.5f; x += 0.05f)
@@ -115,12 +120,11 @@ TEST(CircularLUTFunctionTest, WithoutOffsetItIsTheSplineFunction)
 TEST(CircularLUTFunctionTest, StoresTableThenOffsetAndClones)
 {
     const CircularLUTFunction function = Circular({0, 1, 2, 3}, 0, 3, 3);
-    CMemDataObject stream;
-    ASSERT_TRUE(function.Serialize(stream));
-    EXPECT_EQ(stream.m.size(), 2u);
-    int offset = 0;
-    EXPECT_TRUE(stream.ReadInt("offset", offset));
-    EXPECT_EQ(offset, 3);
+    CStoredFormRecorder recorder;
+    ASSERT_TRUE(function.Serialize(recorder));
+    EXPECT_EQ(recorder.TopLevelNames(), (Names{"table", "offset"}));
+    EXPECT_EQ(recorder.ValueAt("offset"), "3");
+    EXPECT_EQ(recorder.ValueAt("table/values"), "16 bytes");
 
     std::unique_ptr<IFunction> clone(function.Clone());
     for (float x = 0; x <= 3; x += 0.25f)
@@ -137,7 +141,8 @@ TEST(CircularLUTFunctionTest, OffsetsOutsideTheTableAreReducedAndReported)
     // Four samples: offsets 0 .. 4 are valid (4 wraps to the same positions as 0).
     const OffsetCase cases[] = {{5, 1}, {-1, 3}, {1000, 0}, {INT_MIN, 0}, {INT_MAX, 3}};
     for (const OffsetCase& c : cases) {
-        CMemDataObject stream = StoredTable(Table({0, 1, 2, 3}, 0, 3));
+        CMemDataObject stream;
+        StoreTable(stream, Table({0, 1, 2, 3}, 0, 3));
         stream.WriteInt("offset", c.stored);
         CircularLUTFunction function;
         EXPECT_FALSE(function.DeSerialize(stream)) << c.stored;
@@ -148,7 +153,8 @@ TEST(CircularLUTFunctionTest, OffsetsOutsideTheTableAreReducedAndReported)
             EXPECT_LE(y, 3.0f);
         }
     }
-    CMemDataObject stream = StoredTable(Table({0, 1, 2, 3}, 0, 3));
+    CMemDataObject stream;
+    StoreTable(stream, Table({0, 1, 2, 3}, 0, 3));
     stream.WriteInt("offset", 4);
     CircularLUTFunction function;
     EXPECT_TRUE(function.DeSerialize(stream));
@@ -158,7 +164,8 @@ TEST(CircularLUTFunctionTest, OffsetsOutsideTheTableAreReducedAndReported)
 TEST(CircularLUTFunctionTest, AMissingOffsetIsKeptWithinTheNewTable)
 {
     CircularLUTFunction function = Circular({0, 1, 2, 3, 4, 5}, 0, 5, 5);
-    const CMemDataObject smaller = StoredTable(Table({7, 8}, 0, 1));
+    CMemDataObject smaller;
+    StoreTable(smaller, Table({7, 8}, 0, 1));
     EXPECT_FALSE(function.DeSerialize(smaller));
     EXPECT_EQ(function.GetCount(), 2);
     EXPECT_EQ(function.GetOffset(), 1);
@@ -168,7 +175,8 @@ TEST(CircularLUTFunctionTest, ReadsTheCountOfTheStoredTable)
 {
     CircularLUTFunction function(3, Identity, 0, 1);
     EXPECT_EQ(function.GetCount(), 3);
-    CMemDataObject stream = StoredTable(Table({1, 2, 3, 4, 5, 6, 7}, 0, 6));
+    CMemDataObject stream;
+    StoreTable(stream, Table({1, 2, 3, 4, 5, 6, 7}, 0, 6));
     stream.WriteInt("offset", 6);
     EXPECT_TRUE(function.DeSerialize(stream));
     EXPECT_EQ(function.GetCount(), 7);
@@ -192,7 +200,8 @@ TEST(CircularLUTFunctionTest, ValidRegionReadsItsStartSampleOutside)
 
 TEST(DeprecatedCircularLUTFunctionTest, ShiftsAndWrapsOnceByTheRange)
 {
-    CMemDataObject stream = StoredTable(SplineLookupTable(11, Identity, 0, 10));
+    CMemDataObject stream;
+    StoreTable(stream, SplineLookupTable(11, Identity, 0, 10));
     stream.WriteFloat("offsetValue", 4);
     DeprecatedCircularLUTFunction function;
     ASSERT_TRUE(function.DeSerialize(stream));
@@ -201,14 +210,16 @@ TEST(DeprecatedCircularLUTFunctionTest, ShiftsAndWrapsOnceByTheRange)
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(function.Evaluate(c.x), c.expected) << "x = " << c.x;
 
-    CMemDataObject written;
-    ASSERT_TRUE(function.Serialize(written));
-    EXPECT_EQ(written.m.size(), 2u);
+    CStoredFormRecorder recorder;
+    ASSERT_TRUE(function.Serialize(recorder));
+    EXPECT_EQ(recorder.TopLevelNames(), (Names{"table", "offsetValue"}));
+    EXPECT_EQ(recorder.ValueAt("offsetValue"), "4");
     std::unique_ptr<IFunction> clone(function.Clone());
     EXPECT_EQ(clone->Evaluate(8), 2.0f);
     EXPECT_STREQ(clone->GetTypeName(), "{C2D27847-1FD3-461e-9E92-922EAE3D07E2}");
 
-    CMemDataObject noOffset = StoredTable(SplineLookupTable(11, Identity, 0, 10));
+    CMemDataObject noOffset;
+    StoreTable(noOffset, SplineLookupTable(11, Identity, 0, 10));
     EXPECT_FALSE(function.DeSerialize(noOffset));
     EXPECT_EQ(function.GetOffsetValue(), 4.0f);
 }

@@ -88,9 +88,9 @@ protected:
         m_table.UpdateGuards();
     }
 
-    bool Read(const CMemDataObject& stream)
+    bool Read()
     {
-        return TLookupTableDeSerializer<SplineLookupTable>(&m_table).DeSerialize(stream);
+        return TLookupTableDeSerializer<SplineLookupTable>(&m_table).DeSerialize(m_stream);
     }
 
     void ExpectUnchangedSamples()
@@ -99,23 +99,25 @@ protected:
         EXPECT_EQ(Positions(m_table), (std::vector<float>{5, 5, 6, 6, 6}));
     }
 
-    static CMemDataObject Stream(int count, int bytes)
+    // The stored form of a table over [10, 20] with the given count and block length.
+    void Store(int count, int bytes)
     {
-        CMemDataObject stream;
-        stream.WriteFloat("min", 10);
-        stream.WriteFloat("max", 20);
-        stream.WriteInt("valuesCount", count);
+        m_stream.Clear();
+        m_stream.WriteFloat("min", 10);
+        m_stream.WriteFloat("max", 20);
+        m_stream.WriteInt("valuesCount", count);
         const std::vector<char> block(static_cast<size_t>(bytes), 0);
-        stream.WriteData("values", block.data(), bytes);
-        return stream;
+        m_stream.WriteData("values", block.data(), bytes);
     }
 
     SplineLookupTable m_table;
+    CMemDataObject m_stream;
 };
 
 TEST_F(DamagedTableTest, ABlockOfTheWrongLengthIsIgnoredButTheRangeIsTaken)
 {
-    EXPECT_TRUE(Read(Stream(4, 12)));
+    Store(4, 12);
+    EXPECT_TRUE(Read());
     ExpectUnchangedSamples();
     EXPECT_EQ(m_table.GetMin(), 10.0f);
     EXPECT_EQ(m_table.GetMax(), 20.0f);
@@ -131,34 +133,36 @@ TEST_F(DamagedTableTest, CountsThatOverflowOrAreNegativeNeverMatchABlock)
     // 0x40000001 samples are 4 bytes in 32-bit arithmetic; 0x40000000 are 0.
     const Case cases[] = {{0x40000001, 4}, {0x40000000, 0}, {-1, 0}, {-1, 4}, {INT_MIN, 0}, {INT_MAX, 4}};
     for (const Case& c : cases) {
-        EXPECT_TRUE(Read(Stream(c.count, c.bytes))) << c.count;
+        Store(c.count, c.bytes);
+        EXPECT_TRUE(Read()) << c.count;
         ExpectUnchangedSamples();
     }
 }
 
 TEST_F(DamagedTableTest, MissingNamesAreReportedAndTheRestIsStillRead)
 {
-    CMemDataObject noMin = Stream(1, 4);
-    noMin.Remove("min");
-    EXPECT_FALSE(Read(noMin));
+    Store(1, 4);
+    m_stream.Remove("min");
+    EXPECT_FALSE(Read());
     EXPECT_EQ(m_table.GetMin(), 0.0f);
     EXPECT_EQ(m_table.GetMax(), 20.0f);
     EXPECT_EQ(m_table.GetCount(), 1);
 
-    CMemDataObject noValues = Stream(3, 12);
-    noValues.Remove("values");
-    EXPECT_FALSE(Read(noValues));
+    Store(3, 12);
+    m_stream.Remove("values");
+    EXPECT_FALSE(Read());
     EXPECT_EQ(m_table.GetCount(), 1);
 
-    CMemDataObject noCount = Stream(3, 12);
-    noCount.Remove("valuesCount");
-    EXPECT_FALSE(Read(noCount));
+    Store(3, 12);
+    m_stream.Remove("valuesCount");
+    EXPECT_FALSE(Read());
     EXPECT_EQ(m_table.GetCount(), 1);
 }
 
 TEST_F(DamagedTableTest, AnEmptyStoredTableLeavesZeroGuards)
 {
-    EXPECT_TRUE(Read(Stream(0, 0)));
+    Store(0, 0);
+    EXPECT_TRUE(Read());
     EXPECT_EQ(m_table.GetCount(), 0);
     EXPECT_EQ(m_table.Lookup(15), 0.0f);
     EXPECT_EQ(Positions(m_table), (std::vector<float>{0, 0, 0}));

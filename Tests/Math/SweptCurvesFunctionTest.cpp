@@ -1,12 +1,16 @@
 #include "Core/MemDataObject.h"
+#include "Core/TypeSerializer.h"
 #include "Math/Constant.h"
 #include "Math/LUTFunction.h"
 #include "Math/StaticClasses.h"
 #include "Math/SweptCurvesFunction.h"
+#include "StoredForm.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,11 @@ using Zephal::Math::CSweptCurvesFunction;
 using Zephal::Math::IBinaryFunction;
 using Zephal::Math::LinearLUTFunction;
 using Zephal::Serialization::CMemDataObject;
+using Zephal::Serialization::CTypeSerializer;
+using Zephal::Serialization::IWriteDataStream;
+using MathTests::CStoredFormRecorder;
+using MathTests::CWrittenBy;
+using Names = std::vector<std::string>;
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -81,18 +90,30 @@ TEST(SweptCurvesFunctionTest, WithoutSlotsEveryCurveIsRefused)
     EXPECT_EQ(curves.Evaluate(0, 0), 0.0f);
 }
 
-TEST_F(SweptCurvesTest, RoundTripsWithEmptySlotsAndItsDefault)
+TEST_F(SweptCurvesTest, StoresEmptySlotsAsNullObjects)
+{
+    CStoredFormRecorder recorder;
+    ASSERT_TRUE(m_curves.Serialize(recorder));
+    EXPECT_EQ(recorder.TopLevelNames(), (Names{"version", "values", "times", "currentIndex", "mask", "pointsCount",
+                                               "duration", "pointsPerSecond", "defaultValue"}));
+    const std::pair<const char*, const char*> expected[] = {
+        {"values/valueCount", "4"},
+        {"values/value0/isNull", "0"},
+        {"values/value0/type", "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}"},
+        {"values/value1/content/value", "10"},
+        {"values/value3/isNull", "1"},
+        {"values/value3/type", "(absent)"},
+        {"defaultValue/type", "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}"},
+        {"defaultValue/content/value", "0"}};
+    for (const auto& [path, value] : expected)
+        EXPECT_EQ(recorder.ValueAt(path), value) << path;
+}
+
+TEST_F(SweptCurvesTest, RoundTripsWithItsDefault)
 {
     m_curves.SetDefaultFunction(CConstantFunction(-4));
     CMemDataObject stream;
     ASSERT_TRUE(m_curves.Serialize(stream));
-    CMemDataObject* column = stream.Child("values");
-    ASSERT_NE(column, nullptr);
-    bool isNull = false;
-    ASSERT_NE(column->Child("value3"), nullptr);
-    EXPECT_TRUE(column->Child("value3")->ReadBool("isNull", isNull));
-    EXPECT_TRUE(isNull) << "a slot never filled";
-
     CSweptCurvesFunction copy;
     ASSERT_TRUE(copy.DeSerialize(stream));
     EXPECT_EQ(copy.Evaluate(0, 0), 10.0f);
@@ -104,17 +125,42 @@ TEST_F(SweptCurvesTest, RoundTripsWithEmptySlotsAndItsDefault)
     EXPECT_TRUE(noVersion.DeSerialize(stream)) << "the version does not count for curves";
 }
 
-TEST_F(SweptCurvesTest, AnEmptySlotInsideTheHistoryReadsAsTheDefault)
+// A stored history of two slots whose older counted slot holds no curve, with the default -4.
+void WriteHistoryWithAnEmptySlot(CMemDataObject& stream)
 {
-    m_curves.SetDefaultFunction(CConstantFunction(-4));
+    const CConstantFunction ten(10), minusFour(-4);
+    stream.WriteInt("version", 1);
+    stream.WriteObject("values", CWrittenBy([&](IWriteDataStream& column) {
+        column.WriteInt("valueCount", 2);
+        column.WriteObject("value0", CTypeSerializer(nullptr));
+        column.WriteObject("value1", CTypeSerializer(&ten));
+        return true;
+    }));
+    stream.WriteObject("times", CWrittenBy([](IWriteDataStream& column) {
+        column.WriteInt("timeCount", 2);
+        column.WriteFloat("time0", 0);
+        column.WriteFloat("time1", 1);
+        return true;
+    }));
+    stream.WriteInt("currentIndex", 1);
+    stream.WriteInt("mask", 1);
+    stream.WriteInt("pointsCount", 2);
+    stream.WriteFloat("duration", 0);
+    stream.WriteFloat("pointsPerSecond", 1);
+    stream.WriteObject("defaultValue", CTypeSerializer(&minusFour));
+}
+
+TEST(SweptCurvesFunctionTest, AnEmptySlotInsideTheHistoryReadsAsTheDefault)
+{
+    Zephal::Math::RegisterStaticClasses();
     CMemDataObject stream;
-    ASSERT_TRUE(m_curves.Serialize(stream));
-    CMemDataObject empty;
-    empty.WriteBool("isNull", true);
-    stream.Child("values")->m["value0"] = std::make_shared<CMemDataObject>(empty);
-    CSweptCurvesFunction copy;
-    ASSERT_TRUE(copy.DeSerialize(stream));
-    EXPECT_FLOAT_EQ(copy.Evaluate(-0.5f, 0), 3.0f);
+    WriteHistoryWithAnEmptySlot(stream);
+    CSweptCurvesFunction curves;
+    ASSERT_TRUE(curves.DeSerialize(stream));
+    EXPECT_EQ(curves.Evaluate(0, 0), 10.0f);
+    EXPECT_FLOAT_EQ(curves.Evaluate(-0.5f, 0), 3.0f);
+    std::unique_ptr<IBinaryFunction> clone(curves.Clone());
+    EXPECT_FLOAT_EQ(clone->Evaluate(-0.25f, 0), 6.5f);
 }
 
 TEST_F(SweptCurvesTest, DamagedStoredHistoriesFallBackToAnEmptyOne)

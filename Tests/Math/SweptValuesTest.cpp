@@ -1,9 +1,12 @@
 #include "Core/MemDataObject.h"
 #include "Math/SweptValues.h"
+#include "StoredForm.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,10 @@ using Zephal::Math::CSweptRing;
 using Zephal::Math::CSweptValues;
 using Zephal::Math::IFunction;
 using Zephal::Serialization::CMemDataObject;
+using Zephal::Serialization::IWriteDataStream;
+using MathTests::CStoredFormRecorder;
+using MathTests::CWrittenBy;
+using Names = std::vector<std::string>;
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 const float Inf = std::numeric_limits<float>::infinity();
@@ -145,35 +152,68 @@ TEST(SweptValuesTest, ASteadyStreamIsFoundFromTheEstimate)
     EXPECT_EQ(values.Evaluate(-1.27f), 0.0f) << "before the oldest of the 64 samples";
 }
 
-CMemDataObject Stored(const CSweptValues& values)
+// The stored form of a value history, written by hand so that each field can be damaged.
+struct CStoredHistory
 {
-    CMemDataObject stream;
-    EXPECT_TRUE(values.Serialize(stream));
-    return stream;
-}
+    std::vector<float> values = {10, 20, 30, 0};
+    std::vector<float> times = {1, 2, 3, 0};
+    int valueCount = 4;
+    int timeCount = 4;
+    int missingValueItem = -1;
+    int current = 2;
+    int mask = 3;
+    int count = 3;
+    bool withVersion = true;
+    bool withTimes = true;
 
-TEST_F(SweptValuesHistoryTest, RoundTripsThroughItsStoredForm)
+    void Write(CMemDataObject& stream) const
+    {
+        if (withVersion)
+            stream.WriteInt("version", 1);
+        stream.WriteObject("values", CWrittenBy([this](IWriteDataStream& column) {
+            column.WriteInt("valueCount", valueCount);
+            for (int i = 0; i < static_cast<int>(values.size()); ++i)
+                if (i != missingValueItem)
+                    column.WriteFloat(("value" + std::to_string(i)).c_str(), values[i]);
+            return true;
+        }));
+        if (withTimes)
+            stream.WriteObject("times", CWrittenBy([this](IWriteDataStream& column) {
+                column.WriteInt("timeCount", timeCount);
+                for (int i = 0; i < static_cast<int>(times.size()); ++i)
+                    column.WriteFloat(("time" + std::to_string(i)).c_str(), times[i]);
+                return true;
+            }));
+        stream.WriteInt("currentIndex", current);
+        stream.WriteInt("mask", mask);
+        stream.WriteInt("pointsCount", count);
+        stream.WriteFloat("duration", 0);
+        stream.WriteFloat("pointsPerSecond", 1);
+        stream.WriteFloat("defaultValue", -1);
+    }
+};
+
+TEST_F(SweptValuesHistoryTest, StoresItsWholeRingInOrder)
 {
     m_values.SetDuration(2.5f);
-    const CMemDataObject stream = Stored(m_values);
-    int version = 0, count = 0, current = 0, mask = 0, valueCount = 0;
-    float duration = 0;
-    EXPECT_TRUE(stream.ReadInt("version", version));
-    EXPECT_EQ(version, 1);
-    EXPECT_TRUE(stream.ReadInt("pointsCount", count));
-    EXPECT_TRUE(stream.ReadInt("currentIndex", current));
-    EXPECT_TRUE(stream.ReadInt("mask", mask));
-    EXPECT_TRUE(stream.ReadFloat("duration", duration));
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(current, 2);
-    EXPECT_EQ(mask, 3);
-    EXPECT_EQ(duration, 2.5f);
-    auto* column = const_cast<CMemDataObject&>(stream).Child("values");
-    ASSERT_NE(column, nullptr);
-    EXPECT_TRUE(column->ReadInt("valueCount", valueCount));
-    EXPECT_EQ(valueCount, 4) << "the whole column, unfilled slots included";
-    EXPECT_TRUE(column->HasValue("value3"));
+    CStoredFormRecorder recorder;
+    ASSERT_TRUE(m_values.Serialize(recorder));
+    EXPECT_EQ(recorder.TopLevelNames(), (Names{"version", "values", "times", "currentIndex", "mask", "pointsCount",
+                                               "duration", "pointsPerSecond", "defaultValue"}));
+    const std::pair<const char*, const char*> expected[] = {
+        {"version", "1"},          {"values/valueCount", "4"}, {"values/value0", "10"},
+        {"values/value2", "30"},   {"values/value3", "0"},     {"times/timeCount", "4"},
+        {"times/time1", "2"},      {"currentIndex", "2"},      {"mask", "3"},
+        {"pointsCount", "3"},      {"duration", "2.5"},        {"pointsPerSecond", "1"},
+        {"defaultValue", "-1"}};
+    for (const auto& [path, value] : expected)
+        EXPECT_EQ(recorder.ValueAt(path), value) << path;
+}
 
+TEST_F(SweptValuesHistoryTest, RoundTripsThroughAMemoryObject)
+{
+    CMemDataObject stream;
+    ASSERT_TRUE(m_values.Serialize(stream));
     CSweptValues copy;
     EXPECT_TRUE(copy.DeSerialize(stream));
     for (float x = -3; x <= 1; x += 0.25f)
@@ -182,72 +222,112 @@ TEST_F(SweptValuesHistoryTest, RoundTripsThroughItsStoredForm)
     EXPECT_TRUE(copy.AddSample(4, 40));
 }
 
-// Damaged stored histories: each edit of a good stored form and whether the history survives.
-TEST_F(SweptValuesHistoryTest, InconsistentStoredHistoriesAreDiscarded)
+TEST(SweptValuesTest, AHandWrittenHistoryReadsLikeTheOriginal)
+{
+    CMemDataObject stream;
+    CStoredHistory().Write(stream);
+    CSweptValues values;
+    EXPECT_TRUE(values.DeSerialize(stream));
+    EXPECT_FLOAT_EQ(values.Evaluate(-0.5f), 25.0f);
+    EXPECT_EQ(values.Evaluate(-2), -1.0f);
+}
+
+// Damaged stored histories: each edit of a good stored form leaves an empty history without slots.
+TEST(SweptValuesTest, InconsistentStoredHistoriesAreDiscarded)
 {
     struct Case
     {
         const char* what;
-        void (*damage)(CMemDataObject&);
+        void (*damage)(CStoredHistory&);
     };
     const Case cases[] = {
-        {"mask disagrees with the columns", [](CMemDataObject& s) { s.WriteInt("mask", 7); }},
-        {"negative mask", [](CMemDataObject& s) { s.WriteInt("mask", -1); }},
-        {"largest mask", [](CMemDataObject& s) { s.WriteInt("mask", 0x7fffffff); }},
-        {"count beyond the ring", [](CMemDataObject& s) { s.WriteInt("pointsCount", 5); }},
-        {"negative count", [](CMemDataObject& s) { s.WriteInt("pointsCount", -2); }},
-        {"current slot beyond the ring", [](CMemDataObject& s) { s.WriteInt("currentIndex", 4); }},
-        {"current slot below -1", [](CMemDataObject& s) { s.WriteInt("currentIndex", -7); }},
-        {"samples but no current slot", [](CMemDataObject& s) { s.WriteInt("currentIndex", -1); }},
-        {"columns of different lengths", [](CMemDataObject& s) { s.Child("times")->WriteInt("timeCount", 2); }},
-        {"negative column length",
-         [](CMemDataObject& s) {
-             s.Child("values")->WriteInt("valueCount", -4);
-             s.Child("times")->WriteInt("timeCount", -4);
+        {"mask disagrees with the columns", [](CStoredHistory& h) { h.mask = 7; }},
+        {"negative mask", [](CStoredHistory& h) { h.mask = -1; }},
+        {"largest mask", [](CStoredHistory& h) { h.mask = 0x7fffffff; }},
+        {"count beyond the ring", [](CStoredHistory& h) { h.count = 5; }},
+        {"negative count", [](CStoredHistory& h) { h.count = -2; }},
+        {"current slot beyond the ring", [](CStoredHistory& h) { h.current = 4; }},
+        {"current slot below -1", [](CStoredHistory& h) { h.current = -7; }},
+        {"samples but no current slot", [](CStoredHistory& h) { h.current = -1; }},
+        {"a current slot but no samples", [](CStoredHistory& h) { h.count = 0; }},
+        {"columns of different lengths",
+         [](CStoredHistory& h) {
+             h.times.resize(2);
+             h.timeCount = 2;
          }},
-        {"huge column length without items",
-         [](CMemDataObject& s) {
-             s.Child("values")->WriteInt("valueCount", 0x40000000);
-             s.Child("times")->WriteInt("timeCount", 0x40000000);
-             s.WriteInt("mask", 0x3fffffff);
+        {"ring of three slots",
+         [](CStoredHistory& h) {
+             h.values.resize(3);
+             h.times.resize(3);
+             h.valueCount = h.timeCount = 3;
+             h.mask = 2;
          }},
-        {"missing item", [](CMemDataObject& s) { s.Child("values")->Remove("value1"); }},
-        {"missing column", [](CMemDataObject& s) { s.Remove("times"); }},
+        {"negative column lengths", [](CStoredHistory& h) { h.valueCount = h.timeCount = -4; }},
+        {"huge column lengths without items",
+         [](CStoredHistory& h) {
+             h.valueCount = h.timeCount = 0x40000000;
+             h.mask = 0x3fffffff;
+         }},
+        {"missing item", [](CStoredHistory& h) { h.missingValueItem = 1; }},
+        {"missing times", [](CStoredHistory& h) { h.withTimes = false; }},
     };
     for (const Case& c : cases) {
-        CMemDataObject stream = Stored(m_values);
-        c.damage(stream);
+        CStoredHistory history;
+        c.damage(history);
+        CMemDataObject stream;
+        history.Write(stream);
         CSweptValues copy;
         copy.SetCapacity(2);
         ASSERT_TRUE(copy.AddSample(0, 5));
         EXPECT_FALSE(copy.DeSerialize(stream)) << c.what;
         EXPECT_EQ(copy.GetRing().GetSize(), 0) << c.what;
-        EXPECT_EQ(copy.Evaluate(0), 0.0f) << c.what;
+        EXPECT_EQ(copy.Evaluate(0), 0.0f) << c.what << ": the default is 0 again";
         EXPECT_FALSE(copy.AddSample(10, 1)) << c.what << ": no slots after a discarded read";
     }
 }
 
-TEST_F(SweptValuesHistoryTest, AStoredHistoryWithoutVersionIsKeptButReported)
+TEST(SweptValuesTest, AStoredHistoryWithoutVersionIsKeptButReported)
 {
-    CMemDataObject stream = Stored(m_values);
-    stream.Remove("version");
+    CStoredHistory history;
+    history.withVersion = false;
+    CMemDataObject stream;
+    history.Write(stream);
     CSweptValues copy;
     EXPECT_FALSE(copy.DeSerialize(stream));
     EXPECT_FLOAT_EQ(copy.Evaluate(-0.5f), 25.0f);
+}
+
+TEST(SweptValuesTest, AHistoryWithoutSlotsReadsBackAsItWasWritten)
+{
+    const CSweptValues fresh;
+    CMemDataObject stream;
+    ASSERT_TRUE(fresh.Serialize(stream));
+    CSweptValues copy;
+    copy.SetCapacity(4);
+    copy.SetDefaultValue(8);
+    EXPECT_TRUE(copy.DeSerialize(stream));
+    EXPECT_EQ(copy.GetRing().GetSize(), 0);
+    EXPECT_EQ(copy.Evaluate(0), 0.0f);
+    EXPECT_FALSE(copy.AddSample(1, 1));
 }
 
 TEST(SweptValuesTest, AnEmptyStoredRingIsKept)
 {
     CSweptValues values;
     values.SetCapacity(2);
+    CMemDataObject stream;
+    ASSERT_TRUE(values.Serialize(stream));
     CSweptValues copy;
-    EXPECT_TRUE(copy.DeSerialize(Stored(values)));
+    EXPECT_TRUE(copy.DeSerialize(stream));
     EXPECT_EQ(copy.GetRing().GetSize(), 2);
     EXPECT_TRUE(copy.AddSample(1, 1));
-    // A ring of one slot is not a history that can be stored.
+
+    // A ring of one slot is not a history that can be read back.
     CSweptValues single;
     single.SetCapacity(0);
-    EXPECT_FALSE(copy.DeSerialize(Stored(single)));
+    CMemDataObject singleStream;
+    ASSERT_TRUE(single.Serialize(singleStream));
+    EXPECT_FALSE(copy.DeSerialize(singleStream));
 }
 
 }  // namespace

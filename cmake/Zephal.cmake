@@ -13,6 +13,10 @@ elseif(ZEPHAL_SANITIZE STREQUAL "thread")
 elseif(NOT ZEPHAL_SANITIZE STREQUAL "")
     message(FATAL_ERROR "ZEPHAL_SANITIZE must be empty, address or thread")
 endif()
+if(ZEPHAL_LIBFUZZER)
+    # Coverage for the libraries under test as well, not only for the fuzz targets themselves.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 function(zephal_target_defaults target)
     target_compile_options(${target} PRIVATE ${ZEPHAL_WARNINGS} ${ZEPHAL_FLOAT_FLAGS})

@@ -1,19 +1,11 @@
 #include "Core/MemDataObject.h"
 
 #include "Core/DataBuffer.h"
+#include "Core/IndexedName.h"
 
 #include <string_view>
 
 namespace Zephal::Serialization {
-
-namespace {
-
-std::string IndexedName(const char* base, int index)
-{
-    return base + std::to_string(index);
-}
-
-}  // namespace
 
 CMemDataObject::CMemDataObject() = default;
 CMemDataObject::~CMemDataObject() = default;
@@ -141,8 +133,8 @@ bool CMemDataObject::Serialize(IWriteDataStream& stream) const
     bool result = stream.WriteInt("ItemsCount", static_cast<int>(m_Items.size()));
     int index = 0;
     for (const auto& [name, buffer] : m_Items) {
-        result = stream.WriteString(IndexedName("ItemName", index).c_str(), name.c_str()) && result;
-        result = stream.WriteObject(IndexedName("Item", index).c_str(), *buffer) && result;
+        result = stream.WriteString(MakeIndexedName("ItemName", index), name.c_str()) && result;
+        result = stream.WriteObject(MakeIndexedName("Item", index), *buffer) && result;
         ++index;
     }
     return result;
@@ -157,9 +149,9 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
         return false;
     for (int i = 0; i < count; ++i) {
         auto buffer = std::make_unique<CDataBuffer>(0);
-        const bool itemRead = stream.ReadObject(IndexedName("Item", i).c_str(), *buffer);
+        const bool itemRead = stream.ReadObject(MakeIndexedName("Item", i), *buffer);
         char* name = nullptr;
-        const bool nameRead = stream.ReadString(IndexedName("ItemName", i).c_str(), name);
+        const bool nameRead = stream.ReadString(MakeIndexedName("ItemName", i), name);
         const std::unique_ptr<char[]> nameText(name);
         // A name that is already present keeps its first item.
         if (itemRead && nameRead && nameText != nullptr)

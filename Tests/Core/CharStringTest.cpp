@@ -1,5 +1,6 @@
 #include "Core/CharString.h"
 
+#include <climits>
 #include <clocale>
 #include <cstring>
 #include <ostream>
@@ -172,6 +173,10 @@ TEST(CharStringTest, ComparisonsAreThoseOfTheTexts)
     EXPECT_TRUE(a != b);
     EXPECT_TRUE(a == "apple");
     EXPECT_TRUE(a != "Apple");
+    EXPECT_TRUE("apple" == a);
+    EXPECT_TRUE("Apple" != a);
+    EXPECT_FALSE(a == static_cast<const char*>(nullptr));
+    EXPECT_TRUE(CCharString() == static_cast<const char*>(nullptr));
     EXPECT_TRUE(CCharString() < a);
 }
 
@@ -208,7 +213,10 @@ TEST(CharStringTest, AppendRefusesNegativeCounts)
     CCharString s("keep");
     EXPECT_FALSE(s.AppendBuffer("xx", -1));
     EXPECT_FALSE(s.AppendBuffer(nullptr, 2));
+    EXPECT_FALSE(s.AppendBuffer("x", INT_MAX));  // beyond the largest block: refused before allocating
+    EXPECT_FALSE(s.AppendBuffer("x", INT_MAX - 4));
     EXPECT_STREQ(s, "keep");
+    EXPECT_EQ(s.GetLength(), 4);
 }
 
 TEST(CharStringTest, InsertPlacesTextBeforeThePosition)

@@ -1,0 +1,79 @@
+// The real transform beside FFTW's double-precision real transforms, planned with FFTW_MEASURE.
+// Every iteration copies the same input into the buffer and transforms it forward.
+#include "DSP/RealFFT.h"
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+namespace {
+
+std::vector<double> Signal(int n)
+{
+    std::mt19937 generator(42);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> x(n);
+    for (double& v : x)
+        v = value(generator);
+    return x;
+}
+
+void BM_RealFFT(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> input = Signal(n);
+    double* a = fftw_alloc_real(n);
+    std::vector<int> ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0);
+    std::vector<double> w(n / 2);
+    for (auto _ : state) {
+        std::memcpy(a, input.data(), n * sizeof(double));
+        Zephal::Audio::DSP::Algorithm::RealFFT(n, 1, a, ip.data(), w.data());
+        benchmark::DoNotOptimize(a);
+        benchmark::ClobberMemory();
+    }
+    fftw_free(a);
+}
+
+void BM_FftwRealToComplex(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> input = Signal(n);
+    double* a = fftw_alloc_real(n);
+    fftw_complex* spectrum = fftw_alloc_complex(n / 2 + 1);
+    fftw_plan plan = fftw_plan_dft_r2c_1d(n, a, spectrum, FFTW_MEASURE);
+    for (auto _ : state) {
+        std::memcpy(a, input.data(), n * sizeof(double));
+        fftw_execute(plan);
+        benchmark::DoNotOptimize(spectrum);
+        benchmark::ClobberMemory();
+    }
+    fftw_destroy_plan(plan);
+    fftw_free(spectrum);
+    fftw_free(a);
+}
+
+void BM_FftwHalfComplexInPlace(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> input = Signal(n);
+    double* a = fftw_alloc_real(n);
+    fftw_plan plan = fftw_plan_r2r_1d(n, a, a, FFTW_R2HC, FFTW_MEASURE);
+    for (auto _ : state) {
+        std::memcpy(a, input.data(), n * sizeof(double));
+        fftw_execute(plan);
+        benchmark::DoNotOptimize(a);
+        benchmark::ClobberMemory();
+    }
+    fftw_destroy_plan(plan);
+    fftw_free(a);
+}
+
+BENCHMARK(BM_RealFFT)->RangeMultiplier(2)->Range(1024, 16384);
+BENCHMARK(BM_FftwRealToComplex)->RangeMultiplier(2)->Range(1024, 16384);
+BENCHMARK(BM_FftwHalfComplexInPlace)->RangeMultiplier(2)->Range(1024, 16384);
+
+}  // namespace

@@ -1,0 +1,292 @@
+// Compiled with -mavx2 -mfma: include nothing here that instantiates inline code shared with other
+// translation units, so that no AVX2 instruction leaks into code run on processors without it.
+#include "DSP/FFTKernels.h"
+
+#include <immintrin.h>
+
+// The same decimation-in-frequency scheme as the generic kernel, two complex values per register:
+// an optional radix-2 pass, radix-4 passes (breadth-first while blocks exceed the first-level
+// cache, then block by block), a last in-register radix-4 pass on each group of four values and
+// the bit-reversal permutation.
+
+namespace Zephal::Audio::DSP::Algorithm::Kernels {
+namespace {
+
+constexpr int kCacheBlock = 2048;  // complex values (32 KB) transformed depth-first
+
+struct CTwiddle
+{
+    __m256d re;  // real parts, each duplicated: re0 re0 re1 re1
+    __m256d im;
+};
+
+inline __m256d Swap(__m256d a) { return _mm256_permute_pd(a, 0x5); }
+
+// a * w (positive) or a * conj(w): the table holds the positive-sign roots.
+template <bool Positive>
+inline __m256d Mul(__m256d a, const CTwiddle& w)
+{
+    const __m256d t = _mm256_mul_pd(Swap(a), w.im);
+    return Positive ? _mm256_fmaddsub_pd(a, w.re, t) : _mm256_fmsubadd_pd(a, w.re, t);
+}
+
+// Multiplies by +i (Positive) or -i.
+template <bool Positive>
+inline __m256d MulUnit(__m256d a)
+{
+    const __m256d negateEven = _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0);
+    const __m256d negateOdd = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+    return _mm256_xor_pd(Swap(a), Positive ? negateEven : negateOdd);
+}
+
+inline CTwiddle Square(const CTwiddle& w)
+{
+    const __m256d re = _mm256_fmsub_pd(w.re, w.re, _mm256_mul_pd(w.im, w.im));
+    const __m256d reIm = _mm256_mul_pd(w.re, w.im);
+    return {re, _mm256_add_pd(reIm, reIm)};
+}
+
+inline CTwiddle Product(const CTwiddle& a, const CTwiddle& b)
+{
+    return {_mm256_fmsub_pd(a.re, b.re, _mm256_mul_pd(a.im, b.im)),
+            _mm256_fmadd_pd(a.re, b.im, _mm256_mul_pd(a.im, b.re))};
+}
+
+// Twiddles e^(2 pi i j / size) and e^(2 pi i (j + 1) / size), j + 1 < size / 4.
+inline CTwiddle LoadTwiddles(const CTables& tables, int j, int stride)
+{
+    __m256d w;
+    if (stride == 1) {
+        w = _mm256_loadu_pd(tables.twiddles + 2 * j);
+    } else {
+        const double* p = tables.twiddles + 2 * j * stride;
+        w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + 2 * stride), 1);
+    }
+    return {_mm256_movedup_pd(w), _mm256_permute_pd(w, 0xF)};
+}
+
+template <bool Positive>
+void Radix2Pass(int count, double* x, const CTables& tables)
+{
+    const int quarter = count / 4;
+    const int stride = tables.tableSize / count;
+    double* first = x;
+    double* second = x + 2 * quarter;
+    double* third = x + 4 * quarter;
+    double* fourth = x + 6 * quarter;
+    for (int j = 0; j < quarter; j += 2) {
+        const CTwiddle w = LoadTwiddles(tables, j, stride);
+        const int o = 2 * j;
+        const __m256d a0 = _mm256_loadu_pd(first + o);
+        const __m256d b0 = _mm256_loadu_pd(third + o);
+        const __m256d a1 = _mm256_loadu_pd(second + o);
+        const __m256d b1 = _mm256_loadu_pd(fourth + o);
+        _mm256_storeu_pd(first + o, _mm256_add_pd(a0, b0));
+        _mm256_storeu_pd(third + o, Mul<Positive>(_mm256_sub_pd(a0, b0), w));
+        _mm256_storeu_pd(second + o, _mm256_add_pd(a1, b1));
+        _mm256_storeu_pd(fourth + o, Mul<Positive>(MulUnit<Positive>(_mm256_sub_pd(a1, b1)), w));
+    }
+}
+
+template <bool Positive>
+inline void Butterfly4(double* p0, double* p1, double* p2, double* p3, const CTwiddle& w1)
+{
+    const CTwiddle w2 = Square(w1);
+    const CTwiddle w3 = Product(w2, w1);
+    const __m256d a = _mm256_loadu_pd(p0);
+    const __m256d b = _mm256_loadu_pd(p1);
+    const __m256d c = _mm256_loadu_pd(p2);
+    const __m256d d = _mm256_loadu_pd(p3);
+    const __m256d t0 = _mm256_add_pd(a, c);
+    const __m256d t1 = _mm256_sub_pd(a, c);
+    const __m256d t2 = _mm256_add_pd(b, d);
+    const __m256d t3 = MulUnit<Positive>(_mm256_sub_pd(b, d));
+    _mm256_storeu_pd(p0, _mm256_add_pd(t0, t2));
+    _mm256_storeu_pd(p1, Mul<Positive>(_mm256_sub_pd(t0, t2), w2));
+    _mm256_storeu_pd(p2, Mul<Positive>(_mm256_add_pd(t1, t3), w1));
+    _mm256_storeu_pd(p3, Mul<Positive>(_mm256_sub_pd(t1, t3), w3));
+}
+
+// One radix-4 pass with blocks of size values (size >= 64) over count values. Each pair of twiddles
+// is derived once and applied to every block.
+template <bool Positive>
+void Radix4Pass(double* x, int count, int size, const CTables& tables)
+{
+    const int quarter = size / 4;
+    const int stride = tables.tableSize / size;
+    for (int j = 0; j < quarter; j += 2) {
+        const CTwiddle w1 = LoadTwiddles(tables, j, stride);
+        for (int start = 0; start < count; start += size) {
+            double* p0 = x + 2 * (start + j);
+            Butterfly4<Positive>(p0, p0 + 2 * quarter, p0 + 4 * quarter, p0 + 6 * quarter, w1);
+        }
+    }
+}
+
+// A four-point transform of the values a b (first register) and c d (second), results in
+// bit-reversed order: X0 X2 and X1 X3.
+template <bool Positive>
+inline void Leaf4(__m256d& v0, __m256d& v1)
+{
+    const __m256d sum = _mm256_add_pd(v0, v1);  // a+c b+d
+    const __m256d dif = _mm256_sub_pd(v0, v1);  // a-c b-d
+    const __m256d turned = _mm256_blend_pd(dif, MulUnit<Positive>(dif), 0xC);
+    const __m256d low = _mm256_permute2f128_pd(sum, turned, 0x20);   // a+c a-c
+    const __m256d high = _mm256_permute2f128_pd(sum, turned, 0x31);  // b+d u(b-d)
+    const __m256d even = _mm256_add_pd(low, high);                   // X0 X1
+    const __m256d odd = _mm256_sub_pd(low, high);                    // X2 X3
+    v0 = _mm256_permute2f128_pd(even, odd, 0x20);
+    v1 = _mm256_permute2f128_pd(even, odd, 0x31);
+}
+
+template <bool Positive>
+void Leaves4(int count, double* x)
+{
+    for (int start = 0; start < count; start += 4) {
+        double* p = x + 2 * start;
+        __m256d v0 = _mm256_loadu_pd(p);
+        __m256d v1 = _mm256_loadu_pd(p + 4);
+        Leaf4<Positive>(v0, v1);
+        _mm256_storeu_pd(p, v0);
+        _mm256_storeu_pd(p + 4, v1);
+    }
+}
+
+// The last two radix-4 passes on every group of sixteen values, in registers.
+template <bool Positive>
+void Leaves16(int count, double* x, const CTables& tables)
+{
+    const int stride = tables.tableSize / 16;
+    const CTwiddle low = LoadTwiddles(tables, 0, stride);   // j = 0, 1
+    const CTwiddle high = LoadTwiddles(tables, 2, stride);  // j = 2, 3
+    const CTwiddle low2 = Square(low), low3 = Product(low2, low);
+    const CTwiddle high2 = Square(high), high3 = Product(high2, high);
+    for (int start = 0; start < count; start += 16) {
+        double* p = x + 2 * start;
+        __m256d v[8];
+        for (int i = 0; i < 8; ++i)
+            v[i] = _mm256_loadu_pd(p + 4 * i);
+        for (int h = 0; h < 2; ++h) {
+            const CTwiddle& w1 = h == 0 ? low : high;
+            const CTwiddle& w2 = h == 0 ? low2 : high2;
+            const CTwiddle& w3 = h == 0 ? low3 : high3;
+            const __m256d t0 = _mm256_add_pd(v[h], v[h + 4]);
+            const __m256d t1 = _mm256_sub_pd(v[h], v[h + 4]);
+            const __m256d t2 = _mm256_add_pd(v[h + 2], v[h + 6]);
+            const __m256d t3 = MulUnit<Positive>(_mm256_sub_pd(v[h + 2], v[h + 6]));
+            v[h] = _mm256_add_pd(t0, t2);
+            v[h + 2] = Mul<Positive>(_mm256_sub_pd(t0, t2), w2);
+            v[h + 4] = Mul<Positive>(_mm256_add_pd(t1, t3), w1);
+            v[h + 6] = Mul<Positive>(_mm256_sub_pd(t1, t3), w3);
+        }
+        for (int i = 0; i < 8; i += 2) {
+            Leaf4<Positive>(v[i], v[i + 1]);
+            _mm256_storeu_pd(p + 4 * i, v[i]);
+            _mm256_storeu_pd(p + 4 * i + 4, v[i + 1]);
+        }
+    }
+}
+
+template <bool Positive>
+void Radix4Passes(int count, double* x, int size, const CTables& tables)
+{
+    if (size == 4) {
+        Leaves4<Positive>(count, x);
+        return;
+    }
+    // Breadth-first while the blocks exceed the cache, then depth-first block by block.
+    for (; size > kCacheBlock; size /= 4)
+        Radix4Pass<Positive>(x, count, size, tables);
+    for (int block = 0; block < count; block += size) {
+        double* b = x + 2 * block;
+        for (int s = size; s >= 64; s /= 4)
+            Radix4Pass<Positive>(b, size, s, tables);
+        Leaves16<Positive>(size, b, tables);
+    }
+}
+
+template <bool Positive>
+void Transform(int count, double* x, const CTables& tables)
+{
+    int size = count;
+    if (__builtin_ctz(static_cast<unsigned>(count)) % 2 != 0) {
+        Radix2Pass<Positive>(count, x, tables);
+        size /= 2;
+    }
+    Radix4Passes<Positive>(count, x, size, tables);
+    BitReversePermute(count, x, tables);
+}
+
+// Two bin pairs per step: bins j/2 and j/2 + 1 from the front, their partners from the back.
+template <bool Forward>
+void RealSplit(int n, double* a, int nc, const double* ct)
+{
+    const int m = n / 2;
+    const int ks = 2 * nc / m;
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d negateOdd = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+    int j = 2;
+    int kk = ks;
+    for (; j + 2 < m; j += 4, kk += 2 * ks) {
+        __m256d cosine, sine;  // ct[nc - kk], ct[kk] for both bins, each duplicated
+        if (ks == 1) {
+            const __m128d s = _mm_loadu_pd(ct + kk);
+            const __m128d c = _mm_loadu_pd(ct + nc - kk - 1);
+            sine = _mm256_permute4x64_pd(_mm256_castpd128_pd256(s), 0x50);
+            cosine = _mm256_permute4x64_pd(_mm256_castpd128_pd256(c), 0x05);
+        } else {
+            sine = _mm256_setr_pd(ct[kk], ct[kk], ct[kk + ks], ct[kk + ks]);
+            cosine = _mm256_setr_pd(ct[nc - kk], ct[nc - kk], ct[nc - kk - ks], ct[nc - kk - ks]);
+        }
+        const CTwiddle w{_mm256_sub_pd(half, cosine), sine};
+        double* front = a + j;
+        double* back = a + n - j - 2;
+        const __m256d f = _mm256_loadu_pd(front);
+        const __m256d b = _mm256_permute2f128_pd(_mm256_loadu_pd(back), _mm256_loadu_pd(back), 0x01);
+        const __m256d y = Mul<Forward>(_mm256_addsub_pd(f, b), w);
+        _mm256_storeu_pd(front, _mm256_sub_pd(f, y));
+        const __m256d newBack = _mm256_add_pd(b, _mm256_xor_pd(y, negateOdd));
+        _mm256_storeu_pd(back, _mm256_permute2f128_pd(newBack, newBack, 0x01));
+    }
+    for (; j < m; j += 2, kk += ks) {
+        const int k = n - j;
+        const double wkr = 0.5 - ct[nc - kk];
+        const double wki = ct[kk];
+        const double xr = a[j] - a[k];
+        const double xi = a[j + 1] + a[k + 1];
+        const double yr = Forward ? wkr * xr - wki * xi : wkr * xr + wki * xi;
+        const double yi = Forward ? wkr * xi + wki * xr : wkr * xi - wki * xr;
+        a[j] -= yr;
+        a[j + 1] -= yi;
+        a[k] += yr;
+        a[k + 1] -= yi;
+    }
+}
+
+}  // namespace
+
+void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables)
+{
+    if (count < 8) {
+        ComplexFFTGeneric(count, x, positive, tables);
+        return;
+    }
+    if (positive)
+        Transform<true>(count, x, tables);
+    else
+        Transform<false>(count, x, tables);
+}
+
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels
+
+namespace Zephal::Audio::DSP::Algorithm::Kernels {
+
+void RealSplitAVX2(int n, double* a, bool forward, int nc, const double* ct)
+{
+    if (forward)
+        RealSplit<true>(n, a, nc, ct);
+    else
+        RealSplit<false>(n, a, nc, ct);
+}
+
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

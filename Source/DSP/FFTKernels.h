@@ -1,0 +1,41 @@
+#pragma once
+
+// The kernels behind RealFFT: the complex transforms and the real split. Internal to the DSP library
+// (and its tests).
+//
+// Both kernels transform count complex values (interleaved re, im) in place, count a power of two,
+// 1 <= count <= tableSize. The transform is X[k] = sum x[j] e^(s 2 pi i j k / count) with s = +1 when
+// positive is true, else -1; nothing is scaled.
+//
+// The tables are those of MakeFFTTwiddleTable: twiddles holds e^(2 pi i j / tableSize) for
+// 0 <= j < tableSize / 4, interleaved; bitReversal holds the reversal of every index of
+// bitReversalBits bits, with bitReversalBits = floor(log2(tableSize) / 2).
+
+namespace Zephal::Audio::DSP::Algorithm::Kernels {
+
+struct CTables
+{
+    const double* twiddles;
+    int tableSize;
+    const int* bitReversal;
+    int bitReversalBits;
+};
+
+// Portable scalar kernel.
+void ComplexFFTGeneric(int count, double* x, bool positive, const CTables& tables);
+
+// AVX2 and FMA kernel; call only when AVX2FMAAvailable() is true.
+void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables);
+
+bool AVX2FMAAvailable();
+
+// Puts the count complex values into bit-reversed index order (shared by both kernels).
+void BitReversePermute(int count, double* x, const CTables& tables);
+
+// Turns the spectrum of the n/2 complex values into the spectrum of the n real values (forward), or
+// back (backward), bins 1 ... n/4 - 1 with n/2 - 1 ... n/4 + 1; ct is the cosine table of nc entries
+// of MakeFFTCosineTable, nc >= n/4.
+void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct);
+void RealSplitAVX2(int n, double* a, bool forward, int nc, const double* ct);
+
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -1,0 +1,239 @@
+#include "Math/FormulaParser.h"
+
+#include <cstring>
+#include <utility>
+
+// The generated recognisers come last: their headers define a macro for every token name.
+#include "FormulaGrammar/FormulaLexer.h"
+#include "FormulaGrammar/FormulaParser.h"
+
+namespace Zephal::Math {
+
+static_assert(static_cast<int>(EFormulaToken::Param) == PARAM);
+static_assert(static_cast<int>(EFormulaToken::Negate) == NEGATE);
+static_assert(static_cast<int>(EFormulaToken::String) == STRING);
+static_assert(static_cast<int>(EFormulaToken::Or) == OR);
+static_assert(static_cast<int>(EFormulaToken::Pow) == POW);
+static_assert(static_cast<int>(EFormulaToken::Ident) == IDENT);
+static_assert(static_cast<int>(EFormulaToken::WhiteSpace) == WS);
+static_assert(static_cast<int>(EFormulaToken::OpenParenthesis) == T__31);
+static_assert(static_cast<int>(EFormulaToken::CloseParenthesis) == T__32);
+static_assert(static_cast<int>(EFormulaToken::Comma) == T__33);
+
+namespace {
+
+// The runtime's size hint for its token stream and parser.
+constexpr ANTLR3_UINT32 kSizeHint = 1025;
+
+extern "C" {
+// The runtime prints every recognition error to stderr. Errors are counted by the recognisers
+// and reported by the callers as a failed formula, so nothing is printed here.
+static void IgnoreRecognitionError(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*)
+{
+}
+}
+
+// The runtime objects of one compilation, freed in the order they depend on each other:
+// parser, token stream, lexer, input stream.
+class CRecognisers
+{
+public:
+    CRecognisers() = default;
+    CRecognisers(const CRecognisers&) = delete;
+    CRecognisers& operator=(const CRecognisers&) = delete;
+
+    ~CRecognisers()
+    {
+        if (m_parser != nullptr)
+            m_parser->free(m_parser);
+        if (m_tokens != nullptr)
+            m_tokens->free(m_tokens);
+        if (m_lexer != nullptr)
+            m_lexer->free(m_lexer);
+        if (m_input != nullptr)
+            m_input->close(m_input);
+    }
+
+    // Input stream over the text in place, lexer and token stream.
+    bool OpenLexer(const char* text, std::size_t length)
+    {
+        // The stream only reads the text; its interface is not const.
+        auto* data = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
+        m_input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
+                                        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("formula")));
+        if (m_input == nullptr)
+            return false;
+        m_lexer = FormulaLexerNew(m_input);
+        if (m_lexer == nullptr)
+            return false;
+        m_lexer->pLexer->rec->displayRecognitionError = IgnoreRecognitionError;
+        m_tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, TOKENSOURCE(m_lexer));
+        return m_tokens != nullptr;
+    }
+
+    bool OpenParser()
+    {
+        m_parser = FormulaParserNew(m_tokens);
+        if (m_parser == nullptr)
+            return false;
+        m_parser->pParser->rec->displayRecognitionError = IgnoreRecognitionError;
+        return true;
+    }
+
+    pFormulaLexer Lexer() const { return m_lexer; }
+    pANTLR3_COMMON_TOKEN_STREAM Tokens() const { return m_tokens; }
+    pFormulaParser Parser() const { return m_parser; }
+
+private:
+    pANTLR3_INPUT_STREAM m_input = nullptr;
+    pFormulaLexer m_lexer = nullptr;
+    pANTLR3_COMMON_TOKEN_STREAM m_tokens = nullptr;
+    pFormulaParser m_parser = nullptr;
+};
+
+std::string TextOf(pANTLR3_STRING text)
+{
+    if (text == nullptr || text->chars == nullptr)
+        return {};
+    return std::string(reinterpret_cast<const char*>(text->chars), text->len);
+}
+
+int TypeOf(ANTLR3_UINT32 type)
+{
+    return type == ANTLR3_TOKEN_EOF ? static_cast<int>(EFormulaToken::EndOfFile) : static_cast<int>(type);
+}
+
+// Lexes the whole text into the token stream's buffer and measures how deep its parentheses
+// nest, before the parser, which recurses once per level, sees them.
+int ParenthesisDepth(pANTLR3_COMMON_TOKEN_STREAM tokens)
+{
+    tokens->tstream->_LT(tokens->tstream, 1);
+    pANTLR3_VECTOR all = tokens->getTokens(tokens);
+    if (all == nullptr)
+        return 0;
+    int depth = 0;
+    int deepest = 0;
+    for (ANTLR3_UINT32 i = 0; i < all->count; ++i) {
+        auto* token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
+        if (token == nullptr)
+            continue;
+        ANTLR3_UINT32 type = token->getType(token);
+        if (type == static_cast<ANTLR3_UINT32>(EFormulaToken::OpenParenthesis)) {
+            if (++depth > deepest)
+                deepest = depth;
+        } else if (type == static_cast<ANTLR3_UINT32>(EFormulaToken::CloseParenthesis) && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Copies the runtime's tree into plain nodes, without recursion. False when the tree is deeper
+// than the limit.
+bool CopyTree(pANTLR3_BASE_TREE source, std::unique_ptr<CFormulaNode>& result)
+{
+    struct SPending
+    {
+        pANTLR3_BASE_TREE source;
+        CFormulaNode* target;
+        int depth;
+    };
+    result = std::make_unique<CFormulaNode>(TypeOf(source->getType(source)), TextOf(source->getText(source)));
+    std::vector<SPending> pending{{source, result.get(), 1}};
+    while (!pending.empty()) {
+        SPending node = pending.back();
+        pending.pop_back();
+        if (node.depth > CFormulaParser::kMaxTreeDepth)
+            return false;
+        ANTLR3_UINT32 count = node.source->getChildCount(node.source);
+        for (ANTLR3_UINT32 i = 0; i < count; ++i) {
+            auto* child = static_cast<pANTLR3_BASE_TREE>(node.source->getChild(node.source, i));
+            if (child == nullptr)
+                return false;
+            CFormulaNode& copy = node.target->AddChild(TypeOf(child->getType(child)), TextOf(child->getText(child)));
+            pending.push_back({child, &copy, node.depth + 1});
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const CFormulaNode* CFormulaNode::GetChild(int index) const
+{
+    if (index < 0 || index >= GetChildCount())
+        return nullptr;
+    return m_children[static_cast<std::size_t>(index)].get();
+}
+
+CFormulaNode& CFormulaNode::AddChild(int type, std::string text)
+{
+    m_children.push_back(std::make_unique<CFormulaNode>(type, std::move(text)));
+    return *m_children.back();
+}
+
+EFormulaParseResult CFormulaParser::Parse(const char* text)
+{
+    if (text == nullptr)
+        return Parse(nullptr, 0);
+    return Parse(text, std::strlen(text));
+}
+
+EFormulaParseResult CFormulaParser::Parse(const char* text, std::size_t length)
+{
+    m_tree.reset();
+    m_syntaxErrors = 0;
+    m_lexicalErrors = 0;
+    if (text == nullptr)
+        return m_result = EFormulaParseResult::NullText;
+    if (length > kMaxFormulaLength)
+        return m_result = EFormulaParseResult::TooLong;
+    if (std::memchr(text, '\0', length) != nullptr)
+        return m_result = EFormulaParseResult::EmbeddedNul;
+
+    CRecognisers recognisers;
+    if (!recognisers.OpenLexer(text, length))
+        return m_result = EFormulaParseResult::OutOfMemory;
+    int parentheses = ParenthesisDepth(recognisers.Tokens());
+    m_lexicalErrors = recognisers.Lexer()->pLexer->rec->state->errorCount;
+    if (parentheses > kMaxParenthesisDepth)
+        return m_result = EFormulaParseResult::TooDeep;
+    if (!recognisers.OpenParser())
+        return m_result = EFormulaParseResult::OutOfMemory;
+
+    pFormulaParser parser = recognisers.Parser();
+    FormulaParser_formula_return parsed = parser->formula(parser);
+    m_syntaxErrors = parser->pParser->rec->state->errorCount;
+    if (m_syntaxErrors != 0 || parsed.tree == nullptr)
+        return m_result = EFormulaParseResult::SyntaxError;
+    if (!CopyTree(parsed.tree, m_tree)) {
+        m_tree.reset();
+        return m_result = EFormulaParseResult::TooDeep;
+    }
+    return m_result = EFormulaParseResult::Valid;
+}
+
+std::vector<SFormulaToken> CFormulaParser::Tokenize(const char* text, std::size_t length, unsigned* lexicalErrors)
+{
+    std::vector<SFormulaToken> tokens;
+    if (lexicalErrors != nullptr)
+        *lexicalErrors = 0;
+    if (text == nullptr || length > kMaxFormulaLength)
+        return tokens;
+    CRecognisers recognisers;
+    if (!recognisers.OpenLexer(text, length))
+        return tokens;
+    pANTLR3_TOKEN_SOURCE source = TOKENSOURCE(recognisers.Lexer());
+    for (;;) {
+        pANTLR3_COMMON_TOKEN token = source->nextToken(source);
+        if (token == nullptr || token->getType(token) == ANTLR3_TOKEN_EOF)
+            break;
+        tokens.push_back({TypeOf(token->getType(token)), static_cast<int>(token->getChannel(token)),
+                          TextOf(token->getText(token))});
+    }
+    if (lexicalErrors != nullptr)
+        *lexicalErrors = recognisers.Lexer()->pLexer->rec->state->errorCount;
+    return tokens;
+}
+
+}  // namespace Zephal::Math

@@ -1,0 +1,125 @@
+#pragma once
+// Runs the generated formula lexer and parser over a text and hands out the syntax tree as plain
+// nodes, after the parser's own objects are freed.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zephal::Math {
+
+// Token types of the formula language. The numbers are fixed: trees and builders switch on them.
+enum class EFormulaToken : int
+{
+    EndOfFile = -1,
+    Invalid = 0,
+    Param = 4,
+    Negate = 5,
+    String = 6,
+    Or = 7,
+    And = 8,
+    Equals = 9,
+    NotEquals = 10,
+    LowerThan = 11,
+    LowerThanEqual = 12,
+    GreaterThan = 13,
+    GreaterThanEqual = 14,
+    Plus = 15,
+    Minus = 16,
+    Mult = 17,
+    Div = 18,
+    Mod = 19,
+    Pow = 20,
+    Not = 21,
+    Integer = 22,
+    Float = 23,
+    DateTime = 24,
+    Boolean = 25,
+    Ident = 26,
+    EscapeSequence = 27,
+    UnicodeEscape = 28,
+    HexDigit = 29,
+    WhiteSpace = 30,
+    OpenParenthesis = 31,
+    CloseParenthesis = 32,
+    Comma = 33,
+};
+
+// One token as the lexer yields it; its text is the input exactly as written.
+struct SFormulaToken
+{
+    int type = 0;
+    int channel = 0;
+    std::string text;
+};
+
+// A node of a formula's syntax tree: its token type, its text and its children in order.
+class CFormulaNode
+{
+public:
+    CFormulaNode(int type, std::string text) : m_type(type), m_text(std::move(text)) {}
+
+    int GetType() const { return m_type; }
+    const char* GetText() const { return m_text.c_str(); }
+    bool HasText() const { return !m_text.empty(); }
+    int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    // Null when the index is out of range.
+    const CFormulaNode* GetChild(int index) const;
+    CFormulaNode& AddChild(int type, std::string text);
+
+private:
+    int m_type;
+    std::string m_text;
+    std::vector<std::unique_ptr<CFormulaNode>> m_children;
+};
+
+// Why a text did or did not give a tree.
+enum class EFormulaParseResult
+{
+    Valid,
+    NullText,
+    TooLong,        // longer than kMaxFormulaLength
+    EmbeddedNul,    // a NUL byte inside the given length
+    TooDeep,        // parentheses or the tree nest deeper than the limits below
+    SyntaxError,    // the parser counted at least one error
+    OutOfMemory,    // the runtime could not allocate its objects
+};
+
+// One compilation of one formula, on the caller's thread.
+class CFormulaParser
+{
+public:
+    // Longest text accepted, in bytes.
+    static constexpr std::size_t kMaxFormulaLength = 1 << 16;
+    // Deepest nesting of parentheses (every recursion of the parser passes one).
+    static constexpr int kMaxParenthesisDepth = 100;
+    // Deepest syntax tree: builders, evaluation and destruction of the result recurse this deep.
+    static constexpr int kMaxTreeDepth = 500;
+
+    // Parses a NUL-terminated text.
+    EFormulaParseResult Parse(const char* text);
+    // Parses `length` bytes.
+    EFormulaParseResult Parse(const char* text, std::size_t length);
+
+    // The tree of the last parse when it was valid, else null.
+    const CFormulaNode* GetTree() const { return m_tree.get(); }
+    EFormulaParseResult GetResult() const { return m_result; }
+    // Errors counted by the parser and, apart, by the lexer in the last parse. Only the first
+    // decides validity: the lexer drops what it cannot read and goes on.
+    unsigned GetSyntaxErrorCount() const { return m_syntaxErrors; }
+    unsigned GetLexicalErrorCount() const { return m_lexicalErrors; }
+
+    // Runs the lexer alone: every token up to the end of input (hidden ones included, the end
+    // itself excluded). Null text or a text refused for its length gives no tokens.
+    static std::vector<SFormulaToken> Tokenize(const char* text, std::size_t length,
+                                               unsigned* lexicalErrors = nullptr);
+
+private:
+    std::unique_ptr<CFormulaNode> m_tree;
+    EFormulaParseResult m_result = EFormulaParseResult::NullText;
+    unsigned m_syntaxErrors = 0;
+    unsigned m_lexicalErrors = 0;
+};
+
+}  // namespace Zephal::Math

@@ -1,11 +1,11 @@
 #include "Core/AttributeReaders.h"
 
 #include "Core/CharString.h"
-#include "Core/FilePath.h"
 #include "Core/ClassicLocale.h"
+#include "Core/FilePath.h"
+#include "Core/TextHelpers.h"
 
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,51 +15,34 @@
 
 namespace Zephal::Containers {
 
-namespace {
-
-// strtol in base 10, clamped to the int range; false when no digit could be read.
-bool ParseDecimalInt(const char* text, int& value)
-{
-    if (!text)
-        return false;
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (end == text)
-        return false;
-    value = parsed > INT_MAX ? INT_MAX : parsed < INT_MIN ? INT_MIN : static_cast<int>(parsed);
-    return true;
-}
-
-// strtod in the C locale, whatever the process locale; false when nothing could be read.
-bool ParseNumber(const char* text, double& value)
-{
-    if (!text)
-        return false;
-    char* end = nullptr;
-    const double parsed = strtod_l(text, &end, CoreUtilities::ClassicLocale());
-    if (end == text)
-        return false;
-    value = parsed;
-    return true;
-}
-
-}  // namespace
-
 int GetIntAttribute(const IConstNamedAttributes& attributes, const char* name, int defaultValue)
 {
-    int value = defaultValue;
-    return ParseDecimalInt(attributes.GetValue(name), value) ? value : defaultValue;
+    int value = 0;
+    return CoreUtilities::ParseInt(attributes.GetValue(name), value, 10) > 0 ? value : defaultValue;
 }
 
 float GetFloatAttribute(const IConstNamedAttributes& attributes, const char* name, float defaultValue)
 {
     double value = 0.0;
-    if (!ParseNumber(attributes.GetValue(name), value))
+    if (CoreUtilities::ParseDouble(attributes.GetValue(name), value) == 0)
         return defaultValue;
     // Beyond the float range the value saturates to infinity, as the conversion does in hardware.
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
         return value > 0 ? HUGE_VALF : -HUGE_VALF;
     return static_cast<float>(value);
+}
+
+Graphics::CColor GetColorAttribute(const IConstNamedAttributes& attributes, const char* name,
+                               const Graphics::CColor& defaultValue)
+{
+    const char* value = attributes.GetValue(name);
+    if (!value || !std::strchr(value, '#'))
+        return defaultValue;
+    // strtoul saturates beyond its own width; anything beyond 32 bits counts as all ones.
+    const unsigned long parsed = strtoul_l(value + 1, nullptr, 16, CoreUtilities::ClassicLocale());
+    const uint32_t rgb = parsed > 0xFFFFFFFFul ? 0xFFFFFFFFu : static_cast<uint32_t>(parsed);
+    return Graphics::CColor(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                           static_cast<unsigned char>(rgb));
 }
 
 char* GetPathAttribute(const IConstNamedAttributes& attributes, const char* name, const char* basePath)

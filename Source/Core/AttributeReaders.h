@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Color.h"
 #include "Core/NamedAttributes.h"
 
 namespace Zephal::Core {
@@ -15,6 +16,10 @@ namespace Zephal::Containers {
 int GetIntAttribute(const IConstNamedAttributes& attributes, const char* name, int defaultValue);
 // A decimal number in the C locale; the default when nothing could be read.
 float GetFloatAttribute(const IConstNamedAttributes& attributes, const char* name, float defaultValue);
+// A value holding '#' anywhere is read from its second character on as a hexadecimal RRGGBB
+// (higher bits ignored; unreadable text gives black); any other value gives the default.
+Graphics::CColor GetColorAttribute(const IConstNamedAttributes& attributes, const char* name,
+                                   const Graphics::CColor& defaultValue);
 // basePath joined with the value and normalised, as a new array the caller frees with delete[];
 // null when the attribute is absent. A value beginning with '/' still lands under the base.
 char* GetPathAttribute(const IConstNamedAttributes& attributes, const char* name, const char* basePath);

@@ -14,6 +14,7 @@ using Zephal::Containers::CNamedAttributes;
 using Zephal::Containers::IConstNamedAttributes;
 using Zephal::Containers::IConstValueIterator;
 using Zephal::Core::CCharString;
+using Zephal::Graphics::CColor;
 
 // The set's pairs, walked through its two iterators together.
 std::map<std::string, std::string> PairsOf(const IConstNamedAttributes& attributes)
@@ -122,6 +123,36 @@ TEST(AttributeReadersTest, IntegersAndFloats)
     EXPECT_EQ(GetFloatAttribute(attributes, "dot", 9.0f), 9.0f);
     EXPECT_EQ(GetFloatAttribute(attributes, "word", 9.0f), 9.0f);
     EXPECT_EQ(GetFloatAttribute(attributes, "absent", 9.0f), 9.0f);
+}
+
+TEST(AttributeReadersTest, Colours)
+{
+    const CColor fallback(1, 2, 3);
+    const struct
+    {
+        const char* value;
+        CColor expected;
+    } cases[] = {
+        {"#FF8000", CColor(255, 128, 0)},
+        {"FF8000", fallback},                // no '#'
+        {"#80FF0000", CColor(255, 0, 0)},    // bits above 23 ignored
+        {"x#123", CColor(0, 0, 0)},          // read from the second character: '#123' is not hex
+        {"#", CColor(0, 0, 0)},
+        {"#zz", CColor(0, 0, 0)},
+        {"#12", CColor(0, 0, 0x12)},
+        {"#ffffffffffffffffffff", CColor(255, 255, 255)},  // beyond 32 bits: all ones
+        {"#1FFFFFFFF", CColor(255, 255, 255)},
+        {"#00ff00 trailing", CColor(0, 255, 0)},
+    };
+    for (const auto& c : cases) {
+        const CNamedAttributes attributes = Make({{"colour", c.value}});
+        const CColor colour = GetColorAttribute(attributes, "colour", fallback);
+        EXPECT_EQ(colour.r, c.expected.r) << c.value;
+        EXPECT_EQ(colour.g, c.expected.g) << c.value;
+        EXPECT_EQ(colour.b, c.expected.b) << c.value;
+    }
+    const CColor absent = GetColorAttribute(CNamedAttributes(), "colour", fallback);
+    EXPECT_EQ(absent.r, 1);
 }
 
 TEST(AttributeReadersTest, PathsAndEquality)

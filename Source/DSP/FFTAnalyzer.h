@@ -1,0 +1,380 @@
+#pragma once
+
+#include "Core/DynamicVector.h"
+#include "DSP/FFT.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <numbers>
+
+namespace Zephal::Audio::DSP::Algorithm {
+
+// Turns one stream of samples into three spectrum curves, level in dB against frequency in Hz: the
+// instant, the maximum (peak-hold) and the average spectrum.
+//
+// The input is cut into overlapping Hann-windowed frames of N samples; every full frame is transformed
+// and the power of each bin is smoothed with separate attack and release times. UpdateCurves turns the
+// smoothed powers into levels, applying the floor, the absolute and relative thresholds, the offset
+// gain, the slope, the peak decay and the running mean.
+//
+// TCurve is the lookup-table function holding a curve (GetTable() gives its table of TTable's kind).
+// Every curve table holds one bin per entry, bin j at j * K * rate / ((K - 1)(N - 1)) Hz: the x range
+// runs to K * rate / (N - 1), which places the bins slightly high, as the curves have always done.
+//
+// Sound behaviour where the input or the settings are unusable:
+// - a sample that is not a finite number is analysed as silence (0), so that one bad sample cannot
+//   leave the spectrum NaN for good; powers are held within the float range, so levels stay finite;
+// - SetUp with a size that is not a power of two in [2, kMaxFFTSize], or a rate that is not a positive
+//   finite number, is ignored; the overlap is held within [1, N], the maximum frequency within
+//   [0, rate], and attack or release times that are negative or not finite count as 0;
+// - setters ignore values that are not finite numbers; the peak decay and the frame phase are held
+//   within [0, ...) and [0, 1].
+// No memory is allocated outside SetUp; nothing takes a lock.
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+class TFFTAnalyzer
+{
+public:
+    static constexpr int kMaxFFTSize = 1 << 16;
+
+    TFFTAnalyzer() { m_Frames.Resize(0, m_Shrink); }
+    TFFTAnalyzer(const TFFTAnalyzer&) = delete;
+    TFFTAnalyzer& operator=(const TFFTAnalyzer&) = delete;
+
+    void SetUp(double sampleRate, int fftSize, float attackSamples, float releaseSamples, int overlap,
+               float maxFrequency);
+    void ProcessSample(TSample x);
+    void Reset();
+    bool UpdateCurves();
+    void ResetPeak();
+    void ResetAverage();
+
+    void SetFloor(float floor) { StoreSetting(m_Floor, floor); }
+    void SetAbsThreshold(float power) { StoreThreshold(m_AbsThreshold, m_AbsThresholdEnabled, power); }
+    void SetRelThreshold(float fraction) { StoreThreshold(m_RelThreshold, m_RelThresholdEnabled, fraction); }
+    void SetSlope(float exponent) { StoreSetting(m_SlopeExponent, exponent); }
+    void SetOffsetGain(float power) { StoreSetting(m_OffsetGain, power); }
+    void SetPeakDecay(float dBPerSample)
+    {
+        if (std::isfinite(dBPerSample))
+            m_PeakDecay = std::max(dBPerSample, 0.0f);
+    }
+    void SetFramePhase(float fraction)
+    {
+        if (std::isfinite(fraction))
+            m_FramePhase = std::clamp(fraction, 0.0f, 1.0f);
+    }
+
+    const TCurve& GetInstantCurve() const { return m_Instant; }
+    const TCurve& GetMaxCurve() const { return m_Max; }
+    const TCurve& GetAverageCurve() const { return m_Average; }
+    int GetFFTSize() const { return m_Size; }
+    float GetFloor() const { return m_Floor; }
+    float GetReleaseTime() const { return m_ReleaseTime; }
+    float GetPeakDecay() const { return m_PeakDecay; }
+
+    // For tests and owners that show them: the current smoothing factors and bin count.
+    float GetAttackCoefficient() const { return m_AttackCoefficient; }
+    float GetReleaseCoefficient() const { return m_ReleaseCoefficient; }
+    int GetBinCount() const { return m_Power.GetSize(); }
+    bool IsChanged() const { return m_Changed; }
+
+private:
+    // One analysis frame: N samples and the position of the next one. The position starts negative to
+    // stagger the frames; a sample is stored only while it is 0 or more.
+    struct CFFTLocalData
+    {
+        Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>> buffer;
+        int position = 0;
+    };
+
+    template <class T>
+    void StoreSetting(T& field, T value)
+    {
+        if (!std::isfinite(value) || field == value)
+            return;
+        field = value;
+        m_Changed = true;
+    }
+    void StoreThreshold(float& field, bool& enabled, float value)
+    {
+        if (!std::isfinite(value))
+            return;
+        StoreSetting(field, value);
+        if (!enabled) {
+            enabled = true;
+            m_Changed = true;
+        }
+    }
+
+    void ResizeFrames(int overlap);
+    void MakeWindow();
+    void ResizeCurves(int binCount, double sampleRate);
+    void UpdateCoefficients(float attackSamples, float releaseSamples, int overlap);
+    void CompleteFrame(CFFTLocalData& frame);
+    float Threshold(float floorPower) const;
+    static void CopyTable(TTable& to, const TTable& from);
+    static float SmoothingCoefficient(int size, float samples, int overlap);
+
+    bool m_Shrink = true;
+    float m_FramePhase = 0;
+    Core::TDynamicVector<TSpectrum, Core::CStepGrowthStrategy, Core::TMemoryCopier<TSpectrum>> m_Power;
+    TCurve m_Instant;
+    TCurve m_Max;
+    TCurve m_Average;
+    int m_AverageCount = 0;
+    float m_AttackCoefficient = 0;
+    float m_ReleaseCoefficient = 0;
+    float m_ReleaseTime = 0;
+    int m_Size = 0;
+    float m_Floor = -120;
+    float m_AbsThreshold = 0;
+    float m_RelThreshold = 0;
+    float m_PeakDecay = 0;
+    float m_SlopeExponent = 0;
+    float m_OffsetGain = 1;
+    bool m_AbsThresholdEnabled = false;
+    bool m_RelThresholdEnabled = false;
+    bool m_Changed = true;
+    int m_SamplesSinceUpdate = 0;
+    Core::TDynamicVector<CFFTLocalData, Core::CStepGrowthStrategy> m_Frames;
+    TFFT<double> m_FFT;
+    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>> m_Window;
+    double m_WindowNormalisation = 0;
+};
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::SetUp(double sampleRate, int fftSize, float attackSamples,
+                                                             float releaseSamples, int overlap, float maxFrequency)
+{
+    if (fftSize < 2 || fftSize > kMaxFFTSize || !std::has_single_bit(static_cast<unsigned>(fftSize)))
+        return;
+    if (!(sampleRate > 0) || !std::isfinite(sampleRate))
+        return;
+    overlap = std::clamp(overlap, 1, fftSize);
+    const bool sizeChanged = fftSize != m_Size;
+    if (overlap != m_Frames.GetSize() || sizeChanged) {
+        m_Changed = true;
+        m_Size = fftSize;
+        ResizeFrames(overlap);
+        m_FFT.SetCount(fftSize);
+        if (m_Window.GetSize() != fftSize)
+            MakeWindow();
+    }
+    const double highest = std::isfinite(maxFrequency) ? std::clamp(double(maxFrequency), 0.0, sampleRate) : 0.0;
+    const int binCount = static_cast<int>(fftSize * highest / sampleRate + 0.5) + 1;
+    if (binCount != m_Instant.GetTable().GetCount())
+        ResizeCurves(binCount, sampleRate);
+    UpdateCoefficients(attackSamples, releaseSamples, overlap);
+    if (sizeChanged) {
+        Reset();
+        ResetPeak();
+    }
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResizeFrames(int overlap)
+{
+    m_Frames.Resize(overlap, m_Shrink);
+    for (int k = 0; k < overlap; ++k) {
+        CFFTLocalData& frame = m_Frames[k];
+        frame.buffer.Resize(m_Size, m_Shrink);
+        frame.position = -static_cast<int>(int64_t(k) * m_Size / overlap);
+    }
+}
+
+// A symmetric Hann window (first and last coefficients 0); the normalisation sums to N.
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::MakeWindow()
+{
+    m_WindowNormalisation = 0;
+    m_Window.Resize(m_Size, m_Shrink);
+    const double twoPi = 2.0 * std::numbers::pi;
+    for (int i = 0; i < m_Size; ++i) {
+        m_Window[i] = 0.5 - 0.5 * std::cos(i * twoPi / (m_Size - 1));
+        m_WindowNormalisation += 1.0;
+    }
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResizeCurves(int binCount, double sampleRate)
+{
+    m_Changed = true;
+    const float range = static_cast<float>(binCount) * (static_cast<float>(sampleRate) / static_cast<float>(m_Size - 1));
+    for (TCurve* curve : {&m_Instant, &m_Max, &m_Average}) {
+        TTable& table = curve->GetTable();
+        table.SetCount(binCount);
+        table.SetMin(0);
+        table.SetMax(range);
+        std::fill_n(table.GetSamples(), binCount, m_Floor);
+        table.UpdateGuards();
+    }
+    m_Power.Resize(binCount, m_Shrink);
+    std::fill_n(m_Power.GetData(), binCount, TSpectrum(0));
+    m_AverageCount = 0;
+}
+
+// The factor by which the distance between a bin's smoothed and new power shrinks per completed frame,
+// so that it falls to a hundredth after the given number of samples (a frame completes every
+// N / overlap samples); 0 (no smoothing) for a time of 0, or one that is negative or not finite.
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+float TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::SmoothingCoefficient(int size, float samples, int overlap)
+{
+    const double minusLn10 = -std::log(10.0);
+    if (!(samples > 0) || !std::isfinite(samples))
+        return 0;
+    const float denominator = 0.5f * samples * static_cast<float>(overlap);
+    return static_cast<float>(std::exp(size * minusLn10 / denominator));
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCoefficients(float attackSamples, float releaseSamples,
+                                                                          int overlap)
+{
+    m_ReleaseTime = std::isfinite(releaseSamples) ? std::max(releaseSamples, 0.0f) : 0.0f;
+    m_ReleaseCoefficient = SmoothingCoefficient(m_Size, releaseSamples, overlap);
+    m_AttackCoefficient = SmoothingCoefficient(m_Size, attackSamples, overlap);
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessSample(TSample x)
+{
+    if (m_SamplesSinceUpdate < INT_MAX)
+        ++m_SamplesSinceUpdate;
+    const double sample = std::isfinite(x) ? static_cast<double>(x) : 0.0;
+    const int frameCount = m_Frames.GetSize();
+    for (int k = 0; k < frameCount; ++k) {
+        CFFTLocalData& frame = m_Frames[k];
+        if (frame.position >= 0)
+            frame.buffer[frame.position] = sample * m_Window[frame.position];
+        if (++frame.position == m_Size)
+            CompleteFrame(frame);
+    }
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(CFFTLocalData& frame)
+{
+    m_Changed = true;
+    frame.position = 0;
+    double* a = frame.buffer.GetData();
+    m_FFT.Forward(a);
+    const double scale = 4.0 / (m_WindowNormalisation * m_WindowNormalisation);
+    const int nyquist = m_Size / 2;
+    const int fed = std::min(nyquist + 1, m_Power.GetSize());
+    TSpectrum* power = m_Power.GetData();
+    for (int i = 0; i < fed; ++i) {
+        double p;
+        if (i == 0)
+            p = scale * (a[0] * a[0]);
+        else if (i == nyquist)
+            p = scale * (a[1] * a[1]);
+        else
+            p = scale * static_cast<float>(std::min(a[2 * i] * a[2 * i] + a[2 * i + 1] * a[2 * i + 1], double(FLT_MAX)));
+        p = std::min(p, double(FLT_MAX));
+        const double old = power[i];
+        const double coefficient = old > p ? m_ReleaseCoefficient : m_AttackCoefficient;
+        TSpectrum smoothed = static_cast<TSpectrum>(p + (old - p) * coefficient);
+        // Zero or subnormal: flushed, so that decaying bins never run into subnormal arithmetic.
+        if (!std::isnormal(smoothed))
+            smoothed = 0;
+        power[i] = smoothed;
+    }
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reset()
+{
+    std::fill_n(m_Power.GetData(), m_Power.GetSize(), TSpectrum(0));
+    const int overlap = m_Frames.GetSize();
+    for (int k = 0; k < overlap; ++k) {
+        CFFTLocalData& frame = m_Frames[k];
+        const int n = frame.buffer.GetSize();
+        frame.position = -static_cast<int>(int64_t(k) * n / overlap) - static_cast<int>(n * m_FramePhase);
+    }
+    m_SamplesSinceUpdate = 0;
+    m_Changed = true;
+    m_AverageCount = 0;
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+float TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Threshold(float floorPower) const
+{
+    float threshold = floorPower;
+    if (m_AbsThresholdEnabled)
+        threshold = floorPower < m_AbsThreshold ? m_AbsThreshold : floorPower;
+    if (m_RelThresholdEnabled) {
+        float strongest = std::max(0.0f, floorPower);
+        for (int i = 0; i < m_Power.GetSize(); ++i)
+            strongest = std::max(strongest, static_cast<float>(m_Power[i]));
+        const float doubledFloor = 2.0f * m_Floor;
+        const float decibels = static_cast<float>(20.0 * std::log10(double(strongest)));
+        const float relativeLevel = doubledFloor + (decibels - doubledFloor) * m_RelThreshold;
+        const float relativePower = std::pow(10.0f, 0.05f * relativeLevel);
+        if (relativePower > threshold)
+            threshold = relativePower;
+    }
+    return threshold;
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves()
+{
+    if (!m_Changed)
+        return false;
+    m_Changed = false;
+    const float floorPower = std::pow(10.0f, 0.05f * (2.0f * m_Floor));
+    const float threshold = Threshold(floorPower);
+    const float count = static_cast<float>(m_AverageCount);
+    const float weight = 1.0f / (1.0f + count);
+    const float decay = static_cast<float>(m_SamplesSinceUpdate) * m_PeakDecay;
+    float* instant = m_Instant.GetTable().GetSamples();
+    float* peak = m_Max.GetTable().GetSamples();
+    float* average = m_Average.GetTable().GetSamples();
+    const int binCount = m_Power.GetSize();
+    for (int i = 0; i < binCount; ++i) {
+        float p = static_cast<float>(m_Power[i]) * m_OffsetGain;
+        if (i > 0 && m_SlopeExponent != 0)
+            p = p * static_cast<float>(std::pow(double(i), double(m_SlopeExponent)));
+        p = std::min(p, FLT_MAX);
+        // A power of 0 shows the floor even where the floor's own power rounds to 0.
+        const float level = p >= threshold && p > 0 ? 0.5f * static_cast<float>(20.0 * std::log10(double(p))) : m_Floor;
+        peak[i] = std::max(peak[i] - decay, level);
+        average[i] = (count * average[i] + level) * weight;
+        instant[i] = level;
+    }
+    for (TCurve* curve : {&m_Instant, &m_Max, &m_Average})
+        curve->GetTable().UpdateGuards();
+    m_SamplesSinceUpdate = 0;
+    if (m_AverageCount < INT_MAX)
+        ++m_AverageCount;
+    return true;
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CopyTable(TTable& to, const TTable& from)
+{
+    std::copy_n(from.GetSamples(), from.GetCount(), to.GetSamples());
+    to.UpdateGuards();
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResetPeak()
+{
+    CopyTable(m_Max.GetTable(), m_Instant.GetTable());
+    m_Changed = true;
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResetAverage()
+{
+    CopyTable(m_Average.GetTable(), m_Instant.GetTable());
+    m_AverageCount = 1;
+    m_Changed = true;
+}
+
+}  // namespace Zephal::Audio::DSP::Algorithm

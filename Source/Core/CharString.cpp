@@ -30,6 +30,19 @@ int TextLength(const char* text)
     return length > size_t(INT_MAX - 1) ? -1 : int(length);
 }
 
+// Switches the calling thread to the C locale for its lifetime.
+class CClassicLocaleScope
+{
+public:
+    CClassicLocaleScope() : m_Previous(uselocale(CoreUtilities::ClassicLocale())) {}
+    ~CClassicLocaleScope() { uselocale(m_Previous); }
+    CClassicLocaleScope(const CClassicLocaleScope&) = delete;
+    CClassicLocaleScope& operator=(const CClassicLocaleScope&) = delete;
+
+private:
+    locale_t m_Previous;
+};
+
 }  // namespace
 
 CCharString::CCharString(const char* text)
@@ -298,10 +311,9 @@ bool CCharString::Reserve(int length, bool freeUnused)
     if (int64_t(length) + 1 > CharVector::kMaxCapacity)
         return false;
     const int size = m_Chars.GetSize() < 1 ? 1 : m_Chars.GetSize();
-    const bool hadBlock = m_Chars.GetData() != nullptr;
     if (!m_Chars.Resize(length + 1, freeUnused))
         return false;
-    if (!hadBlock)
+    if (size == 1)
         m_Chars[0] = '\0';
     return m_Chars.Resize(size, false);
 }
@@ -312,29 +324,33 @@ bool CCharString::Format(const char* format, ...)
         m_Chars.Resize(0, true);
         return false;
     }
-    const locale_t previous = uselocale(CoreUtilities::ClassicLocale());
-    bool done = false;
-    for (int attempt = 0; attempt < 2 && !done; ++attempt) {
-        const int room = m_Chars.GetCapacity();
-        va_list arguments;
-        va_start(arguments, format);
-        const int needed = std::vsnprintf(m_Chars.GetData(), size_t(room), format, arguments);
-        va_end(arguments);
-        if (needed < 0 || int64_t(needed) + 1 > CharVector::kMaxCapacity)
-            break;
-        if (needed < room) {
-            m_Chars.Resize(needed + 1, false);
-            done = true;
-        } else {
-            m_Chars.Resize(0, false);
-            if (!Reserve(needed, false))
-                break;
+    // The text is formatted aside first, so arguments may point into this string's own block.
+    char local[256];
+    std::string large;
+    const char* text = local;
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int needed;
+    {
+        const CClassicLocaleScope classic;
+        needed = std::vsnprintf(local, sizeof local, format, arguments);
+        if (needed >= int(sizeof local) && int64_t(needed) + 1 <= CharVector::kMaxCapacity) {
+            large.resize(size_t(needed) + 1);
+            needed = std::vsnprintf(large.data(), large.size(), format, again);
+            text = large.data();
         }
     }
-    uselocale(previous);
-    if (!done)
+    va_end(again);
+    va_end(arguments);
+    if (needed < 0 || int64_t(needed) + 1 > CharVector::kMaxCapacity ||
+        !m_Chars.DroppingVector::Resize(needed + 1, false)) {
         m_Chars.Resize(0, true);
-    return done;
+        return false;
+    }
+    std::memcpy(m_Chars.GetData(), text, size_t(needed) + 1);
+    return true;
 }
 
 void CCharString::ToLower()

@@ -1,15 +1,18 @@
 #include "Core/IndexedName.h"
 
-#include "Core/IntToString.h"
+#include <charconv>
 
 namespace Zephal::Serialization {
 
 Core::CCharString MakeIndexedName(const char* base, int index)
 {
+    // The decimal text of IntToString, made without a string stream: readers of long stored lists
+    // build one name per item.
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof(digits), index);
     Core::CCharString name(base != nullptr ? base : "");
-    Core::CCharString digits;
-    CoreUtilities::IntToString(index, digits, true);
-    name.AppendString(digits);
+    if (error == std::errc())
+        name.AppendBuffer(digits, static_cast<int>(end - digits));
     return name;
 }
 

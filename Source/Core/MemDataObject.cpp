@@ -3,9 +3,35 @@
 #include "Core/DataBuffer.h"
 #include "Core/IndexedName.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace Zephal::Serialization {
+
+namespace {
+
+// "Item<i>" and "ItemName<i>" for one index after the other.
+class CIndexedNames
+{
+public:
+    void SetIndex(int index)
+    {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof(digits), index).ptr;
+        m_Item.replace(kItemLength, std::string::npos, digits, static_cast<size_t>(end - digits));
+        m_ItemName.replace(kItemNameLength, std::string::npos, digits, static_cast<size_t>(end - digits));
+    }
+    const char* Item() const { return m_Item.c_str(); }
+    const char* ItemName() const { return m_ItemName.c_str(); }
+
+private:
+    static constexpr size_t kItemLength = 4;
+    static constexpr size_t kItemNameLength = 8;
+    std::string m_Item = "Item";
+    std::string m_ItemName = "ItemName";
+};
+
+}  // namespace
 
 CMemDataObject::CMemDataObject() = default;
 CMemDataObject::~CMemDataObject() = default;
@@ -147,16 +173,23 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
     bool result = stream.ReadInt("ItemsCount", count);
     if (count < 0 || count > kMaxStoredCount)
         return false;
+    // One buffer and two name texts serve all items until an item is kept: damaged counts make
+    // readers walk many absent items.
+    std::unique_ptr<CDataBuffer> buffer;
+    CIndexedNames names;
     for (int i = 0; i < count; ++i) {
-        auto buffer = std::make_unique<CDataBuffer>(0);
-        const bool itemRead = stream.ReadObject(MakeIndexedName("Item", i), *buffer);
+        if (buffer == nullptr)
+            buffer = std::make_unique<CDataBuffer>(0);
+        names.SetIndex(i);
+        const bool itemRead = stream.ReadObject(names.Item(), *buffer);
         char* name = nullptr;
-        const bool nameRead = stream.ReadString(MakeIndexedName("ItemName", i), name);
+        const bool nameRead = stream.ReadString(names.ItemName(), name);
         const std::unique_ptr<char[]> nameText(name);
+        const bool kept = itemRead && nameRead && nameText != nullptr;
         // A name that is already present keeps its first item.
-        if (itemRead && nameRead && nameText != nullptr)
+        if (kept && m_Items.find(std::string_view(nameText.get())) == m_Items.end())
             m_Items.emplace(nameText.get(), std::move(buffer));
-        result = result && itemRead && nameRead && nameText != nullptr;
+        result = result && kept;
     }
     return result;
 }

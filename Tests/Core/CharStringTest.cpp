@@ -1,7 +1,9 @@
 #include "Core/CharString.h"
 
+#include "support/CommaLocale.h"
+
 #include <climits>
-#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -370,27 +372,37 @@ TEST(CharStringTest, FormatGrowsForTextsLongerThanTheReserve)
     EXPECT_EQ(small.GetString(), "<" + longText + ">");
     EXPECT_EQ(small.GetLength(), 5002);
 
+    CCharString self("abc");
+    ASSERT_TRUE(self.Format("%s-%s-%s", self.GetString(), self.GetString(), longText.c_str()));
+    EXPECT_EQ(self.GetString(), "abc-abc-" + longText);
+
     CCharString exact;
     ASSERT_TRUE(exact.Reserve(3, false));
     ASSERT_TRUE(exact.Format("%s", "abcd"));  // one more than the room
     EXPECT_STREQ(exact, "abcd");
 }
 
+TEST(CharStringTest, FormatRejectsANullFormat)
+{
+    CCharString s("old");
+    EXPECT_FALSE(s.Format(nullptr));
+    EXPECT_STREQ(s, "");
+}
+
 TEST(CharStringTest, FormatAndToDoubleUseTheCLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
-                          std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+    const ZephalTest::CCommaLocale comma;
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be had here";
+    char separator[8];
+    std::snprintf(separator, sizeof separator, "%.1f", 0.5);
+    ASSERT_STREQ(separator, "0,5");  // the process really uses a comma now
     CCharString s;
     ASSERT_TRUE(s.Format("%.2f", 2.5));
     EXPECT_STREQ(s, "2.50");
     double value = 0;
     EXPECT_TRUE(CCharString("2.5xyz").ToDouble(value));
     EXPECT_EQ(value, 2.5);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!switched)
-        GTEST_LOG_(INFO) << "no comma locale installed: checked in the C locale only";
 }
 
 TEST(CharStringTest, ToDoubleNeedsAtLeastOneCharacter)

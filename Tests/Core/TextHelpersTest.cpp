@@ -1,5 +1,7 @@
 #include "Core/TextHelpers.h"
 
+#include "support/CommaLocale.h"
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -133,6 +135,18 @@ TEST(TextHelpersTest, ParseDoubleReportsTheCharactersConsumed)
     double untouched = 99;
     EXPECT_EQ(ParseDouble(nullptr, untouched), 0);
     EXPECT_EQ(untouched, 99);
+}
+
+TEST(TextHelpersTest, ParseDoubleReadsAPointWhateverTheLocale)
+{
+    const ZephalTest::CCommaLocale comma;
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be had here";
+    double out = 0;
+    EXPECT_EQ(ParseDouble("2.5", out), 3);
+    EXPECT_EQ(out, 2.5);
+    EXPECT_EQ(ParseDouble("2,5", out), 1);  // a comma ends the number
+    EXPECT_EQ(out, 2);
 }
 
 TEST(TextHelpersTest, ParseIntTakesABaseAndClampsOverflow)

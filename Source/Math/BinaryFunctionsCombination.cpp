@@ -1,0 +1,43 @@
+#include "Math/BinaryFunctionsCombination.h"
+
+namespace Zephal::Math {
+
+namespace {
+
+const IBinaryFunction* OrAverage(const IBinaryFunction* part, bool owned)
+{
+    if (part)
+        return part;
+    return owned ? GetAverageFunction()->Clone() : GetAverageFunction();
+}
+
+}  // namespace
+
+CBinaryFunctionsCombination::CBinaryFunctionsCombination()
+    : CBinaryFunctionsCombination(nullptr, nullptr, nullptr, false)
+{
+}
+
+CBinaryFunctionsCombination::CBinaryFunctionsCombination(const IBinaryFunction* func1, const IBinaryFunction* func2,
+                                                         const IBinaryFunction* combineFunction, bool owned)
+    : TNFunctionsCombination(OrAverage(func1, owned), OrAverage(func2, owned), OrAverage(combineFunction, owned),
+                             owned)
+{
+}
+
+CBinaryFunctionsCombination::CBinaryFunctionsCombination(const CBinaryFunctionsCombination& other)
+    : IBinaryFunction(other), TNFunctionsCombination(&other)
+{
+}
+
+IBinaryFunction* CBinaryFunctionsCombination::Clone() const
+{
+    return new CBinaryFunctionsCombination(*this);
+}
+
+IBinaryFunction* CBinaryFunctionsCombination::CreateDefaultFunction() const
+{
+    return GetAverageFunction()->Clone();
+}
+
+}  // namespace Zephal::Math

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Math/NFunctionsCombination.h"
+
+namespace Zephal::Math {
+
+// c(f1(x), f2(x)): two functions joined by a binary function; f1 gives its x argument.
+class CFunctionsCombination : public TNFunctionsCombination<IFunction>
+{
+public:
+    static constexpr const char* ClassId = "{FA439331-DF20-4e00-8922-1FEEE83F9B39}";
+    static const char* GetClassIdentifier() { return ClassId; }
+
+    // The identity twice, joined by the average, all singletons, unowned.
+    CFunctionsCombination();
+    // A null function stands for the identity and a null combining function for the average:
+    // new clones when owned, the singletons otherwise.
+    CFunctionsCombination(const IFunction* func1, const IFunction* func2, const IBinaryFunction* combineFunction,
+                          bool owned);
+    CFunctionsCombination(const CFunctionsCombination& other);
+
+    const char* GetTypeName() const override { return ClassId; }
+    float Evaluate(float x) const override
+    {
+        const float first = m_Func1->Evaluate(x);
+        const float second = m_Func2->Evaluate(x);
+        return m_CombineFunction->Evaluate(first, second);
+    }
+    IFunction* Clone() const override;
+    IFunction* CreateDefaultFunction() const override;
+};
+
+}  // namespace Zephal::Math

@@ -4,7 +4,7 @@
 #include "Core/ObjectsFactory.h"
 #include "Math/CircularLUTFunction.h"
 #include "Math/DeprecatedCircularLUTFunction.h"
-#include "Math/FunctionClasses.h"
+#include "Math/FunctionClassesRegistration.h"
 #include "Math/LUTFunction.h"
 #include "Math/SweptCurvesFunction.h"
 #include "Math/SweptValues.h"

@@ -89,6 +89,11 @@ char* CFilePath::GetExtension() const
     return NewCopy(dot == std::string::npos ? std::string_view() : std::string_view(m_path).substr(dot));
 }
 
+char* CFilePath::GetExtension(const char* path)
+{
+    return CFilePath(path).GetExtension();
+}
+
 char* CFilePath::GetFileNameWithoutExtension() const
 {
     const std::string_view name = FileNameOf(m_path);

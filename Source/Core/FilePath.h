@@ -32,6 +32,8 @@ public:
     char* GetFileName() const;
     char* GetFolder() const;
     char* GetExtension() const;
+    // The extension of any path text, as the member does it.
+    static char* GetExtension(const char* path);
     char* GetFileNameWithoutExtension() const;
     void InsertBeforeExtension(const char* suffix);
 

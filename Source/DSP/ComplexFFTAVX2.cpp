@@ -205,6 +205,75 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables)
     }
 }
 
+// A 4 x 4 tile of complex values, four rows of two registers.
+struct CTile
+{
+    __m256d low[4];   // values 0 and 1 of each row
+    __m256d high[4];  // values 2 and 3
+
+    void Load(double* const* rows)
+    {
+        for (int v = 0; v < 4; ++v) {
+            low[v] = _mm256_loadu_pd(rows[v]);
+            high[v] = _mm256_loadu_pd(rows[v] + 4);
+        }
+    }
+    // Stores the tile moved by the bit reversal: row v, value u takes row rev2(u), value rev2(v).
+    void StoreReversed(double* const* rows) const
+    {
+        _mm256_storeu_pd(rows[0], _mm256_permute2f128_pd(low[0], low[2], 0x20));
+        _mm256_storeu_pd(rows[0] + 4, _mm256_permute2f128_pd(low[1], low[3], 0x20));
+        _mm256_storeu_pd(rows[2], _mm256_permute2f128_pd(low[0], low[2], 0x31));
+        _mm256_storeu_pd(rows[2] + 4, _mm256_permute2f128_pd(low[1], low[3], 0x31));
+        _mm256_storeu_pd(rows[1], _mm256_permute2f128_pd(high[0], high[2], 0x20));
+        _mm256_storeu_pd(rows[1] + 4, _mm256_permute2f128_pd(high[1], high[3], 0x20));
+        _mm256_storeu_pd(rows[3], _mm256_permute2f128_pd(high[0], high[2], 0x31));
+        _mm256_storeu_pd(rows[3] + 4, _mm256_permute2f128_pd(high[1], high[3], 0x31));
+    }
+};
+
+// The bit reversal by tiles of four consecutive values in four rows a quarter of the rows apart (see
+// the portable version): each tile maps onto one partner tile, moved with register shuffles.
+void BitReverse(int count, double* x, const CTables& tables)
+{
+    const int bits = __builtin_ctz(static_cast<unsigned>(count));
+    const int low = bits / 2;
+    const int high = bits - low;
+    if (low < 4) {
+        BitReversePermute(count, x, tables);
+        return;
+    }
+    const int quarter = 1 << (low - 2);
+    const int shift = tables.bitReversalBits - (low - 2);
+    const int middleCount = 1 << (high - low);
+    for (int mid = 0; mid < middleCount; ++mid) {
+        const int middle = mid << low;
+        for (int h0 = 0; h0 < quarter; ++h0) {
+            const int partnerT = tables.bitReversal[h0] >> shift;
+            for (int t = 0; t < quarter; ++t) {
+                const int partnerH0 = tables.bitReversal[t] >> shift;
+                if (partnerH0 < h0 || (partnerH0 == h0 && partnerT < t))
+                    continue;  // done from the partner tile
+                double* rows[4];
+                double* partnerRows[4];
+                for (int v = 0; v < 4; ++v) {
+                    rows[v] = x + 2 * (((h0 + v * quarter) << high) | middle | (4 * t));
+                    partnerRows[v] = x + 2 * (((partnerH0 + v * quarter) << high) | middle | (4 * partnerT));
+                }
+                CTile tile, partner;
+                tile.Load(rows);
+                if (partnerH0 == h0 && partnerT == t) {
+                    tile.StoreReversed(rows);
+                    continue;
+                }
+                partner.Load(partnerRows);
+                partner.StoreReversed(rows);
+                tile.StoreReversed(partnerRows);
+            }
+        }
+    }
+}
+
 template <bool Positive>
 void Transform(int count, double* x, const CTables& tables)
 {
@@ -214,7 +283,7 @@ void Transform(int count, double* x, const CTables& tables)
         size /= 2;
     }
     Radix4Passes<Positive>(count, x, size, tables);
-    BitReversePermute(count, x, tables);
+    BitReverse(count, x, tables);
 }
 
 // Two bin pairs per step: bins j/2 and j/2 + 1 from the front, their partners from the back.

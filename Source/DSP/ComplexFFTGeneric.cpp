@@ -90,20 +90,14 @@ void Radix4Block(double* x, int size, bool positive, const CTables& tables)
 
 }  // namespace
 
-void BitReversePermute(int count, double* x, const CTables& tables)
+namespace {
+
+// For small counts: every index pair visited once, with the pairs taken along rows.
+void BitReverseByRows(int count, CComplex* values, const CTables& tables, int low, int high)
 {
-    if (count < 4)
-        return;
-    // With count = 2^bits, an index is (hi, middle bit when bits is odd, lo), hi and lo of equal width;
-    // its reversal is (rev lo, middle, rev hi). Taking every rev lo above hi visits each pair that
-    // changes once, with no test.
-    const int bits = std::countr_zero(static_cast<unsigned>(count));
-    const int low = bits / 2;
-    const int high = bits - low;
     const int shift = tables.bitReversalBits - low;
     const int lowCount = 1 << low;
     const int middleCount = 1 << (high - low);
-    CComplex* values = reinterpret_cast<CComplex*>(x);
     for (int hi = 0; hi < lowCount; ++hi) {
         const int reversedHi = tables.bitReversal[hi] >> shift;
         for (int mid = 0; mid < middleCount; ++mid) {
@@ -115,6 +109,58 @@ void BitReversePermute(int count, double* x, const CTables& tables)
             }
         }
     }
+    (void)count;
+}
+
+// Tiles of 4 x 4 values: four consecutive values in each of four rows a quarter of the rows apart.
+// Such a tile maps onto another tile of the same shape, so each pass over a pair of tiles moves whole
+// cache lines instead of one value per line.
+void BitReverseByTiles(CComplex* values, const CTables& tables, int low, int high)
+{
+    static constexpr int kReverse2[4] = {0, 2, 1, 3};
+    const int quarter = 1 << (low - 2);
+    const int shift = tables.bitReversalBits - (low - 2);
+    const int middleCount = 1 << (high - low);
+    for (int mid = 0; mid < middleCount; ++mid) {
+        const int middle = mid << low;
+        for (int h0 = 0; h0 < quarter; ++h0) {
+            const int partnerT = tables.bitReversal[h0] >> shift;
+            for (int t = 0; t < quarter; ++t) {
+                const int partnerH0 = tables.bitReversal[t] >> shift;
+                if (partnerH0 < h0 || (partnerH0 == h0 && partnerT < t))
+                    continue;  // done from the partner tile
+                const bool diagonal = partnerH0 == h0 && partnerT == t;
+                for (int v = 0; v < 4; ++v) {
+                    CComplex* row = values + (((h0 + v * quarter) << high) | middle | (4 * t));
+                    const int column = middle | (4 * partnerT + kReverse2[v]);
+                    for (int u = 0; u < 4; ++u) {
+                        const int r = ((partnerH0 + kReverse2[u] * quarter) << high) | column;
+                        CComplex* here = row + u;
+                        if (!diagonal || here < values + r)
+                            std::swap(*here, values[r]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void BitReversePermute(int count, double* x, const CTables& tables)
+{
+    if (count < 4)
+        return;
+    // With count = 2^bits, an index is (hi, middle bit when bits is odd, lo), hi and lo of equal width;
+    // its reversal is (rev lo, middle, rev hi).
+    const int bits = std::countr_zero(static_cast<unsigned>(count));
+    const int low = bits / 2;
+    const int high = bits - low;
+    CComplex* values = reinterpret_cast<CComplex*>(x);
+    if (low >= 4)
+        BitReverseByTiles(values, tables, low, high);
+    else
+        BitReverseByRows(count, values, tables, low, high);
 }
 
 void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct)

@@ -97,6 +97,7 @@ TEST(FilePathTest, SplitsIntoFolderNameAndExtension)
         EXPECT_EQ(Take(path.GetFileName()), c.name) << c.path;
         EXPECT_EQ(Take(path.GetFileNameWithoutExtension()), c.stem) << c.path;
         EXPECT_EQ(Take(path.GetExtension()), c.extension) << c.path;
+        EXPECT_EQ(Take(CFilePath::GetExtension(c.path)), c.extension) << c.path;
     }
 }
 

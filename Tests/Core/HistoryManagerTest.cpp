@@ -1,5 +1,6 @@
 #include "Core/HistoryManager.h"
 #include "Core/IncrementalMemDataObject.h"
+#include "Core/MemDataObject.h"
 #include "Core/Serializable.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ namespace {
 
 using Zephal::Core::ICommand;
 using Zephal::Serialization::CIncrementalHistoryManager;
+using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::IReadDataStream;
 using Zephal::Serialization::ISerializable;
 using Zephal::Serialization::IWriteDataStream;
@@ -317,6 +319,54 @@ TEST(HistoryManagerTest, AFailingSerializeIsStoredAsFarAsItWent)
     EXPECT_EQ(history.GetCount(), 2);
     history.Undo();
     EXPECT_EQ(object.value, 1);
+}
+
+TEST(HistoryManagerTest, KeepsAMemoryObjectWithEveryKindOfValue)
+{
+    // A state kept in memory is itself serialisable: its history restores every kind exactly.
+    CMemDataObject state;
+    const unsigned char block[] = {0, 255, 7};
+    state.WriteBool("bool", true);
+    state.WriteInt("int", -3);
+    state.WriteDouble("double", 0.125);
+    state.WriteString("text", "first");
+    state.WriteData("data", block, sizeof(block));
+    CPart part;
+    state.WriteObject("part", part);
+    CIncrementalHistoryManager history(&state);
+    history.StoreState();
+
+    state.WriteString("text", "second");
+    state.Remove("int");
+    state.WriteFloat("new", 2.0f);
+    history.StoreState();
+    ASSERT_EQ(history.GetCount(), 2);
+
+    history.Undo();
+    int number = 0;
+    EXPECT_TRUE(state.ReadInt("int", number));
+    EXPECT_EQ(number, -3);
+    EXPECT_FALSE(state.HasValue("new"));
+    char* text = nullptr;
+    ASSERT_TRUE(state.ReadString("text", text));
+    EXPECT_STREQ(text, "first");
+    delete[] text;
+    void* data = nullptr;
+    int size = 0;
+    ASSERT_TRUE(state.ReadData("data", data, size));
+    ASSERT_EQ(size, 3);
+    EXPECT_EQ(static_cast<unsigned char*>(data)[1], 255);
+    delete[] static_cast<unsigned char*>(data);
+    CPart read;
+    read.steps = 0;
+    EXPECT_TRUE(state.ReadObject("part", read));
+    EXPECT_EQ(read.steps, 4);
+
+    history.Redo();
+    EXPECT_FALSE(state.HasValue("int"));
+    float added = 0;
+    EXPECT_TRUE(state.ReadFloat("new", added));
+    EXPECT_EQ(added, 2.0f);
 }
 
 }  // namespace

@@ -302,4 +302,29 @@ TEST(ComplexKernelTest, BothKernelsAgreeWithDirectDFT)
     }
 }
 
+// The two real splits agree, in both directions, with cosine tables built for the size and larger.
+TEST(ComplexKernelTest, RealSplitsAgree)
+{
+    std::vector<int> ip(4);
+    std::vector<double> ct(4096);
+    MakeFFTCosineTable(4096, ip.data(), ct.data());
+    for (int n = 8; n <= 16384; n *= 2) {
+        for (bool forward : {true, false}) {
+            const std::vector<double> x = RandomSignal(n, 31 + n);
+            std::vector<double> generic(x);
+            Kernels::RealSplitGeneric(n, generic.data(), forward, 4096, ct.data());
+            if (Kernels::AVX2FMAAvailable()) {
+                std::vector<double> avx(x);
+                Kernels::RealSplitAVX2(n, avx.data(), forward, 4096, ct.data());
+                EXPECT_LE(RelativeError(avx, generic), 1e-14) << n;
+            }
+            // DC, Nyquist and the middle bin lie outside the split.
+            EXPECT_EQ(generic[0], x[0]);
+            EXPECT_EQ(generic[1], x[1]);
+            EXPECT_EQ(generic[n / 2], x[n / 2]);
+            EXPECT_EQ(generic[n / 2 + 1], x[n / 2 + 1]);
+        }
+    }
+}
+
 }  // namespace

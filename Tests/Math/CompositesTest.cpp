@@ -14,6 +14,7 @@
 #include "MathTestSupport.h"
 #include "TrackedFunction.h"
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,64 @@ TEST(ConstantsTest, RegistryMadeCombinationsShareTheirZerosWithoutLeaking)
         EXPECT_EQ(made->Evaluate(), 0.0f);
         if (i % 2 == 0)
             made->DeSerialize(CMemDataObject());
+    }
+}
+
+struct ConstantCase
+{
+    const char* what;
+    std::function<IConstant*()> make;
+    float expected;
+    int ulps;
+};
+
+IConstant* Apply(IFunction* function, float value)
+{
+    return new CConstantComposition(function, new CConstant(value), true);
+}
+
+IConstant* Join(float a, float b, IBinaryFunction* combineFunction)
+{
+    return new CConstantsCombination(new CConstant(a), new CConstant(b), combineFunction, true);
+}
+
+// Constant objects over the edges of the library: NaN and infinities flow through unchanged
+// rules.
+TEST(ConstantsTest, ValueTableOfConstantObjects)
+{
+    const ConstantCase cases[] = {
+        {"NaN", [] { return new CConstant(kNaN); }, kNaN, 0},
+        {"-inf", [] { return new CConstant(-kInf); }, -kInf, 0},
+        {"log 0", [] { return Apply(GetLogFunction()->Clone(), 0.0f); }, -kInf, 0},
+        {"sqrt -4", [] { return Apply(GetSquareRootFunction()->Clone(), -4.0f); }, 0.0f, 0},
+        {"not NaN", [] { return Apply(GetNotFunction()->Clone(), kNaN); }, 1.0f, 0},
+        {"round -2.5", [] { return Apply(GetRoundFunction()->Clone(), -2.5f); }, -3.0f, 0},
+        {"exp inf", [] { return Apply(GetExpFunction()->Clone(), kInf); }, kInf, 0},
+        {"todB 0.5", [] { return Apply(new TFunction<&FunctionsLibrary::TodB>, 0.5f); }, -6.02059984f, 1},
+        {"fromdB -6", [] { return Apply(new TFunction<&FunctionsLibrary::FromdB>, -6.0f); }, 0.501187205f, 2},
+        {"min NaN 3", [] { return Join(kNaN, 3.0f, GetMinFunction()->Clone()); }, 3.0f, 0},
+        {"min 3 NaN", [] { return Join(3.0f, kNaN, GetMinFunction()->Clone()); }, kNaN, 0},
+        {"max NaN 1", [] { return Join(kNaN, 1.0f, GetMaxFunction()->Clone()); }, 1.0f, 0},
+        {"NaN == NaN", [] { return Join(kNaN, kNaN, GetEqualityFunction()->Clone()); }, 1.0f, 0},
+        {"NaN != 1", [] { return Join(kNaN, 1.0f, GetNotEqualFunction()->Clone()); }, 0.0f, 0},
+        {"NaN < 1", [] { return Join(kNaN, 1.0f, GetLowerThanFunction()->Clone()); }, 1.0f, 0},
+        {"NaN >= 1", [] { return Join(kNaN, 1.0f, GetGreaterThanEqualFunction()->Clone()); }, 0.0f, 0},
+        {"NaN and 1", [] { return Join(kNaN, 1.0f, GetAndFunction()->Clone()); }, 0.0f, 0},
+        {"NaN or 5", [] { return Join(kNaN, 5.0f, GetOrFunction()->Clone()); }, 1.0f, 0},
+        {"1 / 0", [] { return Join(1.0f, 0.0f, GetDivisionFunction()->Clone()); }, kInf, 0},
+        {"0 / 0", [] { return Join(0.0f, 0.0f, GetDivisionFunction()->Clone()); }, kNaN, 0},
+        {"-8 ^ 1/3", [] { return Join(-8.0f, 1.0f / 3.0f, GetPowerFunction()->Clone()); }, kNaN, 0},
+        {"average overflow", [] { return Join(3.0e38f, 3.0e38f, GetAverageFunction()->Clone()); }, kInf, 0},
+        {"inf + -inf", [] { return Join(kInf, -kInf, GetSumFunction()->Clone()); }, kNaN, 0},
+        {"module 3 4", [] { return Join(3.0f, 4.0f, new TBinaryFunction<&FunctionsLibrary::Module>); }, 5.0f, 0},
+        {"distance -inf 0",
+         [] { return Join(-kInf, 0.0f, new TBinaryFunction<&FunctionsLibrary::Distance>); }, kInf, 0},
+    };
+    for (const ConstantCase& c : cases) {
+        const std::unique_ptr<IConstant> constant(c.make());
+        EXPECT_TRUE(MathTests::IsCloseTo(constant->Evaluate(), c.expected, c.ulps)) << c.what;
+        const std::unique_ptr<IConstant> clone(constant->Clone());
+        EXPECT_TRUE(MathTests::IsCloseTo(clone->Evaluate(), c.expected, c.ulps)) << c.what << " (clone)";
     }
 }
 

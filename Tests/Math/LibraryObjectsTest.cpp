@@ -1,3 +1,5 @@
+#include "Core/MemDataObject.h"
+#include "Core/XmlDataObject.h"
 #include "Math/BinaryFunction.h"
 #include "Math/Function.h"
 #include "Math/FunctionsLibrary.h"
@@ -6,6 +8,7 @@
 #include "MathTestSupport.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,6 +161,36 @@ TEST(LibraryObjectsTest, SingletonsAreSharedAndTheirClonesAreOwnedCopies)
         EXPECT_TRUE(SameBits(singleton->Evaluate(2.0f, 5.0f), row.function(2.0f, 5.0f)));
     }
     EXPECT_EQ(binarySingletons, 18);
+}
+
+// The text of a data object into which the object wrote itself.
+std::string WrittenText(const Zephal::Serialization::ISerialize& object)
+{
+    Zephal::Serialization::CXmlDataObject data("State");
+    EXPECT_TRUE(object.Serialize(data));
+    char* text = nullptr;
+    EXPECT_TRUE(data.SaveToMemory(text));
+    const std::unique_ptr<char[]> owned(text);
+    return text ? std::string(text) : std::string();
+}
+
+TEST(LibraryObjectsTest, LibraryObjectsWriteNothingAndReadAnything)
+{
+    const std::string empty = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><State />";
+    Zephal::Serialization::CMemDataObject unrelated;
+    unrelated.WriteFloat("value", 3.0f);
+    for (const UnaryClass& row : kUnaryClasses) {
+        const auto function = Create<IFunction>(row.classId);
+        EXPECT_EQ(WrittenText(*function), empty) << row.classId;
+        EXPECT_TRUE(function->DeSerialize(Zephal::Serialization::CMemDataObject()));
+        EXPECT_TRUE(function->DeSerialize(unrelated));
+    }
+    for (const BinaryClass& row : kBinaryClasses) {
+        const auto function = Create<IBinaryFunction>(row.classId);
+        EXPECT_EQ(WrittenText(*function), empty) << row.classId;
+        EXPECT_TRUE(function->DeSerialize(Zephal::Serialization::CMemDataObject()));
+        EXPECT_TRUE(function->DeSerialize(unrelated));
+    }
 }
 
 TEST(LibraryObjectsTest, IdentityIsTheSameObjectEveryTimeAndPassesNaNThrough)

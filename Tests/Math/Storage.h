@@ -2,6 +2,9 @@
 
 #include "Core/DataStream.h"
 #include "Core/MemDataObject.h"
+#include "Core/XmlDataObject.h"
+
+#include <cstring>
 
 #include <functional>
 #include <memory>
@@ -36,6 +39,31 @@ inline std::vector<Storage> MemoryStorages()
                      return copy;
                  }};
     return {same};
+}
+
+// An XML data object, and a new one loaded from the compact text that the first one saved.
+inline Storage XmlStorage()
+{
+    using Zephal::Serialization::CXmlDataObject;
+    using Zephal::Serialization::IReadWriteDataStream;
+    return {"xml", []() -> std::unique_ptr<IReadWriteDataStream> { return std::make_unique<CXmlDataObject>("State"); },
+            [](IReadWriteDataStream& written) -> std::unique_ptr<IReadWriteDataStream> {
+                char* text = nullptr;
+                if (!dynamic_cast<CXmlDataObject&>(written).SaveToMemory(text))
+                    return nullptr;
+                const std::unique_ptr<char[]> owned(text);
+                auto loaded = std::make_unique<CXmlDataObject>("Other");
+                if (!loaded->LoadFromMemory(text, static_cast<int>(std::strlen(text))))
+                    return nullptr;
+                return loaded;
+            }};
+}
+
+inline std::vector<Storage> AllStorages()
+{
+    std::vector<Storage> storages = MemoryStorages();
+    storages.push_back(XmlStorage());
+    return storages;
 }
 
 }  // namespace MathTests

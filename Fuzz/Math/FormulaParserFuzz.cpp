@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CFormulaParser cstring;
         if (cstring.Parse(terminated.c_str()) == EFormulaParseResult::Valid)
             CheckNode(*cstring.GetTree(), 1);
-        CFormulaParser::Tokenize(text, size);
+        Zephal::Math::CFormulaTokens tokens;
+        CFormulaParser::Tokenize(text, size, tokens);
     }
     return 0;
 }

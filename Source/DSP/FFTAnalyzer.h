@@ -2,6 +2,7 @@
 
 #include "Core/DynamicVector.h"
 #include "DSP/FFT.h"
+#include "Math/FunctionsLibrary.h"
 
 #include <algorithm>
 #include <bit>
@@ -312,9 +313,9 @@ float TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Threshold(float floorPow
         for (int i = 0; i < m_Power.GetSize(); ++i)
             strongest = std::max(strongest, static_cast<float>(m_Power[i]));
         const float doubledFloor = 2.0f * m_Floor;
-        const float decibels = static_cast<float>(20.0 * std::log10(double(strongest)));
+        const float decibels = Math::FunctionsLibrary::TodB(strongest);
         const float relativeLevel = doubledFloor + (decibels - doubledFloor) * m_RelThreshold;
-        const float relativePower = std::pow(10.0f, 0.05f * relativeLevel);
+        const float relativePower = Math::FunctionsLibrary::FromdB(relativeLevel);
         if (relativePower > threshold)
             threshold = relativePower;
     }
@@ -327,7 +328,7 @@ bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves()
     if (!m_Changed)
         return false;
     m_Changed = false;
-    const float floorPower = std::pow(10.0f, 0.05f * (2.0f * m_Floor));
+    const float floorPower = Math::FunctionsLibrary::FromdB(2.0f * m_Floor);
     const float threshold = Threshold(floorPower);
     const float count = static_cast<float>(m_AverageCount);
     const float weight = 1.0f / (1.0f + count);
@@ -342,7 +343,7 @@ bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves()
             p = p * static_cast<float>(std::pow(double(i), double(m_SlopeExponent)));
         p = std::min(p, FLT_MAX);
         // A power of 0 shows the floor even where the floor's own power rounds to 0.
-        const float level = p >= threshold && p > 0 ? 0.5f * static_cast<float>(20.0 * std::log10(double(p))) : m_Floor;
+        const float level = p >= threshold && p > 0 ? 0.5f * Math::FunctionsLibrary::TodB(p) : m_Floor;
         peak[i] = std::max(peak[i] - decay, level);
         average[i] = (count * average[i] + level) * weight;
         instant[i] = level;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 // The generated recognisers come last: their headers define a macro for every token name.
 #include "FormulaGrammar/FormulaLexer.h"
@@ -91,11 +92,18 @@ private:
     pFormulaParser m_parser = nullptr;
 };
 
-std::string TextOf(pANTLR3_STRING text)
+// The characters of a runtime string; none for a missing one.
+struct SText
+{
+    const char* chars;
+    std::size_t length;
+};
+
+SText TextOf(pANTLR3_STRING text)
 {
     if (text == nullptr || text->chars == nullptr)
-        return {};
-    return std::string(reinterpret_cast<const char*>(text->chars), text->len);
+        return {"", 0};
+    return {reinterpret_cast<const char*>(text->chars), text->len};
 }
 
 int TypeOf(ANTLR3_UINT32 type)
@@ -138,7 +146,8 @@ bool CopyTree(pANTLR3_BASE_TREE source, std::unique_ptr<CFormulaNode>& result)
         CFormulaNode* target;
         int depth;
     };
-    result = std::make_unique<CFormulaNode>(TypeOf(source->getType(source)), TextOf(source->getText(source)));
+    SText rootText = TextOf(source->getText(source));
+    result = std::make_unique<CFormulaNode>(TypeOf(source->getType(source)), rootText.chars, rootText.length);
     std::vector<SPending> pending{{source, result.get(), 1}};
     while (!pending.empty()) {
         SPending node = pending.back();
@@ -150,7 +159,8 @@ bool CopyTree(pANTLR3_BASE_TREE source, std::unique_ptr<CFormulaNode>& result)
             auto* child = static_cast<pANTLR3_BASE_TREE>(node.source->getChild(node.source, i));
             if (child == nullptr)
                 return false;
-            CFormulaNode& copy = node.target->AddChild(TypeOf(child->getType(child)), TextOf(child->getText(child)));
+            SText text = TextOf(child->getText(child));
+            CFormulaNode& copy = node.target->AddChild(TypeOf(child->getType(child)), text.chars, text.length);
             pending.push_back({child, &copy, node.depth + 1});
         }
     }
@@ -166,9 +176,9 @@ const CFormulaNode* CFormulaNode::GetChild(int index) const
     return m_children[static_cast<std::size_t>(index)].get();
 }
 
-CFormulaNode& CFormulaNode::AddChild(int type, std::string text)
+CFormulaNode& CFormulaNode::AddChild(int type, const char* text, std::size_t length)
 {
-    m_children.push_back(std::make_unique<CFormulaNode>(type, std::move(text)));
+    m_children.push_back(std::make_unique<CFormulaNode>(type, text, length));
     return *m_children.back();
 }
 
@@ -213,27 +223,30 @@ EFormulaParseResult CFormulaParser::Parse(const char* text, std::size_t length)
     return m_result = EFormulaParseResult::Valid;
 }
 
-std::vector<SFormulaToken> CFormulaParser::Tokenize(const char* text, std::size_t length, unsigned* lexicalErrors)
+unsigned CFormulaParser::Tokenize(const char* text, std::size_t length, CFormulaTokens& tokens)
 {
-    std::vector<SFormulaToken> tokens;
-    if (lexicalErrors != nullptr)
-        *lexicalErrors = 0;
+    tokens.Resize(0, true);
     if (text == nullptr || length > kMaxFormulaLength)
-        return tokens;
+        return 0;
     CRecognisers recognisers;
     if (!recognisers.OpenLexer(text, length))
-        return tokens;
+        return 0;
     pANTLR3_TOKEN_SOURCE source = TOKENSOURCE(recognisers.Lexer());
     for (;;) {
         pANTLR3_COMMON_TOKEN token = source->nextToken(source);
         if (token == nullptr || token->getType(token) == ANTLR3_TOKEN_EOF)
             break;
-        tokens.push_back({TypeOf(token->getType(token)), static_cast<int>(token->getChannel(token)),
-                          TextOf(token->getText(token))});
+        if (!tokens.Resize(tokens.GetSize() + 1, false))
+            break;
+        SFormulaToken& added = tokens[tokens.GetSize() - 1];
+        added.type = TypeOf(token->getType(token));
+        added.channel = static_cast<int>(token->getChannel(token));
+        pANTLR3_STRING tokenText = token->getText(token);
+        added.text.Clear(false);
+        if (tokenText != nullptr && tokenText->chars != nullptr)
+            added.text.AppendBuffer(reinterpret_cast<const char*>(tokenText->chars), static_cast<int>(tokenText->len));
     }
-    if (lexicalErrors != nullptr)
-        *lexicalErrors = recognisers.Lexer()->pLexer->rec->state->errorCount;
-    return tokens;
+    return recognisers.Lexer()->pLexer->rec->state->errorCount;
 }
 
 }  // namespace Zephal::Math

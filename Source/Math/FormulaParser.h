@@ -2,6 +2,9 @@
 // Runs the generated formula lexer and parser over a text and hands out the syntax tree as plain
 // nodes, after the parser's own objects are freed.
 
+#include "Core/CharString.h"
+#include "Core/DynamicVector.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -51,14 +54,16 @@ struct SFormulaToken
 {
     int type = 0;
     int channel = 0;
-    std::string text;
+    Core::CCharString text;
 };
+
+using CFormulaTokens = Core::TDynamicVector<SFormulaToken>;
 
 // A node of a formula's syntax tree: its token type, its text and its children in order.
 class CFormulaNode
 {
 public:
-    CFormulaNode(int type, std::string text) : m_type(type), m_text(std::move(text)) {}
+    CFormulaNode(int type, const char* text, std::size_t length) : m_type(type), m_text(text, length) {}
 
     int GetType() const { return m_type; }
     const char* GetText() const { return m_text.c_str(); }
@@ -66,7 +71,7 @@ public:
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
     // Null when the index is out of range.
     const CFormulaNode* GetChild(int index) const;
-    CFormulaNode& AddChild(int type, std::string text);
+    CFormulaNode& AddChild(int type, const char* text, std::size_t length);
 
 private:
     int m_type;
@@ -111,9 +116,9 @@ public:
     unsigned GetLexicalErrorCount() const { return m_lexicalErrors; }
 
     // Runs the lexer alone: every token up to the end of input (hidden ones included, the end
-    // itself excluded). Null text or a text refused for its length gives no tokens.
-    static std::vector<SFormulaToken> Tokenize(const char* text, std::size_t length,
-                                               unsigned* lexicalErrors = nullptr);
+    // itself excluded). Null text or a text refused for its length gives no tokens. Returns the
+    // number of lexical errors.
+    static unsigned Tokenize(const char* text, std::size_t length, CFormulaTokens& tokens);
 
 private:
     std::unique_ptr<CFormulaNode> m_tree;

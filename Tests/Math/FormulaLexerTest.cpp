@@ -5,11 +5,10 @@
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 using Zephal::Math::CFormulaParser;
 using Zephal::Math::EFormulaToken;
-using Zephal::Math::SFormulaToken;
+using Zephal::Math::CFormulaTokens;
 using ZephalTest::TokenName;
 
 namespace {
@@ -24,11 +23,13 @@ struct SLexCase
 
 std::string VisibleTokens(const std::string& text, unsigned* errors)
 {
+    CFormulaTokens tokens;
+    *errors = CFormulaParser::Tokenize(text.data(), text.size(), tokens);
     std::string result;
-    for (const SFormulaToken& token : CFormulaParser::Tokenize(text.data(), text.size(), errors)) {
-        if (token.channel != 0)
+    for (int i = 0; i < tokens.GetSize(); ++i) {
+        if (tokens[i].channel != 0)
             continue;
-        result += (result.empty() ? "" : " ") + TokenName(token.type) + ":" + token.text;
+        result += (result.empty() ? "" : " ") + TokenName(tokens[i].type) + ":" + tokens[i].text.GetString();
     }
     return result;
 }
@@ -140,12 +141,13 @@ INSTANTIATE_TEST_SUITE_P(StrayCharacters, FormulaLexer, testing::ValuesIn(kStray
 TEST(FormulaLexerTokens, WhiteSpaceIsOneHiddenTokenPerCharacter)
 {
     const std::string text = " \t\n\f\rx";
-    std::vector<SFormulaToken> tokens = CFormulaParser::Tokenize(text.data(), text.size());
-    ASSERT_EQ(tokens.size(), 6u);
-    for (std::size_t i = 0; i < 5; ++i) {
+    CFormulaTokens tokens;
+    EXPECT_EQ(CFormulaParser::Tokenize(text.data(), text.size(), tokens), 0u);
+    ASSERT_EQ(tokens.GetSize(), 6);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(tokens[i].type, static_cast<int>(EFormulaToken::WhiteSpace));
         EXPECT_EQ(tokens[i].channel, 99);
-        EXPECT_EQ(tokens[i].text, text.substr(i, 1));
+        EXPECT_EQ(tokens[i].text.GetString(), text.substr(static_cast<std::size_t>(i), 1));
     }
     EXPECT_EQ(tokens[5].type, static_cast<int>(EFormulaToken::Ident));
     EXPECT_EQ(tokens[5].channel, 0);
@@ -160,19 +162,21 @@ TEST(FormulaLexerTokens, NumbersFollowTheFixedTable)
         {"^", 20},  {"!", 21},  {"7", 22},  {".7", 23}, {"#d#", 24}, {"true", 25}, {"n", 26},
         {" ", 30},  {"(", 31},  {")", 32},  {",", 33}};
     for (const auto& [text, type] : expected) {
-        std::vector<SFormulaToken> tokens = CFormulaParser::Tokenize(text, std::char_traits<char>::length(text));
-        ASSERT_EQ(tokens.size(), 1u) << text;
+        CFormulaTokens tokens;
+        CFormulaParser::Tokenize(text, std::char_traits<char>::length(text), tokens);
+        ASSERT_EQ(tokens.GetSize(), 1) << text;
         EXPECT_EQ(tokens[0].type, type) << text;
     }
 }
 
 TEST(FormulaLexerTokens, NullOrOverlongTextGivesNoTokens)
 {
-    unsigned errors = 5;
-    EXPECT_TRUE(CFormulaParser::Tokenize(nullptr, 3, &errors).empty());
-    EXPECT_EQ(errors, 0u);
+    CFormulaTokens tokens;
+    EXPECT_EQ(CFormulaParser::Tokenize(nullptr, 3, tokens), 0u);
+    EXPECT_EQ(tokens.GetSize(), 0);
     std::string huge(CFormulaParser::kMaxFormulaLength + 1, 'x');
-    EXPECT_TRUE(CFormulaParser::Tokenize(huge.data(), huge.size()).empty());
+    EXPECT_EQ(CFormulaParser::Tokenize(huge.data(), huge.size(), tokens), 0u);
+    EXPECT_EQ(tokens.GetSize(), 0);
 }
 
 }  // namespace

@@ -141,8 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("", " ", "\t\n", "(", ")", "()", ",", "(1", "((1)", "1)", "1 +", "1 ^", "* 2", "1 + * 2",
                     "--x", "-not x", "not not x", "- -x", "not", "-", "x y", "x 1", "1 2", "1 2 3", "x y z w",
                     "1e5", "1.", "f(x,)", "f(,)", "f(x", "f(", "f(x y)", "x(", "f(1)(2)", "1 (2)",
-                    "1 = = 2", "|", "&", "'abc", "#abc", "1 + 'abc", "\x01\x02\x03", "\xff\xfe",
-                    "@", "1 + \x80", "a.b(", "2 3 +", "1 < < 2", "x !", "x not y"));
+                    "1 = = 2", "|", "&", "'abc", "#abc", "1 + 'abc", "@", "a.b(", "2 3 +", "1 < < 2", "x !", "x not y"));
+
+TEST(FormulaParserLimits, BinaryBytesGiveNoTree)
+{
+    for (const char* text : {"\x01\x02\x03", "\xff\xfe", "1 + \x80", "\x80(", "(\x7f"}) {
+        CFormulaParser parser;
+        EXPECT_EQ(parser.Parse(text), EFormulaParseResult::SyntaxError);
+        EXPECT_EQ(parser.GetTree(), nullptr);
+    }
+}
 
 TEST(FormulaParserLimits, NullTextAndEmbeddedNul)
 {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Core/Command.h"
+#include "Core/CriticalSection.h"
+#include "Core/RefreshTime.h"
+#include "Core/ThreadInvoker.h"
+#include "Core/TimerProvider.h"
+
+#include <atomic>
+#include <deque>
+
+namespace Zephal::System {
+
+// A thread invoker whose posted commands are collected and run in one batch at each tick of a
+// timer provider; sent commands go straight to a target invoker. Any thread may post.
+class CThreadInvokerSerializer : public virtual IThreadInvoker,
+                                 private virtual Core::ICommand,
+                                 public virtual Core::IRefreshTime
+{
+public:
+    CThreadInvokerSerializer(IThreadInvoker* target, ITimerProvider* provider, int periodMs);
+    CThreadInvokerSerializer(const CThreadInvokerSerializer&) = delete;
+    CThreadInvokerSerializer& operator=(const CThreadInvokerSerializer&) = delete;
+    // Discards the queue (a flush in progress finishes first). The owner calls Stop before.
+    ~CThreadInvokerSerializer() override;
+
+    bool Send(Core::ICommand* command, bool deleteAfter) override;
+    // Queues the command for the next flush; nothing is signalled.
+    bool Post(Core::ICommand* command, bool deleteAfter) override;
+
+    void Start();
+    // Ends a flush in progress after its current command; the rest waits for a flush after Start.
+    void Stop();
+
+    void SetRefreshTime(int ms) override;
+    int GetRefreshTime() const override { return m_Period; }
+
+    // Deletes every queued command that the serializer owns, without running any.
+    void ClearQueue();
+    // DiscardPending is ClearQueue under its other name.
+    void DiscardPending() { ClearQueue(); }
+
+    // Runs the queued commands in posting order (the provider's tick).
+    void Flush();
+
+private:
+    struct CHeld
+    {
+        Core::ICommand* command;
+        int owned;
+    };
+
+    void Execute() override { Flush(); }
+    static void Release(const CHeld& held);
+
+    std::deque<CHeld> m_Queue;
+    ITimerProvider* m_Provider;
+    IThreadInvoker* m_Target;
+    CCriticalSection m_QueueLock;
+    CCriticalSection m_FlushLock;
+    int m_Period;
+    std::atomic<bool> m_Active{false};
+};
+
+}  // namespace Zephal::System

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/Enable.h"
+#include "Core/MTEventProvider.h"
+#include "Core/MessageLoop.h"
+#include "Core/ThreadInvoker.h"
+#include "Core/TimerProvider.h"
+#include "Core/TimerWithThreadSynchronization.h"
+
+namespace Zephal::System {
+
+// A timer provider whose ticks are counted on a private message-loop thread and delivered on the
+// thread of a given invoker. Enabled exactly while its loop's worker runs; timers stay registered
+// while disabled.
+class CThreadedTimer : public virtual ITimerProvider, public virtual Core::IEnable
+{
+public:
+    CThreadedTimer(IThreadInvoker* invoker, bool enabled);
+    CThreadedTimer(const CThreadedTimer&) = delete;
+    CThreadedTimer& operator=(const CThreadedTimer&) = delete;
+    ~CThreadedTimer() override;
+
+    void StartTimer(int periodMs, Core::ICommand* command) override;
+    void StopTimer(Core::ICommand*& command, bool deleteCommand) override;
+
+    // Off stops and joins the private worker; on starts a new one.
+    void SetEnabled(bool on) override;
+    bool IsEnabled() const override { return m_Enabled; }
+    Core::IEventProvider& GetEnableChangedEventProvider() override { return m_EnableChanged; }
+
+private:
+    IThreadInvoker* m_Invoker;
+    CMessageLoop m_Loop;
+    CTimerWithThreadSynchronization m_Synchronized;
+    bool m_Enabled;
+    CMTEventProvider m_EnableChanged;
+};
+
+}  // namespace Zephal::System

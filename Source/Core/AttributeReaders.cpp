@@ -33,7 +33,7 @@ float GetFloatAttribute(const IConstNamedAttributes& attributes, const char* nam
 }
 
 Graphics::CColor GetColorAttribute(const IConstNamedAttributes& attributes, const char* name,
-                               const Graphics::CColor& defaultValue)
+                                   const Graphics::CColor& defaultValue)
 {
     const char* value = attributes.GetValue(name);
     if (!value || !std::strchr(value, '#'))
@@ -42,7 +42,7 @@ Graphics::CColor GetColorAttribute(const IConstNamedAttributes& attributes, cons
     const unsigned long parsed = strtoul_l(value + 1, nullptr, 16, CoreUtilities::ClassicLocale());
     const uint32_t rgb = parsed > 0xFFFFFFFFul ? 0xFFFFFFFFu : static_cast<uint32_t>(parsed);
     return Graphics::CColor(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
-                           static_cast<unsigned char>(rgb));
+                            static_cast<unsigned char>(rgb));
 }
 
 char* GetPathAttribute(const IConstNamedAttributes& attributes, const char* name, const char* basePath)
@@ -101,14 +101,16 @@ bool ExpandVariables(const IConstNamedAttributes& variables, Core::CCharString& 
     return true;
 }
 
-bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& target, char delimiter)
+bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& target,
+                              char delimiter)
 {
     const std::unique_ptr<IConstValueIterator<const char*>> names(target.GetNamesIterator());
     const std::unique_ptr<IConstValueIterator<const char*>> values(target.GetValuesIterator());
     if (!names || !values)
         return false;
     bool changed = false;
-    for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next()) {
+    for (names->First(), values->First(); !names->IsDone() && !values->IsDone();
+         names->Next(), values->Next()) {
         Core::CCharString value(values->GetValue());
         if (ExpandVariables(variables, value, delimiter)) {
             target.SetValue(names->GetValue(), value.GetString());
@@ -118,4 +120,4 @@ bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttr
     return changed;
 }
 
-}  // namespace Zephal::Containers
+} // namespace Zephal::Containers

@@ -52,10 +52,10 @@ private:
     struct CNameHash
     {
         using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view> {}(name); }
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
 
     std::unordered_map<std::string, std::unique_ptr<Core::IVoid>, CNameHash, std::equal_to<>> m_Members;
 };
 
-}  // namespace Zephal::Runtime
+} // namespace Zephal::Runtime

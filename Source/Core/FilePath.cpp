@@ -40,9 +40,11 @@ std::string_view FileNameOf(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+} // namespace
 
-CFilePath::CFilePath(const char* path) : m_path(path ? path : "") {}
+CFilePath::CFilePath(const char* path) : m_path(path ? path : "")
+{
+}
 
 void CFilePath::Attach(char* buffer)
 {
@@ -80,7 +82,8 @@ char* CFilePath::GetFileName() const
 char* CFilePath::GetFolder() const
 {
     const size_t slash = m_path.rfind('/');
-    return NewCopy(slash == std::string::npos ? std::string_view() : std::string_view(m_path).substr(0, slash + 1));
+    return NewCopy(slash == std::string::npos ? std::string_view()
+                                              : std::string_view(m_path).substr(0, slash + 1));
 }
 
 char* CFilePath::GetExtension() const
@@ -158,4 +161,4 @@ bool CFilePath::Exists(const char* path)
     return path && *path && access(path, F_OK) == 0;
 }
 
-}  // namespace Zephal::Core
+} // namespace Zephal::Core

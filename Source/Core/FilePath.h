@@ -51,4 +51,4 @@ private:
     std::string m_path;
 };
 
-}  // namespace Zephal::Core
+} // namespace Zephal::Core

@@ -60,7 +60,7 @@ private:
     struct CNameHash
     {
         using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view> {}(name); }
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
 
     const CSharedValue* FindShared(const char* name) const;
@@ -73,4 +73,4 @@ private:
     bool m_Unchanged;
 };
 
-}  // namespace Zephal::Serialization
+} // namespace Zephal::Serialization

@@ -11,7 +11,9 @@ namespace Zephal::Core {
 namespace {
 
 // An address inside this module, for "the module holding this code".
-void AnchorOfThisModule() {}
+void AnchorOfThisModule()
+{
+}
 
 std::string ExecutablePath()
 {
@@ -32,16 +34,16 @@ std::string ExecutablePath()
 // bare name found through PATH.
 bool IsMainProgram(const void* base)
 {
-    Dl_info main {};
+    Dl_info main{};
     const void* headers = reinterpret_cast<const void*>(getauxval(AT_PHDR));
     return headers && dladdr(headers, &main) != 0 && main.dli_fbase == base;
 }
 
-}  // namespace
+} // namespace
 
 CModulePath::CModulePath(const void* address) : m_base(address)
 {
-    Dl_info info {};
+    Dl_info info{};
     if (address && dladdr(address, &info) != 0) {
         m_base = info.dli_fbase;
         const bool named = info.dli_fname && info.dli_fname[0] != '\0';
@@ -58,7 +60,7 @@ CModulePath CModulePath::GetModuleOf(const void* address)
 {
     if (!address)
         address = reinterpret_cast<const void*>(&AnchorOfThisModule);
-    Dl_info info {};
+    Dl_info info{};
     if (dladdr(address, &info) == 0)
         return CModulePath(nullptr);
     return CModulePath(info.dli_fbase);
@@ -70,4 +72,4 @@ const char* CModulePath::GetFileName() const
     return slash == std::string::npos ? m_path.c_str() : m_path.c_str() + slash + 1;
 }
 
-}  // namespace Zephal::Core
+} // namespace Zephal::Core

@@ -4,7 +4,9 @@
 
 namespace Zephal::Containers {
 
-CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : m_Entries(other.m_Entries) {}
+CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : m_Entries(other.m_Entries)
+{
+}
 
 CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& other)
 {
@@ -68,8 +70,9 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
     const std::unique_ptr<IConstValueIterator<const char*>> values(other.GetValuesIterator());
     if (!names || !values)
         return;
-    for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+    for (names->First(), values->First(); !names->IsDone() && !values->IsDone();
+         names->Next(), values->Next())
         SetValue(names->GetValue(), values->GetValue());
 }
 
-}  // namespace Zephal::Containers
+} // namespace Zephal::Containers

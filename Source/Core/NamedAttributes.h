@@ -58,11 +58,11 @@ private:
     struct CNameHash
     {
         using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view> {}(name); }
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     using CEntries = std::unordered_map<std::string, std::string, CNameHash, std::equal_to<>>;
 
     CEntries m_Entries;
 };
 
-}  // namespace Zephal::Containers
+} // namespace Zephal::Containers

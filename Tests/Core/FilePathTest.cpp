@@ -43,12 +43,12 @@ TEST_P(FilePathNormalizeTest, CollapsesSeparatorsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FilePathNormalizeTest,
-                         ::testing::Values(NormalizeCase {"a\\b//c/", "a/b/c/"}, NormalizeCase {"//x", "/x"},
-                                           NormalizeCase {"name.png", "name.png"}, NormalizeCase {"", ""},
-                                           NormalizeCase {"/", "/"}, NormalizeCase {"\\\\\\", "/"},
-                                           NormalizeCase {"a/./../b", "a/./../b"},
-                                           NormalizeCase {"Mixed\\Case//X.XML", "Mixed/Case/X.XML"},
-                                           NormalizeCase {"tail//", "tail/"}));
+                         ::testing::Values(NormalizeCase{"a\\b//c/", "a/b/c/"}, NormalizeCase{"//x", "/x"},
+                                           NormalizeCase{"name.png", "name.png"}, NormalizeCase{"", ""},
+                                           NormalizeCase{"/", "/"}, NormalizeCase{"\\\\\\", "/"},
+                                           NormalizeCase{"a/./../b", "a/./../b"},
+                                           NormalizeCase{"Mixed\\Case//X.XML", "Mixed/Case/X.XML"},
+                                           NormalizeCase{"tail//", "tail/"}));
 
 TEST(FilePathTest, NullTextIsAnEmptyPath)
 {
@@ -64,8 +64,8 @@ TEST(FilePathTest, AppendPutsOneSeparatorBetweenParts)
         const char* path;
         const char* component;
         const char* expected;
-    } cases[] = {{"", "b", "b"},   {"a/", "b", "a/b"},   {"a", "b", "a/b"},
-                 {"a", nullptr, "a/"}, {"a", "", "a/"}, {"", nullptr, ""}};
+    } cases[] = {{"", "b", "b"},       {"a/", "b", "a/b"}, {"a", "b", "a/b"},
+                 {"a", nullptr, "a/"}, {"a", "", "a/"},    {"", nullptr, ""}};
     for (const auto& c : cases) {
         CFilePath path(c.path);
         path.Append(c.component);
@@ -83,12 +83,9 @@ TEST(FilePathTest, SplitsIntoFolderNameAndExtension)
         const char* stem;
         const char* extension;
     } cases[] = {
-        {"a/b/c.txt", "a/b/", "c.txt", "c", ".txt"},
-        {"dir.d/file", "dir.d/", "file", "file", ".d/file"},
-        {"plain", "", "plain", "plain", ""},
-        {"x.y.z", "", "x.y.z", "x.y", ".z"},
-        {"folder/", "folder/", "", "", ""},
-        {"", "", "", "", ""},
+        {"a/b/c.txt", "a/b/", "c.txt", "c", ".txt"}, {"dir.d/file", "dir.d/", "file", "file", ".d/file"},
+        {"plain", "", "plain", "plain", ""},         {"x.y.z", "", "x.y.z", "x.y", ".z"},
+        {"folder/", "folder/", "", "", ""},          {"", "", "", "", ""},
         {"/.hidden", "/", ".hidden", "", ".hidden"},
     };
     for (const auto& c : cases) {
@@ -119,7 +116,7 @@ TEST(FilePathTest, InsertsBeforeTheLastDot)
 TEST(FilePathTest, AttachAndDetachMoveTheBuffer)
 {
     CFilePath path;
-    char* buffer = new char[4] {'a', '/', 'b', '\0'};
+    char* buffer = new char[4]{'a', '/', 'b', '\0'};
     path.Attach(buffer);
     EXPECT_STREQ(path.GetString(), "a/b");
     std::unique_ptr<char[]> detached(path.Detach());
@@ -256,4 +253,4 @@ TEST_F(FilePathFolderTest, RefusesWhatItCannotCreate)
     EXPECT_FALSE(CFilePath::Exists(nullptr));
 }
 
-}  // namespace
+} // namespace

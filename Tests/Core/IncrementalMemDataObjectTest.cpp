@@ -46,7 +46,7 @@ void WriteState(CIncrementalMemDataObject& snapshot, float gain, const CPair& pa
 TEST(IncrementalMemDataObjectTest, ReadsBackEveryKindStrictly)
 {
     CIncrementalMemDataObject snapshot;
-    EXPECT_FALSE(snapshot.IsUnchanged());  // no base
+    EXPECT_FALSE(snapshot.IsUnchanged()); // no base
     EXPECT_TRUE(snapshot.WriteBool("b", true));
     EXPECT_TRUE(snapshot.WriteInt("i", -7));
     EXPECT_TRUE(snapshot.WriteFloat("f", 0.25f));
@@ -198,7 +198,8 @@ TEST(IncrementalMemDataObjectTest, FloatsCompareByTheirBits)
         float before;
         float after;
         bool unchanged;
-    } cases[] = {{0.5f, 0.5f, true}, {0.0f, -0.0f, false}, {nan, nan, true}, {1.0f, nan, false}, {nan, 1.0f, false}};
+    } cases[] = {
+        {0.5f, 0.5f, true}, {0.0f, -0.0f, false}, {nan, nan, true}, {1.0f, nan, false}, {nan, 1.0f, false}};
     for (const auto& c : cases) {
         CIncrementalMemDataObject first;
         first.WriteFloat("v", c.before);
@@ -227,10 +228,10 @@ TEST(IncrementalMemDataObjectTest, TextsAndBlocksCompareByContent)
         int size;
         bool unchanged;
     } cases[] = {
-        {"s", "abc", true, 0, true},  {"s", "abd", true, 0, false}, {"s", nullptr, true, 0, false},
-        {"s", "", true, 0, false},    {"n", nullptr, true, 0, true}, {"n", "", true, 0, false},
-        {"d", "xy", false, 2, true},  {"d", "xz", false, 2, false}, {"d", "xy", false, 1, false},
-        {"e", nullptr, false, 0, true}, {"e", "q", false, 0, true},  {"e", "q", false, 1, false},
+        {"s", "abc", true, 0, true},    {"s", "abd", true, 0, false},  {"s", nullptr, true, 0, false},
+        {"s", "", true, 0, false},      {"n", nullptr, true, 0, true}, {"n", "", true, 0, false},
+        {"d", "xy", false, 2, true},    {"d", "xz", false, 2, false},  {"d", "xy", false, 1, false},
+        {"e", nullptr, false, 0, true}, {"e", "q", false, 0, true},    {"e", "q", false, 1, false},
     };
     for (const auto& c : cases) {
         CIncrementalMemDataObject second(&first);
@@ -289,4 +290,4 @@ TEST(IncrementalDataBufferTest, GettersNeedTheirOwnKind)
     EXPECT_EQ(buffer.GetNestedObject(), nullptr);
 }
 
-}  // namespace
+} // namespace

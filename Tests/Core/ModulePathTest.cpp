@@ -18,7 +18,9 @@ std::string RunningExecutable()
     return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
 }
 
-void FunctionOfTheTest() {}
+void FunctionOfTheTest()
+{
+}
 
 TEST(ModulePathTest, NamesTheModuleHoldingTheCode)
 {
@@ -47,7 +49,7 @@ TEST(ModulePathTest, AFunctionOfASharedLibraryNamesThatLibrary)
 
 TEST(ModulePathTest, UnknownAddressFallsBackToTheExecutable)
 {
-    const void* unmapped = reinterpret_cast<const void*>(uintptr_t {16});
+    const void* unmapped = reinterpret_cast<const void*>(uintptr_t{16});
     const CModulePath module(unmapped);
     EXPECT_EQ(module.GetBaseAddress(), unmapped);
     EXPECT_EQ(std::string(module.GetPath()), RunningExecutable());
@@ -63,4 +65,4 @@ TEST(ModulePathTest, CopiesAreIndependent)
     EXPECT_EQ(std::string(copy.GetPath()), RunningExecutable());
 }
 
-}  // namespace
+} // namespace

@@ -128,3 +128,56 @@ TEST(DirtyTest, SetAndClear)
 }
 
 }  // namespace
+
+// A clonable stand-in for the math layer's function values, held the way the math layer holds its
+// own: always replaced by a clone of the new value and always notified.
+namespace ValueExtension {
+
+class CShape
+{
+public:
+    explicit CShape(int v) : value(v) { ++alive; }
+    CShape(const CShape& other) : value(other.value) { ++alive; }
+    ~CShape() { --alive; }
+    CShape* Clone() const { return new CShape(*this); }
+    int value;
+    static inline int alive = 0;
+};
+
+}  // namespace ValueExtension
+
+template <>
+struct Zephal::Core::TValuePolicy<const ValueExtension::CShape&>
+{
+    using Storage = ValueExtension::CShape*;
+    static Storage Copy(const ValueExtension::CShape& value) { return value.Clone(); }
+    static const ValueExtension::CShape& View(const Storage& held) { return *held; }
+    static void Release(Storage& held)
+    {
+        delete held;
+        held = nullptr;
+    }
+    static bool Differs(const Storage&, const ValueExtension::CShape&) { return true; }
+};
+
+namespace {
+
+TEST(ValueTest, SpecialisedPolicyClonesAndAlwaysNotifies)
+{
+    using ValueExtension::CShape;
+    {
+        CShape first(1);
+        TValue<const CShape&> value(first);
+        CCounter changes(value.GetValueChangedEvent());
+        EXPECT_NE(&value.Get(), &first);
+        value.Set(first);  // the same value again still notifies
+        CShape second(2);
+        value.Set(second);
+        EXPECT_EQ(value.Get().value, 2);
+        EXPECT_EQ(changes.count, 2);
+        EXPECT_EQ(CShape::alive, 3);  // two locals and the one held clone
+    }
+    EXPECT_EQ(CShape::alive, 0);
+}
+
+}  // namespace

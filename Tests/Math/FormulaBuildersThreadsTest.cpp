@@ -1,0 +1,49 @@
+#include "Math/FormulaBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace Zephal::Math;
+
+namespace {
+
+// Compilations on different threads share nothing but the library's shared instances, which
+// each one clones; the first use of those may happen on any of the threads.
+TEST(FormulaBuildersThreads, CompilationsOnManyThreadsAgree)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 25;
+    std::atomic<int> failures{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int round = 0; round < kRounds; ++round) {
+                std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> surface(
+                    CreateParametrizedBinaryFunctionFromFormula("(a^2/sin(2*pi/b))-a/2 + k * f(a)", "a", "b"));
+                std::unique_ptr<IFunction> function(CreateFunctionFromFormula("max(x, -x) * 2", "x"));
+                std::unique_ptr<IConstant> broken(CreateConstantFromFormula("1 + (2"));
+                if (!surface || !function || broken) {
+                    ++failures;
+                    continue;
+                }
+                surface->SetConstantParameter("k", static_cast<float>(t));
+                if (surface->GetFunction()->Evaluate(3.0f, 4.0f) != 7.5f + 3.0f * static_cast<float>(t) ||
+                    function->Evaluate(-1.5f) != 3.0f)
+                    ++failures;
+            }
+        });
+    }
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+}  // namespace

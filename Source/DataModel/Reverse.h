@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Core/EventProvider.h"
+
+namespace Zephal::DataModel {
+
+// A switch that reverses a normalised mapping (v becomes 1 - v), with its change event.
+class IReverse
+{
+public:
+    virtual void SetReverse(bool reverse) = 0;
+    virtual bool IsReverse() const = 0;
+    virtual Core::IEventProvider& GetReverseChangedEvent() = 0;
+    virtual ~IReverse() = default;
+
+    // The change event under the name some callers use.
+    Core::IEventProvider& GetReverseChangedEventProvider() { return GetReverseChangedEvent(); }
+};
+
+}  // namespace Zephal::DataModel

@@ -26,7 +26,7 @@ class CActionInfo : public CObjectInfo, public virtual IActionInfo
 public:
     CActionInfo(const char* name = nullptr, const char* description = nullptr,
                 const Graphics::I2DGraphics* graphics = nullptr, bool owned = false)
-        : CObjectInfo(name, description), m_Graphics(const_cast<Graphics::I2DGraphics*>(graphics), owned ? 1 : 0)
+        : CObjectInfo(name, description), m_Graphics(graphics, owned ? 1 : 0)
     {
     }
     CActionInfo(const CActionInfo&) = delete;
@@ -37,11 +37,11 @@ public:
     // the texts only.
     void SetGraphics(const Graphics::I2DGraphics* graphics, bool owned) override
     {
-        m_Graphics.Replace(const_cast<Graphics::I2DGraphics*>(graphics), owned ? 1 : 0);
+        m_Graphics.Replace(graphics, owned ? 1 : 0);
     }
 
 private:
-    Core::TOwnership<Graphics::I2DGraphics> m_Graphics;
+    Core::TOwnership<const Graphics::I2DGraphics> m_Graphics;
 };
 
 }  // namespace Zephal::DataModel::Objects

@@ -8,13 +8,20 @@
 #include "Core/TypeSerializer.h"
 #include "Core/VectorSerializer.h"
 #include "Core/XmlDataObject.h"
+#include "Core/XmlParserLimits.h"
 
+#include <tinyxml.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Zephal::Serialization;
 
@@ -104,12 +111,53 @@ void CheckSavedFormIsStable(const CXmlDataObject& loaded, int mode)
         std::abort();
 }
 
+// The deepest element level and the most attributes of one element in a tree TinyXML built.
+CXmlNesting NestingOf(const TiXmlNode& top)
+{
+    CXmlNesting found;
+    std::vector<std::pair<const TiXmlNode*, int>> pending{{&top, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        for (const TiXmlElement* child = node->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            found.depth = std::max(found.depth, depth + 1);
+            int attributes = 0;
+            for (const TiXmlAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next())
+                ++attributes;
+            found.attributes = std::max(found.attributes, attributes);
+            pending.emplace_back(child, depth + 1);
+        }
+    }
+    return found;
+}
+
+// The walk that guards the parser must never find less than what TinyXML builds, also from input
+// that TinyXML rejects part-way. Small inputs only: TinyXML is run here without the guard.
+void CheckTheParserWalk(const uint8_t* data, size_t size)
+{
+    if (size > 2048)
+        return;
+    // As the loader prepares it: cut at the first NUL, then padded.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.resize(std::strlen(text.c_str()));
+    text.append(8, '\0');
+    const CXmlNesting walked = MeasureXmlNesting(text.c_str(), INT_MAX, INT_MAX);
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const CXmlNesting built = NestingOf(document);
+    if (built.depth > walked.depth || built.attributes > walked.attributes)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > INT_MAX || !s_Registered)
         return 0;
+    CheckTheParserWalk(data, size);
     for (int mode = 0; mode < 3; ++mode) {
         CXmlDataObject object("Preset", mode);
         if (!object.LoadFromMemory(reinterpret_cast<const char*>(data), static_cast<int>(size))) {

@@ -563,7 +563,10 @@ CXmlDataObject::~CXmlDataObject()
 
 bool CXmlDataObject::Parse(std::string& text)
 {
-    // TinyXML's multi-byte steps may pass the terminating NUL: give it more to find.
+    // The parser reads a C string, but its multi-byte steps can jump over a NUL: cut the text at its
+    // first NUL, so that the parser and the limit check see the same text, and give the parser's
+    // steps more NULs to land on.
+    text.resize(std::strlen(text.c_str()));
     text.append(8, '\0');
     if (!IsWithinXmlParserLimits(text.c_str()))
         return false;

@@ -28,6 +28,11 @@ bool IsNameChar(char c)
     return u >= 127 || std::isalnum(u) || c == '_' || c == '-' || c == '.' || c == ':';
 }
 
+bool IsReferenceDigit(char c, bool hexadecimal)
+{
+    return (c >= '0' && c <= '9') || (hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
 bool StartsWith(const char* p, const char* tag)
 {
     for (; *tag != '\0'; ++p, ++tag)
@@ -47,9 +52,12 @@ bool StartsWithIgnoringCase(const char* p, const char* tag)
 class CParserWalk
 {
 public:
-    explicit CParserWalk(const char* text) : m_P(text) {}
+    CParserWalk(const char* text, int depthLimit, int attributeLimit)
+        : m_P(text), m_DepthLimit(depthLimit), m_AttributeLimit(attributeLimit)
+    {
+    }
 
-    bool Run()
+    CXmlNesting Run()
     {
         while (!m_Stopped && !m_Exceeded) {
             if (m_Depth == 0)
@@ -57,7 +65,7 @@ public:
             else
                 WalkContent();
         }
-        return !m_Exceeded;
+        return m_Found;
     }
 
 private:
@@ -78,9 +86,14 @@ private:
         }
     }
 
-    // One character of text as the parser takes it: a UTF-8 lead byte takes its whole sequence.
+    // One character of text as the parser takes it: a UTF-8 lead byte takes its whole sequence, an
+    // ampersand the entity or character reference it starts.
     void SkipCharacter()
     {
+        if (*m_P == '&') {
+            SkipReference();
+            return;
+        }
         const int length = TiXmlBase::utf8ByteTable[static_cast<unsigned char>(*m_P)];
         for (int i = 0; i < length; ++i) {
             if (m_P[i] == '\0') {
@@ -89,6 +102,47 @@ private:
             }
         }
         m_P += length < 1 ? 1 : length;
+    }
+
+    // Skips a construct that starts at the current position with start and ends with end; the end
+    // is looked for only after the whole start ("<!-->" opens a comment, it does not close one).
+    void SkipConstruct(const char* start, const char* end)
+    {
+        m_P += std::strlen(start);
+        SkipPast(end);
+    }
+
+    // TinyXML finds the end of a character reference at the next ';' anywhere after it and checks only
+    // the digits back to the nearest 'x' (or '#'): a reference can so hide any markup without ';'.
+    void SkipReference()
+    {
+        if (m_P[1] == '#' && m_P[2] != '\0') {
+            const bool hexadecimal = m_P[2] == 'x';
+            if (hexadecimal && m_P[3] == '\0') {
+                Stop();
+                return;
+            }
+            const char* end = std::strchr(m_P + (hexadecimal ? 3 : 2), ';');
+            if (end == nullptr) {
+                Stop();
+                return;
+            }
+            for (const char* q = end - 1; *q != (hexadecimal ? 'x' : '#'); --q) {
+                if (!IsReferenceDigit(*q, hexadecimal)) {
+                    Stop();  // the parser fails on the reference
+                    return;
+                }
+            }
+            m_P = end + 1;
+            return;
+        }
+        for (const char* entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
+            if (StartsWith(m_P, entity)) {
+                m_P += std::strlen(entity);
+                return;
+            }
+        }
+        ++m_P;
     }
 
     void SkipPast(const char* end)
@@ -124,7 +178,7 @@ private:
         }
         if (StartsWith(m_P, "</")) {
             --m_Depth;
-            SkipPast(">");
+            SkipConstruct("</", ">");
             return;
         }
         WalkNode();
@@ -135,20 +189,22 @@ private:
         if (StartsWithIgnoringCase(m_P, "<?xml"))
             WalkDeclaration();
         else if (StartsWith(m_P, "<!--"))
-            SkipPast("-->");
+            SkipConstruct("<!--", "-->");
         else if (StartsWith(m_P, "<![CDATA["))
-            SkipPast("]]>");
+            SkipConstruct("<![CDATA[", "]]>");
         else if (StartsWith(m_P, "<!"))
-            SkipPast(">");
+            SkipConstruct("<", ">");
         else if (IsNameStart(m_P[1]))
             WalkStartTag();
         else
-            SkipPast(">");
+            SkipConstruct("<", ">");
     }
 
     void WalkStartTag()
     {
-        if (++m_Depth > kMaxXmlDepth) {
+        if (++m_Depth > m_Found.depth)
+            m_Found.depth = m_Depth;
+        if (m_Depth > m_DepthLimit) {
             m_Exceeded = true;
             return;
         }
@@ -172,7 +228,9 @@ private:
                 ++m_P;
                 return;
             } else {
-                if (++attributes > kMaxXmlAttributes) {
+                if (++attributes > m_Found.attributes)
+                    m_Found.attributes = attributes;
+                if (attributes > m_AttributeLimit) {
                     m_Exceeded = true;
                     return;
                 }
@@ -246,6 +304,9 @@ private:
     }
 
     const char* m_P;
+    const int m_DepthLimit;
+    const int m_AttributeLimit;
+    CXmlNesting m_Found;
     int m_Depth = 0;
     bool m_Stopped = false;
     bool m_Exceeded = false;
@@ -253,9 +314,15 @@ private:
 
 }  // namespace
 
+CXmlNesting MeasureXmlNesting(const char* text, int depthLimit, int attributeLimit)
+{
+    return CParserWalk(text, depthLimit, attributeLimit).Run();
+}
+
 bool IsWithinXmlParserLimits(const char* text)
 {
-    return CParserWalk(text).Run();
+    const CXmlNesting found = MeasureXmlNesting(text, kMaxXmlDepth, kMaxXmlAttributes);
+    return found.depth <= kMaxXmlDepth && found.attributes <= kMaxXmlAttributes;
 }
 
 bool IsXmlName(const char* text)

@@ -42,6 +42,10 @@ public:
     // Takes both texts without announcing: for owners that announce the change themselves.
     void CopyStrings(const IConstObjectInfo& other);
 
+protected:
+    // For derived descriptions that announce changes of their own fields.
+    void NotifyChanged() const { m_ChangedEvent.Notify(); }
+
 private:
     mutable Core::CEventProvider m_ChangedEvent;
     Core::CCharString m_Name;

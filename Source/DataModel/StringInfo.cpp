@@ -2,12 +2,6 @@
 
 namespace Zephal::DataModel::Objects {
 
-void CStringInfo::AnnounceChange() const
-{
-    // The change event of the base is the provider itself; reach its Notify through its own face.
-    if (const auto* notify = dynamic_cast<const Core::INotify*>(&GetChangedEvent()))
-        notify->Notify();
-}
 
 CStringInfo& CStringInfo::operator=(const CStringInfo& other)
 {
@@ -18,7 +12,7 @@ CStringInfo& CStringInfo::operator=(const CStringInfo& other)
 void CStringInfo::SetDefault(const char* text)
 {
     m_Default.SetString(text);
-    AnnounceChange();
+    NotifyChanged();
 }
 
 void CStringInfo::CopyFrom(const IConstStringInfo& source)
@@ -27,7 +21,7 @@ void CStringInfo::CopyFrom(const IConstStringInfo& source)
         return;
     CopyStrings(source);
     m_Default.SetString(source.GetDefault());
-    AnnounceChange();
+    NotifyChanged();
 }
 
 void CStringInfo::CopyFrom(const IConstObjectInfo& source)

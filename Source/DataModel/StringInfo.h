@@ -31,8 +31,6 @@ public:
     void CopyFrom(const IConstObjectInfo& source) override;
 
 private:
-    void AnnounceChange() const;
-
     Core::CCharString m_Default;
 };
 

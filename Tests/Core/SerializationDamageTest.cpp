@@ -92,9 +92,15 @@ TEST(SerializationDamageTest, DocumentsThatMustNotLoad)
         {"nesting one beyond the limit", Repeat("<a>", kMaxXmlDepth + 1) + Repeat("</a>", kMaxXmlDepth + 1)},
         {"deep empty-looking tags", Repeat("<a x='/>'>", kMaxXmlDepth + 1)},
         {"deep behind comments", "<r>" + Repeat("<!--</a>--><a>", kMaxXmlDepth + 5)},
+        {"deep behind comments that open with an arrow", "<r>" + Repeat("<!--></a>--><a>", kMaxXmlDepth + 5)},
+        {"deep behind character references", "<r>" + Repeat("<a>&#x</a></a>x41;<a>", kMaxXmlDepth)},
+        {"deep behind decimal references", "<r>" + Repeat("<a>&#</a></a>#65;<a>", kMaxXmlDepth)},
+        {"deep behind references in attributes", "<r>" + Repeat("<a v=\"&#x\"></a></a>x41;\"><a>", kMaxXmlDepth)},
         {"deep behind quoted closes", "<r>" + Repeat("<a x=\"</a></a>\">", kMaxXmlDepth + 5)},
         {"deep behind a declaration", "<r><?xml version=\"</r></r></r>\" ?>" + Repeat("<a>", kMaxXmlDepth + 5)},
         {"deep behind lead bytes", "<r>" + Repeat("<a>x\xe0</", kMaxXmlDepth + 5)},
+        {"deep behind a NUL in a multi-byte character",
+         std::string("<r>\xe8\0n", 6) + Repeat("<a>", kMaxXmlDepth + 5) + Repeat("</a>", kMaxXmlDepth + 5) + "</r>"},
         {"too many attributes", "<P " + [] {
              std::string attributes;
              for (int i = 0; i <= kMaxXmlAttributes; ++i)

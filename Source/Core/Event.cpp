@@ -16,6 +16,28 @@ timespec MakeWaitDeadline(const timeval& now, int ms)
     return deadline;
 }
 
+bool WaitForFlag(pthread_cond_t& condition, pthread_mutex_t& mutex, const bool& flag, int ms)
+{
+    if (ms < 0) {
+        while (!flag) {
+            if (pthread_cond_wait(&condition, &mutex) != 0)
+                return false;
+        }
+        return true;
+    }
+    timeval now;
+    gettimeofday(&now, nullptr);
+    const timespec deadline = MakeWaitDeadline(now, ms);
+    while (!flag) {
+        const int status = pthread_cond_timedwait(&condition, &mutex, &deadline);
+        if (status == ETIMEDOUT)
+            return true;
+        if (status != 0)
+            return false;
+    }
+    return true;
+}
+
 CEvent::CEvent(bool initialState) : m_State(initialState)
 {
     pthread_cond_init(&m_Condition, nullptr);
@@ -48,24 +70,7 @@ bool CEvent::Set()
 bool CEvent::Wait(int ms)
 {
     pthread_mutex_lock(&m_Mutex);
-    bool result = true;
-    if (ms < 0) {
-        while (!m_State && result)
-            result = pthread_cond_wait(&m_Condition, &m_Mutex) == 0;
-    } else {
-        timeval now;
-        gettimeofday(&now, nullptr);
-        const timespec deadline = MakeWaitDeadline(now, ms);
-        while (!m_State) {
-            const int status = pthread_cond_timedwait(&m_Condition, &m_Mutex, &deadline);
-            if (status == ETIMEDOUT)
-                break;
-            if (status != 0) {
-                result = false;
-                break;
-            }
-        }
-    }
+    const bool result = WaitForFlag(m_Condition, m_Mutex, m_State, ms);
     pthread_mutex_unlock(&m_Mutex);
     return result;
 }

@@ -9,6 +9,10 @@ namespace Zephal::System {
 // The absolute wall-clock deadline of a wait of ms milliseconds from now (ms >= 0).
 timespec MakeWaitDeadline(const timeval& now, int ms);
 
+// With mutex held: waits on condition until flag is true, or, for ms >= 0, until ms milliseconds
+// have passed. Early wake-ups never end the wait. False only on an error (a time-out is none).
+bool WaitForFlag(pthread_cond_t& condition, pthread_mutex_t& mutex, const bool& flag, int ms);
+
 // A manual-reset event: set by Set, cleared only by Reset; any number of threads may wait for it.
 class CEvent
 {

@@ -2,8 +2,6 @@
 
 #include "Core/Event.h"
 
-#include <cerrno>
-
 namespace Zephal::System {
 
 CWaitableEvent::CWaitableEvent(bool initialState) : m_State(initialState)
@@ -33,24 +31,11 @@ bool CWaitableEvent::Wait(int ms)
     bool result = true;
     if (m_State) {
         m_State = false;
-    } else if (ms < 0) {
-        while (!m_State && result)
-            result = pthread_cond_wait(&m_Condition, &m_Mutex) == 0;
-        if (result)
-            m_State = false;
     } else {
-        timeval now;
-        gettimeofday(&now, nullptr);
-        const timespec deadline = MakeWaitDeadline(now, ms);
-        while (!m_State) {
-            const int status = pthread_cond_timedwait(&m_Condition, &m_Mutex, &deadline);
-            if (status == ETIMEDOUT)
-                break;
-            if (status != 0) {
-                result = false;
-                break;
-            }
-        }
+        result = WaitForFlag(m_Condition, m_Mutex, m_State, ms);
+        // Only the unlimited wait consumes the signal it woke for; a timed one leaves it set.
+        if (result && ms < 0)
+            m_State = false;
     }
     pthread_mutex_unlock(&m_Mutex);
     return result;

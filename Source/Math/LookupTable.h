@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ContainerInterfaces.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -9,7 +11,7 @@
 namespace Zephal::Core {
 
 template <typename T, typename TInterpolator>
-class TLookupTable
+class TLookupTable : public virtual Containers::ICount
 {
 public:
     using ValueType = T;
@@ -25,12 +27,13 @@ public:
     // Samples the function at count equally spaced points of [min, max], guards included; without
     // a function the range is set and every position holds 0.
     TLookupTable(int count = 0, SampledFunction function = nullptr, T min = T(0), T max = T(0));
-    virtual ~TLookupTable() = default;
+    TLookupTable(const TLookupTable& other) = default;
+    TLookupTable& operator=(const TLookupTable& other) = default;
 
-    int GetCount() const { return m_count; }
+    int GetCount() const override { return m_count; }
     // Changes the count; the first samples are kept, new ones hold 0 and the guards are not
     // rewritten (see UpdateGuards).
-    virtual void SetCount(int count);
+    void SetCount(int count) override;
 
     T GetMin() const { return m_min; }
     T GetMax() const { return m_max; }

@@ -99,7 +99,7 @@ CChannel ReadChannel(const Containers::IVector<Audio::DSP::IAudioStream>& inputs
 
 }  // namespace
 
-const CSpectrumCurve& COrvaneMulti::AnalyserCurve(const CAnalyzer& analyser, int kind) const
+const COrvaneMulti::CSpectrumCurve& COrvaneMulti::AnalyserCurve(const CAnalyzer& analyser, int kind) const
 {
     switch (kind) {
     case 0:

@@ -5,7 +5,7 @@
 #include "DSP/BaseCoreDSPFilter.h"
 #include "DSP/FFTAnalyzer.h"
 #include "DSP/PointersValueVector.h"
-#include "DSP/SpectrumCurve.h"
+#include "Math/LUTFunction.h"
 #include "Math/FunctionsCombination.h"
 
 namespace PluginsFilters {
@@ -16,7 +16,9 @@ namespace PluginsFilters {
 class COrvaneMulti : public Zephal::Audio::DSP::CBaseCoreDSPFilter
 {
 public:
-    using CAnalyzer = Zephal::Audio::DSP::Algorithm::TFFTAnalyzer<float, float, CSpectrumTable, CSpectrumCurve>;
+    // Each spectrum curve reads its bin levels through the constrained spline.
+    using CSpectrumCurve = Zephal::Math::SplineLUTFunction;
+    using CAnalyzer = Zephal::Audio::DSP::Algorithm::TFFTAnalyzer<float, float, CSpectrumCurve::Table, CSpectrumCurve>;
 
     enum EParam
     {

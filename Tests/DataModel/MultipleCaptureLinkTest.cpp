@@ -484,6 +484,22 @@ TEST(ParamMultiLinkLifetimeTest, EndsOutliveADestroyedLink)
     EXPECT_EQ(destination->GetValue(), 0);
 }
 
+// A link never touches its destinations after a transfer: one may go before the link does.
+TEST(ParamMultiLinkLifetimeTest, DestinationMayGoBeforeTheLink)
+{
+    auto source = MakeParam(0, 1, 0);
+    CMultipleCaptureParamLink link;
+    link.SetEnabled(true);
+    link.AddSource(source.get());
+    {
+        auto destination = MakeParam(0, 1, 0);
+        link.AddDestination(destination.get());
+        source->SetValue(0.5f);
+        EXPECT_EQ(destination->GetValue(), 0.5f);
+        link.SetEnabled(false);
+    }
+}
+
 TEST(ParamMultiLinkLifetimeTest, DestructionAnnouncesNothing)
 {
     CChangeCounter enabledChanged;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Command.h"
-#include "Core/Disconnect.h"
 #include "Core/Enable.h"
 #include "DataModel/CaptureParam.h"
+#include "DataModel/DisconnectAndPause.h"
 #include "DataModel/Reverse.h"
 #include "Math/FunctionModel.h"
 
@@ -21,7 +21,7 @@ namespace Zephal::DataModel::Objects {
 // disconnects it before destroying them.
 class CCaptureParamConnection : public virtual Core::IEnable,
                                 public virtual IReverse,
-                                public virtual Core::IDisconnect
+                                public virtual IDisconnectAndPause
 {
 public:
     // The second parameter comes first; either may be null. Created disabled: nothing is hooked.
@@ -38,7 +38,7 @@ public:
     void SetEnabled(bool enable) override;
     // While paused nothing is synced, but gestures are still mirrored. Resuming an enabled
     // connection disables and re-enables it.
-    virtual void SetPaused(bool paused);
+    void SetPaused(bool paused) override;
     bool IsPaused() const { return m_Paused; }
     // Unbinds both parameters, keeping the enabled flag.
     void Disconnect() override;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Command.h"
-#include "Core/Disconnect.h"
 #include "Core/Enable.h"
 #include "Core/EventProvider.h"
+#include "DataModel/DisconnectAndPause.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ namespace Zephal::DataModel {
 // echo of gestures. The link owns neither its sources nor its destinations; their owner disconnects
 // the link before destroying them.
 template <class TSource, class TDestination>
-class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual Core::IDisconnect
+class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual IDisconnectAndPause
 {
 public:
     TMultipleCaptureObjectLink() = default;
@@ -53,7 +53,7 @@ public:
 
     // While paused the sources are ignored. Resuming an enabled link re-runs the enabling step (the
     // enabled-changed event is notified twice).
-    virtual void SetPaused(bool paused)
+    void SetPaused(bool paused) override
     {
         if (paused == m_Paused)
             return;

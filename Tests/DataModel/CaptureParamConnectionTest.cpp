@@ -346,7 +346,8 @@ TEST_F(ConnectionTest, PausedConnectionMirrorsGesturesButSyncsNothing)
     CChangeCounter enabledChanged;
     m_Connection.GetEnabledChangedEvent().AddListener(&enabledChanged);
 
-    m_Connection.SetPaused(true);
+    IDisconnectAndPause& pausable = m_Connection;
+    pausable.SetPaused(true);
     m_Second->SetValue(0.7f);
     m_First->SetValue(0.4f);
     m_First->BeginCapture();

@@ -406,7 +406,8 @@ TEST_F(ParamMultiLinkStateTest, PausedLinkIgnoresSourcesAndResumingTransfers)
     CChangeCounter enabledChanged;
     m_Link.GetEnabledChangedEvent().AddListener(&enabledChanged);
 
-    m_Link.SetPaused(true);
+    IDisconnectAndPause& pausable = m_Link;  // as the model's owner pauses it
+    pausable.SetPaused(true);
     m_Source->SetValue(0.8f);
     m_Source->BeginCapture();
     EXPECT_EQ(m_Destination->GetValue(), 0.4f);

@@ -1,6 +1,6 @@
+#include "DataModel/StringViewer.h"
 #include "DataModel/CaptureString.h"
 #include "DataModel/StringControl.h"
-#include "DataModel/StringViewer.h"
 
 #include "EventSequence.h"
 
@@ -66,10 +66,8 @@ TEST(StringViewerTest, ConnectAnnouncesOnlyADifferentText)
         int notifications;
     };
     const Case cases[] = {
-        {"empty to empty", "", "", 0},
-        {"same text", "abc", "abc", 0},
-        {"empty to text", "", "abc", 1},
-        {"text to empty", "abc", "", 1},
+        {"empty to empty", "", "", 0},        {"same text", "abc", "abc", 0},
+        {"empty to text", "", "abc", 1},      {"text to empty", "abc", "", 1},
         {"text to another", "abc", "abd", 1},
     };
     for (const Case& c : cases) {

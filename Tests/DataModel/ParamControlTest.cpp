@@ -239,6 +239,33 @@ TEST(ParamControlTest, FineRatio)
     EXPECT_EQ(control.GetSteps(), 11);
 }
 
+// A gesture left open on a parameter would keep the host's parameter touched for good.
+TEST(ParamControlTest, AnOpenGestureNeverOutlivesTheControlsHoldOnAParameter)
+{
+    auto first = MakeParam(kParamReal, 0, 10, 0, 0);
+    auto second = MakeParam(kParamReal, 0, 10, 0, 0);
+    CEventSequence events;
+    events.Listen(first->GetBeginCaptureEvent(), "first begin");
+    events.Listen(first->GetEndCaptureEvent(), "first end");
+    events.Listen(second->GetBeginCaptureEvent(), "second begin");
+    events.Listen(second->GetEndCaptureEvent(), "second end");
+    auto control = std::make_unique<CParamControl>(*first);
+
+    control->BeginEdit();
+    control->Connect(*second);
+    EXPECT_TRUE(control->IsCaptured());
+    EXPECT_FALSE(first->IsCaptured());
+    EXPECT_TRUE(second->IsCaptured());
+    control->EndEdit();
+    EXPECT_EQ(events.GetNames(), (Names{"first begin", "first end", "second begin", "second end"}));
+
+    events.Clear();
+    control->BeginEdit();
+    control.reset();
+    EXPECT_FALSE(second->IsCaptured());
+    EXPECT_EQ(events.GetNames(), (Names{"second begin", "second end"}));
+}
+
 TEST(ParamControlTest, ConnectMovesWritesToTheNewParameter)
 {
     auto first = MakeParam(kParamReal, 0, 10, 0, 0);

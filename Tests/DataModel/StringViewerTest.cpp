@@ -141,6 +141,30 @@ TEST(StringControlTest, GesturesArePairedOnTheString)
     EXPECT_EQ(events.GetNames(), (Names{"control begin", "string begin", "control end", "string end"}));
 }
 
+TEST(StringControlTest, AnOpenGestureNeverOutlivesTheControlsHoldOnAString)
+{
+    auto first = MakeString("first");
+    auto second = MakeString("second");
+    CEventSequence events;
+    events.Listen(first->GetBeginCaptureEvent(), "first begin");
+    events.Listen(first->GetEndCaptureEvent(), "first end");
+    events.Listen(second->GetBeginCaptureEvent(), "second begin");
+    events.Listen(second->GetEndCaptureEvent(), "second end");
+    auto control = std::make_unique<CStringControl>(*first);
+
+    control->BeginCapture();
+    control->Connect(*second);
+    EXPECT_TRUE(control->IsCaptured());
+    EXPECT_FALSE(first->IsCaptured());
+    EXPECT_TRUE(second->IsCaptured());
+    control->EndCapture();
+    control->BeginCapture();
+    control.reset();
+    EXPECT_FALSE(second->IsCaptured());
+    EXPECT_EQ(events.GetNames(), (Names{"first begin", "first end", "second begin", "second end",
+                                        "second begin", "second end"}));
+}
+
 TEST(StringControlTest, ConnectMovesWritesAndListeners)
 {
     auto first = MakeString("first");

@@ -29,11 +29,8 @@ struct CRange
 };
 
 constexpr CRange kRanges[] = {
-    {kParamReal, -10, 10, 1},
-    {kParamReal, 0, 22000, 440},
-    {kParamInteger, 0, 10, 5},
-    {kParamBoolean, 0, 1, 0},
-    {kParamReal, 5, 5, 5},
+    {kParamReal, -10, 10, 1}, {kParamReal, 0, 22000, 440}, {kParamInteger, 0, 10, 5},
+    {kParamBoolean, 0, 1, 0}, {kParamReal, 5, 5, 5},
 };
 
 std::string Formatted(CParamTextControl& control, CCaptureParam& param)

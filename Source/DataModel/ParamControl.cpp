@@ -21,10 +21,23 @@ CParamControl::CParamControl(Objects::ICaptureParam& param) : CBaseParamViewer(p
 {
 }
 
+// A gesture open on the parameter must not outlive the control's hold on it: the host would keep
+// the parameter touched. So a connection moves an open gesture to the new parameter, and the
+// destruction of a control in the middle of a gesture releases its parameter.
+CParamControl::~CParamControl()
+{
+    if (IsCaptured())
+        m_Param->EndCapture();
+}
+
 void CParamControl::Connect(Objects::ICaptureParam& param)
 {
+    if (IsCaptured())
+        m_Param->EndCapture();
     m_Param = &param;
     CBaseParamViewer::Connect(param);
+    if (IsCaptured())
+        m_Param->BeginCapture();
 }
 
 void CParamControl::BeginEdit()

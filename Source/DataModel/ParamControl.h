@@ -41,6 +41,8 @@ public:
     static constexpr int kDefaultFineRatio = 10;
 
     explicit CParamControl(Objects::ICaptureParam& param);
+    // Ends the parameter's capture when a gesture is still open.
+    ~CParamControl() override;
 
     void SetEnabled(bool on) override { m_Enable.SetEnabled(on); }
     bool IsEnabled() const override { return m_Enable.IsEnabled(); }
@@ -49,7 +51,8 @@ public:
         return m_Enable.GetEnableChangedEventProvider();
     }
 
-    // Stores the writable parameter, then connects the viewer part to the same object.
+    // Stores the writable parameter, then connects the viewer part to the same object. An open
+    // gesture moves along: the old parameter's capture ends and the new one's begins.
     void Connect(Objects::ICaptureParam& param) override;
 
     void BeginEdit() override;

@@ -14,12 +14,15 @@ class CStringControl : public CBaseStringViewer,
 {
 public:
     explicit CStringControl(Objects::ICaptureString& string) : CBaseStringViewer(string), m_String(&string) {}
+    // Ends the string's capture when a gesture is still open.
+    ~CStringControl() override;
 
     // The string decides whether the text changed and announces it; the viewer part re-notifies.
     void Set(const char* text) override { m_String->Set(text); }
     void BeginCapture() override;
     void EndCapture() override;
-    // Stores the writable string, then connects the viewer part to the same object.
+    // Stores the writable string, then connects the viewer part to the same object. An open gesture
+    // moves along: the old string's capture ends and the new one's begins.
     void Connect(Objects::ICaptureString& string) override;
 
 private:

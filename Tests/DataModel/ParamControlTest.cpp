@@ -1,5 +1,5 @@
-#include "DataModel/CaptureParam.h"
 #include "DataModel/ParamControl.h"
+#include "DataModel/CaptureParam.h"
 #include "DataModel/ParamInfo.h"
 
 #include "EventSequence.h"
@@ -21,7 +21,8 @@ using Zephal::DataModel::Testing::Names;
 std::unique_ptr<CCaptureParam> MakeParam(int type, float min, float max, float defaultValue, float value)
 {
     auto param = std::make_unique<CCaptureParam>();
-    param->GetParamInfo().CopyFrom(CParamInfo(type, min, max, defaultValue, "Param", "", nullptr, nullptr, 0));
+    param->GetParamInfo().CopyFrom(
+        CParamInfo(type, min, max, defaultValue, "Param", "", nullptr, nullptr, 0));
     param->SetValue(value);
     return param;
 }
@@ -164,7 +165,8 @@ TEST(ParamControlTest, FineModeRefinesTheStoredPositionsCount)
         {"real, 11 positions", kParamReal, 0, 1, elevenPositions, true, 101, 101, 11, 11, 1},
         {"real, continuous", kParamReal, 0, 1, none, true, -1, -1, -1, -1, 0},
         {"integer at its natural count", kParamInteger, 0, 10, none, false, 11, 11, 11, 11, 0},
-        {"integer below its natural count", kParamInteger, 0, 100, elevenPositions, true, 101, 101, 11, 11, 1},
+        {"integer below its natural count", kParamInteger, 0, 100, elevenPositions, true, 101, 101, 11, 11,
+         1},
         {"boolean", kParamBoolean, 0, 1, none, false, 2, 2, 2, 2, 0},
         {"real, zoomed grid", kParamReal, 0, 1, zoomedGrid, true, 101, 101, 11, 11, 1},
         {"real, dense zoomed grid", kParamReal, 0, 1, denseZoomedGrid, true, 101, 201, 11, 21, 1},
@@ -235,6 +237,33 @@ TEST(ParamControlTest, FineRatio)
     control.SetFineMode(true);
     EXPECT_FALSE(control.IsFineMode());
     EXPECT_EQ(control.GetSteps(), 11);
+}
+
+// A gesture left open on a parameter would keep the host's parameter touched for good.
+TEST(ParamControlTest, AnOpenGestureNeverOutlivesTheControlsHoldOnAParameter)
+{
+    auto first = MakeParam(kParamReal, 0, 10, 0, 0);
+    auto second = MakeParam(kParamReal, 0, 10, 0, 0);
+    CEventSequence events;
+    events.Listen(first->GetBeginCaptureEvent(), "first begin");
+    events.Listen(first->GetEndCaptureEvent(), "first end");
+    events.Listen(second->GetBeginCaptureEvent(), "second begin");
+    events.Listen(second->GetEndCaptureEvent(), "second end");
+    auto control = std::make_unique<CParamControl>(*first);
+
+    control->BeginEdit();
+    control->Connect(*second);
+    EXPECT_TRUE(control->IsCaptured());
+    EXPECT_FALSE(first->IsCaptured());
+    EXPECT_TRUE(second->IsCaptured());
+    control->EndEdit();
+    EXPECT_EQ(events.GetNames(), (Names{"first begin", "first end", "second begin", "second end"}));
+
+    events.Clear();
+    control->BeginEdit();
+    control.reset();
+    EXPECT_FALSE(second->IsCaptured());
+    EXPECT_EQ(events.GetNames(), (Names{"second begin", "second end"}));
 }
 
 TEST(ParamControlTest, ConnectMovesWritesToTheNewParameter)

@@ -1,7 +1,7 @@
+#include "DataModel/ParamTextViewer.h"
 #include "DataModel/CaptureParam.h"
 #include "DataModel/ParamInfo.h"
 #include "DataModel/ParamTextControl.h"
-#include "DataModel/ParamTextViewer.h"
 
 #include "EventSequence.h"
 
@@ -169,9 +169,23 @@ TEST(ParamTextControlTest, TextWithoutAUsableNumberChangesNothing)
 {
     const std::string manyDigits(400, '9');
     const char* hostile[] = {
-        "abc", "", nullptr, "dB 12", "nan", "NaN", "-nan", "inf", "-infinity", "1e999", "-1e999",
+        "abc",
+        "",
+        nullptr,
+        "dB 12",
+        "nan",
+        "NaN",
+        "-nan",
+        "inf",
+        "-infinity",
+        "1e999",
+        "-1e999",
         "1e300",  // a double, but beyond any float
-        manyDigits.c_str(), "%s%n", ".", "-", "e5",
+        manyDigits.c_str(),
+        "%s%n",
+        ".",
+        "-",
+        "e5",
     };
     for (const char* typed : hostile) {
         SCOPED_TRACE(typed != nullptr ? typed : "(null)");

@@ -1,6 +1,6 @@
+#include "DataModel/ParamViewer.h"
 #include "DataModel/CaptureParam.h"
 #include "DataModel/ParamInfo.h"
-#include "DataModel/ParamViewer.h"
 
 #include "EventSequence.h"
 

@@ -1,6 +1,6 @@
+#include "DataModel/StringViewer.h"
 #include "DataModel/CaptureString.h"
 #include "DataModel/StringControl.h"
-#include "DataModel/StringViewer.h"
 
 #include "EventSequence.h"
 
@@ -66,10 +66,8 @@ TEST(StringViewerTest, ConnectAnnouncesOnlyADifferentText)
         int notifications;
     };
     const Case cases[] = {
-        {"empty to empty", "", "", 0},
-        {"same text", "abc", "abc", 0},
-        {"empty to text", "", "abc", 1},
-        {"text to empty", "abc", "", 1},
+        {"empty to empty", "", "", 0},        {"same text", "abc", "abc", 0},
+        {"empty to text", "", "abc", 1},      {"text to empty", "abc", "", 1},
         {"text to another", "abc", "abd", 1},
     };
     for (const Case& c : cases) {
@@ -141,6 +139,30 @@ TEST(StringControlTest, GesturesArePairedOnTheString)
     control.EndCapture();
     EXPECT_FALSE(string->IsCaptured());
     EXPECT_EQ(events.GetNames(), (Names{"control begin", "string begin", "control end", "string end"}));
+}
+
+TEST(StringControlTest, AnOpenGestureNeverOutlivesTheControlsHoldOnAString)
+{
+    auto first = MakeString("first");
+    auto second = MakeString("second");
+    CEventSequence events;
+    events.Listen(first->GetBeginCaptureEvent(), "first begin");
+    events.Listen(first->GetEndCaptureEvent(), "first end");
+    events.Listen(second->GetBeginCaptureEvent(), "second begin");
+    events.Listen(second->GetEndCaptureEvent(), "second end");
+    auto control = std::make_unique<CStringControl>(*first);
+
+    control->BeginCapture();
+    control->Connect(*second);
+    EXPECT_TRUE(control->IsCaptured());
+    EXPECT_FALSE(first->IsCaptured());
+    EXPECT_TRUE(second->IsCaptured());
+    control->EndCapture();
+    control->BeginCapture();
+    control.reset();
+    EXPECT_FALSE(second->IsCaptured());
+    EXPECT_EQ(events.GetNames(), (Names{"first begin", "first end", "second begin", "second end",
+                                        "second begin", "second end"}));
 }
 
 TEST(StringControlTest, ConnectMovesWritesAndListeners)

@@ -1,6 +1,6 @@
+#include "DataModel/SurfaceViewer.h"
 #include "DataModel/CaptureSurface.h"
 #include "DataModel/ParamInfo.h"
-#include "DataModel/SurfaceViewer.h"
 #include "Math/FunctionModel.h"
 
 #include "EventSequence.h"
@@ -50,11 +50,9 @@ TEST(SurfaceViewerTest, MapsAPointThroughTheThreeAxes)
         float expected;
     };
     const Case cases[] = {
-        {0.5f, 0.5f, true, 0.25f},
-        {1.0f, 0.3f, true, 0.3f},
+        {0.5f, 0.5f, true, 0.25f}, {1.0f, 0.3f, true, 0.3f},
         {1.5f, 1.0f, false, 1.5f},  // beyond the display: a value of 150
-        {1.5f, 1.0f, true, 1.0f},
-        {0.0f, 1.0f, true, 0.0f},
+        {1.5f, 1.0f, true, 1.0f},  {0.0f, 1.0f, true, 0.0f},
     };
     CProductSurface product;
     CSurfaceViewer viewer(product.surface);

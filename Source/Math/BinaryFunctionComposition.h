@@ -39,7 +39,10 @@ public:
 
     // From now on the composition evaluates through a program compiled from its tree; the live
     // constants are the placeholders whose values may still change.
-    void CompileEvaluation(const CLiveConstants& live) { m_Compiled.Compile(static_cast<const IBinaryFunction&>(*this), live); }
+    void CompileEvaluation(const CLiveConstants& live)
+    {
+        m_Compiled.Compile(static_cast<const IBinaryFunction&>(*this), live);
+    }
     const CCompiledFormula* GetCompiledEvaluation() const { return m_Compiled.GetProgram(); }
 
 private:

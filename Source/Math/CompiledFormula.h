@@ -30,7 +30,8 @@ public:
     // called through their own Evaluate, so their behaviour stays theirs. Subtrees made of
     // library functions and constants that are not live are computed once, with the same
     // functions the tree would call, so every value stays bit-identical.
-    static std::unique_ptr<const CCompiledFormula> Compile(const IBinaryFunction& root, const CLiveConstants& live);
+    static std::unique_ptr<const CCompiledFormula> Compile(const IBinaryFunction& root,
+                                                           const CLiveConstants& live);
     static std::unique_ptr<const CCompiledFormula> Compile(const IFunction& root, const CLiveConstants& live);
     static std::unique_ptr<const CCompiledFormula> Compile(const IConstant& root, const CLiveConstants& live);
 

@@ -53,7 +53,10 @@ public:
 
     // From now on the combination evaluates through a program compiled from its tree; the live
     // constants are the placeholders whose values may still change.
-    void CompileEvaluation(const CLiveConstants& live) { m_Compiled.Compile(static_cast<const T&>(*this), live); }
+    void CompileEvaluation(const CLiveConstants& live)
+    {
+        m_Compiled.Compile(static_cast<const T&>(*this), live);
+    }
     const CCompiledFormula* GetCompiledEvaluation() const { return m_Compiled.GetProgram(); }
 
     // A new default operand, owned by the caller, used in place of one that cannot be read.

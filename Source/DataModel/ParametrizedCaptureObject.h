@@ -5,6 +5,7 @@
 #include "Core/CharString.h"
 #include "Core/CharStringHash.h"
 #include "Core/Command.h"
+#include "Core/ValueIterator.h"
 #include "DataModel/CaptureCurve.h"
 #include "DataModel/CaptureObjectWrapper.h"
 #include "DataModel/CaptureSurface.h"

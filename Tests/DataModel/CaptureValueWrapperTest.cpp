@@ -1,6 +1,9 @@
 #include "DataModel/CaptureValueWrapper.h"
 #include "DataModel/CaptureParam.h"
+#include "DataModel/CaptureParamConnection.h"
 #include "DataModel/CaptureParamLink.h"
+#include "DataModel/CaptureSurfaceFromCurveOverTime.h"
+#include "DataModel/CurveFromParamOverTime.h"
 #include "DataModel/ParamInfo.h"
 #include "DataModel/Reverse.h"
 
@@ -233,6 +236,25 @@ CInstance MakeInstance(std::shared_ptr<Object> object, T (Owner::*getter)() cons
     return instance;
 }
 
+// A history with the object it samples, kept alive together; no timer runs.
+struct CParamHistory
+{
+    CCaptureParam source;
+    CCurveFromParamOverTime history{source, nullptr};
+};
+
+struct CCurveHistory
+{
+    CCaptureCurve source;
+    CCaptureSurfaceFromCurveOverTime history{source, nullptr};
+};
+
+template <class Holder> auto MakeHistory()
+{
+    auto holder = std::make_shared<Holder>();
+    return std::shared_ptr<decltype(holder->history)>(holder, &holder->history);
+}
+
 TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
 {
     using Zephal::Core::CEnable;
@@ -283,6 +305,27 @@ TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
              return MakeInstance<CCaptureParamLink>(
                  std::make_shared<CCaptureParamLink>(), &CCaptureParamLink::IsDiffMode, nullptr,
                  [](CCaptureParamLink& object) { object.SetDiffMode(true); });
+         },
+         0.0f, 1.0f, false},
+        {"connection mode",
+         [] {
+             return MakeInstance<CCaptureParamConnection>(
+                 std::make_shared<CCaptureParamConnection>(), &CCaptureParamConnection::IsDiffMode, nullptr,
+                 [](CCaptureParamConnection& object) { object.SetDiffMode(true); });
+         },
+         0.0f, 1.0f, false},
+        {"paused curve history",
+         [] {
+             return MakeInstance<CCurveFromParamOverTime>(
+                 MakeHistory<CParamHistory>(), &CCurveFromParamOverTime::IsPaused, nullptr,
+                 [](CCurveFromParamOverTime& object) { object.SetPaused(true); });
+         },
+         0.0f, 1.0f, false},
+        {"paused surface history",
+         [] {
+             return MakeInstance<CCaptureSurfaceFromCurveOverTime>(
+                 MakeHistory<CCurveHistory>(), &CCaptureSurfaceFromCurveOverTime::IsPaused, nullptr,
+                 [](CCaptureSurfaceFromCurveOverTime& object) { object.SetPaused(true); });
          },
          0.0f, 1.0f, false},
     };

@@ -466,6 +466,26 @@ TEST(ParametrizedCaptureObjectTest, RebindingDuringGesture)
     EXPECT_EQ(recorder.journal, (Journal{"captured", "released", "value"}));
 }
 
+// Formula objects are sources like any other; two that use each other stop after one pass around
+// the cycle, since a listener that is running is not called again.
+TEST(ParametrizedCaptureObjectTest, FormulasBoundToEachOtherSettle)
+{
+    CParametrizedCaptureParam plusOne(CreateParametrizedConstantFromFormula("b + 1"));
+    CParametrizedCaptureParam twice(CreateParametrizedConstantFromFormula("a * 2"));
+    CRecorder plusOneRecorder(plusOne, plusOne);
+    CRecorder twiceRecorder(twice, twice);
+    EXPECT_TRUE(plusOne.ConnectConstantParameter("b", &twice));
+    EXPECT_TRUE(twice.ConnectConstantParameter("a", &plusOne));
+    // plusOne reads 1; twice takes it (2) and announces; plusOne takes 2 (3) and announces; twice takes
+    // 3 (6) and announces once more, which no longer reaches plusOne's running listener.
+    EXPECT_EQ(plusOne.GetValue(), 3.0f);
+    EXPECT_EQ(twice.GetValue(), 6.0f);
+    EXPECT_EQ(plusOneRecorder.Count("value"), 2);
+    EXPECT_EQ(twiceRecorder.Count("value"), 2);
+    twice.Disconnect();
+    plusOne.Disconnect();
+}
+
 TEST(ParametrizedCaptureObjectTest, NullOrIncompleteFormula)
 {
     auto a = MakeParam(1.0f);

@@ -56,8 +56,8 @@ void BM_OrvaneMultiSecond(benchmark::State& state)
     bool reset = true;
     filter.SetSampleRate(kRate, reset);
     Audio::DSP::CDynamicParamsVariations variations(1, COrvaneMulti::kParamCount);
-    const float values[COrvaneMulti::kParamCount] = {static_cast<float>(precision), kSpeed, 0, 300, 0, -120, 0, 0, 0,
-                                                     0, 0, 0};
+    const float values[COrvaneMulti::kParamCount] = {
+        static_cast<float>(precision), kSpeed, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < COrvaneMulti::kParamCount; ++i)
         variations.GetAt(0).SetAt(i, values[i]);
     Streams inputs(2), outputs(0);
@@ -112,4 +112,4 @@ void BM_BareFFTSecond(benchmark::State& state)
 }
 BENCHMARK(BM_BareFFTSecond)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

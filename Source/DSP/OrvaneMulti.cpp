@@ -102,7 +102,8 @@ constexpr int kChunk = 256;
 
 // Feeds count samples of the channel from sample first on: straight from the stream when its samples
 // are contiguous, else gathered into scratch.
-void FeedChannel(COrvaneMulti::CAnalyzer& analyser, const CChannel& channel, int first, int count, float* scratch)
+void FeedChannel(COrvaneMulti::CAnalyzer& analyser, const CChannel& channel, int first, int count,
+                 float* scratch)
 {
     if (channel.stride == 1) {
         analyser.ProcessBlock(channel.data + first, count);

@@ -14,6 +14,13 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 namespace {
 
+// kSeries[j] + kSeries[j + 1] * z
+__m256d SeriesPair(int j, __m256d z)
+{
+    return _mm256_add_pd(_mm256_set1_pd(LogMath::kSeries[j]),
+                         _mm256_mul_pd(_mm256_set1_pd(LogMath::kSeries[j + 1]), z));
+}
+
 __m256d Log10x4(__m256d x)
 {
     using namespace LogMath;
@@ -21,16 +28,25 @@ __m256d Log10x4(__m256d x)
     const __m256i shifted = _mm256_add_epi64(_mm256_sub_epi64(bits, _mm256_set1_epi64x(kSqrtHalfBits)),
                                              _mm256_set1_epi64x(kExponentBias));
     const __m256i field = _mm256_srli_epi64(shifted, 52);
-    const __m256d k = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(field, _mm256_set1_epi64x(kTwoTo52Bits))),
-                                    _mm256_set1_pd(kTwoTo52PlusBias));
+    const __m256d k =
+        _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(field, _mm256_set1_epi64x(kTwoTo52Bits))),
+                      _mm256_set1_pd(kTwoTo52PlusBias));
     const __m256i mantissa = _mm256_and_si256(shifted, _mm256_set1_epi64x(kMantissaMask));
     const __m256d m = _mm256_castsi256_pd(_mm256_add_epi64(mantissa, _mm256_set1_epi64x(kSqrtHalfBits)));
     const __m256d f = _mm256_sub_pd(m, _mm256_set1_pd(1.0));
     const __m256d s = _mm256_div_pd(f, _mm256_add_pd(_mm256_set1_pd(2.0), f));
     const __m256d z = _mm256_mul_pd(s, s);
-    __m256d series = _mm256_set1_pd(kSeries[0]);
-    for (int j = 1; j < kSeriesTerms; ++j)
-        series = _mm256_add_pd(_mm256_mul_pd(series, z), _mm256_set1_pd(kSeries[j]));
+    const __m256d z2 = _mm256_mul_pd(z, z);
+    const __m256d z4 = _mm256_mul_pd(z2, z2);
+    const __m256d z8 = _mm256_mul_pd(z4, z4);
+    const __m256d terms01 = SeriesPair(0, z);
+    const __m256d terms23 = SeriesPair(2, z);
+    const __m256d terms45 = SeriesPair(4, z);
+    const __m256d terms67 = SeriesPair(6, z);
+    const __m256d terms03 = _mm256_add_pd(terms01, _mm256_mul_pd(terms23, z2));
+    const __m256d terms47 = _mm256_add_pd(terms45, _mm256_mul_pd(terms67, z2));
+    const __m256d series = _mm256_add_pd(_mm256_add_pd(terms03, _mm256_mul_pd(terms47, z4)),
+                                         _mm256_mul_pd(_mm256_set1_pd(LogMath::kSeries[8]), z8));
     const __m256d twiceS = _mm256_add_pd(s, s);
     const __m256d lnM = _mm256_add_pd(twiceS, _mm256_mul_pd(twiceS, _mm256_mul_pd(z, series)));
     const __m256d low = _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kLog10Of2Low)),
@@ -43,7 +59,7 @@ __m128 Absolute(__m128 x)
     return _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
 }
 
-}  // namespace
+} // namespace
 
 void WindowSamplesAVX2(const float* x, const double* window, double* out, int count)
 {
@@ -88,8 +104,8 @@ void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smo
     SmoothPowersGeneric(a, i, end, smoothing, power);
 }
 
-void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
-                      float* average)
+void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant,
+                      float* peak, float* average)
 {
     const __m128 largest = _mm_set1_ps(FLT_MAX);
     const __m128 offsetGain = _mm_set1_ps(settings.offsetGain);
@@ -107,7 +123,8 @@ void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& setti
         if (settings.slopeFactors != nullptr)
             p = _mm_mul_ps(p, _mm_loadu_ps(settings.slopeFactors + i));
         p = _mm_min_ps(largest, p);
-        const __m128 shown = _mm_and_ps(_mm_cmp_ps(p, threshold, _CMP_GE_OQ), _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_GT_OQ));
+        const __m128 shown =
+            _mm_and_ps(_mm_cmp_ps(p, threshold, _CMP_GE_OQ), _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_GT_OQ));
         // Bins that show the floor take the logarithm of 1 instead of theirs, which may be 0 or NaN.
         const __m256d shownWide = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(shown)));
         const __m256d argument = _mm256_blendv_pd(one, _mm256_cvtps_pd(p), shownWide);
@@ -124,4 +141,16 @@ void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& setti
     UpdateLevelsGeneric(power + i, count - i, rest, instant + i, peak + i, average + i);
 }
 
-}  // namespace Zephal::Audio::DSP::Algorithm::Kernels
+float LargestPowerAVX2(const float* power, int count, float start)
+{
+    __m256 largest = _mm256_set1_ps(start);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        largest = _mm256_max_ps(largest, _mm256_loadu_ps(power + i));
+    __m128 half = _mm_max_ps(_mm256_castps256_ps128(largest), _mm256_extractf128_ps(largest, 1));
+    half = _mm_max_ps(half, _mm_movehl_ps(half, half));
+    half = _mm_max_ss(half, _mm_shuffle_ps(half, half, 1));
+    return LargestPowerGeneric(power + i, count - i, _mm_cvtss_f32(half));
+}
+
+} // namespace Zephal::Audio::DSP::Algorithm::Kernels

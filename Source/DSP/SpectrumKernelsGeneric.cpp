@@ -4,8 +4,8 @@
 #include "DSP/SpectrumKernelsMath.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -20,9 +20,16 @@ double Log10(double x)
     const double f = m - 1.0;
     const double s = f / (2.0 + f);
     const double z = s * s;
-    double series = kSeries[0];
-    for (int j = 1; j < kSeriesTerms; ++j)
-        series = series * z + kSeries[j];
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double z8 = z4 * z4;
+    const double terms01 = kSeries[0] + kSeries[1] * z;
+    const double terms23 = kSeries[2] + kSeries[3] * z;
+    const double terms45 = kSeries[4] + kSeries[5] * z;
+    const double terms67 = kSeries[6] + kSeries[7] * z;
+    const double terms03 = terms01 + terms23 * z2;
+    const double terms47 = terms45 + terms67 * z2;
+    const double series = (terms03 + terms47 * z4) + kSeries[8] * z8;
     const double twiceS = s + s;
     const double lnM = twiceS + twiceS * (z * series);
     return k * kLog10Of2High + (k * kLog10Of2Low + lnM * kLog10OfE);
@@ -54,8 +61,8 @@ void SmoothPowersGeneric(const double* a, int first, int end, const CSmoothing& 
     }
 }
 
-void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
-                         float* average)
+void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant,
+                         float* peak, float* average)
 {
     for (int i = 0; i < count; ++i) {
         float p = power[i] * settings.offsetGain;
@@ -70,6 +77,14 @@ void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& se
         average[i] = (settings.count * average[i] + level) * settings.weight;
         instant[i] = level;
     }
+}
+
+float LargestPowerGeneric(const float* power, int count, float start)
+{
+    float largest = start;
+    for (int i = 0; i < count; ++i)
+        largest = std::max(largest, power[i]);
+    return largest;
 }
 
 void WindowSamples(const float* x, const double* window, double* out, int count)
@@ -97,4 +112,10 @@ void UpdateLevels(const float* power, int count, const CLevelSettings& settings,
         UpdateLevelsGeneric(power, count, settings, instant, peak, average);
 }
 
-}  // namespace Zephal::Audio::DSP::Algorithm::Kernels
+float LargestPower(const float* power, int count, float start)
+{
+    return AVX2FMAAvailable() ? LargestPowerAVX2(power, count, start)
+                              : LargestPowerGeneric(power, count, start);
+}
+
+} // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -21,15 +21,15 @@ inline constexpr double kTwoTo52PlusBias = 4503599627370496.0 + 1024.0;
 
 // log10(2) split so that k * kLog10Of2High is exact for |k| < 2^11; the low part carries the rest.
 inline constexpr long double kLog10Of2Exact = 0.301029995663981195213738894724493026768189881462108541310L;
-inline constexpr double kLog10Of2High =
-    std::bit_cast<double>(std::bit_cast<std::uint64_t>(static_cast<double>(kLog10Of2Exact)) & ~((1ULL << 20) - 1));
+inline constexpr double kLog10Of2High = std::bit_cast<double>(
+    std::bit_cast<std::uint64_t>(static_cast<double>(kLog10Of2Exact)) & ~((1ULL << 20) - 1));
 inline constexpr double kLog10Of2Low = static_cast<double>(kLog10Of2Exact - kLog10Of2High);
 inline constexpr double kLog10OfE = 0.434294481903251827651128918916605082294397005803666566114L;
 
-// ln m = 2 atanh(s) = 2s (1 + z/3 + z^2/5 + ...), s = (m - 1) / (m + 1), z = s^2 <= 0.0295: the terms up
-// to z^9/19 leave a truncation error below 3e-17 (relative).
-inline constexpr int kSeriesTerms = 9;
-inline constexpr double kSeries[kSeriesTerms] = {1.0 / 19, 1.0 / 17, 1.0 / 15, 1.0 / 13, 1.0 / 11,
-                                                 1.0 / 9,  1.0 / 7,  1.0 / 5,  1.0 / 3};
+// ln m = 2 atanh(s) = 2s (1 + z P(z)), s = (m - 1) / (m + 1), z = s^2 <= 0.0295, P(z) = 1/3 + z/5 + z^2/7
+// + ...: the terms up to z^8/19 leave a truncation error below 3e-17 (relative). P is evaluated in
+// Estrin's scheme (pairs, then pairs of pairs), whose short dependency chains keep the vector form busy.
+inline constexpr double kSeries[9] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9, 1.0 / 11,
+                                      1.0 / 13, 1.0 / 15, 1.0 / 17, 1.0 / 19};
 
-}  // namespace Zephal::Audio::DSP::Algorithm::Kernels::LogMath
+} // namespace Zephal::Audio::DSP::Algorithm::Kernels::LogMath

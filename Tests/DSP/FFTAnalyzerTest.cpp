@@ -517,8 +517,8 @@ TEST(FFTAnalyzerTest, SlopeFollowsItsChangesAndNewBinCounts)
         float slope;
         float maxFrequency;
     };
-    for (const CStep& step : {CStep{1.5f, 22050}, CStep{-0.7f, 22050}, CStep{0.0f, 22050}, CStep{-0.7f, 22050},
-                              CStep{-0.7f, 11025}, CStep{1.5f, 20000}}) {
+    for (const CStep& step : {CStep{1.5f, 22050}, CStep{-0.7f, 22050}, CStep{0.0f, 22050},
+                              CStep{-0.7f, 22050}, CStep{-0.7f, 11025}, CStep{1.5f, 20000}}) {
         analyzer.SetUp(kRate, 1024, 0, 0, 1, step.maxFrequency);
         analyzer.SetSlope(step.slope);
         Feed(analyzer, input);

@@ -1,7 +1,7 @@
+#include "DSP/OrvaneMulti.h"
 #include "DSP/AudioStreams.h"
 #include "DSP/DynamicAudioStream.h"
 #include "DSP/FilterBypassManager.h"
-#include "DSP/OrvaneMulti.h"
 #include "DSP/OutputDataSync.h"
 #include "DSP/ParamsVariations.h"
 #include "DataModel/CurveInfo.h"
@@ -295,7 +295,8 @@ TEST(OrvaneMulti, RepeatedParametersStayAppliedUntilSomethingChanges)
 {
     const auto releaseCoefficient = [](double rate, float releaseMs) {
         COrvaneMulti::CAnalyzer expected;
-        expected.SetUp(rate, 512, 0, static_cast<float>(static_cast<double>(releaseMs * 0.001f) * rate), 1, 22000);
+        expected.SetUp(rate, 512, 0, static_cast<float>(static_cast<double>(releaseMs * 0.001f) * rate), 1,
+                       22000);
         return expected.GetReleaseCoefficient();
     };
     CRig rig;
@@ -342,15 +343,16 @@ TEST(OrvaneMulti, InterleavedStreamsAnalyseLikeContiguousOnes)
             for (int k = 0; k < block; ++k) {
                 const double t = double(b * block + k) / 44100;
                 for (int c = 0; c < 2; ++c) {
-                    const float x = static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * (c ? 3000 : 700) * t));
+                    const float x =
+                        static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * (c ? 3000 : 700) * t));
                     frames[2 * k + c] = x;
                     contiguous.inputs.GetVector()[c].GetData()[k] = x;
                 }
             }
             contiguous.filter.Process(CProcessData{&contiguous.inputs, &contiguous.outputs, block,
                                                    &contiguous.variations, nullptr});
-            interleaved.filter.Process(CProcessData{&strided, &interleaved.outputs, block, &interleaved.variations,
-                                                    nullptr});
+            interleaved.filter.Process(
+                CProcessData{&strided, &interleaved.outputs, block, &interleaved.variations, nullptr});
         }
         contiguous.filter.UpdateOutputs();
         interleaved.filter.UpdateOutputs();

@@ -1,5 +1,5 @@
-#include "DSP/FFTKernels.h"
 #include "DSP/SpectrumKernels.h"
+#include "DSP/FFTKernels.h"
 
 #include <bit>
 #include <cfloat>
@@ -154,7 +154,7 @@ TEST_F(CSpectrumKernelForms, SmoothPowers)
         std::vector<double> a(2 * c.end + 8);
         for (size_t j = 0; j < a.size(); ++j)
             a[j] = (j % 7 == 0 ? -1 : 1) * std::pow(10.0, exponent(generator));
-        a[2 * c.first] = a[2 * c.first + 1] = 0;  // a silent bin
+        a[2 * c.first] = a[2 * c.first + 1] = 0; // a silent bin
         std::vector<float> generic(c.end + 1);
         for (float& p : generic)
             p = std::pow(10.0f, powerExponent(generator));
@@ -180,10 +180,10 @@ TEST_F(CSpectrumKernelForms, UpdateLevels)
     std::vector<float> power(count), slope(count);
     for (int i = 0; i < count; ++i) {
         power[i] = i % 11 == 0 ? 0.0f : std::pow(10.0f, powerExponent(generator));
-        slope[i] = i == 0 ? 1.0f : static_cast<float>(std::pow(double(i), 20.0));  // overflows to inf
+        slope[i] = i == 0 ? 1.0f : static_cast<float>(std::pow(double(i), 20.0)); // overflows to inf
     }
     power[5] = FLT_TRUE_MIN;
-    power[6] = 1e-20f;  // the floor's power, exactly at the threshold
+    power[6] = 1e-20f; // the floor's power, exactly at the threshold
     power[7] = FLT_MAX;
     struct CCase
     {
@@ -202,20 +202,43 @@ TEST_F(CSpectrumKernelForms, UpdateLevels)
     };
     for (const CCase& c : cases) {
         const Kernels::CLevelSettings settings{
-            c.offsetGain, c.sloped ? slope.data() : nullptr, c.threshold, c.floor, c.decay, c.averaged,
-            1.0f / (1.0f + c.averaged)};
+            c.offsetGain, c.sloped ? slope.data() : nullptr, c.threshold, c.floor, c.decay,
+            c.averaged,   1.0f / (1.0f + c.averaged)};
         std::vector<float> instant(count, 7.0f), peak(count), average(count);
         for (int i = 0; i < count; ++i) {
             peak[i] = -50.0f + i;
             average[i] = -80.0f + 0.5f * i;
         }
         std::vector<float> instantAVX = instant, peakAVX = peak, averageAVX = average;
-        Kernels::UpdateLevelsGeneric(power.data(), count, settings, instant.data(), peak.data(), average.data());
+        Kernels::UpdateLevelsGeneric(power.data(), count, settings, instant.data(), peak.data(),
+                                     average.data());
         Kernels::UpdateLevelsAVX2(power.data(), count, settings, instantAVX.data(), peakAVX.data(),
                                   averageAVX.data());
         EXPECT_TRUE(SameBits(instant, instantAVX)) << c.offsetGain;
         EXPECT_TRUE(SameBits(peak, peakAVX)) << c.offsetGain;
         EXPECT_TRUE(SameBits(average, averageAVX)) << c.offsetGain;
+    }
+}
+
+TEST_F(CSpectrumKernelForms, LargestPower)
+{
+    std::mt19937 generator(17);
+    std::uniform_real_distribution<float> value(0, 1000);
+    for (int count : {0, 1, 7, 8, 9, 100, 257}) {
+        std::vector<float> power(count);
+        for (float& p : power)
+            p = value(generator);
+        for (float start : {0.0f, 500.0f, 2000.0f}) {
+            float expected = start;
+            for (float p : power)
+                expected = std::max(expected, p);
+            EXPECT_EQ(Kernels::LargestPowerGeneric(power.data(), count, start), expected) << count;
+            EXPECT_EQ(Kernels::LargestPowerAVX2(power.data(), count, start), expected) << count;
+        }
+        if (count > 0) {
+            power[count - 1] = 5000.0f; // in the leftover bins
+            EXPECT_EQ(Kernels::LargestPowerAVX2(power.data(), count, 0.0f), 5000.0f) << count;
+        }
     }
 }
 
@@ -243,4 +266,4 @@ TEST(SpectrumKernelsTest, LevelsMatchTheMathLibraryFormula)
     }
 }
 
-}  // namespace
+} // namespace

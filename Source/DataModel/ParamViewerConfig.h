@@ -94,6 +94,8 @@ public:
     // The positions count the kind implies: 2 for two-state kinds, the span + 1 for integers,
     // -1 (continuous) for reals, other kinds and ranges with no usable count.
     int GetNaturalSteps() const;
+    // The stored positions count (-1 = continuous), without the zoom that GetDisplaySteps applies.
+    int GetSteps() const { return m_Steps; }
 
 private:
     float Normalize(float value) const;

@@ -112,4 +112,4 @@ void BM_BareFFTSecond(benchmark::State& state)
 }
 BENCHMARK(BM_BareFFTSecond)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ struct CSmoothing
 {
     double scale;  // 4 / N^2: turns a squared magnitude into a power ratio
     float attack;  // coefficient while a bin's power rises
-    float release; // coefficient while it falls
+    float release;  // coefficient while it falls
 };
 
 // One bin's new smoothed power from its new power p and its old one: p + (old - p) * coefficient in
@@ -37,13 +37,13 @@ void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smo
 // What turns the powers into the three curves at one curve update.
 struct CLevelSettings
 {
-    float offsetGain;          // power ratio applied to every bin
-    const float* slopeFactors; // per-bin power factor (bin 0's is 1), or null for no slope
-    float threshold;           // power below which a bin shows the floor
-    float floor;               // lowest level in dB
-    float decay;               // dB by which the peaks fall since the last update
-    float count;               // curve updates averaged so far
-    float weight;              // 1 / (1 + count)
+    float offsetGain;  // power ratio applied to every bin
+    const float* slopeFactors;  // per-bin power factor (bin 0's is 1), or null for no slope
+    float threshold;  // power below which a bin shows the floor
+    float floor;  // lowest level in dB
+    float decay;  // dB by which the peaks fall since the last update
+    float count;  // curve updates averaged so far
+    float weight;  // 1 / (1 + count)
 };
 
 // For each of the count bins: p = power * offset gain (* slope factor), held at most FLT_MAX; level =
@@ -66,4 +66,4 @@ void UpdateLevels(const float* power, int count, const CLevelSettings& settings,
                   float* average);
 float LargestPower(const float* power, int count, float start);
 
-} // namespace Zephal::Audio::DSP::Algorithm::Kernels
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

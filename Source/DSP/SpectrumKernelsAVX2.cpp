@@ -59,7 +59,7 @@ __m128 Absolute(__m128 x)
     return _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
 }
 
-} // namespace
+}  // namespace
 
 void WindowSamplesAVX2(const float* x, const double* window, double* out, int count)
 {
@@ -153,4 +153,4 @@ float LargestPowerAVX2(const float* power, int count, float start)
     return LargestPowerGeneric(power + i, count - i, _mm_cvtss_f32(half));
 }
 
-} // namespace Zephal::Audio::DSP::Algorithm::Kernels
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -118,4 +118,4 @@ float LargestPower(const float* power, int count, float start)
                               : LargestPowerGeneric(power, count, start);
 }
 
-} // namespace Zephal::Audio::DSP::Algorithm::Kernels
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

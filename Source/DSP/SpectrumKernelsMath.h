@@ -32,4 +32,4 @@ inline constexpr double kLog10OfE = 0.434294481903251827651128918916605082294397
 inline constexpr double kSeries[9] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9, 1.0 / 11,
                                       1.0 / 13, 1.0 / 15, 1.0 / 17, 1.0 / 19};
 
-} // namespace Zephal::Audio::DSP::Algorithm::Kernels::LogMath
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels::LogMath

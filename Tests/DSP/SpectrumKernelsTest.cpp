@@ -154,7 +154,7 @@ TEST_F(CSpectrumKernelForms, SmoothPowers)
         std::vector<double> a(2 * c.end + 8);
         for (size_t j = 0; j < a.size(); ++j)
             a[j] = (j % 7 == 0 ? -1 : 1) * std::pow(10.0, exponent(generator));
-        a[2 * c.first] = a[2 * c.first + 1] = 0; // a silent bin
+        a[2 * c.first] = a[2 * c.first + 1] = 0;  // a silent bin
         std::vector<float> generic(c.end + 1);
         for (float& p : generic)
             p = std::pow(10.0f, powerExponent(generator));
@@ -180,10 +180,10 @@ TEST_F(CSpectrumKernelForms, UpdateLevels)
     std::vector<float> power(count), slope(count);
     for (int i = 0; i < count; ++i) {
         power[i] = i % 11 == 0 ? 0.0f : std::pow(10.0f, powerExponent(generator));
-        slope[i] = i == 0 ? 1.0f : static_cast<float>(std::pow(double(i), 20.0)); // overflows to inf
+        slope[i] = i == 0 ? 1.0f : static_cast<float>(std::pow(double(i), 20.0));  // overflows to inf
     }
     power[5] = FLT_TRUE_MIN;
-    power[6] = 1e-20f; // the floor's power, exactly at the threshold
+    power[6] = 1e-20f;  // the floor's power, exactly at the threshold
     power[7] = FLT_MAX;
     struct CCase
     {
@@ -236,7 +236,7 @@ TEST_F(CSpectrumKernelForms, LargestPower)
             EXPECT_EQ(Kernels::LargestPowerAVX2(power.data(), count, start), expected) << count;
         }
         if (count > 0) {
-            power[count - 1] = 5000.0f; // in the leftover bins
+            power[count - 1] = 5000.0f;  // in the leftover bins
             EXPECT_EQ(Kernels::LargestPowerAVX2(power.data(), count, 0.0f), 5000.0f) << count;
         }
     }
@@ -266,4 +266,4 @@ TEST(SpectrumKernelsTest, LevelsMatchTheMathLibraryFormula)
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,13 +1,21 @@
-#include "DataModel/CaptureParam.h"
 #include "DataModel/CaptureValueWrapper.h"
+#include "DataModel/CaptureParam.h"
+#include "DataModel/CaptureParamConnection.h"
+#include "DataModel/CaptureParamLink.h"
+#include "DataModel/CaptureSurfaceFromCurveOverTime.h"
+#include "DataModel/CurveFromParamOverTime.h"
 #include "DataModel/ParamInfo.h"
 #include "DataModel/Reverse.h"
 
 #include "ChangeCounter.h"
 
+#include "Core/ContainerInterfaces.h"
 #include "Core/Enable.h"
+#include "Core/RefreshTime.h"
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +28,8 @@ using namespace Zephal::DataModel::Objects;
 using Zephal::Core::CEventProvider;
 using Zephal::DataModel::Testing::CChangeCounter;
 
-using CEnableWrapper = TConstCaptureValueWrapper<Zephal::Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
+using CEnableWrapper =
+    TConstCaptureValueWrapper<Zephal::Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
 using CWritableEnableWrapper =
     TCaptureValueWrapper<Zephal::Core::IEnable, IConstParamInfo, CParamInfo, bool, bool>;
 
@@ -58,12 +67,12 @@ TEST(CaptureValueWrapperTest, ReadsAndRelaysTheObject)
     enable.SetEnabled(false);
     EXPECT_EQ(changed.GetCount(), 1);
     EXPECT_EQ(param.GetValue(), 0.0f);
-    EXPECT_FALSE(param.IsCaptured());  // no capture events on the object
+    EXPECT_FALSE(param.IsCaptured()); // no capture events on the object
 
     wrapper.Disconnect();
     wrapper.GetParamInfo().SetMax(5.0f);
     wrapper.GetParamInfo().SetDefault(5.0f);
-    EXPECT_EQ(param.GetValue(), 5.0f);  // the description's default once disconnected
+    EXPECT_EQ(param.GetValue(), 5.0f); // the description's default once disconnected
     enable.SetEnabled(true);
     EXPECT_EQ(changed.GetCount(), 1);
 }
@@ -74,7 +83,8 @@ TEST(CaptureValueWrapperTest, RelaysTheObjectsCapture)
     std::vector<std::string> journal;
     {
         CCountWrapper wrapper(&counter, &CCounter::GetCount, &counter.changed, &counter.begin, &counter.end);
-        CChangeCounter begin([&] { journal.push_back(wrapper.IsCaptured() ? "begin captured" : "begin idle"); });
+        CChangeCounter begin(
+            [&] { journal.push_back(wrapper.IsCaptured() ? "begin captured" : "begin idle"); });
         CChangeCounter end([&] { journal.push_back(wrapper.IsCaptured() ? "end captured" : "end idle"); });
         wrapper.GetBeginCaptureEvent().AddListener(&begin);
         wrapper.GetEndCaptureEvent().AddListener(&end);
@@ -92,14 +102,15 @@ TEST(CaptureValueWrapperTest, RelaysTheObjectsCapture)
 TEST(CaptureValueWrapperTest, WritableFormConvertsAndAnnounces)
 {
     Zephal::Core::CEnable enable(false);
-    CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &Zephal::Core::IEnable::SetEnabled,
-                                   nullptr, nullptr, &enable.GetEnabledChangedEvent(), nullptr, nullptr);
+    CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled,
+                                   &Zephal::Core::IEnable::SetEnabled, nullptr, nullptr,
+                                   &enable.GetEnabledChangedEvent(), nullptr, nullptr);
     ICaptureParam& param = wrapper;
     CChangeCounter changed;
     param.GetValueChangedEvent().AddListener(&changed);
     param.SetValue(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(enable.IsEnabled());
-    EXPECT_EQ(changed.GetCount(), 0);  // announced only through the object's own event
+    EXPECT_EQ(changed.GetCount(), 0); // announced only through the object's own event
     param.SetValue(0.5f);
     EXPECT_TRUE(enable.IsEnabled());
     EXPECT_EQ(changed.GetCount(), 1);
@@ -122,7 +133,215 @@ TEST(CaptureValueWrapperTest, WritableFormConvertsAndAnnounces)
         EXPECT_EQ(counter.GetCount(), expected[i]) << inputs[i];
     }
     count.SetValue(0.0f);
-    EXPECT_EQ(countChanged.GetCount(), 5);  // without an object event, every SetValue announces
+    EXPECT_EQ(countChanged.GetCount(), 5); // without an object event, every SetValue announces
 }
 
-}  // namespace
+// The wrapper listens to its object in the order captured, released, value changed, and each of the
+// object's providers calls its listeners in the order they registered: an object whose three events
+// are one provider shows both.
+TEST(CaptureValueWrapperTest, RelaysInRegistrationOrder)
+{
+    CCounter counter;
+    std::vector<std::string> journal;
+    CChangeCounter before([&] { journal.push_back("object listener before"); });
+    CChangeCounter after([&] { journal.push_back("object listener after"); });
+    counter.changed.AddListener(&before);
+    CCountWrapper wrapper(&counter, &CCounter::GetCount, &counter.changed, &counter.changed,
+                          &counter.changed);
+    counter.changed.AddListener(&after);
+    CChangeCounter captured(
+        [&] { journal.push_back(wrapper.IsCaptured() ? "captured" : "captured, flag clear"); });
+    CChangeCounter released(
+        [&] { journal.push_back(wrapper.IsCaptured() ? "released, flag set" : "released"); });
+    CChangeCounter changed(
+        [&] { journal.push_back("value " + std::to_string(static_cast<int>(wrapper.GetValue()))); });
+    wrapper.GetBeginCaptureEvent().AddListener(&captured);
+    wrapper.GetEndCaptureEvent().AddListener(&released);
+    wrapper.GetValueChangedEvent().AddListener(&changed);
+
+    counter.SetCount(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"object listener before", "captured", "released", "value 3",
+                                                 "object listener after"}));
+}
+
+// Read-only and writable faces of one wrapper are one captured object.
+TEST(CaptureValueWrapperTest, FacesShareOneBase)
+{
+    Zephal::Core::CEnable enable(true);
+    CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled,
+                                   &Zephal::Core::IEnable::SetEnabled, nullptr, nullptr,
+                                   &enable.GetEnabledChangedEvent(), nullptr, nullptr);
+    TIConstCaptureObjectWrapper<float, IConstParamInfo>& readOnly = wrapper;
+    TICaptureObjectWrapper<float, IConstParamInfo>& writable = wrapper;
+    IConstCaptureParam& throughReadOnly = readOnly;
+    IConstCaptureParam& throughWritable = writable;
+    EXPECT_EQ(&throughReadOnly, &throughWritable);
+    Zephal::Core::IDisconnect& disconnectReadOnly = readOnly;
+    Zephal::Core::IDisconnect& disconnectWritable = writable;
+    EXPECT_EQ(&disconnectReadOnly, &disconnectWritable);
+    Zephal::Core::IConstCapture& captureReadOnly = readOnly;
+    Zephal::Core::IConstCapture& captureWritable = writable;
+    EXPECT_EQ(&captureReadOnly, &captureWritable);
+
+    writable.BeginCapture();
+    EXPECT_TRUE(readOnly.IsCaptured());
+    writable.SetValue(0.0f);
+    EXPECT_EQ(readOnly.GetValue(), 0.0f);
+    disconnectWritable.Disconnect();
+    EXPECT_FALSE(readOnly.IsCaptured());
+}
+
+// The objects whose properties skins read as parameters, each published through its own instance.
+class CRefreshTime : public virtual Zephal::Core::IRefreshTime
+{
+public:
+    void SetRefreshTime(int ms) override { m_Ms = ms; }
+    int GetRefreshTime() const override { return m_Ms; }
+
+private:
+    int m_Ms = 50;
+};
+
+class CCollectionCount : public virtual Zephal::Containers::ICount
+{
+public:
+    int GetCount() const override { return m_Count; }
+    void SetCount(int count) override
+    {
+        m_Count = count;
+        changed.Notify();
+    }
+    CEventProvider changed;
+
+private:
+    int m_Count = 4;
+};
+
+struct CInstance
+{
+    std::shared_ptr<void> object; // declared first: outlives the wrapper
+    std::unique_ptr<TIConstCaptureObjectWrapper<float, IConstParamInfo>> wrapper;
+    std::function<void()> change;
+};
+
+template <class Object, class T, class Owner>
+CInstance MakeInstance(std::shared_ptr<Object> object, T (Owner::*getter)() const,
+                       Zephal::Core::IEventProvider* event, std::function<void(Object&)> change)
+{
+    CInstance instance;
+    instance.wrapper = std::make_unique<TConstCaptureValueWrapper<Object, IConstParamInfo, CParamInfo, T>>(
+        object.get(), getter, event, nullptr, nullptr);
+    instance.change = [object = object.get(), change] { change(*object); };
+    instance.object = std::move(object);
+    return instance;
+}
+
+// A history with the object it samples, kept alive together; no timer runs.
+struct CParamHistory
+{
+    CCaptureParam source;
+    CCurveFromParamOverTime history{source, nullptr};
+};
+
+struct CCurveHistory
+{
+    CCaptureCurve source;
+    CCaptureSurfaceFromCurveOverTime history{source, nullptr};
+};
+
+template <class Holder> auto MakeHistory()
+{
+    auto holder = std::make_shared<Holder>();
+    return std::shared_ptr<decltype(holder->history)>(holder, &holder->history);
+}
+
+TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
+{
+    using Zephal::Core::CEnable;
+    using Zephal::Core::IEnable;
+    struct CCase
+    {
+        const char* name;
+        std::function<CInstance()> make;
+        float before;
+        float after;
+        bool announced; // only objects with a value-changed event announce changes made elsewhere
+    };
+    const CCase cases[] = {
+        {"enabled",
+         [] {
+             auto enable = std::make_shared<CEnable>(true);
+             auto* event = &enable->GetEnabledChangedEvent();
+             return MakeInstance<IEnable>(enable, &Zephal::Core::IConstEnable::IsEnabled, event,
+                                          [](IEnable& object) { object.SetEnabled(false); });
+         },
+         1.0f, 0.0f, true},
+        {"reverse",
+         [] {
+             auto link = std::make_shared<CCaptureParamLink>();
+             auto* event = &link->GetReverseChangedEvent();
+             return MakeInstance<IReverse>(link, &IReverse::IsReverse, event,
+                                           [](IReverse& object) { object.SetReverse(true); });
+         },
+         0.0f, 1.0f, true},
+        {"refresh time",
+         [] {
+             return MakeInstance<Zephal::Core::IRefreshTime>(
+                 std::make_shared<CRefreshTime>(), &Zephal::Core::IRefreshTime::GetRefreshTime, nullptr,
+                 [](Zephal::Core::IRefreshTime& object) { object.SetRefreshTime(20); });
+         },
+         50.0f, 20.0f, false},
+        {"count",
+         [] {
+             auto count = std::make_shared<CCollectionCount>();
+             auto* event = &count->changed;
+             return MakeInstance<Zephal::Containers::ICount>(
+                 count, &Zephal::Containers::IConstCount::GetCount, event,
+                 [](Zephal::Containers::ICount& object) { object.SetCount(-3); });
+         },
+         4.0f, -3.0f, true},
+        {"link mode",
+         [] {
+             return MakeInstance<CCaptureParamLink>(
+                 std::make_shared<CCaptureParamLink>(), &CCaptureParamLink::IsDiffMode, nullptr,
+                 [](CCaptureParamLink& object) { object.SetDiffMode(true); });
+         },
+         0.0f, 1.0f, false},
+        {"connection mode",
+         [] {
+             return MakeInstance<CCaptureParamConnection>(
+                 std::make_shared<CCaptureParamConnection>(), &CCaptureParamConnection::IsDiffMode, nullptr,
+                 [](CCaptureParamConnection& object) { object.SetDiffMode(true); });
+         },
+         0.0f, 1.0f, false},
+        {"paused curve history",
+         [] {
+             return MakeInstance<CCurveFromParamOverTime>(
+                 MakeHistory<CParamHistory>(), &CCurveFromParamOverTime::IsPaused, nullptr,
+                 [](CCurveFromParamOverTime& object) { object.SetPaused(true); });
+         },
+         0.0f, 1.0f, false},
+        {"paused surface history",
+         [] {
+             return MakeInstance<CCaptureSurfaceFromCurveOverTime>(
+                 MakeHistory<CCurveHistory>(), &CCaptureSurfaceFromCurveOverTime::IsPaused, nullptr,
+                 [](CCaptureSurfaceFromCurveOverTime& object) { object.SetPaused(true); });
+         },
+         0.0f, 1.0f, false},
+    };
+    for (const CCase& c : cases) {
+        CInstance instance = c.make();
+        IConstCaptureParam& param = *instance.wrapper;
+        CChangeCounter changed;
+        param.GetValueChangedEvent().AddListener(&changed);
+        EXPECT_EQ(param.GetValue(), c.before) << c.name;
+        instance.change();
+        EXPECT_EQ(param.GetValue(), c.after) << c.name;
+        EXPECT_EQ(changed.GetCount(), c.announced ? 1 : 0) << c.name;
+        EXPECT_FALSE(param.IsCaptured()) << c.name;
+        instance.wrapper->Disconnect();
+        EXPECT_EQ(param.GetValue(), 0.0f) << c.name;
+    }
+}
+
+} // namespace

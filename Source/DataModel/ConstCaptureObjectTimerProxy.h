@@ -1,0 +1,82 @@
+#pragma once
+
+#include "DataModel/CaptureObjectFactory.h"
+#include "DataModel/CaptureObjectProxy.h"
+#include "DataModel/CaptureValue.h"
+#include "DataModel/CurveInfo.h"
+#include "DataModel/StringInfo.h"
+#include "DataModel/SurfaceInfo.h"
+#include "DataModel/TimerProxyPolling.h"
+
+namespace Zephal::DataModel {
+
+// A read-only captured object that polls a source handing out copies of its value (curves,
+// surfaces, texts that another thread replaces). Between two ticks it only records what the source
+// announced; a tick that finds a change pending takes one fresh copy, replaces the held one and
+// notifies once, whether or not the copy differs. Capture begin and end are republished around it
+// as by the parameter proxies. GetValue shows the held copy, valid until the next published change;
+// a text proxy shows "" while it holds no text. The source and the timer provider are not owned and
+// must outlive the proxy.
+template <class T, class Info>
+class TConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerProxy<TIConstCaptureObject<T, Info>>
+{
+    using CopyTraits = TCaptureObjectCopy<T>;
+
+public:
+    using Source = TIConstCaptureObjectFactory<T, Info>;
+
+    TConstCaptureObjectTimerProxy(Source& source, System::ITimerProvider* timers)
+        : m_Source(source), m_Polling(source, source, timers, *this)
+    {
+        m_Held = CopyTraits::NeverNull(m_Source.Get());
+        m_Polling.Start();
+    }
+    TConstCaptureObjectTimerProxy(const TConstCaptureObjectTimerProxy&) = delete;
+    TConstCaptureObjectTimerProxy& operator=(const TConstCaptureObjectTimerProxy&) = delete;
+    ~TConstCaptureObjectTimerProxy() override { m_Polling.Stop(); }
+
+    T Get() const override { return CopyTraits::View(m_Held); }
+    const Info& GetInfo() override { return m_Source.GetInfo(); }
+    const Info& GetInfo() const override { return m_Source.GetInfo(); }
+
+    Core::IEventProvider& GetValueChangedEvent() override { return m_Polling.GetValueChangedEvent(); }
+    Core::IEventProvider& GetBeginCaptureEvent() override { return m_Polling.GetBeginCaptureEvent(); }
+    Core::IEventProvider& GetEndCaptureEvent() override { return m_Polling.GetEndCaptureEvent(); }
+    bool IsCaptured() const override { return m_Polling.IsCaptured(); }
+
+    void SetRefreshTime(int ms) override { m_Polling.SetRefreshTime(ms); }
+    int GetRefreshTime() const override { return m_Polling.GetRefreshTime(); }
+
+    // Publishes a pending change now, also while paused: one new copy, one notification.
+    void UpdateValue() override
+    {
+        if (!m_Polling.TakePendingChange())
+            return;
+        m_Held = CopyTraits::NeverNull(m_Source.Get());
+        m_Polling.GetValueChangedEvent().Notify();
+    }
+    // The tick, run by the timer provider.
+    virtual void OnTimer() { m_Polling.OnTimer(); }
+
+    void SetPaused(bool paused) { m_Polling.SetPaused(paused); }
+    bool IsPaused() const { return m_Polling.IsPaused(); }
+
+private:
+    Source& m_Source;
+    typename CopyTraits::Owned m_Held;
+    CTimerProxyPolling m_Polling;
+};
+
+extern template class TConstCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
+extern template class TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>;
+extern template class TConstCaptureObjectTimerProxy<const char*, Objects::IConstStringInfo>;
+
+namespace Objects {
+
+using CConstCaptureCurveTimerProxy = TConstCaptureObjectTimerProxy<const Math::IFunction&, IConstCurveInfo>;
+using CConstCaptureSurfaceTimerProxy = TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, IConstSurfaceInfo>;
+using CConstCaptureStringTimerProxy = TConstCaptureObjectTimerProxy<const char*, IConstStringInfo>;
+
+}  // namespace Objects
+
+}  // namespace Zephal::DataModel

@@ -27,7 +27,7 @@ bool WasRefused(float written, float readBack)
     return !std::isnan(written) && !std::isnan(readBack) && readBack != written;
 }
 
-} // namespace
+}  // namespace
 
 CCaptureParamConnection::CCaptureParamConnection(ICaptureParam* second, ICaptureParam* first)
     : m_Param1(first), m_Param2(second)
@@ -283,4 +283,4 @@ void CCaptureParamConnection::Unhook(ICaptureParam* param, SHooks& hooks)
     hooks = SHooks{};
 }
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

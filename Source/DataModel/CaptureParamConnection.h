@@ -120,8 +120,8 @@ private:
     float m_LastSecondValue = 0.0f;
     Core::CEventProvider m_EnabledChangedEvent;
     bool m_Paused = false;
-    bool m_SecondCaptured = false; // the connection opened the second parameter's gesture
+    bool m_SecondCaptured = false;  // the connection opened the second parameter's gesture
     bool m_FirstCaptured = false;  // the connection opened the first parameter's gesture
 };
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

@@ -34,4 +34,4 @@ void CMultipleCaptureCurveLink::Transfer(IConstCaptureCurve* changed)
     m_Operation->SetCount(0);
 }
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

@@ -34,4 +34,4 @@ private:
     std::unique_ptr<IFunctionsOperation> m_Operation;
 };
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

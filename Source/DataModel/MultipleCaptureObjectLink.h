@@ -245,4 +245,4 @@ private:
     Core::CEventProvider m_EnabledChangedEvent;
 };
 
-} // namespace Zephal::DataModel
+}  // namespace Zephal::DataModel

@@ -59,7 +59,7 @@ float NormalizedValue(const IConstCaptureParam& param)
     return Normalize(param.GetValue(), info.GetMin(), info.GetMax());
 }
 
-} // namespace
+}  // namespace
 
 float MuxMax(IConstFloatValueIterator& values)
 {
@@ -214,4 +214,4 @@ void CMultipleCaptureParamLink::Transfer(IConstCaptureParam* changed)
     }
 }
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

@@ -81,4 +81,4 @@ private:
     bool m_TriggerMaxOn = false;
 };
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

@@ -27,4 +27,4 @@ void CMultipleCaptureStringLink::Transfer(IConstCaptureString* /*changed*/)
         GetDestination(i)->SetValue(joined.c_str());
 }
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

@@ -26,4 +26,4 @@ private:
     Core::CCharString m_Separator;
 };
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

@@ -1,4 +1,5 @@
 #include "DataModel/CaptureParamConnection.h"
+#include "DataModel/CaptureParamLink.h"
 
 #include "ChangeCounter.h"
 
@@ -62,7 +63,7 @@ TEST_F(ConnectionTest, EnablingCopiesTheFirstOntoTheSecondWithoutEcho)
 {
     m_Connection.SetConstraint(true);
     Bind(0, 1, 0.3f, 0, 1, 0.9f);
-    EXPECT_EQ(m_Second->GetValue(), 0.9f); // disabled: nothing synced
+    EXPECT_EQ(m_Second->GetValue(), 0.9f);  // disabled: nothing synced
 
     m_Connection.SetEnabled(true);
     EXPECT_EQ(m_Second->GetValue(), 0.3f);
@@ -119,7 +120,7 @@ TEST_F(ConnectionTest, ConstraintPushBackGoesThroughTheInverseMapping)
     Bind(0, 1, 0.5f, 0, 0.25f, 0.0f);
     EXPECT_EQ(m_Second->GetValue(), 0.25f);
 
-    m_First->SetValue(0.9f); // maps to 0.81, clamped to 0.25, which maps back to 0.5
+    m_First->SetValue(0.9f);  // maps to 0.81, clamped to 0.25, which maps back to 0.5
     EXPECT_EQ(m_Second->GetValue(), 0.25f);
     EXPECT_FLOAT_EQ(m_First->GetValue(), 0.5f);
 }
@@ -130,12 +131,12 @@ TEST_F(ConnectionTest, DiffModeMovesBySteps)
     m_Connection.SetConstraint(true);
     m_Connection.SetEnabled(true);
     Bind(0, 1, 0.2f, 0, 10, 5);
-    EXPECT_EQ(m_Second->GetValue(), 5); // enabling in diff mode writes the second's own value back
+    EXPECT_EQ(m_Second->GetValue(), 5);  // enabling in diff mode writes the second's own value back
 
     m_First->SetValue(0.5f);
     EXPECT_FLOAT_EQ(m_Second->GetValue(), 5.3f);
     m_Second->SetValue(6.3f);
-    EXPECT_FLOAT_EQ(m_First->GetValue(), 1.0f); // 0.5 + 1, clamped; no push-back in diff mode
+    EXPECT_FLOAT_EQ(m_First->GetValue(), 1.0f);  // 0.5 + 1, clamped; no push-back in diff mode
     EXPECT_FLOAT_EQ(m_Second->GetValue(), 6.3f);
     m_First->SetValue(0.0f);
     EXPECT_FLOAT_EQ(m_Second->GetValue(), 5.3f);
@@ -151,13 +152,13 @@ TEST_F(ConnectionTest, ReversedCurveRoundTripsBetweenTheTwoDirections)
     m_Connection.SetConstraint(true);
     m_Connection.SetNormalized(true);
     m_Connection.SetReverse(true);
-    m_Connection.SetResponseCurve(8); // square, inverse square root
+    m_Connection.SetResponseCurve(8);  // square, inverse square root
     m_Connection.SetEnabled(true);
     Bind(0, 1, 0.5f, 0, 100, 0);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 75); // (1 - 0.5^2) * 100
+    EXPECT_FLOAT_EQ(m_Second->GetValue(), 75);  // (1 - 0.5^2) * 100
 
     m_Second->SetValue(19);
-    EXPECT_FLOAT_EQ(m_First->GetValue(), 0.9f); // sqrt(1 - 0.19)
+    EXPECT_FLOAT_EQ(m_First->GetValue(), 0.9f);  // sqrt(1 - 0.19)
     EXPECT_FLOAT_EQ(m_Second->GetValue(), 19);  // the echo did not move the value the user set
 
     m_First->SetValue(0.2f);
@@ -199,6 +200,28 @@ INSTANTIATE_TEST_SUITE_P(Table, ConnectionRoundTripTest,
                                          SRoundTripCase{10, true, false}, SRoundTripCase{12, false, false},
                                          SRoundTripCase{12, true, true}, SRoundTripCase{6, true, true}));
 
+// The first-to-second direction is exactly the one-way parameter link's mapping.
+TEST_P(ConnectionRoundTripTest, FirstToSecondIsTheParameterLinkMapping)
+{
+    const SRoundTripCase& c = GetParam();
+    auto first = MakeParam(-2, 3, 0);
+    auto second = MakeParam(10, 30, 10);
+    CCaptureParamConnection connection(second.get(), first.get());
+    CCaptureParamLink link(first.get(), second.get());
+    for (auto* mapping : std::initializer_list<IReverse*>{&connection, &link})
+        mapping->SetReverse(c.reverse);
+    connection.SetResponseCurve(c.type);
+    link.SetResponseCurve(c.type);
+    connection.SetNormalized(c.normalized);
+    link.SetNormalized(c.normalized);
+    for (float x = -3.0f; x <= 4.0f; x += 0.25f) {
+        const float expected = link.Map(x);
+        const float mapped = connection.MapFirstToSecond(x);
+        EXPECT_TRUE(mapped == expected || (std::isnan(mapped) && std::isnan(expected)))
+            << "type " << c.type << " x " << x << ": " << mapped << " instead of " << expected;
+    }
+}
+
 // A parameter that announces every assignment and whose event runs its listeners with no re-entry
 // guard: a connection whose nesting were unbounded would recurse through it until the stack ran out.
 class CEchoingParam : public virtual ICaptureParam
@@ -238,7 +261,7 @@ private:
         void RemoveListener(ICommand* listener) override { std::erase(m_Listeners, listener); }
         void Notify()
         {
-            if (++m_Depth < 64) { // the test's own safety net; a sound connection never nests this deep
+            if (++m_Depth < 64) {  // the test's own safety net; a sound connection never nests this deep
                 const std::vector<ICommand*> listeners = m_Listeners;
                 for (ICommand* listener : listeners)
                     listener->Execute();
@@ -273,7 +296,7 @@ TEST(ConnectionNestingTest, NonIdentityCurveTerminatesThroughEventsWithoutReentr
     CEchoingParam second(0, 0.3f);
     CCaptureParamConnection connection;
     connection.SetConstraint(true);
-    connection.SetResponseCurve(0); // a strong logarithmic curve: the clamped value pushes back
+    connection.SetResponseCurve(0);  // a strong logarithmic curve: the clamped value pushes back
     connection.SetEnabled(true);
     connection.SetParam1(&first);
     connection.SetParam2(&second);
@@ -287,7 +310,7 @@ TEST(ConnectionNestingTest, NonIdentityCurveTerminatesThroughEventsWithoutReentr
     const Zephal::Math::IFunction* inverse = nullptr;
     GetScaleFunctionPair(0, function, inverse);
     EXPECT_FLOAT_EQ(first.GetValue(), inverse->Evaluate(0.3f));
-    EXPECT_EQ(first.GetWrites() - firstWrites, 2); // the user's write and the push-back
+    EXPECT_EQ(first.GetWrites() - firstWrites, 2);  // the user's write and the push-back
     EXPECT_EQ(second.GetWrites() - secondWrites, 1);
     EXPECT_LE(first.GetMaxNotificationDepth(), 2);
     EXPECT_LE(second.GetMaxNotificationDepth(), 2);
@@ -318,7 +341,7 @@ TEST_F(ConnectionTest, DisablingEndsOnlyTheGestureTheConnectionOpened)
 {
     Bind(0, 1, 0, 0, 1, 0);
     m_Connection.SetEnabled(true);
-    m_First->BeginCapture(); // the user's gesture
+    m_First->BeginCapture();  // the user's gesture
 
     m_Connection.SetEnabled(false);
 
@@ -355,7 +378,7 @@ TEST_F(ConnectionTest, PausedConnectionMirrorsGesturesButSyncsNothing)
     EXPECT_TRUE(m_Second->IsCaptured());
 
     m_Connection.SetPaused(false);
-    EXPECT_EQ(m_Second->GetValue(), 0.4f); // the first wins
+    EXPECT_EQ(m_Second->GetValue(), 0.4f);  // the first wins
     EXPECT_EQ(enabledChanged.GetCount(), 2);
     m_Connection.GetEnabledChangedEvent().RemoveListener(&enabledChanged);
 }
@@ -372,12 +395,12 @@ TEST_F(ConnectionTest, SettersResyncOnlyWhileEnabled)
     EXPECT_EQ(reverseChanged.GetCount(), 1);
 
     m_Connection.SetEnabled(true);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 0.5f); // 1 - sqrt(0.25)
+    EXPECT_FLOAT_EQ(m_Second->GetValue(), 0.5f);  // 1 - sqrt(0.25)
     m_Connection.SetReverse(false);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 0.5f); // sqrt(0.25)
+    EXPECT_FLOAT_EQ(m_Second->GetValue(), 0.5f);  // sqrt(0.25)
     m_Connection.SetResponseCurve(6);
     EXPECT_FLOAT_EQ(m_Second->GetValue(), 0.25f);
-    m_Connection.SetReverse(false); // equal: nothing
+    m_Connection.SetReverse(false);  // equal: nothing
     EXPECT_EQ(reverseChanged.GetCount(), 2);
     m_Connection.GetReverseChangedEvent().RemoveListener(&reverseChanged);
 }
@@ -396,7 +419,7 @@ TEST(ConnectionBindingTest, OneBoundParameterOnlySwitchesTheFlag)
     first->BeginCapture();
     first->EndCapture();
 
-    connection.SetParam2(second.get()); // binding the missing end syncs
+    connection.SetParam2(second.get());  // binding the missing end syncs
     EXPECT_EQ(second->GetValue(), 0.6f);
     EXPECT_TRUE(connection.IsEnabled());
     connection.Disconnect();
@@ -417,7 +440,7 @@ TEST(ConnectionLifetimeTest, ParametersOutliveADestroyedConnection)
         connection.GetEnabledChangedEvent().AddListener(&enabledChanged);
         first->BeginCapture();
     }
-    EXPECT_EQ(enabledChanged.GetCount(), 0); // destruction announces nothing
+    EXPECT_EQ(enabledChanged.GetCount(), 0);  // destruction announces nothing
     EXPECT_FALSE(second->IsCaptured());      // but ends the gesture it opened
     first->SetValue(1);
     first->EndCapture();
@@ -441,4 +464,4 @@ TEST(ConnectionLifetimeTest, DisconnectedConnectionOutlivesItsParameters)
     connection.SetEnabled(false);
 }
 
-} // namespace
+}  // namespace

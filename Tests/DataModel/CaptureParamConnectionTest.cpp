@@ -447,6 +447,27 @@ TEST(ConnectionLifetimeTest, ParametersOutliveADestroyedConnection)
     EXPECT_EQ(second->GetValue(), 0);
 }
 
+// A listener of the second parameter that unbinds the connection in the middle of a sync.
+TEST(ConnectionLifetimeTest, DisconnectDuringASyncIsSafe)
+{
+    auto first = MakeParam(0, 1, 0);
+    auto second = MakeParam(0, 0.5f, 0);
+    CCaptureParamConnection connection(second.get(), first.get());
+    connection.SetConstraint(true);
+    connection.SetEnabled(true);
+    CChangeCounter disconnect([&connection] { connection.Disconnect(); });
+    second->GetValueChangedEvent().AddListener(&disconnect);
+
+    first->SetValue(0.9f);  // clamped on the second; the push-back finds no parameter any more
+
+    EXPECT_EQ(second->GetValue(), 0.5f);
+    EXPECT_EQ(first->GetValue(), 0.9f);
+    EXPECT_EQ(connection.GetParam1(), nullptr);
+    first->SetValue(0.1f);
+    EXPECT_EQ(second->GetValue(), 0.5f);
+    second->GetValueChangedEvent().RemoveListener(&disconnect);
+}
+
 TEST(ConnectionLifetimeTest, DisconnectedConnectionOutlivesItsParameters)
 {
     CCaptureParamConnection connection;

@@ -13,9 +13,12 @@
 
 namespace {
 
-// The formula compared, and the same with its power written as a product: the first shows the
-// whole cost, the second the cost of everything but the power function.
-constexpr const char* kFormulas[] = {"(a^2/sin(2*pi/b))-a/2", "(a*a/sin(2*pi/b))-a/2"};
+// The formula compared, the same with its power written as a product (the cost of everything
+// but the power function), and the same with a parameter k, which a compiled formula reads anew
+// at every evaluation.
+constexpr const char* kFormulas[] = {"(a^2/sin(2*pi/b))-a/2", "(a*a/sin(2*pi/b))-a/2",
+                                     "(a^2/sin(2*pi/b))-a/2*k"};
+constexpr float kParameter = 0.5f;
 constexpr std::size_t kValueCount = 1024;
 
 struct SInputs
@@ -40,14 +43,18 @@ const SInputs& Inputs()
 
 std::unique_ptr<Zephal::Math::TIParametrizedFunction<Zephal::Math::IBinaryFunction>> BuildOurs(const char* formula)
 {
-    return std::unique_ptr<Zephal::Math::TIParametrizedFunction<Zephal::Math::IBinaryFunction>>(
+    std::unique_ptr<Zephal::Math::TIParametrizedFunction<Zephal::Math::IBinaryFunction>> ours(
         CreateParametrizedBinaryFunctionFromFormula(formula, "a", "b"));
+    ours->SetConstantParameter("k", kParameter);
+    return ours;
 }
 
 // muparser's pi is "_pi"; the formula language's is "pi".
 void SetUpMuparser(mu::Parser& parser, const char* formula, double& a, double& b)
 {
+    static double k = kParameter;
     parser.DefineConst("pi", 3.14159265358979323846);
+    parser.DefineVar("k", &k);
     parser.DefineVar("a", &a);
     parser.DefineVar("b", &b);
     parser.SetExpr(formula);
@@ -94,7 +101,7 @@ void BM_FormulaEvaluate_Ours(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kValueCount);
 }
-BENCHMARK(BM_FormulaEvaluate_Ours)->Arg(0)->Arg(1);
+BENCHMARK(BM_FormulaEvaluate_Ours)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_FormulaEvaluate_Muparser(benchmark::State& state)
 {
@@ -115,7 +122,7 @@ void BM_FormulaEvaluate_Muparser(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kValueCount);
 }
-BENCHMARK(BM_FormulaEvaluate_Muparser)->Arg(0)->Arg(1);
+BENCHMARK(BM_FormulaEvaluate_Muparser)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_FormulaCompile_Ours(benchmark::State& state)
 {

@@ -1,13 +1,19 @@
 // Feeds arbitrary bytes to every formula builder, then uses what they build: evaluation, clones,
-// and every parameter set by name. Nothing may crash or leak, and the forms must agree.
+// and every parameter set by name. Nothing may crash or leak, the forms must agree, and the
+// compiled evaluation must give the very values of the tree it was compiled from.
 #include "Math/BinaryFunction.h"
+#include "Math/BinaryFunctionComposition.h"
+#include "Math/BinaryFunctionsCombination.h"
 #include "Math/FormulaBuilders.h"
 #include "Math/Function.h"
+#include "Math/FunctionsCombination.h"
+#include "Math/FunctionsComposition.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +31,30 @@ void Check(bool condition)
 bool Same(float a, float b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+bool SameBits(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A copy made by the copy constructor walks the tree: no compiled program comes with it.
+std::unique_ptr<IFunction> TreeWalkOf(const IFunction& root)
+{
+    if (const auto* combination = dynamic_cast<const CFunctionsCombination*>(&root))
+        return std::make_unique<CFunctionsCombination>(*combination);
+    if (const auto* composition = dynamic_cast<const CFunctionsComposition*>(&root))
+        return std::make_unique<CFunctionsComposition>(*composition);
+    return std::unique_ptr<IFunction>(root.Clone());
+}
+
+std::unique_ptr<IBinaryFunction> TreeWalkOf(const IBinaryFunction& root)
+{
+    if (const auto* combination = dynamic_cast<const CBinaryFunctionsCombination*>(&root))
+        return std::make_unique<CBinaryFunctionsCombination>(*combination);
+    if (const auto* composition = dynamic_cast<const CBinaryFunctionComposition*>(&root))
+        return std::make_unique<CBinaryFunctionComposition>(*composition);
+    return std::unique_ptr<IBinaryFunction>(root.Clone());
 }
 
 std::vector<std::string> Names(Zephal::Containers::IConstValueIterator<const char*>* iterator)
@@ -95,8 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (parametrizedFunction != nullptr) {
         Check(surface != nullptr);
         SetEveryParameter(*parametrizedFunction);
+        const std::unique_ptr<IFunction> walk = TreeWalkOf(*parametrizedFunction->GetFunction());
         for (float x : xs)
-            parametrizedFunction->GetFunction()->Evaluate(x);
+            Check(SameBits(parametrizedFunction->GetFunction()->Evaluate(x), walk->Evaluate(x)));
         std::unique_ptr<IFunction> clone(parametrizedFunction->GetFunction()->Clone());
         // A clone owns copies of the parameters' functions: it outlives the original.
         parametrizedFunction.reset();
@@ -104,8 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (surface != nullptr) {
         SetEveryParameter(*surface);
+        const std::unique_ptr<IBinaryFunction> walk = TreeWalkOf(*surface->GetFunction());
         for (float x : xs)
-            surface->GetFunction()->Evaluate(x, -x);
+            Check(SameBits(surface->GetFunction()->Evaluate(x, -x), walk->Evaluate(x, -x)));
     }
     return 0;
 }

@@ -47,7 +47,9 @@ bool CBinaryFunctionComposition::Serialize(Serialization::IWriteDataStream& stre
 
 IBinaryFunction* CBinaryFunctionComposition::Clone() const
 {
-    return new CBinaryFunctionComposition(*this);
+    auto* clone = new CBinaryFunctionComposition(*this);
+    clone->m_Compiled.CompileLike(m_Compiled, static_cast<const IBinaryFunction&>(*clone));
+    return clone;
 }
 
 bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStream& stream)
@@ -61,6 +63,7 @@ bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStrea
     const bool binaryFunctionRead = ReadRequiredObject(stream, "binaryFunction", binaryFunction);
     SetBinaryFunction(binaryFunction, true);
 
+    m_Compiled.Recompile(static_cast<const IBinaryFunction&>(*this));
     return functionRead && binaryFunctionRead;
 }
 

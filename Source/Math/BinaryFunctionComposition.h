@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Ownership.h"
+#include "Math/CompiledFormula.h"
 #include "Math/FunctionModel.h"
 
 namespace Zephal::Math {
@@ -28,11 +29,21 @@ public:
     const char* GetTypeName() const override { return ClassId; }
     float Evaluate(float x, float y) const override
     {
+        if (m_Compiled.IsCompiled())
+            return m_Compiled.Run(x, y);
         const float inner = m_BinaryFunction.Get()->Evaluate(x, y);
         return m_Function.Get()->Evaluate(inner);
     }
     IBinaryFunction* Clone() const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    // From now on the composition evaluates through a program compiled from its tree; the live
+    // constants are the placeholders whose values may still change.
+    void CompileEvaluation(const CLiveConstants& live)
+    {
+        m_Compiled.Compile(static_cast<const IBinaryFunction&>(*this), live);
+    }
+    const CCompiledFormula* GetCompiledEvaluation() const { return m_Compiled.GetProgram(); }
 
 private:
     void SetFunction(const IFunction* function, bool owned);
@@ -41,6 +52,7 @@ private:
     // Destroyed in reverse order: the binary function first, then the function.
     Core::TOwnershipWithClone<const IFunction> m_Function;
     Core::TOwnershipWithClone<const IBinaryFunction> m_BinaryFunction;
+    CCompiledEvaluation m_Compiled;
 };
 
 }  // namespace Zephal::Math

@@ -32,7 +32,9 @@ CBinaryFunctionsCombination::CBinaryFunctionsCombination(const CBinaryFunctionsC
 
 IBinaryFunction* CBinaryFunctionsCombination::Clone() const
 {
-    return new CBinaryFunctionsCombination(*this);
+    auto* clone = new CBinaryFunctionsCombination(*this);
+    clone->m_Compiled.CompileLike(m_Compiled, static_cast<const IBinaryFunction&>(*clone));
+    return clone;
 }
 
 IBinaryFunction* CBinaryFunctionsCombination::CreateDefaultFunction() const

@@ -22,6 +22,8 @@ public:
     const char* GetTypeName() const override { return ClassId; }
     float Evaluate(float x, float y) const override
     {
+        if (m_Compiled.IsCompiled())
+            return m_Compiled.Run(x, y);
         const float first = m_Func1->Evaluate(x, y);
         const float second = m_Func2->Evaluate(x, y);
         return m_CombineFunction->Evaluate(first, second);

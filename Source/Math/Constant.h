@@ -15,6 +15,8 @@ public:
 
     explicit CConstant(float value = 0.0f) : m_Value(value) {}
     void SetValue(float value) { m_Value = value; }
+    // Where the value lives: compiled formulas read a placeholder's value there.
+    const float* GetValueAddress() const { return &m_Value; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     const char* GetTypeName() const override { return ClassId; }
@@ -34,6 +36,8 @@ public:
 
     explicit CConstantFunction(float value = 0.0f) : m_Value(value) {}
     void SetValue(float value) { m_Value = value; }
+    // Where the value lives: compiled formulas read a placeholder's value there.
+    const float* GetValueAddress() const { return &m_Value; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     const char* GetTypeName() const override { return ClassId; }
@@ -53,6 +57,8 @@ public:
 
     explicit CConstantBinaryFunction(float value = 0.0f) : m_Value(value) {}
     void SetValue(float value) { m_Value = value; }
+    // Where the value lives: compiled formulas read a placeholder's value there.
+    const float* GetValueAddress() const { return &m_Value; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     const char* GetTypeName() const override { return ClassId; }

@@ -48,7 +48,9 @@ bool CConstantComposition::Serialize(Serialization::IWriteDataStream& stream) co
 
 IConstant* CConstantComposition::Clone() const
 {
-    return new CConstantComposition(*this);
+    auto* clone = new CConstantComposition(*this);
+    clone->m_Compiled.CompileLike(m_Compiled, static_cast<const IConstant&>(*clone));
+    return clone;
 }
 
 bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& stream)
@@ -63,6 +65,7 @@ bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& str
     const bool constantRead = ReadRequiredObject(stream, "constFunction", constant);
     SetConstant(constant, true);
 
+    m_Compiled.Recompile(static_cast<const IConstant&>(*this));
     return functionRead && constantRead;
 }
 

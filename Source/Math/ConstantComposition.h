@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Ownership.h"
+#include "Math/CompiledFormula.h"
 #include "Math/FunctionModel.h"
 
 namespace Zephal::Math {
@@ -27,9 +28,22 @@ public:
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     const char* GetTypeName() const override { return ClassId; }
-    float Evaluate() const override { return m_Function.Get()->Evaluate(m_Constant.Get()->Evaluate()); }
+    float Evaluate() const override
+    {
+        if (m_Compiled.IsCompiled())
+            return m_Compiled.Run(0.0f, 0.0f);
+        return m_Function.Get()->Evaluate(m_Constant.Get()->Evaluate());
+    }
     IConstant* Clone() const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    // From now on the composition evaluates through a program compiled from its tree; the live
+    // constants are the placeholders whose values may still change.
+    void CompileEvaluation(const CLiveConstants& live)
+    {
+        m_Compiled.Compile(static_cast<const IConstant&>(*this), live);
+    }
+    const CCompiledFormula* GetCompiledEvaluation() const { return m_Compiled.GetProgram(); }
 
 private:
     void SetFunction(const IFunction* function, bool owned);
@@ -38,6 +52,7 @@ private:
     // Destroyed in reverse order: the constant first, then the function.
     Core::TOwnershipWithClone<const IFunction> m_Function;
     Core::TOwnershipWithClone<const IConstant> m_Constant;
+    CCompiledEvaluation m_Compiled;
 };
 
 }  // namespace Zephal::Math

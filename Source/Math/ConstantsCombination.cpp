@@ -43,7 +43,9 @@ CConstantsCombination::CConstantsCombination(const CConstantsCombination& other)
 
 IConstant* CConstantsCombination::Clone() const
 {
-    return new CConstantsCombination(*this);
+    auto* clone = new CConstantsCombination(*this);
+    clone->m_Compiled.CompileLike(m_Compiled, static_cast<const IConstant&>(*clone));
+    return clone;
 }
 
 IConstant* CConstantsCombination::CreateDefaultFunction() const

@@ -24,6 +24,8 @@ public:
     const char* GetTypeName() const override { return ClassId; }
     float Evaluate() const override
     {
+        if (m_Compiled.IsCompiled())
+            return m_Compiled.Run(0.0f, 0.0f);
         const float first = m_Func1->Evaluate();
         const float second = m_Func2->Evaluate();
         return m_CombineFunction->Evaluate(first, second);

@@ -195,6 +195,32 @@ struct TFormulaKind<IBinaryFunction>
     }
 };
 
+// A built formula evaluates through a program compiled from its tree; only a composite root can
+// carry one (a formula that is a single leaf costs one call anyway).
+void CompileEvaluation(IConstant& root, const Zephal::Math::CLiveConstants& live)
+{
+    if (auto* combination = dynamic_cast<Zephal::Math::CConstantsCombination*>(&root))
+        combination->CompileEvaluation(live);
+    else if (auto* composition = dynamic_cast<Zephal::Math::CConstantComposition*>(&root))
+        composition->CompileEvaluation(live);
+}
+
+void CompileEvaluation(IFunction& root, const Zephal::Math::CLiveConstants& live)
+{
+    if (auto* combination = dynamic_cast<Zephal::Math::CFunctionsCombination*>(&root))
+        combination->CompileEvaluation(live);
+    else if (auto* composition = dynamic_cast<Zephal::Math::CFunctionsComposition*>(&root))
+        composition->CompileEvaluation(live);
+}
+
+void CompileEvaluation(IBinaryFunction& root, const Zephal::Math::CLiveConstants& live)
+{
+    if (auto* combination = dynamic_cast<Zephal::Math::CBinaryFunctionsCombination*>(&root))
+        combination->CompileEvaluation(live);
+    else if (auto* composition = dynamic_cast<Zephal::Math::CBinaryFunctionComposition*>(&root))
+        composition->CompileEvaluation(live);
+}
+
 // Null when the given node is null.
 const char* ChildText(const CFormulaNode& node, int index)
 {
@@ -304,6 +330,10 @@ protected:
     }
 
     static TPtr<T> MakeConstant(float value) { return std::make_unique<typename TFormulaKind<T>::Constant>(value); }
+
+public:
+    // The constants whose values change after the build: none, without placeholders.
+    Zephal::Math::CLiveConstants GetLiveConstants() const { return {}; }
 };
 
 class CConstantFormulaBuilder : public TLocalFormulaBuilder<IConstant>
@@ -396,6 +426,11 @@ public:
 
     using Plain::Build;
 
+    Zephal::Math::CLiveConstants GetLiveConstants() const
+    {
+        return m_Target != nullptr ? m_Target->GetConstantPlaceholders() : Zephal::Math::CLiveConstants();
+    }
+
 protected:
     TPtr<T> BuildParameter(const CFormulaNode& node) override
     {
@@ -469,7 +504,10 @@ TPtr<T> BuildFromFormula(const char* formula, Builder& builder)
         CFormulaParser parser;
         if (parser.Parse(formula) != EFormulaParseResult::Valid)
             return nullptr;
-        return builder.Build(*parser.GetTree());
+        TPtr<T> built = builder.Build(*parser.GetTree());
+        if (built != nullptr)
+            CompileEvaluation(*built, builder.GetLiveConstants());
+        return built;
     } catch (...) {
         return nullptr;
     }

@@ -38,7 +38,9 @@ CFunctionsCombination::CFunctionsCombination(const CFunctionsCombination& other)
 
 IFunction* CFunctionsCombination::Clone() const
 {
-    return new CFunctionsCombination(*this);
+    auto* clone = new CFunctionsCombination(*this);
+    clone->m_Compiled.CompileLike(m_Compiled, static_cast<const IFunction&>(*clone));
+    return clone;
 }
 
 IFunction* CFunctionsCombination::CreateDefaultFunction() const

@@ -22,6 +22,8 @@ public:
     const char* GetTypeName() const override { return ClassId; }
     float Evaluate(float x) const override
     {
+        if (m_Compiled.IsCompiled())
+            return m_Compiled.Run(x, 0.0f);
         const float first = m_Func1->Evaluate(x);
         const float second = m_Func2->Evaluate(x);
         return m_CombineFunction->Evaluate(first, second);

@@ -18,13 +18,20 @@ public:
     const char* GetTypeName() const override { return ClassId; }
     float Evaluate(float x) const override
     {
+        if (m_Compiled.IsCompiled())
+            return m_Compiled.Run(x, 0.0f);
         float value = x;
         for (const IFunction* entry : m_Entries)
             if (entry)
                 value = entry->Evaluate(value);
         return value;
     }
-    IFunction* Clone() const override { return new CFunctionsComposition(*this); }
+    IFunction* Clone() const override
+    {
+        auto* clone = new CFunctionsComposition(*this);
+        clone->m_Compiled.CompileLike(m_Compiled, static_cast<const IFunction&>(*clone));
+        return clone;
+    }
     TNFunctionsAggregate* CloneAggregate() const override { return new CFunctionsComposition(*this); }
 };
 

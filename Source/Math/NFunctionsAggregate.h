@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ContainerInterfaces.h"
+#include "Math/CompiledFormula.h"
 #include "Math/FunctionModel.h"
 #include "Math/HeldObject.h"
 
@@ -28,6 +29,8 @@ public:
     {
         if (count < 0 || count == GetCount())
             return;
+        // A caller that changes entries may keep changing them: evaluate the tree from now on.
+        m_Compiled.Drop();
         DropFrom(count);
         m_Entries.resize(static_cast<size_t>(count), nullptr);
     }
@@ -38,6 +41,7 @@ public:
     {
         if (index < 0 || index >= GetCount())
             return;
+        m_Compiled.Drop();
         const T*& entry = m_Entries[static_cast<size_t>(index)];
         if (m_Owned == 1 && entry != function)
             delete entry;
@@ -72,11 +76,20 @@ public:
             m_Entries = std::move(reader.m_Read);
         else
             reader.DeleteRead();
+        m_Compiled.Recompile(static_cast<const T&>(*this));
         return read;
     }
 
     // A new copy of the concrete class; the caller owns it.
     virtual TNFunctionsAggregate* CloneAggregate() const = 0;
+
+    // From now on the aggregate evaluates through a program compiled from its tree, when the
+    // compiler knows its class; the live constants are the placeholders whose values may change.
+    void CompileEvaluation(const CLiveConstants& live)
+    {
+        m_Compiled.Compile(static_cast<const T&>(*this), live);
+    }
+    const CCompiledFormula* GetCompiledEvaluation() const { return m_Compiled.GetProgram(); }
 
 protected:
     TNFunctionsAggregate(int count, bool owned)
@@ -93,6 +106,7 @@ protected:
     }
 
     std::vector<const T*> m_Entries;
+    CCompiledEvaluation m_Compiled;
 
 private:
     static std::string ItemName(size_t index) { return "item" + std::to_string(index); }

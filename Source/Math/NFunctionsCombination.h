@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Math/BinaryFunction.h"
+#include "Math/CompiledFormula.h"
 #include "Math/FunctionModel.h"
 #include "Math/HeldObject.h"
 
@@ -46,8 +47,17 @@ public:
         const bool combineRead = ReadRequiredObject(stream, "combineFunction", combineFunction);
         m_CombineFunction = combineRead ? combineFunction : GetAverageFunction()->Clone();
         m_Owned = 1;
+        m_Compiled.Recompile(static_cast<const T&>(*this));
         return func1Read && func2Read && combineRead;
     }
+
+    // From now on the combination evaluates through a program compiled from its tree; the live
+    // constants are the placeholders whose values may still change.
+    void CompileEvaluation(const CLiveConstants& live)
+    {
+        m_Compiled.Compile(static_cast<const T&>(*this), live);
+    }
+    const CCompiledFormula* GetCompiledEvaluation() const { return m_Compiled.GetProgram(); }
 
     // A new default operand, owned by the caller, used in place of one that cannot be read.
     virtual T* CreateDefaultFunction() const = 0;
@@ -71,6 +81,7 @@ protected:
     const T* m_Func1;
     const T* m_Func2;
     const IBinaryFunction* m_CombineFunction;
+    CCompiledEvaluation m_Compiled;
 
 private:
     void ReleaseParts()

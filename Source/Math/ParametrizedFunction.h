@@ -6,6 +6,7 @@
 #include "Core/CharStringHash.h"
 #include "Core/ValueIterator.h"
 #include "Math/BinaryFunctionProxy.h"
+#include "Math/CompiledFormula.h"
 #include "Math/Constant.h"
 #include "Math/FunctionModel.h"
 #include "Math/FunctionProxy.h"
@@ -101,6 +102,17 @@ public:
     void AddBinaryFunctionPlaceholder(const CCharString& name, CBinaryFunctionProxy* placeholder)
     {
         m_BinaryFunctionPlaceholders[name].push_back(placeholder);
+    }
+
+    // The constant placeholders, whose values change after the build: a compiled formula reads
+    // them in place.
+    Zephal::Math::CLiveConstants GetConstantPlaceholders() const
+    {
+        Zephal::Math::CLiveConstants placeholders;
+        for (const auto& [name, list] : m_ConstantPlaceholders)
+            for (const CConstantPlaceholder* placeholder : list)
+                placeholders.insert(placeholder);
+        return placeholders;
     }
 
     bool SetConstantParameter(const char* name, float value) override

@@ -1,4 +1,5 @@
 #include "Math/FormulaBuilders.h"
+#include "Math/Function.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,43 @@ TEST(FormulaBuildersThreads, CompilationsOnManyThreadsAgree)
                 surface->SetConstantParameter("k", static_cast<float>(t));
                 if (surface->GetFunction()->Evaluate(3.0f, 4.0f) != 7.5f + 3.0f * static_cast<float>(t) ||
                     function->Evaluate(-1.5f) != 3.0f)
+                    ++failures;
+            }
+        });
+    }
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+// A compiled formula keeps its whole evaluation state on the caller's stack: any number of
+// threads may evaluate one formula at once, and each sees the values of the tree.
+TEST(FormulaBuildersThreads, OneCompiledFormulaEvaluatesOnManyThreadsAtOnce)
+{
+    constexpr int kThreads = 4;
+    constexpr int kValues = 2000;
+    std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> surface(
+        CreateParametrizedBinaryFunctionFromFormula("(a^2/sin(2*pi/b))-a/2 + k * f(a) + g(a, b)", "a", "b"));
+    ASSERT_NE(surface, nullptr);
+    surface->SetConstantParameter("k", 0.5f);
+    surface->SetFunctionParameter("f", *GetSinFunction());
+    const IBinaryFunction& formula = *surface->GetFunction();
+    std::vector<float> expected;
+    for (int i = 0; i < kValues; ++i)
+        expected.push_back(formula.Evaluate(static_cast<float>(i) * 0.01f, 3.0f + static_cast<float>(i) * 0.02f));
+
+    std::atomic<int> failures{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int i = 0; i < kValues; ++i) {
+                const float value =
+                    formula.Evaluate(static_cast<float>(i) * 0.01f, 3.0f + static_cast<float>(i) * 0.02f);
+                if (!(value == expected[static_cast<std::size_t>(i)]))
                     ++failures;
             }
         });

@@ -16,6 +16,10 @@ namespace Zephal::DataModel {
 // destination: the transferring flag drops the echo of a transfer, the two forwarding flags the
 // echo of gestures. The link owns neither its sources nor its destinations; their owner disconnects
 // the link before destroying them.
+//
+// The link ends every gesture it opened on a destination when it is disabled, disconnected or
+// destroyed, so a link switched off in the middle of a drag never leaves a destination (a host
+// parameter, say) held.
 template <class TSource, class TDestination>
 class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual IDisconnectAndPause
 {
@@ -24,11 +28,12 @@ public:
     TMultipleCaptureObjectLink(const TMultipleCaptureObjectLink&) = delete;
     TMultipleCaptureObjectLink& operator=(const TMultipleCaptureObjectLink&) = delete;
 
-    // Disabled first (an open destination gesture stays open), then unhooked from every source.
+    // Disabled first (the gestures it opened are ended), then unhooked from every source.
     // Destruction announces nothing: the enabled-changed listeners may be gone already.
     ~TMultipleCaptureObjectLink() override
     {
         m_Enabled = false;
+        EndOpenedCaptures();
         DropEnds();
     }
 
@@ -36,12 +41,14 @@ public:
     Core::IEventProvider& GetEnableChangedEventProvider() override { return m_EnabledChangedEvent; }
 
     // Enabling opens gestures on the destinations when a source is captured, then transfers unless
-    // on-change-only; disabling leaves open gestures open. The event follows every change.
+    // on-change-only; disabling ends the gestures the link opened. The event follows every change.
     void SetEnabled(bool enable) override
     {
         if (enable == m_Enabled)
             return;
         m_Enabled = enable;
+        if (!enable && !m_Reenabling)
+            EndOpenedCaptures();
         if (enable) {
             if (!m_Paused && AnySourceCaptured())
                 BeginDestinationCaptures(nullptr);
@@ -52,21 +59,27 @@ public:
     }
 
     // While paused the sources are ignored. Resuming an enabled link re-runs the enabling step (the
-    // enabled-changed event is notified twice).
+    // enabled-changed event is notified twice); gestures it opened stay open across the resumption
+    // unless every source gesture ended during the pause.
     void SetPaused(bool paused) override
     {
         if (paused == m_Paused)
             return;
         m_Paused = paused;
         if (!paused && m_Enabled) {
+            m_Reenabling = true;
             SetEnabled(false);
             SetEnabled(true);
+            m_Reenabling = false;
+            if (!AnySourceCaptured())
+                EndOpenedCaptures();
         }
     }
 
-    // Empties both lists; the flags stay.
+    // Ends the gestures the link opened, then empties both lists; the flags stay.
     void Disconnect() override
     {
+        EndOpenedCaptures();
         DropEnds();
         OnDisconnected();
     }
@@ -186,8 +199,10 @@ private:
         // By index: a destination's listener may add destinations or disconnect the link.
         for (size_t i = 0; i < m_Destinations.size(); ++i) {
             TDestination* destination = m_Destinations[i];
-            if (!IsSameObject(destination, source) && destination->IsCaptured())
+            if (!IsSameObject(destination, source) && destination->IsCaptured()) {
+                ForgetOpenedCapture(destination);
                 destination->EndCapture();
+            }
         }
         m_ForwardingEnd = false;
     }
@@ -200,10 +215,25 @@ private:
         m_ForwardingBegin = true;
         for (size_t i = 0; i < m_Destinations.size(); ++i) {
             TDestination* destination = m_Destinations[i];
-            if (!IsSameObject(destination, source) && !destination->IsCaptured())
+            if (!IsSameObject(destination, source) && !destination->IsCaptured()) {
+                m_OpenedCaptures.push_back(destination);
                 destination->BeginCapture();
+            }
         }
         m_ForwardingBegin = false;
+    }
+
+    void ForgetOpenedCapture(TDestination* destination) { std::erase(m_OpenedCaptures, destination); }
+
+    // Ends what the link opened and is still open; the list is taken first, so a listener that
+    // re-enters the link sees it empty.
+    void EndOpenedCaptures()
+    {
+        std::vector<TDestination*> opened;
+        opened.swap(m_OpenedCaptures);
+        for (TDestination* destination : opened)
+            if (destination->IsCaptured())
+                destination->EndCapture();
     }
 
     // Keeps the flag as it was around the call, so that a transfer nested in another one leaves
@@ -236,7 +266,10 @@ private:
 
     Items m_Sources;
     std::vector<TDestination*> m_Destinations;
+    // Destinations whose gesture the link opened and has not ended yet.
+    std::vector<TDestination*> m_OpenedCaptures;
     bool m_Enabled = false;
+    bool m_Reenabling = false;
     bool m_Paused = false;
     bool m_OnChangeOnly = false;
     bool m_Transferring = false;
@@ -245,4 +278,4 @@ private:
     Core::CEventProvider m_EnabledChangedEvent;
 };
 
-}  // namespace Zephal::DataModel
+} // namespace Zephal::DataModel

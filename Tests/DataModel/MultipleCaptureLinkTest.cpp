@@ -124,7 +124,7 @@ struct SParamLinkCase
     MuxFunction mux;
     bool normalized;
     bool reverse;
-    std::vector<std::vector<float>> sources;  // min, max, value
+    std::vector<std::vector<float>> sources; // min, max, value
     float destinationMin;
     float destinationMax;
     float expected;
@@ -218,7 +218,7 @@ TEST_P(ParamMultiLinkTriggerTest, ChangedSourceOutsideTheWindowWritesNothing)
     link.AddSource(changed.get());
     link.AddSource(other.get());
     link.AddDestination(destination.get());
-    link.AddDestination(changed.get());  // also a destination: never written by its own change
+    link.AddDestination(changed.get()); // also a destination: never written by its own change
     destination->SetValue(-5);
 
     changed->SetValue(c.changedValue);
@@ -250,9 +250,9 @@ TEST(ParamMultiLinkTest, TriggerWindowIsReadInTheSourcesOwnNormalizedRange)
     link.SetEnabled(true);
     destination->SetValue(1);
 
-    source->SetValue(90);  // 0.9: outside
+    source->SetValue(90); // 0.9: outside
     EXPECT_EQ(destination->GetValue(), 1);
-    source->SetValue(50);  // 0.5: inside
+    source->SetValue(50); // 0.5: inside
     EXPECT_EQ(destination->GetValue(), 50);
 }
 
@@ -346,11 +346,11 @@ TEST_F(ParamMultiLinkGroupTest, GestureOnOneParameterOpensAndClosesTheOthersOnce
 // A setter's transfer writes a member of the group; its change must not start a second transfer.
 TEST_F(ParamMultiLinkGroupTest, SetterTransferWritesEachParameterOnce)
 {
-    m_Params[0]->SetValue(0.9f);  // all at 0.9
+    m_Params[0]->SetValue(0.9f); // all at 0.9
     m_Params[1]->GetParamInfo().SetMax(2);
     ResetProbes();
 
-    m_Link.SetNormalized(true);  // max of normalized values: 0.9 -> each 0.9 of its own range
+    m_Link.SetNormalized(true); // max of normalized values: 0.9 -> each 0.9 of its own range
 
     EXPECT_EQ(Counts(&SParamProbe::set), (std::vector<int>{1, 1, 1}));
     EXPECT_NEAR(m_Params[1]->GetValue(), 1.8f, 1e-6f);
@@ -406,7 +406,7 @@ TEST_F(ParamMultiLinkStateTest, PausedLinkIgnoresSourcesAndResumingTransfers)
     CChangeCounter enabledChanged;
     m_Link.GetEnabledChangedEvent().AddListener(&enabledChanged);
 
-    IDisconnectAndPause& pausable = m_Link;  // as the model's owner pauses it
+    IDisconnectAndPause& pausable = m_Link; // as the model's owner pauses it
     pausable.SetPaused(true);
     m_Source->SetValue(0.8f);
     m_Source->BeginCapture();
@@ -415,11 +415,11 @@ TEST_F(ParamMultiLinkStateTest, PausedLinkIgnoresSourcesAndResumingTransfers)
 
     m_Link.SetPaused(false);
     EXPECT_EQ(m_Destination->GetValue(), 0.8f);
-    EXPECT_TRUE(m_Destination->IsCaptured());  // the running gesture is forwarded again
+    EXPECT_TRUE(m_Destination->IsCaptured()); // the running gesture is forwarded again
     EXPECT_EQ(enabledChanged.GetCount(), 2);
 }
 
-TEST_F(ParamMultiLinkStateTest, GesturesFollowTheSourceAndStayOpenWhenDisabled)
+TEST_F(ParamMultiLinkStateTest, GesturesFollowTheSource)
 {
     Connect();
     m_Link.SetEnabled(true);
@@ -427,12 +427,79 @@ TEST_F(ParamMultiLinkStateTest, GesturesFollowTheSourceAndStayOpenWhenDisabled)
     EXPECT_TRUE(m_Destination->IsCaptured());
     m_Source->EndCapture();
     EXPECT_FALSE(m_Destination->IsCaptured());
+}
 
-    m_Source->BeginCapture();
+// A link let go of in the middle of a drag must not leave its destination held: the host would
+// keep the parameter touched for good.
+TEST_F(ParamMultiLinkStateTest, LettingGoMidGestureEndsTheGesturesTheLinkOpened)
+{
+    struct SCase
+    {
+        const char* name;
+        void (*letGo)(std::unique_ptr<CMultipleCaptureParamLink>&);
+    };
+    const SCase cases[] = {
+        {"disabled", [](std::unique_ptr<CMultipleCaptureParamLink>& link) { link->SetEnabled(false); }},
+        {"disconnected", [](std::unique_ptr<CMultipleCaptureParamLink>& link) { link->Disconnect(); }},
+        {"destroyed", [](std::unique_ptr<CMultipleCaptureParamLink>& link) { link.reset(); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = MakeParam(0, 1, 0.4f);
+        auto destination = MakeParam(0, 1, 0.0f);
+        CChangeCounter ended;
+        destination->GetEndCaptureEvent().AddListener(&ended);
+        auto link = std::make_unique<CMultipleCaptureParamLink>();
+        link->AddSource(source.get());
+        link->AddDestination(destination.get());
+        link->SetEnabled(true);
+        source->BeginCapture();
+        ASSERT_TRUE(destination->IsCaptured());
+
+        c.letGo(link);
+        EXPECT_FALSE(destination->IsCaptured());
+        EXPECT_EQ(ended.GetCount(), 1);
+        source->EndCapture();
+        EXPECT_EQ(ended.GetCount(), 1);
+        link.reset();
+        destination->GetEndCaptureEvent().RemoveListener(&ended);
+    }
+}
+
+// A gesture the user holds on the destination is not the link's to end.
+TEST_F(ParamMultiLinkStateTest, DisablingLeavesAGestureTheLinkDidNotOpen)
+{
+    Connect();
+    m_Link.SetEnabled(true);
+    m_Destination->BeginCapture();
     m_Link.SetEnabled(false);
     EXPECT_TRUE(m_Destination->IsCaptured());
+}
+
+TEST_F(ParamMultiLinkStateTest, ResumingKeepsARunningGestureAndEndsOneThatEndedDuringThePause)
+{
+    Connect();
+    m_Link.SetEnabled(true);
+    CChangeCounter begun;
+    CChangeCounter ended;
+    m_Destination->GetBeginCaptureEvent().AddListener(&begun);
+    m_Destination->GetEndCaptureEvent().AddListener(&ended);
+    m_Source->BeginCapture();
+
+    m_Link.SetPaused(true);
+    m_Link.SetPaused(false);
+    EXPECT_TRUE(m_Destination->IsCaptured());
+    EXPECT_EQ(begun.GetCount(), 1);
+    EXPECT_EQ(ended.GetCount(), 0);
+
+    m_Link.SetPaused(true);
     m_Source->EndCapture();
     EXPECT_TRUE(m_Destination->IsCaptured());
+    m_Link.SetPaused(false);
+    EXPECT_FALSE(m_Destination->IsCaptured());
+    EXPECT_EQ(ended.GetCount(), 1);
+    m_Destination->GetBeginCaptureEvent().RemoveListener(&begun);
+    m_Destination->GetEndCaptureEvent().RemoveListener(&ended);
 }
 
 TEST_F(ParamMultiLinkStateTest, EnablingOpensGesturesForACapturedSourceButAddingDoesNot)
@@ -476,7 +543,7 @@ TEST(ParamMultiLinkLifetimeTest, EndsOutliveADestroyedLink)
         CMultipleCaptureParamLink link;
         link.SetEnabled(true);
         link.AddSource(source.get());
-        link.AddSource(source.get());  // twice: two items, each with its own listeners
+        link.AddSource(source.get()); // twice: two items, each with its own listeners
         link.AddDestination(destination.get());
     }
     source->SetValue(1);
@@ -515,7 +582,8 @@ TEST(ParamMultiLinkLifetimeTest, DestructionAnnouncesNothing)
         link.GetEnabledChangedEvent().AddListener(&enabledChanged);
     }
     EXPECT_EQ(enabledChanged.GetCount(), 0);
-    EXPECT_TRUE(destination->IsCaptured());  // the link leaves the gesture it forwarded open
+    EXPECT_FALSE(
+        destination->IsCaptured()); // the gesture it forwarded is ended, quietly for the link's listeners
 }
 
 TEST(ParamMultiLinkLifetimeTest, DisconnectedLinkOutlivesItsEnds)
@@ -611,15 +679,15 @@ TEST(StringMultiLinkBehaviourTest, SourceAndSeparatorChangesRewriteEveryDestinat
     link.AddSource(&a);
     link.AddSource(&b);
     link.AddDestination(&out);
-    link.AddDestination(&b);  // b is also written, its own change included
+    link.AddDestination(&b); // b is also written, its own change included
     EXPECT_STREQ(out.GetValue(), "ab");
 
     CChangeCounter outChanged;
     out.GetValueChangedEvent().AddListener(&outChanged);
     link.SetSeparator("-");
-    EXPECT_STREQ(out.GetValue(), "a-ab");  // b was "ab" after the first transfer
+    EXPECT_STREQ(out.GetValue(), "a-ab"); // b was "ab" after the first transfer
     EXPECT_STREQ(b.GetValue(), "a-ab");
-    link.SetSeparator("-");  // equal: nothing
+    link.SetSeparator("-"); // equal: nothing
     EXPECT_EQ(outChanged.GetCount(), 1);
 
     a.SetValue("x");
@@ -634,7 +702,7 @@ TEST(StringMultiLinkBehaviourTest, SourceAndSeparatorChangesRewriteEveryDestinat
 struct SCurveCase
 {
     const char* name;
-    const IFunctionsOperation* operation;  // null: the link's own sum
+    const IFunctionsOperation* operation; // null: the link's own sum
     float expectedAt2;                    // f(x) = x, g(x) = 4, at x = 2
 };
 
@@ -645,7 +713,7 @@ class CurveMultiLinkTest : public testing::TestWithParam<SCurveCase>
 TEST_P(CurveMultiLinkTest, FoldsTheSourceCurvesWithTheOperation)
 {
     const SCurveCase& c = GetParam();
-    CCaptureCurve f;  // the identity
+    CCaptureCurve f; // the identity
     CCaptureCurve g;
     g.SetValue(Math::CConstantFunction(4));
     CCaptureCurve out;
@@ -658,7 +726,7 @@ TEST_P(CurveMultiLinkTest, FoldsTheSourceCurvesWithTheOperation)
     link.AddDestination(&out);
 
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(2), c.expectedAt2) << c.name;
-    EXPECT_EQ(link.GetOperation().GetCount(), 0);  // the clones are gone between transfers
+    EXPECT_EQ(link.GetOperation().GetCount(), 0); // the clones are gone between transfers
 }
 
 const Math::TFunctionsOperation<&Math::FunctionsLibrary::Difference> kDifference;
@@ -684,20 +752,20 @@ TEST(CurveMultiLinkBehaviourTest, DifferenceFollowsLaterSourceChanges)
     link.AddSource(&f);
     link.AddSource(&g);
     link.AddDestination(&out);
-    link.AddDestination(&g);  // g is also a destination
+    link.AddDestination(&g); // g is also a destination
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 7);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(0), 7);  // a transfer without a changed source writes it too
+    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(0), 7); // a transfer without a changed source writes it too
 
     CChangeCounter outChanged;
     out.GetValueChangedEvent().AddListener(&outChanged);
     f.SetValue(*Math::GetIdentityFunction());
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(5), 5 - 7);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 5 - 7);  // its echo started no second transfer
+    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 5 - 7); // its echo started no second transfer
     EXPECT_EQ(outChanged.GetCount(), 1);
 
     g.SetValue(Math::CConstantFunction(1));
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(5), 4);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 1);  // the changed source itself is skipped
+    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 1); // the changed source itself is skipped
     EXPECT_EQ(outChanged.GetCount(), 2);
     out.GetValueChangedEvent().RemoveListener(&outChanged);
 }
@@ -725,13 +793,13 @@ TEST(CurveMultiLinkBehaviourTest, OperationIsCopiedAndTheCallersFunctionsStayIts
     link.SetEnabled(true);
     link.SetOperation(product);
 
-    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 2);  // the copy holds only the sources
+    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 2); // the copy holds only the sources
     EXPECT_EQ(product.GetCount(), 1);
     EXPECT_FLOAT_EQ(product.Evaluate(0), 100);
 
-    link.SetOperation(link.GetOperation());  // its own operation: copied before it is replaced
+    link.SetOperation(link.GetOperation()); // its own operation: copied before it is replaced
     f.SetValue(Math::CConstantFunction(3));
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 3);
 }
 
-}  // namespace
+} // namespace

@@ -88,9 +88,7 @@ public:
 protected:
     // A null clock is the system's monotonic clock.
     TCaptureObjectOverTime(System::ITimerProvider* timers, Desktop::IClock* clock, int defaultRefreshTimeMs)
-        : m_Info("", ""),
-          m_RefreshTimeMs(static_cast<float>(defaultRefreshTimeMs)),
-          m_Timers(timers),
+        : m_Info("", ""), m_RefreshTimeMs(static_cast<float>(defaultRefreshTimeMs)), m_Timers(timers),
           m_Clock(clock != nullptr ? clock : &m_MonotonicClock)
     {
     }

@@ -20,7 +20,8 @@ class TICaptureObjectProxy : public virtual TIConstCaptureObjectProxy<X>, public
 
 // A proxy that republishes on the ticks of a timer whose period can be set.
 template <class X>
-class TIConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectProxy<X>, public virtual Core::IRefreshTime
+class TIConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectProxy<X>,
+                                       public virtual Core::IRefreshTime
 {
 };
 

@@ -18,7 +18,8 @@ namespace Zephal::DataModel {
 // a text proxy shows "" while it holds no text. The source and the timer provider are not owned and
 // must outlive the proxy.
 template <class T, class Info>
-class TConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerProxy<TIConstCaptureObject<T, Info>>
+class TConstCaptureObjectTimerProxy
+    : public virtual TIConstCaptureObjectTimerProxy<TIConstCaptureObject<T, Info>>
 {
     using CopyTraits = TCaptureObjectCopy<T>;
 
@@ -28,8 +29,9 @@ public:
     TConstCaptureObjectTimerProxy(Source& source, System::ITimerProvider* timers)
         : m_Source(source), m_Polling(source, source, timers, *this)
     {
+        m_Polling.StartPolling();
         m_Held = CopyTraits::NeverNull(m_Source.Get());
-        m_Polling.Start();
+        m_Polling.TakeOverCaptureState();
     }
     TConstCaptureObjectTimerProxy(const TConstCaptureObjectTimerProxy&) = delete;
     TConstCaptureObjectTimerProxy& operator=(const TConstCaptureObjectTimerProxy&) = delete;
@@ -74,7 +76,8 @@ extern template class TConstCaptureObjectTimerProxy<const char*, Objects::IConst
 namespace Objects {
 
 using CConstCaptureCurveTimerProxy = TConstCaptureObjectTimerProxy<const Math::IFunction&, IConstCurveInfo>;
-using CConstCaptureSurfaceTimerProxy = TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, IConstSurfaceInfo>;
+using CConstCaptureSurfaceTimerProxy =
+    TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, IConstSurfaceInfo>;
 using CConstCaptureStringTimerProxy = TConstCaptureObjectTimerProxy<const char*, IConstStringInfo>;
 
 }  // namespace Objects

@@ -16,17 +16,21 @@ CTimerProxyPolling::~CTimerProxyPolling()
     Stop();
 }
 
-void CTimerProxyPolling::Start()
+void CTimerProxyPolling::StartPolling()
 {
     m_SourceCapture.GetBeginCaptureEvent().AddListener(&m_BeginCaptureListener);
     m_SourceCapture.GetEndCaptureEvent().AddListener(&m_EndCaptureListener);
     m_SourceValue.GetValueChangedEvent().AddListener(&m_ValueListener);
     m_Listening = true;
     StartTimer(kDefaultRefreshTimeMs);
+    m_RefreshTimeMs = kDefaultRefreshTimeMs;
+}
+
+void CTimerProxyPolling::TakeOverCaptureState()
+{
     const bool captured = m_SourceCapture.IsCaptured();
     m_SourceCaptured.store(captured, std::memory_order_release);
     m_Captured = captured;
-    m_RefreshTimeMs = kDefaultRefreshTimeMs;
 }
 
 void CTimerProxyPolling::Stop()

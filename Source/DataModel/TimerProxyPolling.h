@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DataModel/Capture.h"
 #include "Core/Command.h"
 #include "Core/EventProvider.h"
 #include "Core/TimerProvider.h"
 #include "Core/Value.h"
+#include "DataModel/Capture.h"
 #include "DataModel/ProxyValueUpdate.h"
 
 #include <atomic>
@@ -29,8 +29,15 @@ public:
     ~CTimerProxyPolling();
 
     // Listens to the source, starts the timer at the default period and takes over the source's
-    // capture state as the published one. Called once the owner is fully built.
-    void Start();
+    // capture state as the published one. Called once the owner is fully built; a value-copy
+    // proxy takes its first copy in between (after listening, so that no change is missed).
+    void Start()
+    {
+        StartPolling();
+        TakeOverCaptureState();
+    }
+    void StartPolling();
+    void TakeOverCaptureState();
     // Stops the timer and removes the listeners; later calls do nothing.
     void Stop();
 
@@ -78,7 +85,8 @@ private:
     System::ITimerProvider* m_Timers;
     IProxyValueUpdate& m_Owner;
     Core::TCommand<CTimerProxyPolling> m_ValueListener{this, &CTimerProxyPolling::OnSourceValueChanged};
-    Core::TCommand<CTimerProxyPolling> m_BeginCaptureListener{this, &CTimerProxyPolling::OnSourceCaptureBegin};
+    Core::TCommand<CTimerProxyPolling> m_BeginCaptureListener{this,
+                                                              &CTimerProxyPolling::OnSourceCaptureBegin};
     Core::TCommand<CTimerProxyPolling> m_EndCaptureListener{this, &CTimerProxyPolling::OnSourceCaptureEnd};
     Core::ICommand* m_TimerCommand = nullptr;
     bool m_Enabled = true;

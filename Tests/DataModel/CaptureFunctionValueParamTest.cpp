@@ -39,7 +39,8 @@ class CLevelCurve : public CCaptureCurve
 public:
     CLevelCurve()
     {
-        GetCurveInfo().SetYInfo(CParamInfo(kParamReal, -120.0f, 0.0f, -120.0f, "Level", "dB", "", nullptr, 1));
+        GetCurveInfo().SetYInfo(
+            CParamInfo(kParamReal, -120.0f, 0.0f, -120.0f, "Level", "dB", "", nullptr, 1));
     }
 };
 
@@ -109,10 +110,12 @@ TEST(CaptureCurveValueParamTest, TheDescriptionFollowsTheCurvesYAxis)
     CLevelCurve curve;
     CRangeParam x;
     CCaptureCurveValueParam param(&curve, &x);
-    CChangeCounter infoChanges([&] { EXPECT_EQ(param.GetInfo().GetMax(), 24.0f) << "changed before the notice"; });
+    CChangeCounter infoChanges(
+        [&] { EXPECT_EQ(param.GetInfo().GetMax(), 24.0f) << "changed before the notice"; });
     param.GetInfo().GetChangedEvent().AddListener(&infoChanges);
 
-    curve.GetCurveInfo().SetYInfo(CParamInfo(kParamReal, -120.0f, 24.0f, -120.0f, "Level", "dB", "", nullptr, 1));
+    curve.GetCurveInfo().SetYInfo(
+        CParamInfo(kParamReal, -120.0f, 24.0f, -120.0f, "Level", "dB", "", nullptr, 1));
     EXPECT_EQ(infoChanges.GetCount(), 1);
     EXPECT_EQ(param.GetInfo().GetMax(), 24.0f);
 

@@ -43,7 +43,10 @@ TEST(CaptureParamAnimationTest, AWriteGlidesTheTargetInStepsWhileTheAnimatorShow
         {"from 10 to 90", 10.0f, 90.0f, 90.0f, {26.0f, 42.0f, 58.0f, 74.0f, 90.0f}},
         {"above the range: to the maximum", 10.0f, 150.0f, 100.0f, {28.0f, 46.0f, 64.0f, 82.0f, 100.0f}},
         {"below the range: to the minimum", 50.0f, -20.0f, 0.0f, {40.0f, 30.0f, 20.0f, 10.0f, 0.0f}},
-        {"not a number: to the minimum", 50.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f,
+        {"not a number: to the minimum",
+         50.0f,
+         std::numeric_limits<float>::quiet_NaN(),
+         0.0f,
          {40.0f, 30.0f, 20.0f, 10.0f, 0.0f}},
     };
     for (const CGlideCase& test : cases) {

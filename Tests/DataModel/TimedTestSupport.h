@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataModel/Capture.h"
 #include "Core/MTEventProvider.h"
+#include "DataModel/Capture.h"
 #include "DataModel/CaptureObjectFactory.h"
 #include "DataModel/CurveInfo.h"
 #include "DataModel/StringInfo.h"
@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,7 +28,10 @@ namespace Zephal::DataModel::Testing {
 class CManualLoop
 {
 public:
-    CManualLoop() : m_Loop(std::make_shared<Desktop::CRunLoop>()), m_Timers(m_Loop) { m_Loop->SetClock(&m_Clock); }
+    CManualLoop() : m_Loop(std::make_shared<Desktop::CRunLoop>()), m_Timers(m_Loop)
+    {
+        m_Loop->SetClock(&m_Clock);
+    }
 
     System::ITimerProvider* Timers() { return &m_Timers; }
     void RunMs(std::uint64_t ms) { m_Loop->RunForMs(ms); }
@@ -48,9 +52,8 @@ public:
     // A listener that writes the name, followed by "*" when the probe holds at that moment.
     Core::ICommand* Listener(std::string name, std::function<bool()> probe = {})
     {
-        m_Listeners.push_back(std::make_unique<CChangeCounter>([this, name, probe] {
-            m_Entries.push_back(probe && probe() ? name + "*" : name);
-        }));
+        m_Listeners.push_back(std::make_unique<CChangeCounter>(
+            [this, name, probe] { m_Entries.push_back(probe && probe() ? name + "*" : name); }));
         return m_Listeners.back().get();
     }
     std::vector<std::string> Take()
@@ -75,10 +78,21 @@ public:
 
     Copy Get() const override
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        ++m_CopyCount;
-        return MakeCopy();
+        Copy copy;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            ++m_CopyCount;
+            copy = MakeCopy();
+        }
+        // Stands for a producer that changes the value right after the copy was taken.
+        if (m_AfterNextCopy) {
+            std::function<void()> afterCopy;
+            afterCopy.swap(m_AfterNextCopy);
+            afterCopy();
+        }
+        return copy;
     }
+    void AfterNextCopy(std::function<void()> action) { m_AfterNextCopy = std::move(action); }
     const Info& GetInfo() override { return m_Info; }
     const Info& GetInfo() const override { return m_Info; }
     Core::IEventProvider& GetValueChangedEvent() override { return m_ValueChanged; }
@@ -117,10 +131,12 @@ private:
     System::CMTEventProvider m_EndCapture;
     std::atomic<bool> m_Captured{false};
     mutable int m_CopyCount = 0;
+    mutable std::function<void()> m_AfterNextCopy;
 };
 
 // A curve source whose curve is a constant level; "missing" hands out no function at all.
-class CFakeCurveSource : public TFakeCopySource<const Math::IFunction&, Objects::IConstCurveInfo, Objects::CCurveInfo>
+class CFakeCurveSource
+    : public TFakeCopySource<const Math::IFunction&, Objects::IConstCurveInfo, Objects::CCurveInfo>
 {
 public:
     void SetLevel(float level)
@@ -148,7 +164,10 @@ public:
     }
 
 protected:
-    Copy MakeCopy() const override { return m_Missing ? nullptr : Copy(new Math::CConstantFunction(m_Level)); }
+    Copy MakeCopy() const override
+    {
+        return m_Missing ? nullptr : Copy(new Math::CConstantFunction(m_Level));
+    }
 
 private:
     float m_Level = 0.0f;

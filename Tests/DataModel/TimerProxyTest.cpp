@@ -63,7 +63,10 @@ class TProxyRig : public IProxyRig
 public:
     TProxyRig() { PrepareSource(m_Source); }
 
-    void Build(System::ITimerProvider* timers) override { m_Proxy = std::make_unique<Proxy>(m_Source, timers); }
+    void Build(System::ITimerProvider* timers) override
+    {
+        m_Proxy = std::make_unique<Proxy>(m_Source, timers);
+    }
     void Destroy() override { m_Proxy.reset(); }
     void ChangeSource() override { Change(m_Source); }
     void BeginSource() override { m_Source.BeginCapture(); }
@@ -78,9 +81,7 @@ public:
 private:
     static void PrepareSource(CCaptureParam& param) { param.GetParamInfo().SetMax(1.0e6f); }
     template <class S>
-    static void PrepareSource(S&)
-    {
-    }
+    static void PrepareSource(S&) {}
 
     Source m_Source;
     std::unique_ptr<Proxy> m_Proxy;
@@ -95,11 +96,16 @@ struct CRigKind
 std::vector<CRigKind> AllRigKinds()
 {
     return {
-        {"read-only parameter", [] { return std::make_unique<TProxyRig<CCaptureParam, CConstCaptureParamTimerProxy>>(); }},
-        {"writable parameter", [] { return std::make_unique<TProxyRig<CCaptureParam, CCaptureParamTimerProxy>>(); }},
-        {"curve", [] { return std::make_unique<TProxyRig<CFakeCurveSource, CConstCaptureCurveTimerProxy>>(); }},
-        {"surface", [] { return std::make_unique<TProxyRig<CFakeSurfaceSource, CConstCaptureSurfaceTimerProxy>>(); }},
-        {"string", [] { return std::make_unique<TProxyRig<CFakeStringSource, CConstCaptureStringTimerProxy>>(); }},
+        {"read-only parameter",
+         [] { return std::make_unique<TProxyRig<CCaptureParam, CConstCaptureParamTimerProxy>>(); }},
+        {"writable parameter",
+         [] { return std::make_unique<TProxyRig<CCaptureParam, CCaptureParamTimerProxy>>(); }},
+        {"curve",
+         [] { return std::make_unique<TProxyRig<CFakeCurveSource, CConstCaptureCurveTimerProxy>>(); }},
+        {"surface",
+         [] { return std::make_unique<TProxyRig<CFakeSurfaceSource, CConstCaptureSurfaceTimerProxy>>(); }},
+        {"string",
+         [] { return std::make_unique<TProxyRig<CFakeStringSource, CConstCaptureStringTimerProxy>>(); }},
     };
 }
 
@@ -370,7 +376,8 @@ TEST(CaptureParamTimerProxyTest, SetValueNotifiesAtOnceAndOnlyForARealChangeOrAP
             source.Set(test.before + 1.0f);
             source.Set(test.before);
         }
-        CChangeCounter changes([&] { EXPECT_EQ(source.GetValue(), test.sourceAfter) << "stored before notifying"; });
+        CChangeCounter changes(
+            [&] { EXPECT_EQ(source.GetValue(), test.sourceAfter) << "stored before notifying"; });
         proxy.GetValueChangedEvent().AddListener(&changes);
 
         proxy.SetValue(test.write);
@@ -446,6 +453,18 @@ TEST(ConstCaptureObjectTimerProxyTest, AnAnnouncedEqualTextIsStillPublished)
     loop.RunMs(50);
     EXPECT_EQ(changes.GetCount(), 1);
     EXPECT_STREQ(proxy.GetValue(), "same");
+}
+
+TEST(ConstCaptureObjectTimerProxyTest, AChangeRightAfterTheFirstCopyIsPublishedOnTheFirstTick)
+{
+    CManualLoop loop;
+    CFakeStringSource source;
+    source.SetText("first");
+    source.AfterNextCopy([&] { source.SetText("newer"); });
+    CConstCaptureStringTimerProxy proxy(source, loop.Timers());
+    EXPECT_STREQ(proxy.GetValue(), "first");
+    loop.RunMs(50);
+    EXPECT_STREQ(proxy.GetValue(), "newer");
 }
 
 TEST(ConstCaptureObjectTimerProxyTest, AStringProxyNeverShowsNull)

@@ -72,8 +72,8 @@ void BM_FftwHalfComplexInPlace(benchmark::State& state)
     fftw_free(a);
 }
 
-BENCHMARK(BM_RealFFT)->RangeMultiplier(2)->Range(1024, 16384);
-BENCHMARK(BM_FftwRealToComplex)->RangeMultiplier(2)->Range(1024, 16384);
-BENCHMARK(BM_FftwHalfComplexInPlace)->RangeMultiplier(2)->Range(1024, 16384);
+BENCHMARK(BM_RealFFT)->RangeMultiplier(2)->Range(512, 16384);
+BENCHMARK(BM_FftwRealToComplex)->RangeMultiplier(2)->Range(512, 16384);
+BENCHMARK(BM_FftwHalfComplexInPlace)->RangeMultiplier(2)->Range(512, 16384);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Core/DynamicVector.h"
 #include "DSP/FFT.h"
+#include "DSP/SpectrumKernels.h"
 #include "Math/FunctionsLibrary.h"
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
+#include <type_traits>
 
 namespace Zephal::Audio::DSP::Algorithm {
 
@@ -39,6 +42,11 @@ namespace Zephal::Audio::DSP::Algorithm {
 template <class TSample, class TSpectrum, class TTable, class TCurve>
 class TFFTAnalyzer
 {
+    // The windowing, smoothing and level loops run in the vectorised kernels, which work on float
+    // samples and spectra.
+    static_assert(std::is_same_v<TSample, float> && std::is_same_v<TSpectrum, float>,
+                  "the analyser's kernels take float samples and float spectra");
+
 public:
     static constexpr int kMaxFFTSize = 1 << 16;
 
@@ -49,6 +57,8 @@ public:
     void SetUp(double sampleRate, int fftSize, float attackSamples, float releaseSamples, int overlap,
                float maxFrequency);
     void ProcessSample(TSample x);
+    // The same as ProcessSample for each of the count samples in turn.
+    void ProcessBlock(const TSample* x, int count);
     void Reset();
     bool UpdateCurves();
     void ResetPeak();
@@ -118,12 +128,16 @@ private:
     void UpdateCoefficients(float attackSamples, float releaseSamples, int overlap);
     void CompleteFrame(CFFTLocalData& frame);
     float Threshold(float floorPower) const;
+    const float* SlopeFactors();
     static void CopyTable(TTable& to, const TTable& from);
     static float SmoothingCoefficient(int size, float samples, int overlap);
 
     bool m_Shrink = true;
     float m_FramePhase = 0;
     Core::TDynamicVector<TSpectrum, Core::CStepGrowthStrategy, Core::TMemoryCopier<TSpectrum>> m_Power;
+    // i^slope exponent per bin (1 for bin 0), computed for m_SlopeFactorsExponent (NaN: not yet).
+    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier<float>> m_SlopeFactors;
+    float m_SlopeFactorsExponent = std::numeric_limits<float>::quiet_NaN();
     TCurve m_Instant;
     TCurve m_Max;
     TCurve m_Average;
@@ -216,6 +230,8 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResizeCurves(int binCount
     }
     m_Power.Resize(binCount, m_Shrink);
     std::fill_n(m_Power.GetData(), binCount, TSpectrum(0));
+    m_SlopeFactors.Resize(binCount, m_Shrink);
+    m_SlopeFactorsExponent = std::numeric_limits<float>::quiet_NaN();
     m_AverageCount = 0;
 }
 
@@ -257,6 +273,35 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessSample(TSample x)
     }
 }
 
+// Runs from one frame completion to the next: every frame stores its windowed samples up to there,
+// then the frames that are full complete in index order, as they would sample by sample.
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessBlock(const TSample* x, int count)
+{
+    if (count <= 0)
+        return;
+    m_SamplesSinceUpdate = count < INT_MAX - m_SamplesSinceUpdate ? m_SamplesSinceUpdate + count : INT_MAX;
+    const int frameCount = m_Frames.GetSize();
+    for (int done = 0; done < count && frameCount > 0;) {
+        int step = count - done;
+        for (int k = 0; k < frameCount; ++k)
+            step = std::min(step, m_Size - m_Frames[k].position);
+        for (int k = 0; k < frameCount; ++k) {
+            CFFTLocalData& frame = m_Frames[k];
+            const int skipped = std::clamp(-frame.position, 0, step); // positions still below 0 store nothing
+            const int first = frame.position + skipped;
+            Kernels::WindowSamples(x + done + skipped, m_Window.GetData() + first,
+                                   frame.buffer.GetData() + first, step - skipped);
+            frame.position += step;
+        }
+        for (int k = 0; k < frameCount; ++k) {
+            if (m_Frames[k].position == m_Size)
+                CompleteFrame(m_Frames[k]);
+        }
+        done += step;
+    }
+}
+
 template <class TSample, class TSpectrum, class TTable, class TCurve>
 void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(CFFTLocalData& frame)
 {
@@ -264,27 +309,19 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(CFFTLocalDa
     frame.position = 0;
     double* a = frame.buffer.GetData();
     m_FFT.Forward(a);
-    const double scale = 4.0 / (m_WindowNormalisation * m_WindowNormalisation);
+    const Kernels::CSmoothing smoothing{4.0 / (m_WindowNormalisation * m_WindowNormalisation),
+                                        m_AttackCoefficient, m_ReleaseCoefficient};
+    const double largest = FLT_MAX;
     const int nyquist = m_Size / 2;
     const int fed = std::min(nyquist + 1, m_Power.GetSize());
     TSpectrum* power = m_Power.GetData();
-    for (int i = 0; i < fed; ++i) {
-        double p;
-        if (i == 0)
-            p = scale * (a[0] * a[0]);
-        else if (i == nyquist)
-            p = scale * (a[1] * a[1]);
-        else
-            p = scale * static_cast<float>(std::min(a[2 * i] * a[2 * i] + a[2 * i + 1] * a[2 * i + 1], double(FLT_MAX)));
-        p = std::min(p, double(FLT_MAX));
-        const double old = power[i];
-        const double coefficient = old > p ? m_ReleaseCoefficient : m_AttackCoefficient;
-        TSpectrum smoothed = static_cast<TSpectrum>(p + (old - p) * coefficient);
-        // Zero or subnormal: flushed, so that decaying bins never run into subnormal arithmetic.
-        if (!std::isnormal(smoothed))
-            smoothed = 0;
-        power[i] = smoothed;
-    }
+    if (fed > 0)
+        power[0] =
+            Kernels::SmoothPower(std::min(smoothing.scale * (a[0] * a[0]), largest), power[0], smoothing);
+    Kernels::SmoothPowers(a, 1, std::min(fed, nyquist), smoothing, power);
+    if (fed > nyquist)
+        power[nyquist] = Kernels::SmoothPower(std::min(smoothing.scale * (a[1] * a[1]), largest),
+                                              power[nyquist], smoothing);
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -309,9 +346,8 @@ float TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Threshold(float floorPow
     if (m_AbsThresholdEnabled)
         threshold = floorPower < m_AbsThreshold ? m_AbsThreshold : floorPower;
     if (m_RelThresholdEnabled) {
-        float strongest = std::max(0.0f, floorPower);
-        for (int i = 0; i < m_Power.GetSize(); ++i)
-            strongest = std::max(strongest, static_cast<float>(m_Power[i]));
+        const float strongest =
+            Kernels::LargestPower(m_Power.GetData(), m_Power.GetSize(), std::max(0.0f, floorPower));
         const float doubledFloor = 2.0f * m_Floor;
         const float decibels = Math::FunctionsLibrary::TodB(strongest);
         const float relativeLevel = doubledFloor + (decibels - doubledFloor) * m_RelThreshold;
@@ -320,6 +356,21 @@ float TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Threshold(float floorPow
             threshold = relativePower;
     }
     return threshold;
+}
+
+// The factors are recomputed only when the exponent or the bin count changed; none with no slope.
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+const float* TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::SlopeFactors()
+{
+    if (m_SlopeExponent == 0)
+        return nullptr;
+    if (m_SlopeFactorsExponent != m_SlopeExponent) {
+        float* factors = m_SlopeFactors.GetData();
+        for (int i = 0; i < m_SlopeFactors.GetSize(); ++i)
+            factors[i] = i == 0 ? 1.0f : static_cast<float>(std::pow(double(i), double(m_SlopeExponent)));
+        m_SlopeFactorsExponent = m_SlopeExponent;
+    }
+    return m_SlopeFactors.GetData();
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -333,21 +384,10 @@ bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves()
     const float count = static_cast<float>(m_AverageCount);
     const float weight = 1.0f / (1.0f + count);
     const float decay = static_cast<float>(m_SamplesSinceUpdate) * m_PeakDecay;
-    float* instant = m_Instant.GetTable().GetSamples();
-    float* peak = m_Max.GetTable().GetSamples();
-    float* average = m_Average.GetTable().GetSamples();
-    const int binCount = m_Power.GetSize();
-    for (int i = 0; i < binCount; ++i) {
-        float p = static_cast<float>(m_Power[i]) * m_OffsetGain;
-        if (i > 0 && m_SlopeExponent != 0)
-            p = p * static_cast<float>(std::pow(double(i), double(m_SlopeExponent)));
-        p = std::min(p, FLT_MAX);
-        // A power of 0 shows the floor even where the floor's own power rounds to 0.
-        const float level = p >= threshold && p > 0 ? 0.5f * Math::FunctionsLibrary::TodB(p) : m_Floor;
-        peak[i] = std::max(peak[i] - decay, level);
-        average[i] = (count * average[i] + level) * weight;
-        instant[i] = level;
-    }
+    const Kernels::CLevelSettings settings{m_OffsetGain, SlopeFactors(), threshold, m_Floor,
+                                           decay,        count,          weight};
+    Kernels::UpdateLevels(m_Power.GetData(), m_Power.GetSize(), settings, m_Instant.GetTable().GetSamples(),
+                          m_Max.GetTable().GetSamples(), m_Average.GetTable().GetSamples());
     for (TCurve* curve : {&m_Instant, &m_Max, &m_Average})
         curve->GetTable().UpdateGuards();
     m_SamplesSinceUpdate = 0;

@@ -97,6 +97,23 @@ CChannel ReadChannel(const Containers::IVector<Audio::DSP::IAudioStream>& inputs
     return channel;
 }
 
+// Blocks are fed to the analysers in chunks of at most this many samples, gathered on the stack.
+constexpr int kChunk = 256;
+
+// Feeds count samples of the channel from sample first on: straight from the stream when its samples
+// are contiguous, else gathered into scratch.
+void FeedChannel(COrvaneMulti::CAnalyzer& analyser, const CChannel& channel, int first, int count,
+                 float* scratch)
+{
+    if (channel.stride == 1) {
+        analyser.ProcessBlock(channel.data + first, count);
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        scratch[k] = channel[first + k];
+    analyser.ProcessBlock(scratch, count);
+}
+
 }  // namespace
 
 const COrvaneMulti::CSpectrumCurve& COrvaneMulti::AnalyserCurve(const CAnalyzer& analyser, int kind) const
@@ -204,6 +221,15 @@ void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& 
         return;
     float v[kParamCount];
     ClampValues(values, v);
+    // The values of almost every block are those of the block before: then the analysers already
+    // have them, and only the second analyser's clearing in Mono remains to do.
+    if (m_AppliedRate == GetSampleRate() && std::equal(v, v + kParamCount, m_AppliedValues)) {
+        if (m_StereoMode == kMono)
+            m_Analyzer2.Reset();
+        return;
+    }
+    m_AppliedRate = GetSampleRate();
+    std::copy_n(v, kParamCount, m_AppliedValues);
     m_StereoMode = static_cast<int>(static_cast<double>(v[kStereoMode]) + 0.5);
     ConfigureAnalyser(m_Analyzer1, v);
     if (m_StereoMode == kMono)
@@ -253,25 +279,31 @@ void COrvaneMulti::ProcessAudio(Containers::IVector<Audio::DSP::IAudioStream>& i
         UpdateParameters(variations->GetAt(0));
     const CChannel left = ReadChannel(inputs, 0);
     const CChannel right = ReadChannel(inputs, 1);
-    switch (m_StereoMode) {
-    case kStereo:
-        for (int k = 0; k < sampleCount; ++k) {
-            m_Analyzer1.ProcessSample(left[k]);
-            m_Analyzer2.ProcessSample(right[k]);
+    float first[kChunk];
+    float second[kChunk];
+    for (int done = 0; done < sampleCount; done += kChunk) {
+        const int count = std::min(kChunk, sampleCount - done);
+        switch (m_StereoMode) {
+        case kStereo:
+            FeedChannel(m_Analyzer1, left, done, count, first);
+            FeedChannel(m_Analyzer2, right, done, count, second);
+            break;
+        case kMono:
+            for (int k = 0; k < count; ++k)
+                first[k] = (left[done + k] + right[done + k]) * 0.5f;
+            m_Analyzer1.ProcessBlock(first, count);
+            break;
+        case kMidSide:
+            for (int k = 0; k < count; ++k) {
+                first[k] = (left[done + k] + right[done + k]) * 0.5f;
+                second[k] = (right[done + k] - left[done + k]) * 0.5f;
+            }
+            m_Analyzer1.ProcessBlock(first, count);
+            m_Analyzer2.ProcessBlock(second, count);
+            break;
+        default:
+            return;
         }
-        break;
-    case kMono:
-        for (int k = 0; k < sampleCount; ++k)
-            m_Analyzer1.ProcessSample((left[k] + right[k]) * 0.5f);
-        break;
-    case kMidSide:
-        for (int k = 0; k < sampleCount; ++k) {
-            m_Analyzer1.ProcessSample((left[k] + right[k]) * 0.5f);
-            m_Analyzer2.ProcessSample((right[k] - left[k]) * 0.5f);
-        }
-        break;
-    default:
-        break;
     }
 }
 

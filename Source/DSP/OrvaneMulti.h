@@ -85,6 +85,10 @@ private:
     bool m_ResetAverage = false;
     bool m_ResetPeak = false;
     int m_StereoMode = kStereo;
+    // The (held) parameter values last applied to the analysers and the rate they were applied at;
+    // a rate of 0 means none yet (a copy starts with none: its analysers are fresh).
+    float m_AppliedValues[kParamCount] = {};
+    double m_AppliedRate = 0;
 };
 
 }  // namespace PluginsFilters

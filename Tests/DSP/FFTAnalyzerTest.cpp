@@ -441,6 +441,93 @@ TEST(FFTAnalyzerTest, ANewSizeRestartsEverythingAtTheFloor)
     }
 }
 
+// A block handed over at once gives the same bits as its samples one by one: the frames complete at
+// the same samples and in the same order, whatever the block lengths.
+TEST(FFTAnalyzerTest, BlocksAnalyseLikeSamplesOneByOne)
+{
+    struct CCase
+    {
+        int size;
+        int overlap;
+        float framePhase;
+        std::vector<int> blocks;
+    };
+    const CCase cases[] = {
+        {512, 1, 0.0f, {480}},
+        {256, 4, 0.0f, {1, 7, 255, 256, 257, 1000}},
+        {1024, 3, 0.25f, {100, 3000, 64}},
+        {8, 8, 0.5f, {1, 2, 3, 5, 8, 13, 21}},
+        {64, 2, 1.0f, {63, 65, 128, 1}},
+    };
+    std::vector<float> input = Noise(20000, 21);
+    input[777] = std::numeric_limits<float>::quiet_NaN();
+    input[778] = std::numeric_limits<float>::infinity();
+    for (const CCase& c : cases) {
+        CAnalyzer bySample, byBlock;
+        for (CAnalyzer* analyzer : {&bySample, &byBlock}) {
+            analyzer->SetUp(kRate, c.size, 200, 3000, c.overlap, 22000);
+            analyzer->SetPeakDecay(1e-4f);
+            analyzer->SetFramePhase(c.framePhase);
+            analyzer->Reset();
+        }
+        size_t done = 0;
+        for (int round = 0; done + 4000 < input.size(); ++round) {
+            const int count = c.blocks[round % c.blocks.size()];
+            for (int k = 0; k < count; ++k)
+                bySample.ProcessSample(input[done + k]);
+            byBlock.ProcessBlock(input.data() + done, count);
+            done += count;
+            ASSERT_EQ(byBlock.UpdateCurves(), bySample.UpdateCurves()) << c.size << " at " << done;
+            ASSERT_EQ(Positions(byBlock.GetInstantCurve()), Positions(bySample.GetInstantCurve())) << done;
+            ASSERT_EQ(Positions(byBlock.GetMaxCurve()), Positions(bySample.GetMaxCurve())) << done;
+            ASSERT_EQ(Positions(byBlock.GetAverageCurve()), Positions(bySample.GetAverageCurve())) << done;
+        }
+    }
+}
+
+TEST(FFTAnalyzerTest, ABlockBeforeSetUpIsOnlyCounted)
+{
+    CAnalyzer analyzer;
+    EXPECT_TRUE(analyzer.UpdateCurves());
+    const std::vector<float> input = Noise(100, 22);
+    analyzer.ProcessBlock(input.data(), 100);
+    analyzer.ProcessBlock(input.data(), 0);
+    analyzer.ProcessBlock(input.data(), -5);
+    EXPECT_FALSE(analyzer.UpdateCurves());
+}
+
+// The slope's per-bin factors follow every change of the slope and of the bin count.
+TEST(FFTAnalyzerTest, SlopeFollowsItsChangesAndNewBinCounts)
+{
+    const std::vector<float> input = Noise(1024, 23);
+    const auto levels = [&](float slope, float maxFrequency) {
+        CAnalyzer fresh;
+        fresh.SetFloor(-300);
+        fresh.SetUp(kRate, 1024, 0, 0, 1, maxFrequency);
+        fresh.SetSlope(slope);
+        Feed(fresh, input);
+        fresh.UpdateCurves();
+        return Bins(fresh.GetInstantCurve());
+    };
+    // Attack and release 0: every frame of the same input gives the same powers, whatever came before.
+    CAnalyzer analyzer;
+    analyzer.SetFloor(-300);
+    struct CStep
+    {
+        float slope;
+        float maxFrequency;
+    };
+    for (const CStep& step : {CStep{1.5f, 22050}, CStep{-0.7f, 22050}, CStep{0.0f, 22050},
+                              CStep{-0.7f, 22050}, CStep{-0.7f, 11025}, CStep{1.5f, 20000}}) {
+        analyzer.SetUp(kRate, 1024, 0, 0, 1, step.maxFrequency);
+        analyzer.SetSlope(step.slope);
+        Feed(analyzer, input);
+        ASSERT_TRUE(analyzer.UpdateCurves());
+        EXPECT_EQ(Bins(analyzer.GetInstantCurve()), levels(step.slope, step.maxFrequency))
+            << step.slope << " " << step.maxFrequency;
+    }
+}
+
 // ---- Hostile input ----------------------------------------------------------------------------
 
 TEST(FFTAnalyzerTest, LevelsStayFiniteWhateverTheInput)

@@ -1,6 +1,7 @@
+#include "DSP/OrvaneMulti.h"
+#include "DSP/AudioStreams.h"
 #include "DSP/DynamicAudioStream.h"
 #include "DSP/FilterBypassManager.h"
-#include "DSP/OrvaneMulti.h"
 #include "DSP/OutputDataSync.h"
 #include "DSP/ParamsVariations.h"
 #include "DataModel/CurveInfo.h"
@@ -286,6 +287,81 @@ TEST(OrvaneMulti, ResetPeakOnBothEdges)
     rig.Set(COrvaneMulti::kResetPeak, 0);
     rig.Run(0.2, 0, 0);
     EXPECT_LT(rig.Curve(1).Evaluate(1000), loud - 60);
+}
+
+// Parameter values are applied once and kept while they repeat; whatever changes them, a value, the
+// sample rate, or a copy with fresh analysers, reaches the analysers at the next block.
+TEST(OrvaneMulti, RepeatedParametersStayAppliedUntilSomethingChanges)
+{
+    const auto releaseCoefficient = [](double rate, float releaseMs) {
+        COrvaneMulti::CAnalyzer expected;
+        expected.SetUp(rate, 512, 0, static_cast<float>(static_cast<double>(releaseMs * 0.001f) * rate), 1,
+                       22000);
+        return expected.GetReleaseCoefficient();
+    };
+    CRig rig;
+    rig.Run(0.1, 1000, 5000);
+    EXPECT_EQ(rig.filter.GetAnalyzer(1).GetReleaseCoefficient(), releaseCoefficient(44100, 300));
+
+    bool keepParameters = false;
+    rig.filter.SetSampleRate(48000, keepParameters);
+    rig.Run(0.02, 1000, 5000);
+    EXPECT_EQ(rig.filter.GetAnalyzer(0).GetReleaseCoefficient(), releaseCoefficient(48000, 300));
+
+    rig.Set(COrvaneMulti::kRelease, 100);
+    rig.Run(0.02, 1000, 5000);
+    EXPECT_EQ(rig.filter.GetAnalyzer(1).GetReleaseCoefficient(), releaseCoefficient(48000, 100));
+
+    std::unique_ptr<Audio::DSP::IFilter> copy(rig.filter.Clone());
+    const auto& clone = dynamic_cast<const COrvaneMulti&>(*copy);
+    EXPECT_EQ(clone.GetAnalyzer(0).GetFFTSize(), 0);
+    copy->Process(CProcessData{&rig.inputs, &rig.outputs, 64, &rig.variations, nullptr});
+    EXPECT_EQ(clone.GetAnalyzer(0).GetFFTSize(), 512);
+    EXPECT_EQ(clone.GetAnalyzer(1).GetReleaseCoefficient(), releaseCoefficient(48000, 100));
+}
+
+// Channels read through strides (here interleaved in one buffer) analyse like contiguous ones, in
+// every stereo mode and with blocks longer than the filter's internal chunks.
+TEST(OrvaneMulti, InterleavedStreamsAnalyseLikeContiguousOnes)
+{
+    const int block = 1000;
+    for (int mode : {0, 1, 2}) {
+        CRig contiguous, interleaved;
+        contiguous.Set(COrvaneMulti::kStereoMode, static_cast<float>(mode));
+        interleaved.Set(COrvaneMulti::kStereoMode, static_cast<float>(mode));
+        std::vector<float> frames(2 * block);
+        auto* views = new Audio::DSP::CAudioStream[2];
+        for (int c = 0; c < 2; ++c) {
+            views[c].SetBuffer(frames.data());
+            views[c].SetOffset(c);
+            views[c].SetSpan(2 * block);
+            views[c].SetStride(2);
+            contiguous.inputs.GetVector()[c].SetSize(block);
+        }
+        Audio::DSP::CAudioStreams strided(2, views, true);
+        for (int b = 0; b < 30; ++b) {
+            for (int k = 0; k < block; ++k) {
+                const double t = double(b * block + k) / 44100;
+                for (int c = 0; c < 2; ++c) {
+                    const float x =
+                        static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * (c ? 3000 : 700) * t));
+                    frames[2 * k + c] = x;
+                    contiguous.inputs.GetVector()[c].GetData()[k] = x;
+                }
+            }
+            contiguous.filter.Process(CProcessData{&contiguous.inputs, &contiguous.outputs, block,
+                                                   &contiguous.variations, nullptr});
+            interleaved.filter.Process(
+                CProcessData{&strided, &interleaved.outputs, block, &interleaved.variations, nullptr});
+        }
+        contiguous.filter.UpdateOutputs();
+        interleaved.filter.UpdateOutputs();
+        for (int i = 0; i < COrvaneMulti::kCurveCount; ++i)
+            for (float hz : {100.0f, 700.0f, 3000.0f, 10000.0f})
+                ASSERT_EQ(interleaved.Curve(i).Evaluate(hz), contiguous.Curve(i).Evaluate(hz))
+                    << "mode " << mode << " curve " << i << " at " << hz;
+        EXPECT_GT(contiguous.Curve(0).Evaluate(700), -60.0f) << mode;
+    }
 }
 
 TEST(OrvaneMulti, MissingSecondStreamReadsAsSilence)

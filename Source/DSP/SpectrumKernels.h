@@ -1,0 +1,69 @@
+#pragma once
+
+// The per-bin and per-sample loops of the FFT analyser, in a portable form and an AVX2 form chosen at
+// run time. Both forms do the same IEEE operations in the same order, so they give the same bits.
+// Internal to the DSP library (and its tests).
+
+namespace Zephal::Audio::DSP::Algorithm::Kernels {
+
+// log10(x) for a positive, finite, normal double, to within a few units in the last place (the math
+// library's log10 is correctly rounded or nearly so; rounded to float the two agree but for the rare
+// value that lies next to a float rounding boundary). Branch-free, so that it vectorises.
+double Log10(double x);
+
+// Writes count windowed samples: out[j] = x[j] * window[j] in double precision, a sample that is not
+// a finite number taken as 0.
+void WindowSamplesGeneric(const float* x, const double* window, double* out, int count);
+void WindowSamplesAVX2(const float* x, const double* window, double* out, int count);
+
+// The smoothing constants of one completed frame.
+struct CSmoothing
+{
+    double scale;  // 4 / N^2: turns a squared magnitude into a power ratio
+    float attack;  // coefficient while a bin's power rises
+    float release;  // coefficient while it falls
+};
+
+// One bin's new smoothed power from its new power p and its old one: p + (old - p) * coefficient in
+// double precision, stored as float, zero or subnormal results flushed to 0.
+float SmoothPower(double p, float old, const CSmoothing& smoothing);
+
+// Smooths the powers of the bins first ... end - 1, 0 < first, end <= N / 2, from the transformed
+// frame a (bin i at a[2i], a[2i + 1]): p = scale * (float)min(a[2i]^2 + a[2i+1]^2, FLT_MAX), held at
+// most FLT_MAX, then SmoothPower.
+void SmoothPowersGeneric(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
+void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
+
+// What turns the powers into the three curves at one curve update.
+struct CLevelSettings
+{
+    float offsetGain;  // power ratio applied to every bin
+    const float* slopeFactors;  // per-bin power factor (bin 0's is 1), or null for no slope
+    float threshold;  // power below which a bin shows the floor
+    float floor;  // lowest level in dB
+    float decay;  // dB by which the peaks fall since the last update
+    float count;  // curve updates averaged so far
+    float weight;  // 1 / (1 + count)
+};
+
+// For each of the count bins: p = power * offset gain (* slope factor), held at most FLT_MAX; level =
+// half of (float)(20 log10 p) when p is at least the threshold and above 0, else the floor; then
+// peak = max(peak - decay, level), average = (count * average + level) * weight, instant = level.
+void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant,
+                         float* peak, float* average);
+void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant,
+                      float* peak, float* average);
+
+// The largest of start and the count powers, none of which is NaN (so the order of comparison does
+// not matter).
+float LargestPowerGeneric(const float* power, int count, float start);
+float LargestPowerAVX2(const float* power, int count, float start);
+
+// The forms for this processor.
+void WindowSamples(const float* x, const double* window, double* out, int count);
+void SmoothPowers(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
+void UpdateLevels(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                  float* average);
+float LargestPower(const float* power, int count, float start);
+
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

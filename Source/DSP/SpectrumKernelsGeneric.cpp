@@ -1,0 +1,121 @@
+#include "DSP/SpectrumKernels.h"
+
+#include "DSP/FFTKernels.h"
+#include "DSP/SpectrumKernelsMath.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+namespace Zephal::Audio::DSP::Algorithm::Kernels {
+
+double Log10(double x)
+{
+    using namespace LogMath;
+    const std::uint64_t shifted = std::bit_cast<std::uint64_t>(x) - kSqrtHalfBits + kExponentBias;
+    const double k = std::bit_cast<double>(kTwoTo52Bits | (shifted >> 52)) - kTwoTo52PlusBias;
+    const double m = std::bit_cast<double>((shifted & kMantissaMask) + kSqrtHalfBits);
+    const double f = m - 1.0;
+    const double s = f / (2.0 + f);
+    const double z = s * s;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double z8 = z4 * z4;
+    const double terms01 = kSeries[0] + kSeries[1] * z;
+    const double terms23 = kSeries[2] + kSeries[3] * z;
+    const double terms45 = kSeries[4] + kSeries[5] * z;
+    const double terms67 = kSeries[6] + kSeries[7] * z;
+    const double terms03 = terms01 + terms23 * z2;
+    const double terms47 = terms45 + terms67 * z2;
+    const double series = (terms03 + terms47 * z4) + kSeries[8] * z8;
+    const double twiceS = s + s;
+    const double lnM = twiceS + twiceS * (z * series);
+    return k * kLog10Of2High + (k * kLog10Of2Low + lnM * kLog10OfE);
+}
+
+void WindowSamplesGeneric(const float* x, const double* window, double* out, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const double sample = std::isfinite(x[j]) ? static_cast<double>(x[j]) : 0.0;
+        out[j] = sample * window[j];
+    }
+}
+
+float SmoothPower(double p, float old, const CSmoothing& smoothing)
+{
+    const double previous = old;
+    const double coefficient = previous > p ? smoothing.release : smoothing.attack;
+    const float smoothed = static_cast<float>(p + (previous - p) * coefficient);
+    // Zero or subnormal: flushed, so that decaying bins never run into subnormal arithmetic.
+    return std::isnormal(smoothed) ? smoothed : 0.0f;
+}
+
+void SmoothPowersGeneric(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
+{
+    for (int i = first; i < end; ++i) {
+        const double squared = std::min(a[2 * i] * a[2 * i] + a[2 * i + 1] * a[2 * i + 1], double(FLT_MAX));
+        const double p = std::min(smoothing.scale * static_cast<float>(squared), double(FLT_MAX));
+        power[i] = SmoothPower(p, power[i], smoothing);
+    }
+}
+
+void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant,
+                         float* peak, float* average)
+{
+    for (int i = 0; i < count; ++i) {
+        float p = power[i] * settings.offsetGain;
+        if (settings.slopeFactors != nullptr)
+            p = p * settings.slopeFactors[i];
+        p = std::min(p, FLT_MAX);
+        // A power of 0 shows the floor even where the floor's own power rounds to 0.
+        const bool shown = p >= settings.threshold && p > 0;
+        const float level =
+            shown ? 0.5f * static_cast<float>(20.0 * Log10(static_cast<double>(p))) : settings.floor;
+        peak[i] = std::max(peak[i] - settings.decay, level);
+        average[i] = (settings.count * average[i] + level) * settings.weight;
+        instant[i] = level;
+    }
+}
+
+float LargestPowerGeneric(const float* power, int count, float start)
+{
+    float largest = start;
+    for (int i = 0; i < count; ++i)
+        largest = std::max(largest, power[i]);
+    return largest;
+}
+
+void WindowSamples(const float* x, const double* window, double* out, int count)
+{
+    if (AVX2FMAAvailable())
+        WindowSamplesAVX2(x, window, out, count);
+    else
+        WindowSamplesGeneric(x, window, out, count);
+}
+
+void SmoothPowers(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
+{
+    if (AVX2FMAAvailable())
+        SmoothPowersAVX2(a, first, end, smoothing, power);
+    else
+        SmoothPowersGeneric(a, first, end, smoothing, power);
+}
+
+void UpdateLevels(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                  float* average)
+{
+    if (AVX2FMAAvailable())
+        UpdateLevelsAVX2(power, count, settings, instant, peak, average);
+    else
+        UpdateLevelsGeneric(power, count, settings, instant, peak, average);
+}
+
+float LargestPower(const float* power, int count, float start)
+{
+    return AVX2FMAAvailable() ? LargestPowerAVX2(power, count, start)
+                              : LargestPowerGeneric(power, count, start);
+}
+
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -1,0 +1,269 @@
+#include "DSP/SpectrumKernels.h"
+#include "DSP/FFTKernels.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Zephal::Audio::DSP::Algorithm;
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+// Distance in representable doubles (both of one sign).
+double UlpDistance(double a, double b)
+{
+    if (a == b)
+        return 0;
+    const double ulp = std::nextafter(std::fabs(b), std::numeric_limits<double>::infinity()) - std::fabs(b);
+    return std::fabs(a - b) / ulp;
+}
+
+// Distance in representable floats.
+int64_t FloatSteps(float a, float b)
+{
+    const auto ordered = [](float x) {
+        const int32_t bits = std::bit_cast<int32_t>(x);
+        return bits < 0 ? int64_t(INT32_MIN) - bits : int64_t(bits);
+    };
+    return std::llabs(ordered(a) - ordered(b));
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// Every power the analyser can hand over as a double: the float range, subnormals included.
+std::vector<double> LogArguments()
+{
+    std::vector<double> x = {1.0,
+                             std::nextafter(1.0, 2.0),
+                             std::nextafter(1.0, 0.0),
+                             std::sqrt(0.5),
+                             std::nextafter(std::sqrt(0.5), 1.0),
+                             std::nextafter(std::sqrt(0.5), 0.0),
+                             std::sqrt(2.0),
+                             10.0,
+                             1e-20,
+                             0.5625,
+                             0.28125,
+                             FLT_MAX,
+                             FLT_MIN,
+                             FLT_TRUE_MIN,
+                             double(std::nextafter(FLT_MIN, 0.0f))};
+    for (int e = -149; e <= 127; ++e)
+        x.push_back(std::ldexp(1.0, e));
+    for (int e = -45; e <= 38; ++e)
+        x.push_back(std::pow(10.0, e));
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<double> exponent(-149, 128);
+    std::uniform_real_distribution<double> nearOne(0.999, 1.001);
+    for (int i = 0; i < 100000; ++i) {
+        x.push_back(double(static_cast<float>(std::exp2(exponent(generator)))));
+        x.push_back(double(static_cast<float>(nearOne(generator))));
+    }
+    return x;
+}
+
+TEST(SpectrumKernelsTest, Log10AgreesWithTheMathLibrary)
+{
+    int levelsApart = 0;
+    const std::vector<double> arguments = LogArguments();
+    for (double x : arguments) {
+        const double ours = Kernels::Log10(x);
+        const double reference = std::log10(x);
+        ASSERT_LE(UlpDistance(ours, reference), 4.0) << x;
+        // As the analyser rounds it: a level in float.
+        const float level = static_cast<float>(20.0 * ours);
+        const float referenceLevel = static_cast<float>(20.0 * reference);
+        ASSERT_LE(FloatSteps(level, referenceLevel), 1) << x;
+        levelsApart += level != referenceLevel ? 1 : 0;
+    }
+    // Only a value next to a float rounding boundary can round the other way.
+    EXPECT_LE(levelsApart, static_cast<int>(arguments.size() / 100000));
+    EXPECT_EQ(Kernels::Log10(1.0), 0.0);
+    EXPECT_EQ(Kernels::Log10(10.0), 1.0);
+    EXPECT_EQ(Kernels::Log10(1e-20), -20.0);
+}
+
+// ---- The portable and the AVX2 forms give the same bits ------------------------------------------
+
+class CSpectrumKernelForms : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!Kernels::AVX2FMAAvailable())
+            GTEST_SKIP() << "no AVX2 on this processor";
+    }
+};
+
+TEST_F(CSpectrumKernelForms, WindowSamples)
+{
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<float> value(-1, 1);
+    const std::vector<float> specials = {kNaN, kInf, -kInf, -0.0f, FLT_TRUE_MIN, FLT_MAX, -FLT_MAX, 0.0f};
+    for (int count : {0, 1, 3, 4, 5, 64, 67}) {
+        std::vector<float> x(count);
+        std::vector<double> window(count);
+        for (int j = 0; j < count; ++j) {
+            x[j] = j % 5 == 2 ? specials[j % specials.size()] : value(generator);
+            window[j] = 0.5 - 0.5 * std::cos(j * 0.1);
+        }
+        std::vector<double> generic(count), avx(count);
+        Kernels::WindowSamplesGeneric(x.data(), window.data(), generic.data(), count);
+        Kernels::WindowSamplesAVX2(x.data(), window.data(), avx.data(), count);
+        EXPECT_TRUE(SameBits(generic, avx)) << count;
+        for (int j = 0; j < count; ++j)
+            ASSERT_EQ(generic[j], std::isfinite(x[j]) ? double(x[j]) * window[j] : 0.0) << j;
+    }
+}
+
+TEST_F(CSpectrumKernelForms, SmoothPowers)
+{
+    struct CCase
+    {
+        int first, end;
+        Kernels::CSmoothing smoothing;
+    };
+    const CCase cases[] = {
+        {1, 256, {4.0 / (512.0 * 512.0), 0.0f, 0.8368f}},
+        {1, 7, {4.0 / 64.0, 0.5f, 0.5f}},
+        {3, 130, {4.0 / (256.0 * 256.0), 0.9f, 0.0f}},
+        {1, 256, {1.0, 1.0f, 1.0f}},
+    };
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<double> exponent(-200, 60);
+    std::uniform_real_distribution<float> powerExponent(-45, 38);
+    for (const CCase& c : cases) {
+        std::vector<double> a(2 * c.end + 8);
+        for (size_t j = 0; j < a.size(); ++j)
+            a[j] = (j % 7 == 0 ? -1 : 1) * std::pow(10.0, exponent(generator));
+        a[2 * c.first] = a[2 * c.first + 1] = 0;  // a silent bin
+        std::vector<float> generic(c.end + 1);
+        for (float& p : generic)
+            p = std::pow(10.0f, powerExponent(generator));
+        generic[c.first + 1] = 0;
+        std::vector<float> avx = generic;
+        const std::vector<float> before = generic;
+        Kernels::SmoothPowersGeneric(a.data(), c.first, c.end, c.smoothing, generic.data());
+        Kernels::SmoothPowersAVX2(a.data(), c.first, c.end, c.smoothing, avx.data());
+        EXPECT_TRUE(SameBits(generic, avx)) << c.first << ".." << c.end;
+        for (int i = 0; i < c.first; ++i)
+            EXPECT_EQ(generic[i], before[i]);
+        EXPECT_EQ(generic[c.end], before[c.end]);
+        for (int i = c.first; i < c.end; ++i)
+            ASSERT_TRUE(generic[i] == 0 || std::isnormal(generic[i])) << i;
+    }
+}
+
+TEST_F(CSpectrumKernelForms, UpdateLevels)
+{
+    const int count = 103;
+    std::mt19937 generator(9);
+    std::uniform_real_distribution<float> powerExponent(-45, 38);
+    std::vector<float> power(count), slope(count);
+    for (int i = 0; i < count; ++i) {
+        power[i] = i % 11 == 0 ? 0.0f : std::pow(10.0f, powerExponent(generator));
+        slope[i] = i == 0 ? 1.0f : static_cast<float>(std::pow(double(i), 20.0));  // overflows to inf
+    }
+    power[5] = FLT_TRUE_MIN;
+    power[6] = 1e-20f;  // the floor's power, exactly at the threshold
+    power[7] = FLT_MAX;
+    struct CCase
+    {
+        float offsetGain;
+        bool sloped;
+        float threshold;
+        float floor;
+        float decay;
+        float averaged;
+    };
+    const CCase cases[] = {
+        {1.0f, false, 1e-20f, -200.0f, 0.0f, 0.0f},
+        {1e30f, true, 1e-12f, -120.0f, 3.5f, 4.0f},
+        {0.5f, true, 0.0f, -1000.0f, 1e30f, 1.0f},
+        {2.0f, false, 1e-3f, -90.0f, 0.25f, 100.0f},
+    };
+    for (const CCase& c : cases) {
+        const Kernels::CLevelSettings settings{
+            c.offsetGain, c.sloped ? slope.data() : nullptr, c.threshold, c.floor, c.decay,
+            c.averaged,   1.0f / (1.0f + c.averaged)};
+        std::vector<float> instant(count, 7.0f), peak(count), average(count);
+        for (int i = 0; i < count; ++i) {
+            peak[i] = -50.0f + i;
+            average[i] = -80.0f + 0.5f * i;
+        }
+        std::vector<float> instantAVX = instant, peakAVX = peak, averageAVX = average;
+        Kernels::UpdateLevelsGeneric(power.data(), count, settings, instant.data(), peak.data(),
+                                     average.data());
+        Kernels::UpdateLevelsAVX2(power.data(), count, settings, instantAVX.data(), peakAVX.data(),
+                                  averageAVX.data());
+        EXPECT_TRUE(SameBits(instant, instantAVX)) << c.offsetGain;
+        EXPECT_TRUE(SameBits(peak, peakAVX)) << c.offsetGain;
+        EXPECT_TRUE(SameBits(average, averageAVX)) << c.offsetGain;
+    }
+}
+
+TEST_F(CSpectrumKernelForms, LargestPower)
+{
+    std::mt19937 generator(17);
+    std::uniform_real_distribution<float> value(0, 1000);
+    for (int count : {0, 1, 7, 8, 9, 100, 257}) {
+        std::vector<float> power(count);
+        for (float& p : power)
+            p = value(generator);
+        for (float start : {0.0f, 500.0f, 2000.0f}) {
+            float expected = start;
+            for (float p : power)
+                expected = std::max(expected, p);
+            EXPECT_EQ(Kernels::LargestPowerGeneric(power.data(), count, start), expected) << count;
+            EXPECT_EQ(Kernels::LargestPowerAVX2(power.data(), count, start), expected) << count;
+        }
+        if (count > 0) {
+            power[count - 1] = 5000.0f;  // in the leftover bins
+            EXPECT_EQ(Kernels::LargestPowerAVX2(power.data(), count, 0.0f), 5000.0f) << count;
+        }
+    }
+}
+
+// The levels as the analyser has always computed them, with the math library's log10: every level
+// the same but for at most one float step.
+TEST(SpectrumKernelsTest, LevelsMatchTheMathLibraryFormula)
+{
+    const int count = 4096;
+    std::mt19937 generator(13);
+    std::uniform_real_distribution<float> powerExponent(-30, 10);
+    std::vector<float> power(count);
+    for (float& p : power)
+        p = std::pow(10.0f, powerExponent(generator));
+    const float threshold = 1e-20f, floor = -200.0f, decay = 0.1f, averaged = 3.0f, weight = 0.25f;
+    const Kernels::CLevelSettings settings{1.0f, nullptr, threshold, floor, decay, averaged, weight};
+    std::vector<float> instant(count), peak(count, -60.0f), average(count, -70.0f);
+    Kernels::UpdateLevels(power.data(), count, settings, instant.data(), peak.data(), average.data());
+    for (int i = 0; i < count; ++i) {
+        const float level = power[i] >= threshold
+                                ? 0.5f * static_cast<float>(20.0 * std::log10(static_cast<double>(power[i])))
+                                : floor;
+        ASSERT_LE(FloatSteps(instant[i], level), 1) << power[i];
+        ASSERT_EQ(peak[i], std::max(-60.0f - decay, instant[i]));
+        ASSERT_EQ(average[i], (averaged * -70.0f + instant[i]) * weight);
+    }
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 
 #include "Core/DynamicVector.h"
 #include "DSP/FFT.h"
-#include "DSP/SpectrumKernels.h"
+#include "DSP/AnalyzerKernels.h"
 #include "Math/FunctionsLibrary.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // One formula evaluated by a formula object of ours and by muparser, on the same values, side by
 // side; and what compiling the formula costs each.
+#include "Math/BinaryFunctionsCombination.h"
 #include "Math/FormulaBuilders.h"
 
 #include <benchmark/benchmark.h>
@@ -102,6 +103,25 @@ void BM_FormulaEvaluate_Ours(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kValueCount);
 }
 BENCHMARK(BM_FormulaEvaluate_Ours)->Arg(0)->Arg(1)->Arg(2);
+
+// The same formula object walked node by node, as it is evaluated when it carries no compiled
+// program (a copy made by the copy constructor): what the compiled program saves.
+void BM_FormulaEvaluate_OursTreeWalk(benchmark::State& state)
+{
+    auto ours = BuildOurs(FormulaOf(state));
+    const Zephal::Math::CBinaryFunctionsCombination walk(
+        dynamic_cast<const Zephal::Math::CBinaryFunctionsCombination&>(*ours->GetFunction()));
+    const Zephal::Math::IBinaryFunction& surface = walk;
+    const SInputs& inputs = Inputs();
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < kValueCount; ++i)
+            sum += surface.Evaluate(inputs.a[i], inputs.b[i]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kValueCount);
+}
+BENCHMARK(BM_FormulaEvaluate_OursTreeWalk)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_FormulaEvaluate_Muparser(benchmark::State& state)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/DynamicVector.h"
+#include "DSP/AnalyzerKernels.h"
 #include "DSP/FFT.h"
-#include "DSP/SpectrumKernels.h"
 #include "Math/FunctionsLibrary.h"
 
 #include <algorithm>

@@ -42,71 +42,70 @@ public:
     // How many operations the program runs: what the compiler folded no longer counts.
     std::size_t GetOperationCount() const { return m_Code.size() - 1; }
 
-    enum class EOp : std::uint8_t;
-    struct SInstruction;
+    // The machine's operations.
+    enum class EOp : std::uint8_t
+    {
+        Return,
+        // Push a value: the top of the stack goes one down.
+        PushX,
+        PushY,
+        PushRegister,
+        PushImmediate,
+        PushLive,
+        CallConstantNode,
+        CallUnaryNode,
+        CallBinaryNode,
+        // Pop the top into a register, or drop it.
+        Store,
+        Drop,
+        // Replace the top by a function of it.
+        Negate,
+        Unary,
+        UnaryNode,
+        // Replace the two top values (a below b) by op(a, b).
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Binary,
+        BinaryNode,
+        // Replace the top t by op(t, immediate).
+        AddImmediate,
+        SubtractImmediate,
+        MultiplyImmediate,
+        DivideImmediate,
+        BinaryImmediate,
+        // Replace the top t by op(immediate, t).
+        ImmediateAdd,
+        ImmediateSubtract,
+        ImmediateMultiply,
+        ImmediateDivide,
+        ImmediateBinary,
+    };
+
+    // One operation with its operands.
+    struct SInstruction
+    {
+        EOp op = EOp::Return;
+        std::uint8_t first = 0;   // register of a push, of a store, or of a call's x argument
+        std::uint8_t second = 0;  // register of a call's y argument
+        float value = 0.0f;       // the immediate
+        union {
+            const void* none = nullptr;
+            const float* live;
+            UnaryLibraryFunction unary;
+            BinaryLibraryFunction binary;
+            const IConstant* constantNode;
+            const IFunction* unaryNode;
+            const IBinaryFunction* binaryNode;
+        };
+    };
 
 private:
     friend class CFormulaEmitter;
     CCompiledFormula() = default;
 
     std::vector<SInstruction> m_Code;
-};
-
-enum class CCompiledFormula::EOp : std::uint8_t
-{
-    Return,
-    // Push a value: the top of the stack goes one down.
-    PushX,
-    PushY,
-    PushRegister,
-    PushImmediate,
-    PushLive,
-    CallConstantNode,
-    CallUnaryNode,
-    CallBinaryNode,
-    // Pop the top into a register, or drop it.
-    Store,
-    Drop,
-    // Replace the top by a function of it.
-    Negate,
-    Unary,
-    UnaryNode,
-    // Replace the two top values (a below b) by op(a, b).
-    Add,
-    Subtract,
-    Multiply,
-    Divide,
-    Binary,
-    BinaryNode,
-    // Replace the top t by op(t, immediate).
-    AddImmediate,
-    SubtractImmediate,
-    MultiplyImmediate,
-    DivideImmediate,
-    BinaryImmediate,
-    // Replace the top t by op(immediate, t).
-    ImmediateAdd,
-    ImmediateSubtract,
-    ImmediateMultiply,
-    ImmediateDivide,
-    ImmediateBinary,
-};
-
-struct CCompiledFormula::SInstruction
-{
-    EOp op = EOp::Return;
-    std::uint8_t first = 0;   // register of a push, of a store, or of a call's x argument
-    std::uint8_t second = 0;  // register of a call's y argument
-    float value = 0.0f;       // the immediate
-    union {
-        const void* none = nullptr;
-        const float* live;
-        UnaryLibraryFunction unary;
-        BinaryLibraryFunction binary;
-        const IConstant* constantNode;
-        const IFunction* unaryNode;
-        const IBinaryFunction* binaryNode;
-    };
 };
 
 // The compiled form a composite formula node may carry for its own tree. It is set on the root of

@@ -8,6 +8,7 @@
 #include "Math/ConstantComposition.h"
 #include "Math/ConstantsCombination.h"
 #include "Math/FormulaBuilders.h"
+#include "Math/FunctionProxy.h"
 #include "Math/FunctionsCombination.h"
 #include "Math/FunctionsComposition.h"
 #include "Math/LUTFunction.h"
@@ -377,6 +378,55 @@ TEST(CompiledFormula, UnknownNodesAreCalledWithTheTreesArguments)
     EXPECT_EQ(root.Evaluate(1.0f, 2.0f), (13.0f * 10.0f + 6.0f + 1.0f) + 1.0f);
     EXPECT_EQ(leaf->m_Calls, 2);
     EXPECT_EQ(combiner->m_Calls, 2);
+}
+
+// Trees read from storage or built by hand can nest what the builders never do: a combination
+// applied as a function to a computed value, a composite combining function, constants in
+// function places, null entries. Each needs the value in hand twice, or not at all.
+TEST(CompiledFormula, HandBuiltTreesAgreeWithTheirWalk)
+{
+    auto* composition = new CFunctionsComposition(5, true);
+    composition->SetAt(0, new CFunctionsCombination(GetIdentityFunction()->Clone(), GetSinFunction()->Clone(),
+                                                    GetProductFunction()->Clone(), true));
+    composition->SetAt(1, new CFunctionsCombination(GetIdentityFunction()->Clone(), new CConstantFunction(2.0f),
+                                                    GetPowerFunction()->Clone(), true));
+    composition->SetAt(2, new CFunctionProxy(GetAbsFunction()->Clone(), true));
+    composition->SetAt(4, GetNegateFunction()->Clone());
+    CFunctionsCombination function(composition, new CConstantFunction(0.5f), GetSumFunction()->Clone(), true);
+    function.CompileEvaluation(CLiveConstants());
+    ASSERT_NE(function.GetCompiledEvaluation(), nullptr);
+    MathTests::ExpectSameValues(*TreeWalkOf(function), function, "function");
+
+    // (y - x) by a composite combining function, then a constant combining function, then a
+    // constant applied as a function.
+    CBinaryFunctionsCombination surface(
+        new CBinaryFunctionsCombination(GetXFunction()->Clone(), GetYFunction()->Clone(),
+                                        new CBinaryFunctionsCombination(GetYFunction()->Clone(),
+                                                                        GetXFunction()->Clone(),
+                                                                        GetDifferenceFunction()->Clone(), true),
+                                        true),
+        new CBinaryFunctionsCombination(
+            GetXFunction()->Clone(),
+            new CBinaryFunctionComposition(new CConstantFunction(3.0f), GetYFunction()->Clone(), true),
+            new CConstantBinaryFunction(5.0f), true),
+        GetProductFunction()->Clone(), true);
+    surface.CompileEvaluation(CLiveConstants());
+    ASSERT_NE(surface.GetCompiledEvaluation(), nullptr);
+    MathTests::ExpectSameValues(*TreeWalkOf(surface), surface, "surface");
+    EXPECT_EQ(surface.Evaluate(1.0f, 4.0f), 15.0f);
+
+    // sqrt(2 + (3 + 3)), the sum taken as a function of the constant 3.
+    CConstantsCombination constant(
+        new CConstant(2.0f),
+        new CConstantComposition(new CFunctionsCombination(GetIdentityFunction()->Clone(),
+                                                           GetIdentityFunction()->Clone(),
+                                                           GetSumFunction()->Clone(), true),
+                                 new CConstant(3.0f), true),
+        new CBinaryFunctionComposition(GetSquareRootFunction()->Clone(), GetSumFunction()->Clone(), true), true);
+    constant.CompileEvaluation(CLiveConstants());
+    ASSERT_NE(constant.GetCompiledEvaluation(), nullptr);
+    EXPECT_TRUE(MathTests::SameBits(constant.Evaluate(), std::sqrt(8.0f)));
+    EXPECT_TRUE(MathTests::SameBits(constant.Evaluate(), TreeWalkOf(constant)->Evaluate()));
 }
 
 // A lookup-table function inside a formula tree is one of those nodes too.

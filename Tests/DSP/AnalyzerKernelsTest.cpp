@@ -1,4 +1,4 @@
-#include "DSP/SpectrumKernels.h"
+#include "DSP/AnalyzerKernels.h"
 #include "DSP/FFTKernels.h"
 
 #include <bit>
@@ -80,7 +80,7 @@ std::vector<double> LogArguments()
     return x;
 }
 
-TEST(SpectrumKernelsTest, Log10AgreesWithTheMathLibrary)
+TEST(AnalyzerKernelsTest, Log10AgreesWithTheMathLibrary)
 {
     int levelsApart = 0;
     const std::vector<double> arguments = LogArguments();
@@ -103,7 +103,7 @@ TEST(SpectrumKernelsTest, Log10AgreesWithTheMathLibrary)
 
 // ---- The portable and the AVX2 forms give the same bits ------------------------------------------
 
-class CSpectrumKernelForms : public ::testing::Test
+class CAnalyzerKernelForms : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -113,7 +113,7 @@ protected:
     }
 };
 
-TEST_F(CSpectrumKernelForms, WindowSamples)
+TEST_F(CAnalyzerKernelForms, WindowSamples)
 {
     std::mt19937 generator(3);
     std::uniform_real_distribution<float> value(-1, 1);
@@ -134,7 +134,7 @@ TEST_F(CSpectrumKernelForms, WindowSamples)
     }
 }
 
-TEST_F(CSpectrumKernelForms, SmoothPowers)
+TEST_F(CAnalyzerKernelForms, SmoothPowers)
 {
     struct CCase
     {
@@ -172,7 +172,7 @@ TEST_F(CSpectrumKernelForms, SmoothPowers)
     }
 }
 
-TEST_F(CSpectrumKernelForms, UpdateLevels)
+TEST_F(CAnalyzerKernelForms, UpdateLevels)
 {
     const int count = 103;
     std::mt19937 generator(9);
@@ -220,7 +220,7 @@ TEST_F(CSpectrumKernelForms, UpdateLevels)
     }
 }
 
-TEST_F(CSpectrumKernelForms, LargestPower)
+TEST_F(CAnalyzerKernelForms, LargestPower)
 {
     std::mt19937 generator(17);
     std::uniform_real_distribution<float> value(0, 1000);
@@ -244,7 +244,7 @@ TEST_F(CSpectrumKernelForms, LargestPower)
 
 // The levels as the analyser has always computed them, with the math library's log10: every level
 // the same but for at most one float step.
-TEST(SpectrumKernelsTest, LevelsMatchTheMathLibraryFormula)
+TEST(AnalyzerKernelsTest, LevelsMatchTheMathLibraryFormula)
 {
     const int count = 4096;
     std::mt19937 generator(13);

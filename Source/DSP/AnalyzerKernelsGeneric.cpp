@@ -1,7 +1,7 @@
-#include "DSP/SpectrumKernels.h"
+#include "DSP/AnalyzerKernels.h"
 
 #include "DSP/FFTKernels.h"
-#include "DSP/SpectrumKernelsMath.h"
+#include "DSP/AnalyzerKernelsMath.h"
 
 #include <algorithm>
 #include <bit>

@@ -122,8 +122,7 @@ protected:
         using Listener = Core::TArgCommandWrapper<Handler>;
 
         CItem(TMultipleCaptureObjectLink& link, TSource* source)
-            : m_Source(source),
-              m_BeginListener(&link, &TMultipleCaptureObjectLink::OnSourceCaptureBegin, source),
+            : m_Source(source), m_BeginListener(&link, &TMultipleCaptureObjectLink::OnSourceCaptureBegin, source),
               m_EndListener(&link, &TMultipleCaptureObjectLink::OnSourceCaptureEnd, source),
               m_ValueListener(&link, &TMultipleCaptureObjectLink::OnSourceValueChanged, source)
         {
@@ -278,4 +277,4 @@ private:
     Core::CEventProvider m_EnabledChangedEvent;
 };
 
-} // namespace Zephal::DataModel
+}  // namespace Zephal::DataModel

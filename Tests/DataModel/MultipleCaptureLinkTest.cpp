@@ -82,8 +82,7 @@ TEST_P(MuxFunctionTest, CombinesTheValuesInListOrder)
     std::list<Zephal::Core::TValue<float>> values;
     for (float value : c.values)
         values.emplace_back(value);
-    Zephal::Containers::TStdConstIterator<Zephal::Core::TIConstValue<float>, decltype(values)> iterator(
-        values);
+    Zephal::Containers::TStdConstIterator<Zephal::Core::TIConstValue<float>, decltype(values)> iterator(values);
     EXPECT_NEAR(c.function(iterator), c.expected, 1e-6f) << c.keyword;
 }
 
@@ -92,9 +91,8 @@ const std::vector<float> kSpread = {0.2f, 0.7f, 0.5f};
 INSTANTIATE_TEST_SUITE_P(
     Table, MuxFunctionTest,
     testing::Values(SMuxCase{"max", MuxMax, kSpread, 0.7f}, SMuxCase{"min", MuxMin, kSpread, 0.2f},
-                    SMuxCase{"mean", MuxMean, kSpread, 1.4f / 3.0f},
-                    SMuxCase{"-max", MuxNegMax, kSpread, -0.7f}, SMuxCase{"-min", MuxNegMin, kSpread, -0.2f},
-                    SMuxCase{"-mean", MuxNegMean, kSpread, -1.4f / 3.0f},
+                    SMuxCase{"mean", MuxMean, kSpread, 1.4f / 3.0f}, SMuxCase{"-max", MuxNegMax, kSpread, -0.7f},
+                    SMuxCase{"-min", MuxNegMin, kSpread, -0.2f}, SMuxCase{"-mean", MuxNegMean, kSpread, -1.4f / 3.0f},
                     SMuxCase{"max of negatives", MuxMax, {-3.0f, -1.0f, -2.0f}, -1.0f},
                     SMuxCase{"min of negatives", MuxMin, {-3.0f, -1.0f, -2.0f}, -3.0f},
                     SMuxCase{"< spread", MuxIncreasing, kSpread, 0.0f},
@@ -111,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SMuxCase{"= not a number counts as equal", MuxEqual, {2.0f, kNaN, 2.0f}, 1.0f},
                     SMuxCase{"< single value", MuxIncreasing, {5.0f}, 1.0f},
                     SMuxCase{"> single value", MuxDecreasing, {5.0f}, 1.0f},
-                    SMuxCase{"= single value", MuxEqual, {5.0f}, 1.0f},
-                    SMuxCase{"max empty", MuxMax, {}, 0.0f}, SMuxCase{"min empty", MuxMin, {}, 0.0f},
-                    SMuxCase{"mean empty", MuxMean, {}, 0.0f}, SMuxCase{"-mean empty", MuxNegMean, {}, 0.0f},
-                    SMuxCase{"< empty", MuxIncreasing, {}, 0.0f}, SMuxCase{"= empty", MuxEqual, {}, 0.0f}));
+                    SMuxCase{"= single value", MuxEqual, {5.0f}, 1.0f}, SMuxCase{"max empty", MuxMax, {}, 0.0f},
+                    SMuxCase{"min empty", MuxMin, {}, 0.0f}, SMuxCase{"mean empty", MuxMean, {}, 0.0f},
+                    SMuxCase{"-mean empty", MuxNegMean, {}, 0.0f}, SMuxCase{"< empty", MuxIncreasing, {}, 0.0f},
+                    SMuxCase{"= empty", MuxEqual, {}, 0.0f}));
 
 // ---- Parameter multi-link: what a transfer writes ----
 
@@ -124,7 +122,7 @@ struct SParamLinkCase
     MuxFunction mux;
     bool normalized;
     bool reverse;
-    std::vector<std::vector<float>> sources; // min, max, value
+    std::vector<std::vector<float>> sources;  // min, max, value
     float destinationMin;
     float destinationMax;
     float expected;
@@ -164,12 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ParamMultiLinkMappingTest,
     testing::Values(
         SParamLinkCase{"max", MuxMax, false, false, {{0, 1, 0.2f}, {0, 1, 0.7f}, {0, 1, 0.5f}}, -1, 1, 0.7f},
-        SParamLinkCase{
-            "mean", MuxMean, false, false, {{0, 1, 0.2f}, {0, 1, 0.7f}, {0, 1, 0.5f}}, -1, 1, 1.4f / 3},
-        SParamLinkCase{
-            "increasing", MuxIncreasing, false, false, {{0, 1, 0.2f}, {0, 1, 0.7f}, {0, 1, 0.5f}}, -1, 1, 0},
-        SParamLinkCase{
-            "-min", MuxNegMin, false, false, {{0, 1, 0.2f}, {0, 1, 0.7f}, {0, 1, 0.5f}}, -1, 1, -0.2f},
+        SParamLinkCase{"mean", MuxMean, false, false, {{0, 1, 0.2f}, {0, 1, 0.7f}, {0, 1, 0.5f}}, -1, 1, 1.4f / 3},
+        SParamLinkCase{"increasing", MuxIncreasing, false, false, {{0, 1, 0.2f}, {0, 1, 0.7f}, {0, 1, 0.5f}}, -1, 1, 0},
+        SParamLinkCase{"-min", MuxNegMin, false, false, {{0, 1, 0.2f}, {0, 1, 0.7f}, {0, 1, 0.5f}}, -1, 1, -0.2f},
         SParamLinkCase{"one source increasing", MuxIncreasing, false, false, {{0, 1, 0.9f}}, -1, 1, 1},
         // Not normalized: the raw values, unclamped (the destination clamps on its own).
         SParamLinkCase{"raw values", MuxMax, false, false, {{0, 10, 5}, {0, 100, 25}}, 0, 100, 25},
@@ -218,7 +213,7 @@ TEST_P(ParamMultiLinkTriggerTest, ChangedSourceOutsideTheWindowWritesNothing)
     link.AddSource(changed.get());
     link.AddSource(other.get());
     link.AddDestination(destination.get());
-    link.AddDestination(changed.get()); // also a destination: never written by its own change
+    link.AddDestination(changed.get());  // also a destination: never written by its own change
     destination->SetValue(-5);
 
     changed->SetValue(c.changedValue);
@@ -227,13 +222,12 @@ TEST_P(ParamMultiLinkTriggerTest, ChangedSourceOutsideTheWindowWritesNothing)
     EXPECT_EQ(changed->GetValue(), c.changedValue);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParamMultiLinkTriggerTest,
-    testing::Values(STriggerCase{true, true, 0.9f, false}, STriggerCase{true, true, 0.1f, false},
-                    STriggerCase{true, true, 0.5f, true}, STriggerCase{true, true, 0.2f, true},
-                    STriggerCase{true, true, 0.8f, true}, STriggerCase{true, false, 0.9f, true},
-                    STriggerCase{true, false, 0.1f, false}, STriggerCase{false, true, 0.1f, true},
-                    STriggerCase{false, true, 0.81f, false}));
+INSTANTIATE_TEST_SUITE_P(Table, ParamMultiLinkTriggerTest,
+                         testing::Values(STriggerCase{true, true, 0.9f, false}, STriggerCase{true, true, 0.1f, false},
+                                         STriggerCase{true, true, 0.5f, true}, STriggerCase{true, true, 0.2f, true},
+                                         STriggerCase{true, true, 0.8f, true}, STriggerCase{true, false, 0.9f, true},
+                                         STriggerCase{true, false, 0.1f, false}, STriggerCase{false, true, 0.1f, true},
+                                         STriggerCase{false, true, 0.81f, false}));
 
 TEST(ParamMultiLinkTest, TriggerWindowIsReadInTheSourcesOwnNormalizedRange)
 {
@@ -250,9 +244,9 @@ TEST(ParamMultiLinkTest, TriggerWindowIsReadInTheSourcesOwnNormalizedRange)
     link.SetEnabled(true);
     destination->SetValue(1);
 
-    source->SetValue(90); // 0.9: outside
+    source->SetValue(90);  // 0.9: outside
     EXPECT_EQ(destination->GetValue(), 1);
-    source->SetValue(50); // 0.5: inside
+    source->SetValue(50);  // 0.5: inside
     EXPECT_EQ(destination->GetValue(), 50);
 }
 
@@ -346,11 +340,11 @@ TEST_F(ParamMultiLinkGroupTest, GestureOnOneParameterOpensAndClosesTheOthersOnce
 // A setter's transfer writes a member of the group; its change must not start a second transfer.
 TEST_F(ParamMultiLinkGroupTest, SetterTransferWritesEachParameterOnce)
 {
-    m_Params[0]->SetValue(0.9f); // all at 0.9
+    m_Params[0]->SetValue(0.9f);  // all at 0.9
     m_Params[1]->GetParamInfo().SetMax(2);
     ResetProbes();
 
-    m_Link.SetNormalized(true); // max of normalized values: 0.9 -> each 0.9 of its own range
+    m_Link.SetNormalized(true);  // max of normalized values: 0.9 -> each 0.9 of its own range
 
     EXPECT_EQ(Counts(&SParamProbe::set), (std::vector<int>{1, 1, 1}));
     EXPECT_NEAR(m_Params[1]->GetValue(), 1.8f, 1e-6f);
@@ -406,7 +400,7 @@ TEST_F(ParamMultiLinkStateTest, PausedLinkIgnoresSourcesAndResumingTransfers)
     CChangeCounter enabledChanged;
     m_Link.GetEnabledChangedEvent().AddListener(&enabledChanged);
 
-    IDisconnectAndPause& pausable = m_Link; // as the model's owner pauses it
+    IDisconnectAndPause& pausable = m_Link;  // as the model's owner pauses it
     pausable.SetPaused(true);
     m_Source->SetValue(0.8f);
     m_Source->BeginCapture();
@@ -415,7 +409,7 @@ TEST_F(ParamMultiLinkStateTest, PausedLinkIgnoresSourcesAndResumingTransfers)
 
     m_Link.SetPaused(false);
     EXPECT_EQ(m_Destination->GetValue(), 0.8f);
-    EXPECT_TRUE(m_Destination->IsCaptured()); // the running gesture is forwarded again
+    EXPECT_TRUE(m_Destination->IsCaptured());  // the running gesture is forwarded again
     EXPECT_EQ(enabledChanged.GetCount(), 2);
 }
 
@@ -543,7 +537,7 @@ TEST(ParamMultiLinkLifetimeTest, EndsOutliveADestroyedLink)
         CMultipleCaptureParamLink link;
         link.SetEnabled(true);
         link.AddSource(source.get());
-        link.AddSource(source.get()); // twice: two items, each with its own listeners
+        link.AddSource(source.get());  // twice: two items, each with its own listeners
         link.AddDestination(destination.get());
     }
     source->SetValue(1);
@@ -582,8 +576,7 @@ TEST(ParamMultiLinkLifetimeTest, DestructionAnnouncesNothing)
         link.GetEnabledChangedEvent().AddListener(&enabledChanged);
     }
     EXPECT_EQ(enabledChanged.GetCount(), 0);
-    EXPECT_FALSE(
-        destination->IsCaptured()); // the gesture it forwarded is ended, quietly for the link's listeners
+    EXPECT_FALSE(destination->IsCaptured());  // the gesture it forwarded is ended, quietly for the link's listeners
 }
 
 TEST(ParamMultiLinkLifetimeTest, DisconnectedLinkOutlivesItsEnds)
@@ -663,8 +656,7 @@ TEST_P(StringMultiLinkTest, JoinsTheSourcesWithTheSeparator)
 
 INSTANTIATE_TEST_SUITE_P(Table, StringMultiLinkTest,
                          testing::Values(SStringCase{", ", {"x", "y", "z"}, "x, y, z"},
-                                         SStringCase{nullptr, {"x", "y", "z"}, "xyz"},
-                                         SStringCase{";", {"one"}, "one"},
+                                         SStringCase{nullptr, {"x", "y", "z"}, "xyz"}, SStringCase{";", {"one"}, "one"},
                                          SStringCase{";", {"", "", "c"}, ";;c"}, SStringCase{", ", {}, ""}));
 
 TEST(StringMultiLinkBehaviourTest, SourceAndSeparatorChangesRewriteEveryDestination)
@@ -679,15 +671,15 @@ TEST(StringMultiLinkBehaviourTest, SourceAndSeparatorChangesRewriteEveryDestinat
     link.AddSource(&a);
     link.AddSource(&b);
     link.AddDestination(&out);
-    link.AddDestination(&b); // b is also written, its own change included
+    link.AddDestination(&b);  // b is also written, its own change included
     EXPECT_STREQ(out.GetValue(), "ab");
 
     CChangeCounter outChanged;
     out.GetValueChangedEvent().AddListener(&outChanged);
     link.SetSeparator("-");
-    EXPECT_STREQ(out.GetValue(), "a-ab"); // b was "ab" after the first transfer
+    EXPECT_STREQ(out.GetValue(), "a-ab");  // b was "ab" after the first transfer
     EXPECT_STREQ(b.GetValue(), "a-ab");
-    link.SetSeparator("-"); // equal: nothing
+    link.SetSeparator("-");  // equal: nothing
     EXPECT_EQ(outChanged.GetCount(), 1);
 
     a.SetValue("x");
@@ -702,8 +694,8 @@ TEST(StringMultiLinkBehaviourTest, SourceAndSeparatorChangesRewriteEveryDestinat
 struct SCurveCase
 {
     const char* name;
-    const IFunctionsOperation* operation; // null: the link's own sum
-    float expectedAt2;                    // f(x) = x, g(x) = 4, at x = 2
+    const IFunctionsOperation* operation;  // null: the link's own sum
+    float expectedAt2;                     // f(x) = x, g(x) = 4, at x = 2
 };
 
 class CurveMultiLinkTest : public testing::TestWithParam<SCurveCase>
@@ -713,7 +705,7 @@ class CurveMultiLinkTest : public testing::TestWithParam<SCurveCase>
 TEST_P(CurveMultiLinkTest, FoldsTheSourceCurvesWithTheOperation)
 {
     const SCurveCase& c = GetParam();
-    CCaptureCurve f; // the identity
+    CCaptureCurve f;  // the identity
     CCaptureCurve g;
     g.SetValue(Math::CConstantFunction(4));
     CCaptureCurve out;
@@ -726,7 +718,7 @@ TEST_P(CurveMultiLinkTest, FoldsTheSourceCurvesWithTheOperation)
     link.AddDestination(&out);
 
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(2), c.expectedAt2) << c.name;
-    EXPECT_EQ(link.GetOperation().GetCount(), 0); // the clones are gone between transfers
+    EXPECT_EQ(link.GetOperation().GetCount(), 0);  // the clones are gone between transfers
 }
 
 const Math::TFunctionsOperation<&Math::FunctionsLibrary::Difference> kDifference;
@@ -752,20 +744,20 @@ TEST(CurveMultiLinkBehaviourTest, DifferenceFollowsLaterSourceChanges)
     link.AddSource(&f);
     link.AddSource(&g);
     link.AddDestination(&out);
-    link.AddDestination(&g); // g is also a destination
+    link.AddDestination(&g);  // g is also a destination
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 7);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(0), 7); // a transfer without a changed source writes it too
+    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(0), 7);  // a transfer without a changed source writes it too
 
     CChangeCounter outChanged;
     out.GetValueChangedEvent().AddListener(&outChanged);
     f.SetValue(*Math::GetIdentityFunction());
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(5), 5 - 7);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 5 - 7); // its echo started no second transfer
+    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 5 - 7);  // its echo started no second transfer
     EXPECT_EQ(outChanged.GetCount(), 1);
 
     g.SetValue(Math::CConstantFunction(1));
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(5), 4);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 1); // the changed source itself is skipped
+    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 1);  // the changed source itself is skipped
     EXPECT_EQ(outChanged.GetCount(), 2);
     out.GetValueChangedEvent().RemoveListener(&outChanged);
 }
@@ -793,13 +785,13 @@ TEST(CurveMultiLinkBehaviourTest, OperationIsCopiedAndTheCallersFunctionsStayIts
     link.SetEnabled(true);
     link.SetOperation(product);
 
-    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 2); // the copy holds only the sources
+    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 2);  // the copy holds only the sources
     EXPECT_EQ(product.GetCount(), 1);
     EXPECT_FLOAT_EQ(product.Evaluate(0), 100);
 
-    link.SetOperation(link.GetOperation()); // its own operation: copied before it is replaced
+    link.SetOperation(link.GetOperation());  // its own operation: copied before it is replaced
     f.SetValue(Math::CConstantFunction(3));
     EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 3);
 }
 
-} // namespace
+}  // namespace

@@ -105,6 +105,8 @@ function(zephal_add_fuzzer name)
     endif()
     add_executable(${name} ${ARG_SOURCE})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    # Fuzz targets may share the tests' helpers (Tests/<Folder>/support).
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
     zephal_target_defaults(${name})
     if(ZEPHAL_LIBFUZZER)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)

@@ -8,6 +8,7 @@
 #include "Math/Function.h"
 #include "Math/FunctionsCombination.h"
 #include "Math/FunctionsComposition.h"
+#include "Math/TreeWalk.h"
 
 #include <cmath>
 #include <cstddef>
@@ -38,24 +39,7 @@ bool SameBits(float a, float b)
     return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// A copy made by the copy constructor walks the tree: no compiled program comes with it.
-std::unique_ptr<IFunction> TreeWalkOf(const IFunction& root)
-{
-    if (const auto* combination = dynamic_cast<const CFunctionsCombination*>(&root))
-        return std::make_unique<CFunctionsCombination>(*combination);
-    if (const auto* composition = dynamic_cast<const CFunctionsComposition*>(&root))
-        return std::make_unique<CFunctionsComposition>(*composition);
-    return std::unique_ptr<IFunction>(root.Clone());
-}
-
-std::unique_ptr<IBinaryFunction> TreeWalkOf(const IBinaryFunction& root)
-{
-    if (const auto* combination = dynamic_cast<const CBinaryFunctionsCombination*>(&root))
-        return std::make_unique<CBinaryFunctionsCombination>(*combination);
-    if (const auto* composition = dynamic_cast<const CBinaryFunctionComposition*>(&root))
-        return std::make_unique<CBinaryFunctionComposition>(*composition);
-    return std::unique_ptr<IBinaryFunction>(root.Clone());
-}
+using MathTests::TreeWalkOf;
 
 std::vector<std::string> Names(Zephal::Containers::IConstValueIterator<const char*>* iterator)
 {

@@ -4,18 +4,30 @@ namespace Zephal::Core {
 
 void CCapture::BeginCapture()
 {
-    if (m_Captured)
-        return;
-    m_Captured = true;
-    m_BeginCaptureEvent.Notify();
+    OpenCapture();
 }
 
 void CCapture::EndCapture()
 {
+    CloseCapture();
+}
+
+bool CCapture::OpenCapture()
+{
+    if (m_Captured)
+        return false;
+    m_Captured = true;
+    m_BeginCaptureEvent.Notify();
+    return true;
+}
+
+bool CCapture::CloseCapture()
+{
     if (!m_Captured)
-        return;
+        return false;
     m_Captured = false;
     m_EndCaptureEvent.Notify();
+    return true;
 }
 
 }  // namespace Zephal::Core

@@ -47,6 +47,10 @@ public:
     // Sets the flag without notifying, for objects that mirror a capture held elsewhere.
     void SetCaptured(bool captured) { m_Captured = captured; }
 
+    // Opens (closes) the capture and says whether it did: false when it already was open (closed).
+    bool OpenCapture();
+    bool CloseCapture();
+
 private:
     CEventProvider m_BeginCaptureEvent;
     CEventProvider m_EndCaptureEvent;

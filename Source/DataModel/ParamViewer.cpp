@@ -50,22 +50,4 @@ void CBaseParamViewer::UpdateValue()
     m_ValueChangedEvent.Notify();
 }
 
-bool CBaseParamViewer::OpenGesture()
-{
-    if (m_Captured)
-        return false;
-    m_Captured = true;
-    m_BeginCaptureEvent.Notify();
-    return true;
-}
-
-bool CBaseParamViewer::CloseGesture()
-{
-    if (!m_Captured)
-        return false;
-    m_Captured = false;
-    m_EndCaptureEvent.Notify();
-    return true;
-}
-
 }  // namespace Zephal::DataModel::Controls

@@ -42,9 +42,9 @@ public:
     void Update() override { UpdateValue(); }
 
     // This viewer's own gesture; a plain viewer never opens one.
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_BeginCaptureEvent; }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_EndCaptureEvent; }
-    bool IsCaptured() const override { return m_Captured; }
+    Core::IEventProvider& GetBeginCaptureEvent() override { return m_Gesture.GetBeginCaptureEvent(); }
+    Core::IEventProvider& GetEndCaptureEvent() override { return m_Gesture.GetEndCaptureEvent(); }
+    bool IsCaptured() const override { return m_Gesture.IsCaptured(); }
 
     // Recomputes the clamped position and announces it when it moved.
     virtual void UpdateValue();
@@ -55,17 +55,15 @@ public:
 
 protected:
     // Opens (closes) this viewer's own gesture; false when it already was open (closed).
-    bool OpenGesture();
-    bool CloseGesture();
+    bool OpenGesture() { return m_Gesture.OpenCapture(); }
+    bool CloseGesture() { return m_Gesture.CloseCapture(); }
 
 private:
     void AddParamListeners();
     void RemoveParamListeners();
 
     float m_Position = 0.0f;
-    Core::CEventProvider m_BeginCaptureEvent;
-    Core::CEventProvider m_EndCaptureEvent;
-    bool m_Captured = false;
+    Core::CCapture m_Gesture;
     Core::CCapture m_ParamCapture;
     Objects::IConstCaptureParam* m_Param = nullptr;
     Core::CEventProvider m_ValueChangedEvent;

@@ -28,22 +28,4 @@ void CBaseStringViewer::Connect(Objects::IConstCaptureString& string)
         m_ValueChangedEvent.Notify();
 }
 
-bool CBaseStringViewer::OpenGesture()
-{
-    if (m_Captured)
-        return false;
-    m_Captured = true;
-    m_BeginCaptureEvent.Notify();
-    return true;
-}
-
-bool CBaseStringViewer::CloseGesture()
-{
-    if (!m_Captured)
-        return false;
-    m_Captured = false;
-    m_EndCaptureEvent.Notify();
-    return true;
-}
-
 }  // namespace Zephal::DataModel::Controls

@@ -3,6 +3,7 @@
 #include "Core/Command.h"
 #include "Core/Connect.h"
 #include "Core/EventProvider.h"
+#include "DataModel/Capture.h"
 #include "DataModel/CaptureString.h"
 
 namespace Zephal::DataModel::Controls {
@@ -23,24 +24,22 @@ public:
     const char* Get() const override { return m_String->Get(); }
     const Objects::IConstStringInfo& GetInfo() override { return m_String->GetInfo(); }
     const Objects::IConstStringInfo& GetInfo() const override { return m_String->GetInfo(); }
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_BeginCaptureEvent; }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_EndCaptureEvent; }
-    bool IsCaptured() const override { return m_Captured; }
+    Core::IEventProvider& GetBeginCaptureEvent() override { return m_Gesture.GetBeginCaptureEvent(); }
+    Core::IEventProvider& GetEndCaptureEvent() override { return m_Gesture.GetEndCaptureEvent(); }
+    bool IsCaptured() const override { return m_Gesture.IsCaptured(); }
 
     // Follows the new string; announces a change when its text differs from the old one's.
     void Connect(Objects::IConstCaptureString& string);
 
 protected:
     // Opens (closes) the own gesture; false when it already was open (closed).
-    bool OpenGesture();
-    bool CloseGesture();
+    bool OpenGesture() { return m_Gesture.OpenCapture(); }
+    bool CloseGesture() { return m_Gesture.CloseCapture(); }
 
 private:
     void OnStringChanged() { m_ValueChangedEvent.Notify(); }
 
-    bool m_Captured = false;
-    Core::CEventProvider m_BeginCaptureEvent;
-    Core::CEventProvider m_EndCaptureEvent;
+    Core::CCapture m_Gesture;
     Core::CEventProvider m_ValueChangedEvent;
     Objects::IConstCaptureString* m_String = nullptr;
     Core::TCommand<CBaseStringViewer> m_ValueListener{this, &CBaseStringViewer::OnStringChanged};

@@ -16,6 +16,7 @@
 #include "FloatCompare.h"
 #include "SameValues.h"
 #include "StoredForm.h"
+#include "TreeWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 using namespace Zephal::Math;
 using MathTests::kInf;
 using MathTests::kNaN;
+using MathTests::TreeWalkOf;
 using Zephal::Serialization::CMemDataObject;
 
 namespace {
@@ -60,34 +62,6 @@ const CCompiledFormula* ProgramOf(const IConstant& root)
     if (const auto* composition = dynamic_cast<const CConstantComposition*>(&root))
         return composition->GetCompiledEvaluation();
     return nullptr;
-}
-
-// A copy made by the copy constructor carries no program: it walks the same tree.
-std::unique_ptr<IBinaryFunction> TreeWalkOf(const IBinaryFunction& root)
-{
-    if (const auto* combination = dynamic_cast<const CBinaryFunctionsCombination*>(&root))
-        return std::make_unique<CBinaryFunctionsCombination>(*combination);
-    if (const auto* composition = dynamic_cast<const CBinaryFunctionComposition*>(&root))
-        return std::make_unique<CBinaryFunctionComposition>(*composition);
-    return std::unique_ptr<IBinaryFunction>(root.Clone());
-}
-
-std::unique_ptr<IFunction> TreeWalkOf(const IFunction& root)
-{
-    if (const auto* combination = dynamic_cast<const CFunctionsCombination*>(&root))
-        return std::make_unique<CFunctionsCombination>(*combination);
-    if (const auto* composition = dynamic_cast<const CFunctionsComposition*>(&root))
-        return std::make_unique<CFunctionsComposition>(*composition);
-    return std::unique_ptr<IFunction>(root.Clone());
-}
-
-std::unique_ptr<IConstant> TreeWalkOf(const IConstant& root)
-{
-    if (const auto* combination = dynamic_cast<const CConstantsCombination*>(&root))
-        return std::make_unique<CConstantsCombination>(*combination);
-    if (const auto* composition = dynamic_cast<const CConstantComposition*>(&root))
-        return std::make_unique<CConstantComposition>(*composition);
-    return std::unique_ptr<IConstant>(root.Clone());
 }
 
 // Parameters set to values that reach the interesting corners of the formulas below.

@@ -52,10 +52,20 @@ inline constexpr const char* kBinaryClassId<&FunctionsLibrary::X> = "{665E9CCB-3
 template <>
 inline constexpr const char* kBinaryClassId<&FunctionsLibrary::Y> = "{5B8476AC-CC3B-4cd5-9F3B-3AB71CE7E2D0}";
 
+// The library function an object applies, for callers that compute it without the object.
+class IBinaryLibraryFunctionObject
+{
+public:
+    virtual BinaryLibraryFunction GetLibraryFunction() const = 0;
+
+protected:
+    ~IBinaryLibraryFunctionObject() = default;
+};
+
 // A stateless IBinaryFunction that applies one library function to (x, y), x first. All objects
 // of one instance are interchangeable; they write and read nothing.
 template <BinaryLibraryFunction F>
-class TBinaryFunction : public IBinaryFunction
+class TBinaryFunction : public IBinaryFunction, public IBinaryLibraryFunctionObject
 {
 public:
     static constexpr const char* ClassId = kBinaryClassId<F>;
@@ -66,6 +76,7 @@ public:
     const char* GetTypeName() const override { return ClassId; }
     float Evaluate(float x, float y) const override { return F(x, y); }
     IBinaryFunction* Clone() const override { return new TBinaryFunction; }
+    BinaryLibraryFunction GetLibraryFunction() const override { return F; }
     bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 };
 

@@ -40,66 +40,16 @@ const Node* As(const Interface& node)
 }
 
 // The library function behind a stateless library object, or null for any other object.
-struct SUnaryEntry
-{
-    const std::type_info& type;
-    UnaryLibraryFunction function;
-};
-
-template <UnaryLibraryFunction F>
-constexpr SUnaryEntry Unary()
-{
-    return {typeid(TFunction<F>), F};
-}
-
 UnaryLibraryFunction UnaryLibraryFunctionOf(const IFunction& node)
 {
-    namespace L = FunctionsLibrary;
-    static const SUnaryEntry entries[] = {
-        Unary<&L::Identity>(), Unary<&L::Negate>(),   Unary<&L::Square>(),   Unary<&L::SquareRoot>(),
-        Unary<&L::Exp>(),      Unary<&L::Log>(),      Unary<&L::NormExp>(),  Unary<&L::NormLog>(),
-        Unary<&L::NormExp1>(), Unary<&L::NormLog1>(), Unary<&L::NormExp2>(), Unary<&L::NormLog2>(),
-        Unary<&L::NormExp3>(), Unary<&L::NormLog3>(), Unary<&L::TodB>(),     Unary<&L::FromdB>(),
-        Unary<&L::Not>(),      Unary<&L::Cos>(),      Unary<&L::Sin>(),      Unary<&L::Tan>(),
-        Unary<&L::Cosh>(),     Unary<&L::Sinh>(),     Unary<&L::Tanh>(),     Unary<&L::Floor>(),
-        Unary<&L::Ceil>(),     Unary<&L::Round>(),    Unary<&L::Abs>(),
-    };
-    const std::type_info& type = typeid(node);
-    for (const SUnaryEntry& entry : entries)
-        if (entry.type == type)
-            return entry.function;
-    return nullptr;
-}
-
-struct SBinaryEntry
-{
-    const std::type_info& type;
-    BinaryLibraryFunction function;
-};
-
-template <BinaryLibraryFunction F>
-constexpr SBinaryEntry Binary()
-{
-    return {typeid(TBinaryFunction<F>), F};
+    const auto* library = dynamic_cast<const IUnaryLibraryFunctionObject*>(&node);
+    return library != nullptr ? library->GetLibraryFunction() : nullptr;
 }
 
 BinaryLibraryFunction BinaryLibraryFunctionOf(const IBinaryFunction& node)
 {
-    namespace L = FunctionsLibrary;
-    static const SBinaryEntry entries[] = {
-        Binary<&L::Average>(),          Binary<&L::Max>(),         Binary<&L::Min>(),
-        Binary<&L::Sum>(),              Binary<&L::Difference>(),  Binary<&L::Product>(),
-        Binary<&L::Power>(),            Binary<&L::Division>(),    Binary<&L::Module>(),
-        Binary<&L::Distance>(),         Binary<&L::Equality>(),    Binary<&L::NotEqual>(),
-        Binary<&L::LowerThan>(),        Binary<&L::LowerThanEqual>(), Binary<&L::GreaterThan>(),
-        Binary<&L::GreaterThanEqual>(), Binary<&L::And>(),         Binary<&L::Or>(),
-        Binary<&L::X>(),                Binary<&L::Y>(),
-    };
-    const std::type_info& type = typeid(node);
-    for (const SBinaryEntry& entry : entries)
-        if (entry.type == type)
-            return entry.function;
-    return nullptr;
+    const auto* library = dynamic_cast<const IBinaryLibraryFunctionObject*>(&node);
+    return library != nullptr ? library->GetLibraryFunction() : nullptr;
 }
 
 // The machine's own operation for a library function it computes inline, or Binary.

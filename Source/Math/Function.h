@@ -66,10 +66,20 @@ inline constexpr const char* kUnaryClassId<&FunctionsLibrary::Round> = "{D5FB4F0
 template <>
 inline constexpr const char* kUnaryClassId<&FunctionsLibrary::Abs> = "{7D162F87-5903-4052-9DE6-1A40211A5812}";
 
+// The library function an object applies, for callers that compute it without the object.
+class IUnaryLibraryFunctionObject
+{
+public:
+    virtual UnaryLibraryFunction GetLibraryFunction() const = 0;
+
+protected:
+    ~IUnaryLibraryFunctionObject() = default;
+};
+
 // A stateless IFunction that applies one library function. All objects of one instance are
 // interchangeable; they write and read nothing.
 template <UnaryLibraryFunction F>
-class TFunction : public virtual IFunction
+class TFunction : public virtual IFunction, public IUnaryLibraryFunctionObject
 {
 public:
     static constexpr const char* ClassId = kUnaryClassId<F>;
@@ -80,6 +90,7 @@ public:
     const char* GetTypeName() const override { return ClassId; }
     float Evaluate(float x) const override { return F(x); }
     IFunction* Clone() const override { return new TFunction; }
+    UnaryLibraryFunction GetLibraryFunction() const override { return F; }
     bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 };
 

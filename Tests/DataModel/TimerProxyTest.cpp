@@ -93,6 +93,20 @@ struct CRigKind
     std::function<std::unique_ptr<IProxyRig>()> make;
 };
 
+// A proxy of one kind built on a manual loop, with a journal of what it announces.
+struct CRigUnderTest
+{
+    explicit CRigUnderTest(const CRigKind& kind) : rig(kind.make())
+    {
+        rig->Build(loop.Timers());
+        rig->Listen(journal);
+    }
+
+    CManualLoop loop;
+    std::unique_ptr<IProxyRig> rig;
+    CEventJournal journal;
+};
+
 std::vector<CRigKind> AllRigKinds()
 {
     return {
@@ -175,11 +189,8 @@ TEST(TimerProxyTest, WhileTheSourceStaysCapturedEveryTickPublishesItsChanges)
 {
     for (const CRigKind& kind : AllRigKinds()) {
         SCOPED_TRACE(kind.name);
-        CManualLoop loop;
-        std::unique_ptr<IProxyRig> rig = kind.make();
-        rig->Build(loop.Timers());
-        CEventJournal journal;
-        rig->Listen(journal);
+        CRigUnderTest test(kind);
+        auto& [loop, rig, journal] = test;
 
         rig->BeginSource();
         rig->ChangeSource();
@@ -197,11 +208,8 @@ TEST(TimerProxyTest, APausedProxyAccumulatesAndPublishesOnceAfterResuming)
 {
     for (const CRigKind& kind : AllRigKinds()) {
         SCOPED_TRACE(kind.name);
-        CManualLoop loop;
-        std::unique_ptr<IProxyRig> rig = kind.make();
-        rig->Build(loop.Timers());
-        CEventJournal journal;
-        rig->Listen(journal);
+        CRigUnderTest test(kind);
+        auto& [loop, rig, journal] = test;
 
         rig->SetPaused(true);
         EXPECT_TRUE(rig->IsPaused());
@@ -225,11 +233,8 @@ TEST(TimerProxyTest, UpdateValuePublishesAPendingChangeAtOnceAlsoWhilePaused)
 {
     for (const CRigKind& kind : AllRigKinds()) {
         SCOPED_TRACE(kind.name);
-        CManualLoop loop;
-        std::unique_ptr<IProxyRig> rig = kind.make();
-        rig->Build(loop.Timers());
-        CEventJournal journal;
-        rig->Listen(journal);
+        CRigUnderTest test(kind);
+        auto& [loop, rig, journal] = test;
 
         rig->Update().UpdateValue();
         EXPECT_EQ(journal.Take(), Entries{}) << "nothing pending";
@@ -248,11 +253,8 @@ TEST(TimerProxyTest, SetRefreshTimeRestartsTheTimerEvenWithTheSamePeriod)
 {
     for (const CRigKind& kind : AllRigKinds()) {
         SCOPED_TRACE(kind.name);
-        CManualLoop loop;
-        std::unique_ptr<IProxyRig> rig = kind.make();
-        rig->Build(loop.Timers());
-        CEventJournal journal;
-        rig->Listen(journal);
+        CRigUnderTest test(kind);
+        auto& [loop, rig, journal] = test;
 
         loop.RunMs(30);
         rig->Refresh().SetRefreshTime(50);
@@ -279,11 +281,8 @@ TEST(TimerProxyTest, APeriodOfZeroOrLessKeepsTickingEveryMillisecond)
     for (int period : {0, -20}) {
         for (const CRigKind& kind : AllRigKinds()) {
             SCOPED_TRACE(std::string(kind.name) + " period " + std::to_string(period));
-            CManualLoop loop;
-            std::unique_ptr<IProxyRig> rig = kind.make();
-            rig->Build(loop.Timers());
-            CEventJournal journal;
-            rig->Listen(journal);
+            CRigUnderTest test(kind);
+            auto& [loop, rig, journal] = test;
 
             rig->Refresh().SetRefreshTime(period);
             EXPECT_EQ(rig->Refresh().GetRefreshTime(), period);

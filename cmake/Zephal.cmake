@@ -36,6 +36,8 @@ function(zephal_add_library name)
 endfunction()
 
 # zephal_add_tests(<Folder> DEPS <libs...>)
+# Every test executable links the shared helpers of Tests/Support (zephal_testsupport); one that
+# counts allocations names zephal_allocation_counter among its DEPS.
 # Every *Test.cpp of Tests/<Folder> goes into <folder>_tests (label <Folder>), except
 # *ThreadsTest.cpp, which go into <folder>_threads_tests (labels <Folder> and threads) so that
 # the ThreadSanitizer build can build and run just those. Files named *SlowTest.cpp are
@@ -69,7 +71,7 @@ function(_zephal_test_exe exe labels sources support deps)
         return()
     endif()
     add_executable(${exe} ${sources} ${support})
-    target_link_libraries(${exe} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE ${deps} zephal_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
     target_compile_definitions(${exe} PRIVATE ZEPHAL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     zephal_target_defaults(${exe})
@@ -105,7 +107,7 @@ function(zephal_add_fuzzer name)
     endif()
     add_executable(${name} ${ARG_SOURCE})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-    # Fuzz targets may share the tests' helpers (Tests/<Folder>/support).
+    # Fuzz targets may share the tests' helpers (Tests/Support, Tests/<Folder>/support).
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
     zephal_target_defaults(${name})
     if(ZEPHAL_LIBFUZZER)

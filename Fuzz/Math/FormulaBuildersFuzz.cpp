@@ -8,7 +8,7 @@
 #include "Math/Function.h"
 #include "Math/FunctionsCombination.h"
 #include "Math/FunctionsComposition.h"
-#include "Math/TreeWalk.h"
+#include "Math/support/TreeWalk.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "Core/PreciseCPUWatch.h"
 
-#include <time.h>
+#include "Core/Clock.h"
 
 namespace Zephal::System {
 
@@ -11,9 +11,7 @@ CPreciseCPUWatch::CPreciseCPUWatch()
 
 std::uint64_t CPreciseCPUWatch::Now()
 {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+    return CMonotonicClock().NowNs();
 }
 
 void CPreciseCPUWatch::Start()

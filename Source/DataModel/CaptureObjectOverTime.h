@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "Core/Command.h"
 #include "Core/EventProvider.h"
 #include "Core/RefreshTime.h"
 #include "Core/TimerProvider.h"
 #include "DataModel/CaptureObjectWrapper.h"
 #include "DataModel/ParamInfo.h"
-#include "Desktop/Clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +86,7 @@ public:
 
 protected:
     // A null clock is the system's monotonic clock.
-    TCaptureObjectOverTime(System::ITimerProvider* timers, Desktop::IClock* clock, int defaultRefreshTimeMs)
+    TCaptureObjectOverTime(System::ITimerProvider* timers, System::IClock* clock, int defaultRefreshTimeMs)
         : m_Info("", ""), m_RefreshTimeMs(static_cast<float>(defaultRefreshTimeMs)), m_Timers(timers),
           m_Clock(clock != nullptr ? clock : &m_MonotonicClock)
     {
@@ -155,8 +155,8 @@ private:
     bool m_Running = true;
     System::ITimerProvider* m_Timers;
     Core::ICommand* m_TimerCommand = nullptr;
-    Desktop::CMonotonicClock m_MonotonicClock;
-    Desktop::IClock* m_Clock;
+    System::CMonotonicClock m_MonotonicClock;
+    System::IClock* m_Clock;
     std::uint64_t m_StartNs = 0;
 };
 

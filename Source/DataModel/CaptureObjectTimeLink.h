@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "Core/Command.h"
 #include "Core/RefreshTime.h"
 #include "Core/TimerProvider.h"
 #include "DataModel/BaseCaptureObjectLink.h"
-#include "Desktop/Clock.h"
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@ public:
 
     // timers may be null (then only moves of duration 0 or less happen); clock null is the
     // system's monotonic clock. Neither is owned.
-    TCaptureObjectTimeLink(System::ITimerProvider* timers, S* source, D* destination, Desktop::IClock* clock = nullptr)
+    TCaptureObjectTimeLink(System::ITimerProvider* timers, S* source, D* destination, System::IClock* clock = nullptr)
         : TBaseCaptureObjectLink<S, D>(source, destination), m_Timers(timers)
     {
         SetClock(clock);
@@ -58,7 +58,7 @@ public:
     double GetDuration() const { return m_DurationMs; }
 
     // Not owned; null returns to the system's monotonic clock.
-    void SetClock(Desktop::IClock* clock) { m_Clock = clock != nullptr ? clock : &MonotonicClock(); }
+    void SetClock(System::IClock* clock) { m_Clock = clock != nullptr ? clock : &m_MonotonicClock; }
 
     // True only while a step writes the destination.
     bool IsStepping() const { return m_Stepping; }
@@ -124,12 +124,6 @@ protected:
     }
 
 private:
-    static Desktop::IClock& MonotonicClock()
-    {
-        static Desktop::CMonotonicClock clock;
-        return clock;
-    }
-
     void DeliverPendingCaptureEnd()
     {
         if (!m_CaptureEndPending)
@@ -154,7 +148,8 @@ private:
         m_Timers->StopTimer(tick, false);
     }
 
-    Desktop::IClock* m_Clock = nullptr;
+    System::CMonotonicClock m_MonotonicClock;
+    System::IClock* m_Clock = nullptr;
     std::uint64_t m_StartNs = 0;
     bool m_Moving = false;
     bool m_Stepping = false;

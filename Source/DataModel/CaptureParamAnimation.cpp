@@ -20,7 +20,7 @@ private:
 }  // namespace
 
 CCaptureParamAnimation::CCaptureParamAnimation(System::ITimerProvider* timers, ICaptureParam* target,
-                                               Desktop::IClock* clock)
+                                               System::IClock* clock)
     : m_TimeLink(timers, nullptr, nullptr, clock)
 {
     if (!m_TimeLink.IsEnabled())

@@ -29,7 +29,7 @@ public:
 
     // The target may be null (connect it later). The timer provider and the clock (null: the
     // system's monotonic clock) are not owned.
-    CCaptureParamAnimation(System::ITimerProvider* timers, ICaptureParam* target, Desktop::IClock* clock = nullptr);
+    CCaptureParamAnimation(System::ITimerProvider* timers, ICaptureParam* target, System::IClock* clock = nullptr);
     CCaptureParamAnimation(const CCaptureParamAnimation&) = delete;
     CCaptureParamAnimation& operator=(const CCaptureParamAnimation&) = delete;
     ~CCaptureParamAnimation() override;

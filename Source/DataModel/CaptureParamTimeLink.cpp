@@ -3,7 +3,7 @@
 namespace Zephal::DataModel::Objects {
 
 CCaptureParamTimeLink::CCaptureParamTimeLink(System::ITimerProvider* timers, IConstCaptureParam* source,
-                                             ICaptureParam* destination, Desktop::IClock* clock)
+                                             ICaptureParam* destination, System::IClock* clock)
     : TCaptureObjectTimeLink(timers, source, destination, clock)
 {
 }

@@ -10,7 +10,7 @@ class CCaptureParamTimeLink : public TCaptureObjectTimeLink<IConstCaptureParam, 
 {
 public:
     CCaptureParamTimeLink(System::ITimerProvider* timers, IConstCaptureParam* source = nullptr,
-                          ICaptureParam* destination = nullptr, Desktop::IClock* clock = nullptr);
+                          ICaptureParam* destination = nullptr, System::IClock* clock = nullptr);
 
 protected:
     bool PrepareMove() override;

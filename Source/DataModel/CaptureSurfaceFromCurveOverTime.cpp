@@ -6,7 +6,7 @@ namespace Zephal::DataModel::Objects {
 
 CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(IConstCaptureCurve& source,
                                                                    System::ITimerProvider* timers,
-                                                                   Desktop::IClock* clock)
+                                                                   System::IClock* clock)
     : TCaptureObjectOverTime(timers, clock, kDefaultRefreshTimeMs)
 {
     Connect(source);

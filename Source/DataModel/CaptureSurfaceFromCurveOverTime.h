@@ -18,7 +18,7 @@ public:
     static constexpr int kDefaultRefreshTimeMs = 100;
 
     CCaptureSurfaceFromCurveOverTime(IConstCaptureCurve& source, System::ITimerProvider* timers,
-                                     Desktop::IClock* clock = nullptr);
+                                     System::IClock* clock = nullptr);
 
     // Disconnects (announcing once), then takes the curve: its y default as the history's default,
     // its x and y descriptions as the surface's y and z axes. Keeps the samples.

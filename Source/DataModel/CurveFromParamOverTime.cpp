@@ -3,7 +3,7 @@
 namespace Zephal::DataModel::Objects {
 
 CCurveFromParamOverTime::CCurveFromParamOverTime(IConstCaptureParam& source, System::ITimerProvider* timers,
-                                                 Desktop::IClock* clock)
+                                                 System::IClock* clock)
     : TCaptureObjectOverTime(timers, clock, kDefaultRefreshTimeMs)
 {
     Connect(source);

@@ -17,7 +17,7 @@ public:
     static constexpr int kDefaultRefreshTimeMs = 50;
 
     CCurveFromParamOverTime(IConstCaptureParam& source, System::ITimerProvider* timers,
-                            Desktop::IClock* clock = nullptr);
+                            System::IClock* clock = nullptr);
 
     // Keeps the samples; takes the parameter's default as the history's default and its
     // description as the y axis, announcing nothing.

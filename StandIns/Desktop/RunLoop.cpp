@@ -46,7 +46,7 @@ std::shared_ptr<CRunLoop> CRunLoop::GetCurrent()
     return loop;
 }
 
-void CRunLoop::SetClock(IClock* clock)
+void CRunLoop::SetClock(System::IClock* clock)
 {
     std::lock_guard<std::mutex> guard(m_Mutex);
     m_Clock = clock != nullptr ? clock : &m_MonotonicClock;
@@ -252,7 +252,7 @@ int CRunLoop::RunUntilTime(std::uint64_t t, ERunLoopMode mode)
         ran += RunCalls();
         std::uint64_t fireTime = 0;
         bool hasTimer = false;
-        IClock* clock = nullptr;
+        System::IClock* clock = nullptr;
         {
             std::lock_guard<std::mutex> guard(m_Mutex);
             hasTimer = NextFireTime(mode, fireTime) && fireTime <= t;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "Core/Command.h"
-#include "Desktop/Clock.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -51,7 +51,7 @@ public:
     bool IsLoopThread() const { return std::this_thread::get_id() == m_Thread; }
 
     // The clock the timers follow (not owned; null returns to the monotonic clock).
-    void SetClock(IClock* clock);
+    void SetClock(System::IClock* clock);
     std::uint64_t Now() const;
 
     // Any thread. The loop owns the command: it is deleted after it has run, or unrun when the loop
@@ -109,8 +109,8 @@ private:
     static void ExecuteGuarded(Core::ICommand* command);
 
     std::thread::id m_Thread;
-    CMonotonicClock m_MonotonicClock;
-    IClock* m_Clock;
+    System::CMonotonicClock m_MonotonicClock;
+    System::IClock* m_Clock;
 
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;

@@ -1,6 +1,6 @@
 #include "Core/CharString.h"
 
-#include "support/CommaLocale.h"
+#include "Support/CommaLocale.h"
 
 #include <climits>
 #include <cstdio>
@@ -391,7 +391,7 @@ TEST(CharStringTest, FormatRejectsANullFormat)
 
 TEST(CharStringTest, FormatAndToDoubleUseTheCLocale)
 {
-    const ZephalTest::CCommaLocale comma;
+    const Zephal::TestSupport::CCommaLocale comma;
     if (!comma.IsActive())
         GTEST_SKIP() << "no locale with a decimal comma can be had here";
     char separator[8];

@@ -1,9 +1,12 @@
 #include "Core/PreciseCPUWatch.h"
 
+#include "Core/Clock.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
+using Zephal::System::CMonotonicClock;
 using Zephal::System::CPreciseCPUWatch;
 
 TEST(PreciseCPUWatchTest, TicksAreNanosecondsBothWays)
@@ -39,6 +42,18 @@ TEST(PreciseCPUWatchTest, ElapsedRunsWhileRunningAndFreezesWhenStopped)
     watch.Start();
     EXPECT_TRUE(watch.IsRunning());
     EXPECT_LT(watch.GetElapsedMs(), 1000.0);
+}
+
+TEST(MonotonicClockTest, NeverGoesBackAndCannotBeMovedByHand)
+{
+    CMonotonicClock clock;
+    const std::uint64_t first = clock.NowNs();
+    EXPECT_FALSE(clock.AdvanceTo(first + 1000000000u));
+    EXPECT_LT(clock.NowNs() - first, 1000000000u);
+    // The watch reads the same clock: its "now" lies between two readings of it.
+    const std::uint64_t watchNow = CPreciseCPUWatch::Now();
+    EXPECT_GE(watchNow, first);
+    EXPECT_GE(clock.NowNs(), watchNow);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "Core/TextHelpers.h"
 
-#include "support/CommaLocale.h"
+#include "Support/CommaLocale.h"
 
 #include <climits>
 #include <string>
@@ -138,7 +138,7 @@ TEST(TextHelpersTest, ParseDoubleReportsTheCharactersConsumed)
 
 TEST(TextHelpersTest, ParseDoubleReadsAPointWhateverTheLocale)
 {
-    const ZephalTest::CCommaLocale comma;
+    const Zephal::TestSupport::CCommaLocale comma;
     if (!comma.IsActive())
         GTEST_SKIP() << "no locale with a decimal comma can be had here";
     double out = 0;

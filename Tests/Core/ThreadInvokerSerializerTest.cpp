@@ -1,6 +1,6 @@
 #include "Core/ThreadInvokerSerializer.h"
 
-#include "support/FakeThreading.h"
+#include "Support/FakeThreading.h"
 
 #include <functional>
 #include <string>
@@ -12,8 +12,8 @@ namespace {
 
 using Zephal::Core::ICommand;
 using Zephal::System::CThreadInvokerSerializer;
-using ZephalTest::CManualTimerProvider;
-using ZephalTest::CQueueInvoker;
+using Zephal::TestSupport::CManualTimerProvider;
+using Zephal::TestSupport::CQueueInvoker;
 
 class CStep : public ICommand
 {

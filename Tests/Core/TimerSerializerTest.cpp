@@ -1,6 +1,6 @@
 #include "Core/TimerSerializer.h"
 
-#include "support/FakeThreading.h"
+#include "Support/FakeThreading.h"
 
 #include <functional>
 
@@ -10,8 +10,8 @@ namespace {
 
 using Zephal::Core::ICommand;
 using Zephal::System::CTimerSerializer;
-using ZephalTest::CCountingCommand;
-using ZephalTest::CManualTimerProvider;
+using Zephal::TestSupport::CCountingCommand;
+using Zephal::TestSupport::CManualTimerProvider;
 
 // Runs a function: lets a client act on the serializer from inside its own tick.
 class CLambdaCommand : public ICommand

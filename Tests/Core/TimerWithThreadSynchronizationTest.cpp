@@ -1,6 +1,6 @@
 #include "Core/TimerWithThreadSynchronization.h"
 
-#include "support/FakeThreading.h"
+#include "Support/FakeThreading.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@ namespace {
 
 using Zephal::Core::ICommand;
 using Zephal::System::CTimerWithThreadSynchronization;
-using ZephalTest::CCountingCommand;
-using ZephalTest::CManualTimerProvider;
-using ZephalTest::CQueueInvoker;
+using Zephal::TestSupport::CCountingCommand;
+using Zephal::TestSupport::CManualTimerProvider;
+using Zephal::TestSupport::CQueueInvoker;
 
 class TimerWithThreadSynchronizationTest : public ::testing::Test
 {

@@ -3,8 +3,8 @@
 #include "Core/MemDataObject.h"
 #include "Core/XmlParserLimits.h"
 
+#include "Support/TestFiles.h"
 #include "support/SerializationSamples.h"
-#include "support/TestFiles.h"
 
 #include <cmath>
 #include <cstring>

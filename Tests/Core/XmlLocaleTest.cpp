@@ -1,6 +1,7 @@
 #include "Core/XmlDataObject.h"
 
-#include "support/TestFiles.h"
+#include "Support/CommaLocale.h"
+#include "Support/TestFiles.h"
 
 #include <clocale>
 #include <cstring>
@@ -21,33 +22,14 @@ class DecimalCommaLocale : public testing::Test
 protected:
     void SetUp() override
     {
-        m_Previous = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "de_DE"}) {
-            if (std::setlocale(LC_ALL, name) != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
-                try {
-                    m_PreviousGlobal = std::locale::global(std::locale(name));
-                    m_Switched = true;
-                    return;
-                } catch (const std::runtime_error&) {
-                }
-            }
-        }
-        std::setlocale(LC_ALL, m_Previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed (install the package locales-all)";
+        m_Comma = std::make_unique<Zephal::TestSupport::CCommaLocale>();
+        if (!m_Comma->IsActive())
+            GTEST_SKIP() << "no locale with a decimal comma can be had here";
     }
-
-    void TearDown() override
-    {
-        if (m_Switched) {
-            std::locale::global(m_PreviousGlobal);
-            std::setlocale(LC_ALL, m_Previous.c_str());
-        }
-    }
+    void TearDown() override { m_Comma.reset(); }
 
 private:
-    std::string m_Previous;
-    std::locale m_PreviousGlobal;
-    bool m_Switched = false;
+    std::unique_ptr<Zephal::TestSupport::CCommaLocale> m_Comma;
 };
 
 TEST_F(DecimalCommaLocale, NumbersAreWrittenAndReadWithADecimalPoint)

@@ -1,7 +1,7 @@
 #include "DSP/FFTAnalyzer.h"
 #include "Math/Interpolators.h"
 #include "Math/LookupTable.h"
-#include "support/AllocationCounter.h"
+#include "Support/AllocationCounter.h"
 
 #include <cfloat>
 #include <cmath>
@@ -610,9 +610,9 @@ TEST(FFTAnalyzerTest, UnusableSettingsAreRefusedOrHeldInRange)
 
 TEST(FFTAnalyzerTest, CountsAllocations)
 {
-    const int64_t before = Zephal::Testing::GetAllocationCount();
+    const int64_t before = Zephal::TestSupport::GetAllocationCount();
     auto held = std::make_unique<int>(1);
-    EXPECT_GT(Zephal::Testing::GetAllocationCount(), before);
+    EXPECT_GT(Zephal::TestSupport::GetAllocationCount(), before);
 }
 
 TEST(FFTAnalyzerTest, ProcessingAndUpdatesAllocateNothingAfterSetUp)
@@ -625,7 +625,7 @@ TEST(FFTAnalyzerTest, ProcessingAndUpdatesAllocateNothingAfterSetUp)
     analyzer.SetPeakDecay(1e-4f);
     const std::vector<float> input = Noise(20000, 7);
 
-    const int64_t before = Zephal::Testing::GetAllocationCount();
+    const int64_t before = Zephal::TestSupport::GetAllocationCount();
     for (int block = 0; block < 20000; block += 500) {
         for (int i = block; i < block + 500; ++i)
             analyzer.ProcessSample(input[i]);
@@ -637,7 +637,7 @@ TEST(FFTAnalyzerTest, ProcessingAndUpdatesAllocateNothingAfterSetUp)
     analyzer.SetUp(kRate, 2048, 441, 13230, 4, 22000);
     analyzer.SetFloor(-100);
     analyzer.UpdateCurves();
-    EXPECT_EQ(Zephal::Testing::GetAllocationCount(), before);
+    EXPECT_EQ(Zephal::TestSupport::GetAllocationCount(), before);
 }
 
 }  // namespace

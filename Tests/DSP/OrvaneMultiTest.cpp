@@ -6,7 +6,7 @@
 #include "DSP/ParamsVariations.h"
 #include "DataModel/CurveInfo.h"
 #include "DataModel/ProductInfo.h"
-#include "support/AllocationCounter.h"
+#include "Support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -422,10 +422,10 @@ TEST(OrvaneMulti, NoAllocationOnceSetUp)
 {
     CRig rig;
     rig.Run(0.2, 1000, 5000);
-    const int64_t before = Testing::GetAllocationCount();
+    const int64_t before = TestSupport::GetAllocationCount();
     rig.Run(0.5, 1000, 5000);
     rig.filter.UpdateOutputs();
-    EXPECT_EQ(Testing::GetAllocationCount(), before);
+    EXPECT_EQ(TestSupport::GetAllocationCount(), before);
 }
 
 TEST(OrvaneMulti, TailLength)

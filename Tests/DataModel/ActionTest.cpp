@@ -1,13 +1,13 @@
 #include "DataModel/Action.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 // A command and a picture that report their destruction.
 class CTrackedCommand : public CChangeCounter

@@ -4,7 +4,7 @@
 #include "DataModel/CaptureSurface.h"
 #include "DataModel/CaptureSurfaceValueParam.h"
 
-#include "TimedTestSupport.h"
+#include "support/TimedTestSupport.h"
 
 #include "Math/BinaryFunction.h"
 #include "Math/Constant.h"
@@ -21,6 +21,7 @@ namespace {
 using namespace Zephal;
 using namespace Zephal::DataModel::Objects;
 using namespace Zephal::DataModel::Testing;
+using namespace Zephal::TestSupport;
 using Entries = std::vector<std::string>;
 
 class CRangeParam : public CCaptureParam

@@ -1,7 +1,7 @@
 #include "DataModel/CaptureCurveLink.h"
 #include "DataModel/CaptureStringLink.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include "Math/Constant.h"
 
@@ -13,8 +13,8 @@
 namespace {
 
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
 using Zephal::Math::CConstantFunction;
+using Zephal::TestSupport::CChangeCounter;
 
 // A string that can also announce a change of nothing, as objects that always notify do.
 class CRenotifyingString : public CCaptureString

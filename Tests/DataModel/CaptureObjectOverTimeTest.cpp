@@ -3,7 +3,7 @@
 #include "DataModel/CaptureSurfaceFromCurveOverTime.h"
 #include "DataModel/CurveFromParamOverTime.h"
 
-#include "TimedTestSupport.h"
+#include "support/TimedTestSupport.h"
 
 #include "Math/Constant.h"
 
@@ -17,6 +17,7 @@ namespace {
 using namespace Zephal;
 using namespace Zephal::DataModel::Objects;
 using namespace Zephal::DataModel::Testing;
+using namespace Zephal::TestSupport;
 
 // A parameter on [-100, 100] with its default and name, to sample.
 class CSampledParam : public CCaptureParam

@@ -1,6 +1,6 @@
 #include "DataModel/CaptureParamAnimation.h"
 
-#include "TimedTestSupport.h"
+#include "support/TimedTestSupport.h"
 
 #include <cmath>
 #include <limits>
@@ -14,6 +14,7 @@ namespace {
 using namespace Zephal;
 using namespace Zephal::DataModel::Objects;
 using namespace Zephal::DataModel::Testing;
+using namespace Zephal::TestSupport;
 
 // A parameter on [0, 100], as a host parameter the animator drives.
 class CTarget : public CCaptureParam

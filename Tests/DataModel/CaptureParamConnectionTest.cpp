@@ -1,7 +1,7 @@
 #include "DataModel/CaptureParamConnection.h"
 #include "DataModel/CaptureParamLink.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include "DataModel/ScaleFunctionPair.h"
 
@@ -18,7 +18,7 @@ using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
 using Zephal::Core::ICommand;
 using Zephal::Core::IEventProvider;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 std::unique_ptr<CCaptureParam> MakeParam(float min, float max, float value)
 {

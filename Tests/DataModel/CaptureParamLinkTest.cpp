@@ -1,8 +1,8 @@
 #include "DataModel/CaptureParamLink.h"
 #include "DataModel/ScaleFunctionPair.h"
 
-#include "ChangeCounter.h"
-#include "LinkTestParams.h"
+#include "Support/EventRecorders.h"
+#include "support/LinkTestParams.h"
 
 #include "Math/Function.h"
 
@@ -16,8 +16,8 @@ namespace {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
 using Zephal::DataModel::Testing::CCountingParam;
+using Zephal::TestSupport::CChangeCounter;
 
 // f(x) = x + 1, counting its live instances so that ownership can be checked.
 class CPlusOne : public Zephal::Math::TFunction<&Zephal::Math::FunctionsLibrary::Identity>

@@ -1,9 +1,9 @@
 #include "DataModel/CaptureParamTimeLink.h"
 
-#include "ChangeCounter.h"
-#include "LinkTestParams.h"
+#include "Support/EventRecorders.h"
+#include "support/LinkTestParams.h"
 
-#include "Desktop/Clock.h"
+#include "Desktop/ManualClock.h"
 #include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopTimerProvider.h"
 
@@ -15,11 +15,11 @@
 namespace {
 
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
 using Zephal::DataModel::Testing::CCountingParam;
 using Zephal::Desktop::CManualClock;
 using Zephal::Desktop::CRunLoop;
 using Zephal::Desktop::CRunLoopTimerProvider;
+using Zephal::TestSupport::CChangeCounter;
 
 // The value a move from start to target writes after elapsedMs of 250: the step is computed in float.
 float Glide(float start, float target, double elapsedMs)

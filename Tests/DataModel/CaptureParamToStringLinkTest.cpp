@@ -1,7 +1,7 @@
 #include "DataModel/CaptureParamToStringLink.h"
 #include "DataModel/EnumToText.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 // "Speed": a real parameter 0..200 % shown with "%.0f", at 100.
 void DescribeSpeed(CCaptureParam& param)

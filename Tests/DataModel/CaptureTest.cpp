@@ -5,7 +5,7 @@
 #include "DataModel/CaptureText.h"
 #include "DataModel/ConstantToCaptureParamAdapter.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include "Math/Constant.h"
 
@@ -22,7 +22,7 @@ using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
 using Zephal::Core::CCapture;
 using Zephal::Core::ICapture;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 // Records the order of the notifications of several events into one journal.
 class CJournal

@@ -7,7 +7,7 @@
 #include "DataModel/ParamInfo.h"
 #include "DataModel/Reverse.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include "Core/ContainerInterfaces.h"
 #include "Core/Enable.h"
@@ -26,7 +26,7 @@ namespace {
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
 using Zephal::Core::CEventProvider;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 using CEnableWrapper = TConstCaptureValueWrapper<Zephal::Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
 using CWritableEnableWrapper = TCaptureValueWrapper<Zephal::Core::IEnable, IConstParamInfo, CParamInfo, bool, bool>;

@@ -2,7 +2,7 @@
 #include "DataModel/StringInfo.h"
 #include "DataModel/SurfaceInfo.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include "Math/Constant.h"
 
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 CParamInfo Axis(float min, float max, float defaultValue, const char* name)
 {

@@ -3,7 +3,7 @@
 #include "DataModel/ParamInfo.h"
 #include "Math/FunctionModel.h"
 
-#include "EventSequence.h"
+#include "Support/EventRecorders.h"
 
 #include <cmath>
 #include <memory>
@@ -16,8 +16,8 @@ namespace {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CCurveViewer;
-using Zephal::DataModel::Testing::CEventSequence;
-using Zephal::DataModel::Testing::Names;
+using Zephal::TestSupport::CEventSequence;
+using Zephal::TestSupport::Names;
 
 // A function that answers a set value and records where it was evaluated. A curve holds a clone,
 // so the clones share what they record.

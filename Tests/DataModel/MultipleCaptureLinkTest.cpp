@@ -2,7 +2,7 @@
 #include "DataModel/MultipleCaptureParamLink.h"
 #include "DataModel/MultipleCaptureStringLink.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include "Core/StdIterator.h"
 #include "Core/Value.h"
@@ -23,7 +23,7 @@ namespace {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 namespace Math = Zephal::Math;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -1,7 +1,7 @@
 #include "DataModel/ObjectInfo.h"
 #include "DataModel/ProductInfo.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace {
 
 using Zephal::DataModel::CObjectInfo;
 using Zephal::DataModel::Objects::CProductInfo;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 TEST(ObjectInfoTest, TextsNeverReadAsNull)
 {

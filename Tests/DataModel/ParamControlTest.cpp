@@ -2,7 +2,7 @@
 #include "DataModel/CaptureParam.h"
 #include "DataModel/ParamInfo.h"
 
-#include "EventSequence.h"
+#include "Support/EventRecorders.h"
 
 #include <cmath>
 #include <functional>
@@ -15,8 +15,8 @@ namespace {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CParamControl;
-using Zephal::DataModel::Testing::CEventSequence;
-using Zephal::DataModel::Testing::Names;
+using Zephal::TestSupport::CEventSequence;
+using Zephal::TestSupport::Names;
 
 std::unique_ptr<CCaptureParam> MakeParam(int type, float min, float max, float defaultValue, float value)
 {

@@ -1,7 +1,7 @@
 #include "DataModel/ParamInfo.h"
 #include "DataModel/EnumToText.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <cmath>
 #include <limits>
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 std::string TextOf(const IConstParamInfo& info, float value)
 {

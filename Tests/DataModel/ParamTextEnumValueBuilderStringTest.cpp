@@ -1,6 +1,6 @@
 #include "DataModel/ParamTextEnumValueBuilderString.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@
 namespace {
 
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 std::string TextOf(const IConstParamInfo& info, float value)
 {

@@ -3,7 +3,8 @@
 #include "DataModel/ParamInfo.h"
 #include "DataModel/ParamTextControl.h"
 
-#include "EventSequence.h"
+#include "Support/CommaLocale.h"
+#include "Support/EventRecorders.h"
 
 #include <clocale>
 #include <memory>
@@ -17,8 +18,8 @@ namespace {
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CParamTextControl;
 using Zephal::DataModel::Controls::CParamTextViewer;
-using Zephal::DataModel::Testing::CEventSequence;
-using Zephal::DataModel::Testing::Names;
+using Zephal::TestSupport::CEventSequence;
+using Zephal::TestSupport::Names;
 
 std::unique_ptr<CCaptureParam> MakeParam(int type, float min, float max, float value, const char* unit = "dB")
 {
@@ -236,16 +237,19 @@ TEST(ParamTextControlTest, TypingTheFormattedTextAnnouncesOnce)
 
 TEST(ParamTextControlTest, ReadsNumbersInTheCLocaleWhateverTheProcessLocale)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale installed";
     auto param = MakeParam(kParamReal, 0, 10, 4);
     CParamTextControl control(*param);
-    control.SetValue("2.5");
-    const float afterPoint = param->GetValue();
-    control.SetValue("3,5");
-    const float afterComma = param->GetValue();
-    std::setlocale(LC_ALL, previous.c_str());
+    float afterPoint = 0.0f;
+    float afterComma = 0.0f;
+    {
+        const Zephal::TestSupport::CCommaLocale comma;
+        if (!comma.IsActive())
+            GTEST_SKIP() << "no locale with a decimal comma can be had here";
+        control.SetValue("2.5");
+        afterPoint = param->GetValue();
+        control.SetValue("3,5");
+        afterComma = param->GetValue();
+    }
     EXPECT_FLOAT_EQ(afterPoint, 2.5f);
     EXPECT_FLOAT_EQ(afterComma, 3.0f);  // the comma ends the number
 }

@@ -2,7 +2,7 @@
 #include "DataModel/EnumToText.h"
 #include "DataModel/ParamDataToText.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <limits>
 #include <memory>
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace Zephal::DataModel::Objects;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 std::string TextOf(IParamValueToText& formatter, float value)
 {

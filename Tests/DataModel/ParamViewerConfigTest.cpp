@@ -2,7 +2,7 @@
 #include "DataModel/ParamInfo.h"
 #include "DataModel/ScaleFunctionPair.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <cmath>
 #include <functional>
@@ -16,7 +16,7 @@ namespace {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CParamViewerConfig;
-using Zephal::DataModel::Testing::CChangeCounter;
+using Zephal::TestSupport::CChangeCounter;
 
 CParamInfo MakeInfo(int type, float min, float max, float defaultValue = 0.0f)
 {

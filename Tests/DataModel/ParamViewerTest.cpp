@@ -2,7 +2,7 @@
 #include "DataModel/CaptureParam.h"
 #include "DataModel/ParamInfo.h"
 
-#include "EventSequence.h"
+#include "Support/EventRecorders.h"
 
 #include <memory>
 
@@ -12,8 +12,8 @@ namespace {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CParamViewer;
-using Zephal::DataModel::Testing::CEventSequence;
-using Zephal::DataModel::Testing::Names;
+using Zephal::TestSupport::CEventSequence;
+using Zephal::TestSupport::Names;
 
 // A parameter with the given description and value.
 std::unique_ptr<CCaptureParam> MakeParam(int type, float min, float max, float value)

@@ -3,7 +3,7 @@
 #include "DataModel/CaptureParam.h"
 #include "DataModel/CaptureSurface.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include "Math/FormulaBuilders.h"
 
@@ -20,10 +20,10 @@ using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
 using Zephal::Core::CEventProvider;
 using Zephal::Core::IEventProvider;
-using Zephal::DataModel::Testing::CChangeCounter;
 using Zephal::Math::IBinaryFunction;
 using Zephal::Math::IFunction;
 using Zephal::Math::TIParametrizedFunction;
+using Zephal::TestSupport::CChangeCounter;
 
 using Journal = std::vector<std::string>;
 

@@ -2,7 +2,7 @@
 #include "DataModel/CaptureString.h"
 #include "DataModel/StringControl.h"
 
-#include "EventSequence.h"
+#include "Support/EventRecorders.h"
 
 #include <memory>
 
@@ -13,8 +13,8 @@ namespace {
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CStringControl;
 using Zephal::DataModel::Controls::CStringViewer;
-using Zephal::DataModel::Testing::CEventSequence;
-using Zephal::DataModel::Testing::Names;
+using Zephal::TestSupport::CEventSequence;
+using Zephal::TestSupport::Names;
 
 std::unique_ptr<CCaptureString> MakeString(const char* text)
 {

@@ -3,7 +3,7 @@
 #include "DataModel/ParamInfo.h"
 #include "Math/FunctionModel.h"
 
-#include "EventSequence.h"
+#include "Support/EventRecorders.h"
 
 #include <memory>
 
@@ -13,8 +13,8 @@ namespace {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CSurfaceViewer;
-using Zephal::DataModel::Testing::CEventSequence;
-using Zephal::DataModel::Testing::Names;
+using Zephal::TestSupport::CEventSequence;
+using Zephal::TestSupport::Names;
 
 // The product of the two arguments.
 class CProductFunction : public virtual Zephal::Math::IBinaryFunction

@@ -1,7 +1,7 @@
 #include "DataModel/CaptureParamTimerProxy.h"
 #include "DataModel/ConstCaptureObjectTimerProxy.h"
 
-#include "TimedTestSupport.h"
+#include "support/TimedTestSupport.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +16,7 @@ using namespace Zephal;
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
 using namespace Zephal::DataModel::Testing;
+using namespace Zephal::TestSupport;
 using Entries = std::vector<std::string>;
 
 void Change(CCaptureParam& param)

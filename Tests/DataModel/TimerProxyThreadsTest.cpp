@@ -1,7 +1,7 @@
 #include "DataModel/CaptureParamTimerProxy.h"
 #include "DataModel/ConstCaptureObjectTimerProxy.h"
 
-#include "TimedTestSupport.h"
+#include "support/TimedTestSupport.h"
 
 #include <atomic>
 #include <string>
@@ -14,6 +14,7 @@ namespace {
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
 using namespace Zephal::DataModel::Testing;
+using namespace Zephal::TestSupport;
 
 constexpr int kAnnouncements = 20000;
 

@@ -5,8 +5,8 @@
 #include "Math/FunctionsComposition.h"
 #include "Math/FunctionsOperation.h"
 
-#include "MathTestSupport.h"
-#include "TrackedFunction.h"
+#include "support/MathTestSupport.h"
+#include "support/TrackedFunction.h"
 
 #include <cmath>
 #include <memory>

@@ -13,10 +13,10 @@
 #include "Math/FunctionsComposition.h"
 #include "Math/LUTFunction.h"
 
-#include "FloatCompare.h"
-#include "SameValues.h"
-#include "StoredForm.h"
-#include "TreeWalk.h"
+#include "support/FloatCompare.h"
+#include "support/SameValues.h"
+#include "support/StoredForm.h"
+#include "support/TreeWalk.h"
 
 #include <gtest/gtest.h>
 

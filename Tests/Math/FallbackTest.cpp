@@ -14,7 +14,7 @@
 #include "Math/FunctionProxy.h"
 #include "Math/FunctionsCombination.h"
 
-#include "MathTestSupport.h"
+#include "support/MathTestSupport.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "Math/BinaryFunction.h"
 #include "Math/Function.h"
 
-#include "TrackedFunction.h"
+#include "support/TrackedFunction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Math/FunctionsLibrary.h"
 
-#include "FloatCompare.h"
+#include "support/FloatCompare.h"
 
 #include <bit>
 #include <cmath>

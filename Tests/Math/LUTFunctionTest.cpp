@@ -2,7 +2,7 @@
 #include "Core/MemDataObject.h"
 #include "Math/CircularLUTFunction.h"
 #include "Math/DeprecatedCircularLUTFunction.h"
-#include "StoredForm.h"
+#include "support/StoredForm.h"
 
 #include <climits>
 #include <cmath>

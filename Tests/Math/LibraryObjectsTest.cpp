@@ -4,8 +4,8 @@
 #include "Math/Function.h"
 #include "Math/FunctionsLibrary.h"
 
-#include "FloatCompare.h"
-#include "MathTestSupport.h"
+#include "support/FloatCompare.h"
+#include "support/MathTestSupport.h"
 
 #include <cstring>
 #include <memory>

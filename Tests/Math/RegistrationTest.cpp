@@ -13,7 +13,7 @@
 #include "Math/FunctionsComposition.h"
 #include "Math/FunctionsOperation.h"
 
-#include "RegisteredClassTable.h"
+#include "support/RegisteredClassTable.h"
 
 #include <memory>
 

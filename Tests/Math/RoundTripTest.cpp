@@ -1,10 +1,10 @@
 #include "Core/TypeSerializer.h"
 #include "Core/XmlDataObject.h"
 
-#include "MathTrees.h"
-#include "RegisteredClassTable.h"
-#include "SameValues.h"
-#include "Storage.h"
+#include "support/MathTrees.h"
+#include "support/RegisteredClassTable.h"
+#include "support/SameValues.h"
+#include "support/Storage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "Math/Constant.h"
 #include "Math/LUTFunction.h"
 #include "Math/StaticClasses.h"
-#include "StoredForm.h"
+#include "support/StoredForm.h"
 
 #include <cmath>
 #include <limits>

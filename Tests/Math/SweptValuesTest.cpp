@@ -1,6 +1,6 @@
 #include "Math/SweptValues.h"
 #include "Core/MemDataObject.h"
-#include "StoredForm.h"
+#include "support/StoredForm.h"
 
 #include <cmath>
 #include <limits>

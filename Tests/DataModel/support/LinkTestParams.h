@@ -3,7 +3,7 @@
 #include "Core/EventProvider.h"
 #include "DataModel/CaptureParam.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <memory>
 #include <vector>
@@ -39,9 +39,9 @@ public:
     int Ends() const { return m_Ends.GetCount(); }
 
 private:
-    CChangeCounter m_Writes;
-    CChangeCounter m_Begins;
-    CChangeCounter m_Ends;
+    TestSupport::CChangeCounter m_Writes;
+    TestSupport::CChangeCounter m_Begins;
+    TestSupport::CChangeCounter m_Ends;
 };
 
 }  // namespace Zephal::DataModel::Testing

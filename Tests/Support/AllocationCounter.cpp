@@ -1,6 +1,6 @@
 // Replaces the global allocation functions with versions that count the calls and forward to malloc.
 // User definitions take precedence over the sanitizer runtime's, which still sees every malloc.
-#include "support/AllocationCounter.h"
+#include "Support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -29,14 +29,14 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment)
 
 }  // namespace
 
-namespace Zephal::Testing {
+namespace Zephal::TestSupport {
 
 int64_t GetAllocationCount()
 {
     return s_Allocations.load(std::memory_order_relaxed);
 }
 
-}  // namespace Zephal::Testing
+}  // namespace Zephal::TestSupport
 
 void* operator new(std::size_t size)
 {

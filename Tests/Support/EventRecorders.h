@@ -1,13 +1,37 @@
 #pragma once
 
+// Listeners that record what events tell them: how often, in which order, and across several
+// providers.
 #include "Core/Command.h"
 #include "Core/EventProvider.h"
 
+#include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace Zephal::DataModel::Testing {
+namespace Zephal::TestSupport {
+
+// A listener that counts its notifications and can look at the notifier's state on each one.
+class CChangeCounter : public Core::ICommand
+{
+public:
+    CChangeCounter() = default;
+    explicit CChangeCounter(std::function<void()> onChange) : m_OnChange(std::move(onChange)) {}
+
+    void Execute() override
+    {
+        ++m_Count;
+        if (m_OnChange)
+            m_OnChange();
+    }
+    int GetCount() const { return m_Count; }
+
+private:
+    int m_Count = 0;
+    std::function<void()> m_OnChange;
+};
 
 // Records, in one list, the names of the events it listens to as they are notified, to check the
 // order in which several providers fire. Listeners are removed again on destruction, so a sequence
@@ -60,4 +84,27 @@ private:
 
 using Names = std::vector<std::string>;
 
-}  // namespace Zephal::DataModel::Testing
+// Records the order of the notifications of several events into one journal.
+class CEventJournal
+{
+public:
+    // A listener that writes the name, followed by "*" when the probe holds at that moment.
+    Core::ICommand* Listener(std::string name, std::function<bool()> probe = {})
+    {
+        m_Listeners.push_back(std::make_unique<CChangeCounter>(
+            [this, name, probe] { m_Entries.push_back(probe && probe() ? name + "*" : name); }));
+        return m_Listeners.back().get();
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> entries;
+        entries.swap(m_Entries);
+        return entries;
+    }
+
+private:
+    std::vector<std::unique_ptr<CChangeCounter>> m_Listeners;
+    std::vector<std::string> m_Entries;
+};
+
+}  // namespace Zephal::TestSupport

@@ -1,8 +1,8 @@
-#include "support/FakeThreading.h"
+#include "Support/FakeThreading.h"
 
 #include <algorithm>
 
-namespace ZephalTest {
+namespace Zephal::TestSupport {
 
 using Zephal::Core::ICommand;
 
@@ -104,4 +104,4 @@ void CCountingCommand::Execute()
         action->Execute();
 }
 
-}  // namespace ZephalTest
+}  // namespace Zephal::TestSupport

@@ -1,11 +1,14 @@
-#include "support/TestFiles.h"
+#include "Support/TestFiles.h"
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace Zephal::TestSupport {
@@ -16,17 +19,27 @@ std::string ReadTestFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string TestDataPath(const char* name)
-{
-    return std::string(ZEPHAL_TEST_DATA_DIR) + "/" + name;
-}
-
 std::string ScratchPath(const char* name)
 {
     static std::atomic<int> counter{0};
     std::ostringstream path;
     path << testing::TempDir() << "zephal-" << getpid() << "-" << counter++ << "-" << name;
     return path.str();
+}
+
+CScratchFolder::CScratchFolder()
+{
+    char pattern[] = "/tmp/zephal-scratch-XXXXXX";
+    if (mkdtemp(pattern) != nullptr)
+        m_Path = pattern;
+}
+
+CScratchFolder::~CScratchFolder()
+{
+    if (m_Path.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Path, ignored);
 }
 
 }  // namespace Zephal::TestSupport

@@ -1,11 +1,13 @@
 #pragma once
 
-// Test support: switches the process to a locale whose decimal separator is a comma, to show that
-// numbers are still read and written with a point. When de_DE.UTF-8 is not installed, it is compiled
-// once with localedef into a folder under /tmp that LOCPATH then names.
+// Test support: switches the process (C and C++) to a locale whose decimal separator is a comma, to
+// show that numbers are still read and written with a point. When de_DE.UTF-8 is not installed, it is
+// compiled once with localedef into a folder under /tmp that LOCPATH then names.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
+#include <stdexcept>
 #include <string>
 
 #include <spawn.h>
@@ -14,7 +16,7 @@
 
 extern char** environ;
 
-namespace ZephalTest {
+namespace Zephal::TestSupport {
 
 inline bool CompileCommaLocaleInto(const std::string& folder)
 {
@@ -56,19 +58,37 @@ inline bool SelectCommaLocale()
     return PrepareCommaLocaleFolder(folder) && std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
 }
 
-// Puts the comma locale in place for its lifetime (when it can be had) and restores "C" after.
+// Puts the comma locale in place for its lifetime (when it can be had), for the C functions and the
+// C++ global locale alike, and restores both after.
 class CCommaLocale
 {
 public:
-    CCommaLocale() : m_Active(SelectCommaLocale()) {}
-    ~CCommaLocale() { std::setlocale(LC_ALL, "C"); }
+    CCommaLocale() : m_PreviousC(std::setlocale(LC_ALL, nullptr)), m_Active(SelectCommaLocale())
+    {
+        if (!m_Active)
+            return;
+        try {
+            m_PreviousGlobal = std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
+            m_SwitchedGlobal = true;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    ~CCommaLocale()
+    {
+        if (m_SwitchedGlobal)
+            std::locale::global(m_PreviousGlobal);
+        std::setlocale(LC_ALL, m_PreviousC.c_str());
+    }
     CCommaLocale(const CCommaLocale&) = delete;
     CCommaLocale& operator=(const CCommaLocale&) = delete;
 
     bool IsActive() const { return m_Active; }
 
 private:
+    std::string m_PreviousC;
     bool m_Active;
+    std::locale m_PreviousGlobal;
+    bool m_SwitchedGlobal = false;
 };
 
-}  // namespace ZephalTest
+}  // namespace Zephal::TestSupport

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace ZephalTest {
+namespace Zephal::TestSupport {
 
 // A timer provider that records its timers and ticks them only when the test says so.
 class CManualTimerProvider : public Zephal::System::ITimerProvider
@@ -61,4 +61,4 @@ public:
     Zephal::Core::ICommand* action = nullptr;
 };
 
-}  // namespace ZephalTest
+}  // namespace Zephal::TestSupport

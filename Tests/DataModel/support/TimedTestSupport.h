@@ -6,12 +6,12 @@
 #include "DataModel/CurveInfo.h"
 #include "DataModel/StringInfo.h"
 #include "DataModel/SurfaceInfo.h"
-#include "Desktop/Clock.h"
+#include "Desktop/ManualClock.h"
 #include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopTimerProvider.h"
 #include "Math/Constant.h"
 
-#include "ChangeCounter.h"
+#include "Support/EventRecorders.h"
 
 #include <atomic>
 #include <cstring>
@@ -40,29 +40,6 @@ private:
     Desktop::CManualClock m_Clock;
     std::shared_ptr<Desktop::CRunLoop> m_Loop;
     Desktop::CRunLoopTimerProvider m_Timers;
-};
-
-// Records the order of the notifications of several events into one journal.
-class CEventJournal
-{
-public:
-    // A listener that writes the name, followed by "*" when the probe holds at that moment.
-    Core::ICommand* Listener(std::string name, std::function<bool()> probe = {})
-    {
-        m_Listeners.push_back(std::make_unique<CChangeCounter>(
-            [this, name, probe] { m_Entries.push_back(probe && probe() ? name + "*" : name); }));
-        return m_Listeners.back().get();
-    }
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> entries;
-        entries.swap(m_Entries);
-        return entries;
-    }
-
-private:
-    std::vector<std::unique_ptr<CChangeCounter>> m_Listeners;
-    std::vector<std::string> m_Entries;
 };
 
 // A source that hands out copies of a value another thread may replace, like the plug-in's output

@@ -1,0 +1,7 @@
+#include "High/High.h"
+#include "Low/LowFilter.h"
+
+int EntryValue()
+{
+    return CLowFilter().Process(HighValue());
+}

@@ -1,0 +1,8 @@
+#include "Low/LowFilter.h"
+
+#include <vector>
+
+int LowValue()
+{
+    return CLowFilter().Process(1);
+}

@@ -1,0 +1,6 @@
+#include "Low/LowFilter.h"
+
+int ScreenValue()
+{
+    return 2;
+}

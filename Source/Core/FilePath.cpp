@@ -109,9 +109,8 @@ void CFilePath::InsertBeforeExtension(const char* suffix)
         m_Path.insert(dot, suffix);
 }
 
-// The original ran on a case-insensitive file system and compared without regard to case. Here
-// names differing in case are different folders, and stripping such a prefix would make
-// MakeAbsolute restore a path to another file, so the prefix must match exactly. An empty base
+// Names differing in case are different folders on this file system, and stripping such a prefix
+// would make MakeAbsolute restore a path to another file, so the prefix must match exactly. An empty base
 // names no folder: nothing is stripped.
 bool CFilePath::MakeRelative(const char* baseFolder)
 {

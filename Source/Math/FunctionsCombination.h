@@ -19,6 +19,11 @@ public:
                           bool owned);
     CFunctionsCombination(const CFunctionsCombination& other);
 
+    // Deletes the current parts when they are owned and takes the new ones; when owned, it keeps
+    // clones of them, so the caller's objects stay the caller's. Null parts as in the constructor.
+    void SetFunctions(const IFunction* func1, const IFunction* func2, const IBinaryFunction* combineFunction,
+                      bool owned);
+
     const char* GetTypeName() const override { return ClassId; }
     float Evaluate(float x) const override
     {

@@ -73,6 +73,18 @@ protected:
     {
     }
 
+    // Releases the parts (when owned) and stores the given ones, none null, unchanged; a compiled
+    // program follows the new tree.
+    void ReplaceParts(const T* func1, const T* func2, const IBinaryFunction* combineFunction, bool owned)
+    {
+        ReleaseParts();
+        m_Func1 = func1;
+        m_Func2 = func2;
+        m_CombineFunction = combineFunction;
+        m_Owned = owned ? 1 : 0;
+        m_Compiled.Recompile(static_cast<const T&>(*this));
+    }
+
     const T* m_Func1;
     const T* m_Func2;
     const IBinaryFunction* m_CombineFunction;

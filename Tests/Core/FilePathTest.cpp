@@ -1,5 +1,7 @@
 #include "Core/FilePath.h"
 
+#include "Support/TestFiles.h"
+
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -192,24 +194,10 @@ TEST(FilePathTest, RelativeAndAbsoluteRoundTrip)
 class FilePathFolderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/filepathXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-    }
-    void TearDown() override
-    {
-        // Remove what the tests made, deepest first.
-        for (const char* leaf : {"/made/inner", "/made", "/file"}) {
-            const std::string path = m_Root + leaf;
-            if (rmdir(path.c_str()) != 0)
-                unlink(path.c_str());
-        }
-        rmdir(m_Root.c_str());
-    }
+    void SetUp() override { ASSERT_FALSE(m_Root.empty()); }
 
-    std::string m_Root;
+    Zephal::TestSupport::CScratchFolder m_Folder;
+    const std::string m_Root = m_Folder.GetPath();
 };
 
 TEST_F(FilePathFolderTest, CreatesTheLastComponentOwnerOnly)

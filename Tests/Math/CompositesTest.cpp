@@ -10,9 +10,9 @@
 #include "Math/FunctionProxy.h"
 #include "Math/FunctionsCombination.h"
 
-#include "FloatCompare.h"
-#include "MathTestSupport.h"
-#include "TrackedFunction.h"
+#include "support/FloatCompare.h"
+#include "support/MathTestSupport.h"
+#include "support/TrackedFunction.h"
 
 #include <functional>
 #include <memory>
@@ -325,6 +325,48 @@ TEST(FunctionCompositesTest, CombinationWithoutCombiningFunctionAveragesWhatItRe
     CFunctionsCombination read;
     EXPECT_FALSE(read.DeSerialize(data));
     EXPECT_EQ(read.Evaluate(4.0f), (16.0f - 4.0f) * 0.5f);
+}
+
+TEST(FunctionCompositesTest, SetFunctionsReplacesThePartsAndDeletesOnlyOwnedOnes)
+{
+    const int before = CTrackedFunction::Alive();
+    CTrackedFunction first(1.0f);
+    CTrackedFunction second(10.0f);
+    CFunctionsCombination combination(new CTrackedFunction(100.0f), new CTrackedFunction(200.0f), nullptr, true);
+    ASSERT_EQ(CTrackedFunction::Alive(), before + 4);
+
+    // Not owned: the owned parts go, the caller's objects are held as they are.
+    combination.SetFunctions(&first, &second, GetMaxFunction(), false);
+    EXPECT_EQ(CTrackedFunction::Alive(), before + 2);
+    EXPECT_EQ(combination.GetFunc1(), &first);
+    EXPECT_EQ(combination.GetCombineFunction(), GetMaxFunction());
+    EXPECT_FALSE(combination.OwnsParts());
+    EXPECT_EQ(combination.Evaluate(2.0f), 12.0f);
+
+    // Owned: the combination keeps clones, and replacing them again deletes the clones only.
+    combination.SetFunctions(&second, &first, GetDifferenceFunction(), true);
+    EXPECT_EQ(CTrackedFunction::Alive(), before + 4);
+    EXPECT_NE(combination.GetFunc1(), &second);
+    EXPECT_NE(combination.GetCombineFunction(), GetDifferenceFunction());
+    EXPECT_TRUE(combination.OwnsParts());
+    EXPECT_EQ(combination.Evaluate(2.0f), 9.0f);
+    combination.SetFunctions(nullptr, nullptr, nullptr, false);
+    EXPECT_EQ(CTrackedFunction::Alive(), before + 2);
+    EXPECT_EQ(combination.GetFunc1(), GetIdentityFunction());
+    EXPECT_EQ(combination.GetCombineFunction(), GetAverageFunction());
+    EXPECT_EQ(combination.Evaluate(2.0f), 2.0f);
+}
+
+TEST(FunctionCompositesTest, SetFunctionsMayHandBackItsOwnPartsAndKeepsACompiledProgramInStep)
+{
+    CFunctionsCombination combination(GetSquareFunction()->Clone(), GetNegateFunction()->Clone(),
+                                      GetSumFunction()->Clone(), true);
+    combination.CompileEvaluation(CLiveConstants());
+    ASSERT_NE(combination.GetCompiledEvaluation(), nullptr);
+    EXPECT_EQ(combination.Evaluate(3.0f), 6.0f);
+    combination.SetFunctions(combination.GetFunc2(), combination.GetFunc1(), GetDifferenceFunction(), true);
+    EXPECT_NE(combination.GetCompiledEvaluation(), nullptr);
+    EXPECT_EQ(combination.Evaluate(3.0f), -12.0f);
 }
 
 TEST(FunctionCompositesTest, ClonesAreIndependentOfTheirSource)

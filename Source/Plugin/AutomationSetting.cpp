@@ -9,7 +9,9 @@ CAutomationSetting::CAutomationSetting(const CAutomationSetting& other)
 {
 }
 
-CAutomationSetting::CAutomationSetting(const Core::IConstEnable& other) : m_Enabled(other.IsEnabled()) {}
+CAutomationSetting::CAutomationSetting(const Core::IConstEnable& other) : m_Enabled(other.IsEnabled())
+{
+}
 
 CAutomationSetting& CAutomationSetting::operator=(const CAutomationSetting& other)
 {

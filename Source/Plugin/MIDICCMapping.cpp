@@ -70,8 +70,8 @@ bool MapMIDIOutput(const IMIDICCSetting& setting, float parameterValue, unsigned
     return true;
 }
 
-bool DecodeMIDIControlChange(unsigned char status, unsigned char data1, unsigned char data2, int& channel,
-                             int& number, int& value)
+bool DecodeMIDIControlChange(unsigned char status, unsigned char data1, unsigned char data2, int& channel, int& number,
+                             int& value)
 {
     if ((status & 0xF0) != 0xB0)
         return false;

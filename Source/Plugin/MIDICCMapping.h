@@ -21,7 +21,7 @@ bool MapMIDIOutput(const IMIDICCSetting& setting, float parameterValue, unsigned
 
 // Decodes a short MIDI message: true for a control change (status 0xBn), with channel 1 to 16 and
 // the controller number and value masked to 7 bits.
-bool DecodeMIDIControlChange(unsigned char status, unsigned char data1, unsigned char data2, int& channel,
-                             int& number, int& value);
+bool DecodeMIDIControlChange(unsigned char status, unsigned char data1, unsigned char data2, int& channel, int& number,
+                             int& value);
 
 }  // namespace Zephal::Audio::Plugin

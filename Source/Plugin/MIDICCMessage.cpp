@@ -63,8 +63,8 @@ void CMIDICCMessage::Set(int channel, int number, int value, bool force)
 
 CConstMIDICCMessageTimerProxy::CConstMIDICCMessageTimerProxy(IConstMIDICCMessage& source,
                                                              System::ITimerProvider& timers)
-    : m_Source(source), m_Timers(timers),
-      m_Listener(new Core::TCommand<CConstMIDICCMessageTimerProxy>(this, &CConstMIDICCMessageTimerProxy::OnSourceChanged)),
+    : m_Source(source), m_Timers(timers), m_Listener(new Core::TCommand<CConstMIDICCMessageTimerProxy>(
+                                              this, &CConstMIDICCMessageTimerProxy::OnSourceChanged)),
       m_TimerCommand(new Core::TCommand<CConstMIDICCMessageTimerProxy>(this, &CConstMIDICCMessageTimerProxy::OnTimer))
 {
     m_Source.GetChangedEvent().AddListener(m_Listener);
@@ -81,8 +81,7 @@ void CConstMIDICCMessageTimerProxy::SetRefreshTime(int ms)
 {
     m_RefreshTime = ms;
     m_Timers.StopTimer(m_TimerCommand, true);
-    m_TimerCommand =
-        new Core::TCommand<CConstMIDICCMessageTimerProxy>(this, &CConstMIDICCMessageTimerProxy::OnTimer);
+    m_TimerCommand = new Core::TCommand<CConstMIDICCMessageTimerProxy>(this, &CConstMIDICCMessageTimerProxy::OnTimer);
     m_Timers.StartTimer(m_RefreshTime, m_TimerCommand);
 }
 

@@ -17,9 +17,9 @@ struct CCurveName
 };
 
 constexpr CCurveName kCurveNames[kMIDICurveCount] = {
-    {"Log3", "Fast 5"},  {"Log2", "Fast 4"},   {"Log1", "Fast 3"}, {"Log0", "Fast 2"}, {"Square Root", "Fast 1"},
-    {"Log", "Fast"},     {"Linear", "Linear"}, {"Exp", "Slow"},    {"Square", "Slow 1"}, {"Exp0", "Slow 2"},
-    {"Exp1", "Slow 3"},  {"Exp2", "Slow 4"},   {"Exp3", "Slow 5"},
+    {"Log3", "Fast 5"}, {"Log2", "Fast 4"},   {"Log1", "Fast 3"}, {"Log0", "Fast 2"},   {"Square Root", "Fast 1"},
+    {"Log", "Fast"},    {"Linear", "Linear"}, {"Exp", "Slow"},    {"Square", "Slow 1"}, {"Exp0", "Slow 2"},
+    {"Exp1", "Slow 3"}, {"Exp2", "Slow 4"},   {"Exp3", "Slow 5"},
 };
 
 // Floats change only when the new value compares less or greater (so NaN never replaces a value).

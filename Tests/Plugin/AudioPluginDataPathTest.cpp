@@ -1,5 +1,5 @@
-#include "Desktop/PreferencesFolder.h"
 #include "Plugin/AudioPluginDataPath.h"
+#include "Desktop/PreferencesFolder.h"
 
 #include "support/ScratchFolder.h"
 
@@ -119,8 +119,7 @@ TEST(AudioPluginDataPathTest, TheModuleOfThisCodeAndThePreferencesFolderOfTheSta
     const std::string module(executable);
     const std::string folder = module.substr(0, module.rfind('/'));
     EXPECT_EQ(std::string(paths.GetDataFolderPath()), folder + "/plugin_tests data");
-    EXPECT_EQ(std::string(paths.GetGlobalSettingsFilePath()),
-              preferences / "Vellmar Audio/plugin_tests/global.pref");
+    EXPECT_EQ(std::string(paths.GetGlobalSettingsFilePath()), preferences / "Vellmar Audio/plugin_tests/global.pref");
     EXPECT_EQ(Taken(user), preferences / "Maker/plugin_tests");
     EXPECT_EQ(PermissionBits(preferences / "Maker/plugin_tests"), 0700);
 }

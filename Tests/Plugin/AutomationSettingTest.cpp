@@ -1,5 +1,5 @@
-#include "Core/XmlDataObject.h"
 #include "Plugin/AutomationSetting.h"
+#include "Core/XmlDataObject.h"
 
 #include "support/EventRecorder.h"
 

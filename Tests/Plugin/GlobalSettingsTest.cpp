@@ -94,7 +94,8 @@ CSnapshot Defaults()
     CSnapshot snapshot;
     snapshot.skin = kFactorySkin;
     for (int i = 0; i < 13; ++i)
-        snapshot.inputs.push_back("0/" + std::to_string(i) + "/0/6/" + std::to_string(-i) + "/" + std::to_string(10 + i));
+        snapshot.inputs.push_back("0/" + std::to_string(i) + "/0/6/" + std::to_string(-i) + "/" +
+                                  std::to_string(10 + i));
     snapshot.outputs = {"1/1/0/6/0/10", "1/2/0/6/-1/11"};
     snapshot.automation = {false, false};
     snapshot.rate = 40.0;
@@ -200,7 +201,8 @@ TEST_F(GlobalSettingsTest, FixtureTable)
         {"rate 0", File("3", "0"), readV2},
         {"rate negative", File("3", "-20"), readV2},
         {"rate too high", File("3", "5000"), readV2},
-        {"rate at the limit", File("3", "1000"), [readV2](CSnapshot& s) {
+        {"rate at the limit", File("3", "1000"),
+         [readV2](CSnapshot& s) {
              readV2(s);
              s.rate = 1000.0;
          }},
@@ -212,7 +214,8 @@ TEST_F(GlobalSettingsTest, FixtureTable)
              s.inputs[0] = "3/1/1/6/0/1";
              s.inputs[1] = "3/2/1/6/0/1";
          }},
-        {"more items than inputs", [&] {
+        {"more items than inputs",
+         [&] {
              std::string items;
              for (int i = 0; i < 15; ++i)
                  items += Item(i, CC(4, 50 + i, 0, "Square", "0", "1"));
@@ -236,7 +239,8 @@ TEST_F(GlobalSettingsTest, FixtureTable)
              "</inputCCSettings><outputRefreshRate>fast</outputRefreshRate></GlobalSettings>",
          [](CSnapshot& s) { s.inputs[0] = "1/1/0/6/0/10"; }},
         {"out-of-range channels and numbers are kept as stored",
-         head + "<inputCCSettings>" + Item(0, CC(40, 300, 1, "Linear", "0", "1")) + "</inputCCSettings></GlobalSettings>",
+         head + "<inputCCSettings>" + Item(0, CC(40, 300, 1, "Linear", "0", "1")) +
+             "</inputCCSettings></GlobalSettings>",
          [](CSnapshot& s) { s.inputs[0] = "40/300/1/6/0/1"; }},
         {"a relative skin lies in the data folder", head + "<skinFile>Skins/other.xml</skinFile></GlobalSettings>",
          [](CSnapshot& s) { s.skin = "/A/B/Name data/Skins/other.xml"; }},
@@ -286,8 +290,9 @@ TEST_F(GlobalSettingsTest, SaveThenLoadRoundTrips)
     EXPECT_NE(saved.find("<skinFile>Skins/Blue/blue.xml</skinFile>"), std::string::npos);
     EXPECT_NE(saved.find("<itemCount>13</itemCount>"), std::string::npos);
     EXPECT_NE(saved.find("<outputRefreshRate>25.5</outputRefreshRate>"), std::string::npos);
-    const std::vector<std::string> order = {"<version>", "<skinFile>", "<inputCCSettings>", "<outputCCSettings>",
-                                            "<outputAutomationSettings>", "<outputRefreshRate>"};
+    const std::vector<std::string> order = {
+        "<version>",          "<skinFile>", "<inputCCSettings>", "<outputCCSettings>", "<outputAutomationSettings>",
+        "<outputRefreshRate>"};
     std::size_t previous = 0;
     for (const std::string& key : order) {
         const std::size_t at = saved.find(key);

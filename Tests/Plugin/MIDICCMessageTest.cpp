@@ -1,7 +1,7 @@
+#include "Plugin/MIDICCMessage.h"
 #include "Desktop/Clock.h"
 #include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopTimerProvider.h"
-#include "Plugin/MIDICCMessage.h"
 
 #include "support/EventRecorder.h"
 

@@ -1,7 +1,7 @@
+#include "Plugin/MIDICCSetting.h"
 #include "Core/MemDataObject.h"
 #include "Core/ObjectsFactory.h"
 #include "Core/XmlDataObject.h"
-#include "Plugin/MIDICCSetting.h"
 
 #include "support/EventRecorder.h"
 
@@ -43,8 +43,8 @@ TEST(MIDICCSettingTest, ANewSettingWritesTheSevenKeysInOrder)
 {
     bool result = false;
     EXPECT_EQ(Written(CMIDICCSetting(), &result), "<S><channel>0</channel><version>1</version><number>0</number>"
-                                                   "<enabled>0</enabled><curve>Linear</curve><min>0</min>"
-                                                   "<max>0</max></S>");
+                                                  "<enabled>0</enabled><curve>Linear</curve><min>0</min>"
+                                                  "<max>0</max></S>");
     EXPECT_TRUE(result);
 }
 
@@ -197,8 +197,7 @@ TEST(MIDICCSettingTest, TheRegistryCreatesDefaultSettings)
 {
     RegisterPluginClasses();
     const char* id = CMIDICCSetting::GetClassIdentifier();
-    std::unique_ptr<CMIDICCSetting> created(
-        static_cast<CMIDICCSetting*>(Zephal::Runtime::CreateObject(id, id)));
+    std::unique_ptr<CMIDICCSetting> created(static_cast<CMIDICCSetting*>(Zephal::Runtime::CreateObject(id, id)));
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->GetCurve(), kMIDICurveLinear);
     EXPECT_STREQ(created->GetClassID(), "{F6541269-6409-4db8-B203-22D1BA7AD106}");

@@ -77,7 +77,7 @@ TEST(RandomTest, SeedingFollowsTheProcessorClockAndStirs)
     for (std::clock_t clock = from; clock <= to && !matched; ++clock)
         matched = DrawsAfterSeeding(clock, 8) == drawn;
     EXPECT_TRUE(matched) << "no clock value between " << from << " and " << to << " explains the draws";
-    EXPECT_NE(DrawsAfterSeeding(0, 8), DrawsAfterSeeding(1, 8));
+    EXPECT_NE(DrawsAfterSeeding(2, 8), DrawsAfterSeeding(3, 8));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "Plugin/MIDICCMessage.h"
-#include "Desktop/Clock.h"
+#include "Desktop/ManualClock.h"
 #include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopTimerProvider.h"
 

@@ -1,7 +1,7 @@
 // The settings shared between threads: the process-wide configuration built by several first
 // callers at once, the last control change written on an audio thread while the window's thread
 // reads it through a proxy, and MIDI settings edited on one thread while another maps with them.
-#include "Desktop/Clock.h"
+#include "Desktop/ManualClock.h"
 #include "Desktop/PreferencesFolder.h"
 #include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopTimerProvider.h"

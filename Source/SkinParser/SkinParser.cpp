@@ -372,7 +372,7 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
         Fail("Internal error");
     }
     m_OpenElements.resize(open);
-    m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}});
+    m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}, {}});
 }
 
 void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
@@ -404,7 +404,7 @@ bool CSkinParser::StartElement(const char* name, const IConstNamedAttributes& at
         m_LimitReported = false;
     }
     const size_t index = m_OpenElements.size();
-    m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}});
+    m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}, {}});
     if (++m_ElementCount > kMaxElementsPerParse || IsStackExhausted()) {
         if (!m_LimitReported) {
             m_LimitReported = true;
@@ -415,9 +415,14 @@ bool CSkinParser::StartElement(const char* name, const IConstNamedAttributes& at
         m_Success = false;
         return false;
     }
-    COpenElement open{EOpenKind::Refused, {}};
+    COpenElement open{EOpenKind::Refused, {}, {}};
     CNamedAttributes copy(attributes);
     const bool result = DispatchStart(text, copy, 0, open);
+    // A replay paused inside this element leaves its open elements above it: they move into its
+    // record, so that the element's own children and end find it on top.
+    const auto paused = m_OpenElements.begin() + static_cast<std::ptrdiff_t>(index) + 1;
+    open.m_Paused.assign(std::make_move_iterator(paused), std::make_move_iterator(m_OpenElements.end()));
+    m_OpenElements.erase(paused, m_OpenElements.end());
     m_OpenElements[index] = std::move(open);
     return result;
 }
@@ -442,13 +447,13 @@ bool CSkinParser::CheckRoot(const char* name)
 bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, int chainLength, COpenElement& open)
 {
     if (m_RepeatRecording) {
-        open.kind = EOpenKind::Recorded;
+        open.m_Kind = EOpenKind::Recorded;
         m_RepeatRecorder.StartElement(name, attributes);
         return true;
     }
     if (m_InDefineBlock) {
         ++m_Depth;
-        open.kind = EOpenKind::Definition;
+        open.m_Kind = EOpenKind::Definition;
         if (HasOpenHandler(name)) {
             Fail((std::string(name) +
                   ": you cannot redefine reserved elements. Please choose another name for your definition")
@@ -460,13 +465,13 @@ bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, 
         return true;
     }
     if (m_TemplateRecording) {
-        open.kind = EOpenKind::Recorded;
+        open.m_Kind = EOpenKind::Recorded;
         m_TemplateRecorder.StartElement(name, attributes);
         return true;
     }
     if (m_InUndefineBlock) {
         ++m_Depth;
-        open.kind = EOpenKind::Definition;
+        open.m_Kind = EOpenKind::Definition;
         m_Definitions.Undefine(name);
         return true;
     }
@@ -485,17 +490,17 @@ bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, 
     Containers::SubstituteMarkedNamesInAttributes(m_Variables, attributes, '$');
     bool result = true;
     if (IParsedTemplate* found = m_TemplateRecorder.GetTemplatesMap().Find(name)) {
-        open.kind = EOpenKind::Instance;
+        open.m_Kind = EOpenKind::Instance;
         result = StartInstance(*found, name, attributes);
     } else if (m_ContentRecorder != nullptr && m_ContentNesting >= 0) {
-        open.kind = EOpenKind::Content;
+        open.m_Kind = EOpenKind::Content;
         ++m_ContentNesting;
         m_ContentRecorder->StartElement(name, attributes);
         return true;
     } else {
         ++m_Depth;
-        open.kind = EOpenKind::Dispatched;
-        open.name = name;
+        open.m_Kind = EOpenKind::Dispatched;
+        open.m_Name = name;
         result = RunOpenHandler(name, attributes);
     }
     m_Success = m_Success && result;
@@ -542,7 +547,7 @@ bool CSkinParser::RunCloseHandler(const char* name)
 bool CSkinParser::EndElement(const char* name)
 {
     const char* text = name != nullptr ? name : "";
-    COpenElement open{EOpenKind::Dispatched, text};
+    COpenElement open{EOpenKind::Dispatched, text, {}};
     if (!m_OpenElements.empty()) {
         open = std::move(m_OpenElements.back());
         m_OpenElements.pop_back();
@@ -571,7 +576,7 @@ bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
         m_TemplateRecorder.EndElement(name);
         return true;
     }
-    switch (open.kind) {
+    switch (open.m_Kind) {
     case EOpenKind::Refused:
     case EOpenKind::Recorded:
         return true;
@@ -583,6 +588,8 @@ bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
         if (!m_TemplateInstances.empty()) {
             std::unique_ptr<IParsedTemplateInstance> instance = std::move(m_TemplateInstances.back());
             m_TemplateInstances.pop_back();
+            for (const COpenElement& element : open.m_Paused)
+                m_OpenElements.push_back(element);
             if (instance != nullptr)
                 instance->Continue();
         }
@@ -596,7 +603,7 @@ bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
     case EOpenKind::Dispatched:
         break;
     }
-    const bool result = RunCloseHandler(open.name.c_str());
+    const bool result = RunCloseHandler(open.m_Name.c_str());
     --m_Depth;
     PopLocalVariables();
     m_Success = m_Success && result;
@@ -605,8 +612,8 @@ bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
 
 void CSkinParser::PopLocalVariables()
 {
-    while (!m_LocalVariables.empty() && m_LocalVariables.back().depth > m_Depth) {
-        m_Variables.Remove(m_LocalVariables.back().name.c_str());
+    while (!m_LocalVariables.empty() && m_LocalVariables.back().m_Depth > m_Depth) {
+        m_Variables.Remove(m_LocalVariables.back().m_Name.c_str());
         m_LocalVariables.pop_back();
     }
 }

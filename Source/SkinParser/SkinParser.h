@@ -56,7 +56,7 @@ public:
     // Limits that keep hostile documents from exhausting the thread's stack, memory or time.
     static constexpr int kMaxElementDepth = 512;            // element nesting within one file
     static constexpr int kMaxRepeatCount = 100000;          // copies of one REPEAT
-    static constexpr long kMaxElementsPerParse = 1000000;   // elements dispatched in one parse
+    static constexpr long kMaxElementsPerParse = 250000;    // elements dispatched in one parse
     static constexpr long kStackBudget = 2L * 1024 * 1024;  // bytes of stack the dispatch may use
 
     explicit CSkinParser(Core::IMessageLog* log);
@@ -142,13 +142,16 @@ private:
     };
     struct COpenElement
     {
-        EOpenKind kind;
-        std::string name;
+        EOpenKind m_Kind;
+        std::string m_Name;
+        // For an instance paused at its content position: the replayed elements still open, put
+        // back above it when its end continues the replay.
+        std::vector<COpenElement> m_Paused;
     };
     struct CLocalVariable
     {
-        int depth;
-        std::string name;
+        int m_Depth;
+        std::string m_Name;
     };
 
     void RegisterReservedElements();

@@ -2,8 +2,8 @@
 #include "SkinParser/SkinParser.h"
 
 #include "Core/AttributeReaders.h"
-#include "Math/FunctionModel.h"
 #include "Math/FormulaBuilders.h"
+#include "Math/FunctionModel.h"
 
 #include <cctype>
 #include <climits>

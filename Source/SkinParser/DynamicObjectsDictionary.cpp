@@ -1,5 +1,7 @@
 #include "SkinParser/DynamicObjectsDictionary.h"
 
+#include "Core/StdIterator.h"
+
 #include <string>
 
 namespace Zephal::SkinEngine {
@@ -13,77 +15,14 @@ bool IsValidId(const char* id)
     return id != nullptr && id[0] != '\0';
 }
 
-// Iterators over the live map; objects are handed out as pointers (an entry may hold null).
-template <class TMap, class TBase>
-class TObjectIterator : public TBase
+// Iterators hand out the entry's object pointer (an entry may hold null).
+struct CObjectAccess
 {
-public:
-    explicit TObjectIterator(TMap& entries) : m_Entries(&entries) {}
-
-    bool IsDone() const override { return !m_Started || m_Position == m_Entries->end(); }
-    void Reset() override { m_Started = false; }
-    void First() override
+    template <class TEntry>
+    static auto& Get(TEntry& entry)
     {
-        m_Started = true;
-        m_Position = m_Entries->begin();
-        Load();
+        return entry.second.m_Object;
     }
-    void Next() override
-    {
-        if (!m_Started) {
-            First();
-            return;
-        }
-        if (m_Position != m_Entries->end())
-            ++m_Position;
-        Load();
-    }
-    IDynamicObject* const& GetCurrent() const override { return m_Current; }
-
-protected:
-    void Load() { m_Current = m_Position != m_Entries->end() ? m_Position->second->Get() : nullptr; }
-
-    TMap* m_Entries;
-    decltype(m_Entries->begin()) m_Position{};
-    IDynamicObject* m_Current = nullptr;
-    bool m_Started = false;
-};
-
-template <class TMap>
-class TMutableObjectIterator : public TObjectIterator<TMap, Containers::IIterator<IDynamicObject*>>
-{
-public:
-    using TObjectIterator<TMap, Containers::IIterator<IDynamicObject*>>::TObjectIterator;
-    using TObjectIterator<TMap, Containers::IIterator<IDynamicObject*>>::GetCurrent;
-    IDynamicObject*& GetCurrent() override { return this->m_Current; }
-};
-
-template <class TMap>
-class TIdIterator : public Containers::IConstValueIterator<const char*>
-{
-public:
-    explicit TIdIterator(const TMap& entries) : m_Entries(&entries) {}
-
-    bool IsDone() const override { return !m_Started || m_Position == m_Entries->end(); }
-    void Reset() override { m_Started = false; }
-    void First() override
-    {
-        m_Started = true;
-        m_Position = m_Entries->begin();
-    }
-    void Next() override
-    {
-        if (!m_Started)
-            First();
-        else if (m_Position != m_Entries->end())
-            ++m_Position;
-    }
-    const char* GetValue() const override { return IsDone() ? nullptr : m_Position->first.c_str(); }
-
-private:
-    const TMap* m_Entries;
-    typename TMap::const_iterator m_Position{};
-    bool m_Started = false;
 };
 
 }  // namespace
@@ -111,7 +50,7 @@ bool CDynamicObjectsDictionary::Register(const char* id, IDynamicObject* object,
     auto holder = std::make_unique<CHolder>(object, owned ? 1 : 0);
     if (!IsValidId(id))
         return false;
-    auto [position, inserted] = m_Entries.try_emplace(std::string(id), nullptr);
+    auto [position, inserted] = m_Entries.try_emplace(std::string(id));
     if (!inserted) {
         if (m_Log != nullptr) {
             const std::string message = std::string("'") + id +
@@ -121,7 +60,8 @@ bool CDynamicObjectsDictionary::Register(const char* id, IDynamicObject* object,
         }
         return false;
     }
-    position->second = std::move(holder);
+    position->second.m_Object = object;
+    position->second.m_Holder = std::move(holder);
     Entry entry;
     entry.m_Id = position->first.c_str();
     entry.m_Object = object;
@@ -144,13 +84,13 @@ std::unique_ptr<CDynamicObjectsDictionary::CHolder> CDynamicObjectsDictionary::R
     auto position = m_Entries.find(std::string_view(id));
     if (position == m_Entries.end())
         return nullptr;
-    CHolder* holder = position->second.get();
+    CHolder* holder = position->second.m_Holder.get();
     NotifyRemoved(id, holder->Get());
     // A listener may have removed the entry itself: look it up again.
     position = m_Entries.find(std::string_view(id));
-    if (position == m_Entries.end() || position->second.get() != holder)
+    if (position == m_Entries.end() || position->second.m_Holder.get() != holder)
         return nullptr;
-    std::unique_ptr<CHolder> taken = std::move(position->second);
+    std::unique_ptr<CHolder> taken = std::move(position->second.m_Holder);
     m_Entries.erase(position);
     return taken;
 }
@@ -176,22 +116,22 @@ IDynamicObject* CDynamicObjectsDictionary::Find(const char* id) const
     if (id == nullptr)
         return nullptr;
     const auto position = m_Entries.find(std::string_view(id));
-    return position != m_Entries.end() ? position->second->Get() : nullptr;
+    return position != m_Entries.end() ? position->second.m_Object : nullptr;
 }
 
 Containers::IIterator<IDynamicObject*>* CDynamicObjectsDictionary::CreateIterator()
 {
-    return new TMutableObjectIterator<CEntries>(m_Entries);
+    return new Containers::TStdIterator<IDynamicObject*, CEntries, CObjectAccess>(m_Entries);
 }
 
 Containers::IConstIterator<IDynamicObject*>* CDynamicObjectsDictionary::CreateConstIterator() const
 {
-    return new TObjectIterator<const CEntries, Containers::IConstIterator<IDynamicObject*>>(m_Entries);
+    return new Containers::TStdConstIterator<IDynamicObject*, CEntries, CObjectAccess>(m_Entries);
 }
 
 Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::CreateIdIterator() const
 {
-    return new TIdIterator<CEntries>(m_Entries);
+    return new Containers::TStdConstValueIterator<const char*, CEntries, Containers::CFirstAdapt>(m_Entries);
 }
 
 Core::IMessageLog* CDynamicObjectsDictionary::SetMessageLog(Core::IMessageLog* log)

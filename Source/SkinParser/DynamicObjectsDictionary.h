@@ -90,12 +90,19 @@ public:
 
 private:
     using CHolder = Core::TOwnership<Runtime::IDynamicObject>;
+    // The holder owns (or borrows) the object; the plain pointer beside it is what iterators hand out.
+    class CEntry
+    {
+    public:
+        Runtime::IDynamicObject* m_Object = nullptr;
+        std::unique_ptr<CHolder> m_Holder;
+    };
     struct CIdHash
     {
         using is_transparent = void;
         size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
     };
-    using CEntries = std::unordered_map<std::string, std::unique_ptr<CHolder>, CIdHash, std::equal_to<>>;
+    using CEntries = std::unordered_map<std::string, CEntry, CIdHash, std::equal_to<>>;
 
     // Tells the removed-event listeners, then takes the entry out of the map and hands its holder over.
     std::unique_ptr<CHolder> Remove(const char* id);

@@ -170,7 +170,8 @@ bool CSkinParser::ReadIntegerAttribute(const IConstNamedAttributes& attributes, 
             return true;
         }
     }
-    Fail(("Line " + std::to_string(GetCurrentLine()) + ":'" + text + "' is an invalid formula.").c_str());
+    LogMessage(IMessageLog::kError,
+               "Line " + std::to_string(GetCurrentLine()) + ":'" + text + "' is an invalid formula.");
     return false;
 }
 

@@ -5,7 +5,9 @@
 #include "DSP/AudioStreams.h"
 #include "DSP/Filter.h"
 #include "DSP/OutputDataSync.h"
+#include "DSP/ParamsVariations.h"
 #include "DSP/ProcessData.h"
+#include "DataModel/ParamInfo.h"
 #include "Plugin/PluginDefinition.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +41,13 @@ void BareFilter(benchmark::State& state)
     sync.SetRefreshRate(50.0);
     sync.SetSampleRate(kRate);
     const std::vector<float> tone = Tone();
+    // The parameters' defaults, handed once as the host's first block does; later blocks carry none.
+    const int parameters = filter->GetInputParamInfos().GetCount();
+    Zephal::Audio::DSP::CDynamicParamsVariations defaults(1, parameters);
+    for (int i = 0; i < parameters; ++i)
+        defaults.GetAt(0).SetAt(i, filter->GetInputParamInfos().GetAt(i).GetDefault());
+    Zephal::Audio::DSP::CDynamicParamsVariations none(0, parameters);
+    bool first = true;
     Zephal::Audio::DSP::CAudioStream streams[2];
     size_t offset = 0;
     for (auto _ : state) {
@@ -53,6 +62,8 @@ void BareFilter(benchmark::State& state)
         data.inputs = &inputs;
         data.outputs = &outputs;
         data.sampleCount = kBlock;
+        data.variations = first ? &defaults : &none;
+        first = false;
         filter->Process(data);
         sync.AddSamples(kBlock);
         if (sync.IsDataDue()) {

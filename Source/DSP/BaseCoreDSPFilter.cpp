@@ -1,11 +1,7 @@
 #include "DSP/BaseCoreDSPFilter.h"
 
-#include "Core/ValueVector.h"
-#include "DSP/Collection.h"
 #include "DSP/EmptyStreams.h"
-#include "DSP/PointersValueVector.h"
 #include "DSP/StreamFunctions.h"
-#include "Math/FunctionModel.h"
 
 #include <limits>
 
@@ -20,8 +16,6 @@ void CopyCollection(C& target, const C& source)
     for (int i = 0; i < source.GetCount(); ++i)
         target.GetVector()[i] = source.GetVector()[i];
 }
-
-using EmptyDirtyFlags = CoreUtilities::TCollection<Core::CDirty, Core::IDirty>;
 
 }  // namespace
 
@@ -54,7 +48,7 @@ void CBaseCoreDSPFilter::SetSampleRate(double sampleRate, bool& resetParameters)
     UpdateOutputs();
 }
 
-void CBaseCoreDSPFilter::Process(const CProcessData& data)
+void CBaseCoreDSPFilter::Process(const CProcessData& data) noexcept
 {
     m_SilentSamples = 0;
     if (data.inputs != nullptr && data.outputs != nullptr)
@@ -62,7 +56,7 @@ void CBaseCoreDSPFilter::Process(const CProcessData& data)
     PostProcess(data);
 }
 
-bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data)
+bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data) noexcept
 {
     if (data.outputs == nullptr)
         return false;
@@ -84,52 +78,10 @@ bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data)
     return false;
 }
 
-void CBaseCoreDSPFilter::UpdateOutputs()
+void CBaseCoreDSPFilter::UpdateOutputs() noexcept
 {
     UpdateOutputParams();
     UpdateOutputCurves();
-}
-
-Containers::IValueVector<float>& CBaseCoreDSPFilter::GetOutputParamValues()
-{
-    static CParamsValues empty(0, nullptr);
-    return empty;
-}
-
-Containers::IValueVector<const char*>& CBaseCoreDSPFilter::GetOutputStrings()
-{
-    static Containers::TValueVector<const char*, Core::CCharString> empty;
-    return empty;
-}
-
-IFilter::Functions& CBaseCoreDSPFilter::GetOutputCurves()
-{
-    static Containers::TPointersValueVector<Math::IFunction> empty;
-    return empty;
-}
-
-IFilter::DirtyFlags& CBaseCoreDSPFilter::GetOutputCurvesDirty()
-{
-    static EmptyDirtyFlags empty(0, nullptr);
-    return empty;
-}
-
-IFilter::BinaryFunctions& CBaseCoreDSPFilter::GetOutputSurfaces()
-{
-    static Containers::TPointersValueVector<Math::IBinaryFunction> empty;
-    return empty;
-}
-
-IFilter::DirtyFlags& CBaseCoreDSPFilter::GetOutputSurfacesDirty()
-{
-    static EmptyDirtyFlags empty(0, nullptr);
-    return empty;
-}
-
-const ILegacyPresets& CBaseCoreDSPFilter::GetLegacyPresets() const
-{
-    static const CLegacyPresets empty(0, nullptr);
-    return empty;
 }
 
 void CBaseCoreDSPFilter::SetInputParamInfos(const ConstParamInfos& infos)

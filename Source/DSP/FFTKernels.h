@@ -29,6 +29,21 @@ void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables);
 
 bool AVX2FMAAvailable();
 
+// The transform kernels RealFFT can run on: the portable one (vectorised with SSE2 where the processor
+// has it, plain C++ elsewhere) and the AVX2 and FMA one.
+enum class EFFTKernel
+{
+    kPortable,
+    kAVX2
+};
+
+// The fastest kernel this processor runs.
+EFFTKernel BestFFTKernel();
+
+// RealFFT on the given kernel, for tests and benchmarks that set the kernels side by side; kAVX2 only
+// when AVX2FMAAvailable() is true.
+void RealFFTOn(EFFTKernel kernel, int n, int sign, double* a, int* ip, double* w) noexcept;
+
 // Puts the count complex values into bit-reversed index order (shared by both kernels).
 void BitReversePermute(int count, double* x, const CTables& tables);
 

@@ -24,13 +24,16 @@ std::vector<double> Signal(int n)
     return x;
 }
 
-// Argument 0: the kernel (0 portable, 1 AVX2 and FMA), argument 1: the size.
+// Argument 0: the kernel (0 portable, 1 AVX2 and FMA, 2 AVX-512), argument 1: the size.
 void BM_RealFFT(benchmark::State& state)
 {
     const auto kernel = static_cast<Kernels::EFFTKernel>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    if (kernel == Kernels::EFFTKernel::kAVX2 && !Kernels::AVX2FMAAvailable()) {
-        state.SkipWithError("no AVX2 and FMA on this processor");
+    const bool runs = kernel == Kernels::EFFTKernel::kPortable ||
+                      (kernel == Kernels::EFFTKernel::kAVX2 && Kernels::AVX2FMAAvailable()) ||
+                      (kernel == Kernels::EFFTKernel::kAVX512 && Kernels::AVX512Available());
+    if (!runs) {
+        state.SkipWithError("the processor lacks this kernel's instructions");
         return;
     }
     const std::vector<double> input = Signal(n);
@@ -80,7 +83,7 @@ void BM_FftwHalfComplexInPlace(benchmark::State& state)
     fftw_free(a);
 }
 
-BENCHMARK(BM_RealFFT)->ArgsProduct({{0, 1}, benchmark::CreateRange(512, 16384, 2)});
+BENCHMARK(BM_RealFFT)->ArgsProduct({{0, 1, 2}, benchmark::CreateRange(512, 16384, 2)});
 BENCHMARK(BM_FftwRealToComplex)->RangeMultiplier(2)->Range(512, 16384);
 BENCHMARK(BM_FftwHalfComplexInPlace)->RangeMultiplier(2)->Range(512, 16384);
 

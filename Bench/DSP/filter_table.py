@@ -15,7 +15,7 @@ import sys
 PRECISIONS = range(1, 11)
 BLOCKS = (64, 480, 4096)
 SIZES = (512, 1024, 2048, 4096, 8192, 16384)
-KERNELS = {0: "portable (SSE2)", 1: "AVX2+FMA"}
+KERNELS = {0: "portable (SSE2)", 1: "AVX2+FMA", 2: "AVX-512"}
 
 
 def run(bench, repetitions, extra):

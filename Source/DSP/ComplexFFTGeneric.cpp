@@ -1,5 +1,6 @@
 #include "DSP/FFTKernels.h"
 
+#include <array>
 #include <bit>
 #include <utility>
 
@@ -338,24 +339,23 @@ struct CValue
     double im;
 };
 
-// For small counts: every index pair visited once, with the pairs taken along rows.
-void BitReverseByRows(int count, CValue* values, const CTables& tables, int low, int high)
+// Every byte's bits in reverse order.
+constexpr auto kReversedBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        for (int bit = 0; bit < 8; ++bit)
+            table[i] |= static_cast<unsigned char>(((i >> bit) & 1) << (7 - bit));
+    return table;
+}();
+
+// For small counts (up to 256 values): each index against its reversal, read from the byte table.
+void BitReverseSmall(int count, CValue* values, int bits)
 {
-    const int shift = tables.bitReversalBits - low;
-    const int lowCount = 1 << low;
-    const int middleCount = 1 << (high - low);
-    for (int hi = 0; hi < lowCount; ++hi) {
-        const int reversedHi = tables.bitReversal[hi] >> shift;
-        for (int mid = 0; mid < middleCount; ++mid) {
-            const int middle = mid << low;
-            CValue* row = values + ((hi << high) | middle);
-            for (int reversedLo = hi + 1; reversedLo < lowCount; ++reversedLo) {
-                const int lo = tables.bitReversal[reversedLo] >> shift;
-                std::swap(row[lo], values[(reversedLo << high) | middle | reversedHi]);
-            }
-        }
+    for (int i = 1; i + 1 < count; ++i) {
+        const int reversed = kReversedBytes[i] >> (8 - bits);
+        if (reversed > i)
+            std::swap(values[i], values[reversed]);
     }
-    (void)count;
 }
 
 // Tiles of 4 x 4 values: four consecutive values in each of four rows a quarter of the rows apart.
@@ -406,7 +406,7 @@ void BitReversePermute(int count, double* x, const CTables& tables)
     if (low >= 4)
         BitReverseByTiles(values, tables, low, high);
     else
-        BitReverseByRows(count, values, tables, low, high);
+        BitReverseSmall(count, values, bits);
 }
 
 void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct)
@@ -442,8 +442,25 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 bool AVX2FMAAvailable()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();  // returns at once once done; makes the answer valid even during static set-up
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    // Asked once per process (the first call is made at set-up) and kept: the transforms ask per call.
+    static const bool available = [] {
+        __builtin_cpu_init();  // makes the answer valid even during static set-up
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return available;
+#else
+    return false;
+#endif
+}
+
+bool AVX512Available()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return AVX2FMAAvailable() && __builtin_cpu_supports("avx512f");
+    }();
+    return available;
 #else
     return false;
 #endif

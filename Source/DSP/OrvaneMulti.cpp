@@ -7,8 +7,10 @@
 #include "Math/BinaryFunction.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace PluginsFilters {
@@ -238,12 +240,29 @@ void COrvaneMulti::ClampValues(const Containers::IConstValueVector<float>& value
     }
 }
 
+bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>& values) noexcept
+{
+    const int count = std::min(values.GetCount(), static_cast<int>(kParamCount));
+    bool same = count == m_RawCount;
+    for (int i = 0; i < count; ++i) {
+        const float value = values.GetValue(i);
+        same = same && std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(m_RawValues[i]);
+        m_RawValues[i] = value;
+    }
+    m_RawCount = count;
+    return same;
+}
+
 void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& values) noexcept
 {
     if (GetSampleRate() == 0)
         return;
     float v[kParamCount];
-    ClampValues(values, v);
+    // The values last applied are those of the same raw values (the descriptions do not change).
+    if (RememberRawValues(values) && m_AppliedRate != 0)
+        std::copy_n(m_AppliedValues, kParamCount, v);
+    else
+        ClampValues(values, v);
     // The values of almost every block are those of the block before: then the analysers already
     // have them, and only the second analyser's clearing in Mono remains to do.
     if (m_AppliedRate == GetSampleRate() && std::equal(v, v + kParamCount, m_AppliedValues)) {

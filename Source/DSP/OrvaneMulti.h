@@ -78,6 +78,10 @@ private:
     const CSpectrumCurve& AnalyserCurve(const CAnalyzer& analyser, int kind) const;
     // The values held within their descriptions' ranges; a NaN takes the default.
     void ClampValues(const Zephal::Containers::IConstValueVector<float>& values, float* clamped) noexcept;
+    // Keeps the raw values (up to kParamCount of them) and tells whether they are bit for bit those
+    // kept before: almost every block brings the values of the block before, and holding them within
+    // their ranges costs more than the rest of a short block's parameter work.
+    bool RememberRawValues(const Zephal::Containers::IConstValueVector<float>& values) noexcept;
 
     Zephal::Audio::DSP::CProcessInfo m_ProcessInfo;
     CAnalyzer m_Analyzer1;
@@ -92,6 +96,8 @@ private:
     // a rate of 0 means none yet (a copy starts with none: its analysers are fresh).
     float m_AppliedValues[kParamCount] = {};
     double m_AppliedRate = 0;
+    float m_RawValues[kParamCount] = {};
+    int m_RawCount = -1;
 };
 
 }  // namespace PluginsFilters

@@ -21,7 +21,9 @@ using Kernels::EFFTKernel;
 
 void ComplexFFT(EFFTKernel kernel, int count, double* x, bool positive, const Kernels::CTables& tables)
 {
-    if (kernel == EFFTKernel::kAVX2)
+    if (kernel == EFFTKernel::kAVX512)
+        Kernels::ComplexFFTAVX512(count, x, positive, tables);
+    else if (kernel == EFFTKernel::kAVX2)
         Kernels::ComplexFFTAVX2(count, x, positive, tables);
     else
         Kernels::ComplexFFTGeneric(count, x, positive, tables);
@@ -29,7 +31,9 @@ void ComplexFFT(EFFTKernel kernel, int count, double* x, bool positive, const Ke
 
 void RealSplit(EFFTKernel kernel, int n, double* a, bool forward, int nc, const double* ct)
 {
-    if (kernel == EFFTKernel::kAVX2)
+    if (kernel == EFFTKernel::kAVX512)
+        Kernels::RealSplitAVX512(n, a, forward, nc, ct);
+    else if (kernel == EFFTKernel::kAVX2)
         Kernels::RealSplitAVX2(n, a, forward, nc, ct);
     else
         Kernels::RealSplitGeneric(n, a, forward, nc, ct);
@@ -86,6 +90,8 @@ void MakeFFTCosineTable(int nc, int* ip, double* ct)
 
 Kernels::EFFTKernel Kernels::BestFFTKernel()
 {
+    if (AVX512Available())
+        return EFFTKernel::kAVX512;
     return AVX2FMAAvailable() ? EFFTKernel::kAVX2 : EFFTKernel::kPortable;
 }
 

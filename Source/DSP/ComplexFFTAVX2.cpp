@@ -345,30 +345,27 @@ void RealSplit(int n, double* a, int nc, const double* ct, int first)
     }
 }
 
+// The transform with the given wide passes for each sign; counts below 8 go through the portable kernel.
+void Run(int count, double* x, bool positive, const CTables& tables, CPass positivePass, CPass negativePass)
+{
+    if (count < 8)
+        ComplexFFTGeneric(count, x, positive, tables);
+    else if (positive)
+        Transform<true>(count, x, tables, positivePass);
+    else
+        Transform<false>(count, x, tables, negativePass);
+}
+
 }  // namespace
 
 void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables)
 {
-    if (count < 8) {
-        ComplexFFTGeneric(count, x, positive, tables);
-        return;
-    }
-    if (positive)
-        Transform<true>(count, x, tables, &Radix4Pass<true>);
-    else
-        Transform<false>(count, x, tables, &Radix4Pass<false>);
+    Run(count, x, positive, tables, &Radix4Pass<true>, &Radix4Pass<false>);
 }
 
 void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables)
 {
-    if (count < 8) {
-        ComplexFFTGeneric(count, x, positive, tables);
-        return;
-    }
-    if (positive)
-        Transform<true>(count, x, tables, &WidePass<true>);
-    else
-        Transform<false>(count, x, tables, &WidePass<false>);
+    Run(count, x, positive, tables, &WidePass<true>, &WidePass<false>);
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

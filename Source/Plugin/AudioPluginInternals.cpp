@@ -127,20 +127,22 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
                                                      IStaticSettings* staticSettings, IPluginModelLoader* modelLoader)
     : m_Filter(filter), m_GUI(gui), m_BypassInfos(MakeBypassInfos()),
       m_InputParamInfos(&m_BypassInfos, &filter->GetInputParamInfos()),
-      m_OutputParamInfos(&filter->GetOutputParamInfos()),
+      m_OutputParamInfos(&filter->GetOutputParamInfos()), m_Model(modelLoader),
       m_MIDIController(m_InputParamInfos.GetCount(), m_OutputParamInfos->GetCount()), m_History(this),
       m_StaticSettings(staticSettings),
       m_CurveHolders(filter->GetOutputCurveInfos(), filter->GetOutputCurves(), &m_Lock),
       m_StringHolders(filter->GetOutputStringInfos(), filter->GetOutputStrings(), &m_Lock),
       m_SurfaceHolders(filter->GetOutputSurfaceInfos(), filter->GetOutputSurfaces(), &m_Lock),
       m_StringChanged(static_cast<std::size_t>(filter->GetOutputStringInfos().GetCount()), 0),
-      m_PendingRefreshRate(NoPendingRate()), m_ModelLoader(modelLoader)
+      m_InputCCConnection(staticSettings->GetDefaultSettings().GetInputCCSettingsChangedEvent(), &m_InputCCListener),
+      m_OutputCCConnection(staticSettings->GetDefaultSettings().GetOutputCCSettingsChangedEvent(), &m_OutputCCListener),
+      m_AutomationConnection(staticSettings->GetDefaultSettings().GetAutomationSettingsChangedEvent(),
+                             &m_AutomationListener),
+      m_RefreshRateConnection(staticSettings->GetDefaultSettings().GetOutputRefreshRateChangedEvent(),
+                              &m_RefreshRateListener),
+      m_PendingRefreshRate(NoPendingRate())
 {
     CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
-    global.GetInputCCSettingsChangedEvent().AddListener(&m_InputCCListener);
-    global.GetOutputCCSettingsChangedEvent().AddListener(&m_OutputCCListener);
-    global.GetAutomationSettingsChangedEvent().AddListener(&m_AutomationListener);
-    global.GetOutputRefreshRateChangedEvent().AddListener(&m_RefreshRateListener);
     if (productInfo != nullptr)
         m_ProductInfo = std::make_unique<DataModel::Objects::CProductInfo>(
             productInfo->GetName(), productInfo->GetVersion(), productInfo->GetLegalNotice(),
@@ -163,15 +165,11 @@ CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
 {
     if (m_GUI)
         m_GUI->SetConnections(nullptr);
+    m_Model.Attach(nullptr);
     m_GUI.reset();
     m_Filter.reset();
     m_ProductInfo.reset();
     m_Presets.reset();
-    CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
-    global.GetInputCCSettingsChangedEvent().RemoveListener(&m_InputCCListener);
-    global.GetOutputCCSettingsChangedEvent().RemoveListener(&m_OutputCCListener);
-    global.GetAutomationSettingsChangedEvent().RemoveListener(&m_AutomationListener);
-    global.GetOutputRefreshRateChangedEvent().RemoveListener(&m_RefreshRateListener);
 }
 
 const DataModel::Objects::IConstProductInfo* CAudioPluginInternalsBase::GetProductInfo() const
@@ -202,6 +200,8 @@ void CAudioPluginInternalsBase::OnHostInitialized(IInputParams* inputs, IOutputP
     m_Connections.m_PluginState = this;
     m_Connections.m_HistoryManager = &m_History;
     m_Connections.m_Presets = m_Presets.get();
+    m_Connections.m_PluginModel = &m_Model;
+    m_Model.Attach(&m_Connections);
     if (m_GUI)
         m_GUI->SetConnections(&m_Connections);
 }
@@ -210,6 +210,7 @@ void CAudioPluginInternalsBase::DetachGUI()
 {
     if (m_GUI)
         m_GUI->SetConnections(nullptr);
+    m_Model.Attach(nullptr);
 }
 
 void CAudioPluginInternalsBase::OnInputCCSettingsChanged()
@@ -346,7 +347,7 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
              result;
     const CEmptyState empty;
     result = stream.WriteObject("GUI", m_GUI ? static_cast<const Serialization::ISerialize&>(*m_GUI) : empty) && result;
-    result = stream.WriteObject("model", empty) && result;
+    result = stream.WriteObject("model", m_Model) && result;
     result =
         WriteSettings(stream, "AutomationOutputDefault", m_AutomationOutputDefault.Get(), "AutomationOutputSettings",
                       TVectorSerializer<CAutomationSettingVector>(
@@ -390,6 +391,8 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
 
     if (m_GUI && !stream.ReadObject("GUI", *m_GUI))
         m_GUI->DeSerialize(Serialization::CMemDataObject());
+    if (!stream.ReadObject("model", m_Model))
+        m_Model.DeSerialize(Serialization::CMemDataObject());
 
     global.GetAutomationSettings(m_MIDIController.GetAutomationSettings());
     m_AutomationOutputDefault.Set(true);

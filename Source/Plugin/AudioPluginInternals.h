@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/CallbackHelper.h"
 #include "Core/CharString.h"
 #include "Core/Command.h"
 #include "Core/CriticalSection.h"
@@ -15,6 +16,7 @@
 #include "DataModel/ParamInfo.h"
 #include "DataModel/ProductInfo.h"
 #include "Plugin/AudioPluginDefaultSettings.h"
+#include "Plugin/AudioPluginModel.h"
 #include "Plugin/AudioPluginPresets.h"
 #include "Plugin/GUIConnections.h"
 #include "Plugin/MIDIController.h"
@@ -64,9 +66,11 @@ public:
     const DataModel::Objects::IConstProductInfo* GetProductInfo() const;
 
     // Host initialisation, once, after SetSampleRate: fills the connections record with the host
-    // parameters and hands it to the window controller.
+    // parameters, attaches the plug-in model to it (which reads the model documents when they exist)
+    // and hands it to the window controller.
     void OnHostInitialized(IInputParams* inputs, IOutputParams* outputs);
-    // Detaches the window controller from the instance (before the host binding goes).
+    // Detaches the window controller and the plug-in model from the instance (before the host
+    // binding goes); the model's documents are unloaded.
     void DetachGUI();
 
     // Main thread, before rendering: the sample rate of the pacing (data is due at the next test),
@@ -102,6 +106,8 @@ public:
     // The factory presets: those of the factory preset file when it could be loaded, else the
     // filter's built-in ones.
     IPresets& GetPresets() { return *m_Presets; }
+    // The models read from the data folder's "Model" folder at host initialisation.
+    CAudioPluginModel& GetPluginModel() { return m_Model; }
     CAudioPluginDefaultSettings& GetDefaultSettings() { return m_StaticSettings->GetDefaultSettings(); }
     const IAudioPluginDataPath& GetFilePaths() { return m_StaticSettings->GetFilePaths(); }
     CCurveHolders& GetOutputCurves() { return m_CurveHolders; }
@@ -141,6 +147,7 @@ private:
     Containers::TVectorMux<DataModel::Objects::IConstParamInfo> m_InputParamInfos;
     ParamInfos* m_OutputParamInfos;
     CGUIConnections m_Connections;
+    CAudioPluginModel m_Model;
     std::unique_ptr<DataModel::Objects::CProductInfo> m_ProductInfo;
     CMIDIController m_MIDIController;
     Core::TValue<bool> m_MIDIInputDefault{true};
@@ -159,10 +166,15 @@ private:
     Listener m_OutputCCListener{this, &CAudioPluginInternalsBase::OnOutputCCSettingsChanged};
     Listener m_AutomationListener{this, &CAudioPluginInternalsBase::OnAutomationSettingsChanged};
     Listener m_RefreshRateListener{this, &CAudioPluginInternalsBase::OnOutputRefreshRateChanged};
+    // Keep the four listeners on the global settings' events while the internals live (also when
+    // construction stops half-way).
+    CoreUtilities::CCallbackHelper m_InputCCConnection;
+    CoreUtilities::CCallbackHelper m_OutputCCConnection;
+    CoreUtilities::CCallbackHelper m_AutomationConnection;
+    CoreUtilities::CCallbackHelper m_RefreshRateConnection;
     DSP::COutputDataSync m_OutputDataSync;
     // A rate the global settings changed to, waiting for the audio thread (NaN: none).
     std::atomic<double> m_PendingRefreshRate;
-    IPluginModelLoader* m_ModelLoader;
     std::unique_ptr<IPresets> m_Presets;
 };
 

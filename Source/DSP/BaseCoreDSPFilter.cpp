@@ -48,7 +48,7 @@ void CBaseCoreDSPFilter::SetSampleRate(double sampleRate, bool& resetParameters)
     UpdateOutputs();
 }
 
-void CBaseCoreDSPFilter::Process(const CProcessData& data) noexcept
+void CBaseCoreDSPFilter::Process(const CProcessData& data)
 {
     m_SilentSamples = 0;
     if (data.inputs != nullptr && data.outputs != nullptr)
@@ -56,7 +56,7 @@ void CBaseCoreDSPFilter::Process(const CProcessData& data) noexcept
     PostProcess(data);
 }
 
-bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data) noexcept
+bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data)
 {
     if (data.outputs == nullptr)
         return false;
@@ -78,7 +78,7 @@ bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data) noexcept
     return false;
 }
 
-void CBaseCoreDSPFilter::UpdateOutputs() noexcept
+void CBaseCoreDSPFilter::UpdateOutputs()
 {
     UpdateOutputParams();
     UpdateOutputCurves();

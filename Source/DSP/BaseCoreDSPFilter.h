@@ -21,7 +21,8 @@ namespace Zephal::Audio::DSP {
 
 // The common block logic of every filter: sample rate, description lists, silent input with a
 // tail, output update. Derived filters do the signal processing in the hooks; the hooks called from
-// the block operations run on the audio thread and must neither throw, allocate nor lock.
+// the block operations run on the audio thread and must neither throw, allocate nor lock (a final
+// filter declares its overrides noexcept, as the analyser does; the base leaves that to it).
 // Outputs of a kind the filter does not have are empty vectors of its own, never shared with
 // another instance (a host runs instances on several threads).
 class CBaseCoreDSPFilter : public virtual IFilter
@@ -35,12 +36,12 @@ public:
     void SetSampleRate(double sampleRate, bool& resetParameters) override;
     const ConstParamInfos& GetInputParamInfos() const override { return m_InputParamInfos; }
     ParamInfos& GetInputParamInfos() override { return m_InputParamInfos; }
-    void UpdateParameters(const Containers::IConstValueVector<float>&) noexcept override {}
+    void UpdateParameters(const Containers::IConstValueVector<float>&) override {}
     int GetTailLength() const override { return m_TailLength; }
-    void Process(const CProcessData& data) noexcept override;
-    bool ProcessSilentInput(const CProcessData& data) noexcept override;
+    void Process(const CProcessData& data) override;
+    bool ProcessSilentInput(const CProcessData& data) override;
     IOutputDataSync* GetOutputDataSync() override { return nullptr; }
-    void UpdateOutputs() noexcept override;
+    void UpdateOutputs() override;
     const ConstParamInfos& GetOutputParamInfos() const override { return m_OutputParamInfos; }
     ParamInfos& GetOutputParamInfos() override { return m_OutputParamInfos; }
     Containers::IValueVector<float>& GetOutputParamValues() override { return m_NoParamValues; }
@@ -61,20 +62,20 @@ public:
 
 protected:
     // Audio thread.
-    virtual void SkipSamples(int) noexcept {}
+    virtual void SkipSamples(int) {}
     // Audio thread, from UpdateOutputs.
-    virtual void UpdateOutputParams() noexcept {}
+    virtual void UpdateOutputParams() {}
     // Audio thread, from UpdateOutputs.
-    virtual void UpdateOutputCurves() noexcept {}
+    virtual void UpdateOutputCurves() {}
     // Main thread, from SetSampleRate: the place to size what the audio thread uses; may allocate.
     virtual void OnSampleRateChanged(bool&) {}
     // Main thread, from SetSampleRate; no allocation (the audio thread may restart a filter too).
-    virtual void Reset() noexcept {}
+    virtual void Reset() {}
     // Audio thread.
-    virtual void PostProcess(const CProcessData&) noexcept {}
+    virtual void PostProcess(const CProcessData&) {}
     // Audio thread.
     virtual void ProcessAudio(Containers::IVector<IAudioStream>& inputs, Containers::IVector<IAudioStream>& outputs,
-                              int sampleCount, const IParamsVariations* variations) noexcept = 0;
+                              int sampleCount, const IParamsVariations* variations) = 0;
 
     void SetInputParamInfos(const ConstParamInfos& infos);
     void SetOutputCurveInfos(const ConstCurveInfos& infos);

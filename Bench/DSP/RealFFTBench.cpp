@@ -1,6 +1,6 @@
-// The real transform beside FFTW's double-precision real transforms, planned with FFTW_MEASURE.
-// Every iteration copies the same input into the buffer and transforms it forward.
-#include "DSP/RealFFT.h"
+// The real transform on each of its kernels beside FFTW's double-precision real transforms, planned
+// with FFTW_MEASURE. Every iteration copies the same input into the buffer and transforms it forward.
+#include "DSP/FFTKernels.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace Kernels = Zephal::Audio::DSP::Algorithm::Kernels;
+
 std::vector<double> Signal(int n)
 {
     std::mt19937 generator(42);
@@ -22,16 +24,25 @@ std::vector<double> Signal(int n)
     return x;
 }
 
+// Argument 0: the kernel (0 portable, 1 AVX2 and FMA, 2 AVX-512), argument 1: the size.
 void BM_RealFFT(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
+    const auto kernel = static_cast<Kernels::EFFTKernel>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const bool runs = kernel == Kernels::EFFTKernel::kPortable ||
+                      (kernel == Kernels::EFFTKernel::kAVX2 && Kernels::AVX2FMAAvailable()) ||
+                      (kernel == Kernels::EFFTKernel::kAVX512 && Kernels::AVX512Available());
+    if (!runs) {
+        state.SkipWithError("the processor lacks this kernel's instructions");
+        return;
+    }
     const std::vector<double> input = Signal(n);
     double* a = fftw_alloc_real(n);
     std::vector<int> ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0);
     std::vector<double> w(n / 2);
     for (auto _ : state) {
         std::memcpy(a, input.data(), n * sizeof(double));
-        Zephal::Audio::DSP::Algorithm::RealFFT(n, 1, a, ip.data(), w.data());
+        Kernels::RealFFTOn(kernel, n, 1, a, ip.data(), w.data());
         benchmark::DoNotOptimize(a);
         benchmark::ClobberMemory();
     }
@@ -72,7 +83,7 @@ void BM_FftwHalfComplexInPlace(benchmark::State& state)
     fftw_free(a);
 }
 
-BENCHMARK(BM_RealFFT)->RangeMultiplier(2)->Range(512, 16384);
+BENCHMARK(BM_RealFFT)->ArgsProduct({{0, 1, 2}, benchmark::CreateRange(512, 16384, 2)});
 BENCHMARK(BM_FftwRealToComplex)->RangeMultiplier(2)->Range(512, 16384);
 BENCHMARK(BM_FftwHalfComplexInPlace)->RangeMultiplier(2)->Range(512, 16384);
 

@@ -1,23 +1,29 @@
 #!/usr/bin/env python3
-"""Runs the DSP benchmarks once and prints the analyser filter's cost table from the medians.
+"""Runs the DSP benchmarks once and prints the analyser filter's and the transform's cost tables.
 
-Usage: filter_table.py <path to dsp_bench> [repetitions]
+Usage: filter_table.py <path to dsp_bench> [repetitions] [extra benchmark flags...]
 
-One run measures, side by side, the filter per second of stereo 48 kHz audio at Precision 5 and 10,
-the bare transforms of the same frames, and the real transform beside FFTW at the two frame sizes.
+One run, with the benchmarks interleaved at random so that load from other processes falls on every
+side alike, measures: the filter per second of stereo 48 kHz audio at every Precision and three block
+sizes, FFTW's and our bare transforms of the same frames, and the real transform on each kernel beside
+FFTW at every size from 512 to 16384. Figures are medians of the repetitions, in CPU time.
 """
 import json
 import subprocess
 import sys
 
-PRECISIONS = {5: 512, 10: 16384}
+PRECISIONS = range(1, 11)
+BLOCKS = (64, 480, 4096)
+SIZES = (512, 1024, 2048, 4096, 8192, 16384)
+KERNELS = {0: "portable (SSE2)", 1: "AVX2+FMA", 2: "AVX-512"}
 
 
-def run(bench, repetitions):
-    pattern = "OrvaneMultiSecond|BareFFTSecond|(RealFFT|Fftw[A-Za-z]*)/(512|16384)$"
+def run(bench, repetitions, extra):
+    pattern = "OrvaneMultiSecond|BareFFTSecond|FftwFFTSecond|RealFFT/|FftwRealToComplex|FftwHalfComplex"
     output = subprocess.run(
         [bench, f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+         "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
+         "--benchmark_format=json"] + extra,
         check=True, capture_output=True, text=True).stdout
     medians = {}
     for entry in json.loads(output)["benchmarks"]:
@@ -31,28 +37,44 @@ def milliseconds(entry):
     return entry["cpu_time"] * scale
 
 
+def filter_table(medians):
+    print("| Precision | N | block | filter ms per s | x real time | FFTW ms per s | filter / FFTW | our FFT ms per s "
+          "| filter / our FFT |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for precision in PRECISIONS:
+        fftw = milliseconds(medians[f"BM_FftwFFTSecond/{precision}"])
+        ours = milliseconds(medians[f"BM_BareFFTSecond/{precision}"])
+        for block in BLOCKS:
+            filt = medians[f"BM_OrvaneMultiSecond/{precision}/{block}"]
+            cost = milliseconds(filt)
+            print(f"| {precision} | {1 << (precision + 4)} | {block} | {cost:.3f} | {filt['x_realtime']:.0f} | "
+                  f"{fftw:.3f} | {cost / fftw:.2f} | {ours:.3f} | {cost / ours:.2f} |")
+
+
+def fft_table(medians):
+    print("| N | kernel | RealFFT us | FFTW r2c us | FFTW r2hc in place us | RealFFT / best FFTW |")
+    print("|---|---|---|---|---|---|")
+    for size in SIZES:
+        r2c = milliseconds(medians[f"BM_FftwRealToComplex/{size}"]) * 1e3
+        r2hc = milliseconds(medians[f"BM_FftwHalfComplexInPlace/{size}"]) * 1e3
+        for kernel, name in KERNELS.items():
+            entry = medians.get(f"BM_RealFFT/{kernel}/{size}")
+            if entry is None:
+                continue
+            ours = milliseconds(entry) * 1e3
+            print(f"| {size} | {name} | {ours:.2f} | {r2c:.2f} | {r2hc:.2f} | {ours / min(r2c, r2hc):.2f} |")
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    medians = run(sys.argv[1], repetitions)
+    medians = run(sys.argv[1], repetitions, sys.argv[3:])
     print(f"medians of {repetitions} repetitions, CPU time")
-    print("| Precision | N | filter ms per s of audio | x real time | bare FFT ms per s | filter / bare FFT |")
-    print("|---|---|---|---|---|---|")
-    for precision, size in PRECISIONS.items():
-        filt = medians[f"BM_OrvaneMultiSecond/{precision}"]
-        bare = medians[f"BM_BareFFTSecond/{precision}"]
-        ratio = milliseconds(filt) / milliseconds(bare)
-        print(f"| {precision} | {size} | {milliseconds(filt):.3f} | {filt['x_realtime']:.0f} | "
-              f"{milliseconds(bare):.3f} | {ratio:.2f} |")
     print()
-    print("| N | RealFFT us | FFTW r2c us | FFTW r2hc in place us | RealFFT / best FFTW |")
-    print("|---|---|---|---|---|")
-    for size in PRECISIONS.values():
-        ours = milliseconds(medians[f"BM_RealFFT/{size}"]) * 1e3
-        r2c = milliseconds(medians[f"BM_FftwRealToComplex/{size}"]) * 1e3
-        r2hc = milliseconds(medians[f"BM_FftwHalfComplexInPlace/{size}"]) * 1e3
-        print(f"| {size} | {ours:.2f} | {r2c:.2f} | {r2hc:.2f} | {ours / min(r2c, r2hc):.2f} |")
+    filter_table(medians)
+    print()
+    fft_table(medians)
 
 
 if __name__ == "__main__":

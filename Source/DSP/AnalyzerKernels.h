@@ -1,7 +1,8 @@
 #pragma once
 
-// The per-bin and per-sample loops of the FFT analyser, in a portable form and an AVX2 form chosen at
-// run time. Both forms do the same IEEE operations in the same order, so they give the same bits.
+// The per-bin and per-sample loops of the FFT analyser, in a portable form, an AVX2 form and (for the
+// three loops that matter) an AVX-512 form, the widest the processor runs chosen at run time. All
+// forms do the same IEEE operations in the same order, so they give the same bits.
 // Internal to the DSP library (and its tests).
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
@@ -15,6 +16,7 @@ double Log10(double x);
 // a finite number taken as 0.
 void WindowSamplesGeneric(const float* x, const double* window, double* out, int count);
 void WindowSamplesAVX2(const float* x, const double* window, double* out, int count);
+void WindowSamplesAVX512(const float* x, const double* window, double* out, int count);
 
 // The smoothing constants of one completed frame.
 struct CSmoothing
@@ -33,6 +35,7 @@ float SmoothPower(double p, float old, const CSmoothing& smoothing);
 // most FLT_MAX, then SmoothPower.
 void SmoothPowersGeneric(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
 void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
+void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
 
 // What turns the powers into the three curves at one curve update.
 struct CLevelSettings
@@ -53,6 +56,8 @@ void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& se
                          float* average);
 void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
                       float* average);
+void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                        float* average);
 
 // The largest of start and the count powers, none of which is NaN (so the order of comparison does
 // not matter).

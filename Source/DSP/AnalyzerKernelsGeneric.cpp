@@ -88,7 +88,9 @@ float LargestPowerGeneric(const float* power, int count, float start)
 
 void WindowSamples(const float* x, const double* window, double* out, int count)
 {
-    if (AVX2FMAAvailable())
+    if (AVX512Available())
+        WindowSamplesAVX512(x, window, out, count);
+    else if (AVX2FMAAvailable())
         WindowSamplesAVX2(x, window, out, count);
     else
         WindowSamplesGeneric(x, window, out, count);
@@ -96,7 +98,9 @@ void WindowSamples(const float* x, const double* window, double* out, int count)
 
 void SmoothPowers(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
 {
-    if (AVX2FMAAvailable())
+    if (AVX512Available())
+        SmoothPowersAVX512(a, first, end, smoothing, power);
+    else if (AVX2FMAAvailable())
         SmoothPowersAVX2(a, first, end, smoothing, power);
     else
         SmoothPowersGeneric(a, first, end, smoothing, power);
@@ -105,7 +109,9 @@ void SmoothPowers(const double* a, int first, int end, const CSmoothing& smoothi
 void UpdateLevels(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
                   float* average)
 {
-    if (AVX2FMAAvailable())
+    if (AVX512Available())
+        UpdateLevelsAVX512(power, count, settings, instant, peak, average);
+    else if (AVX2FMAAvailable())
         UpdateLevelsAVX2(power, count, settings, instant, peak, average);
     else
         UpdateLevelsGeneric(power, count, settings, instant, peak, average);

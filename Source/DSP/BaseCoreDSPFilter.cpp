@@ -1,11 +1,7 @@
 #include "DSP/BaseCoreDSPFilter.h"
 
-#include "Core/ValueVector.h"
-#include "DSP/Collection.h"
 #include "DSP/EmptyStreams.h"
-#include "DSP/PointersValueVector.h"
 #include "DSP/StreamFunctions.h"
-#include "Math/FunctionModel.h"
 
 #include <limits>
 
@@ -20,8 +16,6 @@ void CopyCollection(C& target, const C& source)
     for (int i = 0; i < source.GetCount(); ++i)
         target.GetVector()[i] = source.GetVector()[i];
 }
-
-using EmptyDirtyFlags = CoreUtilities::TCollection<Core::CDirty, Core::IDirty>;
 
 }  // namespace
 
@@ -88,48 +82,6 @@ void CBaseCoreDSPFilter::UpdateOutputs()
 {
     UpdateOutputParams();
     UpdateOutputCurves();
-}
-
-Containers::IValueVector<float>& CBaseCoreDSPFilter::GetOutputParamValues()
-{
-    static CParamsValues empty(0, nullptr);
-    return empty;
-}
-
-Containers::IValueVector<const char*>& CBaseCoreDSPFilter::GetOutputStrings()
-{
-    static Containers::TValueVector<const char*, Core::CCharString> empty;
-    return empty;
-}
-
-IFilter::Functions& CBaseCoreDSPFilter::GetOutputCurves()
-{
-    static Containers::TPointersValueVector<Math::IFunction> empty;
-    return empty;
-}
-
-IFilter::DirtyFlags& CBaseCoreDSPFilter::GetOutputCurvesDirty()
-{
-    static EmptyDirtyFlags empty(0, nullptr);
-    return empty;
-}
-
-IFilter::BinaryFunctions& CBaseCoreDSPFilter::GetOutputSurfaces()
-{
-    static Containers::TPointersValueVector<Math::IBinaryFunction> empty;
-    return empty;
-}
-
-IFilter::DirtyFlags& CBaseCoreDSPFilter::GetOutputSurfacesDirty()
-{
-    static EmptyDirtyFlags empty(0, nullptr);
-    return empty;
-}
-
-const ILegacyPresets& CBaseCoreDSPFilter::GetLegacyPresets() const
-{
-    static const CLegacyPresets empty(0, nullptr);
-    return empty;
 }
 
 void CBaseCoreDSPFilter::SetInputParamInfos(const ConstParamInfos& infos)

@@ -190,8 +190,17 @@ void Leaves16(int count, double* x, const CTables& tables)
     }
 }
 
+// The radix-4 pass over blocks of 64 values and more: this kernel's own, or the AVX-512 one.
+using CPass = void (*)(double* x, int count, int size, const CTables& tables);
+
 template <bool Positive>
-void Radix4Passes(int count, double* x, int size, const CTables& tables)
+void WidePass(double* x, int count, int size, const CTables& tables)
+{
+    Radix4PassAVX512(x, count, size, Positive, tables);
+}
+
+template <bool Positive>
+void Radix4Passes(int count, double* x, int size, const CTables& tables, CPass pass)
 {
     if (size == 4) {
         Leaves4<Positive>(count, x);
@@ -199,11 +208,11 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables)
     }
     // Breadth-first while the blocks exceed the cache, then depth-first block by block.
     for (; size > kCacheBlock; size /= 4)
-        Radix4Pass<Positive>(x, count, size, tables);
+        pass(x, count, size, tables);
     for (int block = 0; block < count; block += size) {
         double* b = x + 2 * block;
         for (int s = size; s >= 64; s /= 4)
-            Radix4Pass<Positive>(b, size, s, tables);
+            pass(b, size, s, tables);
         Leaves16<Positive>(size, b, tables);
     }
 }
@@ -278,27 +287,28 @@ void BitReverse(int count, double* x, const CTables& tables)
 }
 
 template <bool Positive>
-void Transform(int count, double* x, const CTables& tables)
+void Transform(int count, double* x, const CTables& tables, CPass pass)
 {
     int size = count;
     if (__builtin_ctz(static_cast<unsigned>(count)) % 2 != 0) {
         Radix2Pass<Positive>(count, x, tables);
         size /= 2;
     }
-    Radix4Passes<Positive>(count, x, size, tables);
+    Radix4Passes<Positive>(count, x, size, tables, pass);
     BitReverse(count, x, tables);
 }
 
-// Two bin pairs per step: bins j/2 and j/2 + 1 from the front, their partners from the back.
+// Two bin pairs per step: bins j/2 and j/2 + 1 from the front, their partners from the back, from
+// bin first / 2 on (first even).
 template <bool Forward>
-void RealSplit(int n, double* a, int nc, const double* ct)
+void RealSplit(int n, double* a, int nc, const double* ct, int first)
 {
     const int m = n / 2;
     const int ks = 2 * nc / m;
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d negateOdd = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
-    int j = 2;
-    int kk = ks;
+    int j = first;
+    int kk = first / 2 * ks;
     for (; j + 2 < m; j += 4, kk += 2 * ks) {
         __m256d cosine, sine;  // ct[nc - kk], ct[kk] for both bins, each duplicated
         if (ks == 1) {
@@ -335,18 +345,27 @@ void RealSplit(int n, double* a, int nc, const double* ct)
     }
 }
 
+// The transform with the given wide passes for each sign; counts below 8 go through the portable kernel.
+void Run(int count, double* x, bool positive, const CTables& tables, CPass positivePass, CPass negativePass)
+{
+    if (count < 8)
+        ComplexFFTGeneric(count, x, positive, tables);
+    else if (positive)
+        Transform<true>(count, x, tables, positivePass);
+    else
+        Transform<false>(count, x, tables, negativePass);
+}
+
 }  // namespace
 
 void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables)
 {
-    if (count < 8) {
-        ComplexFFTGeneric(count, x, positive, tables);
-        return;
-    }
-    if (positive)
-        Transform<true>(count, x, tables);
-    else
-        Transform<false>(count, x, tables);
+    Run(count, x, positive, tables, &Radix4Pass<true>, &Radix4Pass<false>);
+}
+
+void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables)
+{
+    Run(count, x, positive, tables, &WidePass<true>, &WidePass<false>);
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels
@@ -355,10 +374,15 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 void RealSplitAVX2(int n, double* a, bool forward, int nc, const double* ct)
 {
+    RealSplitTailAVX2(n, a, forward, nc, ct, 2);
+}
+
+void RealSplitTailAVX2(int n, double* a, bool forward, int nc, const double* ct, int first)
+{
     if (forward)
-        RealSplit<true>(n, a, nc, ct);
+        RealSplit<true>(n, a, nc, ct, first);
     else
-        RealSplit<false>(n, a, nc, ct);
+        RealSplit<false>(n, a, nc, ct, first);
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

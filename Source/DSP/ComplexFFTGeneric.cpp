@@ -1,16 +1,95 @@
 #include "DSP/FFTKernels.h"
 
+#include <array>
 #include <bit>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd), then radix-4
-// passes down to blocks of four, which leaves the spectrum in bit-reversed order; one permutation
-// restores the natural order.
+// passes down to blocks of sixteen, breadth-first while the blocks exceed the first-level cache and
+// block by block below, and a last pair of radix-4 passes on each block of sixteen; this leaves the
+// spectrum in bit-reversed order, and one permutation restores the natural order. Each pass derives
+// the twiddles of one butterfly position once and applies them to every block.
+//
+// A complex value is one SSE2 register on x86 (every x86-64 processor has SSE2), two doubles elsewhere;
+// the passes are written once over either form.
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {
 
+constexpr int kCacheBlock = 2048;  // complex values (32 KB) transformed depth-first
+
+#if defined(__SSE2__)
+
 struct CComplex
+{
+    __m128d v;  // re, im
+};
+
+// A root of unity ready for multiplication: its real part in both lanes, its imaginary part negated
+// in the low lane.
+struct CTwiddle
+{
+    __m128d re;
+    __m128d im;
+};
+
+inline CComplex Load(const double* p)
+{
+    return {_mm_loadu_pd(p)};
+}
+inline void Store(double* p, CComplex a)
+{
+    _mm_storeu_pd(p, a.v);
+}
+inline CComplex Add(CComplex a, CComplex b)
+{
+    return {_mm_add_pd(a.v, b.v)};
+}
+inline CComplex Sub(CComplex a, CComplex b)
+{
+    return {_mm_sub_pd(a.v, b.v)};
+}
+inline CComplex Swap(CComplex a)
+{
+    return {_mm_shuffle_pd(a.v, a.v, 1)};
+}
+inline CTwiddle MakeTwiddle(double re, double im)
+{
+    return {_mm_set1_pd(re), _mm_set_pd(im, -im)};
+}
+inline CComplex Mul(CComplex a, const CTwiddle& w)
+{
+    return {_mm_add_pd(_mm_mul_pd(a.v, w.re), _mm_mul_pd(Swap(a).v, w.im))};
+}
+// Multiplies by +i (positive) or -i: swaps the parts and negates the new real or imaginary one.
+inline CComplex MulUnit(CComplex a, bool positive)
+{
+    const __m128d sign = positive ? _mm_set_pd(0.0, -0.0) : _mm_set_pd(-0.0, 0.0);
+    return {_mm_xor_pd(Swap(a).v, sign)};
+}
+// (a.re - b.re, a.im + b.im) and (a.re + b.re, a.im - b.im): the real split's mixed sums.
+inline CComplex SubConjugate(CComplex a, CComplex b)
+{
+    return {_mm_add_pd(a.v, _mm_xor_pd(b.v, _mm_set_pd(0.0, -0.0)))};
+}
+inline CComplex AddConjugate(CComplex a, CComplex b)
+{
+    return {_mm_add_pd(a.v, _mm_xor_pd(b.v, _mm_set_pd(-0.0, 0.0)))};
+}
+
+#else
+
+struct CComplex
+{
+    double re;
+    double im;
+};
+
+struct CTwiddle
 {
     double re;
     double im;
@@ -20,10 +99,10 @@ inline CComplex Load(const double* p)
 {
     return {p[0], p[1]};
 }
-inline void Store(double* p, CComplex v)
+inline void Store(double* p, CComplex a)
 {
-    p[0] = v.re;
-    p[1] = v.im;
+    p[0] = a.re;
+    p[1] = a.im;
 }
 inline CComplex Add(CComplex a, CComplex b)
 {
@@ -33,70 +112,219 @@ inline CComplex Sub(CComplex a, CComplex b)
 {
     return {a.re - b.re, a.im - b.im};
 }
-inline CComplex Mul(CComplex a, CComplex b)
+inline CTwiddle MakeTwiddle(double re, double im)
 {
-    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+    return {re, im};
 }
-// Multiplies by +i (positive) or -i.
+inline CComplex Mul(CComplex a, const CTwiddle& w)
+{
+    return {a.re * w.re - a.im * w.im, a.im * w.re + a.re * w.im};
+}
 inline CComplex MulUnit(CComplex a, bool positive)
 {
     return positive ? CComplex{-a.im, a.re} : CComplex{a.im, -a.re};
 }
-
-// e^(s 2 pi i j / size) read from the table, j < size / 4.
-inline CComplex Twiddle(const CTables& tables, int j, int size, bool positive)
+inline CComplex SubConjugate(CComplex a, CComplex b)
 {
-    const double* p = tables.twiddles + 2 * (j * (tables.tableSize / size));
-    return {p[0], positive ? p[1] : -p[1]};
+    return {a.re - b.re, a.im + b.im};
+}
+inline CComplex AddConjugate(CComplex a, CComplex b)
+{
+    return {a.re + b.re, a.im - b.im};
 }
 
-void Radix2Pass(int count, double* x, bool positive, const CTables& tables)
+#endif
+
+// e^(s 2 pi i j / size) with its square and cube, j < size / 4. All three are read from the table of
+// the first quarter circle, a further quarter turn being a multiplication by i; reading them is both
+// cheaper and more accurate than multiplying.
+struct CTwiddles
+{
+    CTwiddle w1, w2, w3;
+};
+
+// The roots of one pass: e^(s 2 pi i m / size) for m < 3 size / 4.
+template <bool Positive>
+class TRoots
+{
+public:
+    TRoots(const CTables& tables, int size)
+        : m_Table(tables.twiddles), m_Stride(tables.tableSize / size), m_Quarter(size / 4)
+    {
+    }
+
+    CTwiddle At(int m) const
+    {
+        const int turns = m < m_Quarter ? 0 : (m < 2 * m_Quarter ? 1 : 2);
+        const double* p = m_Table + 2 * (m - turns * m_Quarter) * m_Stride;
+        const double re = turns == 0 ? p[0] : (turns == 1 ? -p[1] : -p[0]);
+        const double im = turns == 0 ? p[1] : (turns == 1 ? p[0] : -p[1]);
+        return MakeTwiddle(re, Positive ? im : -im);
+    }
+    CTwiddles Triple(int j) const { return {At(j), At(2 * j), At(3 * j)}; }
+
+private:
+    const double* m_Table;
+    int m_Stride;
+    int m_Quarter;
+};
+
+template <bool Positive>
+void Radix2Pass(int count, double* x, const CTables& tables)
 {
     const int half = count / 2;
     const int quarter = count / 4;
+    const TRoots<Positive> roots(tables, count);
     for (int j = 0; j < quarter; ++j) {
-        const CComplex w = Twiddle(tables, j, count, positive);
+        const CTwiddle w = roots.At(j);
         for (int k : {j, j + quarter}) {
             double* p0 = x + 2 * k;
             double* p1 = p0 + 2 * half;
             const CComplex a = Load(p0);
             const CComplex b = Load(p1);
-            const CComplex diff = k == j ? Sub(a, b) : MulUnit(Sub(a, b), positive);
+            const CComplex diff = k == j ? Sub(a, b) : MulUnit(Sub(a, b), Positive);
             Store(p0, Add(a, b));
             Store(p1, Mul(diff, w));
         }
     }
 }
 
-void Radix4Block(double* x, int size, bool positive, const CTables& tables)
+// The four-point butterfly at p0 with three quarters of a block between its values; the outputs
+// but the first are multiplied by the twiddles.
+template <bool Positive>
+inline void Butterfly4(double* p0, int quarter, const CTwiddles& w)
+{
+    double* p1 = p0 + 2 * quarter;
+    double* p2 = p1 + 2 * quarter;
+    double* p3 = p2 + 2 * quarter;
+    const CComplex a = Load(p0);
+    const CComplex b = Load(p1);
+    const CComplex c = Load(p2);
+    const CComplex d = Load(p3);
+    const CComplex t0 = Add(a, c);
+    const CComplex t1 = Sub(a, c);
+    const CComplex t2 = Add(b, d);
+    const CComplex t3 = MulUnit(Sub(b, d), Positive);
+    Store(p0, Add(t0, t2));
+    Store(p1, Mul(Sub(t0, t2), w.w2));
+    Store(p2, Mul(Add(t1, t3), w.w1));
+    Store(p3, Mul(Sub(t1, t3), w.w3));
+}
+
+// One radix-4 pass with blocks of size values over count values.
+template <bool Positive>
+void Radix4Pass(double* x, int count, int size, const CTables& tables)
 {
     const int quarter = size / 4;
+    const TRoots<Positive> roots(tables, size);
     for (int j = 0; j < quarter; ++j) {
-        double* p0 = x + 2 * j;
-        double* p1 = p0 + 2 * quarter;
-        double* p2 = p1 + 2 * quarter;
-        double* p3 = p2 + 2 * quarter;
-        const CComplex a = Load(p0);
-        const CComplex b = Load(p1);
-        const CComplex c = Load(p2);
-        const CComplex d = Load(p3);
-        const CComplex t0 = Add(a, c);
-        const CComplex t1 = Sub(a, c);
-        const CComplex t2 = Add(b, d);
-        const CComplex t3 = MulUnit(Sub(b, d), positive);
-        Store(p0, Add(t0, t2));
-        if (j == 0) {
-            Store(p1, Sub(t0, t2));
-            Store(p2, Add(t1, t3));
-            Store(p3, Sub(t1, t3));
-            continue;
+        const CTwiddles w = roots.Triple(j);
+        for (int start = 0; start < count; start += size)
+            Butterfly4<Positive>(x + 2 * (start + j), quarter, w);
+    }
+}
+
+// Four values a b c d in, their four-point transform out in bit-reversed order.
+template <bool Positive>
+inline void Leaf4(CComplex* v)
+{
+    const CComplex t0 = Add(v[0], v[2]);
+    const CComplex t1 = Sub(v[0], v[2]);
+    const CComplex t2 = Add(v[1], v[3]);
+    const CComplex t3 = MulUnit(Sub(v[1], v[3]), Positive);
+    v[0] = Add(t0, t2);
+    v[1] = Sub(t0, t2);
+    v[2] = Add(t1, t3);
+    v[3] = Sub(t1, t3);
+}
+
+// The last two radix-4 passes on every block of sixteen values, in registers.
+template <bool Positive>
+void Leaves16(int count, double* x, const CTables& tables)
+{
+    const TRoots<Positive> roots(tables, 16);
+    CTwiddles w[4];
+    for (int j = 0; j < 4; ++j)
+        w[j] = roots.Triple(j);
+    for (int start = 0; start < count; start += 16) {
+        double* p = x + 2 * start;
+        CComplex v[16];
+        for (int i = 0; i < 16; ++i)
+            v[i] = Load(p + 2 * i);
+        for (int j = 0; j < 4; ++j) {
+            const CComplex t0 = Add(v[j], v[j + 8]);
+            const CComplex t1 = Sub(v[j], v[j + 8]);
+            const CComplex t2 = Add(v[j + 4], v[j + 12]);
+            const CComplex t3 = MulUnit(Sub(v[j + 4], v[j + 12]), Positive);
+            v[j] = Add(t0, t2);
+            v[j + 4] = j == 0 ? Sub(t0, t2) : Mul(Sub(t0, t2), w[j].w2);
+            v[j + 8] = j == 0 ? Add(t1, t3) : Mul(Add(t1, t3), w[j].w1);
+            v[j + 12] = j == 0 ? Sub(t1, t3) : Mul(Sub(t1, t3), w[j].w3);
         }
-        const CComplex w1 = Twiddle(tables, j, size, positive);
-        const CComplex w2 = Mul(w1, w1);
-        const CComplex w3 = Mul(w2, w1);
-        Store(p1, Mul(Sub(t0, t2), w2));
-        Store(p2, Mul(Add(t1, t3), w1));
-        Store(p3, Mul(Sub(t1, t3), w3));
+        for (int i = 0; i < 16; i += 4) {
+            Leaf4<Positive>(v + i);
+            for (int k = 0; k < 4; ++k)
+                Store(p + 2 * (i + k), v[i + k]);
+        }
+    }
+}
+
+template <bool Positive>
+void Leaves4(int count, double* x)
+{
+    for (int start = 0; start < count; start += 4) {
+        double* p = x + 2 * start;
+        CComplex v[4];
+        for (int k = 0; k < 4; ++k)
+            v[k] = Load(p + 2 * k);
+        Leaf4<Positive>(v);
+        for (int k = 0; k < 4; ++k)
+            Store(p + 2 * k, v[k]);
+    }
+}
+
+template <bool Positive>
+void Radix4Passes(int count, double* x, int size, const CTables& tables)
+{
+    if (size == 4) {
+        Leaves4<Positive>(count, x);
+        return;
+    }
+    for (; size > kCacheBlock; size /= 4)
+        Radix4Pass<Positive>(x, count, size, tables);
+    for (int block = 0; block < count; block += size) {
+        double* b = x + 2 * block;
+        for (int s = size; s >= 64; s /= 4)
+            Radix4Pass<Positive>(b, size, s, tables);
+        Leaves16<Positive>(size, b, tables);
+    }
+}
+
+template <bool Positive>
+void Transform(int count, double* x, const CTables& tables)
+{
+    int size = count;
+    if (std::countr_zero(static_cast<unsigned>(count)) % 2 != 0) {
+        Radix2Pass<Positive>(count, x, tables);
+        size /= 2;
+    }
+    Radix4Passes<Positive>(count, x, size, tables);
+}
+
+// Bins j/2 and (n - j)/2 exchange y = w (a[j] - conj a[k]) with w = (1/2 - ct[nc - kk], ct[kk]),
+// w conjugated backward.
+template <bool Forward>
+void RealSplit(int n, double* a, int nc, const double* ct)
+{
+    const int m = n / 2;
+    const int ks = 2 * nc / m;
+    for (int j = 2, kk = ks; j < m; j += 2, kk += ks) {
+        const CTwiddle w = MakeTwiddle(0.5 - ct[nc - kk], Forward ? ct[kk] : -ct[kk]);
+        const CComplex front = Load(a + j);
+        const CComplex back = Load(a + n - j);
+        const CComplex y = Mul(SubConjugate(front, back), w);
+        Store(a + j, Sub(front, y));
+        Store(a + n - j, AddConjugate(back, y));
     }
 }
 
@@ -104,30 +332,36 @@ void Radix4Block(double* x, int size, bool positive, const CTables& tables)
 
 namespace {
 
-// For small counts: every index pair visited once, with the pairs taken along rows.
-void BitReverseByRows(int count, CComplex* values, const CTables& tables, int low, int high)
+// One complex value as the permutation moves it.
+struct CValue
 {
-    const int shift = tables.bitReversalBits - low;
-    const int lowCount = 1 << low;
-    const int middleCount = 1 << (high - low);
-    for (int hi = 0; hi < lowCount; ++hi) {
-        const int reversedHi = tables.bitReversal[hi] >> shift;
-        for (int mid = 0; mid < middleCount; ++mid) {
-            const int middle = mid << low;
-            CComplex* row = values + ((hi << high) | middle);
-            for (int reversedLo = hi + 1; reversedLo < lowCount; ++reversedLo) {
-                const int lo = tables.bitReversal[reversedLo] >> shift;
-                std::swap(row[lo], values[(reversedLo << high) | middle | reversedHi]);
-            }
-        }
+    double re;
+    double im;
+};
+
+// Every byte's bits in reverse order.
+constexpr auto kReversedBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        for (int bit = 0; bit < 8; ++bit)
+            table[i] |= static_cast<unsigned char>(((i >> bit) & 1) << (7 - bit));
+    return table;
+}();
+
+// For small counts (up to 256 values): each index against its reversal, read from the byte table.
+void BitReverseSmall(int count, CValue* values, int bits)
+{
+    for (int i = 1; i + 1 < count; ++i) {
+        const int reversed = kReversedBytes[i] >> (8 - bits);
+        if (reversed > i)
+            std::swap(values[i], values[reversed]);
     }
-    (void)count;
 }
 
 // Tiles of 4 x 4 values: four consecutive values in each of four rows a quarter of the rows apart.
 // Such a tile maps onto another tile of the same shape, so each pass over a pair of tiles moves whole
 // cache lines instead of one value per line.
-void BitReverseByTiles(CComplex* values, const CTables& tables, int low, int high)
+void BitReverseByTiles(CValue* values, const CTables& tables, int low, int high)
 {
     static constexpr int kReverse2[4] = {0, 2, 1, 3};
     const int quarter = 1 << (low - 2);
@@ -143,11 +377,11 @@ void BitReverseByTiles(CComplex* values, const CTables& tables, int low, int hig
                     continue;  // done from the partner tile
                 const bool diagonal = partnerH0 == h0 && partnerT == t;
                 for (int v = 0; v < 4; ++v) {
-                    CComplex* row = values + (((h0 + v * quarter) << high) | middle | (4 * t));
+                    CValue* row = values + (((h0 + v * quarter) << high) | middle | (4 * t));
                     const int column = middle | (4 * partnerT + kReverse2[v]);
                     for (int u = 0; u < 4; ++u) {
                         const int r = ((partnerH0 + kReverse2[u] * quarter) << high) | column;
-                        CComplex* here = row + u;
+                        CValue* here = row + u;
                         if (!diagonal || here < values + r)
                             std::swap(*here, values[r]);
                     }
@@ -168,34 +402,19 @@ void BitReversePermute(int count, double* x, const CTables& tables)
     const int bits = std::countr_zero(static_cast<unsigned>(count));
     const int low = bits / 2;
     const int high = bits - low;
-    CComplex* values = reinterpret_cast<CComplex*>(x);
+    CValue* values = reinterpret_cast<CValue*>(x);
     if (low >= 4)
         BitReverseByTiles(values, tables, low, high);
     else
-        BitReverseByRows(count, values, tables, low, high);
+        BitReverseSmall(count, values, bits);
 }
 
 void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct)
 {
-    // Bins j/2 and (n - j)/2 exchange y = w (a[j] - conj a[k]) with w = (1/2 - ct[nc - kk], ct[kk]),
-    // w conjugated backward.
-    const int m = n / 2;
-    const int ks = 2 * nc / m;
-    int kk = 0;
-    for (int j = 2; j < m; j += 2) {
-        const int k = n - j;
-        kk += ks;
-        const double wkr = 0.5 - ct[nc - kk];
-        const double wki = ct[kk];
-        const double xr = a[j] - a[k];
-        const double xi = a[j + 1] + a[k + 1];
-        const double yr = forward ? wkr * xr - wki * xi : wkr * xr + wki * xi;
-        const double yi = forward ? wkr * xi + wki * xr : wkr * xi - wki * xr;
-        a[j] -= yr;
-        a[j + 1] -= yi;
-        a[k] += yr;
-        a[k + 1] -= yi;
-    }
+    if (forward)
+        RealSplit<true>(n, a, nc, ct);
+    else
+        RealSplit<false>(n, a, nc, ct);
 }
 
 void ComplexFFTGeneric(int count, double* x, bool positive, const CTables& tables)
@@ -209,15 +428,10 @@ void ComplexFFTGeneric(int count, double* x, bool positive, const CTables& table
         Store(x + 2, Sub(a, b));
         return;
     }
-    int size = count;
-    if (std::countr_zero(static_cast<unsigned>(count)) % 2 != 0) {
-        Radix2Pass(count, x, positive, tables);
-        size /= 2;
-    }
-    for (; size >= 4; size /= 4) {
-        for (int start = 0; start < count; start += size)
-            Radix4Block(x + 2 * start, size, positive, tables);
-    }
+    if (positive)
+        Transform<true>(count, x, tables);
+    else
+        Transform<false>(count, x, tables);
     BitReversePermute(count, x, tables);
 }
 
@@ -228,8 +442,25 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 bool AVX2FMAAvailable()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();  // returns at once once done; makes the answer valid even during static set-up
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    // Asked once per process (the first call is made at set-up) and kept: the transforms ask per call.
+    static const bool available = [] {
+        __builtin_cpu_init();  // makes the answer valid even during static set-up
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return available;
+#else
+    return false;
+#endif
+}
+
+bool AVX512Available()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return AVX2FMAAvailable() && __builtin_cpu_supports("avx512f");
+    }();
+    return available;
 #else
     return false;
 #endif

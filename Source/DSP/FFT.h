@@ -25,24 +25,48 @@ public:
     // Sizes the work areas for transforms of n values (a power of two); the contents of the table are
     // kept up to the smaller size, but the next transform rebuilds it. Nothing happens when n is the
     // current size; a negative n is refused.
+    // Allocates nothing within a size given to Reserve.
     void SetCount(int n) override
     {
         if (n == m_Size || n < 0)
             return;
         m_Size = n;
-        m_Table.Resize(n, true);
-        m_WorkArea.Resize(static_cast<int>(std::sqrt(static_cast<float>(n))) + 2, true);
+        m_Table.Resize(n, m_Reserved == 0);
+        m_WorkArea.Resize(WorkAreaSize(n), m_Reserved == 0);
         m_WorkArea[0] = 0;
     }
 
+    // Makes room for sizes up to n, so that SetCount allocates nothing within it; from then on the
+    // work areas keep their memory when they shrink. Allocates.
+    void Reserve(int n)
+    {
+        if (n <= m_Reserved)
+            return;
+        m_Reserved = n;
+        Grow(m_Table, n);
+        Grow(m_WorkArea, WorkAreaSize(n));
+    }
+
     // Forward transform of GetCount() values in place (the layout of RealFFT).
-    void Forward(T* data) { RealFFT(m_Size, 1, data, m_WorkArea.GetData(), m_Table.GetData()); }
+    void Forward(T* data) noexcept { RealFFT(m_Size, 1, data, m_WorkArea.GetData(), m_Table.GetData()); }
 
     const int* GetWorkArea() const { return m_WorkArea.GetData(); }
     const T* GetTable() const { return m_Table.GetData(); }
 
 private:
+    static int WorkAreaSize(int n) { return static_cast<int>(std::sqrt(static_cast<float>(n))) + 2; }
+    template <class V>
+    static void Grow(V& vector, int capacity)
+    {
+        const int size = vector.GetSize();
+        if (capacity <= vector.GetCapacity())
+            return;
+        vector.Resize(capacity, false);
+        vector.Resize(size, false);
+    }
+
     int m_Size = 0;
+    int m_Reserved = 0;
     Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier<T>> m_Table;
     Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier<int>> m_WorkArea;
 };

@@ -38,7 +38,9 @@ namespace Zephal::Audio::DSP::Algorithm {
 //   [0, rate], and attack or release times that are negative or not finite count as 0;
 // - setters ignore values that are not finite numbers; the peak decay and the frame phase are held
 //   within [0, ...) and [0, 1].
-// No memory is allocated outside SetUp; nothing takes a lock.
+// No memory is allocated outside Reserve and SetUp, and SetUp allocates nothing within what Reserve
+// made room for; nothing takes a lock. Every operation but Reserve runs on the audio thread (Reserve
+// and a first SetUp may run on the main thread while the audio thread is stopped).
 template <class TSample, class TSpectrum, class TTable, class TCurve>
 class TFFTAnalyzer
 {
@@ -54,27 +56,35 @@ public:
     TFFTAnalyzer(const TFFTAnalyzer&) = delete;
     TFFTAnalyzer& operator=(const TFFTAnalyzer&) = delete;
 
-    void SetUp(double sampleRate, int fftSize, float attackSamples, float releaseSamples, int overlap,
-               float maxFrequency);
-    void ProcessSample(TSample x);
-    // The same as ProcessSample for each of the count samples in turn.
-    void ProcessBlock(const TSample* x, int count);
-    void Reset();
-    bool UpdateCurves();
-    void ResetPeak();
-    void ResetAverage();
+    // The number of bins SetUp gives for these arguments (0 for a rate it would refuse).
+    static int BinCount(double sampleRate, int fftSize, float maxFrequency) noexcept;
 
-    void SetFloor(float floor) { StoreSetting(m_Floor, floor); }
-    void SetAbsThreshold(float power) { StoreThreshold(m_AbsThreshold, m_AbsThresholdEnabled, power); }
-    void SetRelThreshold(float fraction) { StoreThreshold(m_RelThreshold, m_RelThresholdEnabled, fraction); }
-    void SetSlope(float exponent) { StoreSetting(m_SlopeExponent, exponent); }
-    void SetOffsetGain(float power) { StoreSetting(m_OffsetGain, power); }
-    void SetPeakDecay(float dBPerSample)
+    // Makes room for set-ups of up to fftSize samples, overlap frames and binCount bins, so that no
+    // later SetUp within them allocates; from then on the vectors keep their memory when they shrink.
+    // Changes nothing else. Allocates.
+    void Reserve(int fftSize, int overlap, int binCount);
+    // Allocates only beyond what Reserve made room for.
+    void SetUp(double sampleRate, int fftSize, float attackSamples, float releaseSamples, int overlap,
+               float maxFrequency) noexcept;
+    void ProcessSample(TSample x) noexcept;
+    // The same as ProcessSample for each of the count samples in turn.
+    void ProcessBlock(const TSample* x, int count) noexcept;
+    void Reset() noexcept;
+    bool UpdateCurves() noexcept;
+    void ResetPeak() noexcept;
+    void ResetAverage() noexcept;
+
+    void SetFloor(float floor) noexcept { StoreSetting(m_Floor, floor); }
+    void SetAbsThreshold(float power) noexcept { StoreThreshold(m_AbsThreshold, m_AbsThresholdEnabled, power); }
+    void SetRelThreshold(float fraction) noexcept { StoreThreshold(m_RelThreshold, m_RelThresholdEnabled, fraction); }
+    void SetSlope(float exponent) noexcept { StoreSetting(m_SlopeExponent, exponent); }
+    void SetOffsetGain(float power) noexcept { StoreSetting(m_OffsetGain, power); }
+    void SetPeakDecay(float dBPerSample) noexcept
     {
         if (std::isfinite(dBPerSample))
             m_PeakDecay = std::max(dBPerSample, 0.0f);
     }
-    void SetFramePhase(float fraction)
+    void SetFramePhase(float fraction) noexcept
     {
         if (std::isfinite(fraction))
             m_FramePhase = std::clamp(fraction, 0.0f, 1.0f);
@@ -122,6 +132,8 @@ private:
         }
     }
 
+    template <class TVector>
+    static void ReserveVector(TVector& vector, int count);
     void ResizeFrames(int overlap);
     void MakeWindow();
     void ResizeCurves(int binCount, double sampleRate);
@@ -163,8 +175,58 @@ private:
 };
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
+int TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::BinCount(double sampleRate, int fftSize,
+                                                               float maxFrequency) noexcept
+{
+    if (!(sampleRate > 0) || !std::isfinite(sampleRate))
+        return 0;
+    const double highest = std::isfinite(maxFrequency) ? std::clamp(double(maxFrequency), 0.0, sampleRate) : 0.0;
+    return static_cast<int>(fftSize * highest / sampleRate + 0.5) + 1;
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reserve(int fftSize, int overlap, int binCount)
+{
+    fftSize = std::clamp(fftSize, 0, kMaxFFTSize);
+    overlap = std::clamp(overlap, 0, std::max(fftSize, 1));
+    m_Shrink = false;
+    const int frameCount = m_Frames.GetSize();
+    // The frames vector first: growing it copies the frames, which sizes their buffers afresh.
+    if (overlap > frameCount) {
+        m_Frames.Resize(overlap, false);
+        m_Frames.Resize(frameCount, false);
+    }
+    for (int k = 0; k < overlap; ++k)
+        ReserveVector(m_Frames.GetData()[k].buffer, fftSize);
+    ReserveVector(m_Window, fftSize);
+    m_FFT.Reserve(fftSize);
+    ReserveVector(m_Power, binCount);
+    ReserveVector(m_SlopeFactors, binCount);
+    for (TCurve* curve : {&m_Instant, &m_Max, &m_Average}) {
+        TTable& table = curve->GetTable();
+        const int count = table.GetCount();
+        if (binCount > count) {
+            table.SetCount(binCount);
+            table.SetCount(count);
+        }
+    }
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+template <class TVector>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ReserveVector(TVector& vector, int count)
+{
+    const int size = vector.GetSize();
+    if (count <= vector.GetCapacity())
+        return;
+    vector.Resize(count, false);
+    vector.Resize(size, false);
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
 void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::SetUp(double sampleRate, int fftSize, float attackSamples,
-                                                             float releaseSamples, int overlap, float maxFrequency)
+                                                             float releaseSamples, int overlap,
+                                                             float maxFrequency) noexcept
 {
     if (fftSize < 2 || fftSize > kMaxFFTSize || !std::has_single_bit(static_cast<unsigned>(fftSize)))
         return;
@@ -180,8 +242,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::SetUp(double sampleRate, 
         if (m_Window.GetSize() != fftSize)
             MakeWindow();
     }
-    const double highest = std::isfinite(maxFrequency) ? std::clamp(double(maxFrequency), 0.0, sampleRate) : 0.0;
-    const int binCount = static_cast<int>(fftSize * highest / sampleRate + 0.5) + 1;
+    const int binCount = BinCount(sampleRate, fftSize, maxFrequency);
     if (binCount != m_Instant.GetTable().GetCount())
         ResizeCurves(binCount, sampleRate);
     UpdateCoefficients(attackSamples, releaseSamples, overlap);
@@ -259,7 +320,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCoefficients(float 
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
-void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessSample(TSample x)
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessSample(TSample x) noexcept
 {
     if (m_SamplesSinceUpdate < INT_MAX)
         ++m_SamplesSinceUpdate;
@@ -277,7 +338,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessSample(TSample x)
 // Runs from one frame completion to the next: every frame stores its windowed samples up to there,
 // then the frames that are full complete in index order, as they would sample by sample.
 template <class TSample, class TSpectrum, class TTable, class TCurve>
-void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessBlock(const TSample* x, int count)
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessBlock(const TSample* x, int count) noexcept
 {
     if (count <= 0)
         return;
@@ -325,7 +386,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(CFFTLocalDa
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
-void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reset()
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reset() noexcept
 {
     std::fill_n(m_Power.GetData(), m_Power.GetSize(), TSpectrum(0));
     const int overlap = m_Frames.GetSize();
@@ -373,7 +434,7 @@ const float* TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::SlopeFactors()
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
-bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves()
+bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves() noexcept
 {
     if (!m_Changed)
         return false;
@@ -402,14 +463,14 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CopyTable(TTable& to, con
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
-void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResetPeak()
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResetPeak() noexcept
 {
     CopyTable(m_Max.GetTable(), m_Instant.GetTable());
     m_Changed = true;
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
-void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResetAverage()
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResetAverage() noexcept
 {
     CopyTable(m_Average.GetTable(), m_Instant.GetTable());
     m_AverageCount = 1;

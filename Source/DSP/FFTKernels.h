@@ -29,6 +29,31 @@ void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables);
 
 bool AVX2FMAAvailable();
 
+// The AVX2 kernel with its passes over blocks of 64 values and more run four complex values per
+// register (the same operations, so the same bits); call only when AVX512Available() is true.
+void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables);
+// One such pass: blocks of size values (size >= 64) over count values.
+void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTables& tables);
+
+// Whether the processor (and the system) runs the AVX-512 forms; they also need AVX2 and FMA.
+bool AVX512Available();
+
+// The transform kernels RealFFT can run on: the portable one (vectorised with SSE2 where the processor
+// has it, plain C++ elsewhere), the AVX2 and FMA one, and that one widened to AVX-512.
+enum class EFFTKernel
+{
+    kPortable,
+    kAVX2,
+    kAVX512
+};
+
+// The fastest kernel this processor runs.
+EFFTKernel BestFFTKernel();
+
+// RealFFT on the given kernel, for tests and benchmarks that set the kernels side by side; kAVX2 only
+// when AVX2FMAAvailable() is true, kAVX512 only when AVX512Available() is.
+void RealFFTOn(EFFTKernel kernel, int n, int sign, double* a, int* ip, double* w) noexcept;
+
 // Puts the count complex values into bit-reversed index order (shared by both kernels).
 void BitReversePermute(int count, double* x, const CTables& tables);
 
@@ -37,5 +62,8 @@ void BitReversePermute(int count, double* x, const CTables& tables);
 // of MakeFFTCosineTable, nc >= n/4.
 void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct);
 void RealSplitAVX2(int n, double* a, bool forward, int nc, const double* ct);
+void RealSplitAVX512(int n, double* a, bool forward, int nc, const double* ct);
+// The AVX2 split of the bins from first / 2 on (first even, at least 2): the AVX-512 split's leftovers.
+void RealSplitTailAVX2(int n, double* a, bool forward, int nc, const double* ct, int first);
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

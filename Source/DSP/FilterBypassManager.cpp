@@ -24,7 +24,7 @@ void CFilterBypassManagerBase::SetRampDuration(float milliseconds)
         m_Increment = -m_Increment;
 }
 
-void CFilterBypassManagerBase::SetBypass(bool bypass)
+void CFilterBypassManagerBase::SetBypass(bool bypass) noexcept
 {
     const bool active = !bypass;
     if (active == m_Active)
@@ -33,6 +33,11 @@ void CFilterBypassManagerBase::SetBypass(bool bypass)
     m_Increment = -m_Increment;
     // The gain stays where it is: a change during a ramp reverses it from there.
     m_Ramping = m_Increment != 0;
+}
+
+void CFilterBypassManagerBase::Reserve(const IFilter& filter, int maxSampleCount)
+{
+    PrepareBuffers(filter, maxSampleCount);
 }
 
 void CFilterBypassManagerBase::PrepareBuffers(const IFilter& filter, int sampleCount)
@@ -44,7 +49,7 @@ void CFilterBypassManagerBase::PrepareBuffers(const IFilter& filter, int sampleC
 }
 
 CProcessData CFilterBypassManagerBase::WithOutputs(const CProcessData& data,
-                                                   Containers::IVector<IAudioStream>* inputs) const
+                                                   Containers::IVector<IAudioStream>* inputs) const noexcept
 {
     CProcessData result = data;
     result.inputs = inputs;
@@ -53,7 +58,7 @@ CProcessData CFilterBypassManagerBase::WithOutputs(const CProcessData& data,
 }
 
 // Host outputs beyond the dry channels would otherwise keep stale samples while ramping or bypassed.
-void CFilterBypassManagerBase::ClearExtraOutputs(const CProcessData& data, int dryCount) const
+void CFilterBypassManagerBase::ClearExtraOutputs(const CProcessData& data, int dryCount) const noexcept
 {
     if (data.outputs == nullptr)
         return;
@@ -69,7 +74,7 @@ void CFilterBypassManagerBase::ClearExtraOutputs(const CProcessData& data, int d
     }
 }
 
-void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessData& data)
+void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessData& data) noexcept
 {
     const int dryCount = data.inputs != nullptr ? data.inputs->GetCount() : 0;
     if (m_Ramping) {
@@ -90,7 +95,7 @@ void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessData& data
     }
 }
 
-bool CFilterBypassManagerBase::ProcessSilentInput(IFilter& filter, const CProcessData& data)
+bool CFilterBypassManagerBase::ProcessSilentInput(IFilter& filter, const CProcessData& data) noexcept
 {
     CEmptyStreams silence(filter.GetProcessInfo().GetOutputInfos().GetCount(), data.sampleCount);
     bool result = false;

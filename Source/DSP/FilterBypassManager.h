@@ -11,18 +11,26 @@ using CAudioStreamCollection = CoreUtilities::TDynamicCollection<CDynamicAudioSt
 
 // Runs a filter for one block and turns every bypass change into a linear crossfade between the
 // filter's output and the input. While bypassed the filter still gets its silent-input processing
-// into scratch buffers, so it takes parameter changes and lets its tail die out.
+// into scratch buffers, so it takes parameter changes and lets its tail die out. Takes no lock.
 class CFilterBypassManagerBase
 {
 public:
     virtual ~CFilterBypassManagerBase() = default;
 
+    // Main thread, while the audio thread is stopped; no allocation.
     void SetSampleRate(double sampleRate);
+    // Main thread, while the audio thread is stopped; no allocation.
     void SetRampDuration(float milliseconds);
-    void SetBypass(bool bypass);
+    // Audio thread, before the block it applies to; no allocation.
+    void SetBypass(bool bypass) noexcept;
+    // Main thread, while the audio thread is stopped; allocates the scratch buffers for blocks of up to
+    // maxSampleCount samples of this filter, so that no block within it allocates.
+    void Reserve(const IFilter& filter, int maxSampleCount);
 
-    void Process(IFilter& filter, const CProcessData& data);
-    bool ProcessSilentInput(IFilter& filter, const CProcessData& data);
+    // Audio thread; no lock; allocates only for a block longer than any reserved or run before.
+    void Process(IFilter& filter, const CProcessData& data) noexcept;
+    // Audio thread; no lock; allocates only for a block longer than any reserved or run before.
+    bool ProcessSilentInput(IFilter& filter, const CProcessData& data) noexcept;
 
     bool IsActive() const { return m_Active; }
     bool IsRamping() const { return m_Ramping; }
@@ -34,8 +42,8 @@ protected:
 
 private:
     void PrepareBuffers(const IFilter& filter, int sampleCount);
-    void ClearExtraOutputs(const CProcessData& data, int dryCount) const;
-    CProcessData WithOutputs(const CProcessData& data, Containers::IVector<IAudioStream>* inputs) const;
+    void ClearExtraOutputs(const CProcessData& data, int dryCount) const noexcept;
+    CProcessData WithOutputs(const CProcessData& data, Containers::IVector<IAudioStream>* inputs) const noexcept;
 
     double m_SampleRate = 0;
     bool m_Ramping = false;

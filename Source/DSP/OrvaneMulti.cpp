@@ -7,8 +7,10 @@
 #include "Math/BinaryFunction.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace PluginsFilters {
@@ -76,6 +78,25 @@ const CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo>& CurveDescriptions
     return list;
 }
 
+Audio::DSP::CProcessInfo MakeProcessInfo()
+{
+    const Audio::DSP::CInputInfo inputs[2] = {Audio::DSP::CInputInfo("Left", ""), Audio::DSP::CInputInfo("Right", "")};
+    return Audio::DSP::CProcessInfo(2, 0, inputs, nullptr);
+}
+
+int FFTSizeFor(float precision)
+{
+    return 1 << (static_cast<int>(precision) + 4);
+}
+
+// Frames per transform length: one frame per rate / (speed * 0.095 + 1) samples, at least one.
+int OverlapFor(int size, double rate, float speed)
+{
+    float overlap = static_cast<float>(size) / (static_cast<float>(rate) / (speed * 0.095f + 1.0f));
+    overlap = std::max(overlap, 1.0f);
+    return static_cast<int>(overlap + 0.5f);
+}
+
 // Stands in for a host channel that is missing: silence.
 const float kSilentSample = 0.0f;
 
@@ -134,8 +155,8 @@ Math::CFunctionsCombination COrvaneMulti::MakeCombination(int index) const
 }
 
 COrvaneMulti::COrvaneMulti()
-    : m_Combinations{MakeCombination(0), MakeCombination(1), MakeCombination(2),
-                     MakeCombination(3), MakeCombination(4), MakeCombination(5)},
+    : m_ProcessInfo(MakeProcessInfo()), m_Combinations{MakeCombination(0), MakeCombination(1), MakeCombination(2),
+                                                       MakeCombination(3), MakeCombination(4), MakeCombination(5)},
       m_OutputCurvesDirty(kCurveCount)
 {
     SetInputParamInfos(ParameterDescriptions());
@@ -144,9 +165,9 @@ COrvaneMulti::COrvaneMulti()
 }
 
 COrvaneMulti::COrvaneMulti(const COrvaneMulti& other)
-    : IFilter(other),
-      CBaseCoreDSPFilter(other), m_Combinations{MakeCombination(0), MakeCombination(1), MakeCombination(2),
-                                                MakeCombination(3), MakeCombination(4), MakeCombination(5)},
+    : IFilter(other), CBaseCoreDSPFilter(other),
+      m_ProcessInfo(MakeProcessInfo()), m_Combinations{MakeCombination(0), MakeCombination(1), MakeCombination(2),
+                                                       MakeCombination(3), MakeCombination(4), MakeCombination(5)},
       m_OutputCurvesDirty(kCurveCount), m_ResetAverage(other.m_ResetAverage), m_ResetPeak(other.m_ResetPeak),
       m_StereoMode(other.m_StereoMode)
 {
@@ -185,12 +206,17 @@ const DataModel::Objects::IConstProductInfo& COrvaneMulti::GetObjectInfo() const
     return info;
 }
 
-const Audio::DSP::IProcessInfo& COrvaneMulti::GetProcessInfo() const
+void COrvaneMulti::OnSampleRateChanged(bool&)
 {
-    static const Audio::DSP::CInputInfo inputs[2] = {Audio::DSP::CInputInfo("Left", ""),
-                                                     Audio::DSP::CInputInfo("Right", "")};
-    static const Audio::DSP::CProcessInfo info(2, 0, inputs, nullptr);
-    return info;
+    const double rate = GetSampleRate();
+    if (!(rate > 0) || !std::isfinite(rate))
+        return;
+    const auto& infos = GetInputParamInfos();
+    const int size = FFTSizeFor(infos.GetAt(kPrecision).GetMax());
+    const int overlap = OverlapFor(size, rate, infos.GetAt(kSpeed).GetMax());
+    const int bins = CAnalyzer::BinCount(rate, size, kMaxFrequency);
+    m_Analyzer1.Reserve(size, overlap, bins);
+    m_Analyzer2.Reserve(size, overlap, bins);
 }
 
 int COrvaneMulti::GetTailLength() const
@@ -204,7 +230,7 @@ int COrvaneMulti::GetTailLength() const
     return tail < static_cast<double>(INT_MAX) ? static_cast<int>(tail) : INT_MAX;
 }
 
-void COrvaneMulti::ClampValues(const Containers::IConstValueVector<float>& values, float* clamped)
+void COrvaneMulti::ClampValues(const Containers::IConstValueVector<float>& values, float* clamped) noexcept
 {
     const auto& infos = GetInputParamInfos();
     for (int i = 0; i < kParamCount; ++i) {
@@ -214,12 +240,29 @@ void COrvaneMulti::ClampValues(const Containers::IConstValueVector<float>& value
     }
 }
 
-void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& values)
+bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>& values) noexcept
+{
+    const int count = std::min(values.GetCount(), static_cast<int>(kParamCount));
+    bool same = count == m_RawCount;
+    for (int i = 0; i < count; ++i) {
+        const float value = values.GetValue(i);
+        same = same && std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(m_RawValues[i]);
+        m_RawValues[i] = value;
+    }
+    m_RawCount = count;
+    return same;
+}
+
+void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& values) noexcept
 {
     if (GetSampleRate() == 0)
         return;
     float v[kParamCount];
-    ClampValues(values, v);
+    // The values last applied are those of the same raw values (the descriptions do not change).
+    if (RememberRawValues(values) && m_AppliedRate != 0)
+        std::copy_n(m_AppliedValues, kParamCount, v);
+    else
+        ClampValues(values, v);
     // The values of almost every block are those of the block before: then the analysers already
     // have them, and only the second analyser's clearing in Mono remains to do.
     if (m_AppliedRate == GetSampleRate() && std::equal(v, v + kParamCount, m_AppliedValues)) {
@@ -249,15 +292,13 @@ void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& 
     }
 }
 
-void COrvaneMulti::ConfigureAnalyser(CAnalyzer& analyser, const float* values)
+void COrvaneMulti::ConfigureAnalyser(CAnalyzer& analyser, const float* values) noexcept
 {
     const double rate = GetSampleRate();
-    const int size = 1 << (static_cast<int>(values[kPrecision]) + 4);
-    float overlap = static_cast<float>(size) / (static_cast<float>(rate) / (values[kSpeed] * 0.095f + 1.0f));
-    overlap = std::max(overlap, 1.0f);
+    const int size = FFTSizeFor(values[kPrecision]);
     const float attack = static_cast<float>(static_cast<double>(values[kAttack] * 0.001f) * rate);
     const float release = static_cast<float>(static_cast<double>(values[kRelease] * 0.001f) * rate);
-    analyser.SetUp(rate, size, attack, release, static_cast<int>(overlap + 0.5f), kMaxFrequency);
+    analyser.SetUp(rate, size, attack, release, OverlapFor(size, rate, values[kSpeed]), kMaxFrequency);
 
     // The lowest setting means no absolute threshold at all.
     const float threshold = values[kAbsThreshold] == -120.0f ? analyser.GetFloor() : values[kAbsThreshold];
@@ -270,7 +311,7 @@ void COrvaneMulti::ConfigureAnalyser(CAnalyzer& analyser, const float* values)
 
 void COrvaneMulti::ProcessAudio(Containers::IVector<Audio::DSP::IAudioStream>& inputs,
                                 Containers::IVector<Audio::DSP::IAudioStream>&, int sampleCount,
-                                const Audio::DSP::IParamsVariations* variations)
+                                const Audio::DSP::IParamsVariations* variations) noexcept
 {
     if (inputs.GetCount() == 0)
         return;
@@ -306,7 +347,7 @@ void COrvaneMulti::ProcessAudio(Containers::IVector<Audio::DSP::IAudioStream>& i
     }
 }
 
-void COrvaneMulti::UpdateOutputCurves()
+void COrvaneMulti::UpdateOutputCurves() noexcept
 {
     const bool updated1 = m_Analyzer1.UpdateCurves();
     const bool updated2 = m_Analyzer2.UpdateCurves();
@@ -322,7 +363,7 @@ void COrvaneMulti::UpdateOutputCurves()
             flags[i].SetDirty();
 }
 
-void COrvaneMulti::Reset()
+void COrvaneMulti::Reset() noexcept
 {
     m_Analyzer1.Reset();
     m_Analyzer2.Reset();

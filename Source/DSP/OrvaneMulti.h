@@ -51,8 +51,8 @@ public:
 
     IFilter* Clone() const override;
     const Zephal::DataModel::Objects::IConstProductInfo& GetObjectInfo() const override;
-    void UpdateParameters(const Zephal::Containers::IConstValueVector<float>& values) override;
-    const Zephal::Audio::DSP::IProcessInfo& GetProcessInfo() const override;
+    void UpdateParameters(const Zephal::Containers::IConstValueVector<float>& values) noexcept override;
+    const Zephal::Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
     int GetTailLength() const override;
     Functions& GetOutputCurves() override { return m_OutputCurves; }
     DirtyFlags& GetOutputCurvesDirty() override { return m_OutputCurvesDirty; }
@@ -61,22 +61,29 @@ public:
     const CAnalyzer& GetAnalyzer(int index) const { return index == 0 ? m_Analyzer1 : m_Analyzer2; }
 
 protected:
-    void UpdateOutputCurves() override;
-    void OnSampleRateChanged(bool&) override {}
-    void Reset() override;
+    void UpdateOutputCurves() noexcept override;
+    // Sizes both analysers for the largest transform and overlap the parameters allow at this rate,
+    // so that no change of Precision or Speed allocates on the audio thread.
+    void OnSampleRateChanged(bool&) override;
+    void Reset() noexcept override;
     void ProcessAudio(Zephal::Containers::IVector<Zephal::Audio::DSP::IAudioStream>& inputs,
                       Zephal::Containers::IVector<Zephal::Audio::DSP::IAudioStream>& outputs, int sampleCount,
-                      const Zephal::Audio::DSP::IParamsVariations* variations) override;
+                      const Zephal::Audio::DSP::IParamsVariations* variations) noexcept override;
 
 private:
-    void ConfigureAnalyser(CAnalyzer& analyser, const float* values);
+    void ConfigureAnalyser(CAnalyzer& analyser, const float* values) noexcept;
     void ConnectOutputCurves();
     // Combination i joins curve i % 3 of both analysers by the average (i < 3) or the maximum.
     Zephal::Math::CFunctionsCombination MakeCombination(int index) const;
     const CSpectrumCurve& AnalyserCurve(const CAnalyzer& analyser, int kind) const;
     // The values held within their descriptions' ranges; a NaN takes the default.
-    void ClampValues(const Zephal::Containers::IConstValueVector<float>& values, float* clamped);
+    void ClampValues(const Zephal::Containers::IConstValueVector<float>& values, float* clamped) noexcept;
+    // Keeps the raw values (up to kParamCount of them) and tells whether they are bit for bit those
+    // kept before: almost every block brings the values of the block before, and holding them within
+    // their ranges costs more than the rest of a short block's parameter work.
+    bool RememberRawValues(const Zephal::Containers::IConstValueVector<float>& values) noexcept;
 
+    Zephal::Audio::DSP::CProcessInfo m_ProcessInfo;
     CAnalyzer m_Analyzer1;
     CAnalyzer m_Analyzer2;
     Zephal::Math::CFunctionsCombination m_Combinations[6];
@@ -89,6 +96,8 @@ private:
     // a rate of 0 means none yet (a copy starts with none: its analysers are fresh).
     float m_AppliedValues[kParamCount] = {};
     double m_AppliedRate = 0;
+    float m_RawValues[kParamCount] = {};
+    int m_RawCount = -1;
 };
 
 }  // namespace PluginsFilters

@@ -31,7 +31,7 @@ void COutputDataSync::SetSampleRate(double rate)
     m_Counter = m_Threshold;
 }
 
-void COutputDataSync::AddSamples(int count)
+void COutputDataSync::AddSamples(int count) noexcept
 {
     const int64_t sum = int64_t(m_Counter) + count;
     m_Counter = sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));

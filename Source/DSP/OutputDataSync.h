@@ -2,13 +2,18 @@
 
 namespace Zephal::Audio::DSP {
 
-// Decides when a filter's output data is due for publication.
+// Decides when a filter's output data is due for publication. Takes no lock and allocates nothing;
+// the rate is set while the audio thread is stopped.
 class IOutputDataSync
 {
 public:
-    virtual bool IsDataDue() = 0;
-    virtual void Reset() = 0;
+    // Audio thread, after each block; no allocation, no lock.
+    virtual bool IsDataDue() noexcept = 0;
+    // Audio thread, after each publication; no allocation, no lock.
+    virtual void Reset() noexcept = 0;
+    // Main thread, while the audio thread is stopped; no allocation.
     virtual void SetRefreshRate(double hz) = 0;
+    // Main thread; no allocation.
     virtual double GetRefreshRate() = 0;
     virtual ~IOutputDataSync() = default;
 };
@@ -20,15 +25,17 @@ public:
 class COutputDataSync : public IOutputDataSync
 {
 public:
-    bool IsDataDue() override { return m_Counter >= m_Threshold; }
-    void Reset() override { m_Counter = 0; }
+    bool IsDataDue() noexcept override { return m_Counter >= m_Threshold; }
+    void Reset() noexcept override { m_Counter = 0; }
     // The counter is not touched.
     void SetRefreshRate(double hz) override;
     double GetRefreshRate() override { return m_RefreshRate; }
 
     // Sets the threshold and makes data due on the next test (the counter starts at the threshold).
+    // Main thread, while the audio thread is stopped.
     void SetSampleRate(double rate);
-    void AddSamples(int count);
+    // Audio thread, after each block; no allocation, no lock.
+    void AddSamples(int count) noexcept;
 
     int GetThreshold() const { return m_Threshold; }
 

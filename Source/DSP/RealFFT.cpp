@@ -17,17 +17,23 @@ Kernels::CTables TablesOf(const int* ip, const double* w)
     return {w, tableSize, ip + 2, bits};
 }
 
-void ComplexFFT(int count, double* x, bool positive, const Kernels::CTables& tables)
+using Kernels::EFFTKernel;
+
+void ComplexFFT(EFFTKernel kernel, int count, double* x, bool positive, const Kernels::CTables& tables)
 {
-    if (Kernels::AVX2FMAAvailable())
+    if (kernel == EFFTKernel::kAVX512)
+        Kernels::ComplexFFTAVX512(count, x, positive, tables);
+    else if (kernel == EFFTKernel::kAVX2)
         Kernels::ComplexFFTAVX2(count, x, positive, tables);
     else
         Kernels::ComplexFFTGeneric(count, x, positive, tables);
 }
 
-void RealSplit(int n, double* a, bool forward, int nc, const double* ct)
+void RealSplit(EFFTKernel kernel, int n, double* a, bool forward, int nc, const double* ct)
 {
-    if (Kernels::AVX2FMAAvailable())
+    if (kernel == EFFTKernel::kAVX512)
+        Kernels::RealSplitAVX512(n, a, forward, nc, ct);
+    else if (kernel == EFFTKernel::kAVX2)
         Kernels::RealSplitAVX2(n, a, forward, nc, ct);
     else
         Kernels::RealSplitGeneric(n, a, forward, nc, ct);
@@ -82,7 +88,19 @@ void MakeFFTCosineTable(int nc, int* ip, double* ct)
     }
 }
 
-void RealFFT(int n, int sign, double* a, int* ip, double* w)
+Kernels::EFFTKernel Kernels::BestFFTKernel()
+{
+    if (AVX512Available())
+        return EFFTKernel::kAVX512;
+    return AVX2FMAAvailable() ? EFFTKernel::kAVX2 : EFFTKernel::kPortable;
+}
+
+void RealFFT(int n, int sign, double* a, int* ip, double* w) noexcept
+{
+    Kernels::RealFFTOn(Kernels::BestFFTKernel(), n, sign, a, ip, w);
+}
+
+void Kernels::RealFFTOn(EFFTKernel kernel, int n, int sign, double* a, int* ip, double* w) noexcept
 {
     int nw = ip[0];
     if (n > 4 * nw) {
@@ -98,10 +116,10 @@ void RealFFT(int n, int sign, double* a, int* ip, double* w)
     const double* ct = w + nw;
     if (sign >= 0) {
         if (n > 4) {
-            ComplexFFT(n / 2, a, true, tables);
-            RealSplit(n, a, true, nc, ct);
+            ComplexFFT(kernel, n / 2, a, true, tables);
+            RealSplit(kernel, n, a, true, nc, ct);
         } else if (n == 4) {
-            ComplexFFT(2, a, true, tables);
+            ComplexFFT(kernel, 2, a, true, tables);
         }
         const double difference = a[0] - a[1];
         a[0] += a[1];
@@ -110,10 +128,10 @@ void RealFFT(int n, int sign, double* a, int* ip, double* w)
         a[1] = 0.5 * (a[0] - a[1]);
         a[0] -= a[1];
         if (n > 4) {
-            RealSplit(n, a, false, nc, ct);
-            ComplexFFT(n / 2, a, false, tables);
+            RealSplit(kernel, n, a, false, nc, ct);
+            ComplexFFT(kernel, n / 2, a, false, tables);
         } else if (n == 4) {
-            ComplexFFT(2, a, false, tables);
+            ComplexFFT(kernel, 2, a, false, tables);
         }
     }
 }

@@ -14,7 +14,7 @@ namespace Zephal::Audio::DSP::Algorithm {
 //       cosine table built behind it. Set ip[0] to 0 to have both rebuilt (new storage, new size).
 //   w:  at least n/2 doubles.
 // Tables built for a size serve every smaller size. Allocates nothing, takes no lock.
-void RealFFT(int n, int sign, double* a, int* ip, double* w);
+void RealFFT(int n, int sign, double* a, int* ip, double* w) noexcept;
 
 // Builds the complex-transform twiddle table of nw doubles in w and the index table in ip[2...];
 // sets ip[0] = nw and ip[1] = 1, so that the cosine table gets rebuilt as well.

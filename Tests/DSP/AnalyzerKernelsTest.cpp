@@ -240,6 +240,55 @@ TEST_F(CAnalyzerKernelForms, LargestPower)
     }
 }
 
+// The AVX-512 forms against the portable ones, over ranges whose lengths leave every count of leftover
+// bins for the narrower forms, with the values that take the special paths mixed in.
+TEST(AnalyzerKernelsAVX512Test, GivesThePortableBits)
+{
+    if (!Kernels::AVX512Available())
+        GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 generator(21);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::uniform_real_distribution<float> powerExponent(-45, 38);
+    const std::vector<float> specials = {kNaN, kInf, -kInf, -0.0f, FLT_TRUE_MIN, FLT_MAX, 0.0f, 1e-20f};
+    for (int count : {0, 3, 8, 13, 16, 100, 259}) {
+        std::vector<float> x(count), power(count + 1), slope(count);
+        std::vector<double> window(count), a(2 * count + 2);
+        for (int j = 0; j < count; ++j) {
+            x[j] = j % 5 == 2 ? specials[j % specials.size()] : unit(generator);
+            window[j] = 0.5 - 0.5 * std::cos(j * 0.1);
+            power[j] =
+                j % 7 == 3 ? std::fabs(specials[j % specials.size()]) : std::pow(10.0f, powerExponent(generator));
+            slope[j] = j == 0 ? 1.0f : static_cast<float>(std::pow(double(j), 0.7));
+            a[2 * j] = j % 6 == 1 ? 1e200 : std::pow(10.0, 4.0 * unit(generator));
+            a[2 * j + 1] = -std::pow(10.0, 40.0 * unit(generator));
+        }
+        std::vector<double> windowed(count), windowedWide(count);
+        Kernels::WindowSamplesGeneric(x.data(), window.data(), windowed.data(), count);
+        Kernels::WindowSamplesAVX512(x.data(), window.data(), windowedWide.data(), count);
+        EXPECT_TRUE(SameBits(windowed, windowedWide)) << count;
+
+        const Kernels::CSmoothing smoothing{4.0 / (512.0 * 512.0), 0.25f, 0.8368f};
+        std::vector<float> smoothed = power, smoothedWide = power;
+        Kernels::SmoothPowersGeneric(a.data(), 1, count, smoothing, smoothed.data());
+        Kernels::SmoothPowersAVX512(a.data(), 1, count, smoothing, smoothedWide.data());
+        EXPECT_TRUE(SameBits(smoothed, smoothedWide)) << count;
+
+        for (const float* factors : {static_cast<const float*>(nullptr), static_cast<const float*>(slope.data())}) {
+            const Kernels::CLevelSettings settings{2.0f, factors, 1e-12f, -120.0f, 3.5f, 4.0f, 0.2f};
+            std::vector<float> levels[2][3];
+            for (auto& set : levels)
+                for (int curve = 0; curve < 3; ++curve)
+                    set[curve].assign(count, -50.0f + curve);
+            Kernels::UpdateLevelsGeneric(power.data(), count, settings, levels[0][0].data(), levels[0][1].data(),
+                                         levels[0][2].data());
+            Kernels::UpdateLevelsAVX512(power.data(), count, settings, levels[1][0].data(), levels[1][1].data(),
+                                        levels[1][2].data());
+            for (int curve = 0; curve < 3; ++curve)
+                EXPECT_TRUE(SameBits(levels[0][curve], levels[1][curve])) << count << " curve " << curve;
+        }
+    }
+}
+
 // The levels as the analyser has always computed them, with the math library's log10: every level
 // the same but for at most one float step.
 TEST(AnalyzerKernelsTest, LevelsMatchTheMathLibraryFormula)

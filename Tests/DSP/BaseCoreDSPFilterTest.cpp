@@ -127,7 +127,7 @@ TEST_F(FilterFixture, CloneCopiesDescriptions)
     EXPECT_EQ(copy->GetLatency(), 0);
 }
 
-TEST_F(FilterFixture, FilterWithoutOutputsReportsSharedEmptyOutputs)
+TEST_F(FilterFixture, FilterWithoutOutputsReportsEmptyOutputs)
 {
     EXPECT_EQ(filter.GetOutputParamValues().GetCount(), 0);
     filter.GetOutputParamValues().SetAt(0, 5.0f);
@@ -140,6 +140,22 @@ TEST_F(FilterFixture, FilterWithoutOutputsReportsSharedEmptyOutputs)
     EXPECT_EQ(filter.GetLegacyPresets().GetCount(), 0);
     EXPECT_EQ(filter.GetOutputCurveInfos().GetCount(), 0);
     EXPECT_EQ(filter.GetOutputDataSync(), nullptr);
+}
+
+// Instances run on different threads: not one output object may be shared between two of them.
+TEST_F(FilterFixture, EveryInstanceHasItsOwnEmptyOutputs)
+{
+    CToyGainFilter other;
+    const auto ownedApart = [&](auto get) { return static_cast<const void*>(&get(filter)) != &get(other); };
+    EXPECT_TRUE(ownedApart([](IFilter & f) -> auto& { return f.GetOutputParamValues(); }));
+    EXPECT_TRUE(ownedApart([](IFilter & f) -> auto& { return f.GetOutputStrings(); }));
+    EXPECT_TRUE(ownedApart([](IFilter & f) -> auto& { return f.GetOutputCurves(); }));
+    EXPECT_TRUE(ownedApart([](IFilter & f) -> auto& { return f.GetOutputCurvesDirty(); }));
+    EXPECT_TRUE(ownedApart([](IFilter & f) -> auto& { return f.GetOutputSurfaces(); }));
+    EXPECT_TRUE(ownedApart([](IFilter & f) -> auto& { return f.GetOutputSurfacesDirty(); }));
+    EXPECT_TRUE(ownedApart([](IFilter & f) -> auto& { return f.GetLegacyPresets(); }));
+    std::unique_ptr<IFilter> copy(filter.Clone());
+    EXPECT_NE(&copy->GetOutputCurves(), &filter.GetOutputCurves());
 }
 
 TEST(ProcessInfoTest, NamesDefaultToInAndOutOrComeFromArrays)

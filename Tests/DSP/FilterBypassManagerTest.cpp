@@ -1,4 +1,5 @@
 #include "DSP/FilterBypassManager.h"
+#include "Support/AllocationCounter.h"
 #include "support/ToyFilters.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,26 @@ TEST_F(BypassFixture, CrossfadeInSilentProcessingUsesSilenceAsDry)
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(Out(0, k), 0.0f);
     EXPECT_TRUE(manager.IsRamping());
+}
+
+// Reserved scratch buffers: ramps and bypassed blocks up to the reserved length allocate nothing.
+TEST_F(BypassFixture, ReservedBlocksAllocateNothing)
+{
+    manager.Reserve(filter, 256);
+    for (int c = 0; c < 2; ++c) {
+        inputs.GetVector()[c].SetSize(256);
+        outputs.GetVector()[c].SetSize(256);
+    }
+    const int64_t before = TestSupport::GetAllocationCount();
+    RunBlock(64);
+    manager.SetBypass(true);
+    RunBlock(256);
+    RunBlock(256, 0.0f);
+    RunBlock(100);
+    manager.SetBypass(false);
+    RunBlock(128, 0.0f);
+    RunBlock(200);
+    EXPECT_EQ(TestSupport::GetAllocationCount(), before);
 }
 
 }  // namespace

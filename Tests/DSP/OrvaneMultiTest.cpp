@@ -428,6 +428,41 @@ TEST(OrvaneMulti, NoAllocationOnceSetUp)
     EXPECT_EQ(TestSupport::GetAllocationCount(), before);
 }
 
+// From the first block on, silent or not, and through changes of Precision, Speed and stereo mode
+// in the middle of the stream: the sample rate sized everything.
+TEST(OrvaneMulti, NoAllocationFromTheFirstBlockThroughSettingChanges)
+{
+    struct CChange
+    {
+        float precision, speed, stereoMode;
+    };
+    const CChange changes[] = {{10, 200, 0}, {1, 0, 1}, {7, 50, 2}, {10, 0, 0}, {3, 200, 2}, {10, 200, 1}};
+    for (double rate : {44100.0, 8000.0, 192000.0}) {
+        CRig rig(rate);
+        for (int c = 0; c < 2; ++c)
+            rig.inputs.GetVector()[c].SetSize(512);
+        CProcessData silent;
+        silent.inputs = &rig.inputs;
+        silent.outputs = &rig.outputs;
+        silent.sampleCount = 512;
+        silent.variations = &rig.variations;
+
+        const int64_t before = TestSupport::GetAllocationCount();
+        rig.manager.ProcessSilentInput(rig.filter, silent);
+        rig.Run(0.05, 1000, 5000);
+        for (const CChange& change : changes) {
+            rig.Set(COrvaneMulti::kPrecision, change.precision);
+            rig.Set(COrvaneMulti::kSpeed, change.speed);
+            rig.Set(COrvaneMulti::kStereoMode, change.stereoMode);
+            rig.Run(0.2, 1000, 5000);
+            rig.manager.ProcessSilentInput(rig.filter, silent);
+        }
+        rig.filter.UpdateOutputs();
+        EXPECT_EQ(TestSupport::GetAllocationCount(), before) << rate;
+        EXPECT_EQ(rig.filter.GetAnalyzer(0).GetFFTSize(), 1 << 14);
+    }
+}
+
 TEST(OrvaneMulti, TailLength)
 {
     CRig rig;

@@ -158,6 +158,38 @@ TEST(RealFFTTest, AgreesWithDirectDFTAndFftwForEverySize)
     }
 }
 
+// Every kernel the processor runs, in both directions, against FFTW; the AVX-512 kernel gives the
+// AVX2 kernel's bits.
+TEST(RealFFTTest, EveryKernelAgreesWithFftw)
+{
+    std::vector<Kernels::EFFTKernel> kernels = {Kernels::EFFTKernel::kPortable};
+    if (Kernels::AVX2FMAAvailable())
+        kernels.push_back(Kernels::EFFTKernel::kAVX2);
+    if (Kernels::AVX512Available())
+        kernels.push_back(Kernels::EFFTKernel::kAVX512);
+    for (int n = 2; n <= 16384; n *= 2) {
+        const std::vector<double> x = RandomSignal(n, 40 + n);
+        const std::vector<double> expected = FftwRealDFT(x);
+        std::vector<double> forward[3], backward[3];
+        for (Kernels::EFFTKernel kernel : kernels) {
+            const int k = static_cast<int>(kernel);
+            CWorkAreas work(n);
+            forward[k] = x;
+            Kernels::RealFFTOn(kernel, n, 1, forward[k].data(), work.ip.data(), work.w.data());
+            EXPECT_LE(RelativeError(forward[k], expected), kTolerance) << "n = " << n << " kernel " << k;
+            backward[k] = expected;
+            Kernels::RealFFTOn(kernel, n, -1, backward[k].data(), work.ip.data(), work.w.data());
+            for (double& v : backward[k])
+                v *= 2.0 / n;
+            EXPECT_LE(RelativeError(backward[k], x), kTolerance) << "n = " << n << " kernel " << k;
+        }
+        if (kernels.size() == 3) {
+            EXPECT_EQ(forward[2], forward[1]) << "n = " << n;
+            EXPECT_EQ(backward[2], backward[1]) << "n = " << n;
+        }
+    }
+}
+
 TEST(RealFFTTest, BackwardTakesTheLayoutBackToSamples)
 {
     // y[j] = (R0 + R[n/2] (-1)^j) / 2 + sum (R[k] cos + I[k] sin)

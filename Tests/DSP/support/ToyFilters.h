@@ -31,7 +31,7 @@ public:
         return info;
     }
     int GetTailLength() const override { return tailLength; }
-    void UpdateParameters(const Containers::IConstValueVector<float>& values) override
+    void UpdateParameters(const Containers::IConstValueVector<float>& values) noexcept override
     {
         ++updateCount;
         lastValueCount = values.GetCount();
@@ -53,7 +53,7 @@ public:
 protected:
     void ProcessAudio(Containers::IVector<Audio::DSP::IAudioStream>& inputs,
                       Containers::IVector<Audio::DSP::IAudioStream>& outputs, int sampleCount,
-                      const Audio::DSP::IParamsVariations* variations) override
+                      const Audio::DSP::IParamsVariations* variations) noexcept override
     {
         if (variations != nullptr && variations->GetCount() > 0)
             UpdateParameters(variations->GetAt(0));
@@ -66,10 +66,10 @@ protected:
                 out[k * outputs.GetAt(c).GetStride()] = gain * in.GetData()[k * in.GetStride()];
         }
     }
-    void PostProcess(const Audio::DSP::CProcessData&) override { ++postProcessCount; }
-    void SkipSamples(int count) override { skipped += count; }
-    void Reset() override { ++resetCount; }
-    void UpdateOutputCurves() override { ++outputUpdates; }
+    void PostProcess(const Audio::DSP::CProcessData&) noexcept override { ++postProcessCount; }
+    void SkipSamples(int count) noexcept override { skipped += count; }
+    void Reset() noexcept override { ++resetCount; }
+    void UpdateOutputCurves() noexcept override { ++outputUpdates; }
 };
 
 }  // namespace Zephal::Testing

@@ -1,0 +1,152 @@
+// The analyser's loops eight bins at a time. Built with -mavx512f (and without contraction into fused
+// multiply-adds) and called only when the processor has AVX-512: include nothing here that
+// instantiates inline code shared with other translation units. Every operation mirrors the portable
+// form one for one, so all forms give the same bits; the leftover bins of a range go through the AVX2
+// form.
+#include "DSP/AnalyzerKernels.h"
+
+#include "DSP/AnalyzerKernelsMath.h"
+
+#include <cfloat>
+
+#include <immintrin.h>
+
+namespace Zephal::Audio::DSP::Algorithm::Kernels {
+
+namespace {
+
+// kSeries[j] + kSeries[j + 1] * z
+__m512d SeriesPair(int j, __m512d z)
+{
+    return _mm512_add_pd(_mm512_set1_pd(LogMath::kSeries[j]),
+                         _mm512_mul_pd(_mm512_set1_pd(LogMath::kSeries[j + 1]), z));
+}
+
+__m512d Log10x8(__m512d x)
+{
+    using namespace LogMath;
+    const __m512i bits = _mm512_castpd_si512(x);
+    const __m512i shifted =
+        _mm512_add_epi64(_mm512_sub_epi64(bits, _mm512_set1_epi64(kSqrtHalfBits)), _mm512_set1_epi64(kExponentBias));
+    const __m512i field = _mm512_srli_epi64(shifted, 52);
+    const __m512d k = _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(field, _mm512_set1_epi64(kTwoTo52Bits))),
+                                    _mm512_set1_pd(kTwoTo52PlusBias));
+    const __m512i mantissa = _mm512_and_si512(shifted, _mm512_set1_epi64(kMantissaMask));
+    const __m512d m = _mm512_castsi512_pd(_mm512_add_epi64(mantissa, _mm512_set1_epi64(kSqrtHalfBits)));
+    const __m512d f = _mm512_sub_pd(m, _mm512_set1_pd(1.0));
+    const __m512d s = _mm512_div_pd(f, _mm512_add_pd(_mm512_set1_pd(2.0), f));
+    const __m512d z = _mm512_mul_pd(s, s);
+    const __m512d z2 = _mm512_mul_pd(z, z);
+    const __m512d z4 = _mm512_mul_pd(z2, z2);
+    const __m512d z8 = _mm512_mul_pd(z4, z4);
+    const __m512d terms01 = SeriesPair(0, z);
+    const __m512d terms23 = SeriesPair(2, z);
+    const __m512d terms45 = SeriesPair(4, z);
+    const __m512d terms67 = SeriesPair(6, z);
+    const __m512d terms03 = _mm512_add_pd(terms01, _mm512_mul_pd(terms23, z2));
+    const __m512d terms47 = _mm512_add_pd(terms45, _mm512_mul_pd(terms67, z2));
+    const __m512d series = _mm512_add_pd(_mm512_add_pd(terms03, _mm512_mul_pd(terms47, z4)),
+                                         _mm512_mul_pd(_mm512_set1_pd(LogMath::kSeries[8]), z8));
+    const __m512d twiceS = _mm512_add_pd(s, s);
+    const __m512d lnM = _mm512_add_pd(twiceS, _mm512_mul_pd(twiceS, _mm512_mul_pd(z, series)));
+    const __m512d low =
+        _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(kLog10Of2Low)), _mm512_mul_pd(lnM, _mm512_set1_pd(kLog10OfE)));
+    return _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(kLog10Of2High)), low);
+}
+
+__m256 Absolute(__m256 x)
+{
+    return _mm256_and_ps(x, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
+}
+
+// Zero or subnormal (or not finite) floats become 0.
+__m256 FlushToZero(__m256 x)
+{
+    const __m256 magnitude = Absolute(x);
+    const __m256 normal = _mm256_and_ps(_mm256_cmp_ps(magnitude, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
+                                        _mm256_cmp_ps(magnitude, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
+    return _mm256_and_ps(x, normal);
+}
+
+}  // namespace
+
+void WindowSamplesAVX512(const float* x, const double* window, double* out, int count)
+{
+    const __m256 largest = _mm256_set1_ps(FLT_MAX);
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m256 samples = _mm256_loadu_ps(x + j);
+        // Not finite (NaN or infinite): 0.
+        const __m256 finite = _mm256_cmp_ps(Absolute(samples), largest, _CMP_LE_OQ);
+        const __m512d wide = _mm512_cvtps_pd(_mm256_and_ps(samples, finite));
+        _mm512_storeu_pd(out + j, _mm512_mul_pd(wide, _mm512_loadu_pd(window + j)));
+    }
+    WindowSamplesAVX2(x + j, window + j, out + j, count - j);
+}
+
+void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
+{
+    const __m512d largest = _mm512_set1_pd(FLT_MAX);
+    const __m512d scale = _mm512_set1_pd(smoothing.scale);
+    const __m512d attack = _mm512_set1_pd(smoothing.attack);
+    const __m512d release = _mm512_set1_pd(smoothing.release);
+    const __m512i realParts = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m512i imaginaryParts = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
+    int i = first;
+    for (; i + 8 <= end; i += 8) {
+        const __m512d x0 = _mm512_loadu_pd(a + 2 * i);
+        const __m512d x1 = _mm512_loadu_pd(a + 2 * i + 8);
+        const __m512d re = _mm512_permutex2var_pd(x0, realParts, x1);
+        const __m512d im = _mm512_permutex2var_pd(x0, imaginaryParts, x1);
+        const __m512d sum = _mm512_add_pd(_mm512_mul_pd(re, re), _mm512_mul_pd(im, im));
+        const __m512d squared = _mm512_min_pd(largest, sum);
+        const __m512d single = _mm512_cvtps_pd(_mm512_cvtpd_ps(squared));
+        const __m512d p = _mm512_min_pd(largest, _mm512_mul_pd(scale, single));
+        const __m512d previous = _mm512_cvtps_pd(_mm256_loadu_ps(power + i));
+        const __mmask8 falling = _mm512_cmp_pd_mask(previous, p, _CMP_GT_OQ);
+        const __m512d coefficient = _mm512_mask_blend_pd(falling, attack, release);
+        const __m256 smoothed =
+            _mm512_cvtpd_ps(_mm512_add_pd(p, _mm512_mul_pd(_mm512_sub_pd(previous, p), coefficient)));
+        _mm256_storeu_ps(power + i, FlushToZero(smoothed));
+    }
+    SmoothPowersAVX2(a, i, end, smoothing, power);
+}
+
+void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                        float* average)
+{
+    const __m256 largest = _mm256_set1_ps(FLT_MAX);
+    const __m256 offsetGain = _mm256_set1_ps(settings.offsetGain);
+    const __m256 threshold = _mm256_set1_ps(settings.threshold);
+    const __m256 floor = _mm256_set1_ps(settings.floor);
+    const __m256 decay = _mm256_set1_ps(settings.decay);
+    const __m256 averaged = _mm256_set1_ps(settings.count);
+    const __m256 weight = _mm256_set1_ps(settings.weight);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m512d twenty = _mm512_set1_pd(20.0);
+    const __m512d one = _mm512_set1_pd(1.0);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256 p = _mm256_mul_ps(_mm256_loadu_ps(power + i), offsetGain);
+        if (settings.slopeFactors != nullptr)
+            p = _mm256_mul_ps(p, _mm256_loadu_ps(settings.slopeFactors + i));
+        p = _mm256_min_ps(largest, p);
+        const __m256 shown =
+            _mm256_and_ps(_mm256_cmp_ps(p, threshold, _CMP_GE_OQ), _mm256_cmp_ps(p, _mm256_setzero_ps(), _CMP_GT_OQ));
+        // Bins that show the floor take the logarithm of 1 instead of theirs, which may be 0 or NaN.
+        const __mmask8 shownMask = static_cast<__mmask8>(_mm256_movemask_ps(shown));
+        const __m512d argument = _mm512_mask_blend_pd(shownMask, one, _mm512_cvtps_pd(p));
+        const __m256 decibels = _mm512_cvtpd_ps(_mm512_mul_pd(twenty, Log10x8(argument)));
+        const __m256 level = _mm256_blendv_ps(floor, _mm256_mul_ps(half, decibels), shown);
+        _mm256_storeu_ps(peak + i, _mm256_max_ps(level, _mm256_sub_ps(_mm256_loadu_ps(peak + i), decay)));
+        const __m256 mean = _mm256_add_ps(_mm256_mul_ps(averaged, _mm256_loadu_ps(average + i)), level);
+        _mm256_storeu_ps(average + i, _mm256_mul_ps(mean, weight));
+        _mm256_storeu_ps(instant + i, level);
+    }
+    CLevelSettings rest = settings;
+    if (rest.slopeFactors != nullptr)
+        rest.slopeFactors += i;
+    UpdateLevelsAVX2(power + i, count - i, rest, instant + i, peak + i, average + i);
+}
+
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

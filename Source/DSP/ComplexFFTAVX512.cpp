@@ -1,0 +1,170 @@
+// Compiled with -mavx512f -mfma: include nothing here that instantiates inline code shared with other
+// translation units, so that no AVX-512 instruction leaks into code run on processors without it.
+#include "DSP/FFTKernels.h"
+
+#include <cstdint>
+
+#include <immintrin.h>
+
+// The AVX2 kernel's radix-4 pass and real split, four complex values per register. Every value goes
+// through the same operations as in the AVX2 kernel (fused multiply-adds included), so both kernels
+// give the same bits.
+
+namespace Zephal::Audio::DSP::Algorithm::Kernels {
+namespace {
+
+struct CTwiddle
+{
+    __m512d re;  // real parts, each duplicated: re0 re0 re1 re1 re2 re2 re3 re3
+    __m512d im;
+};
+
+inline __m512d Swap(__m512d a)
+{
+    return _mm512_permute_pd(a, 0x55);
+}
+
+inline __m512d FlipSigns(__m512d a, bool evenLanes)
+{
+    const std::int64_t sign = INT64_MIN;
+    const __m512i mask = evenLanes ? _mm512_set_epi64(0, sign, 0, sign, 0, sign, 0, sign)
+                                   : _mm512_set_epi64(sign, 0, sign, 0, sign, 0, sign, 0);
+    return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(a), mask));
+}
+
+// a * w (positive) or a * conj(w): the table holds the positive-sign roots.
+template <bool Positive>
+inline __m512d Mul(__m512d a, const CTwiddle& w)
+{
+    const __m512d t = _mm512_mul_pd(Swap(a), w.im);
+    return Positive ? _mm512_fmaddsub_pd(a, w.re, t) : _mm512_fmsubadd_pd(a, w.re, t);
+}
+
+// Multiplies by +i (Positive) or -i.
+template <bool Positive>
+inline __m512d MulUnit(__m512d a)
+{
+    return FlipSigns(Swap(a), Positive);
+}
+
+inline CTwiddle Square(const CTwiddle& w)
+{
+    const __m512d re = _mm512_fmsub_pd(w.re, w.re, _mm512_mul_pd(w.im, w.im));
+    const __m512d reIm = _mm512_mul_pd(w.re, w.im);
+    return {re, _mm512_add_pd(reIm, reIm)};
+}
+
+inline CTwiddle Product(const CTwiddle& a, const CTwiddle& b)
+{
+    return {_mm512_fmsub_pd(a.re, b.re, _mm512_mul_pd(a.im, b.im)),
+            _mm512_fmadd_pd(a.re, b.im, _mm512_mul_pd(a.im, b.re))};
+}
+
+inline __m512d Join(__m256d low, __m256d high)
+{
+    return _mm512_insertf64x4(_mm512_castpd256_pd512(low), high, 1);
+}
+
+inline __m256d LoadPair(const double* p, int stride)
+{
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + 2 * stride), 1);
+}
+
+// Twiddles e^(2 pi i (j + k) / size) for k = 0 ... 3, j + 3 < size / 4.
+inline CTwiddle LoadTwiddles(const CTables& tables, int j, int stride)
+{
+    const double* p = tables.twiddles + 2 * j * stride;
+    const __m512d w = stride == 1 ? _mm512_loadu_pd(p) : Join(LoadPair(p, stride), LoadPair(p + 4 * stride, stride));
+    return {_mm512_movedup_pd(w), _mm512_permute_pd(w, 0xFF)};
+}
+
+template <bool Positive>
+inline void Butterfly4(double* p0, double* p1, double* p2, double* p3, const CTwiddle& w1)
+{
+    const CTwiddle w2 = Square(w1);
+    const CTwiddle w3 = Product(w2, w1);
+    const __m512d a = _mm512_loadu_pd(p0);
+    const __m512d b = _mm512_loadu_pd(p1);
+    const __m512d c = _mm512_loadu_pd(p2);
+    const __m512d d = _mm512_loadu_pd(p3);
+    const __m512d t0 = _mm512_add_pd(a, c);
+    const __m512d t1 = _mm512_sub_pd(a, c);
+    const __m512d t2 = _mm512_add_pd(b, d);
+    const __m512d t3 = MulUnit<Positive>(_mm512_sub_pd(b, d));
+    _mm512_storeu_pd(p0, _mm512_add_pd(t0, t2));
+    _mm512_storeu_pd(p1, Mul<Positive>(_mm512_sub_pd(t0, t2), w2));
+    _mm512_storeu_pd(p2, Mul<Positive>(_mm512_add_pd(t1, t3), w1));
+    _mm512_storeu_pd(p3, Mul<Positive>(_mm512_sub_pd(t1, t3), w3));
+}
+
+template <bool Positive>
+void Radix4Pass(double* x, int count, int size, const CTables& tables)
+{
+    const int quarter = size / 4;
+    const int stride = tables.tableSize / size;
+    for (int j = 0; j < quarter; j += 4) {
+        const CTwiddle w1 = LoadTwiddles(tables, j, stride);
+        for (int start = 0; start < count; start += size) {
+            double* p0 = x + 2 * (start + j);
+            Butterfly4<Positive>(p0, p0 + 2 * quarter, p0 + 4 * quarter, p0 + 6 * quarter, w1);
+        }
+    }
+}
+
+// ct[first], ct[first + step], ct[first + 2 step], ct[first + 3 step], each duplicated.
+inline __m512d CosineRun(const double* ct, int first, int step)
+{
+    if (step == 1)
+        return _mm512_permutexvar_pd(_mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3),
+                                     _mm512_castpd256_pd512(_mm256_loadu_pd(ct + first)));
+    if (step == -1)
+        return _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 2, 2, 1, 1, 0, 0),
+                                     _mm512_castpd256_pd512(_mm256_loadu_pd(ct + first - 3)));
+    const double a = ct[first], b = ct[first + step], c = ct[first + 2 * step], d = ct[first + 3 * step];
+    return _mm512_setr_pd(a, a, b, b, c, c, d, d);
+}
+
+// Four bin pairs per step: bins j/2 ... j/2 + 3 from the front, their partners from the back; the
+// bins left over go through the AVX2 kernel's split.
+template <bool Forward>
+void RealSplit(int n, double* a, int nc, const double* ct)
+{
+    const int m = n / 2;
+    const int ks = 2 * nc / m;
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512i reversed = _mm512_setr_epi64(6, 7, 4, 5, 2, 3, 0, 1);
+    int j = 2;
+    for (int kk = ks; j + 6 < m; j += 8, kk += 4 * ks) {
+        const CTwiddle w{_mm512_sub_pd(half, CosineRun(ct, nc - kk, -ks)), CosineRun(ct, kk, ks)};
+        double* front = a + j;
+        double* back = a + n - j - 6;
+        const __m512d f = _mm512_loadu_pd(front);
+        const __m512d b = _mm512_permutexvar_pd(reversed, _mm512_loadu_pd(back));
+        // (f.re - b.re, f.im + b.im): the same IEEE sums as the AVX2 kernel's addsub.
+        const __m512d y = Mul<Forward>(_mm512_add_pd(f, FlipSigns(b, true)), w);
+        _mm512_storeu_pd(front, _mm512_sub_pd(f, y));
+        const __m512d newBack = _mm512_add_pd(b, FlipSigns(y, false));
+        _mm512_storeu_pd(back, _mm512_permutexvar_pd(reversed, newBack));
+    }
+    RealSplitTailAVX2(n, a, Forward, nc, ct, j);
+}
+
+}  // namespace
+
+void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTables& tables)
+{
+    if (positive)
+        Radix4Pass<true>(x, count, size, tables);
+    else
+        Radix4Pass<false>(x, count, size, tables);
+}
+
+void RealSplitAVX512(int n, double* a, bool forward, int nc, const double* ct)
+{
+    if (forward)
+        RealSplit<true>(n, a, nc, ct);
+    else
+        RealSplit<false>(n, a, nc, ct);
+}
+
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -1,5 +1,6 @@
 #include "Graphics/Bitmap.h"
 
+#include "Drawing/NativeContext.h"
 #include "Graphics/BitmapSurface.h"
 #include "Graphics/Image.h"
 #include "Graphics/ImageFile.h"

@@ -1,5 +1,7 @@
 #include "Graphics/Image.h"
 
+#include "Drawing/NativeImage.h"
+
 namespace Zephal::Graphics {
 
 CImage::~CImage()

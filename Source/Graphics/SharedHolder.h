@@ -6,7 +6,7 @@ namespace Zephal::Graphics {
 
 // One platform object shared by every wrapper that shows it: a count that starts at 1 and a change
 // event fired on every change of the count. The release that brings the count to 0 releases the
-// platform object (through ReleaseNativeObject) and frees the holder. Plain count: one thread at a
+// platform object (its own Release) and frees the holder. Plain count: one thread at a
 // time.
 template <class T>
 class TSharedHolder
@@ -47,7 +47,7 @@ private:
     ~TSharedHolder()
     {
         if (m_Object != nullptr)
-            ReleaseNativeObject(m_Object);
+            m_Object->Release();
     }
 
     Core::CEventProvider m_Changed;

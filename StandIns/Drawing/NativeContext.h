@@ -77,6 +77,8 @@ public:
     cairo_t* GetCairo() const { return m_Cairo; }
     void UseFillColor() const;
     void UseStrokeColor() const;
+    // The colour (r, g, b, a) with the global alpha as Cairo's source.
+    void UseColour(const double* rgba) const { SetSource(rgba); }
     void BeginDrawing();
     void EndDrawing();
 

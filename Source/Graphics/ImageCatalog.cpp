@@ -13,8 +13,6 @@ using Core::C2DSize;
 
 namespace {
 
-constexpr float kGreyScale = 0.003921569f;  // 1 / 255
-
 C2DRectangle ClipToImage(const IImage& image, const C2DRectangle& source)
 {
     const C2DSize size = image.GetSize();
@@ -139,7 +137,9 @@ bool CImageCatalog::HitTest(int index, const C2DPoint& point, float threshold, c
         return true;
     const CColor c = GetBitmapPixel(*mask, p);
     const int grey = (c.r + 2 * c.g + c.b) >> 2;
-    return float(grey) * kGreyScale > threshold;
+    // grey / 255 > threshold, compared without the rounding of a single-precision 1/255 (which
+    // would let grey 51 pass a threshold of 0.2).
+    return float(grey) > threshold * 255.0f;
 }
 
 }  // namespace Zephal::Graphics

@@ -35,7 +35,7 @@ public:
 CBitmapFormat GetBitmapFormat(int bitsPerPixel, int width);
 
 // Largest pixel buffer a bitmap context gets, in bytes: bigger requests make no context.
-constexpr unsigned long long kMaxBitmapBytes = 1ull << 30;
+constexpr unsigned long long kMaxBitmapBytes = 1ull << 28;
 
 // A context over new zeroed array memory (which the caller frees with the context's data); none
 // for an empty size, a format without layout or a buffer beyond kMaxBitmapBytes.

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "Core/SingletonInstance.h"
+#include "Graphics/Image.h"
+#include "Graphics/SharedBitmap.h"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 namespace Zephal::Graphics {
-
-class ISharedBitmap;
-class ISharedImage;
 
 // Loads each image file of a skin once and hands out shared references: images by path (and
 // combined with a second file's grey level as alpha), hit masks and alpha bitmaps. Every getter

@@ -76,11 +76,6 @@ CTextLine* CTextLine::Create(const char* utf8, CNativeFont* font, const double r
     for (unsigned i = 0; i < count; ++i) {
         const double x = pen + positions[i].x_offset * kFromHarfBuzz;
         line->m_Glyphs.push_back(cairo_glyph_t{infos[i].codepoint, x, -positions[i].y_offset * kFromHarfBuzz});
-        hb_glyph_extents_t extents{};
-        if (hb_font_get_glyph_extents(font->GetShaper(), infos[i].codepoint, &extents) && extents.width != 0)
-            line->m_Ink.push_back(CDrawingRect{x + extents.x_bearing * kFromHarfBuzz,
-                                               (extents.y_bearing + extents.height) * kFromHarfBuzz,
-                                               extents.width * kFromHarfBuzz, -extents.height * kFromHarfBuzz});
         pen += positions[i].x_advance * kFromHarfBuzz;
     }
     line->m_Width = pen;
@@ -105,15 +100,20 @@ double CTextLine::GetDescent() const
 
 CDrawingRect CTextLine::GetImageBounds() const
 {
-    if (m_Ink.empty())
-        return CDrawingRect{};
-    double left = m_Ink[0].x, bottom = m_Ink[0].y;
-    double right = left + m_Ink[0].width, top = bottom + m_Ink[0].height;
-    for (const CDrawingRect& ink : m_Ink) {
-        left = std::min(left, ink.x);
-        bottom = std::min(bottom, ink.y);
-        right = std::max(right, ink.x + ink.width);
-        top = std::max(top, ink.y + ink.height);
+    bool any = false;
+    double left = 0, bottom = 0, right = 0, top = 0;
+    for (const cairo_glyph_t& glyph : m_Glyphs) {
+        hb_glyph_extents_t extents{};
+        if (!hb_font_get_glyph_extents(m_Font->GetShaper(), hb_codepoint_t(glyph.index), &extents) ||
+            extents.width == 0)
+            continue;
+        const double x0 = glyph.x + extents.x_bearing * kFromHarfBuzz;
+        const double x1 = x0 + extents.width * kFromHarfBuzz;
+        const double y1 = -glyph.y + extents.y_bearing * kFromHarfBuzz;  // y upwards
+        const double y0 = y1 + extents.height * kFromHarfBuzz;
+        left = any ? std::min(left, x0) : x0, right = any ? std::max(right, x1) : x1;
+        bottom = any ? std::min(bottom, y0) : y0, top = any ? std::max(top, y1) : y1;
+        any = true;
     }
     return CDrawingRect{left, bottom, right - left, top - bottom};
 }

@@ -37,7 +37,6 @@ private:
 
     CNativeFont* m_Font = nullptr;
     std::vector<cairo_glyph_t> m_Glyphs;  // positions from the origin, y downwards
-    std::vector<CDrawingRect> m_Ink;      // per glyph, y upwards
     double m_Colour[4] = {0, 0, 0, 1};
     bool m_Underline = false;
     double m_Width = 0;

@@ -1,6 +1,7 @@
 #include "Graphics/Font.h"
 #include "Drawing/NativeFont.h"
 #include "Graphics/SharedFont.h"
+#include "support/EventCounters.h"
 #include "support/FontFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,7 @@ namespace {
 
 using GraphicsTest::kTestFace;
 
-class CCounter : public Core::ICommand
-{
-public:
-    void Execute() override { ++calls; }
-    int calls = 0;
-};
+using CCounter = GraphicsTest::CCallCounter;
 
 class FontTest : public GraphicsTest::CFontFixture
 {

@@ -4,6 +4,7 @@
 #include "Graphics/ImageGraphics.h"
 #include "Graphics/PixelAccess.h"
 #include "Graphics/Simple2DRegion.h"
+#include "support/EventCounters.h"
 #include "support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -119,12 +120,7 @@ TEST(ImageGraphics, TilesAnchorAtTheOrigin)
     EXPECT_TRUE(drawer.HitTest(C2DPoint(-31, -7)));
 }
 
-class CRedrawCounter : public Core::TIArgCommand<const C2DRectangle&>
-{
-public:
-    void Execute(const C2DRectangle&) override { ++calls; }
-    int calls = 0;
-};
+using GraphicsTest::CRedrawCounter;
 
 TEST(ImageGraphics, StretchCacheIsRedrawnOnlyAfterChanges)
 {

@@ -1,5 +1,6 @@
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/Simple2DRegion.h"
+#include "support/EventCounters.h"
 #include "support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,30 +37,14 @@ TEST(Simple2DRegion, UnionIntersectionAndBounds)
     EXPECT_TRUE(copy->IsEmpty());
 }
 
-class CSizeListener : public Core::ICommand
-{
-public:
-    void Execute() override { ++calls; }
-    int calls = 0;
-};
-
-class CRedrawListener : public Core::TIArgCommand<const C2DRectangle&>
-{
-public:
-    void Execute(const C2DRectangle& rect) override
-    {
-        ++calls;
-        last = rect;
-    }
-    int calls = 0;
-    C2DRectangle last;
-};
+using GraphicsTest::CCallCounter;
+using GraphicsTest::CRedrawCounter;
 
 TEST(C2DGraphicsBase, SetSizeEventRules)
 {
     CColorDrawer drawer(CColor(1, 2, 3), false);
-    CSizeListener sizes;
-    CRedrawListener redraws;
+    CCallCounter sizes;
+    CRedrawCounter redraws;
     drawer.GetSizeChangedEvent().AddListener(&sizes);
     drawer.GetRedrawEvent().AddListener(&redraws);
     drawer.SetSize(C2DSize(-5, 10));

@@ -1,6 +1,7 @@
 #include "Graphics/TextDrawer.h"
 #include "Core/Value.h"
 #include "Graphics/BitmapSurface.h"
+#include "support/EventCounters.h"
 #include "support/FontFixture.h"
 #include "support/SurfaceFixture.h"
 
@@ -12,17 +13,7 @@ namespace {
 using Core::C2DRectangle;
 using Core::C2DSize;
 
-class CRedrawCounter : public Core::TIArgCommand<const C2DRectangle&>
-{
-public:
-    void Execute(const C2DRectangle& rect) override
-    {
-        ++calls;
-        last = rect;
-    }
-    int calls = 0;
-    C2DRectangle last;
-};
+using GraphicsTest::CRedrawCounter;
 
 class TextDrawerTest : public GraphicsTest::CFontFixture
 {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Core/Command.h"
+#include "Graphics/FontDescription.h"
+
+namespace Zephal::Drawing {
+class CNativeFont;
+}
+
+namespace Zephal::Graphics {
+
+using Drawing::CNativeFont;
+
+// A font: a description and the platform font made from it (lazily, still owned by the font).
+class IFont : public virtual IFontDescription
+{
+public:
+    // A new font of the same class and description; the caller owns it.
+    virtual IFont* Clone() const = 0;
+    // The platform font, made when the description changed since; null when none can be made.
+    virtual CNativeFont* GetNativeFont() const = 0;
+    virtual CNativeFont* GetNativeFont() = 0;
+};
+
+// A font owning one platform font of its own, remade at the first use after a change.
+class CFont : public CFontDescription, public virtual IFont
+{
+public:
+    // Adopts the platform font (may be null) and reads the description from it.
+    explicit CFont(CNativeFont* font);
+    explicit CFont(const IFontDescription& description);
+    CFont(const CFont& other);
+    CFont& operator=(const CFont&) = delete;
+    ~CFont() override;
+
+    CFont& operator=(const IFont& other);
+    CFont& operator=(const CFontDescription& other);
+    IFont* Clone() const override { return new CFont(*this); }
+    CNativeFont* GetNativeFont() const override;
+    CNativeFont* GetNativeFont() override { return static_cast<const CFont*>(this)->GetNativeFont(); }
+    // Adopts the platform font (null allowed) and reads the description back from it.
+    void SetNativeFont(CNativeFont* font);
+    // Hands the platform font to the caller (made first if needed); the font then holds none.
+    CNativeFont* DetachNativeFont();
+
+private:
+    void SetDirty() { m_Dirty = true; }
+
+    mutable CNativeFont* m_NativeFont = nullptr;
+    mutable bool m_Dirty = true;
+    Core::TCommand<CFont> m_DirtyCommand{this, &CFont::SetDirty};
+};
+
+// The platform font for a description (the caller owns it) or null: the face name (UTF-8) at
+// height x 0.75 points, with the bold (weight exactly 700) and italic traits when the family has
+// them.
+CNativeFont* CreateNativeFont(const IFontDescription& description);
+// Fills the description from a platform font: family, height = points x 4/3 truncated, traits.
+void ReadFontDescription(CNativeFont* font, IFontDescription& description);
+// A new reference to the system's user-interface font (the caller releases it).
+CNativeFont* GetSystemUIFont();
+void ReleaseNativeObject(CNativeFont* font);
+
+// Font files named by skins are not loaded on this platform: always false.
+bool LoadFontFile(const char* path);
+void UnloadFontFile(const char* path);
+
+}  // namespace Zephal::Graphics

@@ -1,0 +1,145 @@
+#include "Graphics/GraphicResourcesManager.h"
+
+#include "Graphics/Image.h"
+#include "Graphics/ImageConversion.h"
+#include "Graphics/ImageFile.h"
+#include "Graphics/SharedBitmap.h"
+
+namespace Zephal::Graphics {
+
+namespace {
+
+constexpr const char* kCombinedSeparator = "<+>";
+constexpr const char* kAlphaSuffix = ":alpha";
+
+bool IsEmpty(const char* text)
+{
+    return text == nullptr || *text == '\0';
+}
+
+void SetFlag(bool* flag, bool value)
+{
+    if (flag != nullptr)
+        *flag = value;
+}
+
+// Drops the entries whose object only the cache still holds.
+template <class TMap, class TGet>
+void DropUnused(TMap& map, const TGet& get)
+{
+    for (auto it = map.begin(); it != map.end();) {
+        const auto* object = get(it->second);
+        if (object != nullptr && object->GetReferenceCount() == 1)
+            it = map.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace
+
+CGraphicResourcesManager::~CGraphicResourcesManager()
+{
+    Purge(true);
+}
+
+ISharedImage* CGraphicResourcesManager::ShareOf(const CImageEntry& entry, bool* hasAlpha)
+{
+    SetFlag(hasAlpha, entry.hasAlpha);
+    return entry.image != nullptr ? entry.image->Share() : nullptr;
+}
+
+ISharedImage* CGraphicResourcesManager::GetImage(const char* path, bool* hasAlpha)
+{
+    SetFlag(hasAlpha, false);
+    if (IsEmpty(path))
+        return nullptr;
+    auto found = m_Images.find(path);
+    if (found != m_Images.end())
+        return ShareOf(found->second, hasAlpha);
+    CImageEntry entry;
+    if (CNativeImage* image = LoadImageFile(path, &entry.hasAlpha))
+        entry.image = std::make_unique<CSharedImage>(image);
+    return ShareOf(m_Images.emplace(path, std::move(entry)).first->second, hasAlpha);
+}
+
+ISharedImage* CGraphicResourcesManager::GetCombinedImage(const char* path, const char* path2, bool* hasAlpha)
+{
+    if (IsEmpty(path2))
+        return GetImage(path, hasAlpha);
+    SetFlag(hasAlpha, false);
+    if (IsEmpty(path))
+        return nullptr;
+    const std::string key = std::string(path) + kCombinedSeparator + path2;
+    auto found = m_Images.find(key);
+    if (found != m_Images.end())
+        return ShareOf(found->second, hasAlpha);
+    bool alpha = false, secondMissing = false;
+    ISharedImage* result = LoadCombinedImage(path, path2, alpha, secondMissing);
+    SetFlag(hasAlpha, alpha);
+    if (!secondMissing)
+        m_Images.emplace(
+            key, CImageEntry{std::unique_ptr<ISharedImage>(result != nullptr ? result->Share() : nullptr), alpha});
+    return result;
+}
+
+ISharedImage* CGraphicResourcesManager::LoadCombinedImage(const char* path, const char* path2, bool& hasAlpha,
+                                                          bool& secondMissing)
+{
+    std::unique_ptr<ISharedImage> image(GetImage(path, &hasAlpha));
+    if (image == nullptr)
+        return nullptr;
+    std::unique_ptr<ISharedImage> mask(GetImage(path2, nullptr));
+    if (mask == nullptr) {
+        secondMissing = true;
+        return image.release();
+    }
+    hasAlpha = true;
+    return CombineImageWithMask(*image, *mask);
+}
+
+ISharedBitmap* CGraphicResourcesManager::GetAlphaBitmap(const char* path)
+{
+    if (IsEmpty(path))
+        return nullptr;
+    const std::string key = std::string(path) + kAlphaSuffix;
+    auto found = m_Bitmaps.find(key);
+    if (found != m_Bitmaps.end())
+        return found->second->Share();
+    bool hasAlpha = false;
+    std::unique_ptr<ISharedImage> image(GetImage(path, &hasAlpha));
+    if (image == nullptr || !hasAlpha)
+        return nullptr;
+    ISharedBitmap* bitmap = ExtractAlphaBitmap(*image);
+    m_Bitmaps.emplace(key, std::unique_ptr<ISharedBitmap>(bitmap->Share()));
+    return bitmap;
+}
+
+ISharedBitmap* CGraphicResourcesManager::GetMaskBitmap(const char* path)
+{
+    if (IsEmpty(path))
+        return nullptr;
+    auto found = m_Bitmaps.find(path);
+    if (found != m_Bitmaps.end())
+        return found->second->Share();
+    std::unique_ptr<ISharedImage> image(GetImage(path, nullptr));
+    if (image == nullptr)
+        return nullptr;
+    auto* mask = new CDIBBitmap(image->GetSize(), 1);
+    DrawImageIntoBitmap(*image, *mask, Core::C2DPoint(0, 0));
+    m_Bitmaps.emplace(path, std::unique_ptr<ISharedBitmap>(mask->Share()));
+    return mask;
+}
+
+void CGraphicResourcesManager::Purge(bool all)
+{
+    if (all) {
+        m_Bitmaps.clear();
+        m_Images.clear();
+        return;
+    }
+    DropUnused(m_Bitmaps, [](const std::unique_ptr<ISharedBitmap>& bitmap) { return bitmap.get(); });
+    DropUnused(m_Images, [](const CImageEntry& entry) { return entry.image.get(); });
+}
+
+}  // namespace Zephal::Graphics

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Core/SingletonInstance.h"
+#include "Graphics/Image.h"
+#include "Graphics/SharedBitmap.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace Zephal::Graphics {
+
+// Loads each image file of a skin once and hands out shared references: images by path (and
+// combined with a second file's grey level as alpha), hit masks and alpha bitmaps. Every getter
+// returns a new reference that the caller deletes; the cache keeps its own. A failed image load
+// is remembered until a full purge. Main thread only; no lock.
+class CGraphicResourcesManager
+{
+public:
+    CGraphicResourcesManager() = default;
+    virtual ~CGraphicResourcesManager();
+    CGraphicResourcesManager(const CGraphicResourcesManager&) = delete;
+    CGraphicResourcesManager& operator=(const CGraphicResourcesManager&) = delete;
+
+    ISharedImage* GetImage(const char* path, bool* hasAlpha);
+    // The image of path with its alpha from the grey level of path2 (just the image of path
+    // when path2 is empty, or when path2 cannot be loaded; that result is not cached).
+    ISharedImage* GetCombinedImage(const char* path, const char* path2, bool* hasAlpha);
+    // The image's alpha as an 8-bit grey bitmap; null when it does not load or has no alpha.
+    ISharedBitmap* GetAlphaBitmap(const char* path);
+    // The image drawn into an 8-bit grey bitmap, used as hit mask; null when it does not load.
+    ISharedBitmap* GetMaskBitmap(const char* path);
+    // All: empty both caches. Otherwise drop the entries nobody but the cache holds (a remembered
+    // failure stays).
+    void Purge(bool all);
+
+private:
+    class CImageEntry
+    {
+    public:
+        std::unique_ptr<ISharedImage> image;  // null for a failed load
+        bool hasAlpha = false;
+    };
+
+    ISharedImage* LoadCombinedImage(const char* path, const char* path2, bool& hasAlpha, bool& secondMissing);
+    static ISharedImage* ShareOf(const CImageEntry& entry, bool* hasAlpha);
+
+    std::unordered_map<std::string, CImageEntry> m_Images;
+    std::unordered_map<std::string, std::unique_ptr<ISharedBitmap>> m_Bitmaps;
+};
+
+}  // namespace Zephal::Graphics
+
+namespace Zephal::GUI {
+
+// The graphic resources of the process, shared by every plug-in window. Its users own its
+// lifetime: each holds a CResourcesManager::CUser (any thread; it locks while the count changes
+// and allocates the manager for the first user); the manager itself is used on the main thread.
+class CResourcesManager : public Graphics::CGraphicResourcesManager
+{
+public:
+    using CUser = Core::TSingletonInstance<CResourcesManager>;
+
+    // The shared manager while some user holds it, else null.
+    static CResourcesManager* GetInstance() { return CUser::GetInstance(); }
+};
+
+}  // namespace Zephal::GUI

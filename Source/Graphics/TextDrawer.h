@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Core/Command.h"
+#include "Core/Value.h"
+#include "Graphics/2DGraphicsBase.h"
+#include "Graphics/DrawSurface.h"
+
+#include <memory>
+
+namespace Zephal::Graphics {
+
+class IFont;
+
+// Shows one line of a text value in its own font, colours and options, and follows the measured
+// text in the dimensions that are automatic. Main thread only: the text value notifies it on the
+// thread that changes it.
+class CTextDrawer : public C2DGraphicsBase
+{
+public:
+    // The text value must outlive the drawer. The font starts as a clone of the default font.
+    explicit CTextDrawer(Core::TIConstValue<const char*>& text);
+    ~CTextDrawer() override;
+
+    void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
+    bool HitTest(const Core::C2DPoint&) override { return true; }
+    bool IsTransparent() override { return m_Transparent; }
+
+    const IFont* GetFont() const { return m_Font.get(); }
+    void SetFont(const IFont& font);
+    void SetTextColor(const CColor& colour);
+    const CColor& GetTextColor() const { return m_TextColour; }
+    void SetBackgroundColor(const CColor& colour);
+    void SetTransparent(bool transparent);
+    CTextOptions GetTextOptions() const { return m_Options; }
+    void SetTextOptions(const CTextOptions& options);
+    void SetAutoSize(bool automatic) { SetAutoSize(automatic, automatic); }
+    void SetAutoSize(bool width, bool height);
+
+    // The current text's size with the drawer's font and options (on a scratch surface when null).
+    Core::C2DSize MeasureText(int maxWidth, IDrawSurface* surface) const;
+    void OnTextChanged();
+    void UpdateAutoSize();
+
+private:
+    Core::TIConstValue<const char*>& m_Text;
+    std::unique_ptr<IFont> m_Font;
+    CTextOptions m_Options{CTextOptions::kSingleLine, 1, 1};
+    CColor m_TextColour;
+    CColor m_BackgroundColour;
+    bool m_Transparent = false;
+    bool m_AutoWidth = true;
+    bool m_AutoHeight = true;
+    Core::TCommand<CTextDrawer> m_TextChanged{this, &CTextDrawer::OnTextChanged};
+};
+
+}  // namespace Zephal::Graphics

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Drawing/DrawingGeometry.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+namespace Zephal::Drawing {
+
+class CNativeImage;
+
+// A 2-D drawing context, reference-counted (plain count: one thread at a time).
+//
+// Its device space has the origin at the bottom-left corner and y growing upwards; drawing goes
+// through the current transform, which starts as the identity, so callers that want a top-left,
+// y-down space translate by the height and scale y by -1 themselves. Images are drawn upright in
+// the device's y-up sense and glyphs are turned by the text matrix, both as such contexts do.
+//
+// A bitmap context draws into pixel memory its caller owns; 32-bit pixels are drawn in place, grey
+// and x555 pixels through a 32-bit copy converted back after each drawing operation. The clip of
+// a bitmap context never leaves the bitmap.
+class CNativeContext
+{
+public:
+    // Null for an empty size, an unknown or packed 24-bit layout, no pixels or a short stride.
+    static CNativeContext* CreateBitmap(void* pixels, int width, int height, int bytesPerRow, EPixelLayout layout);
+    // A context drawing into a Cairo surface of the given height (a window's), which it keeps a
+    // reference on; it has no pixel memory of its own to offer.
+    static CNativeContext* CreateOverSurface(cairo_surface_t* surface, int height);
+
+    void Retain() { ++m_References; }
+    void Release();
+
+    bool IsBitmap() const { return m_Pixels != nullptr; }
+    unsigned char* GetPixels() const { return m_Pixels; }
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    int GetBytesPerRow() const { return m_BytesPerRow; }
+    int GetBitsPerPixel() const { return GetLayoutBitsPerPixel(m_Layout); }
+    EPixelLayout GetLayout() const { return m_Layout; }
+
+    // Graphics state: transform, clip, colours, alpha and anti-aliasing.
+    void SaveState();
+    void RestoreState();
+
+    void Translate(double x, double y);
+    void Scale(double x, double y);
+    void Rotate(double radians);
+    // The translation part of the current transform, in the y-up device space.
+    CDrawingPoint GetTranslation() const;
+    // Flipped: glyphs are turned upside down (the text matrix (1, 0, 0, -1, 0, 0)); not part of
+    // the graphics state.
+    void SetTextMatrixFlipped(bool flipped) { m_TextFlipped = flipped; }
+    bool IsTextMatrixFlipped() const { return m_TextFlipped; }
+    void SetTextPosition(const CDrawingPoint& position) { m_TextPosition = position; }
+    CDrawingPoint GetTextPosition() const { return m_TextPosition; }
+
+    void SetStrokeColor(double r, double g, double b, double a);
+    void SetFillColor(double r, double g, double b, double a);
+    void SetAlpha(double alpha);
+    void SetAntialias(bool antialias);
+
+    // Strokes the segments points[0]-points[1], points[2]-points[3], ... at width 1, butt ends.
+    void StrokeLineSegments(const CDrawingPoint* points, int count);
+    void FillRect(const CDrawingRect& rect);
+    void ClipToRect(const CDrawingRect& rect);
+    // The bounding box of the clip in user space.
+    CDrawingRect GetClipBounds() const;
+    // Draws the whole image into rect, upright in the device's y-up sense; interpolated when it is
+    // scaled.
+    void DrawImage(const CNativeImage& image, const CDrawingRect& rect);
+
+    // For the text operations of the stand-in: the Cairo context, its fill source set to the fill
+    // colour with the global alpha. Drawing through it must be bracketed by BeginDrawing and
+    // EndDrawing.
+    cairo_t* GetCairo() const { return m_Cairo; }
+    void UseFillColor() const;
+    void UseStrokeColor() const;
+    // The colour (r, g, b, a) with the global alpha as Cairo's source.
+    void UseColour(const double* rgba) const { SetSource(rgba); }
+    void BeginDrawing();
+    void EndDrawing();
+
+private:
+    class CState
+    {
+    public:
+        double stroke[4] = {0, 0, 0, 1};
+        double fill[4] = {0, 0, 0, 1};
+        double alpha = 1;
+    };
+
+    CNativeContext() = default;
+    ~CNativeContext();
+    CNativeContext(const CNativeContext&) = delete;
+    CNativeContext& operator=(const CNativeContext&) = delete;
+
+    void SetSource(const double* rgba) const;
+    bool UsesScratch() const { return m_Scratch != nullptr; }
+
+    int m_References = 1;
+    unsigned char* m_Pixels = nullptr;
+    int m_Width = 0;
+    int m_Height = 0;
+    int m_BytesPerRow = 0;
+    EPixelLayout m_Layout = EPixelLayout::Unknown;
+    cairo_surface_t* m_Target = nullptr;   // what Cairo draws into
+    cairo_surface_t* m_Scratch = nullptr;  // the 32-bit copy of grey and x555 pixels, else null
+    cairo_t* m_Cairo = nullptr;
+    std::vector<CState> m_States{CState()};
+    bool m_TextFlipped = false;
+    CDrawingPoint m_TextPosition;
+};
+
+}  // namespace Zephal::Drawing

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct hb_font_t hb_font_t;
+typedef struct _cairo_font_face cairo_font_face_t;
+
+namespace Zephal::Drawing {
+
+// A font at a size in points (one point is one unit of user space), reference-counted (plain
+// count: one thread at a time). Fontconfig resolves the family and traits to a font file, which
+// FreeType loads; HarfBuzz shapes with it and Cairo draws its glyphs.
+class CNativeFont
+{
+public:
+    static constexpr int kItalicTrait = 1;
+    static constexpr int kBoldTrait = 2;
+
+    // The best match of the family (UTF-8) and traits; null when no font file can be loaded.
+    static CNativeFont* Create(const char* family, double points, int traits = 0);
+    // The system's user-interface font at its default size.
+    static CNativeFont* CreateSystemUIFont();
+    // The same family and size with exactly these traits; null when the family has no such face.
+    CNativeFont* CreateCopyWithTraits(int traits) const;
+
+    void Retain() { ++m_References; }
+    void Release();
+
+    const char* GetFamilyName() const { return m_Family.c_str(); }
+    double GetSize() const { return m_Points; }
+    int GetTraits() const { return m_Traits; }
+
+    // Design metrics at the font's size, in points: ascent and descent both positive; the
+    // underline's offset below the baseline and its thickness.
+    double GetAscent() const;
+    double GetDescent() const;
+    double GetUnderlineOffset() const;
+    double GetUnderlineThickness() const;
+
+    hb_font_t* GetShaper() const { return m_Shaper; }
+    cairo_font_face_t* GetCairoFace() const { return m_CairoFace; }
+
+private:
+    CNativeFont() = default;
+    ~CNativeFont();
+    CNativeFont(const CNativeFont&) = delete;
+    CNativeFont& operator=(const CNativeFont&) = delete;
+
+    bool Load(const std::string& file, int index);
+    double FromFontUnits(long units) const;
+
+    int m_References = 1;
+    std::string m_Family;
+    std::string m_RequestedFamily;
+    double m_Points = 0;
+    int m_Traits = 0;
+    FT_Library m_Library = nullptr;
+    FT_Face m_Face = nullptr;
+    hb_font_t* m_Shaper = nullptr;
+    cairo_font_face_t* m_CairoFace = nullptr;
+};
+
+}  // namespace Zephal::Drawing

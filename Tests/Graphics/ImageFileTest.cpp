@@ -1,0 +1,145 @@
+#include "Graphics/ImageFile.h"
+#include "Drawing/NativeImage.h"
+#include "support/GraphicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace Zephal::Graphics {
+namespace {
+
+using GraphicsTest::CountOpenFiles;
+using GraphicsTest::DataPath;
+
+std::vector<std::uint32_t> Words(const CNativeImage* image)
+{
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < image->GetHeight(); ++y)
+        for (int x = 0; x < image->GetWidth(); ++x) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, image->GetPixels() + std::size_t(y) * image->GetBytesPerRow() + 4 * std::size_t(x), 4);
+            words.push_back(word);
+        }
+    return words;
+}
+
+// Every fixture through LoadImageFile: the decoded premultiplied words and the has-alpha flag.
+TEST(PngReader, FixturesDecodeToPremultipliedWords)
+{
+    struct CCase
+    {
+        const char* file;
+        bool hasAlpha;
+        std::vector<std::uint32_t> words;
+    };
+    const std::vector<CCase> cases = {
+        {"rgb.png", false, {0xFF00004D, 0xFF14004D, 0xFF28004D, 0xFF00144D, 0xFF14144D, 0xFF28144D}},
+        {"rgba.png", true, {0x80643219, 0x00000000}},
+        {"rgba_opaque.png", false, {0xFF010203, 0xFF040506}},
+        {"palette.png", false, {0xFFFF0000, 0xFF0000FF}},
+        {"palette_trns.png", true, {0xFFFF0000, 0x00000000}},
+        {"palette_trns_unused.png", false, {0xFFFF0000, 0xFF0000FF}},
+        {"grey16.png", false, {0xFF121212, 0xFFFFFFFF}},
+        {"grey2.png", false, {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
+    };
+    for (const CCase& c : cases) {
+        bool hasAlpha = !c.hasAlpha;
+        CNativeImage* image = LoadImageFile(DataPath(c.file).c_str(), &hasAlpha);
+        ASSERT_NE(image, nullptr) << c.file;
+        EXPECT_EQ(image->GetBitsPerPixel(), 32) << c.file;
+        EXPECT_EQ(hasAlpha, c.hasAlpha) << c.file;
+        EXPECT_EQ(Words(image), c.words) << c.file;
+        ReleaseNativeObject(image);
+    }
+}
+
+TEST(PngReader, InterlacedMatchesTheSameImageStraight)
+{
+    CNativeImage* image = LoadImageFile(DataPath("interlaced.png").c_str(), nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(GetNativeImageSize(image), Core::C2DSize(9, 9));
+    const std::vector<std::uint32_t> words = Words(image);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            EXPECT_EQ(words[std::size_t(y * 9 + x)], 0xFF00004Du | std::uint32_t(x * 20) << 16 | (y * 20) << 8);
+    ReleaseNativeObject(image);
+}
+
+// Damaged and hostile files give null, close the file and free everything (the sanitizer checks
+// the memory).
+TEST(PngReader, DamagedAndHostileFilesGiveNull)
+{
+    GraphicsTest::CScratchFolder scratch;
+    std::filesystem::create_directory(scratch.Path("folder.png"));
+    const std::string paths[] = {DataPath("truncated.png"), DataPath("oversized.png"),  DataPath("large_header.png"),
+                                 DataPath("missing.png"),   scratch.Path("folder.png"), ""};
+    const int openFiles = CountOpenFiles();
+    for (const std::string& path : paths) {
+        bool hasAlpha = true;
+        EXPECT_EQ(ReadPNGImage(path.c_str(), &hasAlpha), nullptr) << path;
+        EXPECT_FALSE(hasAlpha) << path;
+        EXPECT_EQ(LoadImageFile(path.c_str(), &hasAlpha), nullptr) << path;
+        EXPECT_EQ(LoadPlatformImageFile(path.c_str(), &hasAlpha), nullptr) << path;
+    }
+    EXPECT_EQ(LoadImageFile(nullptr, nullptr), nullptr);
+    EXPECT_EQ(CountOpenFiles(), openFiles);
+}
+
+// The PNG reader reports an opaque RGBA file as opaque; the platform reader reports every 32-bit
+// image as transparent: so the flag tells which reader a name went to.
+TEST(ImageFile, ExtensionChoosesTheReader)
+{
+    GraphicsTest::CScratchFolder scratch;
+    std::filesystem::create_directory(scratch.Path("dir.png"));
+    struct CCase
+    {
+        const char* name;
+        bool pngReader;
+    };
+    const CCase cases[] = {{"picture.png", true},      {"picture.PNG", true}, {"picture.pNg", true},
+                           {"picture.png.bak", false}, {"png.bak", false},    {"dir.png/picture", false},
+                           {"picture", false}};
+    for (const CCase& c : cases) {
+        std::filesystem::copy_file(DataPath("rgba_opaque.png"), scratch.Path(c.name));
+        bool hasAlpha = false;
+        CNativeImage* image = LoadImageFile(scratch.Path(c.name).c_str(), &hasAlpha);
+        ASSERT_NE(image, nullptr) << c.name;
+        EXPECT_EQ(hasAlpha, !c.pngReader) << c.name;
+        EXPECT_EQ(Words(image), (std::vector<std::uint32_t>{0xFF010203, 0xFF040506})) << c.name;
+        ReleaseNativeObject(image);
+    }
+}
+
+TEST(ImageFile, PlatformReaderRedrawsOpaqueImagesAsThirtyTwoBits)
+{
+    bool hasAlpha = true;
+    CNativeImage* image = LoadPlatformImageFile(DataPath("rgb.png").c_str(), &hasAlpha);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(hasAlpha);
+    EXPECT_EQ(image->GetBitsPerPixel(), 32);
+    EXPECT_EQ(Words(image),
+              (std::vector<std::uint32_t>{0xFF00004D, 0xFF14004D, 0xFF28004D, 0xFF00144D, 0xFF14144D, 0xFF28144D}));
+    ReleaseNativeObject(image);
+}
+
+TEST(ImageFile, ImageFromContextAdoptsOrBorrowsThePixels)
+{
+    CNativeContext* context = CreateFlippedBitmapContext(Core::C2DSize(2, 2), 8);
+    GetBitmapContextData(context)[1] = 42;
+    CNativeImage* borrowed = CreateImageFromContext(context, false, nullptr, nullptr);
+    ASSERT_NE(borrowed, nullptr);
+    EXPECT_EQ(borrowed->GetBitsPerPixel(), 8);
+    EXPECT_EQ(borrowed->GetPixels()[1], 42);
+    ReleaseNativeObject(borrowed);
+    CNativeImage* adopted = CreateImageFromContext(context, true, nullptr, nullptr);
+    EXPECT_EQ(adopted->GetBytesPerRow(), 4);
+    ReleaseNativeObject(adopted);  // frees the pixels and the context
+    EXPECT_EQ(CreateImageFromContext(nullptr, true, nullptr, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace Zephal::Graphics

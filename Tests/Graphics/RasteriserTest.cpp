@@ -1,0 +1,172 @@
+#include "Drawing/NativeContext.h"
+#include "Graphics/BitmapSurface.h"
+#include "support/SurfaceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace Zephal::Graphics {
+namespace {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using GraphicsTest::CSurfaceFixture;
+using Pixels = std::set<std::pair<int, int>>;
+
+TEST(Rasteriser, FactoryChoosesTheSurfaceByDepth)
+{
+    for (int format : {8, 16, 32}) {
+        CSurfaceFixture fixture(4, 4, format);
+        EXPECT_NE(dynamic_cast<CBitmapSurface*>(fixture.surface.get()), nullptr) << format;
+        EXPECT_EQ(fixture.surface->GetBitmap()->GetBitsPerPixel(), format);
+    }
+    EXPECT_EQ(CreateContextSurface(nullptr), nullptr);
+    EXPECT_EQ(CreateBitmapContextSurface(nullptr), nullptr);
+}
+
+TEST(Rasteriser, BresenhamWritesBothEnds)
+{
+    struct CCase
+    {
+        C2DPoint from, to;
+        Pixels pixels;
+    };
+    const CCase cases[] = {
+        {{0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+        {{4, 2}, {0, 0}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+        {{1, 0}, {2, 4}, {{1, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
+        {{0, 3}, {3, 0}, {{0, 3}, {1, 2}, {2, 1}, {3, 0}}},
+        {{2, 2}, {2, 2}, {{2, 2}}},
+    };
+    for (const CCase& c : cases) {
+        CSurfaceFixture fixture(6, 5);
+        fixture.surface->SetColor(CColor(1, 2, 3));
+        fixture.surface->DrawLine(c.from, c.to);
+        EXPECT_EQ(fixture.Touched(), c.pixels) << c.from.x << "," << c.from.y << " " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(fixture.Word(c.from.x, c.from.y), 0xFF010203u);
+    }
+}
+
+TEST(Rasteriser, LinesAreClippedToTheClipRectangle)
+{
+    CSurfaceFixture fixture(8, 4);
+    fixture.surface->ClipToRectangle(C2DRectangle(2, 0, 4, 4));
+    fixture.surface->DrawLine(C2DPoint(0, 0), C2DPoint(1, 3));  // left of the clip
+    EXPECT_TRUE(fixture.Touched().empty());
+    fixture.surface->DrawLine(C2DPoint(-3, 1), C2DPoint(20, 1));
+    EXPECT_EQ(fixture.Touched(), (Pixels{{2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+    fixture.surface->DrawRectangle(C2DRectangle(0, 0, 0, 3));
+    EXPECT_EQ(fixture.Touched().size(), 4u);
+}
+
+TEST(Rasteriser, IntegerPointsIncludeTheClipBordersFloatPointsNot)
+{
+    CSurfaceFixture fixture(6, 6);
+    fixture.surface->ClipToRectangle(C2DRectangle(1, 1, 4, 4));  // columns and rows 1 to 4
+    fixture.surface->DrawPoint(C2DPoint(4, 2));
+    fixture.surface->DrawPoint(C2DPoint(5, 2));
+    EXPECT_EQ(fixture.Touched(), (Pixels{{4, 2}}));
+    fixture.surface->DrawPointF(C2DFloatPoint(4.0f, 3.0f));
+    EXPECT_EQ(fixture.Touched(), (Pixels{{4, 2}}));
+    fixture.surface->DrawPointF(C2DFloatPoint(1.0f, 3.0f));  // only (2, 3), with weight 0, is inside
+    EXPECT_EQ(fixture.Touched(), (Pixels{{4, 2}, {2, 3}}));
+    EXPECT_EQ(fixture.Word(2, 3), 0xFF000000u);
+}
+
+TEST(Rasteriser, FloatPointsSpreadOverFourPixels)
+{
+    struct CCase
+    {
+        C2DFloatPoint at;
+        std::uint32_t p23, p33, p24, p34;
+    };
+    // Weight 255 moves 0 to 254; weight 0 leaves the colour but makes the pixel opaque.
+    const CCase cases[] = {{{2.0f, 3.0f}, 0xFFFEFEFE, 0xFF000000, 0xFF000000, 0xFF000000},
+                           {{2.5f, 3.0f}, 0xFF7E7E7E, 0xFF7E7E7E, 0xFF000000, 0xFF000000}};
+    for (const CCase& c : cases) {
+        CSurfaceFixture fixture(6, 6);
+        fixture.surface->SetColor(CColor(255, 255, 255));
+        fixture.surface->DrawPointF(c.at);
+        EXPECT_EQ(fixture.Word(2, 3), c.p23) << c.at.x;
+        EXPECT_EQ(fixture.Word(3, 3), c.p33) << c.at.x;
+        EXPECT_EQ(fixture.Word(2, 4), c.p24) << c.at.x;
+        EXPECT_EQ(fixture.Word(3, 4), c.p34) << c.at.x;
+        EXPECT_EQ(fixture.Touched().size(), 4u);
+    }
+}
+
+TEST(Rasteriser, HorizontalAntiAliasedLine)
+{
+    CSurfaceFixture fixture(12, 8);
+    fixture.surface->SetColor(CColor(255, 255, 255));
+    fixture.surface->DrawLineF(C2DFloatPoint(1.0f, 4.0f), C2DFloatPoint(9.0f, 4.0f));
+    for (int x = 2; x <= 8; ++x)
+        EXPECT_EQ(fixture.Word(x, 4), 0xFFFFFFFFu) << x;
+    EXPECT_EQ(fixture.Word(1, 4), 0xFF7E7E7Eu);
+    EXPECT_EQ(fixture.Word(9, 4), 0xFF7E7E7Eu);
+    EXPECT_EQ(fixture.Touched().size(), 9u);
+}
+
+TEST(Rasteriser, SlopedAntiAliasedLineStaysInsideTheBitmap)
+{
+    CSurfaceFixture fixture(8, 8);
+    fixture.surface->SetColor(CColor(255, 255, 255));
+    const C2DFloatPoint points[] = {{-5.0f, 7.9f}, {3.3f, 7.2f}, {9.0f, 0.0f}, {7.0f, 7.0f}, {0.2f, 0.3f}};
+    fixture.surface->DrawPolylineF(points, 5);  // the sanitizer checks every write
+    EXPECT_FALSE(fixture.Touched().empty());
+}
+
+TEST(Rasteriser, TranslationMovesSoftwareDrawing)
+{
+    CSurfaceFixture fixture(16, 8);
+    fixture.surface->Translate(C2DPoint(10, 5));
+    EXPECT_EQ(fixture.surface->GetTranslation(), C2DPoint(10, 5));
+    fixture.surface->DrawPoint(C2DPoint(0, 0));
+    EXPECT_EQ(fixture.Touched(), (Pixels{{10, 5}}));
+}
+
+TEST(Rasteriser, ColourIsRestoredWithTheState)
+{
+    CSurfaceFixture fixture(4, 4);
+    fixture.surface->SetColor(CColor(255, 0, 0));
+    fixture.surface->SaveState();
+    fixture.surface->SetColor(CColor(0, 0, 255));
+    fixture.surface->RestoreState();
+    fixture.surface->DrawLine(C2DPoint(0, 0), C2DPoint(3, 0));
+    EXPECT_EQ(fixture.Word(3, 0), 0xFFFF0000u);
+    fixture.surface->RestoreState();  // unbalanced: the colour stays
+    fixture.surface->DrawPoint(C2DPoint(0, 1));
+    EXPECT_EQ(fixture.Word(0, 1), 0xFFFF0000u);
+}
+
+TEST(Rasteriser, NothingIsDrawnAfterDetachContext)
+{
+    CSurfaceFixture fixture(4, 4);
+    auto* adapted = dynamic_cast<IAdaptedDrawSurface*>(fixture.surface.get());
+    CNativeContext* context = adapted->DetachContext();
+    fixture.surface->DrawLine(C2DPoint(0, 0), C2DPoint(3, 3));
+    fixture.surface->DrawPointF(C2DFloatPoint(1, 1));
+    fixture.surface->FillRectangle(C2DRectangle(0, 0, 4, 4));
+    EXPECT_TRUE(fixture.Touched().empty());
+    ReleaseNativeObject(context);
+}
+
+TEST(Rasteriser, GreyAndX555Surfaces)
+{
+    CSurfaceFixture grey(4, 2, 8);
+    grey.surface->SetColor(CColor(255, 0, 255));
+    grey.surface->DrawLine(C2DPoint(0, 0), C2DPoint(3, 0));
+    EXPECT_EQ(grey.bitmap.GetBits()[3], 127);
+    grey.surface->DrawPointF(C2DFloatPoint(1.5f, 0.0f));  // on the clip's first row: untouched
+    EXPECT_EQ(grey.bitmap.GetBits()[4 + 1], 0);
+
+    CSurfaceFixture x555(4, 4, 16);
+    x555.surface->SetColor(CColor(255, 255, 255));
+    x555.surface->DrawPointF(C2DFloatPoint(1.5f, 1.0f));  // weight 127 of 31: 15
+    EXPECT_EQ(x555.Colour(1, 1), CColor(120, 120, 120));
+}
+
+}  // namespace
+}  // namespace Zephal::Graphics

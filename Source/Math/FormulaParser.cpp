@@ -216,6 +216,8 @@ EFormulaParseResult CFormulaParser::Parse(const char* text, std::size_t length)
     m_SyntaxErrors = parser->pParser->rec->state->errorCount;
     if (m_SyntaxErrors != 0 || parsed.tree == nullptr)
         return m_Result = EFormulaParseResult::SyntaxError;
+    if (m_LexicalErrors != 0)
+        return m_Result = EFormulaParseResult::LexicalError;
     if (!CopyTree(parsed.tree, m_Tree)) {
         m_Tree.reset();
         return m_Result = EFormulaParseResult::TooDeep;

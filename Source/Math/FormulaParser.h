@@ -84,11 +84,12 @@ enum class EFormulaParseResult
 {
     Valid,
     NullText,
-    TooLong,      // longer than kMaxFormulaLength
-    EmbeddedNul,  // a NUL byte inside the given length
-    TooDeep,      // parentheses or the tree nest deeper than the limits below
-    SyntaxError,  // the parser counted at least one error
-    OutOfMemory,  // the runtime could not allocate its objects
+    TooLong,       // longer than kMaxFormulaLength
+    EmbeddedNul,   // a NUL byte inside the given length
+    TooDeep,       // parentheses or the tree nest deeper than the limits below
+    SyntaxError,   // the parser counted at least one error
+    LexicalError,  // the parser counted none, but the lexer could not read some character
+    OutOfMemory,   // the runtime could not allocate its objects
 };
 
 // One compilation of one formula, on the caller's thread.
@@ -110,8 +111,9 @@ public:
     // The tree of the last parse when it was valid, else null.
     const CFormulaNode* GetTree() const { return m_Tree.get(); }
     EFormulaParseResult GetResult() const { return m_Result; }
-    // Errors counted by the parser and, apart, by the lexer in the last parse. Only the first
-    // decides validity: the lexer drops what it cannot read and goes on.
+    // Errors counted by the parser and, apart, by the lexer in the last parse. Either makes the
+    // formula invalid: the lexer drops what it cannot read and goes on, so a formula with a stray
+    // character could otherwise still parse ("1 | 2 + 3" would silently be "2 + 3").
     unsigned GetSyntaxErrorCount() const { return m_SyntaxErrors; }
     unsigned GetLexicalErrorCount() const { return m_LexicalErrors; }
 

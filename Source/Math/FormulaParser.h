@@ -79,6 +79,8 @@ private:
     std::vector<std::unique_ptr<CFormulaNode>> m_Children;
 };
 
+class CFormulaRecognisers;
+
 // Why a text did or did not give a tree.
 enum class EFormulaParseResult
 {
@@ -92,7 +94,9 @@ enum class EFormulaParseResult
     OutOfMemory,   // the runtime could not allocate its objects
 };
 
-// One compilation of one formula, on the caller's thread.
+// One compilation of one formula, on the caller's thread. The runtime's recognisers are costly to
+// create, so each thread keeps the set its last valid parse used, reset for the next parse, and
+// frees it when the thread ends; results never depend on what a thread parsed before.
 class CFormulaParser
 {
 public:
@@ -123,6 +127,8 @@ public:
     static unsigned Tokenize(const char* text, std::size_t length, CFormulaTokens& tokens);
 
 private:
+    EFormulaParseResult ParseWith(CFormulaRecognisers& recognisers, const char* text, std::size_t length);
+
     std::unique_ptr<CFormulaNode> m_Tree;
     EFormulaParseResult m_Result = EFormulaParseResult::NullText;
     unsigned m_SyntaxErrors = 0;

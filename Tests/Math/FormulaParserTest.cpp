@@ -5,6 +5,8 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using Zephal::Math::CFormulaNode;
 using Zephal::Math::CFormulaParser;
@@ -287,6 +289,57 @@ TEST(FormulaParserLimits, AParserCanBeReused)
     EXPECT_EQ(ZephalTest::TreeText(*parser.GetTree()), "PLUS(PARAM(a),PARAM(b))");
     EXPECT_EQ(parser.GetSyntaxErrorCount(), 0u);
     EXPECT_EQ(parser.GetResult(), EFormulaParseResult::Valid);
+}
+
+// Everything a parse reports, in one text.
+std::string Outcome(const std::string& text)
+{
+    CFormulaParser parser;
+    const EFormulaParseResult result = parser.Parse(text.c_str());
+    return std::to_string(static_cast<int>(result)) + " " + std::to_string(parser.GetSyntaxErrorCount()) + " " +
+           std::to_string(parser.GetLexicalErrorCount()) + " " +
+           (parser.GetTree() != nullptr ? ZephalTest::TreeText(*parser.GetTree()) : "-");
+}
+
+// A thread keeps the runtime's recognisers from one parse to the next. Whatever the thread parsed
+// before (valid or not, short or long enough to need more than one pool of tokens), a text gives
+// what it gives on a thread that has parsed nothing yet.
+TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
+{
+    std::string manyTokens = "x";
+    std::string manyArguments = "f(1";
+    for (int i = 0; i < 600; ++i) {
+        manyTokens += "+1";
+        manyArguments += ",1";
+    }
+    manyArguments += ")";
+    const std::vector<std::string> texts = {
+        "x || y == -f(2.50)",
+        "1 +",
+        "'a' = #d# or false",
+        "x @",
+        manyTokens,
+        "not(x or y)",
+        "-x^2",
+        std::string(150, '('),
+        "g(x, 1 + y, h(2))",
+        "",
+        "1.",
+        "sin(2*pi/b) - a/2",
+        manyTokens + ")",
+        "\t1\n+\r2 ",
+        "f()",
+        "min(max(a, b), -c)",
+        "x | y",
+        "a.b <= 1e5 != 2.5",
+    };
+    std::vector<std::string> fresh;
+    for (const std::string& text : texts)
+        std::thread([&] { fresh.push_back(Outcome(text)); }).join();
+
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "Math/FormulaParser.h"
 #include "support/FormulaTreeText.h"
+#include "support/ThreadsAtOnce.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 using ZephalTest::ParseToText;
@@ -38,22 +38,13 @@ TEST(FormulaParserThreads, ThreadsParsingAtOnceGetTheTreesOfOne)
     constexpr int kRounds = 40;
     std::atomic<int> failures{0};
     for (int generation = 0; generation < kGenerations; ++generation) {
-        std::atomic<bool> go{false};
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&, t] {
-                while (!go.load())
-                    std::this_thread::yield();
-                for (int round = 0; round < kRounds; ++round) {
-                    const std::size_t i = static_cast<std::size_t>(round * (t + 1) + t) % texts.size();
-                    if (ParseToText(texts[i].c_str()) != expected[i])
-                        ++failures;
-                }
-            });
-        }
-        go = true;
-        for (std::thread& thread : threads)
-            thread.join();
+        ZephalTest::RunOnThreadsAtOnce(kThreads, [&](int t) {
+            for (int round = 0; round < kRounds; ++round) {
+                const std::size_t i = static_cast<std::size_t>(round * (t + 1) + t) % texts.size();
+                if (ParseToText(texts[i].c_str()) != expected[i])
+                    ++failures;
+            }
+        });
     }
     EXPECT_EQ(failures.load(), 0);
 }

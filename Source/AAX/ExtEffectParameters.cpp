@@ -223,12 +223,19 @@ int32_t AAXExtEffectParameters::SetParameterNormalized(const char* id, double va
     return Result::kSuccess;
 }
 
+int32_t AAXExtEffectParameters::SteppedValue(const char* id, double step, double& value) const
+{
+    const int32_t result = GetParameterNormalized(id, &value);
+    value = std::clamp(value + step, 0.0, 1.0);
+    return result;
+}
+
 int32_t AAXExtEffectParameters::SetParameterNormalizedRelative(const char* id, double step)
 {
     double value = 0.0;
-    if (const int32_t result = GetParameterNormalized(id, &value); result != Result::kSuccess)
+    if (const int32_t result = SteppedValue(id, step, value); result != Result::kSuccess)
         return result;
-    return SetParameterNormalized(id, std::clamp(value + step, 0.0, 1.0));
+    return SetParameterNormalized(id, value);
 }
 
 int32_t AAXExtEffectParameters::TouchParameter(const char* id)
@@ -259,9 +266,9 @@ int32_t AAXExtEffectParameters::UpdateParameterNormalized(const char* id, double
 int32_t AAXExtEffectParameters::UpdateParameterNormalizedRelative(const char* id, double step)
 {
     double value = 0.0;
-    if (const int32_t result = GetParameterNormalized(id, &value); result != Result::kSuccess)
+    if (const int32_t result = SteppedValue(id, step, value); result != Result::kSuccess)
         return result;
-    return UpdateParameterNormalized(id, std::clamp(value + step, 0.0, 1.0), 0);
+    return UpdateParameterNormalized(id, value, 0);
 }
 
 int32_t AAXExtEffectParameters::PostDirtyPackets()

@@ -86,6 +86,8 @@ protected:
     virtual int32_t DefineParameters() { return 0; }
 
 private:
+    // The parameter's normalized value moved by step and held within 0 to 1.
+    int32_t SteppedValue(const char* id, double step, double& value) const;
     bool IsExcluded(const char* id) const;
     void CollectControlValues();
     void RestoreControlValues();

@@ -2,15 +2,30 @@
 
 #include "AAX/ACFUnknown.h"
 #include "AAXHost/Host.h"
-#include "support/FakeDescription.h"
+#include "support/TestPlugin.h"
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace ZephalExt::AAXHost;
-using ZephalExt::AAXPlugin::Testing::EDescription;
-using ZephalExt::AAXPlugin::Testing::SetDescriptionBehaviour;
+using ZephalExt::AAXPlugin::Testing::ResetTestPlugin;
+using ZephalExt::AAXPlugin::Testing::TestPlugin;
+
+enum class EDescription
+{
+    kProbe,
+    kThrow
+};
+
+void SetDescriptionBehaviour(EDescription behaviour)
+{
+    ResetTestPlugin();
+    if (behaviour == EDescription::kThrow)
+        TestPlugin().m_MakeFilter = []() -> Zephal::Audio::DSP::IFilter* { throw std::runtime_error("no filter"); };
+}
 
 CHostExports LinkedExports()
 {
@@ -21,7 +36,7 @@ CHostExports LinkedExports()
 class EntryPointsTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { SetDescriptionBehaviour(EDescription::kMinimal); }
+    void TearDown() override { SetDescriptionBehaviour(EDescription::kProbe); }
     CHost m_Host{LinkedExports()};
 };
 
@@ -51,8 +66,7 @@ TEST_F(EntryPointsTest, RegistrationDescribesAndReleasesEveryHostObject)
 {
     EXPECT_EQ(m_Host.Register(), 0);
     ASSERT_EQ(m_Host.GetDescription().m_Effects.size(), 1u);
-    EXPECT_EQ(m_Host.GetDescription().m_Effects[0].m_Id, "com.test.effect");
-    EXPECT_EQ(m_Host.GetDescription().m_Manufacturer, "Tester");
+    EXPECT_EQ(m_Host.GetDescription().m_Manufacturer, "Vellmar Audio");
     // Only the plug-in definition (the host collection itself) is still held, by the host.
     EXPECT_EQ(m_Host.GetLiveHostObjects(), 1);
 }
@@ -68,7 +82,7 @@ struct CRegistrationFailure
 class RegistrationFailureTest : public ::testing::TestWithParam<CRegistrationFailure>
 {
 protected:
-    void TearDown() override { SetDescriptionBehaviour(EDescription::kMinimal); }
+    void TearDown() override { SetDescriptionBehaviour(EDescription::kProbe); }
 };
 
 TEST_P(RegistrationFailureTest, AnswersTheCodeOfTheFailure)
@@ -87,11 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RegistrationFailureTest,
     ::testing::Values(
         CRegistrationFailure{"DescriptionThrows", {}, EDescription::kThrow, int32_t(0x8000FFFF)},
-        CRegistrationFailure{
-            "FactoryAnswersNull", {true, true, true, true}, EDescription::kMinimal, int32_t(0x8000FFFF)},
-        CRegistrationFailure{"NoFactory", {false, false, true, true}, EDescription::kMinimal, -20004},
-        CRegistrationFailure{"FactoryCreatesNothing", {true, false, false, true}, EDescription::kMinimal, -20004},
-        CRegistrationFailure{"NoPluginDefinition", {true, false, true, false}, EDescription::kMinimal, -20004}),
+        CRegistrationFailure{"FactoryAnswersNull", {true, true, true, true}, EDescription::kProbe, int32_t(0x8000FFFF)},
+        CRegistrationFailure{"NoFactory", {false, false, true, true}, EDescription::kProbe, -20004},
+        CRegistrationFailure{"FactoryCreatesNothing", {true, false, false, true}, EDescription::kProbe, -20004},
+        CRegistrationFailure{"NoPluginDefinition", {true, false, true, false}, EDescription::kProbe, -20004}),
     [](const auto& info) { return std::string(info.param.m_Name); });
 
 }  // namespace

@@ -9,13 +9,124 @@
 #include "Math/FunctionsComposition.h"
 
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <typeinfo>
+#include <utility>
 
 namespace Zephal::Math {
 
 namespace {
 
-using EOp = CCompiledFormula::EOp;
+// Every operation the machine computes itself is written exactly as the library function it
+// stands for, so that a program gives the very bits of its tree (the tests and the builders
+// fuzz target compare the two); Unary and Binary call any other library function through its
+// address. The one-argument operations replace the top value t.
+#define ZEPHAL_FORMULA_UNARY_OPERATIONS(X)                                                                             \
+    X(Negate, Negated(t))                                                                                              \
+    X(SquareRoot, t <= 0.0f ? 0.0f : std::sqrt(t))                                                                     \
+    X(Square, Squared(t))                                                                                              \
+    X(Abs, Absolute(t))                                                                                                \
+    X(Exp, std::exp(t))                                                                                                \
+    X(Log, std::log(t))                                                                                                \
+    X(Cos, std::cos(t))                                                                                                \
+    X(Sin, std::sin(t))                                                                                                \
+    X(Tan, std::tan(t))                                                                                                \
+    X(Cosh, std::cosh(t))                                                                                              \
+    X(Sinh, std::sinh(t))                                                                                              \
+    X(Tanh, std::tanh(t))                                                                                              \
+    X(Floor, std::floor(t))                                                                                            \
+    X(Ceil, std::ceil(t))                                                                                              \
+    X(Not, FromBool(!IsTrue(t)))                                                                                       \
+    X(Unary, instruction->unary(t))
+
+// The two-argument operations, of a (left) and b (right).
+#define ZEPHAL_FORMULA_BINARY_OPERATIONS(X)                                                                            \
+    X(Add, a + b)                                                                                                      \
+    X(Subtract, a - b)                                                                                                 \
+    X(Multiply, Product(a, b))                                                                                         \
+    X(Divide, a / b)                                                                                                   \
+    X(Power, std::pow(a, b))                                                                                           \
+    X(Min, b >= a ? a : b)                                                                                             \
+    X(Max, a >= b ? a : b)                                                                                             \
+    X(Equal, FromBool(IsEqual(a, b)))                                                                                  \
+    X(NotEqual, FromBool(!IsEqual(a, b)))                                                                              \
+    X(Lower, FromBool(!(a >= b)))                                                                                      \
+    X(LowerEqual, FromBool(!(a > b)))                                                                                  \
+    X(Greater, FromBool(a > b))                                                                                        \
+    X(GreaterEqual, FromBool(a >= b))                                                                                  \
+    X(And, FromBool(IsTrue(a) && IsTrue(b)))                                                                           \
+    X(Or, FromBool(IsTrue(a) || IsTrue(b)))                                                                            \
+    X(Binary, instruction->binary(a, b))
+
+// Where a binary operation takes its operands. The forms of one operation follow each other in
+// this order, so an operation and a form give the operation in that form.
+enum class EForm : std::uint8_t
+{
+    Stack,                  // a below the top, b the top: both are replaced by the result
+    Immediate,              // a the top, b the immediate
+    ImmediateLeft,          // a the immediate, b the top
+    Register,               // a the top, b a register
+    RegisterLeft,           // a a register, b the top
+    PushRegisterRegister,   // pushes the result of two registers
+    PushRegisterImmediate,  // pushes the result of a register and the immediate
+    PushImmediateRegister,  // pushes the result of the immediate and a register
+    Count,
+};
+
+#define ZEPHAL_FORMULA_UNARY_OP(name, expression) name,
+#define ZEPHAL_FORMULA_BINARY_OP(name, expression)                                                                     \
+    name, name##Immediate, Immediate##name, name##Register, Register##name, PushRegister##name##Register,              \
+        PushRegister##name##Immediate, PushImmediate##name##Register,
+
+}  // namespace
+
+enum class EOp : std::uint8_t
+{
+    Return,
+    // Push a value: the top of the stack goes one down.
+    PushX,
+    PushY,
+    PushRegister,
+    PushImmediate,
+    PushLive,
+    CallConstantNode,
+    CallUnaryNode,
+    CallBinaryNode,
+    // Pop the top into a register, or drop it.
+    Store,
+    Drop,
+    // Replace the top by a node applied to it, or the two top values (a below b) by a node
+    // applied to them.
+    UnaryNode,
+    BinaryNode,
+    ZEPHAL_FORMULA_UNARY_OPERATIONS(ZEPHAL_FORMULA_UNARY_OP) ZEPHAL_FORMULA_BINARY_OPERATIONS(ZEPHAL_FORMULA_BINARY_OP)
+        End,
+    FirstBinary = Add,
+};
+
+#undef ZEPHAL_FORMULA_UNARY_OP
+#undef ZEPHAL_FORMULA_BINARY_OP
+
+struct CCompiledFormula::CInstruction
+{
+    EOp op = EOp::Return;
+    std::uint8_t first = 0;   // register of a push, of a store, of an operand, or of a call's x argument
+    std::uint8_t second = 0;  // second register of an operation, or of a call's y argument
+    float value = 0.0f;       // the immediate
+    union {
+        const void* none = nullptr;
+        const float* live;
+        UnaryLibraryFunction unary;
+        BinaryLibraryFunction binary;
+        const IConstant* constantNode;
+        const IFunction* unaryNode;
+        const IBinaryFunction* binaryNode;
+    };
+};
+
+namespace {
+
 using CInstruction = CCompiledFormula::CInstruction;
 
 // The machine's fixed sizes: a program that would need more is not made.
@@ -27,10 +138,58 @@ constexpr std::uint8_t kYRegister = 1;
 // Deeper trees are left to the tree walk; this bounds the compiler's own recursion.
 constexpr int kMaxNesting = 200;
 
-// Exactly the computation of the library's Negate, so that NaN signs come out the same.
+// The library's comparisons: an unordered pair (a NaN on either side) counts as lower and equal.
+inline bool IsEqual(float a, float b)
+{
+    return !(a < b) && !(a > b);
+}
+
+inline bool IsTrue(float x)
+{
+    return !IsEqual(x, 0.0f);
+}
+
+inline float Squared(float x)
+{
+    return x * x;
+}
+
+inline float Product(float a, float b)
+{
+    return a * b;
+}
+
+inline float FromBool(bool value)
+{
+    return value ? 1.0f : 0.0f;
+}
+
+// Exactly the computations of the library's Negate and Abs, so that NaN signs come out the same.
 inline float Negated(float x)
 {
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) ^ 0x80000000u);
+}
+
+inline float Absolute(float x)
+{
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) & 0x7fffffffu);
+}
+
+constexpr int kFormCount = static_cast<int>(EForm::Count);
+
+EOp InForm(EOp operation, EForm form)
+{
+    return static_cast<EOp>(static_cast<int>(operation) + static_cast<int>(form));
+}
+
+bool IsBinaryOperation(EOp op)
+{
+    return op >= EOp::FirstBinary && op < EOp::End;
+}
+
+EForm FormOf(EOp op)
+{
+    return static_cast<EForm>((static_cast<int>(op) - static_cast<int>(EOp::FirstBinary)) % kFormCount);
 }
 
 template <class Node, class Interface>
@@ -52,100 +211,75 @@ BinaryLibraryFunction BinaryLibraryFunctionOf(const IBinaryFunction& node)
     return library != nullptr ? library->GetLibraryFunction() : nullptr;
 }
 
-// The machine's own operation for a library function it computes inline, or Binary.
-EOp InlineOperation(BinaryLibraryFunction function)
+// The machine's own operation for a library function, or the call through its address.
+template <class Function, std::size_t Count>
+EOp OperationOf(Function function, const std::pair<Function, EOp> (&inlined)[Count], EOp call)
 {
-    if (function == &FunctionsLibrary::Sum)
-        return EOp::Add;
-    if (function == &FunctionsLibrary::Difference)
-        return EOp::Subtract;
-    if (function == &FunctionsLibrary::Product)
-        return EOp::Multiply;
-    if (function == &FunctionsLibrary::Division)
-        return EOp::Divide;
-    return EOp::Binary;
+    for (const auto& [known, op] : inlined)
+        if (known == function)
+            return op;
+    return call;
 }
 
-// One computation for the folding compiler and the running machine alike.
-inline float Apply(EOp op, BinaryLibraryFunction function, float a, float b)
+EOp UnaryOperation(UnaryLibraryFunction function)
 {
-    switch (op) {
-    case EOp::Add:
-        return a + b;
-    case EOp::Subtract:
-        return a - b;
-    case EOp::Multiply:
-        return a * b;
-    case EOp::Divide:
-        return a / b;
-    default:
-        return function(a, b);
-    }
+    const std::pair<UnaryLibraryFunction, EOp> inlined[] = {
+        {&FunctionsLibrary::Negate, EOp::Negate}, {&FunctionsLibrary::SquareRoot, EOp::SquareRoot},
+        {&FunctionsLibrary::Square, EOp::Square}, {&FunctionsLibrary::Abs, EOp::Abs},
+        {&FunctionsLibrary::Exp, EOp::Exp},       {&FunctionsLibrary::Log, EOp::Log},
+        {&FunctionsLibrary::Cos, EOp::Cos},       {&FunctionsLibrary::Sin, EOp::Sin},
+        {&FunctionsLibrary::Tan, EOp::Tan},       {&FunctionsLibrary::Cosh, EOp::Cosh},
+        {&FunctionsLibrary::Sinh, EOp::Sinh},     {&FunctionsLibrary::Tanh, EOp::Tanh},
+        {&FunctionsLibrary::Floor, EOp::Floor},   {&FunctionsLibrary::Ceil, EOp::Ceil},
+        {&FunctionsLibrary::Not, EOp::Not},
+    };
+    return OperationOf(function, inlined, EOp::Unary);
 }
 
-EOp WithImmediateRight(EOp op)
+EOp BinaryOperation(BinaryLibraryFunction function)
 {
-    switch (op) {
-    case EOp::Add:
-        return EOp::AddImmediate;
-    case EOp::Subtract:
-        return EOp::SubtractImmediate;
-    case EOp::Multiply:
-        return EOp::MultiplyImmediate;
-    case EOp::Divide:
-        return EOp::DivideImmediate;
-    default:
-        return EOp::BinaryImmediate;
-    }
+    const std::pair<BinaryLibraryFunction, EOp> inlined[] = {
+        {&FunctionsLibrary::Sum, EOp::Add},
+        {&FunctionsLibrary::Difference, EOp::Subtract},
+        {&FunctionsLibrary::Product, EOp::Multiply},
+        {&FunctionsLibrary::Division, EOp::Divide},
+        {&FunctionsLibrary::Power, EOp::Power},
+        {&FunctionsLibrary::Min, EOp::Min},
+        {&FunctionsLibrary::Max, EOp::Max},
+        {&FunctionsLibrary::Equality, EOp::Equal},
+        {&FunctionsLibrary::NotEqual, EOp::NotEqual},
+        {&FunctionsLibrary::LowerThan, EOp::Lower},
+        {&FunctionsLibrary::LowerThanEqual, EOp::LowerEqual},
+        {&FunctionsLibrary::GreaterThan, EOp::Greater},
+        {&FunctionsLibrary::GreaterThanEqual, EOp::GreaterEqual},
+        {&FunctionsLibrary::And, EOp::And},
+        {&FunctionsLibrary::Or, EOp::Or},
+    };
+    return OperationOf(function, inlined, EOp::Binary);
 }
 
-EOp WithImmediateLeft(EOp op)
+bool IsRegisterPush(EOp op)
 {
-    switch (op) {
-    case EOp::Add:
-        return EOp::ImmediateAdd;
-    case EOp::Subtract:
-        return EOp::ImmediateSubtract;
-    case EOp::Multiply:
-        return EOp::ImmediateMultiply;
-    case EOp::Divide:
-        return EOp::ImmediateDivide;
-    default:
-        return EOp::ImmediateBinary;
-    }
+    return op == EOp::PushX || op == EOp::PushY || op == EOp::PushRegister;
 }
 
 bool IsPush(EOp op)
 {
-    return op == EOp::PushX || op == EOp::PushY || op == EOp::PushRegister || op == EOp::PushImmediate ||
-           op == EOp::PushLive;
+    if (IsBinaryOperation(op))
+        return FormOf(op) >= EForm::PushRegisterRegister;
+    return IsRegisterPush(op) || op == EOp::PushImmediate || op == EOp::PushLive;
 }
 
 // How many values an operation adds to the stack (negative: removes).
 int StackEffect(EOp op)
 {
-    switch (op) {
-    case EOp::PushX:
-    case EOp::PushY:
-    case EOp::PushRegister:
-    case EOp::PushImmediate:
-    case EOp::PushLive:
-    case EOp::CallConstantNode:
-    case EOp::CallUnaryNode:
-    case EOp::CallBinaryNode:
+    if (IsPush(op) || op == EOp::CallConstantNode || op == EOp::CallUnaryNode || op == EOp::CallBinaryNode)
         return 1;
-    case EOp::Store:
-    case EOp::Drop:
-    case EOp::Add:
-    case EOp::Subtract:
-    case EOp::Multiply:
-    case EOp::Divide:
-    case EOp::Binary:
-    case EOp::BinaryNode:
+    if (op == EOp::Store || op == EOp::Drop || op == EOp::BinaryNode)
         return -1;
-    default:
-        return 0;
-    }
+    if (IsBinaryOperation(op) && FormOf(op) == EForm::Stack)
+        return -1;
+    return 0;
 }
 
 }  // namespace
@@ -381,35 +515,61 @@ private:
             value = function(value);
             return;
         }
-        CInstruction apply = Make(function == &FunctionsLibrary::Negate ? EOp::Negate : EOp::Unary);
+        CInstruction apply = Make(UnaryOperation(function));
         apply.unary = function;
         m_Code.push_back(apply);
     }
 
-    // When the last two operations pushed the operands, they are the two top values: two
-    // immediates fold into one, and an immediate operand moves into the operation.
+    // When the last operations pushed the operands, the operation takes them from where they
+    // were pushed: two immediates fold into one, and immediates and registers move into the
+    // operation (into a push of its result, when both operands were pushed just before).
     void EmitBinary(BinaryLibraryFunction function)
     {
-        const EOp op = InlineOperation(function);
+        const EOp op = BinaryOperation(function);
         CInstruction apply = Make(op);
         apply.binary = function;
-        if (LastIs(1, EOp::PushImmediate) && LastIs(2, EOp::PushImmediate)) {
+        const bool immediate = LastIs(1, EOp::PushImmediate);
+        const bool inRegister = m_Code.size() >= 1 && IsRegisterPush(m_Code.back().op);
+        if (immediate && LastIs(2, EOp::PushImmediate)) {
             const float right = m_Code.back().value;
             m_Code.pop_back();
             float& left = m_Code.back().value;
-            left = Apply(op, function, left, right);
+            left = function(left, right);
             return;
         }
-        if (LastIs(1, EOp::PushImmediate)) {
-            apply.op = WithImmediateRight(op);
-            apply.value = m_Code.back().value;
-            m_Code.back() = apply;
+        if (immediate || inRegister) {
+            // The right operand comes from the last push; the left one from the push before, if
+            // that is a register or an immediate, else from the top.
+            const CInstruction right = m_Code.back();
+            m_Code.pop_back();
+            if (inRegister && LastIs(1, EOp::PushImmediate)) {
+                apply.op = InForm(op, EForm::PushImmediateRegister);
+                apply.value = m_Code.back().value;
+                apply.first = right.first;
+                m_Code.back() = apply;
+            } else if (m_Code.size() >= 1 && IsRegisterPush(m_Code.back().op)) {
+                apply.op = InForm(op, immediate ? EForm::PushRegisterImmediate : EForm::PushRegisterRegister);
+                apply.first = m_Code.back().first;
+                apply.second = right.first;
+                apply.value = right.value;
+                m_Code.back() = apply;
+            } else {
+                apply.op = InForm(op, immediate ? EForm::Immediate : EForm::Register);
+                apply.first = right.first;
+                apply.value = right.value;
+                m_Code.push_back(apply);
+            }
             return;
         }
-        if (m_Code.size() >= 2 && IsPush(m_Code.back().op) && LastIs(2, EOp::PushImmediate)) {
-            apply.value = m_Code[m_Code.size() - 2].value;
-            apply.op = WithImmediateLeft(op);
-            m_Code.erase(m_Code.end() - 2);
+        if (m_Code.size() >= 2 && IsPush(m_Code.back().op)) {
+            // The left operand was pushed just before the right one: it moves into the operation.
+            const CInstruction& left = m_Code[m_Code.size() - 2];
+            if (left.op == EOp::PushImmediate || IsRegisterPush(left.op)) {
+                apply.op = InForm(op, left.op == EOp::PushImmediate ? EForm::ImmediateLeft : EForm::RegisterLeft);
+                apply.value = left.value;
+                apply.first = left.first;
+                m_Code.erase(m_Code.end() - 2);
+            }
         }
         m_Code.push_back(apply);
     }
@@ -466,6 +626,74 @@ std::unique_ptr<const CCompiledFormula> CCompiledFormula::Compile(const IConstan
     return emitter.Finish();
 }
 
+std::size_t CCompiledFormula::GetOperationCount() const
+{
+    return m_Code.size() - 1;
+}
+
+CCompiledFormula::~CCompiledFormula() = default;
+
+// The cases of one operation in every form. Each reads its operands into a and b first, pushes
+// when the form pushes, and leaves its result on the top.
+#define ZEPHAL_FORMULA_UNARY_CASE(name, expression)                                                                    \
+    case EOp::name: {                                                                                                  \
+        const float t = top;                                                                                           \
+        top = expression;                                                                                              \
+        break;                                                                                                         \
+    }
+#define ZEPHAL_FORMULA_BINARY_CASES(name, operation)                                                                   \
+    case EOp::name: {                                                                                                  \
+        const float b = top;                                                                                           \
+        const float a = stack[below--];                                                                                \
+        top = operation;                                                                                               \
+        break;                                                                                                         \
+    }                                                                                                                  \
+    case EOp::name##Immediate: {                                                                                       \
+        const float a = top;                                                                                           \
+        const float b = instruction->value;                                                                            \
+        top = operation;                                                                                               \
+        break;                                                                                                         \
+    }                                                                                                                  \
+    case EOp::Immediate##name: {                                                                                       \
+        const float a = instruction->value;                                                                            \
+        const float b = top;                                                                                           \
+        top = operation;                                                                                               \
+        break;                                                                                                         \
+    }                                                                                                                  \
+    case EOp::name##Register: {                                                                                        \
+        const float a = top;                                                                                           \
+        const float b = registers[instruction->first];                                                                 \
+        top = operation;                                                                                               \
+        break;                                                                                                         \
+    }                                                                                                                  \
+    case EOp::Register##name: {                                                                                        \
+        const float a = registers[instruction->first];                                                                 \
+        const float b = top;                                                                                           \
+        top = operation;                                                                                               \
+        break;                                                                                                         \
+    }                                                                                                                  \
+    case EOp::PushRegister##name##Register: {                                                                          \
+        const float a = registers[instruction->first];                                                                 \
+        const float b = registers[instruction->second];                                                                \
+        stack[++below] = top;                                                                                          \
+        top = operation;                                                                                               \
+        break;                                                                                                         \
+    }                                                                                                                  \
+    case EOp::PushRegister##name##Immediate: {                                                                         \
+        const float a = registers[instruction->first];                                                                 \
+        const float b = instruction->value;                                                                            \
+        stack[++below] = top;                                                                                          \
+        top = operation;                                                                                               \
+        break;                                                                                                         \
+    }                                                                                                                  \
+    case EOp::PushImmediate##name##Register: {                                                                         \
+        const float a = instruction->value;                                                                            \
+        const float b = registers[instruction->first];                                                                 \
+        stack[++below] = top;                                                                                          \
+        top = operation;                                                                                               \
+        break;                                                                                                         \
+    }
+
 float CCompiledFormula::Run(float x, float y) const
 {
     float stack[kMaxStack];
@@ -479,6 +707,7 @@ float CCompiledFormula::Run(float x, float y) const
     for (const CInstruction* instruction = m_Code.data();; ++instruction) {
         switch (instruction->op) {
         case EOp::Return:
+        case EOp::End:
             return top;
         case EOp::PushX:
             stack[++below] = top;
@@ -519,65 +748,21 @@ float CCompiledFormula::Run(float x, float y) const
         case EOp::Drop:
             top = stack[below--];
             break;
-        case EOp::Negate:
-            top = Negated(top);
-            break;
-        case EOp::Unary:
-            top = instruction->unary(top);
-            break;
         case EOp::UnaryNode:
             top = instruction->unaryNode->Evaluate(top);
-            break;
-        case EOp::Add:
-            top = stack[below--] + top;
-            break;
-        case EOp::Subtract:
-            top = stack[below--] - top;
-            break;
-        case EOp::Multiply:
-            top = stack[below--] * top;
-            break;
-        case EOp::Divide:
-            top = stack[below--] / top;
-            break;
-        case EOp::Binary:
-            top = instruction->binary(stack[below--], top);
             break;
         case EOp::BinaryNode:
             top = instruction->binaryNode->Evaluate(stack[below--], top);
             break;
-        case EOp::AddImmediate:
-            top = top + instruction->value;
-            break;
-        case EOp::SubtractImmediate:
-            top = top - instruction->value;
-            break;
-        case EOp::MultiplyImmediate:
-            top = top * instruction->value;
-            break;
-        case EOp::DivideImmediate:
-            top = top / instruction->value;
-            break;
-        case EOp::BinaryImmediate:
-            top = instruction->binary(top, instruction->value);
-            break;
-        case EOp::ImmediateAdd:
-            top = instruction->value + top;
-            break;
-        case EOp::ImmediateSubtract:
-            top = instruction->value - top;
-            break;
-        case EOp::ImmediateMultiply:
-            top = instruction->value * top;
-            break;
-        case EOp::ImmediateDivide:
-            top = instruction->value / top;
-            break;
-        case EOp::ImmediateBinary:
-            top = instruction->binary(instruction->value, top);
-            break;
+            ZEPHAL_FORMULA_UNARY_OPERATIONS(ZEPHAL_FORMULA_UNARY_CASE)
+            ZEPHAL_FORMULA_BINARY_OPERATIONS(ZEPHAL_FORMULA_BINARY_CASES)
         }
     }
 }
+
+#undef ZEPHAL_FORMULA_UNARY_CASE
+#undef ZEPHAL_FORMULA_BINARY_CASES
+#undef ZEPHAL_FORMULA_UNARY_OPERATIONS
+#undef ZEPHAL_FORMULA_BINARY_OPERATIONS
 
 }  // namespace Zephal::Math

@@ -38,67 +38,13 @@ public:
     // Allocates nothing and takes no lock.
     float Run(float x, float y) const;
 
-    // How many operations the program runs: what the compiler folded no longer counts.
-    std::size_t GetOperationCount() const { return m_Code.size() - 1; }
+    // How many operations the program runs: what the compiler folded or fused no longer counts.
+    std::size_t GetOperationCount() const;
 
-    // The machine's operations.
-    enum class EOp : std::uint8_t
-    {
-        Return,
-        // Push a value: the top of the stack goes one down.
-        PushX,
-        PushY,
-        PushRegister,
-        PushImmediate,
-        PushLive,
-        CallConstantNode,
-        CallUnaryNode,
-        CallBinaryNode,
-        // Pop the top into a register, or drop it.
-        Store,
-        Drop,
-        // Replace the top by a function of it.
-        Negate,
-        Unary,
-        UnaryNode,
-        // Replace the two top values (a below b) by op(a, b).
-        Add,
-        Subtract,
-        Multiply,
-        Divide,
-        Binary,
-        BinaryNode,
-        // Replace the top t by op(t, immediate).
-        AddImmediate,
-        SubtractImmediate,
-        MultiplyImmediate,
-        DivideImmediate,
-        BinaryImmediate,
-        // Replace the top t by op(immediate, t).
-        ImmediateAdd,
-        ImmediateSubtract,
-        ImmediateMultiply,
-        ImmediateDivide,
-        ImmediateBinary,
-    };
+    ~CCompiledFormula();
 
-    // One operation with its operands.
-    struct CInstruction
-    {
-        EOp op = EOp::Return;
-        std::uint8_t first = 0;   // register of a push, of a store, or of a call's x argument
-        std::uint8_t second = 0;  // register of a call's y argument
-        float value = 0.0f;       // the immediate
-        union {
-            const void* none = nullptr;
-            const float* live;
-            UnaryLibraryFunction unary;
-            BinaryLibraryFunction binary;
-            const IConstant* constantNode;
-            const IFunction* unaryNode;
-            const IBinaryFunction* binaryNode;
-        };
-    };
+    // One operation of the machine with its operands (defined with the machine).
+    struct CInstruction;
 
 private:
     friend class CFormulaEmitter;

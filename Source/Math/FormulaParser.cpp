@@ -1,6 +1,8 @@
 #include "Math/FormulaParser.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -34,16 +36,22 @@ static void IgnoreRecognitionError(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*)
 }
 }
 
+}  // namespace
+
 // The runtime objects of one compilation, freed in the order they depend on each other:
-// parser, token stream, lexer, input stream.
-class CRecognisers
+// parser, token stream, lexer, input stream. A set may serve several compilations one after the
+// other: creating one costs far more than a parse of a short formula (the runtime allocates and
+// clears a pool of 1024 tokens for the lexer and another for the parser's tree adaptor), so
+// Open and OpenParser reset a used set to the state of a fresh one instead, as far as a parse
+// that went cleanly could have moved it. IsReusable says whether the last parse went so.
+class CFormulaRecognisers
 {
 public:
-    CRecognisers() = default;
-    CRecognisers(const CRecognisers&) = delete;
-    CRecognisers& operator=(const CRecognisers&) = delete;
+    CFormulaRecognisers() = default;
+    CFormulaRecognisers(const CFormulaRecognisers&) = delete;
+    CFormulaRecognisers& operator=(const CFormulaRecognisers&) = delete;
 
-    ~CRecognisers()
+    ~CFormulaRecognisers()
     {
         if (m_Parser != nullptr)
             m_Parser->free(m_Parser);
@@ -60,8 +68,16 @@ public:
     {
         // The stream only reads the text; its interface is not const.
         auto* data = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-        m_Input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
-                                        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("formula")));
+        auto size = static_cast<ANTLR3_UINT32>(length);
+        if (m_Input != nullptr) {
+            m_Input->reuse(m_Input, data, size, StreamName());
+            // The lexer's own reset starts its token factory again at the first token.
+            m_Lexer->pLexer->setCharStream(m_Lexer->pLexer, m_Input);
+            m_Lexer->pLexer->rec->reset(m_Lexer->pLexer->rec);
+            m_Tokens->reset(m_Tokens);
+            return true;
+        }
+        m_Input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, size, StreamName());
         if (m_Input == nullptr)
             return false;
         m_Lexer = FormulaLexerNew(m_Input);
@@ -74,11 +90,29 @@ public:
 
     bool OpenParser()
     {
+        if (m_Parser != nullptr)
+            return ResetParser();
         m_Parser = FormulaParserNew(m_Tokens);
         if (m_Parser == nullptr)
             return false;
         m_Parser->pParser->rec->displayRecognitionError = IgnoreRecognitionError;
+        m_StringsAtStart = m_Input->strFactory->index;
         return true;
+    }
+
+    // After a parse: whether Open and OpenParser can make this set as good as new. Anything
+    // the resets above do not undo fails the test: a recognition error (exceptions, error
+    // recovery tokens), a token factory past its first pool (whose later pools the runtime
+    // frees only while it is on them), or a string left in the input's string factory.
+    bool IsReusable() const
+    {
+        if (m_Parser == nullptr)
+            return false;
+        pANTLR3_RECOGNIZER_SHARED_STATE lexer = m_Lexer->pLexer->rec->state;
+        pANTLR3_RECOGNIZER_SHARED_STATE parser = m_Parser->pParser->rec->state;
+        return lexer->errorCount == 0 && lexer->exception == nullptr && parser->errorCount == 0 &&
+               parser->exception == nullptr && parser->tokFactory == nullptr && OnFirstPool(lexer->tokFactory) &&
+               OnFirstPool(m_Parser->adaptor->tokenFactory) && m_Input->strFactory->index == m_StringsAtStart;
     }
 
     pFormulaLexer Lexer() const { return m_Lexer; }
@@ -86,11 +120,65 @@ public:
     pFormulaParser Parser() const { return m_Parser; }
 
 private:
+    static pANTLR3_UINT8 StreamName() { return reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("formula")); }
+
+    static bool OnFirstPool(pANTLR3_TOKEN_FACTORY factory)
+    {
+        return factory != nullptr && factory->thisPool == 0 && factory->maxPool == 0;
+    }
+
+    // The recogniser's flags and follow stack, the adaptor's imaginary tokens, and a new tree
+    // factory: the runtime's tree factory cannot be reset, and its trees are dead once copied.
+    bool ResetParser()
+    {
+        pANTLR3_BASE_TREE_ADAPTOR adaptor = m_Parser->adaptor;
+        auto* common = static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(adaptor->super);
+        pANTLR3_ARBORETUM trees = antlr3ArboretumNew(adaptor->strFactory);
+        if (trees == nullptr)
+            return false;
+        common->arboretum->close(common->arboretum);
+        common->arboretum = trees;
+        adaptor->tokenFactory->reset(adaptor->tokenFactory);
+        m_Parser->reset(m_Parser);
+        return true;
+    }
+
     pANTLR3_INPUT_STREAM m_Input = nullptr;
     pFormulaLexer m_Lexer = nullptr;
     pANTLR3_COMMON_TOKEN_STREAM m_Tokens = nullptr;
     pFormulaParser m_Parser = nullptr;
+    ANTLR3_UINT32 m_StringsAtStart = 0;
 };
+
+namespace {
+
+// The recognisers a thread used last, kept for its next parse. A thread owns its own set and
+// the set keeps nothing from one parse to the next that the next could see (see CFormulaRecognisers),
+// so keeping it is no shared or visible state; it is freed when the thread ends.
+class CRecogniserCache
+{
+public:
+    // The kept set, or a new one (null when memory runs out); the cache stays empty until the
+    // set is given back, so a parse nested in another would make its own.
+    std::unique_ptr<CFormulaRecognisers> Take()
+    {
+        if (m_Kept != nullptr)
+            return std::move(m_Kept);
+        return std::unique_ptr<CFormulaRecognisers>(new (std::nothrow) CFormulaRecognisers);
+    }
+
+    // Keeps the set if it can serve again, else frees it.
+    void GiveBack(std::unique_ptr<CFormulaRecognisers> recognisers)
+    {
+        if (recognisers->IsReusable())
+            m_Kept = std::move(recognisers);
+    }
+
+private:
+    std::unique_ptr<CFormulaRecognisers> m_Kept;
+};
+
+thread_local CRecogniserCache t_Recognisers;
 
 // The characters of a runtime string; none for a missing one.
 struct CText
@@ -104,6 +192,31 @@ CText TextOf(pANTLR3_STRING text)
     if (text == nullptr || text->chars == nullptr)
         return {"", 0};
     return {reinterpret_cast<const char*>(text->chars), text->len};
+}
+
+// A tree node's text as the runtime's own getText would give it, read in place: getText makes
+// a new string in the input's string factory at every call, which a reused set would pile up.
+CText TextOf(pANTLR3_BASE_TREE tree)
+{
+    pANTLR3_COMMON_TOKEN token = tree->getToken(tree);
+    if (token == nullptr)
+        return {"nil", 3};
+    switch (token->textState) {
+    case ANTLR3_TEXT_CHARP:
+        if (token->tokText.chars == nullptr)
+            return {"", 0};
+        return {reinterpret_cast<const char*>(token->tokText.chars),
+                std::strlen(reinterpret_cast<const char*>(token->tokText.chars))};
+    case ANTLR3_TEXT_STRING:
+        return TextOf(token->tokText.text);
+    default:
+        if (token->type == ANTLR3_TOKEN_EOF)
+            return {"<EOF>", 5};
+        if (token->input == nullptr || token->stop < token->start)
+            return {"", 0};
+        // An 8-bit stream marks a token's first and last characters by their addresses.
+        return {reinterpret_cast<const char*>(token->start), static_cast<std::size_t>(token->stop - token->start + 1)};
+    }
 }
 
 int TypeOf(ANTLR3_UINT32 type)
@@ -146,7 +259,7 @@ bool CopyTree(pANTLR3_BASE_TREE source, std::unique_ptr<CFormulaNode>& result)
         CFormulaNode* target;
         int depth;
     };
-    CText rootText = TextOf(source->getText(source));
+    CText rootText = TextOf(source);
     result = std::make_unique<CFormulaNode>(TypeOf(source->getType(source)), rootText.chars, rootText.length);
     std::vector<CPending> pending{{source, result.get(), 1}};
     while (!pending.empty()) {
@@ -159,7 +272,7 @@ bool CopyTree(pANTLR3_BASE_TREE source, std::unique_ptr<CFormulaNode>& result)
             auto* child = static_cast<pANTLR3_BASE_TREE>(node.source->getChild(node.source, i));
             if (child == nullptr)
                 return false;
-            CText text = TextOf(child->getText(child));
+            CText text = TextOf(child);
             CFormulaNode& copy = node.target->AddChild(TypeOf(child->getType(child)), text.chars, text.length);
             pending.push_back({child, &copy, node.depth + 1});
         }
@@ -201,26 +314,38 @@ EFormulaParseResult CFormulaParser::Parse(const char* text, std::size_t length)
     if (std::memchr(text, '\0', length) != nullptr)
         return m_Result = EFormulaParseResult::EmbeddedNul;
 
-    CRecognisers recognisers;
-    if (!recognisers.OpenLexer(text, length))
+    std::unique_ptr<CFormulaRecognisers> recognisers = t_Recognisers.Take();
+    if (recognisers == nullptr)
         return m_Result = EFormulaParseResult::OutOfMemory;
+    m_Result = ParseWith(*recognisers, text, length);
+    if (m_Result == EFormulaParseResult::Valid)
+        t_Recognisers.GiveBack(std::move(recognisers));
+    return m_Result;
+}
+
+EFormulaParseResult CFormulaParser::ParseWith(CFormulaRecognisers& recognisers, const char* text, std::size_t length)
+{
+    if (!recognisers.OpenLexer(text, length))
+        return EFormulaParseResult::OutOfMemory;
     int parentheses = ParenthesisDepth(recognisers.Tokens());
     m_LexicalErrors = recognisers.Lexer()->pLexer->rec->state->errorCount;
     if (parentheses > kMaxParenthesisDepth)
-        return m_Result = EFormulaParseResult::TooDeep;
+        return EFormulaParseResult::TooDeep;
     if (!recognisers.OpenParser())
-        return m_Result = EFormulaParseResult::OutOfMemory;
+        return EFormulaParseResult::OutOfMemory;
 
     pFormulaParser parser = recognisers.Parser();
     FormulaParser_formula_return parsed = parser->formula(parser);
     m_SyntaxErrors = parser->pParser->rec->state->errorCount;
     if (m_SyntaxErrors != 0 || parsed.tree == nullptr)
-        return m_Result = EFormulaParseResult::SyntaxError;
+        return EFormulaParseResult::SyntaxError;
+    if (m_LexicalErrors != 0)
+        return EFormulaParseResult::LexicalError;
     if (!CopyTree(parsed.tree, m_Tree)) {
         m_Tree.reset();
-        return m_Result = EFormulaParseResult::TooDeep;
+        return EFormulaParseResult::TooDeep;
     }
-    return m_Result = EFormulaParseResult::Valid;
+    return EFormulaParseResult::Valid;
 }
 
 unsigned CFormulaParser::Tokenize(const char* text, std::size_t length, CFormulaTokens& tokens)
@@ -228,7 +353,7 @@ unsigned CFormulaParser::Tokenize(const char* text, std::size_t length, CFormula
     tokens.Resize(0, true);
     if (text == nullptr || length > kMaxFormulaLength)
         return 0;
-    CRecognisers recognisers;
+    CFormulaRecognisers recognisers;
     if (!recognisers.OpenLexer(text, length))
         return 0;
     pANTLR3_TOKEN_SOURCE source = TOKENSOURCE(recognisers.Lexer());

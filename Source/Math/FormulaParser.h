@@ -79,19 +79,24 @@ private:
     std::vector<std::unique_ptr<CFormulaNode>> m_Children;
 };
 
+class CFormulaRecognisers;
+
 // Why a text did or did not give a tree.
 enum class EFormulaParseResult
 {
     Valid,
     NullText,
-    TooLong,      // longer than kMaxFormulaLength
-    EmbeddedNul,  // a NUL byte inside the given length
-    TooDeep,      // parentheses or the tree nest deeper than the limits below
-    SyntaxError,  // the parser counted at least one error
-    OutOfMemory,  // the runtime could not allocate its objects
+    TooLong,       // longer than kMaxFormulaLength
+    EmbeddedNul,   // a NUL byte inside the given length
+    TooDeep,       // parentheses or the tree nest deeper than the limits below
+    SyntaxError,   // the parser counted at least one error
+    LexicalError,  // the parser counted none, but the lexer could not read some character
+    OutOfMemory,   // the runtime could not allocate its objects
 };
 
-// One compilation of one formula, on the caller's thread.
+// One compilation of one formula, on the caller's thread. The runtime's recognisers are costly to
+// create, so each thread keeps the set its last valid parse used, reset for the next parse, and
+// frees it when the thread ends; results never depend on what a thread parsed before.
 class CFormulaParser
 {
 public:
@@ -110,8 +115,9 @@ public:
     // The tree of the last parse when it was valid, else null.
     const CFormulaNode* GetTree() const { return m_Tree.get(); }
     EFormulaParseResult GetResult() const { return m_Result; }
-    // Errors counted by the parser and, apart, by the lexer in the last parse. Only the first
-    // decides validity: the lexer drops what it cannot read and goes on.
+    // Errors counted by the parser and, apart, by the lexer in the last parse. Either makes the
+    // formula invalid: the lexer drops what it cannot read and goes on, so a formula with a stray
+    // character could otherwise still parse ("1 | 2 + 3" would silently be "2 + 3").
     unsigned GetSyntaxErrorCount() const { return m_SyntaxErrors; }
     unsigned GetLexicalErrorCount() const { return m_LexicalErrors; }
 
@@ -121,6 +127,8 @@ public:
     static unsigned Tokenize(const char* text, std::size_t length, CFormulaTokens& tokens);
 
 private:
+    EFormulaParseResult ParseWith(CFormulaRecognisers& recognisers, const char* text, std::size_t length);
+
     std::unique_ptr<CFormulaNode> m_Tree;
     EFormulaParseResult m_Result = EFormulaParseResult::NullText;
     unsigned m_SyntaxErrors = 0;

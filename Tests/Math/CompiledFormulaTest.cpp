@@ -23,6 +23,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Zephal::Math;
 using MathTests::kInf;
@@ -180,6 +182,40 @@ INSTANTIATE_TEST_SUITE_P(Formulas, CompiledConstant, testing::ValuesIn(kConstant
 
 // A formula whose every leaf is a literal folds into one value, computed by the very functions
 // the tree calls: the same bits, NaNs and infinities included.
+// The machine computes the library's operators and functions itself, taking each operand from
+// wherever it was pushed (a register, an immediate, the stack). Every operation in every such
+// place gives the bits of the library function it stands for.
+TEST(CompiledFormula, EveryOperationFromEveryPlaceAgreesWithItsTree)
+{
+    const std::string operators[] = {"+", "-", "*", "/", "^", "<", "<=", ">", ">=", "==", "!=", "&&", "||"};
+    const std::string calls[] = {"min", "max"};
+    const std::pair<std::string, std::string> operands[] = {
+        {"x", "y"},         {"x", "0.5"},         {"0.5", "y"},        {"(x+y)", "y"},       {"x", "(x+y)"},
+        {"(x+y)", "0.5"},   {"0.5", "(x+y)"},     {"(x+y)", "(x-y)"},  {"sin(y)", "x"},      {"y", "(x*2)"},
+        {"(2*x)", "(y*3)"}, {"x", "(y-x) * 0.5"}, {"f(x)", "(2 + y)"}, {"(x/y)", "g(x, 1)"},
+    };
+    const std::string functions[] = {"-",   "!",    "sqrt", "abs",  "exp",   "log",  "cos",  "sin",
+                                     "tan", "cosh", "sinh", "tanh", "floor", "ceil", "round"};
+    std::vector<std::string> texts;
+    for (const auto& [left, right] : operands) {
+        for (const std::string& op : operators)
+            texts.push_back(left + " " + op + " " + right);
+        for (const std::string& call : calls)
+            texts.push_back(call + "(" + left + ", " + right + ")");
+    }
+    for (const std::string& function : functions)
+        for (const char* argument : {"(x)", "(x * y)", "(2 - y)"})
+            texts.push_back(function + argument);
+    for (const std::string& text : texts) {
+        ParametrizedSurfacePtr formula(CreateParametrizedBinaryFunctionFromFormula(text.c_str(), "x", "y"));
+        ASSERT_NE(formula, nullptr) << text;
+        SetParameters(*formula);
+        const IBinaryFunction& root = *formula->GetFunction();
+        ASSERT_NE(ProgramOf(root), nullptr) << text;
+        MathTests::ExpectSameValues(*TreeWalkOf(root), root, text);
+    }
+}
+
 TEST(CompiledFormula, LiteralFormulasFoldIntoTheirValue)
 {
     const struct

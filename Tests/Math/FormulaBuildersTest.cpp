@@ -153,14 +153,6 @@ const SFormulaCase kBuiltInCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(BuiltIns, FormulaValue, testing::ValuesIn(kBuiltInCases));
 
-const SFormulaCase kLexicalOddityCases[] = {
-    // What the lexer cannot read is dropped; the rest decides.
-    {"x @", "PARAM(x)", 4.0f, 4.0f},
-    {"x + 1 ;", "PLUS(PARAM(x),1)", 4.0f, 5.0f},
-    {"1..5", "5", 0, 5.0f},
-};
-INSTANTIATE_TEST_SUITE_P(LexicalOddities, FormulaValue, testing::ValuesIn(kLexicalOddityCases));
-
 struct SSurfaceCase
 {
     const char* text;
@@ -322,6 +314,11 @@ INSTANTIATE_TEST_SUITE_P(SyntaxErrors, MalformedFormula,
                          testing::Values("", " ", "(", "(1", "((1)", "1)", "1 +", "1 +* 2", "* 2", "--1", "-not 1",
                                          "not not 1", "1 2", "1e5", "1.", "f(1,)", "f(", "f(1 2)", "f(1)(2)", "a b",
                                          "'abc", "#abc", "|", "@"));
+
+// What the lexer cannot read is never silently dropped, even where the rest would build.
+INSTANTIATE_TEST_SUITE_P(LexicalErrors, MalformedFormula,
+                         testing::Values("1 | 2 + 3", "x & x", "x @", "x + 1 ;", "1..5", "#", "x #abc", "x 'abc",
+                                         "x + \x01", "x\v", "x \xc3\xa9", "min(x, 2) \xff", "sin(x) ~"));
 
 INSTANTIATE_TEST_SUITE_P(Unbuildable, MalformedFormula,
                          // Strings, dates and "%" parse but mean nothing; calls need one or two arguments.

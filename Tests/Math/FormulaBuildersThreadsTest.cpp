@@ -1,11 +1,11 @@
 #include "Math/FormulaBuilders.h"
 #include "Math/Function.h"
+#include "support/ThreadsAtOnce.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 using namespace Zephal::Math;
@@ -19,31 +19,22 @@ TEST(FormulaBuildersThreads, CompilationsOnManyThreadsAgree)
     constexpr int kThreads = 4;
     constexpr int kRounds = 25;
     std::atomic<int> failures{0};
-    std::atomic<bool> go{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            while (!go.load())
-                std::this_thread::yield();
-            for (int round = 0; round < kRounds; ++round) {
-                std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> surface(
-                    CreateParametrizedBinaryFunctionFromFormula("(a^2/sin(2*pi/b))-a/2 + k * f(a)", "a", "b"));
-                std::unique_ptr<IFunction> function(CreateFunctionFromFormula("max(x, -x) * 2", "x"));
-                std::unique_ptr<IConstant> broken(CreateConstantFromFormula("1 + (2"));
-                if (!surface || !function || broken) {
-                    ++failures;
-                    continue;
-                }
-                surface->SetConstantParameter("k", static_cast<float>(t));
-                if (surface->GetFunction()->Evaluate(3.0f, 4.0f) != 7.5f + 3.0f * static_cast<float>(t) ||
-                    function->Evaluate(-1.5f) != 3.0f)
-                    ++failures;
+    ZephalTest::RunOnThreadsAtOnce(kThreads, [&](int t) {
+        for (int round = 0; round < kRounds; ++round) {
+            std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> surface(
+                CreateParametrizedBinaryFunctionFromFormula("(a^2/sin(2*pi/b))-a/2 + k * f(a)", "a", "b"));
+            std::unique_ptr<IFunction> function(CreateFunctionFromFormula("max(x, -x) * 2", "x"));
+            std::unique_ptr<IConstant> broken(CreateConstantFromFormula("1 + (2"));
+            if (!surface || !function || broken) {
+                ++failures;
+                continue;
             }
-        });
-    }
-    go = true;
-    for (std::thread& thread : threads)
-        thread.join();
+            surface->SetConstantParameter("k", static_cast<float>(t));
+            if (surface->GetFunction()->Evaluate(3.0f, 4.0f) != 7.5f + 3.0f * static_cast<float>(t) ||
+                function->Evaluate(-1.5f) != 3.0f)
+                ++failures;
+        }
+    });
     EXPECT_EQ(failures.load(), 0);
 }
 
@@ -64,23 +55,13 @@ TEST(FormulaBuildersThreads, OneCompiledFormulaEvaluatesOnManyThreadsAtOnce)
         expected.push_back(formula.Evaluate(static_cast<float>(i) * 0.01f, 3.0f + static_cast<float>(i) * 0.02f));
 
     std::atomic<int> failures{0};
-    std::atomic<bool> go{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] {
-            while (!go.load())
-                std::this_thread::yield();
-            for (int i = 0; i < kValues; ++i) {
-                const float value =
-                    formula.Evaluate(static_cast<float>(i) * 0.01f, 3.0f + static_cast<float>(i) * 0.02f);
-                if (!(value == expected[static_cast<std::size_t>(i)]))
-                    ++failures;
-            }
-        });
-    }
-    go = true;
-    for (std::thread& thread : threads)
-        thread.join();
+    ZephalTest::RunOnThreadsAtOnce(kThreads, [&](int) {
+        for (int i = 0; i < kValues; ++i) {
+            const float value = formula.Evaluate(static_cast<float>(i) * 0.01f, 3.0f + static_cast<float>(i) * 0.02f);
+            if (!(value == expected[static_cast<std::size_t>(i)]))
+                ++failures;
+        }
+    });
     EXPECT_EQ(failures.load(), 0);
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using Zephal::Math::CFormulaNode;
 using Zephal::Math::CFormulaParser;
@@ -69,14 +72,6 @@ const STreeCase kValueCases[] = {
     {"'text'", "'text'"},
     {"#2020-01-01#", "#2020-01-01#"},
     {"'a' = #d# or false", "OR(EQUALS('a',#d#),false)"},
-    // Lexical errors alone do not reject a formula: what the lexer drops is gone.
-    {"x @", "PARAM(x)"},
-    {"1 + 2 \"", "PLUS(1,2)"},
-    // A single bar or ampersand fails in the middle of its rule, and the lexer's recovery skips the
-    // characters after it as well.
-    {"x | y", "PARAM(x)"},
-    {"x & y", "PARAM(x)"},
-    {"1..2", "2"},
     {"\t1\n+\r2 ", "PLUS(1,2)"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, FormulaTree, testing::ValuesIn(kValueCases));
@@ -112,9 +107,11 @@ TEST(FormulaTreeNodes, KeepTokenTypesAndTextsAsWritten)
 TEST(FormulaTreeNodes, LexicalErrorsAreCountedApartFromSyntaxErrors)
 {
     CFormulaParser parser;
-    EXPECT_EQ(parser.Parse("x @ @"), EFormulaParseResult::Valid);
+    // What the lexer drops would leave a valid "x": the lexer's count alone rejects it.
+    EXPECT_EQ(parser.Parse("x @ @"), EFormulaParseResult::LexicalError);
     EXPECT_EQ(parser.GetLexicalErrorCount(), 2u);
     EXPECT_EQ(parser.GetSyntaxErrorCount(), 0u);
+    EXPECT_EQ(parser.GetTree(), nullptr);
 
     // "1." loses its only token to the lexer: the parser then sees an empty formula.
     EXPECT_EQ(parser.Parse("1."), EFormulaParseResult::SyntaxError);
@@ -122,6 +119,86 @@ TEST(FormulaTreeNodes, LexicalErrorsAreCountedApartFromSyntaxErrors)
     EXPECT_EQ(parser.GetSyntaxErrorCount(), 1u);
     EXPECT_EQ(parser.GetTree(), nullptr);
 }
+
+// Characters the lexer cannot read make the formula invalid wherever they stand, even where the
+// tokens that remain would parse. The parser's verdict comes first: when what remains does not
+// parse either, the result is a syntax error.
+struct SLexicalErrorCase
+{
+    std::string text;
+    EFormulaParseResult result;
+};
+
+void PrintTo(const SLexicalErrorCase& c, std::ostream* out)
+{
+    *out << testing::PrintToString(c.text);
+}
+
+class FormulaLexicalError : public testing::TestWithParam<SLexicalErrorCase>
+{
+};
+
+TEST_P(FormulaLexicalError, GivesNoTree)
+{
+    CFormulaParser parser;
+    const std::string& text = GetParam().text;
+    EXPECT_EQ(parser.Parse(text.data(), text.size()), GetParam().result);
+    EXPECT_EQ(parser.GetTree(), nullptr);
+    EXPECT_GE(parser.GetLexicalErrorCount(), 1u);
+    // The same text through the C-string entry gives the same verdict.
+    EXPECT_EQ(parser.Parse(text.c_str()), GetParam().result);
+}
+
+constexpr EFormulaParseResult kLexical = EFormulaParseResult::LexicalError;
+constexpr EFormulaParseResult kSyntax = EFormulaParseResult::SyntaxError;
+
+const SLexicalErrorCase kLexicalErrorCases[] = {
+    // A single bar or ampersand fails inside its rule; recovery skips what follows it too.
+    {"1 | 2 + 3", kLexical},
+    {"x | y", kLexical},
+    {"x & y", kLexical},
+    {"1 & 2", kLexical},
+    {"|", kSyntax},
+    {"&", kSyntax},
+    {"x |", kLexical},
+    // Characters that start no token.
+    {"x @", kLexical},
+    {"@ x", kLexical},
+    {"1 + 2 \"", kLexical},
+    {"x + 1 ;", kLexical},
+    {"a[1]", kSyntax},
+    {"{x}", kLexical},
+    {"~x", kLexical},
+    {"x ? 1 : 2", kSyntax},
+    {"`x`", kLexical},
+    {"\\x", kLexical},
+    {"@", kSyntax},
+    // Control characters other than the white space the language knows.
+    {"1 +\x01 2", kLexical},
+    {"\x7f x", kLexical},
+    {"x\v", kLexical},
+    {"\x1b", kSyntax},
+    // Bytes from 0x80 up, outside strings and dates.
+    {"x \xc3\xa9", kLexical},
+    {"1 + \x80", kSyntax},
+    {"\xff 2", kLexical},
+    // A lone date mark, or a date or string left open.
+    {"#", kSyntax},
+    {"1 + #", kSyntax},
+    {"x #abc", kLexical},
+    {"'abc", kSyntax},
+    {"x 'abc", kLexical},
+    // Bad escapes and control characters inside strings.
+    {"'\\q' + x", kSyntax},
+    {"'\\u12' or x", kSyntax},
+    {"'a\nb'", kSyntax},
+    // A point with no digit after it.
+    {"1..2", kLexical},
+    {"1.", kSyntax},
+    {"x + 1.", kSyntax},
+    {"x .", kLexical},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FormulaLexicalError, testing::ValuesIn(kLexicalErrorCases));
 
 // Texts that give no tree, with no crash and no leak.
 class FormulaSyntaxError : public testing::TestWithParam<std::string>
@@ -212,6 +289,57 @@ TEST(FormulaParserLimits, AParserCanBeReused)
     EXPECT_EQ(ZephalTest::TreeText(*parser.GetTree()), "PLUS(PARAM(a),PARAM(b))");
     EXPECT_EQ(parser.GetSyntaxErrorCount(), 0u);
     EXPECT_EQ(parser.GetResult(), EFormulaParseResult::Valid);
+}
+
+// Everything a parse reports, in one text.
+std::string Outcome(const std::string& text)
+{
+    CFormulaParser parser;
+    const EFormulaParseResult result = parser.Parse(text.c_str());
+    return std::to_string(static_cast<int>(result)) + " " + std::to_string(parser.GetSyntaxErrorCount()) + " " +
+           std::to_string(parser.GetLexicalErrorCount()) + " " +
+           (parser.GetTree() != nullptr ? ZephalTest::TreeText(*parser.GetTree()) : "-");
+}
+
+// A thread keeps the runtime's recognisers from one parse to the next. Whatever the thread parsed
+// before (valid or not, short or long enough to need more than one pool of tokens), a text gives
+// what it gives on a thread that has parsed nothing yet.
+TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
+{
+    std::string manyTokens = "x";
+    std::string manyArguments = "f(1";
+    for (int i = 0; i < 600; ++i) {
+        manyTokens += "+1";
+        manyArguments += ",1";
+    }
+    manyArguments += ")";
+    const std::vector<std::string> texts = {
+        "x || y == -f(2.50)",
+        "1 +",
+        "'a' = #d# or false",
+        "x @",
+        manyTokens,
+        "not(x or y)",
+        "-x^2",
+        std::string(150, '('),
+        "g(x, 1 + y, h(2))",
+        "",
+        "1.",
+        "sin(2*pi/b) - a/2",
+        manyTokens + ")",
+        "\t1\n+\r2 ",
+        "f()",
+        "min(max(a, b), -c)",
+        "x | y",
+        "a.b <= 1e5 != 2.5",
+    };
+    std::vector<std::string> fresh;
+    for (const std::string& text : texts)
+        std::thread([&] { fresh.push_back(Outcome(text)); }).join();
+
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;
 }
 
 }  // namespace

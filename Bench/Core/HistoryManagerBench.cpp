@@ -79,4 +79,4 @@ void UndoRedo(benchmark::State& state)
 }
 BENCHMARK(UndoRedo)->Arg(100)->Arg(1000);
 
-} // namespace
+}  // namespace

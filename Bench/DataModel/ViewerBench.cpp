@@ -33,8 +33,7 @@ public:
 void BM_CurveColumn(benchmark::State& state)
 {
     CCaptureCurve curve;
-    curve.GetCurveInfo().SetXInfo(
-        CParamInfo(kParamReal, 10, 22000, 10, "Frequency", "Hz", nullptr, nullptr, 0));
+    curve.GetCurveInfo().SetXInfo(CParamInfo(kParamReal, 10, 22000, 10, "Frequency", "Hz", nullptr, nullptr, 0));
     curve.GetCurveInfo().SetYInfo(CParamInfo(kParamReal, -120, 0, -120, "Gain", "dB", nullptr, nullptr, 0));
     curve.SetValue(CSpectrumFunction());
     CCurveViewer viewer(curve);

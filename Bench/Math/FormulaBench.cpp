@@ -17,8 +17,7 @@ namespace {
 // The formula compared, the same with its power written as a product (the cost of everything
 // but the power function), and the same with a parameter k, which a compiled formula reads anew
 // at every evaluation.
-constexpr const char* kFormulas[] = {"(a^2/sin(2*pi/b))-a/2", "(a*a/sin(2*pi/b))-a/2",
-                                     "(a^2/sin(2*pi/b))-a/2*k"};
+constexpr const char* kFormulas[] = {"(a^2/sin(2*pi/b))-a/2", "(a*a/sin(2*pi/b))-a/2", "(a^2/sin(2*pi/b))-a/2*k"};
 constexpr float kParameter = 0.5f;
 constexpr std::size_t kValueCount = 1024;
 

@@ -35,7 +35,7 @@ private:
     std::string m_Value;
 };
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

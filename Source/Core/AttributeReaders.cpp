@@ -101,16 +101,14 @@ bool ExpandVariables(const IConstNamedAttributes& variables, Core::CCharString& 
     return true;
 }
 
-bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& target,
-                              char delimiter)
+bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& target, char delimiter)
 {
     const std::unique_ptr<IConstValueIterator<const char*>> names(target.GetNamesIterator());
     const std::unique_ptr<IConstValueIterator<const char*>> values(target.GetValuesIterator());
     if (!names || !values)
         return false;
     bool changed = false;
-    for (names->First(), values->First(); !names->IsDone() && !values->IsDone();
-         names->Next(), values->Next()) {
+    for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next()) {
         Core::CCharString value(values->GetValue());
         if (ExpandVariables(variables, value, delimiter)) {
             target.SetValue(names->GetValue(), value.GetString());
@@ -120,4 +118,4 @@ bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttr
     return changed;
 }
 
-} // namespace Zephal::Containers
+}  // namespace Zephal::Containers

@@ -31,18 +31,17 @@ bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name,
 // the next reference. Replaced text is not scanned again. True when the text changed.
 bool ExpandVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter);
 // ExpandVariables on every value of target; changed values are stored back. True when any changed.
-bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& target,
-                              char delimiter);
+bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& target, char delimiter);
 
 // The same operations under the names the skin parser uses.
 inline bool SubstituteMarkedNames(const IConstNamedAttributes& values, Core::CCharString& text, char marker)
 {
     return ExpandVariables(values, text, marker);
 }
-inline bool SubstituteMarkedNamesInAttributes(const IConstNamedAttributes& values,
-                                              INamedAttributes& attributes, char marker)
+inline bool SubstituteMarkedNamesInAttributes(const IConstNamedAttributes& values, INamedAttributes& attributes,
+                                              char marker)
 {
     return ExpandAttributeVariables(values, attributes, marker);
 }
 
-} // namespace Zephal::Containers
+}  // namespace Zephal::Containers

@@ -265,8 +265,7 @@ int CCharString::Replace(const char* pattern, const char* replacement)
         replacement = kEmptyText;
     const size_t patternLength = std::strlen(pattern);
     const size_t replacementLength = std::strlen(replacement);
-    const int64_t newLength =
-        int64_t(GetLength()) + (int64_t(replacementLength) - int64_t(patternLength)) * count;
+    const int64_t newLength = int64_t(GetLength()) + (int64_t(replacementLength) - int64_t(patternLength)) * count;
     if (newLength + 1 > CharVector::kMaxCapacity)
         return 0;
     if (newLength == 0) {
@@ -276,8 +275,7 @@ int CCharString::Replace(const char* pattern, const char* replacement)
     char* block = new char[size_t(newLength) + 1];
     char* out = block;
     const char* text = GetString();
-    for (const char* found = std::strstr(text, pattern); found != nullptr;
-         found = std::strstr(text, pattern)) {
+    for (const char* found = std::strstr(text, pattern); found != nullptr; found = std::strstr(text, pattern)) {
         std::memcpy(out, text, size_t(found - text));
         out += found - text;
         std::memcpy(out, replacement, replacementLength);

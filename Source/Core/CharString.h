@@ -66,7 +66,7 @@ public:
 
     // Appending and editing. Operations that return bool refuse (false, string unchanged) a
     // request that cannot be met: a negative count, or a result beyond the largest block.
-    bool Append(const char* text, bool freeUnused = false);  // nothing for null or ""
+    bool Append(const char* text, bool freeUnused = false);                    // nothing for null or ""
     bool AppendBuffer(const char* chars, int count, bool freeUnused = false);  // count bytes, then a NUL
     bool AppendString(const CCharString& other, bool freeUnused = false);
     // Inserts text before position (0 <= position <= length); nothing outside that range or for null.

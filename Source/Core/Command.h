@@ -140,10 +140,7 @@ public:
     using ArgumentType = typename TInner::ArgumentType;
     using StoredArgument = std::remove_cvref_t<ArgumentType>;
 
-    TArgCommandWrapper(const TInner& inner, const StoredArgument& argument)
-        : m_Command(inner), m_Argument(argument)
-    {
-    }
+    TArgCommandWrapper(const TInner& inner, const StoredArgument& argument) : m_Command(inner), m_Argument(argument) {}
     TArgCommandWrapper(typename TInner::ObjectType* object, typename TInner::Function function,
                        const StoredArgument& argument)
         : m_Command(object, function), m_Argument(argument)

@@ -9,13 +9,14 @@ namespace Zephal::Runtime {
 
 namespace {
 
-template <class C> bool IsCreatable()
+template <class C>
+bool IsCreatable()
 {
     const char* id = TClassIdentifier<C>::Get();
     return std::unique_ptr<C>(static_cast<C*>(CreateObject(id, id))) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool RegisterCoreClasses()
 {
@@ -24,4 +25,4 @@ bool RegisterCoreClasses()
     return IsCreatable<Serialization::CDataBuffer>();
 }
 
-} // namespace Zephal::Runtime
+}  // namespace Zephal::Runtime

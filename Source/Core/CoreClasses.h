@@ -5,7 +5,7 @@
 namespace Zephal::Core {
 class IRefreshTime;
 class IValueChangedEventProvider;
-} // namespace Zephal::Core
+}  // namespace Zephal::Core
 
 namespace Zephal::Runtime {
 
@@ -14,15 +14,17 @@ namespace Zephal::Runtime {
 // every core class can be created by its identifier afterwards.
 bool RegisterCoreClasses();
 
-} // namespace Zephal::Runtime
+}  // namespace Zephal::Runtime
 
 // Identifiers of the core interfaces under which published objects are found in dynamic objects.
-template <> struct Zephal::Runtime::TInterfaceIdentifier<Zephal::Core::IRefreshTime>
+template <>
+struct Zephal::Runtime::TInterfaceIdentifier<Zephal::Core::IRefreshTime>
 {
     static const char* Get() { return "{27D125AE-F5BF-49a3-BFC1-50C5E94910B9}"; }
 };
 
-template <> struct Zephal::Runtime::TInterfaceIdentifier<Zephal::Core::IValueChangedEventProvider>
+template <>
+struct Zephal::Runtime::TInterfaceIdentifier<Zephal::Core::IValueChangedEventProvider>
 {
     static const char* Get() { return "{DC3A7CEB-F679-4717-9E05-43AA308C0208}"; }
 };

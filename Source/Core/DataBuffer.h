@@ -67,7 +67,7 @@ private:
 
     int m_Size = 0;
     int m_Kind = DataKind::None;
-    std::unique_ptr<char[]> m_Bytes;          // every kind but Object; null when there is no data
+    std::unique_ptr<char[]> m_Bytes;           // every kind but Object; null when there is no data
     std::unique_ptr<CMemDataObject> m_Object;  // kind Object
 };
 

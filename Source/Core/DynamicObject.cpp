@@ -11,7 +11,7 @@ std::string_view NameOf(const char* name)
     return name ? std::string_view(name) : std::string_view();
 }
 
-} // namespace
+}  // namespace
 
 CDynamicObject::CDynamicObject() = default;
 
@@ -42,4 +42,4 @@ const void* CDynamicObject::GetConstMember(const char* name) const
     return found == m_Members.end() ? nullptr : static_cast<const Core::IVoid&>(*found->second).Get();
 }
 
-} // namespace Zephal::Runtime
+}  // namespace Zephal::Runtime

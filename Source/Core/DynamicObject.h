@@ -58,4 +58,4 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Core::IVoid>, CNameHash, std::equal_to<>> m_Members;
 };
 
-} // namespace Zephal::Runtime
+}  // namespace Zephal::Runtime

@@ -40,56 +40,55 @@ std::string_view FileNameOf(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
+}  // namespace
 
-CFilePath::CFilePath(const char* path) : m_path(path ? path : "")
+CFilePath::CFilePath(const char* path) : m_Path(path ? path : "")
 {
 }
 
 void CFilePath::Attach(char* buffer)
 {
-    m_path = buffer ? buffer : "";
+    m_Path = buffer ? buffer : "";
     delete[] buffer;
 }
 
 char* CFilePath::Detach()
 {
-    if (m_path.empty())
+    if (m_Path.empty())
         return nullptr;
-    char* text = NewCopy(m_path);
-    m_path.clear();
+    char* text = NewCopy(m_Path);
+    m_Path.clear();
     return text;
 }
 
 void CFilePath::Append(const char* component)
 {
-    if (!m_path.empty() && m_path.back() != '/')
-        m_path.push_back('/');
+    if (!m_Path.empty() && m_Path.back() != '/')
+        m_Path.push_back('/');
     if (component)
-        m_path.append(component);
+        m_Path.append(component);
 }
 
 void CFilePath::Normalize()
 {
-    m_path = Normalized(m_path);
+    m_Path = Normalized(m_Path);
 }
 
 char* CFilePath::GetFileName() const
 {
-    return NewCopy(FileNameOf(m_path));
+    return NewCopy(FileNameOf(m_Path));
 }
 
 char* CFilePath::GetFolder() const
 {
-    const size_t slash = m_path.rfind('/');
-    return NewCopy(slash == std::string::npos ? std::string_view()
-                                              : std::string_view(m_path).substr(0, slash + 1));
+    const size_t slash = m_Path.rfind('/');
+    return NewCopy(slash == std::string::npos ? std::string_view() : std::string_view(m_Path).substr(0, slash + 1));
 }
 
 char* CFilePath::GetExtension() const
 {
-    const size_t dot = m_path.rfind('.');
-    return NewCopy(dot == std::string::npos ? std::string_view() : std::string_view(m_path).substr(dot));
+    const size_t dot = m_Path.rfind('.');
+    return NewCopy(dot == std::string::npos ? std::string_view() : std::string_view(m_Path).substr(dot));
 }
 
 char* CFilePath::GetExtension(const char* path)
@@ -99,15 +98,15 @@ char* CFilePath::GetExtension(const char* path)
 
 char* CFilePath::GetFileNameWithoutExtension() const
 {
-    const std::string_view name = FileNameOf(m_path);
+    const std::string_view name = FileNameOf(m_Path);
     return NewCopy(name.substr(0, name.rfind('.')));
 }
 
 void CFilePath::InsertBeforeExtension(const char* suffix)
 {
-    const size_t dot = m_path.rfind('.');
+    const size_t dot = m_Path.rfind('.');
     if (suffix && dot != std::string::npos)
-        m_path.insert(dot, suffix);
+        m_Path.insert(dot, suffix);
 }
 
 // The original ran on a case-insensitive file system and compared without regard to case. Here
@@ -120,40 +119,40 @@ bool CFilePath::MakeRelative(const char* baseFolder)
     if (!baseFolder || !*baseFolder)
         return false;
     const std::string prefix = Normalized(std::string(baseFolder) + '/');
-    if (m_path.compare(0, prefix.size(), prefix) != 0)
+    if (m_Path.compare(0, prefix.size(), prefix) != 0)
         return false;
-    m_path.erase(0, prefix.size());
+    m_Path.erase(0, prefix.size());
     return true;
 }
 
 // An empty base would leave the path relative while reporting it absolute: refused.
 bool CFilePath::MakeAbsolute(const char* baseFolder)
 {
-    if (!m_path.empty() && m_path.front() == '/')
+    if (!m_Path.empty() && m_Path.front() == '/')
         return false;
     if (!baseFolder || !*baseFolder)
         return false;
     CFilePath absolute(baseFolder);
     absolute.Normalize();
-    absolute.Append(m_path.c_str());
-    m_path.swap(absolute.m_path);
+    absolute.Append(m_Path.c_str());
+    m_Path.swap(absolute.m_Path);
     return true;
 }
 
 // mkdir reports EEXIST for any entry of that name; only an existing folder counts as success.
 bool CFilePath::CreateFolder() const
 {
-    if (m_path.empty())
+    if (m_Path.empty())
         return false;
-    if (mkdir(m_path.c_str(), 0700) == 0)
+    if (mkdir(m_Path.c_str(), 0700) == 0)
         return true;
     struct stat status;
-    return errno == EEXIST && stat(m_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return errno == EEXIST && stat(m_Path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool CFilePath::Exists() const
 {
-    return Exists(m_path.c_str());
+    return Exists(m_Path.c_str());
 }
 
 bool CFilePath::Exists(const char* path)
@@ -161,4 +160,4 @@ bool CFilePath::Exists(const char* path)
     return path && *path && access(path, F_OK) == 0;
 }
 
-} // namespace Zephal::Core
+}  // namespace Zephal::Core

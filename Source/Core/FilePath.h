@@ -16,7 +16,7 @@ public:
     ~CFilePath() = default;
 
     // The path text, "" when empty.
-    const char* GetString() const { return m_path.c_str(); }
+    const char* GetString() const { return m_Path.c_str(); }
     operator const char*() const { return GetString(); }
 
     // Takes over an array-allocated buffer (null empties the path).
@@ -48,7 +48,7 @@ public:
     static bool Exists(const char* path);
 
 private:
-    std::string m_path;
+    std::string m_Path;
 };
 
-} // namespace Zephal::Core
+}  // namespace Zephal::Core

@@ -131,4 +131,4 @@ void CIncrementalHistoryManager::DropOldest()
         m_Current = m_Snapshots.begin();
 }
 
-} // namespace Zephal::Serialization
+}  // namespace Zephal::Serialization

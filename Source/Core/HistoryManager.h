@@ -75,4 +75,4 @@ private:
     int m_Maximum = -1;
 };
 
-} // namespace Zephal::Serialization
+}  // namespace Zephal::Serialization

@@ -139,8 +139,7 @@ bool CIncrementalDataBuffer::SetData(const void* data, int size)
     return true;
 }
 
-bool CIncrementalDataBuffer::SetObject(const ISerialize& object, const CIncrementalDataBuffer* base,
-                                       bool& unchanged)
+bool CIncrementalDataBuffer::SetObject(const ISerialize& object, const CIncrementalDataBuffer* base, bool& unchanged)
 {
     FreeValue();
     const CIncrementalMemDataObject* nestedBase = base ? base->GetNestedObject() : nullptr;
@@ -201,4 +200,4 @@ bool CIncrementalDataBuffer::IsEqualData(const void* data, int size) const
     return m_Bytes && m_Size == size && std::memcmp(m_Bytes.get(), data, static_cast<size_t>(size)) == 0;
 }
 
-} // namespace Zephal::Serialization
+}  // namespace Zephal::Serialization

@@ -76,4 +76,4 @@ private:
     std::unique_ptr<CIncrementalMemDataObject> m_Object;
 };
 
-} // namespace Zephal::Serialization
+}  // namespace Zephal::Serialization

@@ -174,4 +174,4 @@ void CIncrementalMemDataObject::SetBase(const CIncrementalMemDataObject* base)
     m_Unchanged = false;
 }
 
-} // namespace Zephal::Serialization
+}  // namespace Zephal::Serialization

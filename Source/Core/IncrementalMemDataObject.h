@@ -73,4 +73,4 @@ private:
     bool m_Unchanged;
 };
 
-} // namespace Zephal::Serialization
+}  // namespace Zephal::Serialization

@@ -39,21 +39,21 @@ bool IsMainProgram(const void* base)
     return headers && dladdr(headers, &main) != 0 && main.dli_fbase == base;
 }
 
-} // namespace
+}  // namespace
 
-CModulePath::CModulePath(const void* address) : m_base(address)
+CModulePath::CModulePath(const void* address) : m_Base(address)
 {
     Dl_info info{};
     if (address && dladdr(address, &info) != 0) {
-        m_base = info.dli_fbase;
+        m_Base = info.dli_fbase;
         const bool named = info.dli_fname && info.dli_fname[0] != '\0';
         if (named && (info.dli_fname[0] == '/' || !IsMainProgram(info.dli_fbase)))
-            m_path = info.dli_fname;
+            m_Path = info.dli_fname;
         else if (IsMainProgram(info.dli_fbase))
-            m_path = ExecutablePath();
+            m_Path = ExecutablePath();
         return;
     }
-    m_path = ExecutablePath();
+    m_Path = ExecutablePath();
 }
 
 CModulePath CModulePath::GetModuleOf(const void* address)
@@ -68,8 +68,8 @@ CModulePath CModulePath::GetModuleOf(const void* address)
 
 const char* CModulePath::GetFileName() const
 {
-    const size_t slash = m_path.rfind('/');
-    return slash == std::string::npos ? m_path.c_str() : m_path.c_str() + slash + 1;
+    const size_t slash = m_Path.rfind('/');
+    return slash == std::string::npos ? m_Path.c_str() : m_Path.c_str() + slash + 1;
 }
 
-} // namespace Zephal::Core
+}  // namespace Zephal::Core

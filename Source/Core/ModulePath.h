@@ -16,14 +16,14 @@ public:
     static CModulePath GetModuleOf(const void* address);
 
     // The module's file path, "" when there is none.
-    const char* GetPath() const { return m_path.c_str(); }
-    const void* GetBaseAddress() const { return m_base; }
+    const char* GetPath() const { return m_Path.c_str(); }
+    const void* GetBaseAddress() const { return m_Base; }
     // The path after its last '/' ("" without a path or when it ends with '/').
     const char* GetFileName() const;
 
 private:
-    const void* m_base;
-    std::string m_path;
+    const void* m_Base;
+    std::string m_Path;
 };
 
-} // namespace Zephal::Core
+}  // namespace Zephal::Core

@@ -70,9 +70,8 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
     const std::unique_ptr<IConstValueIterator<const char*>> values(other.GetValuesIterator());
     if (!names || !values)
         return;
-    for (names->First(), values->First(); !names->IsDone() && !values->IsDone();
-         names->Next(), values->Next())
+    for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
         SetValue(names->GetValue(), values->GetValue());
 }
 
-} // namespace Zephal::Containers
+}  // namespace Zephal::Containers

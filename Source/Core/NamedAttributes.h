@@ -65,4 +65,4 @@ private:
     CEntries m_Entries;
 };
 
-} // namespace Zephal::Containers
+}  // namespace Zephal::Containers

@@ -19,10 +19,7 @@ class CStoredAttribute : public virtual ISerializable
 {
 public:
     CStoredAttribute() = default;
-    CStoredAttribute(const char* name, const char* value)
-        : m_Name(name ? name : ""), m_Value(value ? value : "")
-    {
-    }
+    CStoredAttribute(const char* name, const char* value) : m_Name(name ? name : ""), m_Value(value ? value : "") {}
 
     bool Serialize(IWriteDataStream& stream) const override
     {
@@ -52,7 +49,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 CNamedAttributesSerializer::CNamedAttributesSerializer(const Containers::IConstNamedAttributes& attributes)
     : m_Attributes(attributes)
@@ -70,10 +67,8 @@ bool CNamedAttributesSerializer::Serialize(IWriteDataStream& stream) const
         ++count;
     stream.WriteInt("count", count);
     int index = 0;
-    for (names->First(), values->First(); !names->IsDone() && !values->IsDone();
-         names->Next(), values->Next())
-        stream.WriteObject(std::to_string(index++).c_str(),
-                           CStoredAttribute(names->GetValue(), values->GetValue()));
+    for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+        stream.WriteObject(std::to_string(index++).c_str(), CStoredAttribute(names->GetValue(), values->GetValue()));
     return true;
 }
 
@@ -106,4 +101,4 @@ bool CNamedAttributesDeSerializer::DeSerialize(const IReadDataStream& stream)
     return true;
 }
 
-} // namespace Zephal::Serialization
+}  // namespace Zephal::Serialization

@@ -5,7 +5,7 @@
 namespace Zephal::Containers {
 class IConstNamedAttributes;
 class INamedAttributes;
-} // namespace Zephal::Containers
+}  // namespace Zephal::Containers
 
 namespace Zephal::Serialization {
 
@@ -35,4 +35,4 @@ private:
     Containers::INamedAttributes& m_Attributes;
 };
 
-} // namespace Zephal::Serialization
+}  // namespace Zephal::Serialization

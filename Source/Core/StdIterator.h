@@ -9,21 +9,30 @@ template <class T>
 struct TStdDirectAccess  // the element is the T
 {
     template <class E>
-    static auto& Get(E& element) { return element; }
+    static auto& Get(E& element)
+    {
+        return element;
+    }
 };
 
 template <class T>
 struct TStdPointerAccess  // the element points to the T
 {
     template <class E>
-    static auto& Get(E& element) { return *element; }
+    static auto& Get(E& element)
+    {
+        return *element;
+    }
 };
 
 template <class T>
 struct TStdPairSecondPointerAccess  // a map whose values point to the T
 {
     template <class E>
-    static auto& Get(E& element) { return *element.second; }
+    static auto& Get(E& element)
+    {
+        return *element.second;
+    }
 };
 
 // Iterators over a live standard container (a list, a vector, a hash map in its own order). They do

@@ -70,8 +70,7 @@ private:
 
 bool WildcardMatch(const char* text, const char* pattern, bool caseSensitive, char terminator)
 {
-    return CWildcardWalk(text != nullptr ? text : "", pattern != nullptr ? pattern : "", caseSensitive,
-                         terminator)
+    return CWildcardWalk(text != nullptr ? text : "", pattern != nullptr ? pattern : "", caseSensitive, terminator)
         .Match();
 }
 

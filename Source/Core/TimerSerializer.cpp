@@ -6,7 +6,9 @@ namespace Zephal::System {
 
 using Core::ICommand;
 
-CTimerSerializer::CTimerSerializer(ITimerProvider* underlying) : m_Provider(underlying) {}
+CTimerSerializer::CTimerSerializer(ITimerProvider* underlying) : m_Provider(underlying)
+{
+}
 
 CTimerSerializer::~CTimerSerializer() = default;
 

@@ -62,8 +62,7 @@ int CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::GetSkipped()
     return m_Skipped;
 }
 
-CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider* underlying,
-                                                                 IThreadInvoker* invoker)
+CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider* underlying, IThreadInvoker* invoker)
     : m_Provider(underlying), m_Invoker(invoker), m_Alive(std::make_shared<std::atomic<bool>>(true))
 {
 }

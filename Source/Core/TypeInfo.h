@@ -12,7 +12,8 @@ public:
 };
 
 // The one shared description of T, built from T::GetTypeInfoName () and T::GetClassIdentifier ().
-template <class T> class TTypeInfo : public IRTTypeInfo
+template <class T>
+class TTypeInfo : public IRTTypeInfo
 {
 public:
     static const TTypeInfo& Instance()
@@ -28,4 +29,4 @@ private:
     TTypeInfo() = default;
 };
 
-} // namespace Zephal::Runtime
+}  // namespace Zephal::Runtime

@@ -5,7 +5,8 @@ namespace Zephal::Containers {
 // Walks a sequence of values. A new or reset iterator stands before the first value and reports
 // IsDone; First moves to the first value, Next to the following one.
 // Walk: First (); while (!IsDone ()) { GetValue (); Next (); }
-template <class T> class IConstValueIterator
+template <class T>
+class IConstValueIterator
 {
 public:
     virtual bool IsDone() const = 0;
@@ -19,7 +20,8 @@ public:
 
 namespace Detail {
 
-template <class S> const char* TextOf(const S& text)
+template <class S>
+const char* TextOf(const S& text)
 {
     if constexpr (requires { text.c_str(); })
         return text.c_str();
@@ -29,18 +31,26 @@ template <class S> const char* TextOf(const S& text)
         return text;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 // Access policies of TStdConstValueIterator over the entries of a map: the key's text (names) or
 // the mapped value's text (values).
 struct CFirstAdapt
 {
-    template <class Entry> static const char* Get(const Entry& entry) { return Detail::TextOf(entry.first); }
+    template <class Entry>
+    static const char* Get(const Entry& entry)
+    {
+        return Detail::TextOf(entry.first);
+    }
 };
 
 struct CSecondAdapt
 {
-    template <class Entry> static const char* Get(const Entry& entry) { return Detail::TextOf(entry.second); }
+    template <class Entry>
+    static const char* Get(const Entry& entry)
+    {
+        return Detail::TextOf(entry.second);
+    }
 };
 
 using TStdPairFirstValueAccess = CFirstAdapt;
@@ -48,7 +58,8 @@ using TStdPairSecondValueAccess = CSecondAdapt;
 
 // An IConstValueIterator over a standard container, which it does not own and must not outlive.
 // Inserting into or removing from the container invalidates the walk; changing values does not.
-template <class T, class Container, class Access> class TStdConstValueIterator : public IConstValueIterator<T>
+template <class T, class Container, class Access>
+class TStdConstValueIterator : public IConstValueIterator<T>
 {
 public:
     explicit TStdConstValueIterator(const Container& container) : m_Container(&container) {}
@@ -73,4 +84,4 @@ private:
     bool m_Started = false;
 };
 
-} // namespace Zephal::Containers
+}  // namespace Zephal::Containers

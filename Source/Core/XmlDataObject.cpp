@@ -281,8 +281,7 @@ enum ETypedTag
 
 CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int layoutMode)
     : m_Element(element),
-      m_LayoutMode(layoutMode == kLayoutTypedElements || layoutMode == kLayoutAttributes ? layoutMode
-                                                                                          : kLayoutElements)
+      m_LayoutMode(layoutMode == kLayoutTypedElements || layoutMode == kLayoutAttributes ? layoutMode : kLayoutElements)
 {
 }
 

@@ -44,7 +44,8 @@ bool StartsWith(const char* p, const char* tag)
 bool StartsWithIgnoringCase(const char* p, const char* tag)
 {
     for (; *tag != '\0'; ++p, ++tag)
-        if (*p == '\0' || std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*tag)))
+        if (*p == '\0' ||
+            std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*tag)))
             return false;
     return true;
 }

@@ -19,8 +19,8 @@ void WindowSamplesAVX2(const float* x, const double* window, double* out, int co
 // The smoothing constants of one completed frame.
 struct CSmoothing
 {
-    double scale;  // 4 / N^2: turns a squared magnitude into a power ratio
-    float attack;  // coefficient while a bin's power rises
+    double scale;   // 4 / N^2: turns a squared magnitude into a power ratio
+    float attack;   // coefficient while a bin's power rises
     float release;  // coefficient while it falls
 };
 
@@ -37,22 +37,22 @@ void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smo
 // What turns the powers into the three curves at one curve update.
 struct CLevelSettings
 {
-    float offsetGain;  // power ratio applied to every bin
+    float offsetGain;           // power ratio applied to every bin
     const float* slopeFactors;  // per-bin power factor (bin 0's is 1), or null for no slope
-    float threshold;  // power below which a bin shows the floor
-    float floor;  // lowest level in dB
-    float decay;  // dB by which the peaks fall since the last update
-    float count;  // curve updates averaged so far
-    float weight;  // 1 / (1 + count)
+    float threshold;            // power below which a bin shows the floor
+    float floor;                // lowest level in dB
+    float decay;                // dB by which the peaks fall since the last update
+    float count;                // curve updates averaged so far
+    float weight;               // 1 / (1 + count)
 };
 
 // For each of the count bins: p = power * offset gain (* slope factor), held at most FLT_MAX; level =
 // half of (float)(20 log10 p) when p is at least the threshold and above 0, else the floor; then
 // peak = max(peak - decay, level), average = (count * average + level) * weight, instant = level.
-void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant,
-                         float* peak, float* average);
-void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant,
-                      float* peak, float* average);
+void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                         float* average);
+void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                      float* average);
 
 // The largest of start and the count powers, none of which is NaN (so the order of comparison does
 // not matter).

@@ -25,12 +25,11 @@ __m256d Log10x4(__m256d x)
 {
     using namespace LogMath;
     const __m256i bits = _mm256_castpd_si256(x);
-    const __m256i shifted = _mm256_add_epi64(_mm256_sub_epi64(bits, _mm256_set1_epi64x(kSqrtHalfBits)),
-                                             _mm256_set1_epi64x(kExponentBias));
+    const __m256i shifted =
+        _mm256_add_epi64(_mm256_sub_epi64(bits, _mm256_set1_epi64x(kSqrtHalfBits)), _mm256_set1_epi64x(kExponentBias));
     const __m256i field = _mm256_srli_epi64(shifted, 52);
-    const __m256d k =
-        _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(field, _mm256_set1_epi64x(kTwoTo52Bits))),
-                      _mm256_set1_pd(kTwoTo52PlusBias));
+    const __m256d k = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(field, _mm256_set1_epi64x(kTwoTo52Bits))),
+                                    _mm256_set1_pd(kTwoTo52PlusBias));
     const __m256i mantissa = _mm256_and_si256(shifted, _mm256_set1_epi64x(kMantissaMask));
     const __m256d m = _mm256_castsi256_pd(_mm256_add_epi64(mantissa, _mm256_set1_epi64x(kSqrtHalfBits)));
     const __m256d f = _mm256_sub_pd(m, _mm256_set1_pd(1.0));
@@ -49,8 +48,8 @@ __m256d Log10x4(__m256d x)
                                          _mm256_mul_pd(_mm256_set1_pd(LogMath::kSeries[8]), z8));
     const __m256d twiceS = _mm256_add_pd(s, s);
     const __m256d lnM = _mm256_add_pd(twiceS, _mm256_mul_pd(twiceS, _mm256_mul_pd(z, series)));
-    const __m256d low = _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kLog10Of2Low)),
-                                      _mm256_mul_pd(lnM, _mm256_set1_pd(kLog10OfE)));
+    const __m256d low =
+        _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kLog10Of2Low)), _mm256_mul_pd(lnM, _mm256_set1_pd(kLog10OfE)));
     return _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kLog10Of2High)), low);
 }
 
@@ -104,8 +103,8 @@ void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smo
     SmoothPowersGeneric(a, i, end, smoothing, power);
 }
 
-void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant,
-                      float* peak, float* average)
+void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                      float* average)
 {
     const __m128 largest = _mm_set1_ps(FLT_MAX);
     const __m128 offsetGain = _mm_set1_ps(settings.offsetGain);

@@ -1,7 +1,7 @@
 #include "DSP/AnalyzerKernels.h"
 
-#include "DSP/FFTKernels.h"
 #include "DSP/AnalyzerKernelsMath.h"
+#include "DSP/FFTKernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -61,8 +61,8 @@ void SmoothPowersGeneric(const double* a, int first, int end, const CSmoothing& 
     }
 }
 
-void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant,
-                         float* peak, float* average)
+void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                         float* average)
 {
     for (int i = 0; i < count; ++i) {
         float p = power[i] * settings.offsetGain;
@@ -71,8 +71,7 @@ void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& se
         p = std::min(p, FLT_MAX);
         // A power of 0 shows the floor even where the floor's own power rounds to 0.
         const bool shown = p >= settings.threshold && p > 0;
-        const float level =
-            shown ? 0.5f * static_cast<float>(20.0 * Log10(static_cast<double>(p))) : settings.floor;
+        const float level = shown ? 0.5f * static_cast<float>(20.0 * Log10(static_cast<double>(p))) : settings.floor;
         peak[i] = std::max(peak[i] - settings.decay, level);
         average[i] = (settings.count * average[i] + level) * settings.weight;
         instant[i] = level;
@@ -114,8 +113,7 @@ void UpdateLevels(const float* power, int count, const CLevelSettings& settings,
 
 float LargestPower(const float* power, int count, float start)
 {
-    return AVX2FMAAvailable() ? LargestPowerAVX2(power, count, start)
-                              : LargestPowerGeneric(power, count, start);
+    return AVX2FMAAvailable() ? LargestPowerAVX2(power, count, start) : LargestPowerGeneric(power, count, start);
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -21,8 +21,8 @@ inline constexpr double kTwoTo52PlusBias = 4503599627370496.0 + 1024.0;
 
 // log10(2) split so that k * kLog10Of2High is exact for |k| < 2^11; the low part carries the rest.
 inline constexpr long double kLog10Of2Exact = 0.301029995663981195213738894724493026768189881462108541310L;
-inline constexpr double kLog10Of2High = std::bit_cast<double>(
-    std::bit_cast<std::uint64_t>(static_cast<double>(kLog10Of2Exact)) & ~((1ULL << 20) - 1));
+inline constexpr double kLog10Of2High =
+    std::bit_cast<double>(std::bit_cast<std::uint64_t>(static_cast<double>(kLog10Of2Exact)) & ~((1ULL << 20) - 1));
 inline constexpr double kLog10Of2Low = static_cast<double>(kLog10Of2Exact - kLog10Of2High);
 inline constexpr double kLog10OfE = 0.434294481903251827651128918916605082294397005803666566114L;
 

@@ -20,7 +20,10 @@ struct CTwiddle
     __m256d im;
 };
 
-inline __m256d Swap(__m256d a) { return _mm256_permute_pd(a, 0x5); }
+inline __m256d Swap(__m256d a)
+{
+    return _mm256_permute_pd(a, 0x5);
+}
 
 // a * w (positive) or a * conj(w): the table holds the positive-sign roots.
 template <bool Positive>

@@ -16,15 +16,27 @@ struct CComplex
     double im;
 };
 
-inline CComplex Load(const double* p) { return {p[0], p[1]}; }
+inline CComplex Load(const double* p)
+{
+    return {p[0], p[1]};
+}
 inline void Store(double* p, CComplex v)
 {
     p[0] = v.re;
     p[1] = v.im;
 }
-inline CComplex Add(CComplex a, CComplex b) { return {a.re + b.re, a.im + b.im}; }
-inline CComplex Sub(CComplex a, CComplex b) { return {a.re - b.re, a.im - b.im}; }
-inline CComplex Mul(CComplex a, CComplex b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+inline CComplex Add(CComplex a, CComplex b)
+{
+    return {a.re + b.re, a.im + b.im};
+}
+inline CComplex Sub(CComplex a, CComplex b)
+{
+    return {a.re - b.re, a.im - b.im};
+}
+inline CComplex Mul(CComplex a, CComplex b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
 // Multiplies by +i (positive) or -i.
 inline CComplex MulUnit(CComplex a, bool positive)
 {

@@ -219,7 +219,8 @@ template <class TSample, class TSpectrum, class TTable, class TCurve>
 void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResizeCurves(int binCount, double sampleRate)
 {
     m_Changed = true;
-    const float range = static_cast<float>(binCount) * (static_cast<float>(sampleRate) / static_cast<float>(m_Size - 1));
+    const float range =
+        static_cast<float>(binCount) * (static_cast<float>(sampleRate) / static_cast<float>(m_Size - 1));
     for (TCurve* curve : {&m_Instant, &m_Max, &m_Average}) {
         TTable& table = curve->GetTable();
         table.SetCount(binCount);
@@ -288,10 +289,10 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessBlock(const TSampl
             step = std::min(step, m_Size - m_Frames[k].position);
         for (int k = 0; k < frameCount; ++k) {
             CFFTLocalData& frame = m_Frames[k];
-            const int skipped = std::clamp(-frame.position, 0, step); // positions still below 0 store nothing
+            const int skipped = std::clamp(-frame.position, 0, step);  // positions still below 0 store nothing
             const int first = frame.position + skipped;
-            Kernels::WindowSamples(x + done + skipped, m_Window.GetData() + first,
-                                   frame.buffer.GetData() + first, step - skipped);
+            Kernels::WindowSamples(x + done + skipped, m_Window.GetData() + first, frame.buffer.GetData() + first,
+                                   step - skipped);
             frame.position += step;
         }
         for (int k = 0; k < frameCount; ++k) {
@@ -309,19 +310,18 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(CFFTLocalDa
     frame.position = 0;
     double* a = frame.buffer.GetData();
     m_FFT.Forward(a);
-    const Kernels::CSmoothing smoothing{4.0 / (m_WindowNormalisation * m_WindowNormalisation),
-                                        m_AttackCoefficient, m_ReleaseCoefficient};
+    const Kernels::CSmoothing smoothing{4.0 / (m_WindowNormalisation * m_WindowNormalisation), m_AttackCoefficient,
+                                        m_ReleaseCoefficient};
     const double largest = FLT_MAX;
     const int nyquist = m_Size / 2;
     const int fed = std::min(nyquist + 1, m_Power.GetSize());
     TSpectrum* power = m_Power.GetData();
     if (fed > 0)
-        power[0] =
-            Kernels::SmoothPower(std::min(smoothing.scale * (a[0] * a[0]), largest), power[0], smoothing);
+        power[0] = Kernels::SmoothPower(std::min(smoothing.scale * (a[0] * a[0]), largest), power[0], smoothing);
     Kernels::SmoothPowers(a, 1, std::min(fed, nyquist), smoothing, power);
     if (fed > nyquist)
-        power[nyquist] = Kernels::SmoothPower(std::min(smoothing.scale * (a[1] * a[1]), largest),
-                                              power[nyquist], smoothing);
+        power[nyquist] =
+            Kernels::SmoothPower(std::min(smoothing.scale * (a[1] * a[1]), largest), power[nyquist], smoothing);
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -346,8 +346,7 @@ float TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Threshold(float floorPow
     if (m_AbsThresholdEnabled)
         threshold = floorPower < m_AbsThreshold ? m_AbsThreshold : floorPower;
     if (m_RelThresholdEnabled) {
-        const float strongest =
-            Kernels::LargestPower(m_Power.GetData(), m_Power.GetSize(), std::max(0.0f, floorPower));
+        const float strongest = Kernels::LargestPower(m_Power.GetData(), m_Power.GetSize(), std::max(0.0f, floorPower));
         const float doubledFloor = 2.0f * m_Floor;
         const float decibels = Math::FunctionsLibrary::TodB(strongest);
         const float relativeLevel = doubledFloor + (decibels - doubledFloor) * m_RelThreshold;
@@ -384,8 +383,7 @@ bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves()
     const float count = static_cast<float>(m_AverageCount);
     const float weight = 1.0f / (1.0f + count);
     const float decay = static_cast<float>(m_SamplesSinceUpdate) * m_PeakDecay;
-    const Kernels::CLevelSettings settings{m_OffsetGain, SlopeFactors(), threshold, m_Floor,
-                                           decay,        count,          weight};
+    const Kernels::CLevelSettings settings{m_OffsetGain, SlopeFactors(), threshold, m_Floor, decay, count, weight};
     Kernels::UpdateLevels(m_Power.GetData(), m_Power.GetSize(), settings, m_Instant.GetTable().GetSamples(),
                           m_Max.GetTable().GetSamples(), m_Average.GetTable().GetSamples());
     for (TCurve* curve : {&m_Instant, &m_Max, &m_Average})

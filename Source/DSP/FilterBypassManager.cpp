@@ -76,8 +76,8 @@ void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessData& data
         PrepareBuffers(filter, data.sampleCount);
         filter.Process(WithOutputs(data, data.inputs));
         if (data.inputs != nullptr && data.outputs != nullptr)
-            m_Ramping = CrossfadeStreams(*data.inputs, *m_Buffers, *data.outputs, data.sampleCount, m_Gain,
-                                         m_Increment);
+            m_Ramping =
+                CrossfadeStreams(*data.inputs, *m_Buffers, *data.outputs, data.sampleCount, m_Gain, m_Increment);
         ClearExtraOutputs(data, std::min(dryCount, m_Buffers->GetCount()));
     } else if (m_Active) {
         filter.Process(data);

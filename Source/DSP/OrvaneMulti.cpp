@@ -35,8 +35,8 @@ DataModel::Objects::IParamValueToText* WholeNumber()
 const CoreUtilities::TCollection<CParamInfo, IConstParamInfo>& ParameterDescriptions()
 {
     static const CParamInfo infos[COrvaneMulti::kParamCount] = {
-        CParamInfo(kIntegerKind, 1, 10, 5, "Precision", "", "Precision of the audio to frequencies transform.",
-                   nullptr, 1),
+        CParamInfo(kIntegerKind, 1, 10, 5, "Precision", "", "Precision of the audio to frequencies transform.", nullptr,
+                   1),
         CParamInfo(kRealKind, 0, 200, 100, "Speed", "%", "", WholeNumber(), 1),
         CParamInfo(kRealKind, 0, 5000, 0, "Attack", "ms", "", WholeNumber(), 1),
         CParamInfo(kRealKind, 0, 5000, 300, "Release", "ms", "", WholeNumber(), 1),
@@ -57,9 +57,9 @@ const CoreUtilities::TCollection<CParamInfo, IConstParamInfo>& ParameterDescript
 const CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo>& CurveDescriptions()
 {
     static const char* const names[COrvaneMulti::kCurveCount] = {
-        "Instant Spectrum(1)",   "Max Spectrum(1)",    "Average Spectrum(1)",   "Instant Spectrum(2)",
-        "Max Spectrum(2)",       "Average Spectrum(2)", "Instant Spectrum(Avg)", "Max Spectrum(Avg))",
-        "Average Spectrum(Avg)", "Instant Spectrum(Max)", "Max Spectrum(Max)",   "Average Spectrum(Max)",
+        "Instant Spectrum(1)",   "Max Spectrum(1)",       "Average Spectrum(1)",   "Instant Spectrum(2)",
+        "Max Spectrum(2)",       "Average Spectrum(2)",   "Instant Spectrum(Avg)", "Max Spectrum(Avg))",
+        "Average Spectrum(Avg)", "Instant Spectrum(Max)", "Max Spectrum(Max)",     "Average Spectrum(Max)",
     };
     static const CParamInfo x(kRealKind, 10, 22000, 10, "Frequency", "Hz", "", nullptr, 1);
     static const CParamInfo y(kRealKind, -120, 0, -120, "Gain", "dB", "", nullptr, 1);
@@ -102,8 +102,7 @@ constexpr int kChunk = 256;
 
 // Feeds count samples of the channel from sample first on: straight from the stream when its samples
 // are contiguous, else gathered into scratch.
-void FeedChannel(COrvaneMulti::CAnalyzer& analyser, const CChannel& channel, int first, int count,
-                 float* scratch)
+void FeedChannel(COrvaneMulti::CAnalyzer& analyser, const CChannel& channel, int first, int count, float* scratch)
 {
     if (channel.stride == 1) {
         analyser.ProcessBlock(channel.data + first, count);
@@ -145,9 +144,9 @@ COrvaneMulti::COrvaneMulti()
 }
 
 COrvaneMulti::COrvaneMulti(const COrvaneMulti& other)
-    : IFilter(other), CBaseCoreDSPFilter(other),
-      m_Combinations{MakeCombination(0), MakeCombination(1), MakeCombination(2),
-                     MakeCombination(3), MakeCombination(4), MakeCombination(5)},
+    : IFilter(other),
+      CBaseCoreDSPFilter(other), m_Combinations{MakeCombination(0), MakeCombination(1), MakeCombination(2),
+                                                MakeCombination(3), MakeCombination(4), MakeCombination(5)},
       m_OutputCurvesDirty(kCurveCount), m_ResetAverage(other.m_ResetAverage), m_ResetPeak(other.m_ResetPeak),
       m_StereoMode(other.m_StereoMode)
 {

@@ -5,8 +5,8 @@
 #include "DSP/BaseCoreDSPFilter.h"
 #include "DSP/FFTAnalyzer.h"
 #include "DSP/PointersValueVector.h"
-#include "Math/LUTFunction.h"
 #include "Math/FunctionsCombination.h"
+#include "Math/LUTFunction.h"
 
 namespace PluginsFilters {
 

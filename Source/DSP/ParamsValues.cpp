@@ -25,6 +25,9 @@ CParamsValues::CParamsValues(const Containers::IConstValueVector<float>& source)
         m_Values[i] = source.GetValue(i);
 }
 
-CParamsValues::~CParamsValues() { delete[] m_Values; }
+CParamsValues::~CParamsValues()
+{
+    delete[] m_Values;
+}
 
 }  // namespace Zephal::Audio::DSP

@@ -9,8 +9,7 @@ CBaseFunctionValueParam::CInput::CInput(CBaseFunctionValueParam& owner) : m_Owne
     m_Owner.m_Inputs.push_back(this);
 }
 
-void CBaseFunctionValueParam::CInput::Listen(Core::IValueChangedEventProvider* value,
-                                             Core::IConstCapture* capture)
+void CBaseFunctionValueParam::CInput::Listen(Core::IValueChangedEventProvider* value, Core::IConstCapture* capture)
 {
     if (m_Value != nullptr) {
         m_Value->GetValueChangedEvent().RemoveListener(&m_ValueListener);
@@ -35,12 +34,10 @@ CBaseFunctionValueParam::~CBaseFunctionValueParam()
 
 bool CBaseFunctionValueParam::IsCaptured() const
 {
-    return std::any_of(m_Inputs.begin(), m_Inputs.end(),
-                       [](const CInput* input) { return input->IsCaptured(); });
+    return std::any_of(m_Inputs.begin(), m_Inputs.end(), [](const CInput* input) { return input->IsCaptured(); });
 }
 
-void CBaseFunctionValueParam::FollowValueAxis(const IConstObjectInfo* functionInfo,
-                                              const IConstParamInfo* valueAxis)
+void CBaseFunctionValueParam::FollowValueAxis(const IConstObjectInfo* functionInfo, const IConstParamInfo* valueAxis)
 {
     if (m_FunctionInfo != nullptr)
         m_FunctionInfo->GetChangedEvent().RemoveListener(&m_InfoListener);

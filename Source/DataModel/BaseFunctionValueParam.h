@@ -42,7 +42,10 @@ protected:
 
         // Stops listening to the old object, then listens to the new one (null: none).
         template <class Object>
-        void Attach(Object* object) { Listen(object, object); }
+        void Attach(Object* object)
+        {
+            Listen(object, object);
+        }
         void Detach() { Listen(nullptr, nullptr); }
         bool IsCaptured() const { return m_Captured; }
 
@@ -79,8 +82,7 @@ private:
     std::vector<const CInput*> m_Inputs;
     const IConstObjectInfo* m_FunctionInfo = nullptr;
     const IConstParamInfo* m_ValueAxis = nullptr;
-    Core::TCommand<CBaseFunctionValueParam> m_InfoListener{this,
-                                                           &CBaseFunctionValueParam::OnFunctionInfoChanged};
+    Core::TCommand<CBaseFunctionValueParam> m_InfoListener{this, &CBaseFunctionValueParam::OnFunctionInfoChanged};
 
 protected:
     CParamInfo m_Info;

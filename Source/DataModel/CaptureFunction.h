@@ -27,8 +27,7 @@ public:
 protected:
     // owned: this object deletes the function. A null function is replaced by an owned clone of
     // the fallback.
-    TConstCaptureFunction(const F* function, bool owned, const F& fallback)
-        : m_Function(function, owned ? 1 : 0)
+    TConstCaptureFunction(const F* function, bool owned, const F& fallback) : m_Function(function, owned ? 1 : 0)
     {
         if (function == nullptr)
             m_Function.Replace(fallback.Clone(), 1);

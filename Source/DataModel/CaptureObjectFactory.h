@@ -21,10 +21,7 @@ struct TCaptureObjectCopy<const Math::IFunction&>
 
     static const Math::IFunction& View(const Owned& held) { return *held; }
     // The identity stands for a missing curve, as in a captured curve made without one.
-    static Owned NeverNull(Owned copy)
-    {
-        return copy ? std::move(copy) : Owned(Math::GetIdentityFunction()->Clone());
-    }
+    static Owned NeverNull(Owned copy) { return copy ? std::move(copy) : Owned(Math::GetIdentityFunction()->Clone()); }
 };
 
 template <>
@@ -34,10 +31,7 @@ struct TCaptureObjectCopy<const Math::IBinaryFunction&>
 
     static const Math::IBinaryFunction& View(const Owned& held) { return *held; }
     // The average stands for a missing surface, as in a captured surface made without one.
-    static Owned NeverNull(Owned copy)
-    {
-        return copy ? std::move(copy) : Owned(Math::GetAverageFunction()->Clone());
-    }
+    static Owned NeverNull(Owned copy) { return copy ? std::move(copy) : Owned(Math::GetAverageFunction()->Clone()); }
 };
 
 template <>
@@ -53,8 +47,7 @@ struct TCaptureObjectCopy<const char*>
 // objects whose value may be replaced on another thread. It has the operations of a read-only
 // captured object, except that Get returns a new copy of the current value, which the caller owns.
 template <class T, class Info>
-class TIConstCaptureObjectFactory : public virtual Core::IValueChangedEventProvider,
-                                    public virtual Core::IConstCapture
+class TIConstCaptureObjectFactory : public virtual Core::IValueChangedEventProvider, public virtual Core::IConstCapture
 {
 public:
     using InfoType = Info;

@@ -20,8 +20,7 @@ namespace Zephal::DataModel {
 // to. Everything runs on the timer provider's thread. The source, the timer provider and the clock
 // are not owned.
 template <class T, class Info, class ConcreteInfo, class Source, class History>
-class TCaptureObjectOverTime : public virtual TIConstCaptureObjectWrapper<T, Info>,
-                               public virtual Core::IRefreshTime
+class TCaptureObjectOverTime : public virtual TIConstCaptureObjectWrapper<T, Info>, public virtual Core::IRefreshTime
 {
 public:
     static constexpr int kDefaultDurationMs = 10000;

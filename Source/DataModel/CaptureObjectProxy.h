@@ -20,8 +20,7 @@ class TICaptureObjectProxy : public virtual TIConstCaptureObjectProxy<X>, public
 
 // A proxy that republishes on the ticks of a timer whose period can be set.
 template <class X>
-class TIConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectProxy<X>,
-                                       public virtual Core::IRefreshTime
+class TIConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectProxy<X>, public virtual Core::IRefreshTime
 {
 };
 

@@ -27,8 +27,7 @@ public:
 
     // timers may be null (then only moves of duration 0 or less happen); clock null is the
     // system's monotonic clock. Neither is owned.
-    TCaptureObjectTimeLink(System::ITimerProvider* timers, S* source, D* destination,
-                           Desktop::IClock* clock = nullptr)
+    TCaptureObjectTimeLink(System::ITimerProvider* timers, S* source, D* destination, Desktop::IClock* clock = nullptr)
         : TBaseCaptureObjectLink<S, D>(source, destination), m_Timers(timers)
     {
         SetClock(clock);

@@ -29,8 +29,7 @@ public:
 
     // The target may be null (connect it later). The timer provider and the clock (null: the
     // system's monotonic clock) are not owned.
-    CCaptureParamAnimation(System::ITimerProvider* timers, ICaptureParam* target,
-                           Desktop::IClock* clock = nullptr);
+    CCaptureParamAnimation(System::ITimerProvider* timers, ICaptureParam* target, Desktop::IClock* clock = nullptr);
     CCaptureParamAnimation(const CCaptureParamAnimation&) = delete;
     CCaptureParamAnimation& operator=(const CCaptureParamAnimation&) = delete;
     ~CCaptureParamAnimation() override;
@@ -87,10 +86,8 @@ private:
     // Declared after the events it listens to, so that it goes first.
     CCaptureParamTimeLink m_TimeLink;
     CParamInfo m_Info;
-    Core::TCommand<CCaptureParamAnimation> m_TargetListener{this,
-                                                            &CCaptureParamAnimation::OnTargetValueChanged};
-    Core::TCommand<CCaptureParamAnimation> m_TargetInfoListener{this,
-                                                                &CCaptureParamAnimation::OnTargetInfoChanged};
+    Core::TCommand<CCaptureParamAnimation> m_TargetListener{this, &CCaptureParamAnimation::OnTargetValueChanged};
+    Core::TCommand<CCaptureParamAnimation> m_TargetInfoListener{this, &CCaptureParamAnimation::OnTargetInfoChanged};
     bool m_Writing = false;
 };
 

@@ -50,13 +50,11 @@ void CCaptureParamConnection::SetEnabled(bool enable)
             if (m_Param1->IsCaptured())
                 OnParam1CaptureBegin();
             Hook(*m_Param1, m_Param1Hooks, &CCaptureParamConnection::SyncParam1ToParam2,
-                 &CCaptureParamConnection::OnParam1CaptureBegin,
-                 &CCaptureParamConnection::OnParam1CaptureEnd);
+                 &CCaptureParamConnection::OnParam1CaptureBegin, &CCaptureParamConnection::OnParam1CaptureEnd);
             if (!m_Param1->IsCaptured() && m_Param2->IsCaptured())
                 OnParam2CaptureBegin();
             Hook(*m_Param2, m_Param2Hooks, &CCaptureParamConnection::SyncParam2ToParam1,
-                 &CCaptureParamConnection::OnParam2CaptureBegin,
-                 &CCaptureParamConnection::OnParam2CaptureEnd);
+                 &CCaptureParamConnection::OnParam2CaptureBegin, &CCaptureParamConnection::OnParam2CaptureEnd);
             m_Enabled = true;
             m_LastFirstValue = m_Param1->GetValue();
             m_LastSecondValue = m_Param2->GetValue();
@@ -260,10 +258,8 @@ void CCaptureParamConnection::OnParam2CaptureEnd()
         m_Param1->EndCapture();
 }
 
-void CCaptureParamConnection::Hook(ICaptureParam& param, SHooks& hooks,
-                                   void (CCaptureParamConnection::*onValue)(),
-                                   void (CCaptureParamConnection::*onBegin)(),
-                                   void (CCaptureParamConnection::*onEnd)())
+void CCaptureParamConnection::Hook(ICaptureParam& param, CHooks& hooks, void (CCaptureParamConnection::*onValue)(),
+                                   void (CCaptureParamConnection::*onBegin)(), void (CCaptureParamConnection::*onEnd)())
 {
     hooks.value = std::make_unique<CListener>(this, onValue);
     hooks.begin = std::make_unique<CListener>(this, onBegin);
@@ -273,14 +269,14 @@ void CCaptureParamConnection::Hook(ICaptureParam& param, SHooks& hooks,
     param.GetEndCaptureEvent().AddListener(hooks.end.get());
 }
 
-void CCaptureParamConnection::Unhook(ICaptureParam* param, SHooks& hooks)
+void CCaptureParamConnection::Unhook(ICaptureParam* param, CHooks& hooks)
 {
     if (param != nullptr) {
         param->GetValueChangedEvent().RemoveListener(hooks.value.get());
         param->GetBeginCaptureEvent().RemoveListener(hooks.begin.get());
         param->GetEndCaptureEvent().RemoveListener(hooks.end.get());
     }
-    hooks = SHooks{};
+    hooks = CHooks{};
 }
 
 }  // namespace Zephal::DataModel::Objects

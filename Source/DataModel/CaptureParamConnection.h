@@ -75,7 +75,7 @@ private:
     using CListener = Core::TCommand<CCaptureParamConnection>;
 
     // The three listeners hooked on one parameter while the connection is enabled.
-    struct SHooks
+    struct CHooks
     {
         std::unique_ptr<CListener> value;
         std::unique_ptr<CListener> begin;
@@ -97,16 +97,16 @@ private:
     void OnParam2CaptureBegin();
     void OnParam2CaptureEnd();
 
-    void Hook(ICaptureParam& param, SHooks& hooks, void (CCaptureParamConnection::*onValue)(),
+    void Hook(ICaptureParam& param, CHooks& hooks, void (CCaptureParamConnection::*onValue)(),
               void (CCaptureParamConnection::*onBegin)(), void (CCaptureParamConnection::*onEnd)());
-    static void Unhook(ICaptureParam* param, SHooks& hooks);
+    static void Unhook(ICaptureParam* param, CHooks& hooks);
     void SyncIfEnabled();
     void Release();
 
     ICaptureParam* m_Param1 = nullptr;
     ICaptureParam* m_Param2 = nullptr;
-    SHooks m_Param1Hooks;
-    SHooks m_Param2Hooks;
+    CHooks m_Param1Hooks;
+    CHooks m_Param2Hooks;
     bool m_Enabled = false;
     const Math::IFunction* m_ResponseFunction = nullptr;
     const Math::IFunction* m_InverseFunction = nullptr;
@@ -121,7 +121,7 @@ private:
     Core::CEventProvider m_EnabledChangedEvent;
     bool m_Paused = false;
     bool m_SecondCaptured = false;  // the connection opened the second parameter's gesture
-    bool m_FirstCaptured = false;  // the connection opened the first parameter's gesture
+    bool m_FirstCaptured = false;   // the connection opened the first parameter's gesture
 };
 
 }  // namespace Zephal::DataModel::Objects

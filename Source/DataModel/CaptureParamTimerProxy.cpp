@@ -2,8 +2,7 @@
 
 namespace Zephal::DataModel::Objects {
 
-CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(IConstCaptureParam& source,
-                                                           System::ITimerProvider* timers)
+CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(IConstCaptureParam& source, System::ITimerProvider* timers)
     : m_Source(source), m_Polling(source, source, timers, *this)
 {
     m_Polling.Start();

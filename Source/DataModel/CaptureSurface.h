@@ -10,8 +10,7 @@ using IConstCaptureSurface = TIConstCaptureObject<const Math::IBinaryFunction&, 
 using ICaptureSurface = TICaptureObject<const Math::IBinaryFunction&, IConstSurfaceInfo>;
 
 // A read-only captured surface; a null function is replaced by an owned clone of the average.
-class CConstCaptureSurface
-    : public TConstCaptureFunction<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo>
+class CConstCaptureSurface : public TConstCaptureFunction<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo>
 {
 public:
     CConstCaptureSurface(const Math::IBinaryFunction* function, bool owned);
@@ -20,8 +19,7 @@ public:
 };
 
 // A captured surface that starts as the average and stores a copy of every function it is given.
-class CCaptureSurface
-    : public TCaptureFunction<CConstCaptureSurface, Math::IBinaryFunction, IConstSurfaceInfo>
+class CCaptureSurface : public TCaptureFunction<CConstCaptureSurface, Math::IBinaryFunction, IConstSurfaceInfo>
 {
 public:
     CCaptureSurface() : TCaptureFunction(nullptr, true) {}

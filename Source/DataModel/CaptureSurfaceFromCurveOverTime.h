@@ -11,8 +11,8 @@ namespace Zephal::DataModel::Objects {
 // y the curve's x, z the curve's value. Samples every 100 ms over 10 s unless told otherwise; every
 // sample holds its own copy of the curve.
 class CCaptureSurfaceFromCurveOverTime
-    : public TCaptureObjectOverTime<const Math::IBinaryFunction&, IConstSurfaceInfo, CSurfaceInfo,
-                                    IConstCaptureCurve, Math::CSweptCurvesFunction>
+    : public TCaptureObjectOverTime<const Math::IBinaryFunction&, IConstSurfaceInfo, CSurfaceInfo, IConstCaptureCurve,
+                                    Math::CSweptCurvesFunction>
 {
 public:
     static constexpr int kDefaultRefreshTimeMs = 100;

@@ -2,8 +2,8 @@
 
 namespace Zephal::DataModel::Objects {
 
-CCaptureSurfaceValueParam::CCaptureSurfaceValueParam(IConstCaptureSurface* surface,
-                                                     IConstCaptureParam* xParam, IConstCaptureParam* yParam)
+CCaptureSurfaceValueParam::CCaptureSurfaceValueParam(IConstCaptureSurface* surface, IConstCaptureParam* xParam,
+                                                     IConstCaptureParam* yParam)
 {
     SetSurface(surface);
     SetXParam(xParam);

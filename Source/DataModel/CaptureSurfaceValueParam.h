@@ -14,8 +14,7 @@ class CCaptureSurfaceValueParam : public CBaseFunctionValueParam
 {
 public:
     // Any input may be null.
-    CCaptureSurfaceValueParam(IConstCaptureSurface* surface, IConstCaptureParam* xParam,
-                              IConstCaptureParam* yParam);
+    CCaptureSurfaceValueParam(IConstCaptureSurface* surface, IConstCaptureParam* xParam, IConstCaptureParam* yParam);
     ~CCaptureSurfaceValueParam() override;
 
     void SetSurface(IConstCaptureSurface* surface);

@@ -24,11 +24,9 @@ public:
     template <class Owner>
     TConstCaptureValueWrapper(Object* object, T (Owner::*getter)() const, Core::IEventProvider* objectValueChanged,
                               Core::IEventProvider* objectCaptureBegin, Core::IEventProvider* objectCaptureEnd)
-        : m_Info(2, 0.0f, 0.0f, 0.0f, "", "", "", nullptr, 1),
-          m_Object(object),
+        : m_Info(2, 0.0f, 0.0f, 0.0f, "", "", "", nullptr, 1), m_Object(object),
           m_Getter([getter](const Object& owner) { return (owner.*getter)(); }),
-          m_ObjectCaptureBegin(objectCaptureBegin),
-          m_ObjectCaptureEnd(objectCaptureEnd),
+          m_ObjectCaptureBegin(objectCaptureBegin), m_ObjectCaptureEnd(objectCaptureEnd),
           m_ObjectValueChanged(objectValueChanged)
     {
         if (m_ObjectCaptureBegin != nullptr)
@@ -119,7 +117,8 @@ private:
     EventProvider m_CaptureBeginEvent;
     EventProvider m_CaptureEndEvent;
     Core::TCommand<TConstCaptureValueWrapper> m_ValueRelay{this, &TConstCaptureValueWrapper::NotifyValueChanged};
-    Core::TCommand<TConstCaptureValueWrapper> m_CaptureBeginRelay{this, &TConstCaptureValueWrapper::OnObjectCaptureBegin};
+    Core::TCommand<TConstCaptureValueWrapper> m_CaptureBeginRelay{this,
+                                                                  &TConstCaptureValueWrapper::OnObjectCaptureBegin};
     Core::TCommand<TConstCaptureValueWrapper> m_CaptureEndRelay{this, &TConstCaptureValueWrapper::OnObjectCaptureEnd};
     bool m_Captured = false;
 };
@@ -160,12 +159,10 @@ public:
     // The getter and setter may be members of bases of Object; the capture members may be null.
     template <class GetterOwner, class SetterOwner>
     TCaptureValueWrapper(Object* object, T (GetterOwner::*getter)() const, void (SetterOwner::*setter)(A),
-                         CaptureMember beginCapture, CaptureMember endCapture,
-                         Core::IEventProvider* objectValueChanged, Core::IEventProvider* objectCaptureBegin,
-                         Core::IEventProvider* objectCaptureEnd)
+                         CaptureMember beginCapture, CaptureMember endCapture, Core::IEventProvider* objectValueChanged,
+                         Core::IEventProvider* objectCaptureBegin, Core::IEventProvider* objectCaptureEnd)
         : Base(object, getter, objectValueChanged, objectCaptureBegin, objectCaptureEnd),
-          m_Setter([setter](Object& owner, A value) { (owner.*setter)(value); }),
-          m_BeginCapture(beginCapture),
+          m_Setter([setter](Object& owner, A value) { (owner.*setter)(value); }), m_BeginCapture(beginCapture),
           m_EndCapture(endCapture)
     {
     }

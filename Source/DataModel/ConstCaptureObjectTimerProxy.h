@@ -18,8 +18,7 @@ namespace Zephal::DataModel {
 // a text proxy shows "" while it holds no text. The source and the timer provider are not owned and
 // must outlive the proxy.
 template <class T, class Info>
-class TConstCaptureObjectTimerProxy
-    : public virtual TIConstCaptureObjectTimerProxy<TIConstCaptureObject<T, Info>>
+class TConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerProxy<TIConstCaptureObject<T, Info>>
 {
     using CopyTraits = TCaptureObjectCopy<T>;
 
@@ -76,8 +75,7 @@ extern template class TConstCaptureObjectTimerProxy<const char*, Objects::IConst
 namespace Objects {
 
 using CConstCaptureCurveTimerProxy = TConstCaptureObjectTimerProxy<const Math::IFunction&, IConstCurveInfo>;
-using CConstCaptureSurfaceTimerProxy =
-    TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, IConstSurfaceInfo>;
+using CConstCaptureSurfaceTimerProxy = TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, IConstSurfaceInfo>;
 using CConstCaptureStringTimerProxy = TConstCaptureObjectTimerProxy<const char*, IConstStringInfo>;
 
 }  // namespace Objects

@@ -10,9 +10,8 @@ namespace Zephal::DataModel::Objects {
 // The recent history of a float parameter as a curve: y is the parameter's value, x the time in
 // seconds relative to the newest sample, from minus the duration to 0. Samples every 50 ms over
 // 10 s unless told otherwise.
-class CCurveFromParamOverTime
-    : public TCaptureObjectOverTime<const Math::IFunction&, IConstCurveInfo, CCurveInfo, IConstCaptureParam,
-                                    Math::CSweptValues>
+class CCurveFromParamOverTime : public TCaptureObjectOverTime<const Math::IFunction&, IConstCurveInfo, CCurveInfo,
+                                                              IConstCaptureParam, Math::CSweptValues>
 {
 public:
     static constexpr int kDefaultRefreshTimeMs = 50;

@@ -5,30 +5,22 @@
 
 namespace Zephal::DataModel::Objects {
 
-CCurveInfo::CCurveInfo(const char* name, const char* comment)
-    : m_Name(CopyText(name)), m_Comment(CopyText(comment))
+CCurveInfo::CCurveInfo(const char* name, const char* comment) : m_Name(CopyText(name)), m_Comment(CopyText(comment))
 {
     ListenToAxes();
 }
 
 CCurveInfo::CCurveInfo(const char* name, const char* comment, const IConstParamInfo& xInfo,
                        const IConstParamInfo& yInfo, const Math::IFunction* defaultFunction)
-    : m_XInfo(xInfo),
-      m_YInfo(yInfo),
-      m_Name(CopyText(name)),
-      m_Comment(CopyText(comment)),
+    : m_XInfo(xInfo), m_YInfo(yInfo), m_Name(CopyText(name)), m_Comment(CopyText(comment)),
       m_DefaultFunction(defaultFunction != nullptr ? defaultFunction->Clone() : nullptr)
 {
     ListenToAxes();
 }
 
 CCurveInfo::CCurveInfo(const CCurveInfo& other)
-    : IConstObjectInfo(other),
-      IConstCurveInfo(other),
-      m_XInfo(other.m_XInfo),
-      m_YInfo(other.m_YInfo),
-      m_Name(CopyText(other.m_Name.get())),
-      m_Comment(CopyText(other.m_Comment.get())),
+    : IConstObjectInfo(other), IConstCurveInfo(other), m_XInfo(other.m_XInfo), m_YInfo(other.m_YInfo),
+      m_Name(CopyText(other.m_Name.get())), m_Comment(CopyText(other.m_Comment.get())),
       m_DefaultFunction(other.m_DefaultFunction ? other.m_DefaultFunction->Clone() : nullptr)
 {
     ListenToAxes();

@@ -29,8 +29,8 @@ class CCurveInfo : public virtual IConstCurveInfo
 public:
     CCurveInfo(const char* name = nullptr, const char* comment = nullptr);
     // The default function, when given, is cloned; the caller keeps its own object.
-    CCurveInfo(const char* name, const char* comment, const IConstParamInfo& xInfo,
-               const IConstParamInfo& yInfo, const Math::IFunction* defaultFunction);
+    CCurveInfo(const char* name, const char* comment, const IConstParamInfo& xInfo, const IConstParamInfo& yInfo,
+               const Math::IFunction* defaultFunction);
     CCurveInfo(const CCurveInfo& other);
     CCurveInfo& operator=(const CCurveInfo& other);
     ~CCurveInfo() override;

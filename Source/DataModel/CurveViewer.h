@@ -85,10 +85,8 @@ private:
     Core::CEventProvider m_DisplayChangedEvent;
     Core::CEventProvider m_ZoomChangedEvent;
     Core::TCommand<Core::IUpdate> m_ValueListener{this, &Core::IUpdate::Update};
-    Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent,
-                                                              &Core::CEventProvider::Notify};
-    Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent,
-                                                            &Core::CEventProvider::Notify};
+    Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent, &Core::CEventProvider::Notify};
+    Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent, &Core::CEventProvider::Notify};
     Core::TCommand<CCurveViewer> m_ConfigListener{this, &CCurveViewer::OnConfigChanged};
     Core::TCommand<CCurveViewer> m_ConfigZoomListener{this, &CCurveViewer::OnConfigZoomChanged};
     bool m_Vertical = false;

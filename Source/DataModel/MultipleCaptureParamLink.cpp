@@ -14,7 +14,8 @@ namespace {
 using Math::FunctionsLibrary::Denormalize;
 using Math::FunctionsLibrary::Normalize;
 
-template <class Keep> float Extreme(IConstFloatValueIterator& values, Keep keep)
+template <class Keep>
+float Extreme(IConstFloatValueIterator& values, Keep keep)
 {
     values.First();
     if (values.IsDone())
@@ -29,7 +30,8 @@ template <class Keep> float Extreme(IConstFloatValueIterator& values, Keep keep)
 }
 
 // 1 when every value stands in the relation to the next one.
-template <class Relation> float Chain(IConstFloatValueIterator& values, Relation holds)
+template <class Relation>
+float Chain(IConstFloatValueIterator& values, Relation holds)
 {
     values.First();
     if (values.IsDone())
@@ -168,18 +170,17 @@ float CMultipleCaptureParamLink::ComputeValue() const
         std::list<Core::TValue<float>> normalized;
         for (const std::unique_ptr<CItem>& item : GetSources())
             normalized.emplace_back(NormalizedValue(*item->GetSource()));
-        Containers::TStdConstIterator<Core::TIConstValue<float>, std::list<Core::TValue<float>>> values(
-            normalized);
+        Containers::TStdConstIterator<Core::TIConstValue<float>, std::list<Core::TValue<float>>> values(normalized);
         muxed = m_MuxFunction(values);
     } else {
-        struct SSourceAccess
+        struct CSourceAccess
         {
             static const Core::TIConstValue<float>& Get(const std::unique_ptr<CItem>& item)
             {
                 return *item->GetSource();
             }
         };
-        Containers::TStdConstIterator<Core::TIConstValue<float>, Items, SSourceAccess> values(GetSources());
+        Containers::TStdConstIterator<Core::TIConstValue<float>, Items, CSourceAccess> values(GetSources());
         muxed = m_MuxFunction(values);
     }
     float result = m_ResponseFunction->Evaluate(muxed);

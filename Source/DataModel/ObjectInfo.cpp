@@ -2,10 +2,14 @@
 
 namespace Zephal::DataModel {
 
-CObjectInfo::CObjectInfo(const char* name, const char* description) : m_Name(name), m_Description(description) {}
+CObjectInfo::CObjectInfo(const char* name, const char* description) : m_Name(name), m_Description(description)
+{
+}
 
 // A copy shares no listeners with its source.
-CObjectInfo::CObjectInfo(const CObjectInfo& other) : m_Name(other.m_Name), m_Description(other.m_Description) {}
+CObjectInfo::CObjectInfo(const CObjectInfo& other) : m_Name(other.m_Name), m_Description(other.m_Description)
+{
+}
 
 CObjectInfo& CObjectInfo::operator=(const CObjectInfo& other)
 {

@@ -46,10 +46,7 @@ public:
 
     void SetEnabled(bool on) override { m_Enable.SetEnabled(on); }
     bool IsEnabled() const override { return m_Enable.IsEnabled(); }
-    Core::IEventProvider& GetEnableChangedEventProvider() override
-    {
-        return m_Enable.GetEnableChangedEventProvider();
-    }
+    Core::IEventProvider& GetEnableChangedEventProvider() override { return m_Enable.GetEnableChangedEventProvider(); }
 
     // Stores the writable parameter, then connects the viewer part to the same object. An open
     // gesture moves along: the old parameter's capture ends and the new one's begins.

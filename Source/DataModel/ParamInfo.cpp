@@ -21,7 +21,9 @@ const char* CParamInfo::DefaultFormatOf(int type)
     return whole ? "%.0f" : "%.2f";
 }
 
-CParamInfo::CParamInfo() : CParamInfo(kParamReal, 0, 0, 0, "", "", "", nullptr, 1) {}
+CParamInfo::CParamInfo() : CParamInfo(kParamReal, 0, 0, 0, "", "", "", nullptr, 1)
+{
+}
 
 CParamInfo::CParamInfo(int type, float min, float max, float defaultValue, const char* name, const char* unit,
                        const char* comment, IParamValueToText* valueToText, int owned)
@@ -34,13 +36,14 @@ CParamInfo::CParamInfo(int type, float min, float max, float defaultValue, const
         m_ValueToText.Replace(valueToText, owned);
 }
 
-CParamInfo::CParamInfo(const CParamInfo& other) : CParamInfo(static_cast<const IConstParamInfo&>(other)) {}
+CParamInfo::CParamInfo(const CParamInfo& other) : CParamInfo(static_cast<const IConstParamInfo&>(other))
+{
+}
 
 CParamInfo::CParamInfo(const IConstParamInfo& other)
     : IConstObjectInfo(), IConstParamInfo(), IObjectInfo(), IParamInfo(), m_Type(other.GetType()),
-      m_Name(CopyText(other.GetName())), m_Unit(CopyText(other.GetUnit())),
-      m_Comment(CopyText(other.GetDescription())), m_Min(other.GetMin()), m_Max(other.GetMax()),
-      m_Default(other.GetDefault())
+      m_Name(CopyText(other.GetName())), m_Unit(CopyText(other.GetUnit())), m_Comment(CopyText(other.GetDescription())),
+      m_Min(other.GetMin()), m_Max(other.GetMax()), m_Default(other.GetDefault())
 {
     IParamValueToText* formatter = CloneOf(other);
     if (formatter == nullptr)

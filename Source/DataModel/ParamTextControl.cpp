@@ -24,8 +24,7 @@ bool ReadTypedNumber(const char* text, float& out)
 
 }  // namespace
 
-CParamTextControl::CParamTextControl(Objects::ICaptureParam& param)
-    : CBaseParamTextViewer(param), m_Param(&param)
+CParamTextControl::CParamTextControl(Objects::ICaptureParam& param) : CBaseParamTextViewer(param), m_Param(&param)
 {
 }
 

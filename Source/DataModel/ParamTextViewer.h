@@ -71,17 +71,13 @@ private:
     Core::CEventProvider m_BeginCaptureEvent;
     Core::CEventProvider m_EndCaptureEvent;
     Core::TCommand<Core::IUpdate> m_UpdateListener{this, &Core::IUpdate::Update};
-    Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent,
-                                                              &Core::CEventProvider::Notify};
-    Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent,
-                                                            &Core::CEventProvider::Notify};
-    Core::TCommand<CBaseParamTextViewer> m_DescriptionListener{this,
-                                                               &CBaseParamTextViewer::OnParamInfoChanged};
+    Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent, &Core::CEventProvider::Notify};
+    Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent, &Core::CEventProvider::Notify};
+    Core::TCommand<CBaseParamTextViewer> m_DescriptionListener{this, &CBaseParamTextViewer::OnParamInfoChanged};
 };
 
 // The text viewer that PARAM_TEXT widgets and parameter tooltips hold.
-class CParamTextViewer : public CBaseParamTextViewer,
-                         public virtual Core::TIConnect<Objects::IConstCaptureParam>
+class CParamTextViewer : public CBaseParamTextViewer, public virtual Core::TIConnect<Objects::IConstCaptureParam>
 {
 public:
     explicit CParamTextViewer(Objects::IConstCaptureParam& param) : CBaseParamTextViewer(param) {}

@@ -4,11 +4,9 @@ namespace Zephal::DataModel::Objects {
 
 template class TParametrizedCaptureObject<Math::IConstant, CConstantToCaptureParamAdapter,
                                           TIConstCaptureObjectWrapper<float, IConstParamInfo>>;
-template class TParametrizedCaptureObject<
-    Math::IFunction, CConstCaptureCurve,
-    TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
-template class TParametrizedCaptureObject<
-    Math::IBinaryFunction, CConstCaptureSurface,
-    TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>>;
+template class TParametrizedCaptureObject<Math::IFunction, CConstCaptureCurve,
+                                          TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
+template class TParametrizedCaptureObject<Math::IBinaryFunction, CConstCaptureSurface,
+                                          TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>>;
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

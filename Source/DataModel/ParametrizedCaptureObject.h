@@ -63,14 +63,8 @@ public:
     }
 
     // The same, under the one name the skin model's deferred connect commands use.
-    void ConnectParameter(const char* name, IConstCaptureParam& source)
-    {
-        ConnectConstantParameter(name, &source);
-    }
-    void ConnectParameter(const char* name, IConstCaptureCurve& source)
-    {
-        ConnectFunctionParameter(name, &source);
-    }
+    void ConnectParameter(const char* name, IConstCaptureParam& source) { ConnectConstantParameter(name, &source); }
+    void ConnectParameter(const char* name, IConstCaptureCurve& source) { ConnectFunctionParameter(name, &source); }
     void ConnectParameter(const char* name, IConstCaptureSurface& source)
     {
         ConnectBinaryFunctionParameter(name, &source);
@@ -90,7 +84,8 @@ private:
     // One bound source: relays its captured, released and value-changed events to the owner. It
     // remembers whether its source holds a share of the owner's capture, so that a release without
     // a capture, or a source dropped in the middle of a gesture, cannot unbalance the count.
-    template <class Source> class THandler
+    template <class Source>
+    class THandler
     {
     public:
         THandler(TParametrizedCaptureObject& owner, const char* name, Source& source)
@@ -168,7 +163,7 @@ private:
         bool droppedCapture = false;
         if (auto found = bindings.find(key); found != bindings.end()) {
             droppedCapture = found->second->HoldsCapture();
-            bindings.erase(found); // its destructor removes its listeners
+            bindings.erase(found);  // its destructor removes its listeners
         }
         auto handler = std::make_unique<THandler<Source>>(*this, name, *source);
         THandler<Source>* added = handler.get();
@@ -196,7 +191,8 @@ private:
         return false;
     }
 
-    template <class V> void ApplyValue(const char* name, const V& value)
+    template <class V>
+    void ApplyValue(const char* name, const V& value)
     {
         if (m_Formula->SetParameter(name, value))
             this->m_ValueChangedEvent.Notify();
@@ -213,7 +209,8 @@ private:
             this->m_Capture.EndCapture();
     }
 
-    template <class Source> static void DetachAll(TBindings<Source>& bindings)
+    template <class Source>
+    static void DetachAll(TBindings<Source>& bindings)
     {
         TBindings<Source> dropped;
         dropped.swap(bindings);
@@ -228,9 +225,8 @@ private:
 };
 
 // The formula parameter, curve and surface of skin models.
-using CParametrizedCaptureParam =
-    TParametrizedCaptureObject<Math::IConstant, CConstantToCaptureParamAdapter,
-                               TIConstCaptureObjectWrapper<float, IConstParamInfo>>;
+using CParametrizedCaptureParam = TParametrizedCaptureObject<Math::IConstant, CConstantToCaptureParamAdapter,
+                                                             TIConstCaptureObjectWrapper<float, IConstParamInfo>>;
 using CParametrizedCaptureCurve =
     TParametrizedCaptureObject<Math::IFunction, CConstCaptureCurve,
                                TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
@@ -240,11 +236,10 @@ using CParametrizedCaptureSurface =
 
 extern template class TParametrizedCaptureObject<Math::IConstant, CConstantToCaptureParamAdapter,
                                                  TIConstCaptureObjectWrapper<float, IConstParamInfo>>;
-extern template class TParametrizedCaptureObject<
-    Math::IFunction, CConstCaptureCurve,
-    TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
+extern template class TParametrizedCaptureObject<Math::IFunction, CConstCaptureCurve,
+                                                 TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
 extern template class TParametrizedCaptureObject<
     Math::IBinaryFunction, CConstCaptureSurface,
     TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>>;
 
-} // namespace Zephal::DataModel::Objects
+}  // namespace Zephal::DataModel::Objects

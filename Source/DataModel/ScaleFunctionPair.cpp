@@ -8,25 +8,19 @@ namespace {
 
 using Getter = Math::IFunction* (*)();
 
-struct SScalePair
+struct CScalePair
 {
     Getter function;
     Getter inverse;
 };
 
-constexpr SScalePair kPairs[kResponseCurveCount] = {
-    {&Math::GetNormLog3Function, &Math::GetNormExp3Function},
-    {&Math::GetNormLog2Function, &Math::GetNormExp2Function},
-    {&Math::GetNormLog1Function, &Math::GetNormExp1Function},
-    {&Math::GetIdentityFunction, &Math::GetIdentityFunction},
-    {&Math::GetSquareRootFunction, &Math::GetSquareFunction},
-    {&Math::GetNormLogFunction, &Math::GetNormExpFunction},
-    {&Math::GetIdentityFunction, &Math::GetIdentityFunction},
-    {&Math::GetNormExpFunction, &Math::GetNormLogFunction},
-    {&Math::GetSquareFunction, &Math::GetSquareRootFunction},
-    {&Math::GetIdentityFunction, &Math::GetIdentityFunction},
-    {&Math::GetNormExp1Function, &Math::GetNormLog1Function},
-    {&Math::GetNormExp2Function, &Math::GetNormLog2Function},
+constexpr CScalePair kPairs[kResponseCurveCount] = {
+    {&Math::GetNormLog3Function, &Math::GetNormExp3Function}, {&Math::GetNormLog2Function, &Math::GetNormExp2Function},
+    {&Math::GetNormLog1Function, &Math::GetNormExp1Function}, {&Math::GetIdentityFunction, &Math::GetIdentityFunction},
+    {&Math::GetSquareRootFunction, &Math::GetSquareFunction}, {&Math::GetNormLogFunction, &Math::GetNormExpFunction},
+    {&Math::GetIdentityFunction, &Math::GetIdentityFunction}, {&Math::GetNormExpFunction, &Math::GetNormLogFunction},
+    {&Math::GetSquareFunction, &Math::GetSquareRootFunction}, {&Math::GetIdentityFunction, &Math::GetIdentityFunction},
+    {&Math::GetNormExp1Function, &Math::GetNormLog1Function}, {&Math::GetNormExp2Function, &Math::GetNormLog2Function},
     {&Math::GetNormExp3Function, &Math::GetNormLog3Function},
 };
 

@@ -2,7 +2,6 @@
 
 namespace Zephal::DataModel::Objects {
 
-
 CStringInfo& CStringInfo::operator=(const CStringInfo& other)
 {
     CopyFrom(static_cast<const IConstStringInfo&>(other));

@@ -4,20 +4,14 @@
 
 namespace Zephal::DataModel::Objects {
 
-CSurfaceInfo::CSurfaceInfo(const char* name, const char* comment)
-    : m_Name(CopyText(name)), m_Comment(CopyText(comment))
+CSurfaceInfo::CSurfaceInfo(const char* name, const char* comment) : m_Name(CopyText(name)), m_Comment(CopyText(comment))
 {
     ListenToAxes();
 }
 
 CSurfaceInfo::CSurfaceInfo(const CSurfaceInfo& other)
-    : IConstObjectInfo(other),
-      IConstSurfaceInfo(other),
-      m_XInfo(other.m_XInfo),
-      m_YInfo(other.m_YInfo),
-      m_ZInfo(other.m_ZInfo),
-      m_Name(CopyText(other.m_Name.get())),
-      m_Comment(CopyText(other.m_Comment.get()))
+    : IConstObjectInfo(other), IConstSurfaceInfo(other), m_XInfo(other.m_XInfo), m_YInfo(other.m_YInfo),
+      m_ZInfo(other.m_ZInfo), m_Name(CopyText(other.m_Name.get())), m_Comment(CopyText(other.m_Comment.get()))
 {
     ListenToAxes();
 }

@@ -84,10 +84,8 @@ private:
     Core::CEventProvider m_DisplayChangedEvent;
     Core::CEventProvider m_ZoomChangedEvent;
     Core::TCommand<Core::IUpdate> m_ValueListener{this, &Core::IUpdate::Update};
-    Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent,
-                                                              &Core::CEventProvider::Notify};
-    Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent,
-                                                            &Core::CEventProvider::Notify};
+    Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent, &Core::CEventProvider::Notify};
+    Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent, &Core::CEventProvider::Notify};
     Core::TCommand<CSurfaceViewer> m_ConfigListener{this, &CSurfaceViewer::OnConfigChanged};
     Core::TCommand<CSurfaceViewer> m_ConfigZoomListener{this, &CSurfaceViewer::OnConfigZoomChanged};
 };

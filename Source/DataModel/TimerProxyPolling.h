@@ -85,8 +85,7 @@ private:
     System::ITimerProvider* m_Timers;
     IProxyValueUpdate& m_Owner;
     Core::TCommand<CTimerProxyPolling> m_ValueListener{this, &CTimerProxyPolling::OnSourceValueChanged};
-    Core::TCommand<CTimerProxyPolling> m_BeginCaptureListener{this,
-                                                              &CTimerProxyPolling::OnSourceCaptureBegin};
+    Core::TCommand<CTimerProxyPolling> m_BeginCaptureListener{this, &CTimerProxyPolling::OnSourceCaptureBegin};
     Core::TCommand<CTimerProxyPolling> m_EndCaptureListener{this, &CTimerProxyPolling::OnSourceCaptureEnd};
     Core::ICommand* m_TimerCommand = nullptr;
     bool m_Enabled = true;

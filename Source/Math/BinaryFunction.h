@@ -38,11 +38,13 @@ inline constexpr const char* kBinaryClassId<&FunctionsLibrary::NotEqual> = "{BA4
 template <>
 inline constexpr const char* kBinaryClassId<&FunctionsLibrary::LowerThan> = "{A8DC6D2E-36B4-4c13-859A-A79594E40ABA}";
 template <>
-inline constexpr const char* kBinaryClassId<&FunctionsLibrary::LowerThanEqual> = "{AEE0F237-8EEC-43fc-B440-EFA3DC05AA2E}";
+inline constexpr const char* kBinaryClassId<&FunctionsLibrary::LowerThanEqual> =
+    "{AEE0F237-8EEC-43fc-B440-EFA3DC05AA2E}";
 template <>
 inline constexpr const char* kBinaryClassId<&FunctionsLibrary::GreaterThan> = "{7C4EE5B2-03D0-4d5c-A040-35E565535C0A}";
 template <>
-inline constexpr const char* kBinaryClassId<&FunctionsLibrary::GreaterThanEqual> = "{1840E00F-B2A7-46e7-B48B-79ECC2E61AEA}";
+inline constexpr const char* kBinaryClassId<&FunctionsLibrary::GreaterThanEqual> =
+    "{1840E00F-B2A7-46e7-B48B-79ECC2E61AEA}";
 template <>
 inline constexpr const char* kBinaryClassId<&FunctionsLibrary::And> = "{CB069C1A-0CF5-46e2-B43F-E0DDDCDC739F}";
 template <>

@@ -6,18 +6,19 @@
 
 namespace Zephal::Math {
 
-CBinaryFunctionComposition::CBinaryFunctionComposition() : CBinaryFunctionComposition(nullptr, nullptr, false) {}
+CBinaryFunctionComposition::CBinaryFunctionComposition() : CBinaryFunctionComposition(nullptr, nullptr, false)
+{
+}
 
-CBinaryFunctionComposition::CBinaryFunctionComposition(const IFunction* function,
-                                                       const IBinaryFunction* binaryFunction, bool owned)
+CBinaryFunctionComposition::CBinaryFunctionComposition(const IFunction* function, const IBinaryFunction* binaryFunction,
+                                                       bool owned)
 {
     SetFunction(function, owned);
     SetBinaryFunction(binaryFunction, owned);
 }
 
 CBinaryFunctionComposition::CBinaryFunctionComposition(const CBinaryFunctionComposition& other)
-    : IBinaryFunction(other),
-      m_Function(other.m_Function.Get()->Clone(), 1),
+    : IBinaryFunction(other), m_Function(other.m_Function.Get()->Clone(), 1),
       m_BinaryFunction(other.m_BinaryFunction.Get()->Clone(), 1)
 {
 }

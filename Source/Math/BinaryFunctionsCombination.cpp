@@ -20,8 +20,7 @@ CBinaryFunctionsCombination::CBinaryFunctionsCombination()
 
 CBinaryFunctionsCombination::CBinaryFunctionsCombination(const IBinaryFunction* func1, const IBinaryFunction* func2,
                                                          const IBinaryFunction* combineFunction, bool owned)
-    : TNFunctionsCombination(OrAverage(func1, owned), OrAverage(func2, owned), OrAverage(combineFunction, owned),
-                             owned)
+    : TNFunctionsCombination(OrAverage(func1, owned), OrAverage(func2, owned), OrAverage(combineFunction, owned), owned)
 {
 }
 

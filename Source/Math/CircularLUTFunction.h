@@ -15,9 +15,9 @@ public:
     static constexpr const char* ClassId = TLUTFunctionClassIds<TTable>::CircularLUTFunction;
     static const char* GetClassIdentifier() { return ClassId; }
 
-    explicit TCircularLUTFunction(int count = 0, typename TTable::SampledFunction function = nullptr,
-                                  float min = 0, float max = 0)
-        : m_function(count, function, min, max)
+    explicit TCircularLUTFunction(int count = 0, typename TTable::SampledFunction function = nullptr, float min = 0,
+                                  float max = 0)
+        : m_Function(count, function, min, max)
     {
     }
     TCircularLUTFunction(const TCircularLUTFunction& other) = default;
@@ -35,43 +35,43 @@ public:
     int GetCount() const override { return GetTable().GetCount(); }
     void SetCount(int count) override { GetTable().SetCount(count); }
 
-    int GetOffset() const { return m_offset; }
+    int GetOffset() const { return m_Offset; }
     // Positions outside [start, end) of the ring (or, with end < start, outside its wrapped form)
     // read sample start; start = end (the default) means the whole table is valid. A region that
     // does not fit the table is ignored.
     void SetValidRegion(int start, int end);
 
-    TTable& GetTable() { return m_function.GetTable(); }
-    const TTable& GetTable() const { return m_function.GetTable(); }
+    TTable& GetTable() { return m_Function.GetTable(); }
+    const TTable& GetTable() const { return m_Function.GetTable(); }
 
 private:
     int Wrap(int offset) const;
     bool IsValid(float position) const;
 
-    TLUTFunction<TTable> m_function;
-    int m_offset = 0;
-    int m_start = 0;
-    int m_end = 0;
+    TLUTFunction<TTable> m_Function;
+    int m_Offset = 0;
+    int m_Start = 0;
+    int m_End = 0;
 };
 
 template <class TTable>
 bool TCircularLUTFunction<TTable>::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    bool result = m_function.Serialize(stream);
-    result = stream.WriteInt("offset", m_offset) && result;
+    bool result = m_Function.Serialize(stream);
+    result = stream.WriteInt("offset", m_Offset) && result;
     return result;
 }
 
 template <class TTable>
 bool TCircularLUTFunction<TTable>::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    bool result = m_function.DeSerialize(stream);
-    int offset = m_offset;
+    bool result = m_Function.DeSerialize(stream);
+    int offset = m_Offset;
     if (stream.ReadInt("offset", offset)) {
-        m_offset = Wrap(offset);
-        result = result && m_offset == offset;
+        m_Offset = Wrap(offset);
+        result = result && m_Offset == offset;
     } else {
-        m_offset = Wrap(m_offset);
+        m_Offset = Wrap(m_Offset);
         result = false;
     }
     return result;
@@ -82,13 +82,13 @@ float TCircularLUTFunction<TTable>::Evaluate(float x) const
 {
     const TTable& table = GetTable();
     const float c = table.Clamp(x);
-    float p = (c - table.GetMin()) * table.GetScale() + static_cast<float>(m_offset);
+    float p = (c - table.GetMin()) * table.GetScale() + static_cast<float>(m_Offset);
     const int n = table.GetCount();
     const float count = static_cast<float>(n);
     if (p >= count)
         p = p - count;
-    if (m_start != m_end && m_start < n && m_end < n && !IsValid(p))
-        return table.GetSamples()[m_start];
+    if (m_Start != m_End && m_Start < n && m_End < n && !IsValid(p))
+        return table.GetSamples()[m_Start];
     // Between the last sample and the wrap point the spline reads the guards: the curve is flat
     // there rather than joining sample 0.
     return table.InterpolateAt(p);
@@ -99,8 +99,8 @@ void TCircularLUTFunction<TTable>::SetValidRegion(int start, int end)
 {
     const int count = GetCount();
     const bool inside = start >= 0 && end >= 0 && start < count && end < count;
-    m_start = inside ? start : 0;
-    m_end = inside ? end : 0;
+    m_Start = inside ? start : 0;
+    m_End = inside ? end : 0;
 }
 
 template <class TTable>
@@ -118,9 +118,9 @@ int TCircularLUTFunction<TTable>::Wrap(int offset) const
 template <class TTable>
 bool TCircularLUTFunction<TTable>::IsValid(float position) const
 {
-    const float start = static_cast<float>(m_start);
-    const float end = static_cast<float>(m_end);
-    if (m_start < m_end)
+    const float start = static_cast<float>(m_Start);
+    const float end = static_cast<float>(m_End);
+    if (m_Start < m_End)
         return start <= position && position < end;
     return position >= start || position < end;
 }

@@ -16,7 +16,7 @@ namespace Zephal::Math {
 namespace {
 
 using EOp = CCompiledFormula::EOp;
-using SInstruction = CCompiledFormula::SInstruction;
+using CInstruction = CCompiledFormula::CInstruction;
 
 // The machine's fixed sizes: a program that would need more is not made.
 constexpr int kMaxStack = 64;
@@ -70,33 +70,48 @@ EOp InlineOperation(BinaryLibraryFunction function)
 inline float Apply(EOp op, BinaryLibraryFunction function, float a, float b)
 {
     switch (op) {
-    case EOp::Add: return a + b;
-    case EOp::Subtract: return a - b;
-    case EOp::Multiply: return a * b;
-    case EOp::Divide: return a / b;
-    default: return function(a, b);
+    case EOp::Add:
+        return a + b;
+    case EOp::Subtract:
+        return a - b;
+    case EOp::Multiply:
+        return a * b;
+    case EOp::Divide:
+        return a / b;
+    default:
+        return function(a, b);
     }
 }
 
 EOp WithImmediateRight(EOp op)
 {
     switch (op) {
-    case EOp::Add: return EOp::AddImmediate;
-    case EOp::Subtract: return EOp::SubtractImmediate;
-    case EOp::Multiply: return EOp::MultiplyImmediate;
-    case EOp::Divide: return EOp::DivideImmediate;
-    default: return EOp::BinaryImmediate;
+    case EOp::Add:
+        return EOp::AddImmediate;
+    case EOp::Subtract:
+        return EOp::SubtractImmediate;
+    case EOp::Multiply:
+        return EOp::MultiplyImmediate;
+    case EOp::Divide:
+        return EOp::DivideImmediate;
+    default:
+        return EOp::BinaryImmediate;
     }
 }
 
 EOp WithImmediateLeft(EOp op)
 {
     switch (op) {
-    case EOp::Add: return EOp::ImmediateAdd;
-    case EOp::Subtract: return EOp::ImmediateSubtract;
-    case EOp::Multiply: return EOp::ImmediateMultiply;
-    case EOp::Divide: return EOp::ImmediateDivide;
-    default: return EOp::ImmediateBinary;
+    case EOp::Add:
+        return EOp::ImmediateAdd;
+    case EOp::Subtract:
+        return EOp::ImmediateSubtract;
+    case EOp::Multiply:
+        return EOp::ImmediateMultiply;
+    case EOp::Divide:
+        return EOp::ImmediateDivide;
+    default:
+        return EOp::ImmediateBinary;
     }
 }
 
@@ -117,7 +132,8 @@ int StackEffect(EOp op)
     case EOp::PushLive:
     case EOp::CallConstantNode:
     case EOp::CallUnaryNode:
-    case EOp::CallBinaryNode: return 1;
+    case EOp::CallBinaryNode:
+        return 1;
     case EOp::Store:
     case EOp::Drop:
     case EOp::Add:
@@ -125,8 +141,10 @@ int StackEffect(EOp op)
     case EOp::Multiply:
     case EOp::Divide:
     case EOp::Binary:
-    case EOp::BinaryNode: return -1;
-    default: return 0;
+    case EOp::BinaryNode:
+        return -1;
+    default:
+        return 0;
     }
 }
 
@@ -164,7 +182,7 @@ public:
             EvaluateBinaryAt(*combination->GetFunc2(), x, y);
             ApplyBinary(*combination->GetCombineFunction());
         } else {
-            SInstruction call = Make(EOp::CallBinaryNode);
+            CInstruction call = Make(EOp::CallBinaryNode);
             call.first = x;
             call.second = y;
             call.binaryNode = &node;
@@ -190,7 +208,7 @@ public:
             EvaluateFunctionAt(*combination->GetFunc2(), x);
             ApplyBinary(*combination->GetCombineFunction());
         } else {
-            SInstruction call = Make(EOp::CallUnaryNode);
+            CInstruction call = Make(EOp::CallUnaryNode);
             call.first = x;
             call.unaryNode = &node;
             m_Code.push_back(call);
@@ -216,7 +234,7 @@ public:
             EvaluateConstant(*combination->GetFunc2());
             ApplyBinary(*combination->GetCombineFunction());
         } else {
-            SInstruction call = Make(EOp::CallConstantNode);
+            CInstruction call = Make(EOp::CallConstantNode);
             call.constantNode = &node;
             m_Code.push_back(call);
         }
@@ -234,9 +252,9 @@ public:
     }
 
 private:
-    static SInstruction Make(EOp op)
+    static CInstruction Make(EOp op)
     {
-        SInstruction instruction;
+        CInstruction instruction;
         instruction.op = op;
         return instruction;
     }
@@ -269,7 +287,7 @@ private:
             Store(argument);
             EvaluateFunctionAt(node, argument);
         } else {
-            SInstruction apply = Make(EOp::UnaryNode);
+            CInstruction apply = Make(EOp::UnaryNode);
             apply.unaryNode = &node;
             m_Code.push_back(apply);
         }
@@ -305,7 +323,7 @@ private:
             Store(x);
             EvaluateBinaryAt(node, x, y);
         } else {
-            SInstruction apply = Make(EOp::BinaryNode);
+            CInstruction apply = Make(EOp::BinaryNode);
             apply.binaryNode = &node;
             m_Code.push_back(apply);
         }
@@ -313,7 +331,7 @@ private:
 
     void PushRegister(std::uint8_t index)
     {
-        SInstruction push = Make(index == kXRegister ? EOp::PushX
+        CInstruction push = Make(index == kXRegister   ? EOp::PushX
                                  : index == kYRegister ? EOp::PushY
                                                        : EOp::PushRegister);
         push.first = index;
@@ -323,7 +341,7 @@ private:
     // A live constant is read where it lives; any other one is taken now.
     void PushConstant(const void* constant, const float* value)
     {
-        SInstruction push = Make(EOp::PushImmediate);
+        CInstruction push = Make(EOp::PushImmediate);
         if (m_Live.count(constant) != 0) {
             push.op = EOp::PushLive;
             push.live = value;
@@ -335,7 +353,7 @@ private:
 
     void Store(std::uint8_t index)
     {
-        SInstruction store = Make(EOp::Store);
+        CInstruction store = Make(EOp::Store);
         store.first = index;
         m_Code.push_back(store);
     }
@@ -363,7 +381,7 @@ private:
             value = function(value);
             return;
         }
-        SInstruction apply = Make(function == &FunctionsLibrary::Negate ? EOp::Negate : EOp::Unary);
+        CInstruction apply = Make(function == &FunctionsLibrary::Negate ? EOp::Negate : EOp::Unary);
         apply.unary = function;
         m_Code.push_back(apply);
     }
@@ -373,7 +391,7 @@ private:
     void EmitBinary(BinaryLibraryFunction function)
     {
         const EOp op = InlineOperation(function);
-        SInstruction apply = Make(op);
+        CInstruction apply = Make(op);
         apply.binary = function;
         if (LastIs(1, EOp::PushImmediate) && LastIs(2, EOp::PushImmediate)) {
             const float right = m_Code.back().value;
@@ -400,7 +418,7 @@ private:
     bool FitsTheMachine() const
     {
         int depth = 0;
-        for (const SInstruction& instruction : m_Code) {
+        for (const CInstruction& instruction : m_Code) {
             const int effect = StackEffect(instruction.op);
             const bool binary = effect < 0 && instruction.op != EOp::Store && instruction.op != EOp::Drop;
             if (depth + effect < (binary ? 1 : 0))
@@ -413,7 +431,7 @@ private:
     }
 
     const CLiveConstants& m_Live;
-    std::vector<SInstruction> m_Code;
+    std::vector<CInstruction> m_Code;
     int m_Registers = 2;
     int m_Nesting = 0;
     bool m_Failed = false;
@@ -458,9 +476,10 @@ float CCompiledFormula::Run(float x, float y) const
     // stores this initial top, so nothing uninitialised is ever read.
     float top = 0.0f;
     int below = -1;
-    for (const SInstruction* instruction = m_Code.data();; ++instruction) {
+    for (const CInstruction* instruction = m_Code.data();; ++instruction) {
         switch (instruction->op) {
-        case EOp::Return: return top;
+        case EOp::Return:
+            return top;
         case EOp::PushX:
             stack[++below] = top;
             top = x;
@@ -497,26 +516,66 @@ float CCompiledFormula::Run(float x, float y) const
             registers[instruction->first] = top;
             top = stack[below--];
             break;
-        case EOp::Drop: top = stack[below--]; break;
-        case EOp::Negate: top = Negated(top); break;
-        case EOp::Unary: top = instruction->unary(top); break;
-        case EOp::UnaryNode: top = instruction->unaryNode->Evaluate(top); break;
-        case EOp::Add: top = stack[below--] + top; break;
-        case EOp::Subtract: top = stack[below--] - top; break;
-        case EOp::Multiply: top = stack[below--] * top; break;
-        case EOp::Divide: top = stack[below--] / top; break;
-        case EOp::Binary: top = instruction->binary(stack[below--], top); break;
-        case EOp::BinaryNode: top = instruction->binaryNode->Evaluate(stack[below--], top); break;
-        case EOp::AddImmediate: top = top + instruction->value; break;
-        case EOp::SubtractImmediate: top = top - instruction->value; break;
-        case EOp::MultiplyImmediate: top = top * instruction->value; break;
-        case EOp::DivideImmediate: top = top / instruction->value; break;
-        case EOp::BinaryImmediate: top = instruction->binary(top, instruction->value); break;
-        case EOp::ImmediateAdd: top = instruction->value + top; break;
-        case EOp::ImmediateSubtract: top = instruction->value - top; break;
-        case EOp::ImmediateMultiply: top = instruction->value * top; break;
-        case EOp::ImmediateDivide: top = instruction->value / top; break;
-        case EOp::ImmediateBinary: top = instruction->binary(instruction->value, top); break;
+        case EOp::Drop:
+            top = stack[below--];
+            break;
+        case EOp::Negate:
+            top = Negated(top);
+            break;
+        case EOp::Unary:
+            top = instruction->unary(top);
+            break;
+        case EOp::UnaryNode:
+            top = instruction->unaryNode->Evaluate(top);
+            break;
+        case EOp::Add:
+            top = stack[below--] + top;
+            break;
+        case EOp::Subtract:
+            top = stack[below--] - top;
+            break;
+        case EOp::Multiply:
+            top = stack[below--] * top;
+            break;
+        case EOp::Divide:
+            top = stack[below--] / top;
+            break;
+        case EOp::Binary:
+            top = instruction->binary(stack[below--], top);
+            break;
+        case EOp::BinaryNode:
+            top = instruction->binaryNode->Evaluate(stack[below--], top);
+            break;
+        case EOp::AddImmediate:
+            top = top + instruction->value;
+            break;
+        case EOp::SubtractImmediate:
+            top = top - instruction->value;
+            break;
+        case EOp::MultiplyImmediate:
+            top = top * instruction->value;
+            break;
+        case EOp::DivideImmediate:
+            top = top / instruction->value;
+            break;
+        case EOp::BinaryImmediate:
+            top = instruction->binary(top, instruction->value);
+            break;
+        case EOp::ImmediateAdd:
+            top = instruction->value + top;
+            break;
+        case EOp::ImmediateSubtract:
+            top = instruction->value - top;
+            break;
+        case EOp::ImmediateMultiply:
+            top = instruction->value * top;
+            break;
+        case EOp::ImmediateDivide:
+            top = instruction->value / top;
+            break;
+        case EOp::ImmediateBinary:
+            top = instruction->binary(instruction->value, top);
+            break;
         }
     }
 }

@@ -30,8 +30,7 @@ public:
     // called through their own Evaluate, so their behaviour stays theirs. Subtrees made of
     // library functions and constants that are not live are computed once, with the same
     // functions the tree would call, so every value stays bit-identical.
-    static std::unique_ptr<const CCompiledFormula> Compile(const IBinaryFunction& root,
-                                                           const CLiveConstants& live);
+    static std::unique_ptr<const CCompiledFormula> Compile(const IBinaryFunction& root, const CLiveConstants& live);
     static std::unique_ptr<const CCompiledFormula> Compile(const IFunction& root, const CLiveConstants& live);
     static std::unique_ptr<const CCompiledFormula> Compile(const IConstant& root, const CLiveConstants& live);
 
@@ -84,7 +83,7 @@ public:
     };
 
     // One operation with its operands.
-    struct SInstruction
+    struct CInstruction
     {
         EOp op = EOp::Return;
         std::uint8_t first = 0;   // register of a push, of a store, or of a call's x argument
@@ -105,7 +104,7 @@ private:
     friend class CFormulaEmitter;
     CCompiledFormula() = default;
 
-    std::vector<SInstruction> m_Code;
+    std::vector<CInstruction> m_Code;
 };
 
 // The compiled form a composite formula node may carry for its own tree. It is set on the root of

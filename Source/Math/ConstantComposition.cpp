@@ -17,9 +17,7 @@ CConstantComposition::CConstantComposition(const IFunction* function, const ICon
 }
 
 CConstantComposition::CConstantComposition(const CConstantComposition& other)
-    : IConstant(other),
-      m_Function(other.m_Function.Get()->Clone(), 1),
-      m_Constant(other.m_Constant.Get()->Clone(), 1)
+    : IConstant(other), m_Function(other.m_Function.Get()->Clone(), 1), m_Constant(other.m_Constant.Get()->Clone(), 1)
 {
 }
 

@@ -28,7 +28,9 @@ const IBinaryFunction* OrAverage(const IBinaryFunction* combineFunction, bool ow
 
 }  // namespace
 
-CConstantsCombination::CConstantsCombination() : CConstantsCombination(nullptr, nullptr, nullptr, false) {}
+CConstantsCombination::CConstantsCombination() : CConstantsCombination(nullptr, nullptr, nullptr, false)
+{
+}
 
 CConstantsCombination::CConstantsCombination(const IConstant* func1, const IConstant* func2,
                                              const IBinaryFunction* combineFunction, bool owned)

@@ -24,13 +24,13 @@ public:
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
         bool result = TLUTFunction<TTable>::Serialize(stream);
-        result = stream.WriteFloat("offsetValue", m_offsetValue) && result;
+        result = stream.WriteFloat("offsetValue", m_OffsetValue) && result;
         return result;
     }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
         bool result = TLUTFunction<TTable>::DeSerialize(stream);
-        result = stream.ReadFloat("offsetValue", m_offsetValue) && result;
+        result = stream.ReadFloat("offsetValue", m_OffsetValue) && result;
         return result;
     }
     const char* GetTypeName() const override { return ClassId; }
@@ -38,7 +38,7 @@ public:
     float Evaluate(float x) const override
     {
         const TTable& table = this->GetTable();
-        float y = x + m_offsetValue;
+        float y = x + m_OffsetValue;
         if (y > table.GetMax()) {
             y = y + (table.GetMin() - table.GetMax());
             if (y > table.GetMax())
@@ -49,10 +49,10 @@ public:
     }
     IFunction* Clone() const override { return new TDeprecatedCircularLUTFunction(*this); }
 
-    float GetOffsetValue() const { return m_offsetValue; }
+    float GetOffsetValue() const { return m_OffsetValue; }
 
 private:
-    float m_offsetValue = 0;
+    float m_OffsetValue = 0;
 };
 
 using DeprecatedCircularLUTFunction = TDeprecatedCircularLUTFunction<SplineLookupTable>;

@@ -49,25 +49,25 @@ TPtr<IBinaryFunction> CloneOf(const IBinaryFunction* shared)
 }
 
 // The built-in one-argument functions, compared with a call's name in this order.
-struct SUnaryBuiltIn
+struct CUnaryBuiltIn
 {
     const char* name;
     IFunction* (*shared)();
 };
 
-const SUnaryBuiltIn kUnaryBuiltIns[] = {
-    {"exp", Zephal::Math::GetExpFunction},     {"log", Zephal::Math::GetLogFunction},
-    {"cosh", Zephal::Math::GetCoshFunction},   {"sinh", Zephal::Math::GetSinhFunction},
-    {"tanh", Zephal::Math::GetTanhFunction},   {"sqrt", Zephal::Math::GetSquareRootFunction},
-    {"cos", Zephal::Math::GetCosFunction},     {"sin", Zephal::Math::GetSinFunction},
-    {"tan", Zephal::Math::GetTanFunction},     {"floor", Zephal::Math::GetFloorFunction},
-    {"ceil", Zephal::Math::GetCeilFunction},   {"round", Zephal::Math::GetRoundFunction},
+const CUnaryBuiltIn kUnaryBuiltIns[] = {
+    {"exp", Zephal::Math::GetExpFunction},   {"log", Zephal::Math::GetLogFunction},
+    {"cosh", Zephal::Math::GetCoshFunction}, {"sinh", Zephal::Math::GetSinhFunction},
+    {"tanh", Zephal::Math::GetTanhFunction}, {"sqrt", Zephal::Math::GetSquareRootFunction},
+    {"cos", Zephal::Math::GetCosFunction},   {"sin", Zephal::Math::GetSinFunction},
+    {"tan", Zephal::Math::GetTanFunction},   {"floor", Zephal::Math::GetFloorFunction},
+    {"ceil", Zephal::Math::GetCeilFunction}, {"round", Zephal::Math::GetRoundFunction},
     {"abs", Zephal::Math::GetAbsFunction},
 };
 
 IFunction* (*FindUnaryBuiltIn(const char* name))()
 {
-    for (const SUnaryBuiltIn& builtIn : kUnaryBuiltIns)
+    for (const CUnaryBuiltIn& builtIn : kUnaryBuiltIns)
         if (std::strcmp(builtIn.name, name) == 0)
             return builtIn.shared;
     return nullptr;
@@ -85,20 +85,34 @@ IBinaryFunction* (*FindBinaryBuiltIn(const char* name))()
 IBinaryFunction* (*OperatorFunction(EFormulaToken type))()
 {
     switch (type) {
-    case EFormulaToken::Or: return Zephal::Math::GetOrFunction;
-    case EFormulaToken::And: return Zephal::Math::GetAndFunction;
-    case EFormulaToken::Equals: return Zephal::Math::GetEqualityFunction;
-    case EFormulaToken::NotEquals: return Zephal::Math::GetNotEqualFunction;
-    case EFormulaToken::LowerThan: return Zephal::Math::GetLowerThanFunction;
-    case EFormulaToken::LowerThanEqual: return Zephal::Math::GetLowerThanEqualFunction;
-    case EFormulaToken::GreaterThan: return Zephal::Math::GetGreaterThanFunction;
-    case EFormulaToken::GreaterThanEqual: return Zephal::Math::GetGreaterThanEqualFunction;
-    case EFormulaToken::Plus: return Zephal::Math::GetSumFunction;
-    case EFormulaToken::Minus: return Zephal::Math::GetDifferenceFunction;
-    case EFormulaToken::Mult: return Zephal::Math::GetProductFunction;
-    case EFormulaToken::Div: return Zephal::Math::GetDivisionFunction;
-    case EFormulaToken::Pow: return Zephal::Math::GetPowerFunction;
-    default: return nullptr;
+    case EFormulaToken::Or:
+        return Zephal::Math::GetOrFunction;
+    case EFormulaToken::And:
+        return Zephal::Math::GetAndFunction;
+    case EFormulaToken::Equals:
+        return Zephal::Math::GetEqualityFunction;
+    case EFormulaToken::NotEquals:
+        return Zephal::Math::GetNotEqualFunction;
+    case EFormulaToken::LowerThan:
+        return Zephal::Math::GetLowerThanFunction;
+    case EFormulaToken::LowerThanEqual:
+        return Zephal::Math::GetLowerThanEqualFunction;
+    case EFormulaToken::GreaterThan:
+        return Zephal::Math::GetGreaterThanFunction;
+    case EFormulaToken::GreaterThanEqual:
+        return Zephal::Math::GetGreaterThanEqualFunction;
+    case EFormulaToken::Plus:
+        return Zephal::Math::GetSumFunction;
+    case EFormulaToken::Minus:
+        return Zephal::Math::GetDifferenceFunction;
+    case EFormulaToken::Mult:
+        return Zephal::Math::GetProductFunction;
+    case EFormulaToken::Div:
+        return Zephal::Math::GetDivisionFunction;
+    case EFormulaToken::Pow:
+        return Zephal::Math::GetPowerFunction;
+    default:
+        return nullptr;
     }
 }
 
@@ -135,8 +149,7 @@ struct TFormulaKind<IConstant>
 
     static TPtr<IConstant> Combine(TPtr<IConstant> left, TPtr<IConstant> right, TPtr<IBinaryFunction> op)
     {
-        auto result =
-            std::make_unique<Zephal::Math::CConstantsCombination>(left.get(), right.get(), op.get(), true);
+        auto result = std::make_unique<Zephal::Math::CConstantsCombination>(left.get(), right.get(), op.get(), true);
         left.release();
         right.release();
         op.release();
@@ -160,8 +173,7 @@ struct TFormulaKind<IFunction>
 
     static TPtr<IFunction> Combine(TPtr<IFunction> left, TPtr<IFunction> right, TPtr<IBinaryFunction> op)
     {
-        auto result =
-            std::make_unique<Zephal::Math::CFunctionsCombination>(left.get(), right.get(), op.get(), true);
+        auto result = std::make_unique<Zephal::Math::CFunctionsCombination>(left.get(), right.get(), op.get(), true);
         left.release();
         right.release();
         op.release();
@@ -176,8 +188,7 @@ struct TFormulaKind<IBinaryFunction>
 
     static TPtr<IBinaryFunction> Compose(TPtr<IFunction> function, TPtr<IBinaryFunction> operand)
     {
-        auto result =
-            std::make_unique<Zephal::Math::CBinaryFunctionComposition>(function.get(), operand.get(), true);
+        auto result = std::make_unique<Zephal::Math::CBinaryFunctionComposition>(function.get(), operand.get(), true);
         function.release();
         operand.release();
         return result;
@@ -186,8 +197,8 @@ struct TFormulaKind<IBinaryFunction>
     static TPtr<IBinaryFunction> Combine(TPtr<IBinaryFunction> left, TPtr<IBinaryFunction> right,
                                          TPtr<IBinaryFunction> op)
     {
-        auto result = std::make_unique<Zephal::Math::CBinaryFunctionsCombination>(left.get(), right.get(),
-                                                                                 op.get(), true);
+        auto result =
+            std::make_unique<Zephal::Math::CBinaryFunctionsCombination>(left.get(), right.get(), op.get(), true);
         left.release();
         right.release();
         op.release();
@@ -551,14 +562,13 @@ Zephal::Math::TIParametrizedFunction<IConstant>* CreateParametrizedConstantFromF
 }
 
 Zephal::Math::TIParametrizedFunction<IFunction>* CreateParametrizedFunctionFromFormula(const char* formula,
-                                                                                      const char* variable)
+                                                                                       const char* variable)
 {
     return BuildParametrized<IFunction, CParametrizedFunctionFormulaBuilder>(formula, variable);
 }
 
-Zephal::Math::TIParametrizedFunction<IBinaryFunction>* CreateParametrizedBinaryFunctionFromFormula(
-    const char* formula, const char* xVariable, const char* yVariable)
+Zephal::Math::TIParametrizedFunction<IBinaryFunction>*
+CreateParametrizedBinaryFunctionFromFormula(const char* formula, const char* xVariable, const char* yVariable)
 {
-    return BuildParametrized<IBinaryFunction, CParametrizedBinaryFunctionFormulaBuilder>(formula, xVariable,
-                                                                                          yVariable);
+    return BuildParametrized<IBinaryFunction, CParametrizedBinaryFunctionFormulaBuilder>(formula, xVariable, yVariable);
 }

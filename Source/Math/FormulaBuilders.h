@@ -16,10 +16,10 @@ Zephal::Math::IFunction* CreateFunctionFromFormula(const char* formula, const ch
 // Formulas whose free names (other than "pi" and the variables) become parameters: a bare name a
 // constant parameter, a call with one argument a function parameter, a call with two arguments
 // (other than min and max) a binary-function parameter.
-Zephal::Math::TIParametrizedFunction<Zephal::Math::IConstant>* CreateParametrizedConstantFromFormula(
-    const char* formula);
-Zephal::Math::TIParametrizedFunction<Zephal::Math::IFunction>* CreateParametrizedFunctionFromFormula(
-    const char* formula, const char* variable);
+Zephal::Math::TIParametrizedFunction<Zephal::Math::IConstant>*
+CreateParametrizedConstantFromFormula(const char* formula);
+Zephal::Math::TIParametrizedFunction<Zephal::Math::IFunction>*
+CreateParametrizedFunctionFromFormula(const char* formula, const char* variable);
 // When both variable names are equal, that name is x.
-Zephal::Math::TIParametrizedFunction<Zephal::Math::IBinaryFunction>* CreateParametrizedBinaryFunctionFromFormula(
-    const char* formula, const char* xVariable, const char* yVariable);
+Zephal::Math::TIParametrizedFunction<Zephal::Math::IBinaryFunction>*
+CreateParametrizedBinaryFunctionFromFormula(const char* formula, const char* xVariable, const char* yVariable);

@@ -45,14 +45,14 @@ public:
 
     ~CRecognisers()
     {
-        if (m_parser != nullptr)
-            m_parser->free(m_parser);
-        if (m_tokens != nullptr)
-            m_tokens->free(m_tokens);
-        if (m_lexer != nullptr)
-            m_lexer->free(m_lexer);
-        if (m_input != nullptr)
-            m_input->close(m_input);
+        if (m_Parser != nullptr)
+            m_Parser->free(m_Parser);
+        if (m_Tokens != nullptr)
+            m_Tokens->free(m_Tokens);
+        if (m_Lexer != nullptr)
+            m_Lexer->free(m_Lexer);
+        if (m_Input != nullptr)
+            m_Input->close(m_Input);
     }
 
     // Input stream over the text in place, lexer and token stream.
@@ -60,46 +60,46 @@ public:
     {
         // The stream only reads the text; its interface is not const.
         auto* data = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-        m_input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
+        m_Input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
                                         reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("formula")));
-        if (m_input == nullptr)
+        if (m_Input == nullptr)
             return false;
-        m_lexer = FormulaLexerNew(m_input);
-        if (m_lexer == nullptr)
+        m_Lexer = FormulaLexerNew(m_Input);
+        if (m_Lexer == nullptr)
             return false;
-        m_lexer->pLexer->rec->displayRecognitionError = IgnoreRecognitionError;
-        m_tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, TOKENSOURCE(m_lexer));
-        return m_tokens != nullptr;
+        m_Lexer->pLexer->rec->displayRecognitionError = IgnoreRecognitionError;
+        m_Tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, TOKENSOURCE(m_Lexer));
+        return m_Tokens != nullptr;
     }
 
     bool OpenParser()
     {
-        m_parser = FormulaParserNew(m_tokens);
-        if (m_parser == nullptr)
+        m_Parser = FormulaParserNew(m_Tokens);
+        if (m_Parser == nullptr)
             return false;
-        m_parser->pParser->rec->displayRecognitionError = IgnoreRecognitionError;
+        m_Parser->pParser->rec->displayRecognitionError = IgnoreRecognitionError;
         return true;
     }
 
-    pFormulaLexer Lexer() const { return m_lexer; }
-    pANTLR3_COMMON_TOKEN_STREAM Tokens() const { return m_tokens; }
-    pFormulaParser Parser() const { return m_parser; }
+    pFormulaLexer Lexer() const { return m_Lexer; }
+    pANTLR3_COMMON_TOKEN_STREAM Tokens() const { return m_Tokens; }
+    pFormulaParser Parser() const { return m_Parser; }
 
 private:
-    pANTLR3_INPUT_STREAM m_input = nullptr;
-    pFormulaLexer m_lexer = nullptr;
-    pANTLR3_COMMON_TOKEN_STREAM m_tokens = nullptr;
-    pFormulaParser m_parser = nullptr;
+    pANTLR3_INPUT_STREAM m_Input = nullptr;
+    pFormulaLexer m_Lexer = nullptr;
+    pANTLR3_COMMON_TOKEN_STREAM m_Tokens = nullptr;
+    pFormulaParser m_Parser = nullptr;
 };
 
 // The characters of a runtime string; none for a missing one.
-struct SText
+struct CText
 {
     const char* chars;
     std::size_t length;
 };
 
-SText TextOf(pANTLR3_STRING text)
+CText TextOf(pANTLR3_STRING text)
 {
     if (text == nullptr || text->chars == nullptr)
         return {"", 0};
@@ -140,17 +140,17 @@ int ParenthesisDepth(pANTLR3_COMMON_TOKEN_STREAM tokens)
 // than the limit.
 bool CopyTree(pANTLR3_BASE_TREE source, std::unique_ptr<CFormulaNode>& result)
 {
-    struct SPending
+    struct CPending
     {
         pANTLR3_BASE_TREE source;
         CFormulaNode* target;
         int depth;
     };
-    SText rootText = TextOf(source->getText(source));
+    CText rootText = TextOf(source->getText(source));
     result = std::make_unique<CFormulaNode>(TypeOf(source->getType(source)), rootText.chars, rootText.length);
-    std::vector<SPending> pending{{source, result.get(), 1}};
+    std::vector<CPending> pending{{source, result.get(), 1}};
     while (!pending.empty()) {
-        SPending node = pending.back();
+        CPending node = pending.back();
         pending.pop_back();
         if (node.depth > CFormulaParser::kMaxTreeDepth)
             return false;
@@ -159,7 +159,7 @@ bool CopyTree(pANTLR3_BASE_TREE source, std::unique_ptr<CFormulaNode>& result)
             auto* child = static_cast<pANTLR3_BASE_TREE>(node.source->getChild(node.source, i));
             if (child == nullptr)
                 return false;
-            SText text = TextOf(child->getText(child));
+            CText text = TextOf(child->getText(child));
             CFormulaNode& copy = node.target->AddChild(TypeOf(child->getType(child)), text.chars, text.length);
             pending.push_back({child, &copy, node.depth + 1});
         }
@@ -173,13 +173,13 @@ const CFormulaNode* CFormulaNode::GetChild(int index) const
 {
     if (index < 0 || index >= GetChildCount())
         return nullptr;
-    return m_children[static_cast<std::size_t>(index)].get();
+    return m_Children[static_cast<std::size_t>(index)].get();
 }
 
 CFormulaNode& CFormulaNode::AddChild(int type, const char* text, std::size_t length)
 {
-    m_children.push_back(std::make_unique<CFormulaNode>(type, text, length));
-    return *m_children.back();
+    m_Children.push_back(std::make_unique<CFormulaNode>(type, text, length));
+    return *m_Children.back();
 }
 
 EFormulaParseResult CFormulaParser::Parse(const char* text)
@@ -191,36 +191,36 @@ EFormulaParseResult CFormulaParser::Parse(const char* text)
 
 EFormulaParseResult CFormulaParser::Parse(const char* text, std::size_t length)
 {
-    m_tree.reset();
-    m_syntaxErrors = 0;
-    m_lexicalErrors = 0;
+    m_Tree.reset();
+    m_SyntaxErrors = 0;
+    m_LexicalErrors = 0;
     if (text == nullptr)
-        return m_result = EFormulaParseResult::NullText;
+        return m_Result = EFormulaParseResult::NullText;
     if (length > kMaxFormulaLength)
-        return m_result = EFormulaParseResult::TooLong;
+        return m_Result = EFormulaParseResult::TooLong;
     if (std::memchr(text, '\0', length) != nullptr)
-        return m_result = EFormulaParseResult::EmbeddedNul;
+        return m_Result = EFormulaParseResult::EmbeddedNul;
 
     CRecognisers recognisers;
     if (!recognisers.OpenLexer(text, length))
-        return m_result = EFormulaParseResult::OutOfMemory;
+        return m_Result = EFormulaParseResult::OutOfMemory;
     int parentheses = ParenthesisDepth(recognisers.Tokens());
-    m_lexicalErrors = recognisers.Lexer()->pLexer->rec->state->errorCount;
+    m_LexicalErrors = recognisers.Lexer()->pLexer->rec->state->errorCount;
     if (parentheses > kMaxParenthesisDepth)
-        return m_result = EFormulaParseResult::TooDeep;
+        return m_Result = EFormulaParseResult::TooDeep;
     if (!recognisers.OpenParser())
-        return m_result = EFormulaParseResult::OutOfMemory;
+        return m_Result = EFormulaParseResult::OutOfMemory;
 
     pFormulaParser parser = recognisers.Parser();
     FormulaParser_formula_return parsed = parser->formula(parser);
-    m_syntaxErrors = parser->pParser->rec->state->errorCount;
-    if (m_syntaxErrors != 0 || parsed.tree == nullptr)
-        return m_result = EFormulaParseResult::SyntaxError;
-    if (!CopyTree(parsed.tree, m_tree)) {
-        m_tree.reset();
-        return m_result = EFormulaParseResult::TooDeep;
+    m_SyntaxErrors = parser->pParser->rec->state->errorCount;
+    if (m_SyntaxErrors != 0 || parsed.tree == nullptr)
+        return m_Result = EFormulaParseResult::SyntaxError;
+    if (!CopyTree(parsed.tree, m_Tree)) {
+        m_Tree.reset();
+        return m_Result = EFormulaParseResult::TooDeep;
     }
-    return m_result = EFormulaParseResult::Valid;
+    return m_Result = EFormulaParseResult::Valid;
 }
 
 unsigned CFormulaParser::Tokenize(const char* text, std::size_t length, CFormulaTokens& tokens)
@@ -238,7 +238,7 @@ unsigned CFormulaParser::Tokenize(const char* text, std::size_t length, CFormula
             break;
         if (!tokens.Resize(tokens.GetSize() + 1, false))
             break;
-        SFormulaToken& added = tokens[tokens.GetSize() - 1];
+        CFormulaToken& added = tokens[tokens.GetSize() - 1];
         added.type = TypeOf(token->getType(token));
         added.channel = static_cast<int>(token->getChannel(token));
         pANTLR3_STRING tokenText = token->getText(token);

@@ -50,33 +50,33 @@ enum class EFormulaToken : int
 };
 
 // One token as the lexer yields it; its text is the input exactly as written.
-struct SFormulaToken
+struct CFormulaToken
 {
     int type = 0;
     int channel = 0;
     Core::CCharString text;
 };
 
-using CFormulaTokens = Core::TDynamicVector<SFormulaToken>;
+using CFormulaTokens = Core::TDynamicVector<CFormulaToken>;
 
 // A node of a formula's syntax tree: its token type, its text and its children in order.
 class CFormulaNode
 {
 public:
-    CFormulaNode(int type, const char* text, std::size_t length) : m_type(type), m_text(text, length) {}
+    CFormulaNode(int type, const char* text, std::size_t length) : m_Type(type), m_Text(text, length) {}
 
-    int GetType() const { return m_type; }
-    const char* GetText() const { return m_text.c_str(); }
-    bool HasText() const { return !m_text.empty(); }
-    int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    int GetType() const { return m_Type; }
+    const char* GetText() const { return m_Text.c_str(); }
+    bool HasText() const { return !m_Text.empty(); }
+    int GetChildCount() const { return static_cast<int>(m_Children.size()); }
     // Null when the index is out of range.
     const CFormulaNode* GetChild(int index) const;
     CFormulaNode& AddChild(int type, const char* text, std::size_t length);
 
 private:
-    int m_type;
-    std::string m_text;
-    std::vector<std::unique_ptr<CFormulaNode>> m_children;
+    int m_Type;
+    std::string m_Text;
+    std::vector<std::unique_ptr<CFormulaNode>> m_Children;
 };
 
 // Why a text did or did not give a tree.
@@ -84,11 +84,11 @@ enum class EFormulaParseResult
 {
     Valid,
     NullText,
-    TooLong,        // longer than kMaxFormulaLength
-    EmbeddedNul,    // a NUL byte inside the given length
-    TooDeep,        // parentheses or the tree nest deeper than the limits below
-    SyntaxError,    // the parser counted at least one error
-    OutOfMemory,    // the runtime could not allocate its objects
+    TooLong,      // longer than kMaxFormulaLength
+    EmbeddedNul,  // a NUL byte inside the given length
+    TooDeep,      // parentheses or the tree nest deeper than the limits below
+    SyntaxError,  // the parser counted at least one error
+    OutOfMemory,  // the runtime could not allocate its objects
 };
 
 // One compilation of one formula, on the caller's thread.
@@ -108,12 +108,12 @@ public:
     EFormulaParseResult Parse(const char* text, std::size_t length);
 
     // The tree of the last parse when it was valid, else null.
-    const CFormulaNode* GetTree() const { return m_tree.get(); }
-    EFormulaParseResult GetResult() const { return m_result; }
+    const CFormulaNode* GetTree() const { return m_Tree.get(); }
+    EFormulaParseResult GetResult() const { return m_Result; }
     // Errors counted by the parser and, apart, by the lexer in the last parse. Only the first
     // decides validity: the lexer drops what it cannot read and goes on.
-    unsigned GetSyntaxErrorCount() const { return m_syntaxErrors; }
-    unsigned GetLexicalErrorCount() const { return m_lexicalErrors; }
+    unsigned GetSyntaxErrorCount() const { return m_SyntaxErrors; }
+    unsigned GetLexicalErrorCount() const { return m_LexicalErrors; }
 
     // Runs the lexer alone: every token up to the end of input (hidden ones included, the end
     // itself excluded). Null text or a text refused for its length gives no tokens. Returns the
@@ -121,10 +121,10 @@ public:
     static unsigned Tokenize(const char* text, std::size_t length, CFormulaTokens& tokens);
 
 private:
-    std::unique_ptr<CFormulaNode> m_tree;
-    EFormulaParseResult m_result = EFormulaParseResult::NullText;
-    unsigned m_syntaxErrors = 0;
-    unsigned m_lexicalErrors = 0;
+    std::unique_ptr<CFormulaNode> m_Tree;
+    EFormulaParseResult m_Result = EFormulaParseResult::NullText;
+    unsigned m_SyntaxErrors = 0;
+    unsigned m_LexicalErrors = 0;
 };
 
 }  // namespace Zephal::Math

@@ -22,7 +22,9 @@ const IBinaryFunction* OrAverage(const IBinaryFunction* combineFunction, bool ow
 
 }  // namespace
 
-CFunctionsCombination::CFunctionsCombination() : CFunctionsCombination(nullptr, nullptr, nullptr, false) {}
+CFunctionsCombination::CFunctionsCombination() : CFunctionsCombination(nullptr, nullptr, nullptr, false)
+{
+}
 
 CFunctionsCombination::CFunctionsCombination(const IFunction* func1, const IFunction* func2,
                                              const IBinaryFunction* combineFunction, bool owned)

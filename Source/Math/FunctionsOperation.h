@@ -17,8 +17,7 @@ inline constexpr const char* kOperationClassId<&FunctionsLibrary::Difference> =
 template <>
 inline constexpr const char* kOperationClassId<&FunctionsLibrary::Product> = "{3D5E106B-C306-476c-8817-24E755168A5C}";
 template <>
-inline constexpr const char* kOperationClassId<&FunctionsLibrary::Division> =
-    "{41B8F3B2-540C-4c85-B874-FFA435C71129}";
+inline constexpr const char* kOperationClassId<&FunctionsLibrary::Division> = "{41B8F3B2-540C-4c85-B874-FFA435C71129}";
 
 // Applies every entry to the same x and folds the results from the left with Op:
 // Op(Op(f0(x), f1(x)), f2(x)) ...; null entries are skipped, except that a null first entry

@@ -14,10 +14,7 @@ public:
     static constexpr int GuardCount = 0;
     static constexpr int FirstPosition = 0;
 
-    static T Interpolate(const T* positions, U index)
-    {
-        return positions[static_cast<int>(index + U(0.5))];
-    }
+    static T Interpolate(const T* positions, U index) { return positions[static_cast<int>(index + U(0.5))]; }
 };
 
 // Linear between the two neighbours; the one guard after the last sample repeats it, so the

@@ -50,29 +50,29 @@ public:
     // Builds the table as TLookupTable does: sampled from the function, or zeroed without one.
     explicit TLUTFunction(int count = 0, typename TTable::SampledFunction function = nullptr, float min = 0,
                           float max = 0)
-        : m_table(count, function, min, max)
+        : m_Table(count, function, min, max)
     {
     }
     TLUTFunction(const TLUTFunction& other) = default;
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
-        return stream.WriteObject("table", Serialization::TLookupTableSerializer<TTable>(&m_table));
+        return stream.WriteObject("table", Serialization::TLookupTableSerializer<TTable>(&m_Table));
     }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
-        Serialization::TLookupTableDeSerializer<TTable> reader(&m_table);
+        Serialization::TLookupTableDeSerializer<TTable> reader(&m_Table);
         return stream.ReadObject("table", reader);
     }
     const char* GetTypeName() const override { return ClassId; }
-    float Evaluate(float x) const override { return m_table.Lookup(x); }
+    float Evaluate(float x) const override { return m_Table.Lookup(x); }
     IFunction* Clone() const override { return new TLUTFunction(*this); }
 
-    TTable& GetTable() { return m_table; }
-    const TTable& GetTable() const { return m_table; }
+    TTable& GetTable() { return m_Table; }
+    const TTable& GetTable() const { return m_Table; }
 
 private:
-    TTable m_table;
+    TTable m_Table;
 };
 
 using NearestLUTFunction = TLUTFunction<NearestLookupTable>;

@@ -30,89 +30,89 @@ public:
     TLookupTable(const TLookupTable& other) = default;
     TLookupTable& operator=(const TLookupTable& other) = default;
 
-    int GetCount() const override { return m_count; }
+    int GetCount() const override { return m_Count; }
     // Changes the count; the first samples are kept, new ones hold 0 and the guards are not
     // rewritten (see UpdateGuards).
     void SetCount(int count) override;
 
-    T GetMin() const { return m_min; }
-    T GetMax() const { return m_max; }
+    T GetMin() const { return m_Min; }
+    T GetMax() const { return m_Max; }
     // Samples per unit of x: (count - 1) / (max - min), recomputed only while min and max differ.
-    T GetScale() const { return m_scale; }
+    T GetScale() const { return m_Scale; }
     void SetMin(T min);
     void SetMax(T max);
 
     // The interpolated value at x; x is clamped to [min, max] and a NaN x reads as min.
-    T Lookup(T x) const { return InterpolateAt((Clamp(x) - m_min) * m_scale); }
+    T Lookup(T x) const { return InterpolateAt((Clamp(x) - m_Min) * m_Scale); }
 
     // x held within [min, max]; NaN gives min.
-    T Clamp(T x) const { return x > m_max ? m_max : (x > m_min ? x : m_min); }
+    T Clamp(T x) const { return x > m_Max ? m_Max : (x > m_Min ? x : m_Min); }
     // The interpolated value at a fractional sample index, held within [0, count - 1] (NaN reads
     // sample 0); 0 for a table without samples.
     T InterpolateAt(T index) const;
 
     // Sample 0 of the store, for owners that write samples in place (and then call UpdateGuards).
-    T* GetSamples() { return m_store.data() + FirstPosition; }
-    const T* GetSamples() const { return m_store.data() + FirstPosition; }
+    T* GetSamples() { return m_Store.data() + FirstPosition; }
+    const T* GetSamples() const { return m_Store.data() + FirstPosition; }
     // Store position 0, where the interpolator reads.
-    const T* GetPositions() const { return m_store.data(); }
+    const T* GetPositions() const { return m_Store.data(); }
     // Copies the end samples into the guard positions (0 in a table without samples).
     void UpdateGuards();
 
 private:
     void UpdateScale();
 
-    int m_count = 0;
-    std::vector<T> m_store;
-    T m_min = T(0);
-    T m_max = T(0);
-    T m_scale = T(0);
-    T m_lastIndex = T(0);
+    int m_Count = 0;
+    std::vector<T> m_Store;
+    T m_Min = T(0);
+    T m_Max = T(0);
+    T m_Scale = T(0);
+    T m_LastIndex = T(0);
 };
 
 template <typename T, typename TInterpolator>
 TLookupTable<T, TInterpolator>::TLookupTable(int count, SampledFunction function, T min, T max)
-    : m_count(std::clamp(count, 0, MaxCount)), m_store(static_cast<size_t>(m_count + GuardCount), T(0)),
-      m_lastIndex(static_cast<T>(m_count - 1))
+    : m_Count(std::clamp(count, 0, MaxCount)), m_Store(static_cast<size_t>(m_Count + GuardCount), T(0)),
+      m_LastIndex(static_cast<T>(m_Count - 1))
 {
     if (!function) {
         SetMin(min);
         SetMax(max);
         return;
     }
-    m_min = min;
-    m_max = max;
+    m_Min = min;
+    m_Max = max;
     UpdateScale();
-    const T step = T(1) / static_cast<T>(m_count - 1);
+    const T step = T(1) / static_cast<T>(m_Count - 1);
     T* samples = GetSamples();
-    for (int k = 0; k < m_count; ++k)
+    for (int k = 0; k < m_Count; ++k)
         samples[k] = function((max - min) * step * static_cast<T>(k) + min);
     if constexpr (FirstPosition > 0)
-        m_store[0] = function(min);
-    for (int g = m_count + FirstPosition; g < m_count + GuardCount; ++g)
-        m_store[g] = function(max);
+        m_Store[0] = function(min);
+    for (int g = m_Count + FirstPosition; g < m_Count + GuardCount; ++g)
+        m_Store[g] = function(max);
 }
 
 template <typename T, typename TInterpolator>
 void TLookupTable<T, TInterpolator>::SetCount(int count)
 {
-    m_count = std::clamp(count, 0, MaxCount);
-    m_store.resize(static_cast<size_t>(m_count + GuardCount), T(0));
-    m_lastIndex = static_cast<T>(m_count - 1);
+    m_Count = std::clamp(count, 0, MaxCount);
+    m_Store.resize(static_cast<size_t>(m_Count + GuardCount), T(0));
+    m_LastIndex = static_cast<T>(m_Count - 1);
     UpdateScale();
 }
 
 template <typename T, typename TInterpolator>
 void TLookupTable<T, TInterpolator>::SetMin(T min)
 {
-    m_min = min;
+    m_Min = min;
     UpdateScale();
 }
 
 template <typename T, typename TInterpolator>
 void TLookupTable<T, TInterpolator>::SetMax(T max)
 {
-    m_max = max;
+    m_Max = max;
     UpdateScale();
 }
 
@@ -120,33 +120,33 @@ template <typename T, typename TInterpolator>
 void TLookupTable<T, TInterpolator>::UpdateScale()
 {
     // Ordered not-equal: neither bound is NaN and they differ.
-    if (m_min < m_max || m_min > m_max)
-        m_scale = static_cast<T>(m_count - 1) / (m_max - m_min);
+    if (m_Min < m_Max || m_Min > m_Max)
+        m_Scale = static_cast<T>(m_Count - 1) / (m_Max - m_Min);
 }
 
 template <typename T, typename TInterpolator>
 T TLookupTable<T, TInterpolator>::InterpolateAt(T index) const
 {
-    if (m_count <= 0)
+    if (m_Count <= 0)
         return T(0);
     // A range too wide for a float, or an infinite or NaN bound, can make the index leave the
     // table; the guards only cover the ends.
     if (!(index >= T(0)))
         index = T(0);
-    else if (index > m_lastIndex)
-        index = m_lastIndex;
-    return TInterpolator::Interpolate(m_store.data(), index);
+    else if (index > m_LastIndex)
+        index = m_LastIndex;
+    return TInterpolator::Interpolate(m_Store.data(), index);
 }
 
 template <typename T, typename TInterpolator>
 void TLookupTable<T, TInterpolator>::UpdateGuards()
 {
-    const T first = m_count > 0 ? m_store[FirstPosition] : T(0);
-    const T last = m_count > 0 ? m_store[FirstPosition + m_count - 1] : T(0);
+    const T first = m_Count > 0 ? m_Store[FirstPosition] : T(0);
+    const T last = m_Count > 0 ? m_Store[FirstPosition + m_Count - 1] : T(0);
     if constexpr (FirstPosition > 0)
-        m_store[0] = first;
-    for (int g = m_count + FirstPosition; g < m_count + GuardCount; ++g)
-        m_store[g] = last;
+        m_Store[0] = first;
+    for (int g = m_Count + FirstPosition; g < m_Count + GuardCount; ++g)
+        m_Store[g] = last;
 }
 
 }  // namespace Zephal::Core

@@ -17,28 +17,28 @@ template <class TTable>
 class TLookupTableSerializer : public ISerialize
 {
 public:
-    explicit TLookupTableSerializer(const TTable* table) : m_table(table) {}
+    explicit TLookupTableSerializer(const TTable* table) : m_Table(table) {}
 
     bool Serialize(IWriteDataStream& stream) const override
     {
         static_assert(sizeof(typename TTable::ValueType) == 4, "samples are stored as 32-bit floats");
-        const int count = m_table->GetCount();
-        bool result = stream.WriteFloat("min", m_table->GetMin());
-        result = stream.WriteFloat("max", m_table->GetMax()) && result;
+        const int count = m_Table->GetCount();
+        bool result = stream.WriteFloat("min", m_Table->GetMin());
+        result = stream.WriteFloat("max", m_Table->GetMax()) && result;
         result = stream.WriteInt("valuesCount", count) && result;
-        result = stream.WriteData("values", m_table->GetSamples(), count * 4) && result;
+        result = stream.WriteData("values", m_Table->GetSamples(), count * 4) && result;
         return result;
     }
 
 private:
-    const TTable* m_table;
+    const TTable* m_Table;
 };
 
 template <class TTable>
 class TLookupTableDeSerializer : public IDeSerialize
 {
 public:
-    explicit TLookupTableDeSerializer(TTable* table) : m_table(table) {}
+    explicit TLookupTableDeSerializer(TTable* table) : m_Table(table) {}
 
     // A block whose length does not hold exactly "valuesCount" samples is ignored: the table keeps
     // its count and samples (the range read before still applies) and the read still counts.
@@ -48,11 +48,11 @@ public:
         T min = T(0);
         const bool minRead = stream.ReadFloat("min", min);
         if (minRead)
-            m_table->SetMin(min);
+            m_Table->SetMin(min);
         T max = T(0);
         const bool maxRead = stream.ReadFloat("max", max);
         if (maxRead)
-            m_table->SetMax(max);
+            m_Table->SetMax(max);
 
         int count = 0;
         const bool countRead = stream.ReadInt("valuesCount", count);
@@ -62,10 +62,10 @@ public:
             int size = 0;
             valuesRead = stream.ReadData("values", data, size);
             if (valuesRead && HoldsExactly(data, size, count)) {
-                m_table->SetCount(count);
+                m_Table->SetCount(count);
                 if (count > 0)
-                    std::memcpy(m_table->GetSamples(), data, static_cast<size_t>(count) * sizeof(T));
-                m_table->UpdateGuards();
+                    std::memcpy(m_Table->GetSamples(), data, static_cast<size_t>(count) * sizeof(T));
+                m_Table->UpdateGuards();
             }
             delete[] static_cast<char*>(data);
         }
@@ -83,7 +83,7 @@ private:
         return static_cast<std::int64_t>(size) == static_cast<std::int64_t>(count) * 4;
     }
 
-    TTable* m_table;
+    TTable* m_Table;
 };
 
 }  // namespace Zephal::Serialization

@@ -85,10 +85,7 @@ public:
 
     // From now on the aggregate evaluates through a program compiled from its tree, when the
     // compiler knows its class; the live constants are the placeholders whose values may change.
-    void CompileEvaluation(const CLiveConstants& live)
-    {
-        m_Compiled.Compile(static_cast<const T&>(*this), live);
-    }
+    void CompileEvaluation(const CLiveConstants& live) { m_Compiled.Compile(static_cast<const T&>(*this), live); }
     const CCompiledFormula* GetCompiledEvaluation() const { return m_Compiled.GetProgram(); }
 
 protected:

@@ -53,10 +53,7 @@ public:
 
     // From now on the combination evaluates through a program compiled from its tree; the live
     // constants are the placeholders whose values may still change.
-    void CompileEvaluation(const CLiveConstants& live)
-    {
-        m_Compiled.Compile(static_cast<const T&>(*this), live);
-    }
+    void CompileEvaluation(const CLiveConstants& live) { m_Compiled.Compile(static_cast<const T&>(*this), live); }
     const CCompiledFormula* GetCompiledEvaluation() const { return m_Compiled.GetProgram(); }
 
     // A new default operand, owned by the caller, used in place of one that cannot be read.
@@ -71,10 +68,8 @@ protected:
 
     // The copy of a clone: fresh clones of the three parts, owned.
     explicit TNFunctionsCombination(const TNFunctionsCombination* source)
-        : m_Func1(source->m_Func1->Clone()),
-          m_Func2(source->m_Func2->Clone()),
-          m_CombineFunction(source->m_CombineFunction->Clone()),
-          m_Owned(1)
+        : m_Func1(source->m_Func1->Clone()), m_Func2(source->m_Func2->Clone()),
+          m_CombineFunction(source->m_CombineFunction->Clone()), m_Owned(1)
     {
     }
 

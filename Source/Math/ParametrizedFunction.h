@@ -137,10 +137,7 @@ public:
 
     INameIterator* GetConstantParameterNames() const override { return NamesOf(m_ConstantPlaceholders); }
     INameIterator* GetFunctionParameterNames() const override { return NamesOf(m_FunctionPlaceholders); }
-    INameIterator* GetBinaryFunctionParameterNames() const override
-    {
-        return NamesOf(m_BinaryFunctionPlaceholders);
-    }
+    INameIterator* GetBinaryFunctionParameterNames() const override { return NamesOf(m_BinaryFunctionPlaceholders); }
 
 private:
     static constexpr std::size_t kBucketHint = 100;

@@ -31,16 +31,16 @@ Curve CloneOf(const Curve& curve)
 
 }  // namespace
 
-CSweptCurvesFunction::CSweptCurvesFunction() : m_default(new CConstantFunction(0))
+CSweptCurvesFunction::CSweptCurvesFunction() : m_Default(new CConstantFunction(0))
 {
 }
 
 CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction& other)
-    : m_default(CloneOf(other.m_default)), m_ring(other.m_ring)
+    : m_Default(CloneOf(other.m_Default)), m_Ring(other.m_Ring)
 {
-    m_curves.reserve(other.m_curves.size());
-    for (const Curve& curve : other.m_curves)
-        m_curves.push_back(CloneOf(curve));
+    m_Curves.reserve(other.m_Curves.size());
+    for (const Curve& curve : other.m_Curves)
+        m_Curves.push_back(CloneOf(curve));
 }
 
 CSweptCurvesFunction::~CSweptCurvesFunction() = default;
@@ -48,37 +48,37 @@ CSweptCurvesFunction::~CSweptCurvesFunction() = default;
 void CSweptCurvesFunction::SetCapacity(int capacity)
 {
     const int size = CSweptRing::RingSizeFor(capacity);
-    m_curves.clear();
-    m_curves.resize(static_cast<std::size_t>(size));
-    m_ring.Reset(size);
+    m_Curves.clear();
+    m_Curves.resize(static_cast<std::size_t>(size));
+    m_Ring.Reset(size);
 }
 
 bool CSweptCurvesFunction::AddSample(float time, const IFunction& curve)
 {
-    if (!m_ring.Accepts(time))
+    if (!m_Ring.Accepts(time))
         return false;
     Curve clone(curve.Clone());
-    m_curves[static_cast<std::size_t>(m_ring.Advance(time))] = std::move(clone);
+    m_Curves[static_cast<std::size_t>(m_Ring.Advance(time))] = std::move(clone);
     return true;
 }
 
 void CSweptCurvesFunction::SetDefaultFunction(const IFunction& function)
 {
-    m_default.reset(function.Clone());
+    m_Default.reset(function.Clone());
 }
 
 float CSweptCurvesFunction::EvaluateSlot(int slot, float x) const
 {
-    const Curve& curve = m_curves[static_cast<std::size_t>(slot)];
-    return curve ? curve->Evaluate(x) : m_default->Evaluate(x);
+    const Curve& curve = m_Curves[static_cast<std::size_t>(slot)];
+    return curve ? curve->Evaluate(x) : m_Default->Evaluate(x);
 }
 
 float CSweptCurvesFunction::Evaluate(float t, float x) const
 {
-    const CSweptRing::CBracket bracket = m_ring.Find(t);
+    const CSweptRing::CBracket bracket = m_Ring.Find(t);
     switch (bracket.kind) {
     case CSweptRing::CBracket::Newest:
-        return EvaluateSlot(m_ring.GetCurrentIndex(), x);
+        return EvaluateSlot(m_Ring.GetCurrentIndex(), x);
     case CSweptRing::CBracket::Between: {
         const float b = EvaluateSlot(bracket.b, x);
         const float a = EvaluateSlot(bracket.a, x);
@@ -87,36 +87,36 @@ float CSweptCurvesFunction::Evaluate(float t, float x) const
     case CSweptRing::CBracket::Default:
         break;
     }
-    return m_default->Evaluate(x);
+    return m_Default->Evaluate(x);
 }
 
 bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) const
 {
     bool result = stream.WriteInt("version", 1);
-    result = stream.WriteObject("values", TColumnSerializer(m_curves, "value", WriteCurve)) && result;
-    result = m_ring.Serialize(stream) && result;
-    result = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(m_default.get())) && result;
+    result = stream.WriteObject("values", TColumnSerializer(m_Curves, "value", WriteCurve)) && result;
+    result = m_Ring.Serialize(stream) && result;
+    result = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(m_Default.get())) && result;
     return result;
 }
 
 bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    m_curves.clear();
-    m_default.reset();
+    m_Curves.clear();
+    m_Default.reset();
     // The version is read but, unlike the value history, does not count towards the result.
     int version = 0;
     stream.ReadInt("version", version);
-    TColumnDeSerializer reader(m_curves, "value", ReadCurve);
+    TColumnDeSerializer reader(m_Curves, "value", ReadCurve);
     bool result = stream.ReadObject("values", reader);
-    result = m_ring.DeSerialize(stream) && result;
+    result = m_Ring.DeSerialize(stream) && result;
     Curve defaultCurve;
     result = ReadCurve(stream, "defaultValue", defaultCurve) && defaultCurve && result;
-    m_default = defaultCurve ? std::move(defaultCurve) : Curve(new CConstantFunction(0));
-    if (m_ring.IsConsistent(m_curves.size()))
+    m_Default = defaultCurve ? std::move(defaultCurve) : Curve(new CConstantFunction(0));
+    if (m_Ring.IsConsistent(m_Curves.size()))
         return result;
-    m_curves.clear();
-    m_ring.Discard();
-    m_default.reset(new CConstantFunction(0));
+    m_Curves.clear();
+    m_Ring.Discard();
+    m_Default.reset(new CConstantFunction(0));
     return false;
 }
 

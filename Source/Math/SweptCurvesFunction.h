@@ -31,7 +31,7 @@ public:
     // Appends a clone of the curve; false, with nothing changed, when the ring has no slots or the
     // time does not exceed the newest time.
     bool AddSample(float time, const IFunction& curve);
-    void SetDuration(float duration) { m_ring.SetDuration(duration); }
+    void SetDuration(float duration) { m_Ring.SetDuration(duration); }
     // Holds a clone of the function as the default.
     void SetDefaultFunction(const IFunction& function);
 
@@ -43,14 +43,14 @@ public:
     float Evaluate(float t, float x) const override;
     IBinaryFunction* Clone() const override { return new CSweptCurvesFunction(*this); }
 
-    const CSweptRing& GetRing() const { return m_ring; }
+    const CSweptRing& GetRing() const { return m_Ring; }
 
 private:
     float EvaluateSlot(int slot, float x) const;
 
-    std::unique_ptr<IFunction> m_default;
-    std::vector<std::unique_ptr<IFunction>> m_curves;
-    CSweptRing m_ring;
+    std::unique_ptr<IFunction> m_Default;
+    std::vector<std::unique_ptr<IFunction>> m_Curves;
+    CSweptRing m_Ring;
 };
 
 }  // namespace Zephal::Math

@@ -31,58 +31,58 @@ int CSweptRing::RingSizeFor(int capacity)
 
 void CSweptRing::Reset(int ringSize)
 {
-    m_times.assign(static_cast<std::size_t>(ringSize), 0.0f);
-    m_mask = ringSize - 1;
-    m_current = -1;
-    m_count = 0;
+    m_Times.assign(static_cast<std::size_t>(ringSize), 0.0f);
+    m_Mask = ringSize - 1;
+    m_Current = -1;
+    m_Count = 0;
 }
 
 void CSweptRing::Discard()
 {
-    m_times.clear();
-    m_mask = 0;
-    m_current = -1;
-    m_count = 0;
+    m_Times.clear();
+    m_Mask = 0;
+    m_Current = -1;
+    m_Count = 0;
 }
 
 bool CSweptRing::Accepts(float time) const
 {
-    if (m_times.empty())
+    if (m_Times.empty())
         return false;
-    return m_count == 0 || time > m_times[static_cast<std::size_t>(m_current)];
+    return m_Count == 0 || time > m_Times[static_cast<std::size_t>(m_Current)];
 }
 
 int CSweptRing::Advance(float time)
 {
-    m_current = (m_current + 1) & m_mask;
-    m_count = std::min(m_count + 1, GetSize());
-    m_times[static_cast<std::size_t>(m_current)] = time;
-    if (m_count > 1) {
-        const float oldest = Time(static_cast<std::int64_t>(m_current) - m_count + 1);
-        m_pointsPerSecond = static_cast<float>(m_count - 1) / (time - oldest);
+    m_Current = (m_Current + 1) & m_Mask;
+    m_Count = std::min(m_Count + 1, GetSize());
+    m_Times[static_cast<std::size_t>(m_Current)] = time;
+    if (m_Count > 1) {
+        const float oldest = Time(static_cast<std::int64_t>(m_Current) - m_Count + 1);
+        m_PointsPerSecond = static_cast<float>(m_Count - 1) / (time - oldest);
     }
-    return m_current;
+    return m_Current;
 }
 
 CSweptRing::CBracket CSweptRing::Find(float d) const
 {
     CBracket bracket;
-    if (m_count == 0)
+    if (m_Count == 0)
         return bracket;
     if (d >= 0) {
         bracket.kind = CBracket::Newest;
         return bracket;
     }
-    if (m_count == 1)
+    if (m_Count == 1)
         return bracket;
 
-    const std::int64_t current = m_current;
-    const std::int64_t oldest = current - m_count + 1;
+    const std::int64_t current = m_Current;
+    const std::int64_t oldest = current - m_Count + 1;
     const float target = Time(current) + d;
 
     // Start where the average rate predicts; a prediction out of int range (or NaN) starts at the
     // oldest sample.
-    const double estimate = static_cast<double>(d * m_pointsPerSecond) + 0.5;
+    const double estimate = static_cast<double>(d * m_PointsPerSecond) + 0.5;
     std::int64_t i = oldest;
     if (estimate > -2147483648.0 && estimate < 2147483648.0)
         i = current + static_cast<std::int64_t>(estimate);
@@ -107,45 +107,45 @@ CSweptRing::CBracket CSweptRing::Find(float d) const
 
 bool CSweptRing::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    bool result = stream.WriteObject("times", TColumnSerializer(m_times, "time", WriteTime));
-    result = stream.WriteInt("currentIndex", m_current) && result;
-    result = stream.WriteInt("mask", m_mask) && result;
-    result = stream.WriteInt("pointsCount", m_count) && result;
-    result = stream.WriteFloat("duration", m_duration) && result;
-    result = stream.WriteFloat("pointsPerSecond", m_pointsPerSecond) && result;
+    bool result = stream.WriteObject("times", TColumnSerializer(m_Times, "time", WriteTime));
+    result = stream.WriteInt("currentIndex", m_Current) && result;
+    result = stream.WriteInt("mask", m_Mask) && result;
+    result = stream.WriteInt("pointsCount", m_Count) && result;
+    result = stream.WriteFloat("duration", m_Duration) && result;
+    result = stream.WriteFloat("pointsPerSecond", m_PointsPerSecond) && result;
     return result;
 }
 
 bool CSweptRing::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    m_times.clear();
-    TColumnDeSerializer reader(m_times, "time", ReadTime);
+    m_Times.clear();
+    TColumnDeSerializer reader(m_Times, "time", ReadTime);
     bool result = stream.ReadObject("times", reader);
-    result = stream.ReadInt("currentIndex", m_current) && result;
-    result = stream.ReadInt("mask", m_mask) && result;
-    result = stream.ReadInt("pointsCount", m_count) && result;
-    result = stream.ReadFloat("duration", m_duration) && result;
-    result = stream.ReadFloat("pointsPerSecond", m_pointsPerSecond) && result;
+    result = stream.ReadInt("currentIndex", m_Current) && result;
+    result = stream.ReadInt("mask", m_Mask) && result;
+    result = stream.ReadInt("pointsCount", m_Count) && result;
+    result = stream.ReadFloat("duration", m_Duration) && result;
+    result = stream.ReadFloat("pointsPerSecond", m_PointsPerSecond) && result;
     return result;
 }
 
 bool CSweptRing::IsConsistent(std::size_t columnLength) const
 {
-    const std::size_t n = m_times.size();
+    const std::size_t n = m_Times.size();
     if (columnLength != n)
         return false;
     // The state of a history never given a capacity (or emptied by a failed read) reads back as it
     // was written.
     if (n == 0)
-        return m_mask == 0 && m_count == 0 && m_current == -1;
+        return m_Mask == 0 && m_Count == 0 && m_Current == -1;
     if (n < 2 || !std::has_single_bit(n))
         return false;
-    if (static_cast<std::int64_t>(m_mask) + 1 != static_cast<std::int64_t>(n))
+    if (static_cast<std::int64_t>(m_Mask) + 1 != static_cast<std::int64_t>(n))
         return false;
     const int size = static_cast<int>(n);
-    if (m_count < 0 || m_count > size || m_current < -1 || m_current >= size)
+    if (m_Count < 0 || m_Count > size || m_Current < -1 || m_Current >= size)
         return false;
-    return (m_count == 0) == (m_current == -1);
+    return (m_Count == 0) == (m_Current == -1);
 }
 
 }  // namespace Zephal::Math

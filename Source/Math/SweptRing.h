@@ -41,12 +41,12 @@ public:
     // Empties the history and leaves it without slots (mask 0).
     void Discard();
 
-    int GetSize() const { return static_cast<int>(m_times.size()); }
-    int GetCount() const { return m_count; }
-    int GetCurrentIndex() const { return m_current; }
-    float GetPointsPerSecond() const { return m_pointsPerSecond; }
-    float GetDuration() const { return m_duration; }
-    void SetDuration(float duration) { m_duration = duration; }
+    int GetSize() const { return static_cast<int>(m_Times.size()); }
+    int GetCount() const { return m_Count; }
+    int GetCurrentIndex() const { return m_Current; }
+    float GetPointsPerSecond() const { return m_PointsPerSecond; }
+    float GetDuration() const { return m_Duration; }
+    void SetDuration(float duration) { m_Duration = duration; }
 
     // False when the ring has no slots, or when the history holds samples and time does not
     // exceed the newest time (a NaN time included).
@@ -57,7 +57,7 @@ public:
     // The bracket of a time offset d (negative into the past) among the samples held.
     CBracket Find(float d) const;
     // The slot of an unreduced index.
-    int Slot(std::int64_t index) const { return static_cast<int>(index & m_mask); }
+    int Slot(std::int64_t index) const { return static_cast<int>(index & m_Mask); }
 
     // "times", "currentIndex", "mask", "pointsCount", "duration", "pointsPerSecond".
     bool Serialize(Serialization::IWriteDataStream& stream) const;
@@ -69,14 +69,14 @@ public:
     bool IsConsistent(std::size_t columnLength) const;
 
 private:
-    float Time(std::int64_t index) const { return m_times[static_cast<std::size_t>(Slot(index))]; }
+    float Time(std::int64_t index) const { return m_Times[static_cast<std::size_t>(Slot(index))]; }
 
-    std::vector<float> m_times;
-    int m_current = -1;
-    int m_mask = 0;
-    int m_count = 0;
-    float m_duration = 0;
-    float m_pointsPerSecond = 0;
+    std::vector<float> m_Times;
+    int m_Current = -1;
+    int m_Mask = 0;
+    int m_Count = 0;
+    float m_Duration = 0;
+    float m_PointsPerSecond = 0;
 };
 
 // Writes a column in list form: itemName + "Count", then one item per slot named itemName and
@@ -86,16 +86,16 @@ class TColumnSerializer : public Serialization::ISerialize
 {
 public:
     TColumnSerializer(const TColumn& column, const char* itemName, TWriteItem writeItem)
-        : m_column(column), m_itemName(itemName), m_writeItem(writeItem)
+        : m_Column(column), m_ItemName(itemName), m_WriteItem(writeItem)
     {
     }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
 
 private:
-    const TColumn& m_column;
-    const char* m_itemName;
-    TWriteItem m_writeItem;
+    const TColumn& m_Column;
+    const char* m_ItemName;
+    TWriteItem m_WriteItem;
 };
 
 // Reads a column in list form. The column grows item by item, so a stored count promises no
@@ -106,40 +106,40 @@ class TColumnDeSerializer : public Serialization::IDeSerialize
 {
 public:
     TColumnDeSerializer(TColumn& column, const char* itemName, TReadItem readItem)
-        : m_column(column), m_itemName(itemName), m_readItem(readItem)
+        : m_Column(column), m_ItemName(itemName), m_ReadItem(readItem)
     {
     }
 
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
-    TColumn& m_column;
-    const char* m_itemName;
-    TReadItem m_readItem;
+    TColumn& m_Column;
+    const char* m_ItemName;
+    TReadItem m_ReadItem;
 };
 
 template <class TColumn, class TWriteItem>
 bool TColumnSerializer<TColumn, TWriteItem>::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    const std::string base(m_itemName);
-    bool result = stream.WriteInt((base + "Count").c_str(), static_cast<int>(m_column.size()));
-    for (std::size_t i = 0; i < m_column.size(); ++i)
-        result = m_writeItem(stream, (base + std::to_string(i)).c_str(), m_column[i]) && result;
+    const std::string base(m_ItemName);
+    bool result = stream.WriteInt((base + "Count").c_str(), static_cast<int>(m_Column.size()));
+    for (std::size_t i = 0; i < m_Column.size(); ++i)
+        result = m_WriteItem(stream, (base + std::to_string(i)).c_str(), m_Column[i]) && result;
     return result;
 }
 
 template <class TColumn, class TReadItem>
 bool TColumnDeSerializer<TColumn, TReadItem>::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    const std::string base(m_itemName);
+    const std::string base(m_ItemName);
     int count = 0;
     if (!stream.ReadInt((base + "Count").c_str(), count) || count < 0 || count > Serialization::kMaxStoredCount)
         return false;
     for (int i = 0; i < count; ++i) {
         typename TColumn::value_type item{};
-        if (!m_readItem(stream, (base + std::to_string(i)).c_str(), item))
+        if (!m_ReadItem(stream, (base + std::to_string(i)).c_str(), item))
             return false;
-        m_column.push_back(std::move(item));
+        m_Column.push_back(std::move(item));
     }
     return true;
 }

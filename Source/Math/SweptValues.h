@@ -27,8 +27,8 @@ public:
     // Appends a sample; false, with nothing changed, when the ring has no slots or the time does
     // not exceed the newest time.
     bool AddSample(float time, float value);
-    void SetDuration(float duration) { m_ring.SetDuration(duration); }
-    void SetDefaultValue(float value) { m_default = value; }
+    void SetDuration(float duration) { m_Ring.SetDuration(duration); }
+    void SetDefaultValue(float value) { m_Default = value; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     // A stored history whose columns disagree with each other or with its mask, or whose count
@@ -39,12 +39,12 @@ public:
     float Evaluate(float x) const override;
     IFunction* Clone() const override { return new CSweptValues(*this); }
 
-    const CSweptRing& GetRing() const { return m_ring; }
+    const CSweptRing& GetRing() const { return m_Ring; }
 
 private:
-    float m_default = 0;
-    std::vector<float> m_values;
-    CSweptRing m_ring;
+    float m_Default = 0;
+    std::vector<float> m_Values;
+    CSweptRing m_Ring;
 };
 
 }  // namespace Zephal::Math

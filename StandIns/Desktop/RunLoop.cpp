@@ -23,7 +23,9 @@ private:
 
 }  // namespace
 
-CRunLoop::CRunLoop() : m_Thread(std::this_thread::get_id()), m_Clock(&m_MonotonicClock) {}
+CRunLoop::CRunLoop() : m_Thread(std::this_thread::get_id()), m_Clock(&m_MonotonicClock)
+{
+}
 
 CRunLoop::~CRunLoop()
 {

@@ -73,8 +73,7 @@ public:
     // clock, a due timer, and runs what came. Returns how many calls and fires ran.
     int RunOnce(ERunLoopMode mode = ERunLoopMode::Default, int waitMs = 0);
     // Runs passes until done() holds or timeoutMs (real time) has passed; returns done().
-    bool RunUntil(const std::function<bool()>& done, ERunLoopMode mode = ERunLoopMode::Default,
-                  int timeoutMs = 5000);
+    bool RunUntil(const std::function<bool()>& done, ERunLoopMode mode = ERunLoopMode::Default, int timeoutMs = 5000);
     // Runs everything due by the time t: timers fire in the order of their fire times, the clock
     // stepping to each (a manual clock is moved; a real one is waited for), with the calls
     // performed meanwhile. Ends with the clock at t or later. Returns how many calls and fires ran.

@@ -4,7 +4,9 @@ namespace Zephal::Desktop {
 
 using Core::ICommand;
 
-CRunLoopTimerProvider::CRunLoopTimerProvider(std::shared_ptr<CRunLoop> loop) : m_Loop(std::move(loop)) {}
+CRunLoopTimerProvider::CRunLoopTimerProvider(std::shared_ptr<CRunLoop> loop) : m_Loop(std::move(loop))
+{
+}
 
 CRunLoopTimerProvider::~CRunLoopTimerProvider()
 {

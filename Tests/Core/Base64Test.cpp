@@ -19,8 +19,13 @@ struct Vector
 
 // The test vectors of RFC 4648, section 10.
 const Vector kRfcVectors[] = {
-    {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
 };
 
 TEST(Base64Test, EncodesTheRfcVectors)
@@ -75,7 +80,8 @@ TEST(Base64Test, RejectsMalformedTextAndLeavesTheSize)
         "====",      //
         "Zm=v",      // padding inside a group
         "Zm9-",      // the URL-safe alphabet is not this one
-        "\xC3\xA9" "ab",
+        "\xC3\xA9"
+        "ab",
     };
     for (const char* text : malformed) {
         int size = 1234;

@@ -125,11 +125,10 @@ TEST_P(SubStringTest, ClipsToTheSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SubStringTest,
-                         ::testing::Values(SubStringCase{"xyz", 1, 100, "yz", 3},
-                                           SubStringCase{"xyz", 0, 0, "x", 2},
-                                           SubStringCase{"xyz", 3, 5, "", 0},   // start at the end: freed
+                         ::testing::Values(SubStringCase{"xyz", 1, 100, "yz", 3}, SubStringCase{"xyz", 0, 0, "x", 2},
+                                           SubStringCase{"xyz", 3, 5, "", 0},  // start at the end: freed
                                            SubStringCase{"xyz", 9, 12, "", 0},
-                                           SubStringCase{"xyz", 2, 1, "", 0},   // empty range
+                                           SubStringCase{"xyz", 2, 1, "", 0},     // empty range
                                            SubStringCase{"xyz", -4, 1, "xy", 3},  // negative start
                                            SubStringCase{"", 0, 0, "", 0}));
 
@@ -230,8 +229,12 @@ TEST(CharStringTest, InsertPlacesTextBeforeThePosition)
         int position;
         const char* expected;
     } cases[] = {
-        {"world", "hello ", 0, "hello world"}, {"ac", "b", 1, "abc"},  {"ab", "c", 2, "abc"},
-        {"ab", "c", 3, "ab"},                  {"ab", "c", -1, "ab"},  {"ab", nullptr, 1, "ab"},
+        {"world", "hello ", 0, "hello world"},
+        {"ac", "b", 1, "abc"},
+        {"ab", "c", 2, "abc"},
+        {"ab", "c", 3, "ab"},
+        {"ab", "c", -1, "ab"},
+        {"ab", nullptr, 1, "ab"},
         {"", "x", 0, "x"},
     };
     for (const Case& c : cases) {
@@ -274,16 +277,13 @@ TEST_P(ReplaceTest, ReplacesNonOverlappingOccurrencesLeftToRight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReplaceTest,
-                         ::testing::Values(ReplaceCase{"xyz", "w", "v", 0, "xyz"},
-                                           ReplaceCase{"a.b.c", ".", "::", 2, "a::b::c"},
-                                           ReplaceCase{"qqqq", "qq", "q", 2, "qq"},
-                                           ReplaceCase{"aaa", "aa", "b", 1, "ba"},
-                                           ReplaceCase{"$x$", "$", "<dollar>", 2, "<dollar>x<dollar>"},
-                                           ReplaceCase{"abc", "", "z", 0, "abc"},
-                                           ReplaceCase{"abc", nullptr, "z", 0, "abc"},
-                                           ReplaceCase{"abc", "b", nullptr, 1, "ac"},
-                                           ReplaceCase{"", "a", "b", 0, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplaceTest,
+    ::testing::Values(ReplaceCase{"xyz", "w", "v", 0, "xyz"}, ReplaceCase{"a.b.c", ".", "::", 2, "a::b::c"},
+                      ReplaceCase{"qqqq", "qq", "q", 2, "qq"}, ReplaceCase{"aaa", "aa", "b", 1, "ba"},
+                      ReplaceCase{"$x$", "$", "<dollar>", 2, "<dollar>x<dollar>"},
+                      ReplaceCase{"abc", "", "z", 0, "abc"}, ReplaceCase{"abc", nullptr, "z", 0, "abc"},
+                      ReplaceCase{"abc", "b", nullptr, 1, "ac"}, ReplaceCase{"", "a", "b", 0, ""}));
 
 TEST(CharStringTest, ReplacingEverythingByNothingFreesTheBlock)
 {

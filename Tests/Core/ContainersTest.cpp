@@ -91,8 +91,8 @@ class CHoldsFirst : public TRefHolder<std::vector<int>>, public TRefHolder<std::
 public:
     // The held vector exists before the second base is built from it.
     CHoldsFirst()
-        : TRefHolder<std::vector<int>>(3, 7),
-          TRefHolder<std::string, 1>(std::to_string(TRefHolder<std::vector<int>>::GetHeld().size()))
+        : TRefHolder<std::vector<int>>(3, 7), TRefHolder<std::string, 1>(
+                                                  std::to_string(TRefHolder<std::vector<int>>::GetHeld().size()))
     {
     }
 };

@@ -19,14 +19,12 @@ constexpr const char* kFunctionInterfaceId = "{EC7456EE-AA8C-421c-B49E-3E5CA6519
 TEST(CoreClassesTest, RegistersTheDataBufferAsItselfOnly)
 {
     ASSERT_TRUE(Zephal::Runtime::RegisterCoreClasses());
-    std::unique_ptr<CDataBuffer> buffer(
-        static_cast<CDataBuffer*>(CreateObject(kDataBufferId, kDataBufferId)));
+    std::unique_ptr<CDataBuffer> buffer(static_cast<CDataBuffer*>(CreateObject(kDataBufferId, kDataBufferId)));
     ASSERT_NE(buffer, nullptr);
     EXPECT_STREQ(buffer->GetTypeName(), kDataBufferId);
     EXPECT_EQ(CreateObject(kDataBufferId, kFunctionInterfaceId), nullptr);
-    EXPECT_EQ(
-        CreateObject("{E39EF26D-BED5-40A7-8E3F-F563B4FC5CCE}", "{E39EF26D-BED5-40A7-8E3F-F563B4FC5CCE}"),
-        nullptr);
+    EXPECT_EQ(CreateObject("{E39EF26D-BED5-40A7-8E3F-F563B4FC5CCE}", "{E39EF26D-BED5-40A7-8E3F-F563B4FC5CCE}"),
+              nullptr);
 }
 
 TEST(CoreClassesTest, RegisteringAgainChangesNothing)
@@ -45,4 +43,4 @@ TEST(CoreClassesTest, CoreInterfaceIdentifiers)
                  "{DC3A7CEB-F679-4717-9E05-43AA308C0208}");
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,7 @@ TEST(DynamicObjectTest, TheFirstMemberOfANameStays)
         CDynamicObject object;
         EXPECT_TRUE(object.AddMember(new TOwnership<CProbe>(first, 1), "member"));
         EXPECT_FALSE(object.AddMember(new TOwnership<CProbe>(second, 1), "member"));
-        EXPECT_EQ(destroyed, 1); // the second holder and its object went at once
+        EXPECT_EQ(destroyed, 1);  // the second holder and its object went at once
         EXPECT_EQ(object.GetMember("member"), first);
         EXPECT_EQ(static_cast<const CDynamicObject&>(object).GetConstMember("member"), first);
         EXPECT_EQ(object.GetMember("absent"), nullptr);
@@ -85,4 +85,4 @@ TEST(DynamicObjectTest, MembersCanBeDynamicObjectsThemselves)
     EXPECT_EQ(found->GetMember("leaf"), leaf);
 }
 
-} // namespace
+}  // namespace

@@ -20,11 +20,11 @@ using StepVector = TDynamicVector<int, CStepGrowthStrategy, TMemoryCopier<int>>;
 
 struct CapacityCase
 {
-    int fromSize;      // size reached first (from an empty vector)
-    int expectFrom;    // capacity after that
-    int toSize;        // size asked next
+    int fromSize;    // size reached first (from an empty vector)
+    int expectFrom;  // capacity after that
+    int toSize;      // size asked next
     bool freeUnused;
-    int expectTo;      // capacity after that
+    int expectTo;  // capacity after that
 };
 
 void PrintTo(const CapacityCase& c, std::ostream* out)
@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StepGrowthTest,
                                            CapacityCase{4, 4, 10, false, 10},  // the size wins
                                            CapacityCase{10, 10, 9, true, 10},  // 9 is not below 10 - 1
                                            CapacityCase{10, 10, 8, true, 8},   // exactly the size
-                                           CapacityCase{10, 10, 8, false, 10},
-                                           CapacityCase{0, 0, 0, true, 0}));
+                                           CapacityCase{10, 10, 8, false, 10}, CapacityCase{0, 0, 0, true, 0}));
 
 TEST(StepGrowthTest, LargerStepGrowsByTheStep)
 {
@@ -148,7 +147,7 @@ TEST(NCDynamicVectorTest, DropsContentsWhenTheCapacityChangesOnly)
     EXPECT_EQ(v[0], "kept");
     ASSERT_TRUE(v.Resize(1, false));
     ASSERT_TRUE(v.Resize(2, false));
-    EXPECT_EQ(v[1], "kept too");  // past the size, still what it held
+    EXPECT_EQ(v[1], "kept too");      // past the size, still what it held
     ASSERT_TRUE(v.Resize(5, false));  // grows: contents dropped
     EXPECT_EQ(v.GetCapacity(), 8);
     EXPECT_EQ(v[0], "");

@@ -1,6 +1,6 @@
+#include "Core/EventProvider.h"
 #include "Core/CallbackHelper.h"
 #include "Core/Command.h"
-#include "Core/EventProvider.h"
 #include "Core/MTEventProvider.h"
 
 #include <functional>
@@ -27,9 +27,7 @@ using Zephal::System::CMTEventProvider;
 class CRecorder : public ICommand
 {
 public:
-    CRecorder(std::vector<std::string>& journal, std::string name) : m_Journal(journal), m_Name(std::move(name))
-    {
-    }
+    CRecorder(std::vector<std::string>& journal, std::string name) : m_Journal(journal), m_Name(std::move(name)) {}
     void Execute() override
     {
         m_Journal.push_back(m_Name);

@@ -1,5 +1,5 @@
-#include "Core/CriticalSection.h"
 #include "Core/Event.h"
+#include "Core/CriticalSection.h"
 #include "Core/WaitableEvent.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +22,8 @@ struct CDeadlineCase
 TEST(EventTest, DeadlineCarriesIntoTheNextSecond)
 {
     const CDeadlineCase cases[] = {
-        {10, 999000, 1, 11, 0},         // 1 ms before the end of a second
-        {10, 0, 0, 10, 0},
-        {10, 500000, 250, 10, 750000000},
-        {10, 999999, 2500, 13, 499999000},
-        {0, 0, 1000, 1, 0},
+        {10, 999000, 1, 11, 0},  // 1 ms before the end of a second
+        {10, 0, 0, 10, 0},      {10, 500000, 250, 10, 750000000}, {10, 999999, 2500, 13, 499999000}, {0, 0, 1000, 1, 0},
     };
     for (const CDeadlineCase& c : cases) {
         timeval now{c.seconds, c.microseconds};

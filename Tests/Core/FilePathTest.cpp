@@ -196,25 +196,25 @@ protected:
     {
         char pattern[] = "/tmp/filepathXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        m_Root = pattern;
     }
     void TearDown() override
     {
         // Remove what the tests made, deepest first.
         for (const char* leaf : {"/made/inner", "/made", "/file"}) {
-            const std::string path = m_root + leaf;
+            const std::string path = m_Root + leaf;
             if (rmdir(path.c_str()) != 0)
                 unlink(path.c_str());
         }
-        rmdir(m_root.c_str());
+        rmdir(m_Root.c_str());
     }
 
-    std::string m_root;
+    std::string m_Root;
 };
 
 TEST_F(FilePathFolderTest, CreatesTheLastComponentOwnerOnly)
 {
-    CFilePath folder(m_root.c_str());
+    CFilePath folder(m_Root.c_str());
     folder.Append("made");
     EXPECT_FALSE(folder.Exists());
     ASSERT_TRUE(folder.CreateFolder());
@@ -234,13 +234,13 @@ TEST_F(FilePathFolderTest, CreatesTheLastComponentOwnerOnly)
 
 TEST_F(FilePathFolderTest, RefusesWhatItCannotCreate)
 {
-    CFilePath nested(m_root.c_str());
+    CFilePath nested(m_Root.c_str());
     nested.Append("missing/inner");
     EXPECT_FALSE(nested.CreateFolder());
     EXPECT_FALSE(nested.Exists());
 
     // A file of that name is not a folder.
-    CFilePath file(m_root.c_str());
+    CFilePath file(m_Root.c_str());
     file.Append("file");
     FILE* handle = fopen(file.GetString(), "w");
     ASSERT_NE(handle, nullptr);
@@ -253,4 +253,4 @@ TEST_F(FilePathFolderTest, RefusesWhatItCannotCreate)
     EXPECT_FALSE(CFilePath::Exists(nullptr));
 }
 
-} // namespace
+}  // namespace

@@ -43,8 +43,8 @@ TEST(PointTest, InsideIncludesLeftAndTopEdgesOnly)
         C2DPoint point;
         bool inside;
     } cases[] = {
-        {{10, 20}, true},  {{14, 24}, true},  {{15, 22}, false}, {{12, 25}, false},
-        {{9, 22}, false},  {{12, 19}, false}, {{15, 25}, false},
+        {{10, 20}, true}, {{14, 24}, true},  {{15, 22}, false}, {{12, 25}, false},
+        {{9, 22}, false}, {{12, 19}, false}, {{15, 25}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.point.IsInside(r), c.inside) << c.point.x << "," << c.point.y;
@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntersectionCase{{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},
                       IntersectionCase{{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}},  // touching edges
                       IntersectionCase{{-5, -5, 10, 10}, {0, 0, 10, 10}, {0, 0, 5, 5}},
-                      IntersectionCase{{0, 0, INT_MAX, INT_MAX}, {INT_MAX - 1, 1, INT_MAX, 5},
-                                       {INT_MAX - 1, 1, 1, 5}}));
+                      IntersectionCase{
+                          {0, 0, INT_MAX, INT_MAX}, {INT_MAX - 1, 1, INT_MAX, 5}, {INT_MAX - 1, 1, 1, 5}}));
 
 struct SubtractCase
 {
@@ -132,16 +132,16 @@ TEST_P(SubtractTest, CutsOnlyWhereTheRestStaysOneRectangle)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SubtractTest,
-    ::testing::Values(SubtractCase{{10, 0, 20, 20}, {0, 0, 100, 5}, {10, 5, 20, 15}},     // top cut
-                      SubtractCase{{10, 0, 20, 20}, {0, 15, 100, 50}, {10, 0, 20, 15}},   // bottom cut
-                      SubtractCase{{10, 0, 20, 20}, {12, 2, 3, 3}, {10, 0, 20, 20}},      // inside
-                      SubtractCase{{10, 10, 20, 20}, {0, 0, 15, 15}, {10, 10, 20, 20}},   // corner
-                      SubtractCase{{10, 10, 20, 20}, {0, 0, 15, 100}, {15, 10, 15, 20}},  // left cut
-                      SubtractCase{{10, 10, 20, 20}, {25, 0, 50, 100}, {10, 10, 15, 20}}, // right cut
+    ::testing::Values(SubtractCase{{10, 0, 20, 20}, {0, 0, 100, 5}, {10, 5, 20, 15}},        // top cut
+                      SubtractCase{{10, 0, 20, 20}, {0, 15, 100, 50}, {10, 0, 20, 15}},      // bottom cut
+                      SubtractCase{{10, 0, 20, 20}, {12, 2, 3, 3}, {10, 0, 20, 20}},         // inside
+                      SubtractCase{{10, 10, 20, 20}, {0, 0, 15, 15}, {10, 10, 20, 20}},      // corner
+                      SubtractCase{{10, 10, 20, 20}, {0, 0, 15, 100}, {15, 10, 15, 20}},     // left cut
+                      SubtractCase{{10, 10, 20, 20}, {25, 0, 50, 100}, {10, 10, 15, 20}},    // right cut
                       SubtractCase{{10, 10, 20, 20}, {0, 0, 100, 100}, {10, 100, 20, -70}},  // covered
-                      SubtractCase{{10, 10, 20, 20}, {0, 40, 100, 5}, {10, 10, 20, 20}},  // below, apart
-                      SubtractCase{{10, 10, 20, 20}, {0, 0, 100, 10}, {10, 10, 20, 20}},  // touching top
-                      SubtractCase{{10, 10, 20, 20}, {12, 0, 3, 100}, {10, 10, 20, 20}}));  // splits it
+                      SubtractCase{{10, 10, 20, 20}, {0, 40, 100, 5}, {10, 10, 20, 20}},     // below, apart
+                      SubtractCase{{10, 10, 20, 20}, {0, 0, 100, 10}, {10, 10, 20, 20}},     // touching top
+                      SubtractCase{{10, 10, 20, 20}, {12, 0, 3, 100}, {10, 10, 20, 20}}));   // splits it
 
 TEST(RectangleTest, CoveredRectangleEndsWithNoHeight)
 {

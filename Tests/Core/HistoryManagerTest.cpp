@@ -56,8 +56,7 @@ public:
     bool DeSerialize(const IReadDataStream& stream) override
     {
         ++deserializeCount;
-        return stream.ReadFloat("gain", gain) & stream.ReadBool("bypass", bypass) &
-               stream.ReadObject("part", part);
+        return stream.ReadFloat("gain", gain) & stream.ReadBool("bypass", bypass) & stream.ReadObject("part", part);
     }
 
     float gain = 0.5f;
@@ -87,18 +86,17 @@ protected:
     CState m_State;
     CCounter m_UndoEvents;
     CCounter m_RedoEvents;
-    std::unique_ptr<CIncrementalHistoryManager> m_History =
-        std::make_unique<CIncrementalHistoryManager>(&m_State);
+    std::unique_ptr<CIncrementalHistoryManager> m_History = std::make_unique<CIncrementalHistoryManager>(&m_State);
 };
 
 struct CStep
 {
-    char operation; // S store after setting gain to value, U undo, R redo, C clear, M maximum := value
+    char operation;  // S store after setting gain to value, U undo, R redo, C clear, M maximum := value
     float value;
     int count;
     bool canUndo;
     bool canRedo;
-    int undoEvents; // totals so far
+    int undoEvents;  // totals so far
     int redoEvents;
     float gainAfter;
 };
@@ -142,20 +140,20 @@ TEST_F(HistoryFixture, StoreUndoRedoAndClearWithExactEvents)
     RunSteps(*m_History, m_State, m_UndoEvents, m_RedoEvents,
              {
                  // op  value count undo  redo  ue re gain
-                 {'S', 1.0f, 1, false, false, 0, 0, 1.0f}, // the single snapshot is the first: no event
-                 {'S', 2.0f, 2, true, false, 1, 0, 2.0f},  // undo became possible
-                 {'S', 2.0f, 2, true, false, 1, 0, 2.0f},  // unchanged: not stored, no event
-                 {'U', 0.0f, 2, false, true, 2, 1, 1.0f},  // back to the first state
-                 {'U', 0.0f, 2, false, true, 2, 1, 1.0f},  // nothing more to undo
-                 {'S', 1.0f, 2, false, true, 2, 1, 1.0f},  // unchanged: redo stays possible
+                 {'S', 1.0f, 1, false, false, 0, 0, 1.0f},  // the single snapshot is the first: no event
+                 {'S', 2.0f, 2, true, false, 1, 0, 2.0f},   // undo became possible
+                 {'S', 2.0f, 2, true, false, 1, 0, 2.0f},   // unchanged: not stored, no event
+                 {'U', 0.0f, 2, false, true, 2, 1, 1.0f},   // back to the first state
+                 {'U', 0.0f, 2, false, true, 2, 1, 1.0f},   // nothing more to undo
+                 {'S', 1.0f, 2, false, true, 2, 1, 1.0f},   // unchanged: redo stays possible
                  {'R', 0.0f, 2, true, false, 3, 2, 2.0f},
-                 {'R', 0.0f, 2, true, false, 3, 2, 2.0f}, // nothing more to redo
+                 {'R', 0.0f, 2, true, false, 3, 2, 2.0f},  // nothing more to redo
                  {'U', 0.0f, 2, false, true, 4, 3, 1.0f},
-                 {'S', 3.0f, 2, true, false, 5, 4, 3.0f}, // the redo snapshot is discarded
+                 {'S', 3.0f, 2, true, false, 5, 4, 3.0f},  // the redo snapshot is discarded
                  {'U', 0.0f, 2, false, true, 6, 5, 1.0f},
-                 {'C', 0.0f, 0, false, false, 6, 6, 1.0f}, // only redo was possible
+                 {'C', 0.0f, 0, false, false, 6, 6, 1.0f},  // only redo was possible
                  {'U', 0.0f, 0, false, false, 6, 6, 1.0f},
-                 {'S', 1.0f, 1, false, false, 6, 6, 1.0f}, // an empty history stores again
+                 {'S', 1.0f, 1, false, false, 6, 6, 1.0f},  // an empty history stores again
              });
 }
 
@@ -166,12 +164,12 @@ TEST_F(HistoryFixture, KeepsAtMostTheMaximum)
                  {'M', 2.0f, 0, false, false, 0, 0, 0.5f},
                  {'S', 1.0f, 1, false, false, 0, 0, 1.0f},
                  {'S', 2.0f, 2, true, false, 1, 0, 2.0f},
-                 {'S', 3.0f, 2, true, false, 1, 0, 3.0f}, // the first state is dropped
-                 {'U', 0.0f, 2, false, true, 2, 1, 2.0f}, // the second state is now the oldest
+                 {'S', 3.0f, 2, true, false, 1, 0, 3.0f},  // the first state is dropped
+                 {'U', 0.0f, 2, false, true, 2, 1, 2.0f},  // the second state is now the oldest
                  {'U', 0.0f, 2, false, true, 2, 1, 2.0f},
                  {'R', 0.0f, 2, true, false, 3, 2, 3.0f},
-                 {'M', 1.0f, 2, true, false, 3, 2, 3.0f},  // applied at the next store only
-                 {'S', 4.0f, 1, false, false, 4, 2, 4.0f}, // trimmed to one: undo no longer possible
+                 {'M', 1.0f, 2, true, false, 3, 2, 3.0f},   // applied at the next store only
+                 {'S', 4.0f, 1, false, false, 4, 2, 4.0f},  // trimmed to one: undo no longer possible
                  {'M', -1.0f, 1, false, false, 4, 2, 4.0f},
                  {'S', 5.0f, 2, true, false, 5, 2, 5.0f},
              });
@@ -215,7 +213,7 @@ TEST_F(HistoryFixture, FewerEqualValuesCountAsUnchanged)
 
 TEST_F(HistoryFixture, UpdateCurrentStateRewritesWithoutEvents)
 {
-    m_History->UpdateCurrentState(); // no snapshot yet: stores the first one
+    m_History->UpdateCurrentState();  // no snapshot yet: stores the first one
     EXPECT_EQ(m_History->GetCount(), 1);
 
     m_State.gain = 2.0f;
@@ -276,7 +274,7 @@ TEST_F(HistoryFixture, DestructionClearsWithItsNotifications)
     const int undoEvents = m_UndoEvents.count;
     const int redoEvents = m_RedoEvents.count;
     m_History.reset();
-    EXPECT_EQ(m_UndoEvents.count, undoEvents); // undo was not possible
+    EXPECT_EQ(m_UndoEvents.count, undoEvents);  // undo was not possible
     EXPECT_EQ(m_RedoEvents.count, redoEvents + 1);
 }
 
@@ -371,4 +369,4 @@ TEST(HistoryManagerTest, KeepsAMemoryObjectWithEveryKindOfValue)
     EXPECT_EQ(added, 2.0f);
 }
 
-} // namespace
+}  // namespace

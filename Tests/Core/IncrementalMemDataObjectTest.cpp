@@ -46,7 +46,7 @@ void WriteState(CIncrementalMemDataObject& snapshot, float gain, const CPair& pa
 TEST(IncrementalMemDataObjectTest, ReadsBackEveryKindStrictly)
 {
     CIncrementalMemDataObject snapshot;
-    EXPECT_FALSE(snapshot.IsUnchanged()); // no base
+    EXPECT_FALSE(snapshot.IsUnchanged());  // no base
     EXPECT_TRUE(snapshot.WriteBool("b", true));
     EXPECT_TRUE(snapshot.WriteInt("i", -7));
     EXPECT_TRUE(snapshot.WriteFloat("f", 0.25f));
@@ -198,8 +198,7 @@ TEST(IncrementalMemDataObjectTest, FloatsCompareByTheirBits)
         float before;
         float after;
         bool unchanged;
-    } cases[] = {
-        {0.5f, 0.5f, true}, {0.0f, -0.0f, false}, {nan, nan, true}, {1.0f, nan, false}, {nan, 1.0f, false}};
+    } cases[] = {{0.5f, 0.5f, true}, {0.0f, -0.0f, false}, {nan, nan, true}, {1.0f, nan, false}, {nan, 1.0f, false}};
     for (const auto& c : cases) {
         CIncrementalMemDataObject first;
         first.WriteFloat("v", c.before);
@@ -290,4 +289,4 @@ TEST(IncrementalDataBufferTest, GettersNeedTheirOwnKind)
     EXPECT_EQ(buffer.GetNestedObject(), nullptr);
 }
 
-} // namespace
+}  // namespace

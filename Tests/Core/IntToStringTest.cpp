@@ -1,5 +1,5 @@
-#include "Core/Color.h"
 #include "Core/IntToString.h"
+#include "Core/Color.h"
 
 #include <climits>
 
@@ -16,8 +16,8 @@ TEST(IntToStringTest, WritesPlainDecimalText)
     {
         int value;
         const char* text;
-    } cases[] = {{0, "0"}, {7, "7"}, {-42, "-42"}, {1234567, "1234567"}, {INT_MAX, "2147483647"},
-                 {INT_MIN, "-2147483648"}};
+    } cases[] = {
+        {0, "0"}, {7, "7"}, {-42, "-42"}, {1234567, "1234567"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     for (const Case& c : cases) {
         CCharString out("previous");
         IntToString(c.value, out, true);

@@ -128,8 +128,7 @@ TEST(MessageLoopThreadsTest, SendFromTheWorkerRunsNestedAtOnce)
         journal.Add("outer ends");
     });
     loop.Send(&outer, false);
-    EXPECT_EQ(journal.Get(),
-              (std::vector<std::string>{"outer begins", "inner", "owned inner", "outer ends"}));
+    EXPECT_EQ(journal.Get(), (std::vector<std::string>{"outer begins", "inner", "owned inner", "outer ends"}));
     EXPECT_EQ(outerThread, innerThread);
     EXPECT_NE(outerThread, std::this_thread::get_id());
 }

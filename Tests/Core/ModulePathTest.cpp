@@ -65,4 +65,4 @@ TEST(ModulePathTest, CopiesAreIndependent)
     EXPECT_EQ(std::string(copy.GetPath()), RunningExecutable());
 }
 
-} // namespace
+}  // namespace

@@ -46,7 +46,7 @@ public:
     struct CItem
     {
         const char* key;
-        const char* name; // null: not written
+        const char* name;  // null: not written
         const char* value;
     };
 
@@ -162,10 +162,10 @@ TEST(NamedAttributesSerializerTest, DamagedInputFailsAndChangesNothing)
     const CStoredForm cases[] = {
         CStoredForm(true, -1, {}),
         CStoredForm(true, -2147483647 - 1, {}),
-        CStoredForm(true, 2147483647, {{"0", "a", "1"}}),             // far more than stored
-        CStoredForm(true, 2, {{"0", "a", "1"}}),                      // item 1 missing
-        CStoredForm(true, 2, {{"0", "a", "1"}, {"1", nullptr, "2"}}), // name missing
-        CStoredForm(true, 1, {{"0", "a", nullptr}}),                  // value missing
+        CStoredForm(true, 2147483647, {{"0", "a", "1"}}),              // far more than stored
+        CStoredForm(true, 2, {{"0", "a", "1"}}),                       // item 1 missing
+        CStoredForm(true, 2, {{"0", "a", "1"}, {"1", nullptr, "2"}}),  // name missing
+        CStoredForm(true, 1, {{"0", "a", nullptr}}),                   // value missing
     };
     for (const CStoredForm& form : cases) {
         CMemDataObject memory;
@@ -198,4 +198,4 @@ TEST(NamedAttributesSerializerTest, ZeroCountAndExtraItems)
     EXPECT_EQ(PairsOf(target), (std::map<std::string, std::string>{{"a", "2"}}));
 }
 
-} // namespace
+}  // namespace

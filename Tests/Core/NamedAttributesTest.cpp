@@ -51,7 +51,7 @@ TEST(NamedAttributesTest, SetsReplacesAndRemoves)
     attributes.SetValue(nullptr, "ignored");
     EXPECT_EQ(attributes.GetValue(nullptr), nullptr);
     EXPECT_EQ(attributes.GetCount(), 2);
-    EXPECT_EQ(attributes.GetValue("A"), nullptr); // names are case-sensitive
+    EXPECT_EQ(attributes.GetValue("A"), nullptr);  // names are case-sensitive
 
     attributes.Remove("a");
     attributes.Remove("absent");
@@ -67,7 +67,7 @@ TEST(NamedAttributesTest, IteratorsWalkNamesAndValuesInStep)
     EXPECT_EQ(PairsOf(attributes), (std::map<std::string, std::string>{{"x", "1"}, {"y", "2"}, {"z", ""}}));
 
     std::unique_ptr<IConstValueIterator<const char*>> names(attributes.GetNamesIterator());
-    EXPECT_TRUE(names->IsDone()); // before the first entry
+    EXPECT_TRUE(names->IsDone());  // before the first entry
     EXPECT_EQ(names->GetValue(), nullptr);
     names->First();
     EXPECT_FALSE(names->IsDone());
@@ -97,8 +97,7 @@ TEST(NamedAttributesTest, CopiesAreIndependentAndCopyFromOverwrites)
 
     CNamedAttributes target = Make({{"a", "old"}, {"kept", "k"}});
     target.CopyFrom(source);
-    EXPECT_EQ(PairsOf(target),
-              (std::map<std::string, std::string>{{"a", "changed"}, {"b", "2"}, {"kept", "k"}}));
+    EXPECT_EQ(PairsOf(target), (std::map<std::string, std::string>{{"a", "changed"}, {"b", "2"}, {"kept", "k"}}));
     target.CopyFrom(target);
     EXPECT_EQ(target.GetCount(), 3);
 }
@@ -134,13 +133,13 @@ TEST(AttributeReadersTest, Colours)
         CColor expected;
     } cases[] = {
         {"#FF8000", CColor(255, 128, 0)},
-        {"FF8000", fallback},             // no '#'
-        {"#80FF0000", CColor(255, 0, 0)}, // bits above 23 ignored
-        {"x#123", CColor(0, 0, 0)},       // read from the second character: '#123' is not hex
+        {"FF8000", fallback},              // no '#'
+        {"#80FF0000", CColor(255, 0, 0)},  // bits above 23 ignored
+        {"x#123", CColor(0, 0, 0)},        // read from the second character: '#123' is not hex
         {"#", CColor(0, 0, 0)},
         {"#zz", CColor(0, 0, 0)},
         {"#12", CColor(0, 0, 0x12)},
-        {"#ffffffffffffffffffff", CColor(255, 255, 255)}, // beyond 32 bits: all ones
+        {"#ffffffffffffffffffff", CColor(255, 255, 255)},  // beyond 32 bits: all ones
         {"#1FFFFFFFF", CColor(255, 255, 255)},
         {"#00ff00 trailing", CColor(0, 255, 0)},
     };
@@ -157,11 +156,8 @@ TEST(AttributeReadersTest, Colours)
 
 TEST(AttributeReadersTest, PathsAndEquality)
 {
-    const CNamedAttributes attributes = Make({{"image", "img/a.png"},
-                                              {"absolute", "/abs/b.png"},
-                                              {"plain", "c.png"},
-                                              {"messy", "x\\\\y//z"},
-                                              {"e", ""}});
+    const CNamedAttributes attributes = Make(
+        {{"image", "img/a.png"}, {"absolute", "/abs/b.png"}, {"plain", "c.png"}, {"messy", "x\\\\y//z"}, {"e", ""}});
     const struct
     {
         const char* name;
@@ -193,8 +189,7 @@ TEST(AttributeReadersTest, PathsAndEquality)
 
 TEST(ExpandVariablesTest, ReplacesKnownReferences)
 {
-    const CNamedAttributes variables =
-        Make({{"a", "X"}, {"b", "Y"}, {"", "E"}, {"long", "a much longer value"}});
+    const CNamedAttributes variables = Make({{"a", "X"}, {"b", "Y"}, {"", "E"}, {"long", "a much longer value"}});
     const struct
     {
         const char* text;
@@ -202,14 +197,14 @@ TEST(ExpandVariablesTest, ReplacesKnownReferences)
         const char* expected;
     } cases[] = {
         {"p$a$q", true, "pXq"},
-        {"p$zz$a$", true, "p$zzX"}, // an unknown name's closing '$' opens the next reference
+        {"p$zz$a$", true, "p$zzX"},  // an unknown name's closing '$' opens the next reference
         {"p$a", false, "p$a"},
-        {"p$a$b$", true, "pXb$"}, // a replaced reference consumes its closing '$'
+        {"p$a$b$", true, "pXb$"},  // a replaced reference consumes its closing '$'
         {"$a$$b$", true, "XY"},
         {"$c$a$", true, "$cX"},
         {"$a$b", true, "Xb"},
         {"$a$$a$$a$", true, "XXX"},
-        {"$$", true, "E"}, // the empty name is a name like any other
+        {"$$", true, "E"},  // the empty name is a name like any other
         {"$long$!", true, "a much longer value!"},
         {"no reference", false, "no reference"},
         {"", false, ""},
@@ -249,4 +244,4 @@ TEST(ExpandVariablesTest, ExpandsEveryAttribute)
     EXPECT_FALSE(ExpandAttributeVariables(variables, empty, '$'));
 }
 
-} // namespace
+}  // namespace

@@ -52,7 +52,8 @@ TEST_F(ObjectsFactoryTest, CreatesTheClassSeenThroughTheNamedInterface)
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->GetSide(), 1);
 
-    std::unique_ptr<CSampleSquare> byId(static_cast<CSampleSquare*>(CObjectsFactory::Instance()->CreateById(kSquareId)));
+    std::unique_ptr<CSampleSquare> byId(
+        static_cast<CSampleSquare*>(CObjectsFactory::Instance()->CreateById(kSquareId)));
     ASSERT_NE(byId, nullptr);
     EXPECT_STREQ(byId->GetTypeName(), kSquareId);
 }

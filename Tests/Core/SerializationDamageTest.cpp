@@ -101,12 +101,14 @@ TEST(SerializationDamageTest, DocumentsThatMustNotLoad)
         {"deep behind lead bytes", "<r>" + Repeat("<a>x\xe0</", kMaxXmlDepth + 5)},
         {"deep behind a NUL in a multi-byte character",
          std::string("<r>\xe8\0n", 6) + Repeat("<a>", kMaxXmlDepth + 5) + Repeat("</a>", kMaxXmlDepth + 5) + "</r>"},
-        {"too many attributes", "<P " + [] {
-             std::string attributes;
-             for (int i = 0; i <= kMaxXmlAttributes; ++i)
-                 attributes += "a" + std::to_string(i) + "=\"\" ";
-             return attributes;
-         }() + "/>"},
+        {"too many attributes", "<P " +
+                                    [] {
+                                        std::string attributes;
+                                        for (int i = 0; i <= kMaxXmlAttributes; ++i)
+                                            attributes += "a" + std::to_string(i) + "=\"\" ";
+                                        return attributes;
+                                    }() +
+                                    "/>"},
     };
     for (const Case& c : cases) {
         CXmlDataObject object("P");

@@ -189,7 +189,8 @@ TEST_F(SerializersTest, AListAppendsWhatItReads)
     EXPECT_EQ(count, 2);
 
     NamedFloats read = {{"old", 1.0f}};
-    ASSERT_TRUE((TStdContainerDeSerializer<TSerializableNamedValue<float>, NamedFloats>(&read, "param").DeSerialize(stream)));
+    ASSERT_TRUE(
+        (TStdContainerDeSerializer<TSerializableNamedValue<float>, NamedFloats>(&read, "param").DeSerialize(stream)));
     ASSERT_EQ(read.size(), 3u);
     EXPECT_STREQ(read.back().GetName(), "pan");
     EXPECT_EQ(read.back().GetValue(), -1.0f);
@@ -203,7 +204,8 @@ TEST_F(SerializersTest, AListStopsAppendingAtTheFirstMissingItem)
     TStdContainerSerializer<NamedInts>(&written, "item").Serialize(stream);
     stream.Remove("item1");
     NamedInts read;
-    EXPECT_FALSE((TStdContainerDeSerializer<TSerializableNamedValue<int>, NamedInts>(&read, "item").DeSerialize(stream)));
+    EXPECT_FALSE(
+        (TStdContainerDeSerializer<TSerializableNamedValue<int>, NamedInts>(&read, "item").DeSerialize(stream)));
     ASSERT_EQ(read.size(), 1u);
     EXPECT_STREQ(read.front().GetName(), "a");
 

@@ -62,8 +62,7 @@ bool ReferenceMatch(const std::string& text, size_t t, const std::string& patter
     if (p == pattern.size())
         return t == text.size();
     if (pattern[p] == '*')
-        return ReferenceMatch(text, t, pattern, p + 1) ||
-               (t < text.size() && ReferenceMatch(text, t + 1, pattern, p));
+        return ReferenceMatch(text, t, pattern, p + 1) || (t < text.size() && ReferenceMatch(text, t + 1, pattern, p));
     return t < text.size() && text[t] == pattern[p] && ReferenceMatch(text, t + 1, pattern, p + 1);
 }
 
@@ -158,9 +157,15 @@ TEST(TextHelpersTest, ParseIntTakesABaseAndClampsOverflow)
         int consumed;
         int value;
     } cases[] = {
-        {"42", 10, 2, 42},          {"-17 apples", 10, 3, -17}, {"ff", 16, 2, 255},
-        {"0x1F", 0, 4, 31},         {"z", 10, 0, 0},            {"99999999999", 10, 11, INT_MAX},
-        {"-99999999999", 10, 12, INT_MIN}, {"12", 1, 0, 0},     {"12", 37, 0, 0},
+        {"42", 10, 2, 42},
+        {"-17 apples", 10, 3, -17},
+        {"ff", 16, 2, 255},
+        {"0x1F", 0, 4, 31},
+        {"z", 10, 0, 0},
+        {"99999999999", 10, 11, INT_MAX},
+        {"-99999999999", 10, 12, INT_MIN},
+        {"12", 1, 0, 0},
+        {"12", 37, 0, 0},
     };
     for (const Case& c : cases) {
         int out = 7;

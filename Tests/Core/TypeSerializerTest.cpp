@@ -106,11 +106,14 @@ TEST_F(TypeSerializerTest, FailedReadsHoldNoObjectAndLeakNothing)
         {"type missing", [](CMemDataObject& s) { s.Remove("type"); }},
         {"type unknown", [](CMemDataObject& s) { s.WriteString("type", "{00000000-0000-4000-8000-000000000000}"); }},
         {"type null", [](CMemDataObject& s) { s.WriteString("type", nullptr); }},
-        {"type of another case", [](CMemDataObject& s) { s.WriteString("type", "{0C1D2E3F-4A5B-4C6D-8E9F-A0B1C2D3E4F5}"); }},
-        {"type registered only as itself", [](CMemDataObject& s) { s.WriteString("type", "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}"); }},
+        {"type of another case",
+         [](CMemDataObject& s) { s.WriteString("type", "{0C1D2E3F-4A5B-4C6D-8E9F-A0B1C2D3E4F5}"); }},
+        {"type registered only as itself",
+         [](CMemDataObject& s) { s.WriteString("type", "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}"); }},
         {"type written as int", [](CMemDataObject& s) { s.WriteInt("type", 1); }},
         {"content missing", [](CMemDataObject& s) { s.Remove("content"); }},
-        {"content unreadable", [](CMemDataObject& s) { s.WriteString("type", CSampleBrokenShape::GetClassIdentifier()); }},
+        {"content unreadable",
+         [](CMemDataObject& s) { s.WriteString("type", CSampleBrokenShape::GetClassIdentifier()); }},
         {"content not an object", [](CMemDataObject& s) { s.WriteInt("content", 3); }},
     };
     CSampleSquare square(4);

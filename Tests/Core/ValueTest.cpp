@@ -1,6 +1,6 @@
+#include "Core/Value.h"
 #include "Core/Dirty.h"
 #include "Core/Enable.h"
-#include "Core/Value.h"
 
 #include <cmath>
 #include <limits>

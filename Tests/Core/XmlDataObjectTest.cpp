@@ -145,7 +145,8 @@ void WriteEveryValue(IWriteDataStream& values)
     values.WriteData("text", "xyz", 4);
     values.WriteData("noBytes", nullptr, 0);
     values.WriteObject("nested", CWriter([](IWriteDataStream& nested) {
-                           nested.WriteObject("inner", CWriter([](IWriteDataStream& inner) { inner.WriteInt("depth", 2); }));
+                           nested.WriteObject("inner",
+                                              CWriter([](IWriteDataStream& inner) { inner.WriteInt("depth", 2); }));
                            nested.WriteObject("nothing", CWriter([](IWriteDataStream&) {}));
                        }));
 }
@@ -392,7 +393,8 @@ TEST(XmlDataObjectTest, TheTypedLayoutNamesValuesByAttribute)
     EXPECT_EQ(SavedToFile(preset), ReadTestFile(TestDataPath("TypedLayoutFile.xml")));
 
     // Lookup goes by the "name" attribute, whatever the tag.
-    const std::string text = "<P><WHATEVER name=\"gain\">0.5</WHATEVER><OBJECT name=\"o\"><X name=\"v\">3</X></OBJECT></P>";
+    const std::string text =
+        "<P><WHATEVER name=\"gain\">0.5</WHATEVER><OBJECT name=\"o\"><X name=\"v\">3</X></OBJECT></P>";
     CXmlDataObject loaded("P", CXmlBaseDataObject::kLayoutTypedElements);
     ASSERT_TRUE(loaded.LoadFromMemory(text.data(), static_cast<int>(text.size())));
     float gain = 0.0f;
@@ -470,8 +472,8 @@ TEST(XmlDataObjectTest, TextsOfEveryKindRoundTrip)
     for (int c = 1; c < 128; ++c)
         allBytes += static_cast<char>(c);
     const std::string texts[] = {
-        "", "plain", "a<b & c", "&#x41;", "&amp;", "]]>", "-->", "  lead", "trail  ", " \tx\n\r", allBytes,
-        "\xe2\x82\xac \xf0\x9f\x8e\xb5",
+        "",    "plain",  "a<b & c", "&#x41;",   "&amp;",  "]]>",
+        "-->", "  lead", "trail  ", " \tx\n\r", allBytes, "\xe2\x82\xac \xf0\x9f\x8e\xb5",
     };
     for (const std::string& text : texts) {
         for (int mode = 0; mode < 3; ++mode) {
@@ -561,8 +563,7 @@ TEST(XmlDataObjectTest, NestingUpToTheParserLimitLoads)
         ASSERT_TRUE(CNested(depth - 2).Serialize(stored));
         const std::string saved = SavedToMemory(stored);
         CXmlDataObject loaded("P");
-        EXPECT_EQ(loaded.LoadFromMemory(saved.data(), static_cast<int>(saved.size())), depth <= kMaxXmlDepth)
-            << depth;
+        EXPECT_EQ(loaded.LoadFromMemory(saved.data(), static_cast<int>(saved.size())), depth <= kMaxXmlDepth) << depth;
     }
 }
 

@@ -210,10 +210,8 @@ TEST_F(CAnalyzerKernelForms, UpdateLevels)
             average[i] = -80.0f + 0.5f * i;
         }
         std::vector<float> instantAVX = instant, peakAVX = peak, averageAVX = average;
-        Kernels::UpdateLevelsGeneric(power.data(), count, settings, instant.data(), peak.data(),
-                                     average.data());
-        Kernels::UpdateLevelsAVX2(power.data(), count, settings, instantAVX.data(), peakAVX.data(),
-                                  averageAVX.data());
+        Kernels::UpdateLevelsGeneric(power.data(), count, settings, instant.data(), peak.data(), average.data());
+        Kernels::UpdateLevelsAVX2(power.data(), count, settings, instantAVX.data(), peakAVX.data(), averageAVX.data());
         EXPECT_TRUE(SameBits(instant, instantAVX)) << c.offsetGain;
         EXPECT_TRUE(SameBits(peak, peakAVX)) << c.offsetGain;
         EXPECT_TRUE(SameBits(average, averageAVX)) << c.offsetGain;
@@ -257,9 +255,8 @@ TEST(AnalyzerKernelsTest, LevelsMatchTheMathLibraryFormula)
     std::vector<float> instant(count), peak(count, -60.0f), average(count, -70.0f);
     Kernels::UpdateLevels(power.data(), count, settings, instant.data(), peak.data(), average.data());
     for (int i = 0; i < count; ++i) {
-        const float level = power[i] >= threshold
-                                ? 0.5f * static_cast<float>(20.0 * std::log10(static_cast<double>(power[i])))
-                                : floor;
+        const float level =
+            power[i] >= threshold ? 0.5f * static_cast<float>(20.0 * std::log10(static_cast<double>(power[i]))) : floor;
         ASSERT_LE(FloatSteps(instant[i], level), 1) << power[i];
         ASSERT_EQ(peak[i], std::max(-60.0f - decay, instant[i]));
         ASSERT_EQ(average[i], (averaged * -70.0f + instant[i]) * weight);

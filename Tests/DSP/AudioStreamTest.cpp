@@ -19,8 +19,7 @@ class CViews
 {
 public:
     CViews(std::vector<std::vector<float>>& channels, int stride = 1)
-        : m_Streams(new CAudioStream[channels.size()]),
-          m_Vector(static_cast<int>(channels.size()), m_Streams, true)
+        : m_Streams(new CAudioStream[channels.size()]), m_Vector(static_cast<int>(channels.size()), m_Streams, true)
     {
         for (size_t i = 0; i < channels.size(); ++i) {
             m_Streams[i].SetBuffer(channels[i].data());

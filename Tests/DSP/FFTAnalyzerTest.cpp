@@ -517,8 +517,8 @@ TEST(FFTAnalyzerTest, SlopeFollowsItsChangesAndNewBinCounts)
         float slope;
         float maxFrequency;
     };
-    for (const CStep& step : {CStep{1.5f, 22050}, CStep{-0.7f, 22050}, CStep{0.0f, 22050},
-                              CStep{-0.7f, 22050}, CStep{-0.7f, 11025}, CStep{1.5f, 20000}}) {
+    for (const CStep& step : {CStep{1.5f, 22050}, CStep{-0.7f, 22050}, CStep{0.0f, 22050}, CStep{-0.7f, 22050},
+                              CStep{-0.7f, 11025}, CStep{1.5f, 20000}}) {
         analyzer.SetUp(kRate, 1024, 0, 0, 1, step.maxFrequency);
         analyzer.SetSlope(step.slope);
         Feed(analyzer, input);
@@ -535,10 +535,10 @@ TEST(FFTAnalyzerTest, LevelsStayFiniteWhateverTheInput)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<std::vector<float>> inputs = {
-        std::vector<float>(512, FLT_MAX),         std::vector<float>(512, -FLT_MAX),
-        std::vector<float>(512, nan),             std::vector<float>(512, inf),
-        std::vector<float>(512, -inf),            std::vector<float>(512, FLT_TRUE_MIN),
-        std::vector<float>(512, FLT_MIN / 3),     Noise(512, 9),
+        std::vector<float>(512, FLT_MAX),     std::vector<float>(512, -FLT_MAX),
+        std::vector<float>(512, nan),         std::vector<float>(512, inf),
+        std::vector<float>(512, -inf),        std::vector<float>(512, FLT_TRUE_MIN),
+        std::vector<float>(512, FLT_MIN / 3), Noise(512, 9),
         std::vector<float>(512, 0.0f),
     };
     for (float release : {0.0f, 1000.0f}) {
@@ -588,7 +588,7 @@ TEST(FFTAnalyzerTest, UnusableSettingsAreRefusedOrHeldInRange)
     EXPECT_EQ(analyzer.GetFFTSize(), 512);
     EXPECT_EQ(analyzer.GetBinCount(), 256);
 
-    analyzer.SetUp(kRate, 512, 0, 0, -3, 22000);  // one frame
+    analyzer.SetUp(kRate, 512, 0, 0, -3, 22000);       // one frame
     analyzer.SetUp(kRate, 512, 0, 0, 1 << 30, 1e30f);  // at most N frames, bins up to the rate
     EXPECT_EQ(analyzer.GetBinCount(), 513);
     analyzer.SetUp(kRate, 512, 0, 0, 2, nan);

@@ -51,9 +51,10 @@ TEST_P(OrvaneMultiGrid, PeakFollowsTheSignal)
             inputs.GetVector()[c].SetSize(block);
             float* samples = inputs.GetVector()[c].GetData();
             for (int k = 0; k < block; ++k)
-                samples[k] = c == 1 ? 0.0f
-                                    : 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 *
-                                                                          double(done + k) / rate));
+                samples[k] =
+                    c == 1
+                        ? 0.0f
+                        : 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * double(done + k) / rate));
         }
         manager.Process(filter, Audio::DSP::CProcessData{&inputs, &outputs, block, &variations, nullptr});
         sync.AddSamples(block);

@@ -60,8 +60,8 @@ struct CRig
                 float* samples = inputs.GetVector()[c].GetData();
                 for (int k = 0; k < n; ++k)
                     samples[k] = hz == 0 ? 0.0f
-                                         : amplitude * static_cast<float>(std::sin(
-                                                           2 * std::numbers::pi * hz * double(phase + k) / rate));
+                                         : amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz *
+                                                                                   double(phase + k) / rate));
             }
             phase += n;
             RunBlock(n);
@@ -177,9 +177,9 @@ TEST(OrvaneMultiDescriptions, ParametersAsTheHostSeesThem)
 TEST(OrvaneMultiDescriptions, CurvesProcessAndProduct)
 {
     const char* const names[12] = {
-        "Instant Spectrum(1)",   "Max Spectrum(1)",       "Average Spectrum(1)", "Instant Spectrum(2)",
+        "Instant Spectrum(1)",   "Max Spectrum(1)",       "Average Spectrum(1)",   "Instant Spectrum(2)",
         "Max Spectrum(2)",       "Average Spectrum(2)",   "Instant Spectrum(Avg)", "Max Spectrum(Avg))",
-        "Average Spectrum(Avg)", "Instant Spectrum(Max)", "Max Spectrum(Max)",   "Average Spectrum(Max)",
+        "Average Spectrum(Avg)", "Instant Spectrum(Max)", "Max Spectrum(Max)",     "Average Spectrum(Max)",
     };
     COrvaneMulti filter;
     const auto& curves = filter.GetOutputCurveInfos();
@@ -295,8 +295,7 @@ TEST(OrvaneMulti, RepeatedParametersStayAppliedUntilSomethingChanges)
 {
     const auto releaseCoefficient = [](double rate, float releaseMs) {
         COrvaneMulti::CAnalyzer expected;
-        expected.SetUp(rate, 512, 0, static_cast<float>(static_cast<double>(releaseMs * 0.001f) * rate), 1,
-                       22000);
+        expected.SetUp(rate, 512, 0, static_cast<float>(static_cast<double>(releaseMs * 0.001f) * rate), 1, 22000);
         return expected.GetReleaseCoefficient();
     };
     CRig rig;
@@ -343,14 +342,13 @@ TEST(OrvaneMulti, InterleavedStreamsAnalyseLikeContiguousOnes)
             for (int k = 0; k < block; ++k) {
                 const double t = double(b * block + k) / 44100;
                 for (int c = 0; c < 2; ++c) {
-                    const float x =
-                        static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * (c ? 3000 : 700) * t));
+                    const float x = static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * (c ? 3000 : 700) * t));
                     frames[2 * k + c] = x;
                     contiguous.inputs.GetVector()[c].GetData()[k] = x;
                 }
             }
-            contiguous.filter.Process(CProcessData{&contiguous.inputs, &contiguous.outputs, block,
-                                                   &contiguous.variations, nullptr});
+            contiguous.filter.Process(
+                CProcessData{&contiguous.inputs, &contiguous.outputs, block, &contiguous.variations, nullptr});
             interleaved.filter.Process(
                 CProcessData{&strided, &interleaved.outputs, block, &interleaved.variations, nullptr});
         }
@@ -452,7 +450,8 @@ TEST(OrvaneMulti, CloneKeepsDescriptionsAndFlagsButNotCurves)
     EXPECT_EQ(copy->GetInputParamInfos().GetCount(), 12);
     EXPECT_STREQ(copy->GetOutputCurveInfos().GetAt(7).GetName(), "Max Spectrum(Avg))");
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(copy->GetOutputCurvesDirty().GetAt(i).IsDirty(), rig.filter.GetOutputCurvesDirty().GetAt(i).IsDirty());
+        EXPECT_EQ(copy->GetOutputCurvesDirty().GetAt(i).IsDirty(),
+                  rig.filter.GetOutputCurvesDirty().GetAt(i).IsDirty());
     EXPECT_TRUE(std::isfinite(copy->GetOutputCurves().GetValue(6).Evaluate(1000)));
 }
 

@@ -1,5 +1,5 @@
-#include "DSP/OutputDataSync.h"
 #include "DSP/ParamsValues.h"
+#include "DSP/OutputDataSync.h"
 #include "DSP/ParamsVariations.h"
 
 #include <climits>
@@ -63,8 +63,8 @@ TEST(ParamsVariationsTest, CompactDropsTrailingEntriesWithoutChange)
         int expected;
     };
     const std::vector<CCase> cases = {
-        {{{1, 2}, {0, 0}}, 1},      {{{1, 2}, {0, 0.5f}}, 2}, {{{0, 0}}, 1},
-        {{{1, 2}, {-0.0f, nan}}, 1}, {{{1, 2}, {0, -1e-30f}}, 2}, {{{1, 2}, {3, 4}, {0, 0}}, 2},
+        {{{1, 2}, {0, 0}}, 1},         {{{1, 2}, {0, 0.5f}}, 2},    {{{0, 0}}, 1},
+        {{{1, 2}, {-0.0f, nan}}, 1},   {{{1, 2}, {0, -1e-30f}}, 2}, {{{1, 2}, {3, 4}, {0, 0}}, 2},
         {{{1, 2}, {0, 0}, {0, 1}}, 3},
     };
     for (const CCase& c : cases) {
@@ -126,9 +126,9 @@ TEST(OutputDataSyncTest, ThresholdFromTheRates)
         int threshold;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const CCase& c : {CCase{44100, 50, 882}, CCase{48000, 7, 6857}, CCase{44100, 0, 0}, CCase{44100, nan, 0},
-                           CCase{44100, -50, 0}, CCase{44100, 1e-9, INT_MAX}, CCase{nan, 50, 0},
-                           CCase{44100, std::numeric_limits<double>::infinity(), 0}}) {
+    for (const CCase& c :
+         {CCase{44100, 50, 882}, CCase{48000, 7, 6857}, CCase{44100, 0, 0}, CCase{44100, nan, 0}, CCase{44100, -50, 0},
+          CCase{44100, 1e-9, INT_MAX}, CCase{nan, 50, 0}, CCase{44100, std::numeric_limits<double>::infinity(), 0}}) {
         COutputDataSync sync;
         sync.SetRefreshRate(c.hz);
         sync.SetSampleRate(c.rate);

@@ -1,5 +1,5 @@
-#include "DSP/FFTKernels.h"
 #include "DSP/RealFFT.h"
+#include "DSP/FFTKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +23,7 @@ constexpr double kTolerance = 1e-9;
 // Work areas sized exactly as the transform's contract allows, with sentinels behind them.
 struct CWorkAreas
 {
-    explicit CWorkAreas(int n)
-        : ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0), w(std::max(n / 2, 1), 0.0)
-    {
-    }
+    explicit CWorkAreas(int n) : ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0), w(std::max(n / 2, 1), 0.0) {}
     std::vector<int> ip;
     std::vector<double> w;
 };

@@ -39,8 +39,7 @@ class CLevelCurve : public CCaptureCurve
 public:
     CLevelCurve()
     {
-        GetCurveInfo().SetYInfo(
-            CParamInfo(kParamReal, -120.0f, 0.0f, -120.0f, "Level", "dB", "", nullptr, 1));
+        GetCurveInfo().SetYInfo(CParamInfo(kParamReal, -120.0f, 0.0f, -120.0f, "Level", "dB", "", nullptr, 1));
     }
 };
 
@@ -110,12 +109,10 @@ TEST(CaptureCurveValueParamTest, TheDescriptionFollowsTheCurvesYAxis)
     CLevelCurve curve;
     CRangeParam x;
     CCaptureCurveValueParam param(&curve, &x);
-    CChangeCounter infoChanges(
-        [&] { EXPECT_EQ(param.GetInfo().GetMax(), 24.0f) << "changed before the notice"; });
+    CChangeCounter infoChanges([&] { EXPECT_EQ(param.GetInfo().GetMax(), 24.0f) << "changed before the notice"; });
     param.GetInfo().GetChangedEvent().AddListener(&infoChanges);
 
-    curve.GetCurveInfo().SetYInfo(
-        CParamInfo(kParamReal, -120.0f, 24.0f, -120.0f, "Level", "dB", "", nullptr, 1));
+    curve.GetCurveInfo().SetYInfo(CParamInfo(kParamReal, -120.0f, 24.0f, -120.0f, "Level", "dB", "", nullptr, 1));
     EXPECT_EQ(infoChanges.GetCount(), 1);
     EXPECT_EQ(param.GetInfo().GetMax(), 24.0f);
 
@@ -138,10 +135,7 @@ TEST(CaptureFunctionValueParamTest, OverlappingInputCapturesMergeIntoOne)
 {
     const std::vector<std::pair<const char*, std::vector<CCaptureStep>>> cases = {
         {"curve then x, curve released first",
-         {{"f", true, {"begin*"}, true},
-          {"x", true, {}, true},
-          {"f", false, {}, true},
-          {"x", false, {"end"}, false}}},
+         {{"f", true, {"begin*"}, true}, {"x", true, {}, true}, {"f", false, {}, true}, {"x", false, {"end"}, false}}},
         {"one input alone", {{"x", true, {"begin*"}, true}, {"x", false, {"end"}, false}}},
         {"three inputs of a surface",
          {{"y", true, {"begin*"}, true},

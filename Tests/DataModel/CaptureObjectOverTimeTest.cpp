@@ -201,8 +201,8 @@ TEST(CaptureObjectOverTimeTest, WhichCallsAnnounceAChangeDiffersBetweenTheTwoHis
     CChangeCounter captures;
     curveHistory.GetValueChangedEvent().AddListener(&curveChanges);
     surfaceHistory.GetValueChangedEvent().AddListener(&surfaceChanges);
-    for (Core::IConstCapture* capture : {static_cast<Core::IConstCapture*>(&curveHistory),
-                                         static_cast<Core::IConstCapture*>(&surfaceHistory)}) {
+    for (Core::IConstCapture* capture :
+         {static_cast<Core::IConstCapture*>(&curveHistory), static_cast<Core::IConstCapture*>(&surfaceHistory)}) {
         capture->GetBeginCaptureEvent().AddListener(&captures);
         capture->GetEndCaptureEvent().AddListener(&captures);
     }
@@ -217,10 +217,8 @@ TEST(CaptureObjectOverTimeTest, WhichCallsAnnounceAChangeDiffersBetweenTheTwoHis
     const CStep steps[] = {
         {"Connect", [&] { curveHistory.Connect(param); }, [&] { surfaceHistory.Connect(curve); }, 1},
         {"Disconnect", [&] { curveHistory.Disconnect(); }, [&] { surfaceHistory.Disconnect(); }, 1},
-        {"SetDuration", [&] { curveHistory.SetDuration(2000); }, [&] { surfaceHistory.SetDuration(2000); },
-         1},
-        {"SetRefreshTime", [&] { curveHistory.SetRefreshTime(20); },
-         [&] { surfaceHistory.SetRefreshTime(20); }, 0},
+        {"SetDuration", [&] { curveHistory.SetDuration(2000); }, [&] { surfaceHistory.SetDuration(2000); }, 1},
+        {"SetRefreshTime", [&] { curveHistory.SetRefreshTime(20); }, [&] { surfaceHistory.SetRefreshTime(20); }, 0},
     };
     for (const CStep& step : steps) {
         SCOPED_TRACE(step.name);

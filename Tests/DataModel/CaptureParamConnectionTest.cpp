@@ -44,8 +44,7 @@ protected:
     }
     void TearDown() override { m_Connection.Disconnect(); }
 
-    static void Listen(CCaptureParam& param, CChangeCounter& set, CChangeCounter& begun,
-                       CChangeCounter& ended)
+    static void Listen(CCaptureParam& param, CChangeCounter& set, CChangeCounter& begun, CChangeCounter& ended)
     {
         param.GetValueSetEvent().AddListener(&set);
         param.GetBeginCaptureEvent().AddListener(&begun);
@@ -106,10 +105,8 @@ TEST_P(ConnectionConstraintTest, ClampedValueIsPushedBackOnlyWithTheConstraintOu
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConnectionConstraintTest,
-                         testing::Values(SConstraintCase{true, false, 0.5f},
-                                         SConstraintCase{false, false, 0.8f},
-                                         SConstraintCase{true, true, 0.8f},
-                                         SConstraintCase{false, true, 0.8f}));
+                         testing::Values(SConstraintCase{true, false, 0.5f}, SConstraintCase{false, false, 0.8f},
+                                         SConstraintCase{true, true, 0.8f}, SConstraintCase{false, true, 0.8f}));
 
 TEST_F(ConnectionTest, ConstraintPushBackGoesThroughTheInverseMapping)
 {
@@ -159,7 +156,7 @@ TEST_F(ConnectionTest, ReversedCurveRoundTripsBetweenTheTwoDirections)
 
     m_Second->SetValue(19);
     EXPECT_FLOAT_EQ(m_First->GetValue(), 0.9f);  // sqrt(1 - 0.19)
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 19);  // the echo did not move the value the user set
+    EXPECT_FLOAT_EQ(m_Second->GetValue(), 19);   // the echo did not move the value the user set
 
     m_First->SetValue(0.2f);
     EXPECT_FLOAT_EQ(m_Second->GetValue(), 96);
@@ -441,7 +438,7 @@ TEST(ConnectionLifetimeTest, ParametersOutliveADestroyedConnection)
         first->BeginCapture();
     }
     EXPECT_EQ(enabledChanged.GetCount(), 0);  // destruction announces nothing
-    EXPECT_FALSE(second->IsCaptured());      // but ends the gesture it opened
+    EXPECT_FALSE(second->IsCaptured());       // but ends the gesture it opened
     first->SetValue(1);
     first->EndCapture();
     EXPECT_EQ(second->GetValue(), 0);

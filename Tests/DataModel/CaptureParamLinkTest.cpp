@@ -60,24 +60,23 @@ TEST_P(MapTest, MapsThroughRangesFunctionAndReverse)
     EXPECT_FLOAT_EQ(link.Map(c.x), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ParamLink, MapTest,
-    testing::Values(
-        SMapCase{"Identity", 0, 10, 0, 100, false, false, -1, 3, 3},
-        SMapCase{"PlainIsNotClamped", 0, 10, 0, 100, false, false, -1, 300, 300},
-        SMapCase{"ReversedIsMinPlusMaxMinusF", 0, 10, 20, 30, false, true, -1, 3, 47},
-        SMapCase{"ReversedIsNotClamped", 0, 10, 0, 10, false, true, -1, -5, 15},
-        SMapCase{"NormalizedScalesRanges", 0, 10, 100, 200, true, false, -1, 5, 150},
-        SMapCase{"NormalizedClampsAbove", 0, 10, 0, 100, true, false, -1, 20, 100},
-        SMapCase{"NormalizedClampsBelow", 0, 10, 0, 100, true, false, -1, -10, 0},
-        SMapCase{"NormalizedReversed", 0, 10, 0, 100, true, true, -1, 2.5f, 75},
-        SMapCase{"NormalizedReversedClamps", 0, 10, 0, 100, true, true, -1, 20, 0},
-        SMapCase{"SourceMinEqualsMaxIsUnscaled", 5, 5, 0, 100, true, false, -1, 5.5f, 50},
-        SMapCase{"SquareCurveNormalized", 0, 10, 0, 100, true, false, 8, 5, 25},
-        SMapCase{"SquareCurvePlain", 0, 10, 0, 10, false, false, 8, 3, 9},
-        SMapCase{"SquareCurvePlainReversed", 0, 10, 0, 10, false, true, 8, 3, 1},
-        SMapCase{"UnknownCurveIsIdentity", 0, 10, 0, 100, true, false, 99, 5, 50}),
-    [](const testing::TestParamInfo<SMapCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ParamLink, MapTest,
+                         testing::Values(SMapCase{"Identity", 0, 10, 0, 100, false, false, -1, 3, 3},
+                                         SMapCase{"PlainIsNotClamped", 0, 10, 0, 100, false, false, -1, 300, 300},
+                                         SMapCase{"ReversedIsMinPlusMaxMinusF", 0, 10, 20, 30, false, true, -1, 3, 47},
+                                         SMapCase{"ReversedIsNotClamped", 0, 10, 0, 10, false, true, -1, -5, 15},
+                                         SMapCase{"NormalizedScalesRanges", 0, 10, 100, 200, true, false, -1, 5, 150},
+                                         SMapCase{"NormalizedClampsAbove", 0, 10, 0, 100, true, false, -1, 20, 100},
+                                         SMapCase{"NormalizedClampsBelow", 0, 10, 0, 100, true, false, -1, -10, 0},
+                                         SMapCase{"NormalizedReversed", 0, 10, 0, 100, true, true, -1, 2.5f, 75},
+                                         SMapCase{"NormalizedReversedClamps", 0, 10, 0, 100, true, true, -1, 20, 0},
+                                         SMapCase{"SourceMinEqualsMaxIsUnscaled", 5, 5, 0, 100, true, false, -1, 5.5f,
+                                                  50},
+                                         SMapCase{"SquareCurveNormalized", 0, 10, 0, 100, true, false, 8, 5, 25},
+                                         SMapCase{"SquareCurvePlain", 0, 10, 0, 10, false, false, 8, 3, 9},
+                                         SMapCase{"SquareCurvePlainReversed", 0, 10, 0, 10, false, true, 8, 3, 1},
+                                         SMapCase{"UnknownCurveIsIdentity", 0, 10, 0, 100, true, false, 99, 5, 50}),
+                         [](const testing::TestParamInfo<SMapCase>& info) { return std::string(info.param.name); });
 
 TEST(ParamLinkTest, MissingEndsCountAsUnitRange)
 {
@@ -204,7 +203,7 @@ TEST(ParamLinkTest, DiffModeMovesByMappedDifferencesAndLosesClampedPart)
     EXPECT_FLOAT_EQ(destination.Get(), 15);  // 18 clamped
     source.Set(5);
     EXPECT_FLOAT_EQ(destination.Get(), 10);  // the clamped 3 is lost
-    link.SetDiffMode(false);  // switching it off transfers plainly
+    link.SetDiffMode(false);                 // switching it off transfers plainly
     EXPECT_FLOAT_EQ(destination.Get(), 5);
 }
 
@@ -260,21 +259,21 @@ TEST_P(SetterTest, WritesWhileDisabledOrPausedUnlessOnChangeOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     ParamLink, SetterTest,
-    testing::Values(
-        SSetterCase{"Normalized", [](CCaptureParamLink& l) { l.SetNormalized(true); }, 1},
-        SSetterCase{"NormalizedUnchanged", [](CCaptureParamLink& l) { l.SetNormalized(false); }, 0},
-        SSetterCase{"Reverse", [](CCaptureParamLink& l) { l.SetReverse(true); }, 1},
-        SSetterCase{"ReverseUnchanged", [](CCaptureParamLink& l) { l.SetReverse(false); }, 0},
-        SSetterCase{"DiffModeOn", [](CCaptureParamLink& l) { l.SetDiffMode(true); }, 0},
-        SSetterCase{"DiffModeOnThenOff",
-                    [](CCaptureParamLink& l) {
-                        l.SetDiffMode(true);
-                        l.SetDiffMode(false);
-                    },
-                    1},
-        SSetterCase{"ResponseCurve", [](CCaptureParamLink& l) { l.SetResponseCurve(8); }, 1},
-        SSetterCase{"SameFunctionAgain",
-                    [](CCaptureParamLink& l) { l.SetFunction(Zephal::Math::GetIdentityFunction(), false); }, 1}),
+    testing::Values(SSetterCase{"Normalized", [](CCaptureParamLink& l) { l.SetNormalized(true); }, 1},
+                    SSetterCase{"NormalizedUnchanged", [](CCaptureParamLink& l) { l.SetNormalized(false); }, 0},
+                    SSetterCase{"Reverse", [](CCaptureParamLink& l) { l.SetReverse(true); }, 1},
+                    SSetterCase{"ReverseUnchanged", [](CCaptureParamLink& l) { l.SetReverse(false); }, 0},
+                    SSetterCase{"DiffModeOn", [](CCaptureParamLink& l) { l.SetDiffMode(true); }, 0},
+                    SSetterCase{"DiffModeOnThenOff",
+                                [](CCaptureParamLink& l) {
+                                    l.SetDiffMode(true);
+                                    l.SetDiffMode(false);
+                                },
+                                1},
+                    SSetterCase{"ResponseCurve", [](CCaptureParamLink& l) { l.SetResponseCurve(8); }, 1},
+                    SSetterCase{"SameFunctionAgain",
+                                [](CCaptureParamLink& l) { l.SetFunction(Zephal::Math::GetIdentityFunction(), false); },
+                                1}),
     [](const testing::TestParamInfo<SSetterCase>& info) { return std::string(info.param.name); });
 
 TEST(ParamLinkTest, ReverseChangeIsAnnouncedAfterTheWrite)
@@ -305,7 +304,7 @@ TEST(ParamLinkTest, OwnedFunctionsAreDeletedOnReplacementAndDestruction)
         EXPECT_EQ(alive, 2);
         auto* owned = new CPlusOne(&alive);
         link.SetFunction(owned, true);
-        EXPECT_EQ(alive, 2);  // the previous owned one is gone
+        EXPECT_EQ(alive, 2);            // the previous owned one is gone
         link.SetFunction(owned, true);  // the held function again: kept, not freed
         EXPECT_FLOAT_EQ(link.Map(1), 2);
         link.SetFunction(nullptr, false);  // the identity

@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(TimeLink, TimeLinkImmediateTest,
                          testing::Values(SImmediateCase{"InRange", 100, 42, 42},
                                          SImmediateCase{"AboveRange", 200, 150, 100},
                                          SImmediateCase{"BelowRange", 100, -20, 0}),
-                         [](const testing::TestParamInfo<SImmediateCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SImmediateCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(TimeLinkTest, SourceOutsideTheRangeGlidesToTheNearestBound)
 {

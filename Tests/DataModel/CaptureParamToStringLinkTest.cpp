@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         SWriteCase{"DisabledValueChange", false, false, [](SFixture& f, auto&) { f.source.Set(50); }, 0, ""},
         SWriteCase{"DisabledFormatChange", false, false,
                    [](SFixture&, auto& link) { link.GetValueToText().SetTemplate("{text_value}"); }, 1, "100"},
-        SWriteCase{"DisabledSourceSet", false, false,
-                   [](SFixture& f, auto& link) { link.SetSource(&f.source); }, 1, "100 %"},
+        SWriteCase{"DisabledSourceSet", false, false, [](SFixture& f, auto& link) { link.SetSource(&f.source); }, 1,
+                   "100 %"},
         SWriteCase{"PausedValueChange", true, false,
                    [](SFixture& f, auto& link) {
                        link.SetPaused(true);
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "100 %"},
         SWriteCase{"OnChangeOnlyFormatChange", true, true,
                    [](SFixture&, auto& link) { link.GetValueToText().SetTemplate("{text_value}"); }, 0, ""},
-        SWriteCase{"OnChangeOnlySourceSet", true, true, [](SFixture& f, auto& link) { link.SetSource(&f.source); },
-                   0, ""},
+        SWriteCase{"OnChangeOnlySourceSet", true, true, [](SFixture& f, auto& link) { link.SetSource(&f.source); }, 0,
+                   ""},
         SWriteCase{"OnChangeOnlyValueChange", true, true, [](SFixture& f, auto&) { f.source.Set(50); }, 1, "50 %"}),
     [](const testing::TestParamInfo<SWriteCase>& info) { return std::string(info.param.name); });
 

@@ -28,10 +28,8 @@ using namespace Zephal::DataModel::Objects;
 using Zephal::Core::CEventProvider;
 using Zephal::DataModel::Testing::CChangeCounter;
 
-using CEnableWrapper =
-    TConstCaptureValueWrapper<Zephal::Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
-using CWritableEnableWrapper =
-    TCaptureValueWrapper<Zephal::Core::IEnable, IConstParamInfo, CParamInfo, bool, bool>;
+using CEnableWrapper = TConstCaptureValueWrapper<Zephal::Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
+using CWritableEnableWrapper = TCaptureValueWrapper<Zephal::Core::IEnable, IConstParamInfo, CParamInfo, bool, bool>;
 
 // An object with an int property and its own capture events, as some published objects have.
 class CCounter
@@ -57,8 +55,8 @@ using CWritableCountWrapper = TCaptureValueWrapper<CCounter, IConstParamInfo, CP
 TEST(CaptureValueWrapperTest, ReadsAndRelaysTheObject)
 {
     Zephal::Core::CEnable enable(true);
-    CEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &enable.GetEnabledChangedEvent(),
-                           nullptr, nullptr);
+    CEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &enable.GetEnabledChangedEvent(), nullptr,
+                           nullptr);
     IConstCaptureParam& param = wrapper;
     EXPECT_EQ(param.GetValue(), 1.0f);
     EXPECT_EQ(param.GetInfo().GetType(), 2);
@@ -67,12 +65,12 @@ TEST(CaptureValueWrapperTest, ReadsAndRelaysTheObject)
     enable.SetEnabled(false);
     EXPECT_EQ(changed.GetCount(), 1);
     EXPECT_EQ(param.GetValue(), 0.0f);
-    EXPECT_FALSE(param.IsCaptured()); // no capture events on the object
+    EXPECT_FALSE(param.IsCaptured());  // no capture events on the object
 
     wrapper.Disconnect();
     wrapper.GetParamInfo().SetMax(5.0f);
     wrapper.GetParamInfo().SetDefault(5.0f);
-    EXPECT_EQ(param.GetValue(), 5.0f); // the description's default once disconnected
+    EXPECT_EQ(param.GetValue(), 5.0f);  // the description's default once disconnected
     enable.SetEnabled(true);
     EXPECT_EQ(changed.GetCount(), 1);
 }
@@ -83,8 +81,7 @@ TEST(CaptureValueWrapperTest, RelaysTheObjectsCapture)
     std::vector<std::string> journal;
     {
         CCountWrapper wrapper(&counter, &CCounter::GetCount, &counter.changed, &counter.begin, &counter.end);
-        CChangeCounter begin(
-            [&] { journal.push_back(wrapper.IsCaptured() ? "begin captured" : "begin idle"); });
+        CChangeCounter begin([&] { journal.push_back(wrapper.IsCaptured() ? "begin captured" : "begin idle"); });
         CChangeCounter end([&] { journal.push_back(wrapper.IsCaptured() ? "end captured" : "end idle"); });
         wrapper.GetBeginCaptureEvent().AddListener(&begin);
         wrapper.GetEndCaptureEvent().AddListener(&end);
@@ -102,15 +99,14 @@ TEST(CaptureValueWrapperTest, RelaysTheObjectsCapture)
 TEST(CaptureValueWrapperTest, WritableFormConvertsAndAnnounces)
 {
     Zephal::Core::CEnable enable(false);
-    CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled,
-                                   &Zephal::Core::IEnable::SetEnabled, nullptr, nullptr,
-                                   &enable.GetEnabledChangedEvent(), nullptr, nullptr);
+    CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &Zephal::Core::IEnable::SetEnabled,
+                                   nullptr, nullptr, &enable.GetEnabledChangedEvent(), nullptr, nullptr);
     ICaptureParam& param = wrapper;
     CChangeCounter changed;
     param.GetValueChangedEvent().AddListener(&changed);
     param.SetValue(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(enable.IsEnabled());
-    EXPECT_EQ(changed.GetCount(), 0); // announced only through the object's own event
+    EXPECT_EQ(changed.GetCount(), 0);  // announced only through the object's own event
     param.SetValue(0.5f);
     EXPECT_TRUE(enable.IsEnabled());
     EXPECT_EQ(changed.GetCount(), 1);
@@ -122,8 +118,8 @@ TEST(CaptureValueWrapperTest, WritableFormConvertsAndAnnounces)
     EXPECT_FALSE(param.IsCaptured());
 
     CCounter counter;
-    CWritableCountWrapper count(&counter, &CCounter::GetCount, &CCounter::SetCount, nullptr, nullptr, nullptr,
-                                nullptr, nullptr);
+    CWritableCountWrapper count(&counter, &CCounter::GetCount, &CCounter::SetCount, nullptr, nullptr, nullptr, nullptr,
+                                nullptr);
     CChangeCounter countChanged;
     count.GetValueChangedEvent().AddListener(&countChanged);
     const float inputs[] = {2.9f, -2.9f, 1e20f, std::numeric_limits<float>::quiet_NaN()};
@@ -133,7 +129,7 @@ TEST(CaptureValueWrapperTest, WritableFormConvertsAndAnnounces)
         EXPECT_EQ(counter.GetCount(), expected[i]) << inputs[i];
     }
     count.SetValue(0.0f);
-    EXPECT_EQ(countChanged.GetCount(), 5); // without an object event, every SetValue announces
+    EXPECT_EQ(countChanged.GetCount(), 5);  // without an object event, every SetValue announces
 }
 
 // The wrapper listens to its object in the order captured, released, value changed, and each of the
@@ -146,15 +142,11 @@ TEST(CaptureValueWrapperTest, RelaysInRegistrationOrder)
     CChangeCounter before([&] { journal.push_back("object listener before"); });
     CChangeCounter after([&] { journal.push_back("object listener after"); });
     counter.changed.AddListener(&before);
-    CCountWrapper wrapper(&counter, &CCounter::GetCount, &counter.changed, &counter.changed,
-                          &counter.changed);
+    CCountWrapper wrapper(&counter, &CCounter::GetCount, &counter.changed, &counter.changed, &counter.changed);
     counter.changed.AddListener(&after);
-    CChangeCounter captured(
-        [&] { journal.push_back(wrapper.IsCaptured() ? "captured" : "captured, flag clear"); });
-    CChangeCounter released(
-        [&] { journal.push_back(wrapper.IsCaptured() ? "released, flag set" : "released"); });
-    CChangeCounter changed(
-        [&] { journal.push_back("value " + std::to_string(static_cast<int>(wrapper.GetValue()))); });
+    CChangeCounter captured([&] { journal.push_back(wrapper.IsCaptured() ? "captured" : "captured, flag clear"); });
+    CChangeCounter released([&] { journal.push_back(wrapper.IsCaptured() ? "released, flag set" : "released"); });
+    CChangeCounter changed([&] { journal.push_back("value " + std::to_string(static_cast<int>(wrapper.GetValue()))); });
     wrapper.GetBeginCaptureEvent().AddListener(&captured);
     wrapper.GetEndCaptureEvent().AddListener(&released);
     wrapper.GetValueChangedEvent().AddListener(&changed);
@@ -168,9 +160,8 @@ TEST(CaptureValueWrapperTest, RelaysInRegistrationOrder)
 TEST(CaptureValueWrapperTest, FacesShareOneBase)
 {
     Zephal::Core::CEnable enable(true);
-    CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled,
-                                   &Zephal::Core::IEnable::SetEnabled, nullptr, nullptr,
-                                   &enable.GetEnabledChangedEvent(), nullptr, nullptr);
+    CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &Zephal::Core::IEnable::SetEnabled,
+                                   nullptr, nullptr, &enable.GetEnabledChangedEvent(), nullptr, nullptr);
     TIConstCaptureObjectWrapper<float, IConstParamInfo>& readOnly = wrapper;
     TICaptureObjectWrapper<float, IConstParamInfo>& writable = wrapper;
     IConstCaptureParam& throughReadOnly = readOnly;
@@ -219,14 +210,14 @@ private:
 
 struct CInstance
 {
-    std::shared_ptr<void> object; // declared first: outlives the wrapper
+    std::shared_ptr<void> object;  // declared first: outlives the wrapper
     std::unique_ptr<TIConstCaptureObjectWrapper<float, IConstParamInfo>> wrapper;
     std::function<void()> change;
 };
 
 template <class Object, class T, class Owner>
-CInstance MakeInstance(std::shared_ptr<Object> object, T (Owner::*getter)() const,
-                       Zephal::Core::IEventProvider* event, std::function<void(Object&)> change)
+CInstance MakeInstance(std::shared_ptr<Object> object, T (Owner::*getter)() const, Zephal::Core::IEventProvider* event,
+                       std::function<void(Object&)> change)
 {
     CInstance instance;
     instance.wrapper = std::make_unique<TConstCaptureValueWrapper<Object, IConstParamInfo, CParamInfo, T>>(
@@ -249,7 +240,8 @@ struct CCurveHistory
     CCaptureSurfaceFromCurveOverTime history{source, nullptr};
 };
 
-template <class Holder> auto MakeHistory()
+template <class Holder>
+auto MakeHistory()
 {
     auto holder = std::make_shared<Holder>();
     return std::shared_ptr<decltype(holder->history)>(holder, &holder->history);
@@ -265,7 +257,7 @@ TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
         std::function<CInstance()> make;
         float before;
         float after;
-        bool announced; // only objects with a value-changed event announce changes made elsewhere
+        bool announced;  // only objects with a value-changed event announce changes made elsewhere
     };
     const CCase cases[] = {
         {"enabled",
@@ -302,9 +294,9 @@ TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
          4.0f, -3.0f, true},
         {"link mode",
          [] {
-             return MakeInstance<CCaptureParamLink>(
-                 std::make_shared<CCaptureParamLink>(), &CCaptureParamLink::IsDiffMode, nullptr,
-                 [](CCaptureParamLink& object) { object.SetDiffMode(true); });
+             return MakeInstance<CCaptureParamLink>(std::make_shared<CCaptureParamLink>(),
+                                                    &CCaptureParamLink::IsDiffMode, nullptr,
+                                                    [](CCaptureParamLink& object) { object.SetDiffMode(true); });
          },
          0.0f, 1.0f, false},
         {"connection mode",
@@ -344,4 +336,4 @@ TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
     }
 }
 
-} // namespace
+}  // namespace

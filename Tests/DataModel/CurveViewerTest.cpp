@@ -148,8 +148,7 @@ TEST(CurveViewerTest, AnnouncesEachKindOfChange)
 
     // The curve's own axis descriptions are followed as well.
     events.Clear();
-    spectrum.curve.GetCurveInfo().SetYInfo(
-        CParamInfo(kParamReal, -100, 0, -100, "Gain", "dB", nullptr, nullptr, 0));
+    spectrum.curve.GetCurveInfo().SetYInfo(CParamInfo(kParamReal, -100, 0, -100, "Gain", "dB", nullptr, nullptr, 0));
     EXPECT_EQ(events.GetNames(), (Names{"display", "curve"}));
     EXPECT_FLOAT_EQ(viewer.GetYViewerConfigConst().GetParamInfo().GetMin(), -100.0f);
 

@@ -21,8 +21,7 @@ using Zephal::DataModel::Testing::Names;
 std::unique_ptr<CCaptureParam> MakeParam(int type, float min, float max, float defaultValue, float value)
 {
     auto param = std::make_unique<CCaptureParam>();
-    param->GetParamInfo().CopyFrom(
-        CParamInfo(type, min, max, defaultValue, "Param", "", nullptr, nullptr, 0));
+    param->GetParamInfo().CopyFrom(CParamInfo(type, min, max, defaultValue, "Param", "", nullptr, nullptr, 0));
     param->SetValue(value);
     return param;
 }
@@ -56,9 +55,8 @@ TEST(ParamControlTest, ADragBeginsWritesAndEndsInOrder)
     EXPECT_FALSE(control.IsCaptured());
     EXPECT_FALSE(param->IsCaptured());
 
-    EXPECT_EQ(events.GetNames(),
-              (Names{"control begin", "param begin", "mirror begin", "param value", "control value",
-                     "param value", "control value", "control end", "param end", "mirror end"}));
+    EXPECT_EQ(events.GetNames(), (Names{"control begin", "param begin", "mirror begin", "param value", "control value",
+                                        "param value", "control value", "control end", "param end", "mirror end"}));
 }
 
 TEST(ParamControlTest, GesturesArePairedNotCounted)
@@ -165,8 +163,7 @@ TEST(ParamControlTest, FineModeRefinesTheStoredPositionsCount)
         {"real, 11 positions", kParamReal, 0, 1, elevenPositions, true, 101, 101, 11, 11, 1},
         {"real, continuous", kParamReal, 0, 1, none, true, -1, -1, -1, -1, 0},
         {"integer at its natural count", kParamInteger, 0, 10, none, false, 11, 11, 11, 11, 0},
-        {"integer below its natural count", kParamInteger, 0, 100, elevenPositions, true, 101, 101, 11, 11,
-         1},
+        {"integer below its natural count", kParamInteger, 0, 100, elevenPositions, true, 101, 101, 11, 11, 1},
         {"boolean", kParamBoolean, 0, 1, none, false, 2, 2, 2, 2, 0},
         {"real, zoomed grid", kParamReal, 0, 1, zoomedGrid, true, 101, 101, 11, 11, 1},
         {"real, dense zoomed grid", kParamReal, 0, 1, denseZoomedGrid, true, 101, 201, 11, 21, 1},

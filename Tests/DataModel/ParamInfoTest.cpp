@@ -1,5 +1,5 @@
-#include "DataModel/EnumToText.h"
 #include "DataModel/ParamInfo.h"
+#include "DataModel/EnumToText.h"
 
 #include "ChangeCounter.h"
 
@@ -29,10 +29,7 @@ class CTrackedFormatter : public IParamValueToText
 public:
     explicit CTrackedFormatter(bool& destroyed) : m_Destroyed(destroyed) {}
     ~CTrackedFormatter() override { m_Destroyed = true; }
-    void ValueToText(float, char** text) override
-    {
-        *text = new char[2]{'t', '\0'};
-    }
+    void ValueToText(float, char** text) override { *text = new char[2]{'t', '\0'}; }
     IParamValueToText* Clone() override { return new CTrackedFormatter(m_Destroyed); }
 
 private:
@@ -48,7 +45,7 @@ TEST(ParamInfoTest, TheKindChoosesTheDefaultNumberFormat)
         const char* text;
     };
     const Case cases[] = {
-        {kParamReal, 0.5f, "0.50"}, {kParamInteger, 0.4f, "0"},  {kParamBoolean, 1.0f, "1"},
+        {kParamReal, 0.5f, "0.50"}, {kParamInteger, 0.4f, "0"}, {kParamBoolean, 1.0f, "1"},
         {kParamTrigger, 0.0f, "0"}, {7, 0.126f, "0.13"},
     };
     for (const Case& c : cases) {
@@ -119,8 +116,7 @@ TEST(ParamInfoTest, CopyFromAnnouncesOnceAndKeepsItsOwnListeners)
     CParamInfo target;
     std::string seen;
     CChangeCounter targetCounter([&] {
-        seen = std::string(target.GetName()) + " " + std::to_string(int(target.GetMax())) + " " +
-               TextOf(target, 4.0f);
+        seen = std::string(target.GetName()) + " " + std::to_string(int(target.GetMax())) + " " + TextOf(target, 4.0f);
     });
     target.GetChangedEvent().AddListener(&targetCounter);
     target.CopyFrom(source);

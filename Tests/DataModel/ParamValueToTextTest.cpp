@@ -1,6 +1,6 @@
+#include "DataModel/ParamValueToText.h"
 #include "DataModel/EnumToText.h"
 #include "DataModel/ParamDataToText.h"
-#include "DataModel/ParamValueToText.h"
 
 #include "ChangeCounter.h"
 
@@ -106,9 +106,8 @@ TEST(ParamValueToTextTest, SettersAnnounceOnlyChanges)
 TEST(ParamValueToTextTest, HostileFormatsFallBackToTheDefault)
 {
     const char* hostile[] = {
-        "%n",    "%.2%nf", "%1%sf", "%s",       "%d",      "%.2f%s", "%f%f", "%.999f", "%999f",
-        "%*f",   "%.*f",   "abc",   "%",        "%.2",     "%ls",    "%lf%n", "%$f",   "%10$f",
-        nullptr,
+        "%n",   "%.2%nf", "%1%sf", "%s",  "%d",  "%.2f%s", "%f%f", "%.999f", "%999f", "%*f",
+        "%.*f", "abc",    "%",     "%.2", "%ls", "%lf%n",  "%$f",  "%10$f",  nullptr,
     };
     for (const char* format : hostile) {
         EXPECT_FALSE(CParamValueToText::IsValidFormat(format)) << (format ? format : "(null)");
@@ -167,8 +166,8 @@ TEST(ParamDataToTextTest, EveryTagOfTheDescription)
 TEST(ParamDataToTextTest, TheValueTextComesFromTheParametersOwnFormatter)
 {
     CParamDataToText formatter("%.1f", false, "{text_value} {unit}");
-    CParamInfo mode(kParamInteger, 0, 2, 0, "Stereo Mode", nullptr, nullptr,
-                    new CEnumToText("Stereo;Mono;Mid-Side", 0), 1);
+    CParamInfo mode(kParamInteger, 0, 2, 0, "Stereo Mode", nullptr, nullptr, new CEnumToText("Stereo;Mono;Mid-Side", 0),
+                    1);
     formatter.SetParamInfo(mode);
     EXPECT_EQ(TextOf(formatter, 1.0f), "Mono ");
 }

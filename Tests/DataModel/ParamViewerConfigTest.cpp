@@ -1,5 +1,5 @@
-#include "DataModel/ParamInfo.h"
 #include "DataModel/ParamViewerConfig.h"
+#include "DataModel/ParamInfo.h"
 #include "DataModel/ScaleFunctionPair.h"
 
 #include "ChangeCounter.h"
@@ -82,7 +82,8 @@ TEST(ParamViewerConfigTest, MapsValuesAndPositionsThroughEverySetting)
         {"linear real, wider range", kParamReal, -20, 20, none, kToValue, 0.75f, 10.0f, eps},
         {"integer snaps the position", kParamInteger, 0, 10, none, kToPosition, 3.4f, 0.3f, eps},
         {"integer snaps the value", kParamInteger, 0, 10, none, kToValue, 0.34f, 3.0f, 0},
-        {"integer rounds negative halves away from 0", kParamInteger, -10, -5, threePositions, kToValue, 0.5f, -8.0f, 0},
+        {"integer rounds negative halves away from 0", kParamInteger, -10, -5, threePositions, kToValue, 0.5f, -8.0f,
+         0},
         {"integer rounds positive halves away from 0", kParamInteger, 5, 10, threePositions, kToValue, 0.5f, 8.0f, 0},
         {"boolean upper half", kParamBoolean, 0, 1, none, kToValue, 0.6f, 1.0f, 0},
         {"boolean lower half", kParamBoolean, 0, 1, none, kToValue, 0.4f, 0.0f, 0},

@@ -107,10 +107,7 @@ struct CCurveKind
     using Object = CParametrizedCaptureCurve;
     static constexpr const char* kLinear = "a*x + b";
     static constexpr const char* kConstantOnly = "x*0 + 7";
-    static Object::IFormula* Compile(const char* text)
-    {
-        return CreateParametrizedFunctionFromFormula(text, "x");
-    }
+    static Object::IFormula* Compile(const char* text) { return CreateParametrizedFunctionFromFormula(text, "x"); }
     static float Read(const Object& object) { return object.GetValue().Evaluate(2.0f); }
 };
 
@@ -126,7 +123,8 @@ struct CSurfaceKind
     static float Read(const Object& object) { return object.GetValue().Evaluate(2.0f, 1.0f); }
 };
 
-template <class Kind> class ParametrizedCaptureObjectKindTest : public testing::Test
+template <class Kind>
+class ParametrizedCaptureObjectKindTest : public testing::Test
 {
 };
 
@@ -140,10 +138,10 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, FollowsTwoBoundParameters)
     auto b = MakeParam(1.0f);
     typename TypeParam::Object formula(TypeParam::Compile(TypeParam::kLinear));
     CRecorder recorder(formula, formula);
-    EXPECT_EQ(TypeParam::Read(formula), 0.0f); // unbound names read 0
+    EXPECT_EQ(TypeParam::Read(formula), 0.0f);  // unbound names read 0
 
     EXPECT_TRUE(formula.ConnectConstantParameter("a", a.get()));
-    EXPECT_EQ(recorder.Count("value"), 1); // each binding announces the value it sets
+    EXPECT_EQ(recorder.Count("value"), 1);  // each binding announces the value it sets
     EXPECT_EQ(TypeParam::Read(formula), 4.0f);
     EXPECT_TRUE(formula.ConnectConstantParameter("b", b.get()));
     EXPECT_EQ(recorder.Count("value"), 2);
@@ -155,7 +153,7 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, FollowsTwoBoundParameters)
     b->SetValue(-4.0f);
     EXPECT_EQ(recorder.Count("value"), 4);
     EXPECT_EQ(TypeParam::Read(formula), 2.0f);
-    AnnounceWithoutChange(b->GetValueChangedEvent()); // announced again, value or not
+    AnnounceWithoutChange(b->GetValueChangedEvent());  // announced again, value or not
     EXPECT_EQ(recorder.Count("value"), 5);
     EXPECT_EQ(TypeParam::Read(formula), 2.0f);
     EXPECT_EQ(recorder.Count("captured") + recorder.Count("released"), 0);
@@ -163,7 +161,7 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, FollowsTwoBoundParameters)
     formula.Disconnect();
     a->SetValue(10.0f);
     EXPECT_EQ(recorder.Count("value"), 5);
-    EXPECT_EQ(TypeParam::Read(formula), 2.0f); // the formula keeps the values it received
+    EXPECT_EQ(TypeParam::Read(formula), 2.0f);  // the formula keeps the values it received
 }
 
 TYPED_TEST(ParametrizedCaptureObjectKindTest, FormulaWithoutNamesNeverChanges)
@@ -216,7 +214,7 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, OneObjectBehindEveryFace)
     CChangeCounter changed;
     throughBase.GetValueChangedEvent().AddListener(&changed);
     Zephal::Core::IDisconnect& disconnect = formula;
-    disconnect.Disconnect(); // reaches the formula object's own Disconnect
+    disconnect.Disconnect();  // reaches the formula object's own Disconnect
     a->SetValue(2.0f);
     EXPECT_EQ(changed.GetCount(), 0);
 }
@@ -226,7 +224,7 @@ TEST(ParametrizedCaptureObjectTest, FunctionParameterBoundToCurve)
     auto square = MakeCurve("x*x");
     CParametrizedCaptureCurve formula(CreateParametrizedFunctionFromFormula("f(x) + 1", "x"));
     CParametrizedCaptureParam atPoint(CreateParametrizedConstantFromFormula("f(3)"));
-    EXPECT_EQ(formula.GetValue().Evaluate(3.0f), 4.0f); // unbound: the identity
+    EXPECT_EQ(formula.GetValue().Evaluate(3.0f), 4.0f);  // unbound: the identity
     EXPECT_EQ(atPoint.GetValue(), 3.0f);
     CRecorder recorder(formula, formula);
 
@@ -255,7 +253,7 @@ TEST(ParametrizedCaptureObjectTest, BinaryFunctionParameterBoundToSurface)
     auto difference = MakeSurface("x - y");
     CParametrizedCaptureSurface formula(CreateParametrizedBinaryFunctionFromFormula("g(x, y) * 2", "x", "y"));
     CParametrizedCaptureCurve slice(CreateParametrizedFunctionFromFormula("g(x, 3)", "x"));
-    EXPECT_EQ(formula.GetValue().Evaluate(5.0f, 1.0f), 6.0f); // unbound: the average
+    EXPECT_EQ(formula.GetValue().Evaluate(5.0f, 1.0f), 6.0f);  // unbound: the average
     EXPECT_EQ(slice.GetValue().Evaluate(5.0f), 4.0f);
     CRecorder recorder(slice, slice);
 
@@ -293,7 +291,7 @@ TEST(ParametrizedCaptureObjectTest, OverlappingGesturesMergeIntoOne)
     struct CCase
     {
         const char* name;
-        std::vector<std::string> steps; // "+a" a begins, "-a" a ends, "=a" a changes
+        std::vector<std::string> steps;  // "+a" a begins, "-a" a ends, "=a" a changes
         Journal expected;
     };
     const CCase cases[] = {
@@ -389,8 +387,7 @@ TEST(ParametrizedCaptureObjectTest, RegistrationOrderIsNotificationOrder)
     journal.clear();
     source.value = 4.0f;
     source.event.Notify();
-    EXPECT_EQ(journal,
-              (Journal{"first captured", "second captured", "third captured", "released", "value 5.000000"}));
+    EXPECT_EQ(journal, (Journal{"first captured", "second captured", "third captured", "released", "value 5.000000"}));
 }
 
 // Connecting a name again, to the same or another source, leaves one binding; bad bindings fail
@@ -405,7 +402,7 @@ TEST(ParametrizedCaptureObjectTest, RebindingReplacesAndBadBindingsFail)
     EXPECT_TRUE(formula.ConnectConstantParameter("a", first.get()));
     EXPECT_TRUE(formula.ConnectConstantParameter("a", first.get()));
     first->SetValue(3.0f);
-    EXPECT_EQ(recorder.Count("value"), 3); // two bindings announced, one change heard once
+    EXPECT_EQ(recorder.Count("value"), 3);  // two bindings announced, one change heard once
 
     EXPECT_TRUE(formula.ConnectConstantParameter("a", second.get()));
     EXPECT_EQ(formula.GetValue(), 3.0f);
@@ -434,8 +431,8 @@ TEST(ParametrizedCaptureObjectTest, RebindingReplacesAndBadBindingsFail)
     for (const auto& failure : failures)
         EXPECT_FALSE(failure.connected) << failure.what;
     EXPECT_EQ(recorder.Count("value"), 5);
-    first->SetValue(8.0f);  // still unbound
-    second->SetValue(6.0f); // still bound
+    first->SetValue(8.0f);   // still unbound
+    second->SetValue(6.0f);  // still bound
     EXPECT_EQ(recorder.Count("value"), 6);
     EXPECT_EQ(formula.GetValue(), 7.0f);
     curve->BeginCapture();
@@ -490,11 +487,11 @@ TEST(ParametrizedCaptureObjectTest, NullOrIncompleteFormula)
 {
     auto a = MakeParam(1.0f);
     CParametrizedCaptureCurve none(nullptr);
-    EXPECT_EQ(none.GetValue().Evaluate(3.0f), 3.0f); // the curve's identity
+    EXPECT_EQ(none.GetValue().Evaluate(3.0f), 3.0f);  // the curve's identity
     EXPECT_FALSE(none.ConnectConstantParameter("a", a.get()));
 
     CParametrizedCaptureSurface incomplete(new TParametrizedFunction<IBinaryFunction>());
-    EXPECT_EQ(incomplete.GetValue().Evaluate(1.0f, 3.0f), 2.0f); // the surface's average
+    EXPECT_EQ(incomplete.GetValue().Evaluate(1.0f, 3.0f), 2.0f);  // the surface's average
     EXPECT_FALSE(incomplete.ConnectConstantParameter("a", a.get()));
     incomplete.Disconnect();
     incomplete.Disconnect();
@@ -506,13 +503,13 @@ TEST(ParametrizedCaptureObjectTest, TeardownInEveryOrder)
 {
     enum class EOrder
     {
-        kFormulaFirst,               // destroyed while bound; the sources go on announcing
-        kDisconnectThenSourcesFirst, // the model's order: disconnect, then destroy anything
-        kDisconnectFromOwnListener,  // a listener of the formula object disconnects it
-        kRebindFromOwnListener,      // a listener rebinds the name whose binding is notifying
+        kFormulaFirst,                // destroyed while bound; the sources go on announcing
+        kDisconnectThenSourcesFirst,  // the model's order: disconnect, then destroy anything
+        kDisconnectFromOwnListener,   // a listener of the formula object disconnects it
+        kRebindFromOwnListener,       // a listener rebinds the name whose binding is notifying
     };
-    for (EOrder order : {EOrder::kFormulaFirst, EOrder::kDisconnectThenSourcesFirst,
-                         EOrder::kDisconnectFromOwnListener, EOrder::kRebindFromOwnListener}) {
+    for (EOrder order : {EOrder::kFormulaFirst, EOrder::kDisconnectThenSourcesFirst, EOrder::kDisconnectFromOwnListener,
+                         EOrder::kRebindFromOwnListener}) {
         auto a = MakeParam(1.0f);
         auto other = MakeParam(9.0f);
         auto f = MakeCurve("x + 1");
@@ -554,8 +551,7 @@ TEST(ParametrizedCaptureObjectTest, TeardownInEveryOrder)
             a->SetValue(3.0f);
             a->EndCapture();
             EXPECT_FALSE(formula->IsCaptured());
-            EXPECT_EQ(formula->GetValue().Evaluate(1.0f),
-                      order == EOrder::kRebindFromOwnListener ? 20.0f : 6.0f);
+            EXPECT_EQ(formula->GetValue().Evaluate(1.0f), order == EOrder::kRebindFromOwnListener ? 20.0f : 6.0f);
             formula->GetValueChangedEvent().RemoveListener(&reaction);
             formula.reset();
             break;
@@ -563,4 +559,4 @@ TEST(ParametrizedCaptureObjectTest, TeardownInEveryOrder)
     }
 }
 
-} // namespace
+}  // namespace

@@ -66,9 +66,8 @@ TEST(StringViewerTest, ConnectAnnouncesOnlyADifferentText)
         int notifications;
     };
     const Case cases[] = {
-        {"empty to empty", "", "", 0},        {"same text", "abc", "abc", 0},
-        {"empty to text", "", "abc", 1},      {"text to empty", "abc", "", 1},
-        {"text to another", "abc", "abd", 1},
+        {"empty to empty", "", "", 0},   {"same text", "abc", "abc", 0},       {"empty to text", "", "abc", 1},
+        {"text to empty", "abc", "", 1}, {"text to another", "abc", "abd", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,8 +160,8 @@ TEST(StringControlTest, AnOpenGestureNeverOutlivesTheControlsHoldOnAString)
     control->BeginCapture();
     control.reset();
     EXPECT_FALSE(second->IsCaptured());
-    EXPECT_EQ(events.GetNames(), (Names{"first begin", "first end", "second begin", "second end",
-                                        "second begin", "second end"}));
+    EXPECT_EQ(events.GetNames(),
+              (Names{"first begin", "first end", "second begin", "second end", "second begin", "second end"}));
 }
 
 TEST(StringControlTest, ConnectMovesWritesAndListeners)

@@ -90,8 +90,7 @@ TEST(SurfaceViewerTest, AnnouncesChangesAndFollowsConnections)
         events.Clear();
         viewer->Connect(average);
         EXPECT_EQ(&viewer->GetSurface(), &average);
-        EXPECT_EQ(events.GetNames(),
-                  (Names{"display", "surface", "display", "surface", "display", "surface"}));
+        EXPECT_EQ(events.GetNames(), (Names{"display", "surface", "display", "surface", "display", "surface"}));
         EXPECT_FLOAT_EQ(viewer->GetZViewerConfigConst().GetParamInfo().GetMax(), 0.0f);
 
         events.Clear();

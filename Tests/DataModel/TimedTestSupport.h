@@ -28,10 +28,7 @@ namespace Zephal::DataModel::Testing {
 class CManualLoop
 {
 public:
-    CManualLoop() : m_Loop(std::make_shared<Desktop::CRunLoop>()), m_Timers(m_Loop)
-    {
-        m_Loop->SetClock(&m_Clock);
-    }
+    CManualLoop() : m_Loop(std::make_shared<Desktop::CRunLoop>()), m_Timers(m_Loop) { m_Loop->SetClock(&m_Clock); }
 
     System::ITimerProvider* Timers() { return &m_Timers; }
     void RunMs(std::uint64_t ms) { m_Loop->RunForMs(ms); }
@@ -135,8 +132,7 @@ private:
 };
 
 // A curve source whose curve is a constant level; "missing" hands out no function at all.
-class CFakeCurveSource
-    : public TFakeCopySource<const Math::IFunction&, Objects::IConstCurveInfo, Objects::CCurveInfo>
+class CFakeCurveSource : public TFakeCopySource<const Math::IFunction&, Objects::IConstCurveInfo, Objects::CCurveInfo>
 {
 public:
     void SetLevel(float level)
@@ -164,10 +160,7 @@ public:
     }
 
 protected:
-    Copy MakeCopy() const override
-    {
-        return m_Missing ? nullptr : Copy(new Math::CConstantFunction(m_Level));
-    }
+    Copy MakeCopy() const override { return m_Missing ? nullptr : Copy(new Math::CConstantFunction(m_Level)); }
 
 private:
     float m_Level = 0.0f;

@@ -63,10 +63,7 @@ class TProxyRig : public IProxyRig
 public:
     TProxyRig() { PrepareSource(m_Source); }
 
-    void Build(System::ITimerProvider* timers) override
-    {
-        m_Proxy = std::make_unique<Proxy>(m_Source, timers);
-    }
+    void Build(System::ITimerProvider* timers) override { m_Proxy = std::make_unique<Proxy>(m_Source, timers); }
     void Destroy() override { m_Proxy.reset(); }
     void ChangeSource() override { Change(m_Source); }
     void BeginSource() override { m_Source.BeginCapture(); }
@@ -81,7 +78,9 @@ public:
 private:
     static void PrepareSource(CCaptureParam& param) { param.GetParamInfo().SetMax(1.0e6f); }
     template <class S>
-    static void PrepareSource(S&) {}
+    static void PrepareSource(S&)
+    {
+    }
 
     Source m_Source;
     std::unique_ptr<Proxy> m_Proxy;
@@ -112,14 +111,10 @@ std::vector<CRigKind> AllRigKinds()
     return {
         {"read-only parameter",
          [] { return std::make_unique<TProxyRig<CCaptureParam, CConstCaptureParamTimerProxy>>(); }},
-        {"writable parameter",
-         [] { return std::make_unique<TProxyRig<CCaptureParam, CCaptureParamTimerProxy>>(); }},
-        {"curve",
-         [] { return std::make_unique<TProxyRig<CFakeCurveSource, CConstCaptureCurveTimerProxy>>(); }},
-        {"surface",
-         [] { return std::make_unique<TProxyRig<CFakeSurfaceSource, CConstCaptureSurfaceTimerProxy>>(); }},
-        {"string",
-         [] { return std::make_unique<TProxyRig<CFakeStringSource, CConstCaptureStringTimerProxy>>(); }},
+        {"writable parameter", [] { return std::make_unique<TProxyRig<CCaptureParam, CCaptureParamTimerProxy>>(); }},
+        {"curve", [] { return std::make_unique<TProxyRig<CFakeCurveSource, CConstCaptureCurveTimerProxy>>(); }},
+        {"surface", [] { return std::make_unique<TProxyRig<CFakeSurfaceSource, CConstCaptureSurfaceTimerProxy>>(); }},
+        {"string", [] { return std::make_unique<TProxyRig<CFakeStringSource, CConstCaptureStringTimerProxy>>(); }},
     };
 }
 
@@ -375,8 +370,7 @@ TEST(CaptureParamTimerProxyTest, SetValueNotifiesAtOnceAndOnlyForARealChangeOrAP
             source.Set(test.before + 1.0f);
             source.Set(test.before);
         }
-        CChangeCounter changes(
-            [&] { EXPECT_EQ(source.GetValue(), test.sourceAfter) << "stored before notifying"; });
+        CChangeCounter changes([&] { EXPECT_EQ(source.GetValue(), test.sourceAfter) << "stored before notifying"; });
         proxy.GetValueChangedEvent().AddListener(&changes);
 
         proxy.SetValue(test.write);

@@ -55,11 +55,11 @@ TEST(AggregatesTest, OperationsFoldFromTheLeftSkippingNullEntries)
     EXPECT_EQ(sum->Evaluate(3.0f), 10.0f);
     const auto product = Owning<CProduct>({nullptr, new CConstantFunction(5.0f)});
     EXPECT_EQ(product->Evaluate(3.0f), 0.0f);
-    const auto difference = Owning<CDifference>(
-        {GetIdentityFunction()->Clone(), new CConstantFunction(1.0f), new CConstantFunction(1.0f)});
+    const auto difference =
+        Owning<CDifference>({GetIdentityFunction()->Clone(), new CConstantFunction(1.0f), new CConstantFunction(1.0f)});
     EXPECT_EQ(difference->Evaluate(5.0f), 3.0f);
-    const auto division = Owning<CDivision>(
-        {GetIdentityFunction()->Clone(), new CConstantFunction(2.0f), new CConstantFunction(2.0f)});
+    const auto division =
+        Owning<CDivision>({GetIdentityFunction()->Clone(), new CConstantFunction(2.0f), new CConstantFunction(2.0f)});
     EXPECT_EQ(division->Evaluate(6.0f), 1.5f);
     const auto byZero = Owning<CDivision>({nullptr, new CConstantFunction(0.0f)});
     EXPECT_TRUE(std::isnan(byZero->Evaluate(1.0f)));
@@ -67,9 +67,11 @@ TEST(AggregatesTest, OperationsFoldFromTheLeftSkippingNullEntries)
 
 TEST(AggregatesTest, CompositionAppliesEntriesInListOrder)
 {
-    const auto negatedSquare = Owning<CFunctionsComposition>({GetSquareFunction()->Clone(), GetNegateFunction()->Clone()});
+    const auto negatedSquare =
+        Owning<CFunctionsComposition>({GetSquareFunction()->Clone(), GetNegateFunction()->Clone()});
     EXPECT_EQ(negatedSquare->Evaluate(3.0f), -9.0f);
-    const auto squaredNegation = Owning<CFunctionsComposition>({GetNegateFunction()->Clone(), GetSquareFunction()->Clone()});
+    const auto squaredNegation =
+        Owning<CFunctionsComposition>({GetNegateFunction()->Clone(), GetSquareFunction()->Clone()});
     EXPECT_EQ(squaredNegation->Evaluate(3.0f), 9.0f);
 }
 

@@ -1,10 +1,10 @@
 // Built formulas evaluate through a program compiled from their tree. The program must compute
 // bit for bit what walking the tree computes, fold only what cannot change, and follow every
 // placeholder the owner sets afterwards.
+#include "Math/CompiledFormula.h"
 #include "Core/MemDataObject.h"
 #include "Math/BinaryFunctionComposition.h"
 #include "Math/BinaryFunctionsCombination.h"
-#include "Math/CompiledFormula.h"
 #include "Math/ConstantComposition.h"
 #include "Math/ConstantsCombination.h"
 #include "Math/FormulaBuilders.h"
@@ -149,8 +149,17 @@ TEST_P(CompiledFunction, AgreesWithItsTreeBitForBit)
 INSTANTIATE_TEST_SUITE_P(Formulas, CompiledFunction, testing::ValuesIn(kFunctionFormulas));
 
 const char* const kConstantFormulas[] = {
-    "2 * pi", "1 + 2 * 3 ^ 2", "sin(1000000) + cos(-1000000)", "(-8) ^ (1 / 3)", "1 / 0", "-1 / 0",
-    "0 / 0",  "-(0 / 0)",      "round(2.5) - round(-2.5)", "!(0 / 0)",    "a * 2 + f(3) + g(a, 2)",
+    "2 * pi",
+    "1 + 2 * 3 ^ 2",
+    "sin(1000000) + cos(-1000000)",
+    "(-8) ^ (1 / 3)",
+    "1 / 0",
+    "-1 / 0",
+    "0 / 0",
+    "-(0 / 0)",
+    "round(2.5) - round(-2.5)",
+    "!(0 / 0)",
+    "a * 2 + f(3) + g(a, 2)",
 };
 
 class CompiledConstant : public testing::TestWithParam<const char*>
@@ -178,9 +187,9 @@ TEST(CompiledFormula, LiteralFormulasFoldIntoTheirValue)
         const char* text;
         float value;
     } cases[] = {
-        {"2 * pi", 6.2831855f},  {"1 + 2 * 3 ^ 2", 19.0f}, {"1 / 0", kInf},       {"-1 / 0", -kInf},
-        {"0 / 0", kNaN},         {"(-8) ^ (1 / 3)", kNaN}, {"!(0 / 0)", 1.0f},    {"round(2.5)", 3.0f},
-        {"-(2 - 2)", -0.0f},     {"min(0 / 0, 1)", 1.0f},  {"max(1, 0 / 0)", kNaN},
+        {"2 * pi", 6.2831855f}, {"1 + 2 * 3 ^ 2", 19.0f}, {"1 / 0", kInf},         {"-1 / 0", -kInf},
+        {"0 / 0", kNaN},        {"(-8) ^ (1 / 3)", kNaN}, {"!(0 / 0)", 1.0f},      {"round(2.5)", 3.0f},
+        {"-(2 - 2)", -0.0f},    {"min(0 / 0, 1)", 1.0f},  {"max(1, 0 / 0)", kNaN},
     };
     for (const auto& c : cases) {
         ParametrizedSurfacePtr formula(CreateParametrizedBinaryFunctionFromFormula(c.text, "x", "y"));
@@ -210,15 +219,9 @@ TEST(CompiledFormula, PlaceholdersUnderLiteralLookingSubtreesStayLive)
         float before;            // a = 0, f = identity, g = average
         float after;             // a = 3, f = negate, g = product
     } cases[] = {
-        {"(a + 1) * 2", 3, 2.0f, 8.0f},
-        {"a * (2 * 3)", 2, 0.0f, 18.0f},
-        {"2 * 3 * a", 2, 0.0f, 18.0f},
-        {"sin(a * 0)", 3, 0.0f, 0.0f},
-        {"a ^ 2 - a", 4, 0.0f, 6.0f},
-        {"f(2 * 3)", 2, 6.0f, -6.0f},
-        {"f(1) + 1", 3, 2.0f, 0.0f},
-        {"g(2, 4)", 3, 3.0f, 8.0f},
-        {"g(a, 1 + 1)", 3, 1.0f, 6.0f},
+        {"(a + 1) * 2", 3, 2.0f, 8.0f}, {"a * (2 * 3)", 2, 0.0f, 18.0f}, {"2 * 3 * a", 2, 0.0f, 18.0f},
+        {"sin(a * 0)", 3, 0.0f, 0.0f},  {"a ^ 2 - a", 4, 0.0f, 6.0f},    {"f(2 * 3)", 2, 6.0f, -6.0f},
+        {"f(1) + 1", 3, 2.0f, 0.0f},    {"g(2, 4)", 3, 3.0f, 8.0f},      {"g(a, 1 + 1)", 3, 1.0f, 6.0f},
     };
     for (const auto& c : cases) {
         ParametrizedConstantPtr formula(CreateParametrizedConstantFromFormula(c.text));
@@ -340,11 +343,11 @@ TEST(CompiledFormula, UnknownNodesAreCalledWithTheTreesArguments)
     auto* combiner = new CCountingSurface;
     // combiner(leaf(x, y), 2 * 3) + 1
     CBinaryFunctionsCombination root(
-        new CBinaryFunctionsCombination(
-            leaf,
-            new CBinaryFunctionsCombination(new CConstantBinaryFunction(2.0f), new CConstantBinaryFunction(3.0f),
-                                            GetProductFunction()->Clone(), true),
-            combiner, true),
+        new CBinaryFunctionsCombination(leaf,
+                                        new CBinaryFunctionsCombination(new CConstantBinaryFunction(2.0f),
+                                                                        new CConstantBinaryFunction(3.0f),
+                                                                        GetProductFunction()->Clone(), true),
+                                        combiner, true),
         new CConstantBinaryFunction(1.0f), GetSumFunction()->Clone(), true);
     root.CompileEvaluation(CLiveConstants());
     ASSERT_NE(root.GetCompiledEvaluation(), nullptr);
@@ -393,8 +396,8 @@ TEST(CompiledFormula, HandBuiltTreesAgreeWithTheirWalk)
     CConstantsCombination constant(
         new CConstant(2.0f),
         new CConstantComposition(new CFunctionsCombination(GetIdentityFunction()->Clone(),
-                                                           GetIdentityFunction()->Clone(),
-                                                           GetSumFunction()->Clone(), true),
+                                                           GetIdentityFunction()->Clone(), GetSumFunction()->Clone(),
+                                                           true),
                                  new CConstant(3.0f), true),
         new CBinaryFunctionComposition(GetSquareRootFunction()->Clone(), GetSumFunction()->Clone(), true), true);
     constant.CompileEvaluation(CLiveConstants());

@@ -185,8 +185,8 @@ TEST(ConstantsTest, CloneOfAFallenBackCompositionOwnsItsOwnIdentity)
 
 TEST(ConstantsTest, CombinationSubtractsFunc2FromFunc1)
 {
-    const CConstantsCombination combination(new CConstant(3.0f), new CConstant(4.0f),
-                                            GetDifferenceFunction()->Clone(), true);
+    const CConstantsCombination combination(new CConstant(3.0f), new CConstant(4.0f), GetDifferenceFunction()->Clone(),
+                                            true);
     EXPECT_EQ(combination.Evaluate(), -1.0f);
 
     CConstantsCombination made;
@@ -269,8 +269,8 @@ TEST(ConstantsTest, ValueTableOfConstantObjects)
         {"average overflow", [] { return Join(3.0e38f, 3.0e38f, GetAverageFunction()->Clone()); }, kInf, 0},
         {"inf + -inf", [] { return Join(kInf, -kInf, GetSumFunction()->Clone()); }, kNaN, 0},
         {"module 3 4", [] { return Join(3.0f, 4.0f, new TBinaryFunction<&FunctionsLibrary::Module>); }, 5.0f, 0},
-        {"distance -inf 0",
-         [] { return Join(-kInf, 0.0f, new TBinaryFunction<&FunctionsLibrary::Distance>); }, kInf, 0},
+        {"distance -inf 0", [] { return Join(-kInf, 0.0f, new TBinaryFunction<&FunctionsLibrary::Distance>); }, kInf,
+         0},
     };
     for (const ConstantCase& c : cases) {
         const std::unique_ptr<IConstant> constant(c.make());
@@ -309,8 +309,7 @@ TEST(FunctionCompositesTest, CombinationsJoinTheirFunctionsLeftToRight)
 {
     const auto made = Create<IFunction>(CFunctionsCombination::ClassId);
     EXPECT_EQ(made->Evaluate(3.0f), 3.0f);
-    const CFunctionsCombination combination(GetSquareFunction(), GetIdentityFunction(), GetDifferenceFunction(),
-                                            false);
+    const CFunctionsCombination combination(GetSquareFunction(), GetIdentityFunction(), GetDifferenceFunction(), false);
     EXPECT_EQ(combination.Evaluate(3.0f), 6.0f);
     EXPECT_EQ(combination.Evaluate(-2.0f), 6.0f);
     EXPECT_EQ(combination.Evaluate(0.5f), -0.25f);
@@ -330,9 +329,9 @@ TEST(FunctionCompositesTest, CombinationWithoutCombiningFunctionAveragesWhatItRe
 
 TEST(FunctionCompositesTest, ClonesAreIndependentOfTheirSource)
 {
-    auto source = std::make_unique<CFunctionsCombination>(
-        new CFunctionProxy(GetSquareFunction()->Clone(), true), GetNegateFunction()->Clone(),
-        GetSumFunction()->Clone(), true);
+    auto source =
+        std::make_unique<CFunctionsCombination>(new CFunctionProxy(GetSquareFunction()->Clone(), true),
+                                                GetNegateFunction()->Clone(), GetSumFunction()->Clone(), true);
     std::unique_ptr<IFunction> clone(source->Clone());
     source.reset();
     EXPECT_EQ(clone->Evaluate(3.0f), 6.0f);

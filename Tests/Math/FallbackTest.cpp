@@ -26,10 +26,10 @@
 namespace {
 
 using namespace Zephal::Math;
-using Zephal::Serialization::CMemDataObject;
-using Zephal::Serialization::ITypeSerializable;
 using MathTests::CNullEntryWriter;
 using MathTests::CTypedEntryWriter;
+using Zephal::Serialization::CMemDataObject;
+using Zephal::Serialization::ITypeSerializable;
 
 enum class Damage
 {
@@ -46,11 +46,16 @@ const Damage kDamages[] = {Damage::Missing, Damage::Null, Damage::UnknownType, D
 const char* DamageName(Damage damage)
 {
     switch (damage) {
-    case Damage::Missing: return "missing";
-    case Damage::Null: return "null";
-    case Damage::UnknownType: return "unknown type";
-    case Damage::WrongInterface: return "wrong interface";
-    case Damage::BadContent: return "bad content";
+    case Damage::Missing:
+        return "missing";
+    case Damage::Null:
+        return "null";
+    case Damage::UnknownType:
+        return "unknown type";
+    case Damage::WrongInterface:
+        return "wrong interface";
+    case Damage::BadContent:
+        return "bad content";
     }
     return "?";
 }
@@ -82,11 +87,21 @@ template <class I>
 void Apply(Damage damage, CMemDataObject& data, const char* key)
 {
     switch (damage) {
-    case Damage::Missing: data.Remove(key); break;
-    case Damage::Null: data.WriteObject(key, CNullEntryWriter()); break;
-    case Damage::UnknownType: data.WriteObject(key, CTypedEntryWriter("{00000000-0000-0000-0000-000000000000}")); break;
-    case Damage::WrongInterface: data.WriteObject(key, CTypedEntryWriter(TDamageTypes<I>::WrongInterface)); break;
-    case Damage::BadContent: data.WriteObject(key, CTypedEntryWriter(TDamageTypes<I>::BadContent)); break;
+    case Damage::Missing:
+        data.Remove(key);
+        break;
+    case Damage::Null:
+        data.WriteObject(key, CNullEntryWriter());
+        break;
+    case Damage::UnknownType:
+        data.WriteObject(key, CTypedEntryWriter("{00000000-0000-0000-0000-000000000000}"));
+        break;
+    case Damage::WrongInterface:
+        data.WriteObject(key, CTypedEntryWriter(TDamageTypes<I>::WrongInterface));
+        break;
+    case Damage::BadContent:
+        data.WriteObject(key, CTypedEntryWriter(TDamageTypes<I>::BadContent));
+        break;
     }
 }
 
@@ -193,8 +208,8 @@ TEST(FallbackTest, BinaryFunctionProxy)
 {
     TCompositeCase<CBinaryFunctionProxy> composite;
     composite.makeStored = [] { return std::make_unique<CBinaryFunctionProxy>(GetSumFunction()->Clone(), true); };
-    composite.entries = {{"value", DamageOf<IBinaryFunction>(), Owned(GetSumFunction()->GetTypeName()),
-                          Shared(GetAverageFunction())}};
+    composite.entries = {
+        {"value", DamageOf<IBinaryFunction>(), Owned(GetSumFunction()->GetTypeName()), Shared(GetAverageFunction())}};
     composite.parts = [](const CBinaryFunctionProxy& c) {
         return std::vector<Part>{{c.GetFunction(), c.OwnsFunction()}};
     };
@@ -232,8 +247,7 @@ TEST(FallbackTest, BinaryFunctionsCombination)
     composite.entries = {
         {"func1", DamageOf<IBinaryFunction>(), Owned(GetXFunction()->GetTypeName()), Owned(average)},
         {"func2", DamageOf<IBinaryFunction>(), Owned(GetYFunction()->GetTypeName()), Owned(average)},
-        {"combineFunction", DamageOf<IBinaryFunction>(), Owned(GetDifferenceFunction()->GetTypeName()),
-         Owned(average)},
+        {"combineFunction", DamageOf<IBinaryFunction>(), Owned(GetDifferenceFunction()->GetTypeName()), Owned(average)},
     };
     composite.parts = [](const CBinaryFunctionsCombination& c) {
         return std::vector<Part>{

@@ -1,6 +1,6 @@
+#include "Math/FormulaBuilders.h"
 #include "Math/BinaryFunction.h"
 #include "Math/ConstantsCombination.h"
-#include "Math/FormulaBuilders.h"
 #include "Math/Function.h"
 #include "Math/FunctionsCombination.h"
 #include "Math/FunctionsComposition.h"
@@ -148,8 +148,8 @@ const SFormulaCase kBuiltInCases[] = {
     {"min(x, 3)", "min(PARAM(x),3)", 2.0f, 2.0f},
     {"max(x, 3)", "max(PARAM(x),3)", 2.0f, 3.0f},
     {"max(min(x, 1), -1)", "max(min(PARAM(x),1),NEGATE(1))", -7.0f, -1.0f},
-    {"(x^2 / sin(2*pi/4)) - x/2", "MINUS(DIV(POW(PARAM(x),2),sin(DIV(MULT(2,PARAM(pi)),4))),DIV(PARAM(x),2))",
-     3.0f, 7.5f},
+    {"(x^2 / sin(2*pi/4)) - x/2", "MINUS(DIV(POW(PARAM(x),2),sin(DIV(MULT(2,PARAM(pi)),4))),DIV(PARAM(x),2))", 3.0f,
+     7.5f},
 };
 INSTANTIATE_TEST_SUITE_P(BuiltIns, FormulaValue, testing::ValuesIn(kBuiltInCases));
 
@@ -188,19 +188,18 @@ TEST_P(SurfaceValue, EvaluatesAtXAndY)
     ExpectValue(surface->GetFunction()->Evaluate(c.x, c.y), c.value, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Surfaces, SurfaceValue,
-    testing::Values(SSurfaceCase{"x - y", "x", "y", 5.0f, 2.0f, 3.0f},
-                    SSurfaceCase{"y ^ x", "x", "y", 3.0f, 2.0f, 8.0f},
-                    SSurfaceCase{"min(x, y) * max(x, y)", "x", "y", 3.0f, -2.0f, -6.0f},
-                    SSurfaceCase{"-sqrt(x*x + y*y)", "x", "y", 3.0f, 4.0f, -5.0f},
-                    SSurfaceCase{"x < y", "x", "y", 1.0f, 2.0f, 1.0f},
-                    SSurfaceCase{"a / b", "a", "b", 1.0f, 4.0f, 0.25f},
-                    // Equal variable names: the name is x.
-                    SSurfaceCase{"v", "v", "v", 1.0f, 4.0f, 1.0f},
-                    // "pi" is never a variable.
-                    SSurfaceCase{"pi", "pi", "y", 1.0f, 2.0f, kPi},
-                    SSurfaceCase{"(a^2/sin(2*pi/b))-a/2", "a", "b", 3.0f, 4.0f, 7.5f}));
+INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceValue,
+                         testing::Values(SSurfaceCase{"x - y", "x", "y", 5.0f, 2.0f, 3.0f},
+                                         SSurfaceCase{"y ^ x", "x", "y", 3.0f, 2.0f, 8.0f},
+                                         SSurfaceCase{"min(x, y) * max(x, y)", "x", "y", 3.0f, -2.0f, -6.0f},
+                                         SSurfaceCase{"-sqrt(x*x + y*y)", "x", "y", 3.0f, 4.0f, -5.0f},
+                                         SSurfaceCase{"x < y", "x", "y", 1.0f, 2.0f, 1.0f},
+                                         SSurfaceCase{"a / b", "a", "b", 1.0f, 4.0f, 0.25f},
+                                         // Equal variable names: the name is x.
+                                         SSurfaceCase{"v", "v", "v", 1.0f, 4.0f, 1.0f},
+                                         // "pi" is never a variable.
+                                         SSurfaceCase{"pi", "pi", "y", 1.0f, 2.0f, kPi},
+                                         SSurfaceCase{"(a^2/sin(2*pi/b))-a/2", "a", "b", 3.0f, 4.0f, 7.5f}));
 
 // The objects a formula is made of: fresh clones of the library's instances, owned by the tree.
 TEST(FormulaObjects, NegationIsACompositionOfIdentityThenNegate)
@@ -319,16 +318,16 @@ std::string Chain(int additions)
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SyntaxErrors, MalformedFormula,
-    testing::Values("", " ", "(", "(1", "((1)", "1)", "1 +", "1 +* 2", "* 2", "--1", "-not 1", "not not 1", "1 2",
-                    "1e5", "1.", "f(1,)", "f(", "f(1 2)", "f(1)(2)", "a b", "'abc", "#abc", "|", "@"));
+INSTANTIATE_TEST_SUITE_P(SyntaxErrors, MalformedFormula,
+                         testing::Values("", " ", "(", "(1", "((1)", "1)", "1 +", "1 +* 2", "* 2", "--1", "-not 1",
+                                         "not not 1", "1 2", "1e5", "1.", "f(1,)", "f(", "f(1 2)", "f(1)(2)", "a b",
+                                         "'abc", "#abc", "|", "@"));
 
-INSTANTIATE_TEST_SUITE_P(
-    Unbuildable, MalformedFormula,
-    // Strings, dates and "%" parse but mean nothing; calls need one or two arguments.
-    testing::Values("'text'", "1 + 'a'", "#2020-01-01#", "7 % 2", "sin(1 % 2)", "f()", "sin()", "min(1, 2, 3)",
-                    "g(1, 2, 3)", "exp(1) + 'a'", "f(1 % 2)", "g(a, 'b')", "a + f(1, #d#)"));
+INSTANTIATE_TEST_SUITE_P(Unbuildable, MalformedFormula,
+                         // Strings, dates and "%" parse but mean nothing; calls need one or two arguments.
+                         testing::Values("'text'", "1 + 'a'", "#2020-01-01#", "7 % 2", "sin(1 % 2)", "f()", "sin()",
+                                         "min(1, 2, 3)", "g(1, 2, 3)", "exp(1) + 'a'", "f(1 % 2)", "g(a, 'b')",
+                                         "a + f(1, #d#)"));
 
 TEST(MalformedFormulaEdges, HostileTextsBuildNothing)
 {
@@ -344,7 +343,9 @@ TEST(MalformedFormulaEdges, HostileTextsBuildNothing)
         {"operator before a high byte", "1 + \x80"},
         // The entries take NUL-terminated texts: what follows a NUL is never seen.
         {"NUL after an operator", std::string("1 +\0 2", 6)},
-        {"NUL first", std::string("\0" "1", 2)},
+        {"NUL first", std::string("\0"
+                                  "1",
+                                  2)},
     };
     for (const auto& [label, text] : cases) {
         SCOPED_TRACE(label);

@@ -7,8 +7,8 @@
 #include <string>
 
 using Zephal::Math::CFormulaParser;
-using Zephal::Math::EFormulaToken;
 using Zephal::Math::CFormulaTokens;
+using Zephal::Math::EFormulaToken;
 using ZephalTest::TokenName;
 
 namespace {
@@ -64,8 +64,7 @@ const SLexCase kKeywordCases[] = {
     {"True", "IDENT:True", 0},
     {"NOT", "IDENT:NOT", 0},
     // A keyword followed by an identifier character is part of a longer name.
-    {"notes orbit android trueish falsehood", "IDENT:notes IDENT:orbit IDENT:android IDENT:trueish IDENT:falsehood",
-     0},
+    {"notes orbit android trueish falsehood", "IDENT:notes IDENT:orbit IDENT:android IDENT:trueish IDENT:falsehood", 0},
     {"or1 or_ or$ or.x", "IDENT:or1 IDENT:or_ IDENT:or$ IDENT:or.x", 0},
     // Prefixes of keywords are names too.
     {"o an no tru fals", "IDENT:o IDENT:an IDENT:no IDENT:tru IDENT:fals", 0},
@@ -132,7 +131,10 @@ const SLexCase kStrayCharacterCases[] = {
     {"\"x\"", "IDENT:x", 2},
     {"a;b", "IDENT:a IDENT:b", 1},
     {"[1]", "INTEGER:1", 2},
-    {std::string("1\0" "2", 3), "INTEGER:1 INTEGER:2", 1},
+    {std::string("1\0"
+                 "2",
+                 3),
+     "INTEGER:1 INTEGER:2", 1},
     {"\x7f\x80\xff", "", 3},
     {"\v", "", 1},
 };
@@ -157,10 +159,9 @@ TEST(FormulaLexerTokens, NumbersFollowTheFixedTable)
 {
     // Trees and builders switch on these numbers; they must not move when the grammar changes.
     const std::pair<const char*, int> expected[] = {
-        {"'s'", 6}, {"or", 7},  {"and", 8}, {"=", 9},   {"!=", 10}, {"<", 11},  {"<=", 12},
-        {">", 13},  {">=", 14}, {"+", 15},  {"-", 16},  {"*", 17},  {"/", 18},  {"%", 19},
-        {"^", 20},  {"!", 21},  {"7", 22},  {".7", 23}, {"#d#", 24}, {"true", 25}, {"n", 26},
-        {" ", 30},  {"(", 31},  {")", 32},  {",", 33}};
+        {"'s'", 6},  {"or", 7},    {"and", 8}, {"=", 9},  {"!=", 10}, {"<", 11}, {"<=", 12}, {">", 13}, {">=", 14},
+        {"+", 15},   {"-", 16},    {"*", 17},  {"/", 18}, {"%", 19},  {"^", 20}, {"!", 21},  {"7", 22}, {".7", 23},
+        {"#d#", 24}, {"true", 25}, {"n", 26},  {" ", 30}, {"(", 31},  {")", 32}, {",", 33}};
     for (const auto& [text, type] : expected) {
         CFormulaTokens tokens;
         CFormulaParser::Tokenize(text, std::char_traits<char>::length(text), tokens);

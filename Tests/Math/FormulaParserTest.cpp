@@ -136,12 +136,12 @@ TEST_P(FormulaSyntaxError, GivesNoTree)
     EXPECT_GE(parser.GetSyntaxErrorCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, FormulaSyntaxError,
-    testing::Values("", " ", "\t\n", "(", ")", "()", ",", "(1", "((1)", "1)", "1 +", "1 ^", "* 2", "1 + * 2",
-                    "--x", "-not x", "not not x", "- -x", "not", "-", "x y", "x 1", "1 2", "1 2 3", "x y z w",
-                    "1e5", "1.", "f(x,)", "f(,)", "f(x", "f(", "f(x y)", "x(", "f(1)(2)", "1 (2)",
-                    "1 = = 2", "|", "&", "'abc", "#abc", "1 + 'abc", "@", "a.b(", "2 3 +", "1 < < 2", "x !", "x not y"));
+INSTANTIATE_TEST_SUITE_P(Malformed, FormulaSyntaxError,
+                         testing::Values("", " ", "\t\n", "(", ")", "()", ",", "(1", "((1)", "1)", "1 +", "1 ^", "* 2",
+                                         "1 + * 2", "--x", "-not x", "not not x", "- -x", "not", "-", "x y", "x 1",
+                                         "1 2", "1 2 3", "x y z w", "1e5", "1.", "f(x,)", "f(,)", "f(x", "f(", "f(x y)",
+                                         "x(", "f(1)(2)", "1 (2)", "1 = = 2", "|", "&", "'abc", "#abc", "1 + 'abc", "@",
+                                         "a.b(", "2 3 +", "1 < < 2", "x !", "x not y"));
 
 TEST(FormulaParserLimits, BinaryBytesGiveNoTree)
 {
@@ -166,12 +166,13 @@ TEST(FormulaParserLimits, NullTextAndEmbeddedNul)
 
 TEST(FormulaParserLimits, ParenthesesNestUpToTheLimit)
 {
-    auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '(') + "x" +
-                                         std::string(static_cast<std::size_t>(depth), ')'); };
+    auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '(') + "x" +
+               std::string(static_cast<std::size_t>(depth), ')');
+    };
     CFormulaParser parser;
     EXPECT_EQ(parser.Parse(nested(CFormulaParser::kMaxParenthesisDepth).c_str()), EFormulaParseResult::Valid);
-    EXPECT_EQ(parser.Parse(nested(CFormulaParser::kMaxParenthesisDepth + 1).c_str()),
-              EFormulaParseResult::TooDeep);
+    EXPECT_EQ(parser.Parse(nested(CFormulaParser::kMaxParenthesisDepth + 1).c_str()), EFormulaParseResult::TooDeep);
     // Unclosed and far deeper: refused before the parser recurses.
     EXPECT_EQ(parser.Parse(std::string(60000, '(').c_str()), EFormulaParseResult::TooDeep);
     EXPECT_EQ(parser.Parse(("f(" + std::string(5000, '(')).c_str()), EFormulaParseResult::TooDeep);

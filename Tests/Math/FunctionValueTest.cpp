@@ -1,7 +1,7 @@
+#include "Math/FunctionValue.h"
 #include "Core/Command.h"
 #include "Math/BinaryFunction.h"
 #include "Math/Function.h"
-#include "Math/FunctionValue.h"
 
 #include "TrackedFunction.h"
 
@@ -10,8 +10,8 @@
 namespace {
 
 using namespace Zephal::Math;
-using Zephal::Core::TValue;
 using MathTests::CTrackedFunction;
+using Zephal::Core::TValue;
 
 struct CCounter
 {

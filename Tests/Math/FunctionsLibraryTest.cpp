@@ -389,13 +389,11 @@ struct RangeCase
 TEST(FunctionsLibraryTest, NormalizeDividesOnlyByAnOrderedNonZeroWidth)
 {
     const RangeCase cases[] = {
-        {3.0f, 2.0f, 4.0f, 0.5f},
-        {5.0f, 2.0f, 2.0f, 3.0f},    // empty range: v - min
-        {5.0f, 2.0f, kNaN, 3.0f},    // NaN bound counts as equal: no division
-        {5.0f, kNaN, 2.0f, kNaN},    // v - NaN
-        {1.0f, 0.0f, -0.0f, 1.0f},   // zeros of both signs are equal
-        {0.0f, -1.0f, 1.0f, 0.5f},
-        {7.0f, 4.0f, 2.0f, -1.5f},   // reversed range
+        {3.0f, 2.0f, 4.0f, 0.5f},  {5.0f, 2.0f, 2.0f, 3.0f},   // empty range: v - min
+        {5.0f, 2.0f, kNaN, 3.0f},                              // NaN bound counts as equal: no division
+        {5.0f, kNaN, 2.0f, kNaN},                              // v - NaN
+        {1.0f, 0.0f, -0.0f, 1.0f},                             // zeros of both signs are equal
+        {0.0f, -1.0f, 1.0f, 0.5f}, {7.0f, 4.0f, 2.0f, -1.5f},  // reversed range
         {kInf, 0.0f, 1.0f, kInf},
     };
     for (const RangeCase& c : cases)
@@ -406,12 +404,8 @@ TEST(FunctionsLibraryTest, NormalizeDividesOnlyByAnOrderedNonZeroWidth)
 TEST(FunctionsLibraryTest, DenormalizeMapsTheUnitIntervalOntoTheRange)
 {
     const RangeCase cases[] = {
-        {0.5f, 2.0f, 4.0f, 3.0f},
-        {0.0f, 2.0f, 4.0f, 2.0f},
-        {1.0f, 2.0f, 4.0f, 4.0f},
-        {2.0f, -1.0f, 1.0f, 3.0f},
-        {0.5f, 3.0f, 3.0f, 3.0f},
-        {kNaN, 0.0f, 1.0f, kNaN},
+        {0.5f, 2.0f, 4.0f, 3.0f},  {0.0f, 2.0f, 4.0f, 2.0f}, {1.0f, 2.0f, 4.0f, 4.0f},
+        {2.0f, -1.0f, 1.0f, 3.0f}, {0.5f, 3.0f, 3.0f, 3.0f}, {kNaN, 0.0f, 1.0f, kNaN},
     };
     for (const RangeCase& c : cases)
         EXPECT_TRUE(IsCloseTo(FunctionsLibrary::Denormalize(c.value, c.min, c.max), c.expected, 0))
@@ -421,8 +415,9 @@ TEST(FunctionsLibraryTest, DenormalizeMapsTheUnitIntervalOntoTheRange)
 TEST(FunctionsLibraryTest, ComparisonsGiveExactlyZeroOrOne)
 {
     const Binary comparisons[] = {
-        &FunctionsLibrary::Equality,    &FunctionsLibrary::NotEqual,       &FunctionsLibrary::LowerThan,
-        &FunctionsLibrary::LowerThanEqual, &FunctionsLibrary::GreaterThan, &FunctionsLibrary::GreaterThanEqual,
+        &FunctionsLibrary::Equality,    &FunctionsLibrary::NotEqual,
+        &FunctionsLibrary::LowerThan,   &FunctionsLibrary::LowerThanEqual,
+        &FunctionsLibrary::GreaterThan, &FunctionsLibrary::GreaterThanEqual,
         &FunctionsLibrary::And,         &FunctionsLibrary::Or,
     };
     const float values[] = {-kInf, -1.0f, -0.0f, 0.0f, 0.5f, 1.0f, kInf, kNaN};

@@ -1,7 +1,7 @@
+#include "Math/LUTFunction.h"
 #include "Core/MemDataObject.h"
 #include "Math/CircularLUTFunction.h"
 #include "Math/DeprecatedCircularLUTFunction.h"
-#include "Math/LUTFunction.h"
 #include "StoredForm.h"
 
 #include <climits>
@@ -16,9 +16,9 @@
 namespace {
 
 using namespace Zephal::Math;
+using MathTests::CStoredFormRecorder;
 using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::TLookupTableSerializer;
-using MathTests::CStoredFormRecorder;
 using Names = std::vector<std::string>;
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -101,8 +101,7 @@ TEST(CircularLUTFunctionTest, WrapsTheOffsetAroundTheEnd)
     const CircularLUTFunction function = Circular({0, 1, 2, 3}, 0, 3, 2);
     EXPECT_EQ(function.GetCount(), 4);
     EXPECT_EQ(function.GetOffset(), 2);
-    const Case cases[] = {{0, 2},      {1, 3}, {1.5f, 3}, {2, 0}, {2.5f, 0.375f},
-                          {3, 1},      {9, 1}, {-4, 2},   {NaN, 2}};
+    const Case cases[] = {{0, 2}, {1, 3}, {1.5f, 3}, {2, 0}, {2.5f, 0.375f}, {3, 1}, {9, 1}, {-4, 2}, {NaN, 2}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(function.Evaluate(c.x), c.expected) << "x = " << c.x;
 }

@@ -17,12 +17,12 @@
 namespace {
 
 namespace FunctionsLibrary = Zephal::Math::FunctionsLibrary;
-using Zephal::Math::IBinaryFunction;
-using Zephal::Math::IFunction;
 using MathTests::Create;
 using MathTests::kInf;
 using MathTests::kNaN;
 using MathTests::SameBits;
+using Zephal::Math::IBinaryFunction;
+using Zephal::Math::IFunction;
 
 struct UnaryClass
 {
@@ -83,9 +83,11 @@ const std::vector<BinaryClass> kBinaryClasses = {
     {"{63B8D979-D152-438a-87B6-B48231AA2B6E}", &FunctionsLibrary::Equality, &Zephal::Math::GetEqualityFunction},
     {"{BA4B3571-18B4-41af-90BE-C43889CFB186}", &FunctionsLibrary::NotEqual, &Zephal::Math::GetNotEqualFunction},
     {"{A8DC6D2E-36B4-4c13-859A-A79594E40ABA}", &FunctionsLibrary::LowerThan, &Zephal::Math::GetLowerThanFunction},
-    {"{AEE0F237-8EEC-43fc-B440-EFA3DC05AA2E}", &FunctionsLibrary::LowerThanEqual, &Zephal::Math::GetLowerThanEqualFunction},
+    {"{AEE0F237-8EEC-43fc-B440-EFA3DC05AA2E}", &FunctionsLibrary::LowerThanEqual,
+     &Zephal::Math::GetLowerThanEqualFunction},
     {"{7C4EE5B2-03D0-4d5c-A040-35E565535C0A}", &FunctionsLibrary::GreaterThan, &Zephal::Math::GetGreaterThanFunction},
-    {"{1840E00F-B2A7-46e7-B48B-79ECC2E61AEA}", &FunctionsLibrary::GreaterThanEqual, &Zephal::Math::GetGreaterThanEqualFunction},
+    {"{1840E00F-B2A7-46e7-B48B-79ECC2E61AEA}", &FunctionsLibrary::GreaterThanEqual,
+     &Zephal::Math::GetGreaterThanEqualFunction},
     {"{CB069C1A-0CF5-46e2-B43F-E0DDDCDC739F}", &FunctionsLibrary::And, &Zephal::Math::GetAndFunction},
     {"{31547569-62DE-4f2d-817B-E272ACD7E188}", &FunctionsLibrary::Or, &Zephal::Math::GetOrFunction},
     {"{665E9CCB-3130-40d1-A010-CF45501EF826}", &FunctionsLibrary::X, &Zephal::Math::GetXFunction},

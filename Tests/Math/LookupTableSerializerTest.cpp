@@ -1,6 +1,6 @@
+#include "Math/LookupTableSerializer.h"
 #include "Core/MemDataObject.h"
 #include "Math/LUTFunction.h"
-#include "Math/LookupTableSerializer.h"
 
 #include <climits>
 #include <cstdint>
@@ -81,37 +81,34 @@ class DamagedTableTest : public ::testing::Test
 protected:
     DamagedTableTest()
     {
-        m_table.SetCount(2);
-        m_table.GetSamples()[0] = 5;
-        m_table.GetSamples()[1] = 6;
-        m_table.SetMax(1);
-        m_table.UpdateGuards();
+        m_Table.SetCount(2);
+        m_Table.GetSamples()[0] = 5;
+        m_Table.GetSamples()[1] = 6;
+        m_Table.SetMax(1);
+        m_Table.UpdateGuards();
     }
 
-    bool Read()
-    {
-        return TLookupTableDeSerializer<SplineLookupTable>(&m_table).DeSerialize(m_stream);
-    }
+    bool Read() { return TLookupTableDeSerializer<SplineLookupTable>(&m_Table).DeSerialize(m_Stream); }
 
     void ExpectUnchangedSamples()
     {
-        EXPECT_EQ(m_table.GetCount(), 2);
-        EXPECT_EQ(Positions(m_table), (std::vector<float>{5, 5, 6, 6, 6}));
+        EXPECT_EQ(m_Table.GetCount(), 2);
+        EXPECT_EQ(Positions(m_Table), (std::vector<float>{5, 5, 6, 6, 6}));
     }
 
     // The stored form of a table over [10, 20] with the given count and block length.
     void Store(int count, int bytes)
     {
-        m_stream.Clear();
-        m_stream.WriteFloat("min", 10);
-        m_stream.WriteFloat("max", 20);
-        m_stream.WriteInt("valuesCount", count);
+        m_Stream.Clear();
+        m_Stream.WriteFloat("min", 10);
+        m_Stream.WriteFloat("max", 20);
+        m_Stream.WriteInt("valuesCount", count);
         const std::vector<char> block(static_cast<size_t>(bytes), 0);
-        m_stream.WriteData("values", block.data(), bytes);
+        m_Stream.WriteData("values", block.data(), bytes);
     }
 
-    SplineLookupTable m_table;
-    CMemDataObject m_stream;
+    SplineLookupTable m_Table;
+    CMemDataObject m_Stream;
 };
 
 TEST_F(DamagedTableTest, ABlockOfTheWrongLengthIsIgnoredButTheRangeIsTaken)
@@ -119,8 +116,8 @@ TEST_F(DamagedTableTest, ABlockOfTheWrongLengthIsIgnoredButTheRangeIsTaken)
     Store(4, 12);
     EXPECT_TRUE(Read());
     ExpectUnchangedSamples();
-    EXPECT_EQ(m_table.GetMin(), 10.0f);
-    EXPECT_EQ(m_table.GetMax(), 20.0f);
+    EXPECT_EQ(m_Table.GetMin(), 10.0f);
+    EXPECT_EQ(m_Table.GetMax(), 20.0f);
 }
 
 TEST_F(DamagedTableTest, CountsThatOverflowOrAreNegativeNeverMatchABlock)
@@ -142,30 +139,30 @@ TEST_F(DamagedTableTest, CountsThatOverflowOrAreNegativeNeverMatchABlock)
 TEST_F(DamagedTableTest, MissingNamesAreReportedAndTheRestIsStillRead)
 {
     Store(1, 4);
-    m_stream.Remove("min");
+    m_Stream.Remove("min");
     EXPECT_FALSE(Read());
-    EXPECT_EQ(m_table.GetMin(), 0.0f);
-    EXPECT_EQ(m_table.GetMax(), 20.0f);
-    EXPECT_EQ(m_table.GetCount(), 1);
+    EXPECT_EQ(m_Table.GetMin(), 0.0f);
+    EXPECT_EQ(m_Table.GetMax(), 20.0f);
+    EXPECT_EQ(m_Table.GetCount(), 1);
 
     Store(3, 12);
-    m_stream.Remove("values");
+    m_Stream.Remove("values");
     EXPECT_FALSE(Read());
-    EXPECT_EQ(m_table.GetCount(), 1);
+    EXPECT_EQ(m_Table.GetCount(), 1);
 
     Store(3, 12);
-    m_stream.Remove("valuesCount");
+    m_Stream.Remove("valuesCount");
     EXPECT_FALSE(Read());
-    EXPECT_EQ(m_table.GetCount(), 1);
+    EXPECT_EQ(m_Table.GetCount(), 1);
 }
 
 TEST_F(DamagedTableTest, AnEmptyStoredTableLeavesZeroGuards)
 {
     Store(0, 0);
     EXPECT_TRUE(Read());
-    EXPECT_EQ(m_table.GetCount(), 0);
-    EXPECT_EQ(m_table.Lookup(15), 0.0f);
-    EXPECT_EQ(Positions(m_table), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(m_Table.GetCount(), 0);
+    EXPECT_EQ(m_Table.Lookup(15), 0.0f);
+    EXPECT_EQ(Positions(m_Table), (std::vector<float>{0, 0, 0}));
 }
 
 }  // namespace

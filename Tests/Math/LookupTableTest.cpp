@@ -1,5 +1,5 @@
-#include "Math/Interpolators.h"
 #include "Math/LookupTable.h"
+#include "Math/Interpolators.h"
 
 #include <cmath>
 #include <limits>
@@ -65,7 +65,7 @@ TEST(LookupTableTest, SplineOfTheIdentityIsFlatAtTheEnds)
     EXPECT_EQ(table.GetScale(), 4.0f);
     // Exact at the samples and inside the inner intervals; the guards repeat the end samples, so
     // the tangent is 0 at both ends.
-    const LookupCase cases[] = {{0, 0},         {0.25f, 0.25f},       {0.5f, 0.5f},   {0.75f, 0.75f}, {1, 1},
+    const LookupCase cases[] = {{0, 0},           {0.25f, 0.25f},   {0.5f, 0.5f},       {0.75f, 0.75f},    {1, 1},
                                 {0.375f, 0.375f}, {0.625f, 0.625f}, {0.125f, 0.09375f}, {0.875f, 0.90625f}};
     for (const LookupCase& c : cases)
         EXPECT_FLOAT_EQ(table.Lookup(c.x), c.expected) << "x = " << c.x;
@@ -201,8 +201,8 @@ TEST(LookupTableTest, EmptyAndDegenerateTablesReadSafely)
     EXPECT_EQ(flat.Lookup(10), 4.0f);
 
     // Bounds that overflow the range or are not numbers keep the index inside the table.
-    const std::vector<std::pair<float, float>> ranges = {
-        {-3e38f, 3e38f}, {-Inf, Inf}, {0, Inf}, {NaN, 1}, {0, NaN}, {1, 0}, {0, 1e-30f}};
+    const std::vector<std::pair<float, float>> ranges = {{-3e38f, 3e38f}, {-Inf, Inf}, {0, Inf},   {NaN, 1},
+                                                         {0, NaN},        {1, 0},      {0, 1e-30f}};
     for (const auto& [min, max] : ranges) {
         const SplineTable spline = MakeTable<SplineTable>({1, 2, 3}, min, max);
         const LinearTable linear = MakeTable<LinearTable>({1, 2, 3}, min, max);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/ObjectsFactory.h"
 #include "Core/DataStream.h"
+#include "Core/ObjectsFactory.h"
 #include "Core/Serializable.h"
 #include "Math/FunctionClassesRegistration.h"
 #include "Math/FunctionModel.h"

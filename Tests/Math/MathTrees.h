@@ -36,10 +36,9 @@ inline std::unique_ptr<Zephal::Math::IFunction> MakeFunctionTree()
     auto* sum = new TFunctionsOperation<&FunctionsLibrary::Sum>(3, true);
     sum->SetAt(0, GetExpFunction()->Clone());
     sum->SetAt(2, new CConstantFunction(0.5f));
-    auto* left = new CFunctionsCombination(
-        Compose({GetSinFunction()->Clone(), GetSquareFunction()->Clone(),
-                 new CFunctionProxy(GetAbsFunction()->Clone(), true)}),
-        sum, GetMaxFunction()->Clone(), true);
+    auto* left = new CFunctionsCombination(Compose({GetSinFunction()->Clone(), GetSquareFunction()->Clone(),
+                                                    new CFunctionProxy(GetAbsFunction()->Clone(), true)}),
+                                           sum, GetMaxFunction()->Clone(), true);
     auto* right = Compose({GetNormLog1Function()->Clone(), new TFunction<&FunctionsLibrary::TodB>});
     auto* outer = new CFunctionsCombination(left, right, GetDifferenceFunction()->Clone(), true);
     return std::make_unique<CFunctionProxy>(outer, true);
@@ -50,10 +49,10 @@ inline std::unique_ptr<Zephal::Math::IBinaryFunction> MakeBinaryFunctionTree()
 {
     using namespace Zephal::Math;
     auto* product = new CBinaryFunctionsCombination(
-        new CBinaryFunctionComposition(GetSquareRootFunction()->Clone(),
-                                       new TBinaryFunction<&FunctionsLibrary::Module>, true),
-        new CBinaryFunctionProxy(new TBinaryFunction<&FunctionsLibrary::Distance>, true),
-        GetProductFunction()->Clone(), true);
+        new CBinaryFunctionComposition(GetSquareRootFunction()->Clone(), new TBinaryFunction<&FunctionsLibrary::Module>,
+                                       true),
+        new CBinaryFunctionProxy(new TBinaryFunction<&FunctionsLibrary::Distance>, true), GetProductFunction()->Clone(),
+        true);
     return std::make_unique<CBinaryFunctionComposition>(GetNegateFunction()->Clone(), product, true);
 }
 

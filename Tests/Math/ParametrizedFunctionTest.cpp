@@ -1,7 +1,7 @@
+#include "Math/ParametrizedFunction.h"
 #include "Math/BinaryFunction.h"
 #include "Math/Constant.h"
 #include "Math/FormulaBuilders.h"
-#include "Math/ParametrizedFunction.h"
 
 #include <gtest/gtest.h>
 

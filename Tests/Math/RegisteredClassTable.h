@@ -108,12 +108,10 @@ void RoundTripDefault(const char* classId, const Storage& storage)
 template <class C, class I>
 RegisteredClass Row(const char* classId)
 {
-    return {classId, TranscribedInterfaceId<I>(), &CheckCreation<C, I>,
-            [] {
-                return Zephal::Runtime::RegisterClassFactory<C, C>() ||
-                       Zephal::Runtime::RegisterClassFactory<C, I>();
-            },
-            &RoundTripDefault<I>};
+    return {
+        classId, TranscribedInterfaceId<I>(), &CheckCreation<C, I>,
+        [] { return Zephal::Runtime::RegisterClassFactory<C, C>() || Zephal::Runtime::RegisterClassFactory<C, I>(); },
+        &RoundTripDefault<I>};
 }
 
 inline const std::vector<RegisteredClass>& RegisteredClasses()
@@ -134,9 +132,11 @@ inline const std::vector<RegisteredClass>& RegisteredClasses()
         Row<TBinaryFunction<&FunctionsLibrary::Equality>, IBinaryFunction>("{63B8D979-D152-438a-87B6-B48231AA2B6E}"),
         Row<TBinaryFunction<&FunctionsLibrary::NotEqual>, IBinaryFunction>("{BA4B3571-18B4-41af-90BE-C43889CFB186}"),
         Row<TBinaryFunction<&FunctionsLibrary::LowerThan>, IBinaryFunction>("{A8DC6D2E-36B4-4c13-859A-A79594E40ABA}"),
-        Row<TBinaryFunction<&FunctionsLibrary::LowerThanEqual>, IBinaryFunction>("{AEE0F237-8EEC-43fc-B440-EFA3DC05AA2E}"),
+        Row<TBinaryFunction<&FunctionsLibrary::LowerThanEqual>, IBinaryFunction>(
+            "{AEE0F237-8EEC-43fc-B440-EFA3DC05AA2E}"),
         Row<TBinaryFunction<&FunctionsLibrary::GreaterThan>, IBinaryFunction>("{7C4EE5B2-03D0-4d5c-A040-35E565535C0A}"),
-        Row<TBinaryFunction<&FunctionsLibrary::GreaterThanEqual>, IBinaryFunction>("{1840E00F-B2A7-46e7-B48B-79ECC2E61AEA}"),
+        Row<TBinaryFunction<&FunctionsLibrary::GreaterThanEqual>, IBinaryFunction>(
+            "{1840E00F-B2A7-46e7-B48B-79ECC2E61AEA}"),
         Row<TBinaryFunction<&FunctionsLibrary::And>, IBinaryFunction>("{CB069C1A-0CF5-46e2-B43F-E0DDDCDC739F}"),
         Row<TBinaryFunction<&FunctionsLibrary::Or>, IBinaryFunction>("{31547569-62DE-4f2d-817B-E272ACD7E188}"),
         Row<TBinaryFunction<&FunctionsLibrary::X>, IBinaryFunction>("{665E9CCB-3130-40d1-A010-CF45501EF826}"),

@@ -85,9 +85,8 @@ TEST(RoundTripTest, HeldFloatsKeepTheirBitsInEveryStorage)
         // The text form writes infinities and NaN as "inf" and "nan", which it does not parse back:
         // the reader keeps the value it had (0 for a new constant).
         const bool keepsNonFinite = std::string(storage.name) != "xml";
-        for (const float value :
-             {0.0f, -0.0f, 0.1f, 1.5f, -3.4028235e38f, 1e-45f, 1.17549435e-38f, MathTests::kInf, -MathTests::kInf,
-              MathTests::kNaN}) {
+        for (const float value : {0.0f, -0.0f, 0.1f, 1.5f, -3.4028235e38f, 1e-45f, 1.17549435e-38f, MathTests::kInf,
+                                  -MathTests::kInf, MathTests::kNaN}) {
             const CConstant stored(value);
             const auto data = storage.make();
             const CTypeSerializer writer(&stored);
@@ -119,8 +118,8 @@ void ExpectInOrder(const std::string& text, std::initializer_list<const char*> n
 {
     size_t previous = 0;
     for (const char* name : names) {
-        const size_t position =
-            std::min(text.find(std::string("<") + name + ">", previous), text.find(std::string("<") + name + " />", previous));
+        const size_t position = std::min(text.find(std::string("<") + name + ">", previous),
+                                         text.find(std::string("<") + name + " />", previous));
         ASSERT_NE(position, std::string::npos) << name << " in " << text;
         previous = position;
     }

@@ -19,7 +19,7 @@ class CStoredFormRecorder : public Zephal::Serialization::IWriteDataStream
 public:
     using Entry = std::pair<std::string, std::string>;
 
-    explicit CStoredFormRecorder(std::string prefix = "") : m_prefix(std::move(prefix)) {}
+    explicit CStoredFormRecorder(std::string prefix = "") : m_Prefix(std::move(prefix)) {}
 
     bool WriteBool(const char* name, const bool& value) override { return Add(name, value ? "1" : "0"); }
     bool WriteInt(const char* name, const int& value) override { return Add(name, std::to_string(value)); }
@@ -43,19 +43,19 @@ public:
     bool WriteObject(const char* name, const Zephal::Serialization::ISerialize& object) override
     {
         Add(name, "{");
-        CStoredFormRecorder nested(m_prefix + name + "/");
+        CStoredFormRecorder nested(m_Prefix + name + "/");
         const bool result = object.Serialize(nested);
-        m_entries.insert(m_entries.end(), nested.m_entries.begin(), nested.m_entries.end());
+        m_Entries.insert(m_Entries.end(), nested.m_Entries.begin(), nested.m_Entries.end());
         return result;
     }
 
-    const std::vector<Entry>& GetEntries() const { return m_entries; }
+    const std::vector<Entry>& GetEntries() const { return m_Entries; }
 
     // The names written at the top level, in order.
     std::vector<std::string> TopLevelNames() const
     {
         std::vector<std::string> names;
-        for (const Entry& entry : m_entries)
+        for (const Entry& entry : m_Entries)
             if (entry.first.find('/') == std::string::npos)
                 names.push_back(entry.first);
         return names;
@@ -64,7 +64,7 @@ public:
     // The value text recorded under a path, or "(absent)".
     std::string ValueAt(const std::string& path) const
     {
-        for (const Entry& entry : m_entries)
+        for (const Entry& entry : m_Entries)
             if (entry.first == path)
                 return entry.second;
         return "(absent)";
@@ -73,26 +73,25 @@ public:
 private:
     bool Add(const char* name, std::string value)
     {
-        m_entries.emplace_back(m_prefix + name, std::move(value));
+        m_Entries.emplace_back(m_Prefix + name, std::move(value));
         return true;
     }
 
-    std::string m_prefix;
-    std::vector<Entry> m_entries;
+    std::string m_Prefix;
+    std::vector<Entry> m_Entries;
 };
 
 // A nested object written by a function: hand-made stored forms for readers under test.
 class CWrittenBy : public Zephal::Serialization::ISerialize
 {
 public:
-    explicit CWrittenBy(std::function<bool(Zephal::Serialization::IWriteDataStream&)> write)
-        : m_write(std::move(write))
+    explicit CWrittenBy(std::function<bool(Zephal::Serialization::IWriteDataStream&)> write) : m_Write(std::move(write))
     {
     }
-    bool Serialize(Zephal::Serialization::IWriteDataStream& stream) const override { return m_write(stream); }
+    bool Serialize(Zephal::Serialization::IWriteDataStream& stream) const override { return m_Write(stream); }
 
 private:
-    std::function<bool(Zephal::Serialization::IWriteDataStream&)> m_write;
+    std::function<bool(Zephal::Serialization::IWriteDataStream&)> m_Write;
 };
 
 }  // namespace MathTests

@@ -1,9 +1,9 @@
+#include "Math/SweptCurvesFunction.h"
 #include "Core/MemDataObject.h"
 #include "Core/TypeSerializer.h"
 #include "Math/Constant.h"
 #include "Math/LUTFunction.h"
 #include "Math/StaticClasses.h"
-#include "Math/SweptCurvesFunction.h"
 #include "StoredForm.h"
 
 #include <cmath>
@@ -16,6 +16,8 @@
 
 namespace {
 
+using MathTests::CStoredFormRecorder;
+using MathTests::CWrittenBy;
 using Zephal::Math::CConstantFunction;
 using Zephal::Math::CSweptCurvesFunction;
 using Zephal::Math::IBinaryFunction;
@@ -23,8 +25,6 @@ using Zephal::Math::LinearLUTFunction;
 using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::CTypeSerializer;
 using Zephal::Serialization::IWriteDataStream;
-using MathTests::CStoredFormRecorder;
-using MathTests::CWrittenBy;
 using Names = std::vector<std::string>;
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -41,43 +41,43 @@ protected:
     SweptCurvesTest()
     {
         Zephal::Math::RegisterStaticClasses();
-        m_curves.SetCapacity(4);
-        EXPECT_TRUE(m_curves.AddSample(0, CConstantFunction(0)));
-        EXPECT_TRUE(m_curves.AddSample(1, CConstantFunction(10)));
+        m_Curves.SetCapacity(4);
+        EXPECT_TRUE(m_Curves.AddSample(0, CConstantFunction(0)));
+        EXPECT_TRUE(m_Curves.AddSample(1, CConstantFunction(10)));
     }
 
-    CSweptCurvesFunction m_curves;
+    CSweptCurvesFunction m_Curves;
 };
 
 TEST_F(SweptCurvesTest, InterpolatesInTimeBetweenStoredCurves)
 {
     for (float x : {-3.0f, 0.0f, 0.5f, 100.0f}) {
-        EXPECT_EQ(m_curves.Evaluate(0, x), 10.0f);
-        EXPECT_FLOAT_EQ(m_curves.Evaluate(-0.25f, x), 7.5f);
-        EXPECT_EQ(m_curves.Evaluate(-1, x), 0.0f) << "the default curve";
-        EXPECT_EQ(m_curves.Evaluate(-2, x), 0.0f);
-        EXPECT_EQ(m_curves.Evaluate(NaN, x), 0.0f);
+        EXPECT_EQ(m_Curves.Evaluate(0, x), 10.0f);
+        EXPECT_FLOAT_EQ(m_Curves.Evaluate(-0.25f, x), 7.5f);
+        EXPECT_EQ(m_Curves.Evaluate(-1, x), 0.0f) << "the default curve";
+        EXPECT_EQ(m_Curves.Evaluate(-2, x), 0.0f);
+        EXPECT_EQ(m_Curves.Evaluate(NaN, x), 0.0f);
     }
-    m_curves.SetDefaultFunction(LinearLUTFunction(2, Ramp, 0, 1));
-    EXPECT_EQ(m_curves.Evaluate(-1, 0.5f), 1.0f);
-    EXPECT_EQ(m_curves.Evaluate(-1, 1), 2.0f);
+    m_Curves.SetDefaultFunction(LinearLUTFunction(2, Ramp, 0, 1));
+    EXPECT_EQ(m_Curves.Evaluate(-1, 0.5f), 1.0f);
+    EXPECT_EQ(m_Curves.Evaluate(-1, 1), 2.0f);
 }
 
 TEST_F(SweptCurvesTest, KeepsClonesOfTheCurvesItIsGiven)
 {
     CConstantFunction curve(20);
-    EXPECT_TRUE(m_curves.AddSample(2, curve));
+    EXPECT_TRUE(m_Curves.AddSample(2, curve));
     curve.SetValue(-100);
-    EXPECT_EQ(m_curves.Evaluate(0, 0), 20.0f);
-    EXPECT_FALSE(m_curves.AddSample(2, curve));
-    EXPECT_FALSE(m_curves.AddSample(NaN, curve));
-    EXPECT_EQ(m_curves.Evaluate(0, 0), 20.0f);
+    EXPECT_EQ(m_Curves.Evaluate(0, 0), 20.0f);
+    EXPECT_FALSE(m_Curves.AddSample(2, curve));
+    EXPECT_FALSE(m_Curves.AddSample(NaN, curve));
+    EXPECT_EQ(m_Curves.Evaluate(0, 0), 20.0f);
 }
 
 TEST_F(SweptCurvesTest, ClonesShareNothing)
 {
-    std::unique_ptr<IBinaryFunction> clone(m_curves.Clone());
-    m_curves.SetCapacity(2);
+    std::unique_ptr<IBinaryFunction> clone(m_Curves.Clone());
+    m_Curves.SetCapacity(2);
     EXPECT_EQ(clone->Evaluate(0, 0), 10.0f);
     EXPECT_FLOAT_EQ(clone->Evaluate(-0.5f, 0), 5.0f);
     EXPECT_STREQ(clone->GetTypeName(), "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}");
@@ -93,7 +93,7 @@ TEST(SweptCurvesFunctionTest, WithoutSlotsEveryCurveIsRefused)
 TEST_F(SweptCurvesTest, StoresEmptySlotsAsNullObjects)
 {
     CStoredFormRecorder recorder;
-    ASSERT_TRUE(m_curves.Serialize(recorder));
+    ASSERT_TRUE(m_Curves.Serialize(recorder));
     EXPECT_EQ(recorder.TopLevelNames(), (Names{"version", "values", "times", "currentIndex", "mask", "pointsCount",
                                                "duration", "pointsPerSecond", "defaultValue"}));
     const std::pair<const char*, const char*> expected[] = {
@@ -111,9 +111,9 @@ TEST_F(SweptCurvesTest, StoresEmptySlotsAsNullObjects)
 
 TEST_F(SweptCurvesTest, RoundTripsWithItsDefault)
 {
-    m_curves.SetDefaultFunction(CConstantFunction(-4));
+    m_Curves.SetDefaultFunction(CConstantFunction(-4));
     CMemDataObject stream;
-    ASSERT_TRUE(m_curves.Serialize(stream));
+    ASSERT_TRUE(m_Curves.Serialize(stream));
     CSweptCurvesFunction copy;
     ASSERT_TRUE(copy.DeSerialize(stream));
     EXPECT_EQ(copy.Evaluate(0, 0), 10.0f);
@@ -131,17 +131,17 @@ void WriteHistoryWithAnEmptySlot(CMemDataObject& stream)
     const CConstantFunction ten(10), minusFour(-4);
     stream.WriteInt("version", 1);
     stream.WriteObject("values", CWrittenBy([&](IWriteDataStream& column) {
-        column.WriteInt("valueCount", 2);
-        column.WriteObject("value0", CTypeSerializer(nullptr));
-        column.WriteObject("value1", CTypeSerializer(&ten));
-        return true;
-    }));
+                           column.WriteInt("valueCount", 2);
+                           column.WriteObject("value0", CTypeSerializer(nullptr));
+                           column.WriteObject("value1", CTypeSerializer(&ten));
+                           return true;
+                       }));
     stream.WriteObject("times", CWrittenBy([](IWriteDataStream& column) {
-        column.WriteInt("timeCount", 2);
-        column.WriteFloat("time0", 0);
-        column.WriteFloat("time1", 1);
-        return true;
-    }));
+                           column.WriteInt("timeCount", 2);
+                           column.WriteFloat("time0", 0);
+                           column.WriteFloat("time1", 1);
+                           return true;
+                       }));
     stream.WriteInt("currentIndex", 1);
     stream.WriteInt("mask", 1);
     stream.WriteInt("pointsCount", 2);
@@ -166,7 +166,7 @@ TEST(SweptCurvesFunctionTest, AnEmptySlotInsideTheHistoryReadsAsTheDefault)
 TEST_F(SweptCurvesTest, DamagedStoredHistoriesFallBackToAnEmptyOne)
 {
     CMemDataObject stream;
-    ASSERT_TRUE(m_curves.Serialize(stream));
+    ASSERT_TRUE(m_Curves.Serialize(stream));
     stream.WriteInt("mask", 1);
     CSweptCurvesFunction copy;
     EXPECT_FALSE(copy.DeSerialize(stream));
@@ -175,7 +175,7 @@ TEST_F(SweptCurvesTest, DamagedStoredHistoriesFallBackToAnEmptyOne)
     EXPECT_FALSE(copy.AddSample(3, CConstantFunction(1)));
 
     CMemDataObject noDefault;
-    ASSERT_TRUE(m_curves.Serialize(noDefault));
+    ASSERT_TRUE(m_Curves.Serialize(noDefault));
     noDefault.Remove("defaultValue");
     CSweptCurvesFunction withoutDefault;
     withoutDefault.SetDefaultFunction(CConstantFunction(9));

@@ -1,5 +1,5 @@
-#include "Core/MemDataObject.h"
 #include "Math/SweptValues.h"
+#include "Core/MemDataObject.h"
 #include "StoredForm.h"
 
 #include <cmath>
@@ -12,13 +12,13 @@
 
 namespace {
 
+using MathTests::CStoredFormRecorder;
+using MathTests::CWrittenBy;
 using Zephal::Math::CSweptRing;
 using Zephal::Math::CSweptValues;
 using Zephal::Math::IFunction;
 using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::IWriteDataStream;
-using MathTests::CStoredFormRecorder;
-using MathTests::CWrittenBy;
 using Names = std::vector<std::string>;
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -31,8 +31,16 @@ TEST(SweptValuesTest, CapacityRoundsUpToAPowerOfTwo)
         int capacity;
         int ringSize;
     };
-    const Case cases[] = {{0, 1},     {1, 2},     {2, 2},       {3, 4},          {200, 256}, {256, 256},
-                          {257, 512}, {-5, 1},    {1 << 30, 1 << 30}, {(1 << 30) + 1, 1 << 30}};
+    const Case cases[] = {{0, 1},
+                          {1, 2},
+                          {2, 2},
+                          {3, 4},
+                          {200, 256},
+                          {256, 256},
+                          {257, 512},
+                          {-5, 1},
+                          {1 << 30, 1 << 30},
+                          {(1 << 30) + 1, 1 << 30}};
     for (const Case& c : cases)
         EXPECT_EQ(CSweptRing::RingSizeFor(c.capacity), c.ringSize) << c.capacity;
 
@@ -49,14 +57,14 @@ class SweptValuesHistoryTest : public ::testing::Test
 protected:
     SweptValuesHistoryTest()
     {
-        m_values.SetCapacity(4);
-        m_values.SetDefaultValue(-1);
-        EXPECT_TRUE(m_values.AddSample(1, 10));
-        EXPECT_TRUE(m_values.AddSample(2, 20));
-        EXPECT_TRUE(m_values.AddSample(3, 30));
+        m_Values.SetCapacity(4);
+        m_Values.SetDefaultValue(-1);
+        EXPECT_TRUE(m_Values.AddSample(1, 10));
+        EXPECT_TRUE(m_Values.AddSample(2, 20));
+        EXPECT_TRUE(m_Values.AddSample(3, 30));
     }
 
-    CSweptValues m_values;
+    CSweptValues m_Values;
 };
 
 struct ValueCase
@@ -67,54 +75,54 @@ struct ValueCase
 
 TEST_F(SweptValuesHistoryTest, InterpolatesBetweenTheSamplesAroundATime)
 {
-    EXPECT_EQ(m_values.GetRing().GetPointsPerSecond(), 1.0f);
-    const ValueCase cases[] = {{0, 30},   {5, 30},   {Inf, 30}, {-0.5f, 25}, {-1, 20}, {-1.5f, 15},
-                               {-2, -1},  {-3, -1},  {NaN, -1}, {-Inf, -1},  {-1e30f, -1}};
+    EXPECT_EQ(m_Values.GetRing().GetPointsPerSecond(), 1.0f);
+    const ValueCase cases[] = {{0, 30},  {5, 30},  {Inf, 30}, {-0.5f, 25}, {-1, 20},    {-1.5f, 15},
+                               {-2, -1}, {-3, -1}, {NaN, -1}, {-Inf, -1},  {-1e30f, -1}};
     for (const ValueCase& c : cases)
-        EXPECT_FLOAT_EQ(m_values.Evaluate(c.x), c.expected) << "x = " << c.x;
+        EXPECT_FLOAT_EQ(m_Values.Evaluate(c.x), c.expected) << "x = " << c.x;
 }
 
 TEST_F(SweptValuesHistoryTest, RefusesOldAndNaNTimes)
 {
-    EXPECT_FALSE(m_values.AddSample(2.5f, 40));
-    EXPECT_FALSE(m_values.AddSample(3, 40));
-    EXPECT_FALSE(m_values.AddSample(NaN, 40));
-    EXPECT_EQ(m_values.GetRing().GetCount(), 3);
-    EXPECT_EQ(m_values.Evaluate(0), 30.0f);
-    EXPECT_FLOAT_EQ(m_values.Evaluate(-0.5f), 25.0f);
+    EXPECT_FALSE(m_Values.AddSample(2.5f, 40));
+    EXPECT_FALSE(m_Values.AddSample(3, 40));
+    EXPECT_FALSE(m_Values.AddSample(NaN, 40));
+    EXPECT_EQ(m_Values.GetRing().GetCount(), 3);
+    EXPECT_EQ(m_Values.Evaluate(0), 30.0f);
+    EXPECT_FLOAT_EQ(m_Values.Evaluate(-0.5f), 25.0f);
 }
 
 TEST_F(SweptValuesHistoryTest, AFullRingOverwritesItsOldestSample)
 {
-    EXPECT_TRUE(m_values.AddSample(4, 40));
-    EXPECT_TRUE(m_values.AddSample(5, 50));
-    EXPECT_EQ(m_values.GetRing().GetCount(), 4);
-    EXPECT_EQ(m_values.GetRing().GetCurrentIndex(), 0);
-    EXPECT_EQ(m_values.Evaluate(-3.5f), -1.0f) << "the sample of time 1 is gone";
-    EXPECT_FLOAT_EQ(m_values.Evaluate(-2.5f), 25.0f);
-    EXPECT_FLOAT_EQ(m_values.Evaluate(-0.25f), 47.5f);
-    EXPECT_EQ(m_values.Evaluate(0), 50.0f);
+    EXPECT_TRUE(m_Values.AddSample(4, 40));
+    EXPECT_TRUE(m_Values.AddSample(5, 50));
+    EXPECT_EQ(m_Values.GetRing().GetCount(), 4);
+    EXPECT_EQ(m_Values.GetRing().GetCurrentIndex(), 0);
+    EXPECT_EQ(m_Values.Evaluate(-3.5f), -1.0f) << "the sample of time 1 is gone";
+    EXPECT_FLOAT_EQ(m_Values.Evaluate(-2.5f), 25.0f);
+    EXPECT_FLOAT_EQ(m_Values.Evaluate(-0.25f), 47.5f);
+    EXPECT_EQ(m_Values.Evaluate(0), 50.0f);
 }
 
 TEST_F(SweptValuesHistoryTest, ClonesEvaluateAndAcceptAlike)
 {
     for (float t = 4; t <= 9; t += 1)
-        ASSERT_TRUE(m_values.AddSample(t, t * t));
-    std::unique_ptr<IFunction> clone(m_values.Clone());
+        ASSERT_TRUE(m_Values.AddSample(t, t * t));
+    std::unique_ptr<IFunction> clone(m_Values.Clone());
     for (float x = -5; x <= 1; x += 0.125f)
-        EXPECT_EQ(clone->Evaluate(x), m_values.Evaluate(x)) << x;
+        EXPECT_EQ(clone->Evaluate(x), m_Values.Evaluate(x)) << x;
     auto* swept = dynamic_cast<CSweptValues*>(clone.get());
     ASSERT_NE(swept, nullptr);
     EXPECT_FALSE(swept->AddSample(9, 0));
     EXPECT_TRUE(swept->AddSample(9.5f, 0));
-    EXPECT_TRUE(m_values.AddSample(9.5f, 0));
+    EXPECT_TRUE(m_Values.AddSample(9.5f, 0));
 }
 
 TEST_F(SweptValuesHistoryTest, SetCapacityEmptiesTheHistory)
 {
-    m_values.SetCapacity(8);
-    EXPECT_EQ(m_values.Evaluate(0), -1.0f);
-    EXPECT_TRUE(m_values.AddSample(0.5f, 7)) << "an empty history accepts any time";
+    m_Values.SetCapacity(8);
+    EXPECT_EQ(m_Values.Evaluate(0), -1.0f);
+    EXPECT_TRUE(m_Values.AddSample(0.5f, 7)) << "an empty history accepts any time";
 }
 
 TEST(SweptValuesTest, OneSampleGivesTheNewestValueOnlyForNonNegativeTimes)
@@ -171,19 +179,19 @@ struct CStoredHistory
         if (withVersion)
             stream.WriteInt("version", 1);
         stream.WriteObject("values", CWrittenBy([this](IWriteDataStream& column) {
-            column.WriteInt("valueCount", valueCount);
-            for (int i = 0; i < static_cast<int>(values.size()); ++i)
-                if (i != missingValueItem)
-                    column.WriteFloat(("value" + std::to_string(i)).c_str(), values[i]);
-            return true;
-        }));
+                               column.WriteInt("valueCount", valueCount);
+                               for (int i = 0; i < static_cast<int>(values.size()); ++i)
+                                   if (i != missingValueItem)
+                                       column.WriteFloat(("value" + std::to_string(i)).c_str(), values[i]);
+                               return true;
+                           }));
         if (withTimes)
             stream.WriteObject("times", CWrittenBy([this](IWriteDataStream& column) {
-                column.WriteInt("timeCount", timeCount);
-                for (int i = 0; i < static_cast<int>(times.size()); ++i)
-                    column.WriteFloat(("time" + std::to_string(i)).c_str(), times[i]);
-                return true;
-            }));
+                                   column.WriteInt("timeCount", timeCount);
+                                   for (int i = 0; i < static_cast<int>(times.size()); ++i)
+                                       column.WriteFloat(("time" + std::to_string(i)).c_str(), times[i]);
+                                   return true;
+                               }));
         stream.WriteInt("currentIndex", current);
         stream.WriteInt("mask", mask);
         stream.WriteInt("pointsCount", count);
@@ -195,16 +203,15 @@ struct CStoredHistory
 
 TEST_F(SweptValuesHistoryTest, StoresItsWholeRingInOrder)
 {
-    m_values.SetDuration(2.5f);
+    m_Values.SetDuration(2.5f);
     CStoredFormRecorder recorder;
-    ASSERT_TRUE(m_values.Serialize(recorder));
+    ASSERT_TRUE(m_Values.Serialize(recorder));
     EXPECT_EQ(recorder.TopLevelNames(), (Names{"version", "values", "times", "currentIndex", "mask", "pointsCount",
                                                "duration", "pointsPerSecond", "defaultValue"}));
     const std::pair<const char*, const char*> expected[] = {
-        {"version", "1"},          {"values/valueCount", "4"}, {"values/value0", "10"},
-        {"values/value2", "30"},   {"values/value3", "0"},     {"times/timeCount", "4"},
-        {"times/time1", "2"},      {"currentIndex", "2"},      {"mask", "3"},
-        {"pointsCount", "3"},      {"duration", "2.5"},        {"pointsPerSecond", "1"},
+        {"version", "1"},       {"values/valueCount", "4"}, {"values/value0", "10"}, {"values/value2", "30"},
+        {"values/value3", "0"}, {"times/timeCount", "4"},   {"times/time1", "2"},    {"currentIndex", "2"},
+        {"mask", "3"},          {"pointsCount", "3"},       {"duration", "2.5"},     {"pointsPerSecond", "1"},
         {"defaultValue", "-1"}};
     for (const auto& [path, value] : expected)
         EXPECT_EQ(recorder.ValueAt(path), value) << path;
@@ -213,11 +220,11 @@ TEST_F(SweptValuesHistoryTest, StoresItsWholeRingInOrder)
 TEST_F(SweptValuesHistoryTest, RoundTripsThroughAMemoryObject)
 {
     CMemDataObject stream;
-    ASSERT_TRUE(m_values.Serialize(stream));
+    ASSERT_TRUE(m_Values.Serialize(stream));
     CSweptValues copy;
     EXPECT_TRUE(copy.DeSerialize(stream));
     for (float x = -3; x <= 1; x += 0.25f)
-        EXPECT_EQ(copy.Evaluate(x), m_values.Evaluate(x)) << x;
+        EXPECT_EQ(copy.Evaluate(x), m_Values.Evaluate(x)) << x;
     EXPECT_FALSE(copy.AddSample(3, 1));
     EXPECT_TRUE(copy.AddSample(4, 40));
 }

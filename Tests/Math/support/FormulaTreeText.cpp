@@ -11,12 +11,15 @@ namespace ZephalTest {
 
 std::string TokenName(int type)
 {
-    static const std::array<const char*, 34> names = {
-        "<invalid>", "<EOR>",   "<DOWN>",   "<UP>",           "PARAM",         "NEGATE",   "STRING",
-        "OR",        "AND",     "EQUALS",   "NOTEQUALS",      "LTH",           "LTEQ",     "GT",
-        "GTEQ",      "PLUS",    "MINUS",    "MULT",           "DIV",           "MOD",      "POW",
-        "NOT",       "INTEGER", "FLOAT",    "DATETIME",       "BOOLEAN",       "IDENT",    "EscapeSequence",
-        "UnicodeEscape", "HexDigit", "WS", "'('", "')'", "','"};
+    static const std::array<const char*, 34> names = {"<invalid>",     "<EOR>",    "<DOWN>",    "<UP>",
+                                                      "PARAM",         "NEGATE",   "STRING",    "OR",
+                                                      "AND",           "EQUALS",   "NOTEQUALS", "LTH",
+                                                      "LTEQ",          "GT",       "GTEQ",      "PLUS",
+                                                      "MINUS",         "MULT",     "DIV",       "MOD",
+                                                      "POW",           "NOT",      "INTEGER",   "FLOAT",
+                                                      "DATETIME",      "BOOLEAN",  "IDENT",     "EscapeSequence",
+                                                      "UnicodeEscape", "HexDigit", "WS",        "'('",
+                                                      "')'",           "','"};
     if (type == -1)
         return "EOF";
     if (type < 0 || type >= static_cast<int>(names.size()))
@@ -28,9 +31,8 @@ std::string TreeText(const CFormulaNode& node)
 {
     auto type = static_cast<EFormulaToken>(node.GetType());
     bool isCall = type == EFormulaToken::Ident;
-    bool isLiteral = type == EFormulaToken::Integer || type == EFormulaToken::Float ||
-                     type == EFormulaToken::String || type == EFormulaToken::DateTime ||
-                     type == EFormulaToken::Boolean;
+    bool isLiteral = type == EFormulaToken::Integer || type == EFormulaToken::Float || type == EFormulaToken::String ||
+                     type == EFormulaToken::DateTime || type == EFormulaToken::Boolean;
     std::string text = isCall || isLiteral ? node.GetText() : TokenName(node.GetType());
     if (type == EFormulaToken::Param && node.GetChildCount() == 1 && node.GetChild(0)->GetChildCount() == 0)
         return text + "(" + node.GetChild(0)->GetText() + ")";

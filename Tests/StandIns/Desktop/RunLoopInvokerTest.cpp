@@ -1,5 +1,5 @@
-#include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopInvoker.h"
+#include "Desktop/RunLoop.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "Desktop/Clock.h"
 #include "Desktop/RunLoop.h"
+#include "Desktop/Clock.h"
 #include "Desktop/RunLoopInvoker.h"
 #include "Desktop/RunLoopTimerProvider.h"
 

@@ -47,6 +47,12 @@ bool CModelDocument::Load(bool prePass)
     return m_Factory.RunModelPass(m_Path.c_str(), prePass);
 }
 
+bool CModelDocument::LoadFile(const char* name, bool prePass)
+{
+    const std::string path = std::string(ZEPHAL_TEST_DATA_DIR) + "/" + name;
+    return m_Factory.RunModelPass(path.c_str(), prePass);
+}
+
 std::vector<std::string> CModelDocument::Messages(int type) const
 {
     std::vector<std::string> messages;

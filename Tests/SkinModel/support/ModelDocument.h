@@ -31,6 +31,8 @@ public:
     // Writes "<MODEL ...>" + body + "</MODEL>" (modelAttributes go inside the opening tag).
     void Write(const std::string& body, const std::string& modelAttributes = "");
     bool Load(bool prePass);
+    // Reads a document of the test data folder instead.
+    bool LoadFile(const char* name, bool prePass);
     const char* GetPath() const { return m_Path.c_str(); }
     std::vector<std::string> Messages(int type) const;
     std::vector<std::string> AllMessages() const;

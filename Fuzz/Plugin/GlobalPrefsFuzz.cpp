@@ -1,0 +1,79 @@
+// Reads arbitrary bytes as "global.pref" into the global settings of a plug-in with 13 inputs and 2
+// outputs: nothing may fault or leak, the refresh rate must come out valid, and what was read must
+// survive saving: the saved form read into fresh settings saves to the same text.
+#include "Core/XmlDataObject.h"
+#include "Plugin/AudioPluginDefaultSettings.h"
+
+#include "Plugin/support/ParamInfoLists.h"
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+using namespace Zephal;
+using namespace Zephal::Audio::Plugin;
+
+namespace {
+
+// A data folder and a factory skin, and no settings file: nothing is read from or written to disk.
+class CFuzzPaths : public CAudioPluginFilePathsBase
+{
+public:
+    CFuzzPaths()
+    {
+        m_DataFolder = "/plugins/Name data";
+        m_DefaultSkinFile = "/plugins/Name data/Skins/default.xml";
+    }
+};
+
+std::string Saved(const CAudioPluginDefaultSettings& settings)
+{
+    Serialization::CXmlDataObject data("GlobalSettings");
+    settings.Serialize(data);
+    char* text = nullptr;
+    if (!data.SaveToMemory(text))
+        std::abort();
+    std::string saved(text);
+    delete[] text;
+    return saved;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > INT_MAX)
+        return 0;
+    Testing::CParamInfoList inputs;
+    Testing::FillParamInfos(inputs, 13);
+    Testing::CParamInfoList outputs;
+    Testing::FillParamInfos(outputs, 2, "Q");
+    const CFuzzPaths paths;
+
+    CAudioPluginDefaultSettings settings(&paths);
+    settings.SetParameters(inputs, outputs);
+    Serialization::CXmlDataObject file("Root");
+    if (!file.LoadFromMemory(reinterpret_cast<const char*>(data), static_cast<int>(size)))
+        return 0;
+    settings.DeSerialize(file);
+    if (!IsValidOutputRefreshRate(settings.GetOutputRefreshRate()))
+        std::abort();
+    char* skin = nullptr;
+    settings.GetSkinFile(skin);
+    if (skin == nullptr)
+        std::abort();
+    delete[] skin;
+
+    const std::string first = Saved(settings);
+    Serialization::CXmlDataObject again("Root");
+    if (!again.LoadFromMemory(first.data(), static_cast<int>(first.size())))
+        std::abort();
+    CAudioPluginDefaultSettings reread(&paths);
+    reread.SetParameters(inputs, outputs);
+    reread.DeSerialize(again);
+    if (Saved(reread) != first)
+        std::abort();
+    return 0;
+}

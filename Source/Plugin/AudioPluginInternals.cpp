@@ -1,0 +1,259 @@
+#include "Plugin/AudioPluginInternals.h"
+
+#include "DataModel/EnumToText.h"
+#include "Plugin/AudioPluginConfig.h"
+#include "Plugin/AudioPluginDefaultSettings.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace Zephal::Audio::Plugin {
+
+using Core::CAutoLock;
+using DataModel::Objects::CParamInfo;
+
+namespace {
+
+constexpr int kMaxHistoryStates = 128;
+constexpr float kBypassRampMs = 10.0f;
+
+double NoPendingRate()
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// Two texts differ when exactly one is null or their bytes differ.
+bool TextsDiffer(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a != b;
+    return std::strcmp(a, b) != 0;
+}
+
+}  // namespace
+
+CAudioPluginInternalsBase::BypassInfos CAudioPluginInternalsBase::MakeBypassInfos()
+{
+    const CParamInfo bypass(DataModel::Objects::kParamBoolean, 0.0f, 1.0f, 0.0f, "Bypass", "", "",
+                            new DataModel::Objects::CEnumToText("Off;On", 0), 1);
+    return BypassInfos(1, &bypass);
+}
+
+CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, double outputRefreshRate, IPluginGUI* gui,
+                                                     const DataModel::Objects::IConstProductInfo* productInfo,
+                                                     IStaticSettings* staticSettings, IPluginModelLoader* modelLoader)
+    : m_Filter(filter), m_GUI(gui), m_BypassInfos(MakeBypassInfos()),
+      m_InputParamInfos(&m_BypassInfos, &filter->GetInputParamInfos()),
+      m_OutputParamInfos(&filter->GetOutputParamInfos()),
+      m_MIDIController(m_InputParamInfos.GetCount(), m_OutputParamInfos->GetCount()), m_History(this),
+      m_StaticSettings(staticSettings),
+      m_CurveHolders(filter->GetOutputCurveInfos(), filter->GetOutputCurves(), &m_Lock),
+      m_StringHolders(filter->GetOutputStringInfos(), filter->GetOutputStrings(), &m_Lock),
+      m_SurfaceHolders(filter->GetOutputSurfaceInfos(), filter->GetOutputSurfaces(), &m_Lock),
+      m_StringChanged(static_cast<std::size_t>(filter->GetOutputStringInfos().GetCount()), 0),
+      m_PendingRefreshRate(NoPendingRate()), m_ModelLoader(modelLoader)
+{
+    CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
+    global.GetInputCCSettingsChangedEvent().AddListener(&m_InputCCListener);
+    global.GetOutputCCSettingsChangedEvent().AddListener(&m_OutputCCListener);
+    global.GetAutomationSettingsChangedEvent().AddListener(&m_AutomationListener);
+    global.GetOutputRefreshRateChangedEvent().AddListener(&m_RefreshRateListener);
+    if (productInfo != nullptr)
+        m_ProductInfo = std::make_unique<DataModel::Objects::CProductInfo>(
+            productInfo->GetName(), productInfo->GetVersion(), productInfo->GetLegalNotice(),
+            productInfo->GetDescription());
+    m_History.SetMaxCount(kMaxHistoryStates);
+
+    global.SetDefaultOutputRefreshRate(outputRefreshRate);
+    m_StaticSettings->LoadGlobalSettings(m_InputParamInfos, *m_OutputParamInfos);
+    global.GetInputCCSettings(m_MIDIController.GetInputCCSettings());
+    global.GetOutputCCSettings(m_MIDIController.GetOutputCCSettings());
+    global.GetAutomationSettings(m_MIDIController.GetAutomationSettings());
+    ApplyOutputRefreshRate(global.GetOutputRefreshRate());
+}
+
+CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
+{
+    if (m_GUI)
+        m_GUI->SetConnections(nullptr);
+    m_GUI.reset();
+    m_Filter.reset();
+    m_ProductInfo.reset();
+    CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
+    global.GetInputCCSettingsChangedEvent().RemoveListener(&m_InputCCListener);
+    global.GetOutputCCSettingsChangedEvent().RemoveListener(&m_OutputCCListener);
+    global.GetAutomationSettingsChangedEvent().RemoveListener(&m_AutomationListener);
+    global.GetOutputRefreshRateChangedEvent().RemoveListener(&m_RefreshRateListener);
+}
+
+const DataModel::Objects::IConstProductInfo* CAudioPluginInternalsBase::GetProductInfo() const
+{
+    if (m_ProductInfo)
+        return m_ProductInfo.get();
+    if (m_Filter)
+        return &m_Filter->GetObjectInfo();
+    static const DataModel::Objects::CProductInfo empty("", "", "", "");
+    return &empty;
+}
+
+void CAudioPluginInternalsBase::OnHostInitialized(IInputParams* inputs, IOutputParams* outputs)
+{
+    m_Connections.m_ProductInfo = GetProductInfo();
+    m_Connections.m_ProcessInfo = m_Filter ? &m_Filter->GetProcessInfo() : nullptr;
+    m_Connections.m_InputParams = inputs;
+    m_Connections.m_OutputParams = outputs;
+    m_Connections.m_OutputStrings = &m_StringHolders;
+    m_Connections.m_OutputCurves = &m_CurveHolders;
+    m_Connections.m_OutputSurfaces = &m_SurfaceHolders;
+    m_Connections.m_MIDIController = &m_MIDIController;
+    m_Connections.m_DefaultSettings = &m_StaticSettings->GetDefaultSettings();
+    m_Connections.m_MIDIInputDefault = &m_MIDIInputDefault;
+    m_Connections.m_MIDIOutputDefault = &m_MIDIOutputDefault;
+    m_Connections.m_AutomationOutputDefault = &m_AutomationOutputDefault;
+    m_Connections.m_DataPath = &m_StaticSettings->GetFilePaths();
+    m_Connections.m_PluginState = this;
+    m_Connections.m_HistoryManager = &m_History;
+    if (m_GUI)
+        m_GUI->SetConnections(&m_Connections);
+}
+
+void CAudioPluginInternalsBase::DetachGUI()
+{
+    if (m_GUI)
+        m_GUI->SetConnections(nullptr);
+}
+
+void CAudioPluginInternalsBase::OnInputCCSettingsChanged()
+{
+    if (m_MIDIInputDefault.Get())
+        m_StaticSettings->GetDefaultSettings().GetInputCCSettings(m_MIDIController.GetInputCCSettings());
+}
+
+void CAudioPluginInternalsBase::OnOutputCCSettingsChanged()
+{
+    if (m_MIDIOutputDefault.Get())
+        m_StaticSettings->GetDefaultSettings().GetOutputCCSettings(m_MIDIController.GetOutputCCSettings());
+}
+
+void CAudioPluginInternalsBase::OnAutomationSettingsChanged()
+{
+    if (m_AutomationOutputDefault.Get())
+        m_StaticSettings->GetDefaultSettings().GetAutomationSettings(m_MIDIController.GetAutomationSettings());
+}
+
+void CAudioPluginInternalsBase::OnOutputRefreshRateChanged()
+{
+    // The pacing belongs to the audio thread once rendering runs: the new rate waits there.
+    m_PendingRefreshRate.store(m_StaticSettings->GetDefaultSettings().GetOutputRefreshRate());
+}
+
+void CAudioPluginInternalsBase::ApplyOutputRefreshRate(double hz)
+{
+    m_OutputDataSync.SetRefreshRate(hz);
+    if (m_Filter && m_Filter->GetOutputDataSync() != nullptr)
+        m_Filter->GetOutputDataSync()->SetRefreshRate(hz);
+}
+
+void CAudioPluginInternalsBase::SetSampleRate(double sampleRate, bool& resetParameters)
+{
+    const double pending = m_PendingRefreshRate.exchange(NoPendingRate());
+    if (!std::isnan(pending))
+        ApplyOutputRefreshRate(pending);
+    m_OutputDataSync.SetSampleRate(sampleRate);
+    m_BypassManager.SetSampleRate(sampleRate);
+    m_BypassManager.SetRampDuration(kBypassRampMs);
+    if (m_Filter)
+        m_Filter->SetSampleRate(sampleRate, resetParameters);
+}
+
+DSP::IOutputDataSync* CAudioPluginInternalsBase::GetOutputDataSync() noexcept
+{
+    DSP::IOutputDataSync* own = m_Filter ? m_Filter->GetOutputDataSync() : nullptr;
+    return own != nullptr ? own : &m_OutputDataSync;
+}
+
+void CAudioPluginInternalsBase::CountProcessedSamples(int sampleCount) noexcept
+{
+    if (!std::isnan(m_PendingRefreshRate.load(std::memory_order_relaxed))) {
+        const double pending = m_PendingRefreshRate.exchange(NoPendingRate());
+        if (!std::isnan(pending))
+            ApplyOutputRefreshRate(pending);
+    }
+    if (!m_Filter || m_Filter->GetOutputDataSync() == nullptr)
+        m_OutputDataSync.AddSamples(sampleCount);
+}
+
+void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
+{
+    if (!m_Filter)
+        return;
+    DSP::IFilter& filter = *m_Filter;
+    DSP::IFilter::Functions& curves = filter.GetOutputCurves();
+    DSP::IFilter::DirtyFlags& curvesDirty = filter.GetOutputCurvesDirty();
+    DSP::IFilter::BinaryFunctions& surfaces = filter.GetOutputSurfaces();
+    DSP::IFilter::DirtyFlags& surfacesDirty = filter.GetOutputSurfacesDirty();
+    Containers::IValueVector<const char*>& strings = filter.GetOutputStrings();
+    const int curveCount = m_CurveHolders.GetCount();
+    const int surfaceCount = m_SurfaceHolders.GetCount();
+    const int stringCount = m_StringHolders.GetCount();
+
+    CAutoLock guard(m_Lock);
+    // A copy that cannot be made (memory exhausted) ends the publication here; the lock is released
+    // and the dirty flags not yet cleared make the next publication try again.
+    try {
+        for (int i = 0; i < curveCount; ++i)
+            if (curvesDirty.GetAt(i).IsDirty())
+                m_CurveHolders.GetHolder(i).GetStoredValue().Set(curves.GetAt(i));
+        for (int i = 0; i < surfaceCount; ++i)
+            if (surfacesDirty.GetAt(i).IsDirty())
+                m_SurfaceHolders.GetHolder(i).GetStoredValue().Set(surfaces.GetAt(i));
+        for (int i = 0; i < stringCount; ++i) {
+            CStringHolders::Holder::StoredValue& stored = m_StringHolders.GetHolder(i).GetStoredValue();
+            const char* text = strings.GetAt(i);
+            const bool changed = TextsDiffer(stored.Peek(), text);
+            m_StringChanged[static_cast<std::size_t>(i)] = changed ? 1 : 0;
+            if (changed)
+                stored.Set(text);
+        }
+        for (int i = 0; i < curveCount; ++i) {
+            if (curvesDirty.GetAt(i).IsDirty()) {
+                curvesDirty.GetAt(i).Clear();
+                m_CurveHolders.GetHolder(i).NotifyValueChanged();
+            }
+        }
+        for (int i = 0; i < surfaceCount; ++i) {
+            if (surfacesDirty.GetAt(i).IsDirty()) {
+                surfacesDirty.GetAt(i).Clear();
+                m_SurfaceHolders.GetHolder(i).NotifyValueChanged();
+            }
+        }
+        for (int i = 0; i < stringCount; ++i) {
+            if (m_StringChanged[static_cast<std::size_t>(i)] != 0) {
+                m_StringHolders.GetHolder(i).NotifyValueChanged();
+                m_StringChanged[static_cast<std::size_t>(i)] = 0;
+            }
+        }
+    } catch (...) {
+    }
+}
+
+bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream&) const
+{
+    return true;
+}
+
+bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream&)
+{
+    return true;
+}
+
+CAudioPluginInternals::CAudioPluginInternals(DSP::IFilter* filter, double outputRefreshRate, IPluginGUI* gui,
+                                             const DataModel::Objects::IConstProductInfo* productInfo,
+                                             IPluginModelLoader* modelLoader)
+    : Core::THolder<std::shared_ptr<IStaticSettings>>(GetStaticSettings()),
+      CAudioPluginInternalsBase(filter, outputRefreshRate, gui, productInfo, GetHeld().get(), modelLoader)
+{
+}
+
+}  // namespace Zephal::Audio::Plugin

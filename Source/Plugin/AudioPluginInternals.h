@@ -1,0 +1,159 @@
+#pragma once
+
+#include "Core/CharString.h"
+#include "Core/Command.h"
+#include "Core/CriticalSection.h"
+#include "Core/HistoryManager.h"
+#include "Core/Holder.h"
+#include "Core/Serializable.h"
+#include "Core/Value.h"
+#include "DSP/Collection.h"
+#include "DSP/Filter.h"
+#include "DSP/FilterBypassManager.h"
+#include "DSP/OutputDataSync.h"
+#include "DataModel/ParamInfo.h"
+#include "DataModel/ProductInfo.h"
+#include "Plugin/AudioPluginDefaultSettings.h"
+#include "Plugin/GUIConnections.h"
+#include "Plugin/MIDIController.h"
+#include "Plugin/MTCaptureObjectFactory.h"
+#include "Plugin/PluginGUI.h"
+#include "Plugin/PluginModelLoader.h"
+#include "Plugin/StaticSettings.h"
+#include "Plugin/VectorMux.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace Zephal::Audio::Plugin {
+
+// The framework core of one plug-in instance. It owns the filter and the window controller, puts a
+// "Bypass" parameter in front of the filter's parameters, and holds everything else an instance
+// needs beside its host binding: the bypass manager, the MIDI controller, the flags that say whether
+// the instance follows the global MIDI and automation settings, the program name, the undo history,
+// the published outputs with their lock, and the output pacing.
+//
+// Threads: construction, host initialisation, detaching, destruction and the global-settings
+// listeners run on the host's main thread; SetSampleRate too, before rendering starts.
+// CountProcessedSamples, GetOutputDataSync and PublishDSPOutputs run on the audio thread: they do
+// not throw, and only the publication locks (the internals' lock, then the announced outputs'
+// providers) and allocates (the copies of the outputs that changed).
+class CAudioPluginInternalsBase : public virtual Serialization::ISerializable
+{
+public:
+    using IStaticSettings = Plugin::IStaticSettings;
+    using ParamInfos = Containers::IVector<DataModel::Objects::IConstParamInfo>;
+
+    // Takes the filter (not null) and the window controller (may be null). The static settings are not
+    // owned and must outlive the internals; the product information is copied (null: the filter's
+    // own is used). outputRefreshRate is the rate the plug-in brings to the global settings. The
+    // model loader reads the plug-in model's documents (not owned; null: none are read).
+    CAudioPluginInternalsBase(DSP::IFilter* filter, double outputRefreshRate, IPluginGUI* gui,
+                              const DataModel::Objects::IConstProductInfo* productInfo, IStaticSettings* staticSettings,
+                              IPluginModelLoader* modelLoader = nullptr);
+    CAudioPluginInternalsBase(const CAudioPluginInternalsBase&) = delete;
+    CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
+    // Detaches the window, deletes it and the filter, then lets go of the global settings' events.
+    ~CAudioPluginInternalsBase() override;
+
+    // The plug-in's product information: the copy handed to the constructor, else the filter's,
+    // else an empty record.
+    const DataModel::Objects::IConstProductInfo* GetProductInfo() const;
+
+    // Host initialisation, once, after SetSampleRate: fills the connections record with the host
+    // parameters and hands it to the window controller.
+    void OnHostInitialized(IInputParams* inputs, IOutputParams* outputs);
+    // Detaches the window controller from the instance (before the host binding goes).
+    void DetachGUI();
+
+    // Main thread, before rendering: the sample rate of the pacing (data is due at the next test),
+    // the bypass crossfade (10 ms) and the filter.
+    void SetSampleRate(double sampleRate, bool& resetParameters);
+    // Audio thread. The filter's own pacing object when it has one, else the internals'.
+    DSP::IOutputDataSync* GetOutputDataSync() noexcept;
+    // Audio thread, once per buffer after processing: counts the samples (unless the filter paces
+    // itself) and applies a refresh rate that the global settings changed meanwhile.
+    void CountProcessedSamples(int sampleCount) noexcept;
+    // Audio thread, when output data is due: under the internals' lock, copies every output curve
+    // and surface that the filter marked dirty and every output string that changed into its
+    // holder, then clears the dirty flags and announces the changed holders. Every value of the
+    // publication is stored before the first announcement.
+    void PublishDSPOutputs() noexcept;
+
+    DSP::IFilter* GetFilter() { return m_Filter.get(); }
+    IPluginGUI* GetGUI() { return m_GUI.get(); }
+    DSP::CFilterBypassManager& GetBypassManager() { return m_BypassManager; }
+    // "Bypass", then the filter's parameters in the filter's order.
+    ParamInfos& GetInputParamInfos() { return m_InputParamInfos; }
+    ParamInfos& GetOutputParamInfos() { return *m_OutputParamInfos; }
+    CMIDIController& GetMIDIController() { return m_MIDIController; }
+    const IPluginGUIConnections& GetConnections() const { return m_Connections; }
+    Core::TValue<bool>& GetMIDIInputDefault() { return m_MIDIInputDefault; }
+    Core::TValue<bool>& GetMIDIOutputDefault() { return m_MIDIOutputDefault; }
+    Core::TValue<bool>& GetAutomationOutputDefault() { return m_AutomationOutputDefault; }
+    const char* GetProgramName() const { return m_ProgramName; }
+    void SetProgramName(const char* name) { m_ProgramName = name; }
+    Serialization::CIncrementalHistoryManager& GetHistoryManager() { return m_History; }
+    CAudioPluginDefaultSettings& GetDefaultSettings() { return m_StaticSettings->GetDefaultSettings(); }
+    const IAudioPluginDataPath& GetFilePaths() { return m_StaticSettings->GetFilePaths(); }
+    CCurveHolders& GetOutputCurves() { return m_CurveHolders; }
+    CStringHolders& GetOutputStrings() { return m_StringHolders; }
+    CSurfaceHolders& GetOutputSurfaces() { return m_SurfaceHolders; }
+
+    // The plug-in state (not written yet: an empty state).
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+private:
+    using BypassInfos = CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
+    using Listener = Core::TCommand<CAudioPluginInternalsBase>;
+
+    static BypassInfos MakeBypassInfos();
+    void OnInputCCSettingsChanged();
+    void OnOutputCCSettingsChanged();
+    void OnAutomationSettingsChanged();
+    void OnOutputRefreshRateChanged();
+    void ApplyOutputRefreshRate(double hz);
+
+    std::unique_ptr<DSP::IFilter> m_Filter;
+    std::unique_ptr<IPluginGUI> m_GUI;
+    DSP::CFilterBypassManager m_BypassManager;
+    BypassInfos m_BypassInfos;
+    Containers::TVectorMux<DataModel::Objects::IConstParamInfo> m_InputParamInfos;
+    ParamInfos* m_OutputParamInfos;
+    CGUIConnections m_Connections;
+    std::unique_ptr<DataModel::Objects::CProductInfo> m_ProductInfo;
+    CMIDIController m_MIDIController;
+    Core::TValue<bool> m_MIDIInputDefault{true};
+    Core::TValue<bool> m_MIDIOutputDefault{true};
+    Core::TValue<bool> m_AutomationOutputDefault{true};
+    Core::CCharString m_ProgramName{"User"};
+    Serialization::CIncrementalHistoryManager m_History;
+    IStaticSettings* m_StaticSettings;
+    System::CCriticalSection m_Lock;
+    CCurveHolders m_CurveHolders;
+    CStringHolders m_StringHolders;
+    CSurfaceHolders m_SurfaceHolders;
+    std::vector<unsigned char> m_StringChanged;
+    Listener m_InputCCListener{this, &CAudioPluginInternalsBase::OnInputCCSettingsChanged};
+    Listener m_OutputCCListener{this, &CAudioPluginInternalsBase::OnOutputCCSettingsChanged};
+    Listener m_AutomationListener{this, &CAudioPluginInternalsBase::OnAutomationSettingsChanged};
+    Listener m_RefreshRateListener{this, &CAudioPluginInternalsBase::OnOutputRefreshRateChanged};
+    DSP::COutputDataSync m_OutputDataSync;
+    // A rate the global settings changed to, waiting for the audio thread (NaN: none).
+    std::atomic<double> m_PendingRefreshRate;
+    IPluginModelLoader* m_ModelLoader;
+};
+
+// The internals of an instance of this plug-in module: the base over the process-wide static
+// settings (GetStaticSettings), which it holds for its lifetime.
+class CAudioPluginInternals : private Core::THolder<std::shared_ptr<IStaticSettings>>, public CAudioPluginInternalsBase
+{
+public:
+    CAudioPluginInternals(DSP::IFilter* filter, double outputRefreshRate, IPluginGUI* gui,
+                          const DataModel::Objects::IConstProductInfo* productInfo,
+                          IPluginModelLoader* modelLoader = nullptr);
+};
+
+}  // namespace Zephal::Audio::Plugin

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Core/Value.h"
+#include "DataModel/Capture.h"
+#include "DataModel/CaptureObjectFactory.h"
+#include "Math/FunctionValue.h"
+
+#include <cstring>
+
+namespace Zephal::Core {
+
+// A value that is never lent out: every read creates a new copy that the caller owns (a clone of
+// a function, a new array holding a text, or null for a null text). T is const Math::IFunction&,
+// const Math::IBinaryFunction& or const char*.
+template <class T>
+class TIConstValueFactory : public virtual IValueChangedEventProvider
+{
+public:
+    using Copy = typename DataModel::TCaptureObjectCopy<T>::Owned;
+
+    // A new copy of the current value; two calls give two distinct objects.
+    virtual Copy Get() const = 0;
+
+    // Get under its other name.
+    Copy CreateValue() const { return Get(); }
+};
+
+template <class T>
+class TIValueFactory : public virtual TIConstValueFactory<T>
+{
+public:
+    // Makes the factory hold a copy of the value.
+    virtual void Set(T value) = 0;
+
+    // Set under its other name.
+    void SetValue(T value) { Set(value); }
+};
+
+// How a factory copies a value it holds.
+template <class T>
+struct TValueFactoryCopy
+{
+    using Copy = typename DataModel::TCaptureObjectCopy<T>::Owned;
+
+    // Functions: a clone.
+    static Copy Make(T value) { return Copy(value.Clone()); }
+};
+
+template <>
+struct TValueFactoryCopy<const char*>
+{
+    using Copy = DataModel::TCaptureObjectCopy<const char*>::Owned;
+
+    // Texts: a new array with the text and its NUL; null stays null.
+    static Copy Make(const char* text)
+    {
+        if (text == nullptr)
+            return Copy();
+        const std::size_t length = std::strlen(text);
+        Copy copy(new char[length + 1]);
+        std::memcpy(copy.get(), text, length + 1);
+        return copy;
+    }
+};
+
+// The factory over one held value (a TValue): a function is cloned and announced on every Set, a
+// text only when it differs from the held one. No lock: one thread at a time.
+template <class T, class P = CEventProvider>
+class TValueFactory : public virtual TIValueFactory<T>
+{
+public:
+    using Copy = typename TIConstValueFactory<T>::Copy;
+
+    TValueFactory() = default;
+    TValueFactory(const TValueFactory&) = delete;
+    TValueFactory& operator=(const TValueFactory&) = delete;
+    ~TValueFactory() override = default;
+
+    IEventProvider& GetValueChangedEvent() override { return m_Value.GetValueChangedEvent(); }
+    Copy Get() const override { return TValueFactoryCopy<T>::Make(m_Value.Get()); }
+    void Set(T value) override { m_Value.Set(value); }
+
+    // The held value itself, for its owner: valid until the next Set.
+    T Peek() const { return m_Value.Get(); }
+
+private:
+    TValue<T, P> m_Value;
+};
+
+}  // namespace Zephal::Core
+
+namespace Zephal::DataModel {
+
+// The value factories with an edit gesture, and with a description.
+template <class T>
+class TIConstCaptureValueFactory : public virtual Core::TIConstValueFactory<T>, public virtual Core::IConstCapture
+{
+};
+
+template <class T>
+class TICaptureValueFactory : public virtual Core::TIValueFactory<T>,
+                              public virtual TIConstCaptureValueFactory<T>,
+                              public virtual Core::ICapture
+{
+};
+
+// The writable factory seen by readers as the data model's read-only TIConstCaptureObjectFactory.
+template <class T, class Info>
+class TICaptureObjectFactory : public virtual TIConstCaptureObjectFactory<T, Info>,
+                               public virtual TICaptureValueFactory<T>
+{
+public:
+    using Copy = typename TIConstCaptureObjectFactory<T, Info>::Copy;
+
+    // One operation for both bases' reads.
+    Copy Get() const override = 0;
+    Copy CreateValue() const { return Get(); }
+};
+
+}  // namespace Zephal::DataModel

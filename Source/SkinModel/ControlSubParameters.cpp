@@ -2,6 +2,7 @@
 
 #include "DataModel/EnumToText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zephal::SkinEngine {
@@ -76,9 +77,11 @@ bool PublishRefreshTime(ISkinModel& model, const char* id, const char* property,
         &object, &Core::IRefreshTime::GetRefreshTime, &Core::IRefreshTime::SetRefreshTime, nullptr);
 }
 
+// The maximum wins over a larger minimum, as for the collection's first count.
 CBoundedCount::CBoundedCount(Containers::ICount& count, int minCount, int maxCount)
-    : m_Count(count), m_Min(minCount > 0 ? minCount : 0), m_Max(maxCount > m_Min ? maxCount : m_Min)
+    : m_Count(count), m_Max(maxCount > 0 ? maxCount : 0)
 {
+    m_Min = std::min(std::max(minCount, 0), m_Max);
 }
 
 int CBoundedCount::Clamp(int count) const

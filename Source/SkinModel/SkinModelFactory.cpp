@@ -126,6 +126,10 @@ void CSkinModelFactory::RegisterPreParseHandlers()
     RegisterOpen(&CSkinModelFactory::OnPreFormulaSurfaceElement, "FORMULA_SURFACE");
     RegisterOpen(&CSkinModelFactory::OnPreObjectListElement, "PERSISTENT_PARAMS", "PERSISTENT_OBJECTS",
                  "EXPOSED_OBJECTS");
+    RegisterOpen(&CSkinModelFactory::OnPreCollectionElement, "COLLECTION");
+    RegisterClose("COLLECTION", &CSkinModelFactory::OnPreCollectionElementEnd);
+    RegisterOpen(&CSkinModelFactory::OnPreForEachElement, "FOREACH");
+    RegisterClose("FOREACH", &CSkinModelFactory::OnPreForEachElementEnd);
 }
 
 void CSkinModelFactory::RegisterParseHandlers()
@@ -155,6 +159,10 @@ void CSkinModelFactory::RegisterParseHandlers()
     RegisterOpen(&CSkinModelFactory::OnFunctionInvokeActionElement, "FUNCTION_INVOKE_ACTION");
     RegisterOpen(&CSkinModelFactory::OnPersistentObjectsElement, "PERSISTENT_PARAMS", "PERSISTENT_OBJECTS");
     RegisterOpen(&CSkinModelFactory::OnExposedObjectsElement, "EXPOSED_OBJECTS");
+    RegisterOpen(&CSkinModelFactory::OnCollectionElement, "COLLECTION");
+    RegisterClose("COLLECTION", &CSkinModelFactory::OnCollectionElementEnd);
+    RegisterOpen(&CSkinModelFactory::OnForEachElement, "FOREACH");
+    RegisterClose("FOREACH", &CSkinModelFactory::OnForEachElementEnd);
 }
 
 void CSkinModelFactory::ApplyVariables()

@@ -14,6 +14,7 @@
 #include "Math/ParametrizedFunction.h"
 #include "SkinModel/SkinModel.h"
 #include "SkinParser/CommandQueue.h"
+#include "SkinParser/SkinCollection.h"
 #include "SkinParser/SkinParser.h"
 
 namespace Zephal::Math {
@@ -43,6 +44,8 @@ public:
     virtual ~CSkinModelFactory();
 
     void SetParentModel(ISkinModel* parentModel);
+    // The model whose dictionary the factory's objects finally join: the parent model when set.
+    ISkinModel& GetTopModel() const { return m_ParentModel != nullptr ? *m_ParentModel : *m_Model; }
 
     // The passes over a document file.
     bool RunPreParsePass(const char* path);
@@ -55,6 +58,10 @@ public:
     // MODEL: the open handler, and the close handler that runs the link pass.
     bool OnModelElement(const Attributes& attributes);
     bool OnModelElementEnd();
+
+    // Give the body of the collection element being read to its collection (else delete it).
+    bool SetForEachItemFactory(ISkinCollectionItemFactory* factory);
+    bool SetCollectionItemFactory(ISkinCollectionItemFactory* factory);
 
     // Operations shared with the skin's own element handlers.
     void RecordReferencedId(const Attributes& attributes, const char* attributeName);
@@ -142,6 +149,19 @@ private:
     bool OnPersistentObjectsElement(const Attributes& attributes);
     bool OnExposedObjectsElement(const Attributes& attributes);
 
+    // Collections: the body is recorded, replayed once with "[*]" items in the pre-parse pass, and
+    // handed to the collection, which replays it per item.
+    bool OnPreCollectionElement(const Attributes& attributes);
+    bool OnPreCollectionElementEnd();
+    bool OnPreForEachElement(const Attributes& attributes);
+    bool OnPreForEachElementEnd();
+    bool OnCollectionElement(const Attributes& attributes);
+    bool OnCollectionElementEnd();
+    bool OnForEachElement(const Attributes& attributes);
+    bool OnForEachElementEnd();
+    bool ReplayWithPatterns();
+    ISkinCollectionItemFactory* TakeRecordedBody();
+
     CConnectCommandQueue m_PreLinkQueue;
     CConnectCommandQueue m_CollectionCountQueue;
     CConnectCommandQueue m_ConnectQueue;
@@ -154,6 +174,8 @@ private:
     ISkinDynamicObjectsDictionary* m_LookupDictionary = nullptr;
     ISkinModelExposure* m_Exposure = nullptr;
     bool m_PrePassDone = false;
+    CForEachSkinCollection* m_CurrentForEach = nullptr;
+    CSkinCollection* m_CurrentCollection = nullptr;
     Containers::CNamedAttributes m_Variables;
 };
 

@@ -49,6 +49,8 @@ TEST(AnalyserModel, LoadsSavesAndRestoresIntoAFreshModel)
     first.Param("stereo_mode")->Set(2.0f);
     FindCurve(&first.m_Model.GetObjects(), "max2", false)->Set(Math::CConstantFunction(-42.0f));
     FindString(&first.m_Model.GetObjects(), "title", false)->Set("Mine");
+    FindCollection(&first.m_Model.GetObjects(), "inputs", false)->SetCount(4);
+    first.Param("inputs[3].gain")->Set(-6.0f);
     EXPECT_EQ(first.Param("ui.slope")->Get(), 3.0f);
     EXPECT_FLOAT_EQ(FindConstCurve(&first.m_Model.GetObjects(), "max2.shown", false)->Get().Evaluate(100.0f), -36.0f);
 
@@ -60,6 +62,8 @@ TEST(AnalyserModel, LoadsSavesAndRestoresIntoAFreshModel)
     ASSERT_TRUE(second.m_Model.DeSerialize(saved));
     EXPECT_EQ(PersistentValues(second.m_Model), PersistentValues(first.m_Model));
     EXPECT_EQ(second.Param("ui.slope")->Get(), 3.0f);
+    EXPECT_EQ(FindConstCollection(&second.m_Model.GetObjects(), "inputs", false)->GetCount(), 4);
+    EXPECT_EQ(second.Param("inputs[3].trim")->Get(), -6.0f);
     EXPECT_FLOAT_EQ(FindConstCurve(&second.m_Model.GetObjects(), "max2.shown", false)->Get().Evaluate(100.0f), -36.0f);
 }
 

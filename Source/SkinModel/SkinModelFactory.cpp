@@ -1,5 +1,7 @@
 #include "SkinModel/SkinModelFactory.h"
 
+#include "SkinModel/AttributeTexts.h"
+
 #include "Core/AttributeReaders.h"
 #include "Core/CharStringTokenizer.h"
 #include "DataModel/EnumToText.h"
@@ -19,27 +21,11 @@ using Core::IMessageLog;
 
 namespace {
 
-const char* NonEmpty(const char* text)
-{
-    return text != nullptr && *text != '\0' ? text : nullptr;
-}
-
 Core::CCharString Prefixed(const char* prefix, const char* name)
 {
     Core::CCharString text(prefix != nullptr ? prefix : "");
     text.Append(name);
     return text;
-}
-
-template <class Visit>
-void ForEachToken(const char* list, Visit visit)
-{
-    if (list == nullptr || *list == '\0')
-        return;
-    const Core::CCharString text(list);
-    Core::CCharStringTokenizer tokens(text, ';');
-    for (tokens.First(); !tokens.IsEnd(); tokens.Next())
-        visit(tokens.GetToken().GetString());
 }
 
 }  // namespace
@@ -250,7 +236,7 @@ bool CSkinModelFactory::OnModelElementEnd()
     result = m_ConnectQueue.RunAll() && result;
 
     Log(IMessageLog::kInformation, "Storing objects information...");
-    ForEachToken(m_PersistentIds.GetString(), [this](const char* id) {
+    ForEachListItem(m_PersistentIds.GetString(), [this](const char* id) {
         bool made = m_Model->MakePersistent(id, true);
         if (made && m_ParentModel != nullptr)
             made = m_ParentModel->MakePersistent(id, true);
@@ -260,7 +246,7 @@ bool CSkinModelFactory::OnModelElementEnd()
             Log(IMessageLog::kWarning, message.GetString());
         }
     });
-    ForEachToken(m_ExposedIds.GetString(), [this](const char* id) {
+    ForEachListItem(m_ExposedIds.GetString(), [this](const char* id) {
         if (!m_Model->Expose(id)) {
             Core::CCharString message(id);
             message.Append(": cannot expose object (already exposed or unknown object).");
@@ -283,7 +269,7 @@ void CSkinModelFactory::RecordReferencedId(const Attributes& attributes, const c
 
 void CSkinModelFactory::RequestIdList(const char* text)
 {
-    ForEachToken(text, [this](const char* id) { m_Exposure->Request(id); });
+    ForEachListItem(text, [this](const char* id) { m_Exposure->Request(id); });
 }
 
 void CSkinModelFactory::AppendToList(Core::CCharString& list, const char* text)
@@ -356,7 +342,7 @@ bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& 
             "the number of values in the enumeration list is different from specified min/max range");
     info.SetMax(info.GetMin() + static_cast<float>(separators));
 
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         // Nobody could own a text builder: the description gets a formatter of its own instead.
         info.SetValueToText(new CEnumToText(values, 0), 1);
@@ -374,7 +360,7 @@ bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& 
 bool CSkinModelFactory::PublishEnableAttribute(Core::IEnable* object, const Attributes& attributes, const char* prefix)
 {
     object->SetEnabled(!IsAttributeEqual(attributes, Prefixed(prefix, "enabled").GetString(), "false"));
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     return id == nullptr || PublishEnabled(*m_Model, id, prefix, *object);
 }
 
@@ -384,7 +370,7 @@ bool CSkinModelFactory::ReadRefreshTime(Core::IRefreshTime* object, const Attrib
     const char* name = attributeName != nullptr ? attributeName : "refresh_time_ms";
     const int before = object->GetRefreshTime();
     object->SetRefreshTime(GetIntAttribute(attributes, name, before));
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     return id == nullptr || PublishRefreshTime(*m_Model, id, name, *object, before);
 }
 
@@ -392,7 +378,7 @@ bool CSkinModelFactory::ApplyCommonLinkAttributes(DataModel::IReverse* object, c
                                                   const char* prefix)
 {
     object->SetReverse(IsAttributeEqual(attributes, Prefixed(prefix, "reverse").GetString(), "true"));
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     return id == nullptr || PublishReverse(*m_Model, id, prefix, *object);
 }
 

@@ -101,6 +101,9 @@ private:
     void QueueLinkEnds(TLink* link, const char* from, const char* to);
     template <class TLink, class TSource, class TDestination>
     bool SetUpMultiLink(const Attributes& attributes, TLink* link);
+    template <class THistory, class TSource>
+    bool SetUpHistory(THistory* history, const char* id, int parts, const Attributes& attributes,
+                      const char* sourceAttribute);
     template <class TObject>
     bool PublishDiffModeIfAsked(const char* id, TObject& object);
     bool ApplyPersistentList(const char* id);

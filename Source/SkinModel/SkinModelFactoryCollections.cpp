@@ -1,6 +1,7 @@
 // COLLECTION and FOREACH: a recorded body built once per item.
 #include "Core/AttributeReaders.h"
 #include "Core/CharStringTokenizer.h"
+#include "SkinModel/AttributeTexts.h"
 #include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/SkinModelCollectionItem.h"
 #include "SkinModel/SkinModelFactory.h"
@@ -33,17 +34,6 @@ private:
     int m_Count;
 };
 
-template <class Visit>
-void ForEachCollectionId(const char* list, Visit visit)
-{
-    if (list == nullptr || *list == '\0')
-        return;
-    const Core::CCharString text(list);
-    Core::CCharStringTokenizer tokens(text, ';');
-    for (tokens.First(); !tokens.IsEnd(); tokens.Next())
-        visit(tokens.GetToken().GetString());
-}
-
 }  // namespace
 
 // --- Pre-parse pass: one replay with patterns -----------------------------------------------------
@@ -74,7 +64,7 @@ bool CSkinModelFactory::ReplayWithPatterns()
     Core::CCharString pattern(attributes->GetValue("id"));
     pattern.Append("[*]");
     variables.SetValue(item.GetString(), pattern.GetString());
-    ForEachCollectionId(attributes->GetValue("collection_id"), [&](const char* source) {
+    ForEachListItem(attributes->GetValue("collection_id"), [&](const char* source) {
         Core::CCharString name(source);
         name.Append("_");
         name.AppendString(item);
@@ -150,7 +140,7 @@ bool CSkinModelFactory::OnForEachElement(const Attributes& attributes)
         m_Model->AddDisconnectable(static_cast<Core::IDisconnect*>(collection), 1);
     const bool published =
         !named || PublishForEachCount(*m_Model, id, *collection, collection->GetCountChangedEventProvider());
-    ForEachCollectionId(sources, [&](const char* source) {
+    ForEachListItem(sources, [&](const char* source) {
         m_PreLinkQueue.Append(new TConnectByRefWithIdCommand<CForEachSkinCollection, DataModel::IConstCollection>(
             m_LookupDictionary, collection, &CForEachSkinCollection::AddCollection, source));
     });

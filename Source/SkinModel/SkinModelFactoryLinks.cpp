@@ -13,6 +13,7 @@
 #include "Math/FormulaBuilders.h"
 #include "Math/FunctionsLibrary.h"
 #include "Math/FunctionsOperation.h"
+#include "SkinModel/AttributeTexts.h"
 #include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinParser/ConnectCommand.h"
@@ -30,11 +31,6 @@ using Containers::IsAttributeEqual;
 using Core::IMessageLog;
 
 namespace {
-
-const char* NonEmpty(const char* text)
-{
-    return text != nullptr && *text != '\0' ? text : nullptr;
-}
 
 struct CNamedValue
 {
@@ -241,7 +237,7 @@ bool CSkinModelFactory::OnParamLinkElement(const Attributes& attributes)
     const bool reversed = ApplyCommonLinkAttributes(link, attributes, nullptr);
     const bool enabled = PublishEnableAttribute(link, attributes, nullptr);
     link->SetNormalized(IsAttributeEqual(attributes, "normalized", "true"));
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     const bool mode = !(responseSet && reversed && enabled) || PublishDiffModeIfAsked(id, *link);
     return responseSet && reversed && enabled && mode;
 }
@@ -383,7 +379,7 @@ bool CSkinModelFactory::OnParamConnectionElement(const Attributes& attributes)
     const bool reversed = ApplyCommonLinkAttributes(connection, attributes, nullptr);
     const bool enabled = PublishEnableAttribute(connection, attributes, nullptr);
     connection->SetNormalized(IsAttributeEqual(attributes, "normalized", "true"));
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     const bool mode = !(reversed && enabled) || PublishDiffModeIfAsked(id, *connection);
     return reversed && enabled && mode;
 }
@@ -395,14 +391,14 @@ bool CSkinModelFactory::OnPersistentObjectsElement(const Attributes& attributes)
     const char* ids = attributes.GetValue("param_ids");
     if (ids == nullptr)
         ids = attributes.GetValue("object_ids");
-    if (NonEmpty(ids) != nullptr)
+    if (NonEmptyText(ids) != nullptr)
         AppendToList(m_PersistentIds, ids);
     return true;
 }
 
 bool CSkinModelFactory::OnExposedObjectsElement(const Attributes& attributes)
 {
-    if (const char* ids = NonEmpty(attributes.GetValue("object_ids")))
+    if (const char* ids = NonEmptyText(attributes.GetValue("object_ids")))
         AppendToList(m_ExposedIds, ids);
     return true;
 }

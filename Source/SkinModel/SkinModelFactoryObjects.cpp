@@ -9,6 +9,7 @@
 #include "DataModel/ParametrizedCaptureObject.h"
 #include "Math/Constant.h"
 #include "Math/FormulaBuilders.h"
+#include "SkinModel/AttributeTexts.h"
 #include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/FormulaConnections.h"
 #include "SkinModel/SkinModelFactory.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace Zephal::SkinEngine {
 
@@ -25,11 +27,6 @@ using Containers::IsAttributeEqual;
 using Core::IMessageLog;
 
 namespace {
-
-const char* NonEmpty(const char* text)
-{
-    return text != nullptr && *text != '\0' ? text : nullptr;
-}
 
 const char* OrDefault(const char* text, const char* fallback)
 {
@@ -88,7 +85,7 @@ bool CSkinModelFactory::OnPreSurfaceFromCurveOverTimeElement(const Attributes& a
 // names has those names requested as identifiers.
 bool CSkinModelFactory::OnPreFormulaParamElement(const Attributes& attributes)
 {
-    if (NonEmpty(attributes.GetValue("id")) == nullptr)
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
         return true;
     std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
         CreateParametrizedConstantFromFormula(OrDefault(attributes.GetValue("formula"), "")));
@@ -100,7 +97,7 @@ bool CSkinModelFactory::OnPreFormulaParamElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnPreFormulaCurveElement(const Attributes& attributes)
 {
-    if (NonEmpty(attributes.GetValue("id")) == nullptr)
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
         return true;
     std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(
         CreateParametrizedFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), "x"));
@@ -112,7 +109,7 @@ bool CSkinModelFactory::OnPreFormulaCurveElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnPreFormulaSurfaceElement(const Attributes& attributes)
 {
-    if (NonEmpty(attributes.GetValue("id")) == nullptr)
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
         return true;
     std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
         CreateParametrizedBinaryFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), "x", "y"));
@@ -134,7 +131,7 @@ bool CSkinModelFactory::OnPreFunctionInvokeActionElement(const Attributes& attri
 
 bool CSkinModelFactory::OnParamElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create parameter, id field is empty.");
         return false;
@@ -153,7 +150,7 @@ bool CSkinModelFactory::OnParamElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnFormulaParamElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create param, id field is empty.");
         return false;
@@ -180,8 +177,8 @@ bool CSkinModelFactory::OnFormulaParamElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnParamAnimatorElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
-    const char* target = NonEmpty(attributes.GetValue("param_id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    const char* target = NonEmptyText(attributes.GetValue("param_id"));
     if (id == nullptr || target == nullptr) {
         Log(IMessageLog::kError, "Cannot create parameter animator, id field is empty.");
         return false;
@@ -208,7 +205,7 @@ bool CSkinModelFactory::OnParamAnimatorElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnCurveElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
         return false;
@@ -230,7 +227,7 @@ bool CSkinModelFactory::OnCurveElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnFormulaCurveElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
         return false;
@@ -262,7 +259,7 @@ bool CSkinModelFactory::OnFormulaCurveElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnFormulaSurfaceElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create surface, id field is empty.");
         return false;
@@ -298,7 +295,7 @@ bool CSkinModelFactory::OnFormulaSurfaceElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnCurveValueParamElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
         return false;
@@ -326,7 +323,7 @@ bool CSkinModelFactory::OnCurveValueParamElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnSurfaceValueParamElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create surface, id field is empty.");
         return false;
@@ -357,11 +354,43 @@ bool CSkinModelFactory::OnSurfaceValueParamElement(const Attributes& attributes)
     return true;
 }
 
-// A history with neither "param_id" nor "curve_id" stays on its placeholder source: no command is
-// queued without an identifier.
+// The steps shared by the two histories: period, texts, paused state, registration, persistence,
+// source and the "paused" switch. A history without "param_id" or "curve_id" stays on its
+// placeholder source: no command is queued without an identifier.
+template <class THistory, class TSource>
+bool CSkinModelFactory::SetUpHistory(THistory* history, const char* id, int parts, const Attributes& attributes,
+                                     const char* sourceAttribute)
+{
+    history->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
+    const bool refreshed = ReadRefreshTime(history, attributes, "refresh_time_ms");
+    auto& info = [history]() -> auto&
+    {
+        if constexpr (std::is_same_v<TSource, IConstCaptureParam>)
+            return history->GetCurveInfo();
+        else
+            return history->GetSurfaceInfo();
+    }
+    ();
+    info.SetComment(attributes.GetValue("comment"));
+    info.SetName(attributes.GetValue("name"));
+    history->SetPaused(IsAttributeEqual(attributes, "paused", "true"));
+    bool registered = false;
+    if constexpr (std::is_same_v<TSource, IConstCaptureParam>)
+        registered = m_Model->RegisterCurve(id, static_cast<CCurveKind::ConstWrapper*>(history), parts, 1);
+    else
+        registered = m_Model->RegisterSurface(id, static_cast<CSurfaceKind::ConstWrapper*>(history), parts, 1);
+    if (!registered)
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    if (const char* source = NonEmptyText(attributes.GetValue(sourceAttribute)))
+        m_ConnectQueue.Append(
+            new TConnectByRefCommand<THistory, TSource>(m_LookupDictionary, history, &THistory::Connect, source));
+    return refreshed && PublishPaused(*m_Model, id, *history);
+}
+
 bool CSkinModelFactory::OnCurveFromParamOverTimeElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
         return false;
@@ -370,48 +399,27 @@ bool CSkinModelFactory::OnCurveFromParamOverTimeElement(const Attributes& attrib
     if (parts == 0)
         return true;
     auto* history = new CCurveFromParamOverTime(*m_Model->GetParamPlaceholder(), m_Model->GetTimerProvider());
-    history->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
-    const bool refreshed = ReadRefreshTime(history, attributes, "refresh_time_ms");
-    history->GetCurveInfo().SetComment(attributes.GetValue("comment"));
-    history->GetCurveInfo().SetName(attributes.GetValue("name"));
-    history->SetPaused(IsAttributeEqual(attributes, "paused", "true"));
-    if (!m_Model->RegisterCurve(id, static_cast<CCurveKind::ConstWrapper*>(history), parts, 1))
-        return false;
-    ReadPersistenceAttributes(id, attributes);
-    if (const char* source = NonEmpty(attributes.GetValue("param_id")))
-        m_ConnectQueue.Append(new TConnectByRefCommand<CCurveFromParamOverTime, IConstCaptureParam>(
-            m_LookupDictionary, history, &CCurveFromParamOverTime::Connect, source));
-    return refreshed && PublishPaused(*m_Model, id, *history);
+    return SetUpHistory<CCurveFromParamOverTime, IConstCaptureParam>(history, id, parts, attributes, "param_id");
 }
 
 bool CSkinModelFactory::OnSurfaceFromCurveOverTimeElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr)
         return false;
     const int parts = m_Exposure->GetRequestedSurfaceParts(id);
     if (parts == 0)
         return true;
     auto* history = new CCaptureSurfaceFromCurveOverTime(*m_Model->GetCurvePlaceholder(), m_Model->GetTimerProvider());
-    history->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
-    const bool refreshed = ReadRefreshTime(history, attributes, "refresh_time_ms");
-    history->GetSurfaceInfo().SetComment(attributes.GetValue("comment"));
-    history->GetSurfaceInfo().SetName(attributes.GetValue("name"));
-    history->SetPaused(IsAttributeEqual(attributes, "paused", "true"));
-    if (!m_Model->RegisterSurface(id, static_cast<CSurfaceKind::ConstWrapper*>(history), parts, 1))
-        return false;
-    ReadPersistenceAttributes(id, attributes);
-    if (const char* source = NonEmpty(attributes.GetValue("curve_id")))
-        m_ConnectQueue.Append(new TConnectByRefCommand<CCaptureSurfaceFromCurveOverTime, IConstCaptureCurve>(
-            m_LookupDictionary, history, &CCaptureSurfaceFromCurveOverTime::Connect, source));
-    return refreshed && PublishPaused(*m_Model, id, *history);
+    return SetUpHistory<CCaptureSurfaceFromCurveOverTime, IConstCaptureCurve>(history, id, parts, attributes,
+                                                                              "curve_id");
 }
 
 // --- Strings and actions ----------------------------------------------------------------------------
 
 bool CSkinModelFactory::OnStringElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create string, id field is empty.");
         return false;
@@ -431,14 +439,14 @@ bool CSkinModelFactory::OnStringElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnFunctionInvokeActionElement(const Attributes& attributes)
 {
-    const char* id = NonEmpty(attributes.GetValue("id"));
+    const char* id = NonEmptyText(attributes.GetValue("id"));
     if (id == nullptr) {
         Log(IMessageLog::kError, "Cannot create action, id field is empty.");
         return false;
     }
     if (m_Exposure->GetRequestedObjectParts(id) == 0)
         return true;
-    const char* function = NonEmpty(attributes.GetValue("function"));
+    const char* function = NonEmptyText(attributes.GetValue("function"));
     if (function == nullptr) {
         Log(IMessageLog::kError, "Cannot create action, 'function' field is empty.");
         return false;

@@ -1,5 +1,9 @@
 #include "Plugin/AudioPluginInternals.h"
 
+#include "Core/DataStream.h"
+#include "Core/IndexedName.h"
+#include "Core/MemDataObject.h"
+#include "Core/VectorSerializer.h"
 #include "DataModel/EnumToText.h"
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginDefaultSettings.h"
@@ -12,6 +16,8 @@ namespace Zephal::Audio::Plugin {
 
 using Core::CAutoLock;
 using DataModel::Objects::CParamInfo;
+using Serialization::TVectorDeSerializer;
+using Serialization::TVectorSerializer;
 
 namespace {
 
@@ -31,6 +37,82 @@ bool TextsDiffer(const char* a, const char* b)
     return std::strcmp(a, b) != 0;
 }
 
+constexpr int kStateVersion = 2;
+constexpr const char* kSettingName = "setting";
+
+// The state of an object that has none: an empty sub-object.
+class CEmptyState : public virtual Serialization::ISerializable
+{
+public:
+    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+};
+
+// The values of the host input parameters after the bypass: "paramCount", then "param0", "param1",
+// ... for parameters 1, 2, ... The stored count is never used to size anything: reading walks the
+// instance's own parameters, and an absent value gives the parameter's default.
+class CInputParamsSerializer : public virtual Serialization::ISerializable
+{
+public:
+    explicit CInputParamsSerializer(IInputParams& params) : m_Params(params) {}
+
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        const int count = m_Params.GetCount() - 1;
+        if (count < 1)
+            return true;
+        bool result = stream.WriteInt("paramCount", count);
+        for (int i = 0; i < count; ++i) {
+            const float value = m_Params.GetAt(i + 1).Get();
+            result = stream.WriteFloat(Serialization::MakeIndexedName("param", i), value) && result;
+        }
+        return result;
+    }
+
+    // True when "paramCount" was present, or when there is nothing to read.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        const int count = m_Params.GetCount() - 1;
+        if (count < 1)
+            return true;
+        int stored = 0;
+        const bool counted = stream.ReadInt("paramCount", stored);
+        for (int i = 0; i < count; ++i) {
+            DataModel::Objects::ICaptureParam& param = m_Params.GetAt(i + 1);
+            float value = param.GetInfo().GetDefault();
+            stream.ReadFloat(Serialization::MakeIndexedName("param", i), value);
+            param.Set(value);
+        }
+        return counted;
+    }
+
+private:
+    IInputParams& m_Params;
+};
+
+// A flag saying whether the instance follows the global settings, and the instance's own settings
+// when it does not.
+bool WriteSettings(Serialization::IWriteDataStream& stream, const char* flagName, bool followsGlobal,
+                   const char* listName, const Serialization::ISerialize& list)
+{
+    bool result = stream.WriteBool(flagName, followsGlobal);
+    if (!followsGlobal)
+        result = stream.WriteObject(listName, list) && result;
+    return result;
+}
+
+// Reads the flag (true when absent) and, when the instance has its own settings, reads them over
+// the ones it holds (entries that are absent keep their values).
+void ReadSettings(const Serialization::IReadDataStream& stream, const char* flagName, Core::TValue<bool>& flag,
+                  const char* listName, Serialization::IDeSerialize&& list)
+{
+    bool followsGlobal = true;
+    stream.ReadBool(flagName, followsGlobal);
+    flag.Set(followsGlobal);
+    if (!followsGlobal)
+        stream.ReadObject(listName, list);
+}
+
 }  // namespace
 
 CAudioPluginInternalsBase::BypassInfos CAudioPluginInternalsBase::MakeBypassInfos()
@@ -45,14 +127,14 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
                                                      IStaticSettings* staticSettings, IPluginModelLoader* modelLoader)
     : m_Filter(filter), m_GUI(gui), m_BypassInfos(MakeBypassInfos()),
       m_InputParamInfos(&m_BypassInfos, &filter->GetInputParamInfos()),
-      m_OutputParamInfos(&filter->GetOutputParamInfos()),
+      m_OutputParamInfos(&filter->GetOutputParamInfos()), m_Model(modelLoader),
       m_MIDIController(m_InputParamInfos.GetCount(), m_OutputParamInfos->GetCount()), m_History(this),
       m_StaticSettings(staticSettings),
       m_CurveHolders(filter->GetOutputCurveInfos(), filter->GetOutputCurves(), &m_Lock),
       m_StringHolders(filter->GetOutputStringInfos(), filter->GetOutputStrings(), &m_Lock),
       m_SurfaceHolders(filter->GetOutputSurfaceInfos(), filter->GetOutputSurfaces(), &m_Lock),
       m_StringChanged(static_cast<std::size_t>(filter->GetOutputStringInfos().GetCount()), 0),
-      m_PendingRefreshRate(NoPendingRate()), m_ModelLoader(modelLoader)
+      m_PendingRefreshRate(NoPendingRate())
 {
     CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
     global.GetInputCCSettingsChangedEvent().AddListener(&m_InputCCListener);
@@ -71,15 +153,21 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
     global.GetOutputCCSettings(m_MIDIController.GetOutputCCSettings());
     global.GetAutomationSettings(m_MIDIController.GetAutomationSettings());
     ApplyOutputRefreshRate(global.GetOutputRefreshRate());
+    if (m_PresetsDocument.LoadFile(m_StaticSettings->GetFilePaths().GetFactoryPresetsFilePath()))
+        m_Presets = std::make_unique<CAudioPluginXMLPresets>(this);
+    else
+        m_Presets = std::make_unique<CAudioPluginLegacyPresets>(this);
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
 {
     if (m_GUI)
         m_GUI->SetConnections(nullptr);
+    m_Model.Attach(nullptr);
     m_GUI.reset();
     m_Filter.reset();
     m_ProductInfo.reset();
+    m_Presets.reset();
     CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
     global.GetInputCCSettingsChangedEvent().RemoveListener(&m_InputCCListener);
     global.GetOutputCCSettingsChangedEvent().RemoveListener(&m_OutputCCListener);
@@ -114,6 +202,9 @@ void CAudioPluginInternalsBase::OnHostInitialized(IInputParams* inputs, IOutputP
     m_Connections.m_DataPath = &m_StaticSettings->GetFilePaths();
     m_Connections.m_PluginState = this;
     m_Connections.m_HistoryManager = &m_History;
+    m_Connections.m_Presets = m_Presets.get();
+    m_Connections.m_PluginModel = &m_Model;
+    m_Model.Attach(&m_Connections);
     if (m_GUI)
         m_GUI->SetConnections(&m_Connections);
 }
@@ -122,6 +213,7 @@ void CAudioPluginInternalsBase::DetachGUI()
 {
     if (m_GUI)
         m_GUI->SetConnections(nullptr);
+    m_Model.Attach(nullptr);
 }
 
 void CAudioPluginInternalsBase::OnInputCCSettingsChanged()
@@ -238,13 +330,79 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
     }
 }
 
-bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream&) const
+bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    return true;
+    const int version = kStateVersion;
+    bool result = stream.WriteInt("version", version);
+    result = stream.WriteString("progName", m_ProgramName) && result;
+    if (IInputParams* inputs = m_Connections.GetInputParams()) {
+        const float bypass = inputs->GetCount() > 0 ? inputs->GetAt(0).Get() : 0.0f;
+        result = stream.WriteFloat("bypass", bypass) && result;
+        result = stream.WriteObject("inputParams", CInputParamsSerializer(*inputs)) && result;
+    }
+    result = WriteSettings(stream, "MIDIInputDefault", m_MIDIInputDefault.Get(), "MIDIInputSettings",
+                           TVectorSerializer<CMIDICCSettingVector>(
+                               &m_MIDIController.GetInputCCSettingList().GetVector(), kSettingName)) &&
+             result;
+    result = WriteSettings(stream, "MIDIOutputDefault", m_MIDIOutputDefault.Get(), "MIDIOutputSettings",
+                           TVectorSerializer<CMIDICCSettingVector>(
+                               &m_MIDIController.GetOutputCCSettingList().GetVector(), kSettingName)) &&
+             result;
+    const CEmptyState empty;
+    result = stream.WriteObject("GUI", m_GUI ? static_cast<const Serialization::ISerialize&>(*m_GUI) : empty) && result;
+    result = stream.WriteObject("model", m_Model) && result;
+    result =
+        WriteSettings(stream, "AutomationOutputDefault", m_AutomationOutputDefault.Get(), "AutomationOutputSettings",
+                      TVectorSerializer<CAutomationSettingVector>(
+                          &m_MIDIController.GetAutomationSettingList().GetVector(), kSettingName)) &&
+        result;
+    return result;
 }
 
-bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream&)
+bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    int version = 0;
+    stream.ReadInt("version", version);
+
+    char* name = nullptr;
+    if (stream.ReadString("progName", name)) {
+        const std::unique_ptr<char[]> owned(name);
+        m_ProgramName = name;
+    } else {
+        m_ProgramName = "Default";
+    }
+
+    if (IInputParams* inputs = m_Connections.GetInputParams()) {
+        float bypass = 0.0f;
+        stream.ReadFloat("bypass", bypass);
+        if (inputs->GetCount() > 0)
+            inputs->GetAt(0).Set(bypass);
+        CInputParamsSerializer params(*inputs);
+        if (!stream.ReadObject("inputParams", params))
+            params.DeSerialize(Serialization::CMemDataObject());
+    }
+
+    CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
+    global.GetInputCCSettings(m_MIDIController.GetInputCCSettings());
+    ReadSettings(
+        stream, "MIDIInputDefault", m_MIDIInputDefault, "MIDIInputSettings",
+        TVectorDeSerializer<CMIDICCSettingVector>(&m_MIDIController.GetInputCCSettingList().GetVector(), kSettingName));
+    global.GetOutputCCSettings(m_MIDIController.GetOutputCCSettings());
+    ReadSettings(stream, "MIDIOutputDefault", m_MIDIOutputDefault, "MIDIOutputSettings",
+                 TVectorDeSerializer<CMIDICCSettingVector>(&m_MIDIController.GetOutputCCSettingList().GetVector(),
+                                                           kSettingName));
+
+    if (m_GUI && !stream.ReadObject("GUI", *m_GUI))
+        m_GUI->DeSerialize(Serialization::CMemDataObject());
+    if (!stream.ReadObject("model", m_Model))
+        m_Model.DeSerialize(Serialization::CMemDataObject());
+
+    global.GetAutomationSettings(m_MIDIController.GetAutomationSettings());
+    m_AutomationOutputDefault.Set(true);
+    if (version > 1)
+        ReadSettings(stream, "AutomationOutputDefault", m_AutomationOutputDefault, "AutomationOutputSettings",
+                     TVectorDeSerializer<CAutomationSettingVector>(
+                         &m_MIDIController.GetAutomationSettingList().GetVector(), kSettingName));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "Core/Holder.h"
 #include "Core/Serializable.h"
 #include "Core/Value.h"
+#include "Core/XmlDataObject.h"
 #include "DSP/Collection.h"
 #include "DSP/Filter.h"
 #include "DSP/FilterBypassManager.h"
@@ -14,6 +15,8 @@
 #include "DataModel/ParamInfo.h"
 #include "DataModel/ProductInfo.h"
 #include "Plugin/AudioPluginDefaultSettings.h"
+#include "Plugin/AudioPluginModel.h"
+#include "Plugin/AudioPluginPresets.h"
 #include "Plugin/GUIConnections.h"
 #include "Plugin/MIDIController.h"
 #include "Plugin/MTCaptureObjectFactory.h"
@@ -62,9 +65,11 @@ public:
     const DataModel::Objects::IConstProductInfo* GetProductInfo() const;
 
     // Host initialisation, once, after SetSampleRate: fills the connections record with the host
-    // parameters and hands it to the window controller.
+    // parameters, attaches the plug-in model to it (which reads the model documents when they exist)
+    // and hands it to the window controller.
     void OnHostInitialized(IInputParams* inputs, IOutputParams* outputs);
-    // Detaches the window controller from the instance (before the host binding goes).
+    // Detaches the window controller and the plug-in model from the instance (before the host
+    // binding goes); the model's documents are unloaded.
     void DetachGUI();
 
     // Main thread, before rendering: the sample rate of the pacing (data is due at the next test),
@@ -95,15 +100,33 @@ public:
     const char* GetProgramName() const { return m_ProgramName; }
     void SetProgramName(const char* name) { m_ProgramName = name; }
     Serialization::CIncrementalHistoryManager& GetHistoryManager() { return m_History; }
+    // The factory preset file as loaded at construction ("Presets" without one).
+    const Serialization::CXmlDataObject& GetPresetsDocument() const { return m_PresetsDocument; }
+    // The factory presets: those of the factory preset file when it could be loaded, else the
+    // filter's built-in ones.
+    IPresets& GetPresets() { return *m_Presets; }
+    // The models read from the data folder's "Model" folder at host initialisation.
+    CAudioPluginModel& GetPluginModel() { return m_Model; }
     CAudioPluginDefaultSettings& GetDefaultSettings() { return m_StaticSettings->GetDefaultSettings(); }
     const IAudioPluginDataPath& GetFilePaths() { return m_StaticSettings->GetFilePaths(); }
     CCurveHolders& GetOutputCurves() { return m_CurveHolders; }
     CStringHolders& GetOutputStrings() { return m_StringHolders; }
     CSurfaceHolders& GetOutputSurfaces() { return m_SurfaceHolders; }
 
-    // The plug-in state (not written yet: an empty state).
+    // The plug-in state, written and read on the main thread: "version" 2, "progName", the bypass
+    // ("bypass") and the other parameters' values ("inputParams": "paramCount", "param0", ...) once
+    // the host parameters are known, "MIDIInputDefault" and "MIDIOutputDefault" with the instance's
+    // own MIDI settings when it does not follow the global ones ("MIDIInputSettings",
+    // "MIDIOutputSettings": "settingCount", "setting0", ...), the window's state ("GUI"), the plug-in
+    // model's ("model"), "AutomationOutputDefault" and the own automation settings. Writing is true
+    // when every write succeeded. Reading always succeeds: every entry that is absent has its
+    // default (program "Default", bypass off, parameters at their defaults, the global settings
+    // followed), and counts stored in the state are never trusted: only the entries the instance
+    // has are read.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    bool WriteState(Serialization::IWriteDataStream& stream) const { return Serialize(stream); }
+    bool ReadState(const Serialization::IReadDataStream& stream) { return DeSerialize(stream); }
 
 private:
     using BypassInfos = CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
@@ -123,11 +146,13 @@ private:
     Containers::TVectorMux<DataModel::Objects::IConstParamInfo> m_InputParamInfos;
     ParamInfos* m_OutputParamInfos;
     CGUIConnections m_Connections;
+    CAudioPluginModel m_Model;
     std::unique_ptr<DataModel::Objects::CProductInfo> m_ProductInfo;
     CMIDIController m_MIDIController;
     Core::TValue<bool> m_MIDIInputDefault{true};
     Core::TValue<bool> m_MIDIOutputDefault{true};
     Core::TValue<bool> m_AutomationOutputDefault{true};
+    Serialization::CXmlDataObject m_PresetsDocument{"Presets", Serialization::CXmlBaseDataObject::kLayoutElements};
     Core::CCharString m_ProgramName{"User"};
     Serialization::CIncrementalHistoryManager m_History;
     IStaticSettings* m_StaticSettings;
@@ -143,7 +168,7 @@ private:
     DSP::COutputDataSync m_OutputDataSync;
     // A rate the global settings changed to, waiting for the audio thread (NaN: none).
     std::atomic<double> m_PendingRefreshRate;
-    IPluginModelLoader* m_ModelLoader;
+    std::unique_ptr<IPresets> m_Presets;
 };
 
 // The internals of an instance of this plug-in module: the base over the process-wide static

@@ -57,6 +57,9 @@ public:
     CMIDICCSettings& GetInputCCSettingList() { return m_InputCCSettings; }
     CMIDICCSettings& GetOutputCCSettingList() { return m_OutputCCSettings; }
     CAutomationSettings& GetAutomationSettingList() { return m_AutomationSettings; }
+    const CMIDICCSettings& GetInputCCSettingList() const { return m_InputCCSettings; }
+    const CMIDICCSettings& GetOutputCCSettingList() const { return m_OutputCCSettings; }
+    const CAutomationSettings& GetAutomationSettingList() const { return m_AutomationSettings; }
     Core::IEventProvider& GetEventProvider() { return m_EventProvider; }
 
 private:

@@ -3,6 +3,7 @@
 #include "Plugin/AudioPluginInternals.h"
 
 #include "support/FakeFilter.h"
+#include "support/FakeModelLoader.h"
 #include "support/HostParams.h"
 #include "support/PluginEnvironment.h"
 #include "support/RecordingPluginGUI.h"
@@ -51,12 +52,14 @@ protected:
     {
         auto instance = std::make_unique<CInstance>();
         instance->filter = new CFakeFilter(shape);
-        instance->internals = std::make_unique<CInternals>(
-            instance->filter, 50.0, new CRecordingPluginGUI(instance->gui), info, &m_Environment.Config());
+        instance->internals =
+            std::make_unique<CInternals>(instance->filter, 50.0, new CRecordingPluginGUI(instance->gui), info,
+                                         &m_Environment.Config(), &m_ModelLoader);
         return instance;
     }
 
     CPluginEnvironment m_Environment;
+    CFakeModelLoader m_ModelLoader;
 };
 
 }  // namespace Zephal::Testing

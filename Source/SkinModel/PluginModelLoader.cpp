@@ -27,11 +27,12 @@ void CPluginModelLoader::ExposeObjectsOf(CSkinModel& other, CSkinModel& model)
     }
 }
 
-// The plug-in's own objects reach a model document through the window's host, which publishes them
-// to skins; a model document sees the shared model's exposed objects.
+// With connections the document sees the shared model's exposed objects; publishing the plug-in's
+// own objects (parameters, outputs, MIDI) to a document is the window host's work, which the skin
+// engine does not reach from here.
 std::unique_ptr<Audio::Plugin::IPluginSkinModel>
 CPluginModelLoader::LoadModel(const char* path, System::ITimerProvider& timers, System::IThreadInvoker& invoker,
-                              const Audio::Plugin::IPluginGUIConnections* /*connections*/,
+                              const Audio::Plugin::IPluginGUIConnections* connections,
                               Audio::Plugin::IPluginSkinModel* otherModel, Core::IMessageLog& log)
 {
     auto loaded = std::make_unique<CPluginSkinModel>(timers, invoker, &log);
@@ -40,7 +41,8 @@ CPluginModelLoader::LoadModel(const char* path, System::ITimerProvider& timers, 
         CSkinParser parser(&log);
         CSkinModelFactory factory(&log, &parser, &model, nullptr);
         if (factory.RunPreParsePass(path)) {
-            if (auto* other = dynamic_cast<CPluginSkinModel*>(otherModel))
+            auto* other = dynamic_cast<CPluginSkinModel*>(otherModel);
+            if (connections != nullptr && other != nullptr)
                 ExposeObjectsOf(other->GetModel(), model);
             factory.RunModelPass(path, true);
         } else {

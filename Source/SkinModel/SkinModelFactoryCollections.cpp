@@ -96,7 +96,8 @@ bool CSkinModelFactory::OnCollectionElement(const Attributes& attributes)
         Log(IMessageLog::kError, "Cannot create collection, id field is empty.");
         return false;
     }
-    auto* collection = new CSkinCollection(id, m_Log);
+    // The collection outlives the factory and its log: it gets none.
+    auto* collection = new CSkinCollection(id, nullptr);
     m_CurrentCollection = collection;
     m_CurrentForEach = nullptr;
     if (const char* itemName = attributes.GetValue("item_name"))
@@ -128,7 +129,7 @@ bool CSkinModelFactory::OnForEachElement(const Attributes& attributes)
         return false;
     }
     const char* id = attributes.GetValue("id");
-    auto* collection = new CForEachSkinCollection(id != nullptr ? id : "", m_Log);
+    auto* collection = new CForEachSkinCollection(id != nullptr ? id : "", nullptr);
     m_CurrentForEach = collection;
     m_CurrentCollection = nullptr;
     if (const char* itemName = attributes.GetValue("item_name"))

@@ -1,6 +1,7 @@
 #include "SkinModel/PluginModelLoader.h"
 #include "Core/MemMessageLog.h"
 #include "Core/XmlDataObject.h"
+#include "Plugin/GUIConnections.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/support/ModelDocument.h"
 
@@ -75,10 +76,11 @@ TEST_F(PluginModelLoaderTest, TheModelDocumentSeesTheSharedModelsExposedObjects)
                                                  "<PARAM_LINK from='shared.gain' to='copy'/>"
                                                  "</MODEL>");
     CoreUtilities::CMemMessageLog log;
+    const Audio::Plugin::CGUIConnections connections;
     std::unique_ptr<Audio::Plugin::IPluginSkinModel> sharedModel =
         m_Loader.LoadModel(shared.c_str(), m_Timers, m_Invoker, nullptr, nullptr, log);
     std::unique_ptr<Audio::Plugin::IPluginSkinModel> model =
-        m_Loader.LoadModel(own.c_str(), m_Timers, m_Invoker, nullptr, sharedModel.get(), log);
+        m_Loader.LoadModel(own.c_str(), m_Timers, m_Invoker, &connections, sharedModel.get(), log);
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(log.GetMessagesCount(Core::IMessageLog::kError), 0);
     EXPECT_STREQ(sharedModel->GetName(), "shared");
@@ -92,6 +94,12 @@ TEST_F(PluginModelLoaderTest, TheModelDocumentSeesTheSharedModelsExposedObjects)
     ASSERT_TRUE(model->DeSerialize(saved));
     EXPECT_EQ(FindParameter(&Model(*model).GetObjects(), "copy", false)->Get(), 4.0f);
     model.reset();  // the document's model goes first, as the framework unloads them
+
+    // Without connections nothing is exposed: the link finds no source.
+    CoreUtilities::CMemMessageLog alone;
+    model = m_Loader.LoadModel(own.c_str(), m_Timers, m_Invoker, nullptr, sharedModel.get(), alone);
+    EXPECT_EQ(alone.GetMessagesCount(Core::IMessageLog::kError), 2);  // the lookup and the failed parse
+    model.reset();
 }
 
 TEST_F(PluginModelLoaderTest, ABrokenDocumentIsReportedInTheCallersLog)

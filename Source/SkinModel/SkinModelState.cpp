@@ -5,6 +5,7 @@
 #include "Core/StdContainerSerializer.h"
 #include "SkinModel/ModelInterfaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -186,18 +187,16 @@ void CSkinModel::SaveState(CState& state) const
     });
 }
 
-// A stored count reaches the collection only when it is not negative, and within the range of the
-// collection's published count when there is one.
+// A stored count reaches the collection only when it is not negative, and brought inside the range
+// of the collection's published count when there is one (its maximum winning over a larger minimum).
 static int BoundedCount(ISkinDynamicObjectsDictionary& objects, const Core::CCharString& countId, int count)
 {
-    if (auto* published = FindObject<IConstCaptureParam>(&objects, countId.GetString(), false)) {
-        const auto& info = published->GetInfo();
-        if (static_cast<double>(count) < info.GetMin())
-            return static_cast<int>(info.GetMin());
-        if (static_cast<double>(count) > info.GetMax())
-            return info.GetMax() >= 2147483647.0f ? count : static_cast<int>(info.GetMax());
-    }
-    return count;
+    auto* published = FindObject<IConstCaptureParam>(&objects, countId.GetString(), false);
+    if (published == nullptr)
+        return count;
+    const double max = std::max(0.0, static_cast<double>(published->GetInfo().GetMax()));
+    const double min = std::min(std::max(0.0, static_cast<double>(published->GetInfo().GetMin())), max);
+    return static_cast<int>(std::clamp(static_cast<double>(count), min, max));
 }
 
 void CSkinModel::RestoreState(const CState& state)

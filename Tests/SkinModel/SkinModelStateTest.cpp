@@ -6,6 +6,7 @@
 #include "DataModel/ChangeCounter.h"
 #include "Math/Constant.h"
 #include "Math/FunctionClassesRegistration.h"
+#include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/support/FakeModelObjects.h"
 #include "SkinModel/support/ModelTestSupport.h"
@@ -233,6 +234,17 @@ TEST_F(SkinModelStateTest, StoredValuesThatCannotApplyAreSkipped)
     EXPECT_EQ(m_Gain.Get(), 7.0f);
     EXPECT_STREQ(m_Text.Get(), "");
     EXPECT_EQ(m_Collection.GetCount(), 1);
+}
+
+TEST_F(SkinModelStateTest, StoredCountsStayInsideTheCollectionsPublishedRange)
+{
+    m_Model.GetExposureRequests().Request("c.count");
+    ASSERT_TRUE(
+        PublishCollectionCount(m_Model, "c", m_Collection, m_Collection.GetCountChangedEventProvider(), 1, 8, 1));
+    CSkinModel::CState state;
+    state.GetCollectionCounts().emplace_back("c.count", 100);
+    m_Model.RestoreState(state);
+    EXPECT_EQ(m_Collection.GetCount(), 8);
 }
 
 TEST_F(SkinModelStateTest, LaterDuplicatesWinAndStoredValuesAreClamped)

@@ -71,7 +71,8 @@ function(_zephal_test_exe exe labels sources support deps)
     add_executable(${exe} ${sources} ${support})
     target_link_libraries(${exe} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
-    target_compile_definitions(${exe} PRIVATE ZEPHAL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    target_compile_definitions(${exe} PRIVATE ZEPHAL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                             ZEPHAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     zephal_target_defaults(${exe})
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 TEST_LIST ${exe}_TESTS)
     # Labels are set from a script of our own, read after the discovered tests: a list handed to

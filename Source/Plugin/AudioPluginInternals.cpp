@@ -134,13 +134,15 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
       m_StringHolders(filter->GetOutputStringInfos(), filter->GetOutputStrings(), &m_Lock),
       m_SurfaceHolders(filter->GetOutputSurfaceInfos(), filter->GetOutputSurfaces(), &m_Lock),
       m_StringChanged(static_cast<std::size_t>(filter->GetOutputStringInfos().GetCount()), 0),
+      m_InputCCConnection(staticSettings->GetDefaultSettings().GetInputCCSettingsChangedEvent(), &m_InputCCListener),
+      m_OutputCCConnection(staticSettings->GetDefaultSettings().GetOutputCCSettingsChangedEvent(), &m_OutputCCListener),
+      m_AutomationConnection(staticSettings->GetDefaultSettings().GetAutomationSettingsChangedEvent(),
+                             &m_AutomationListener),
+      m_RefreshRateConnection(staticSettings->GetDefaultSettings().GetOutputRefreshRateChangedEvent(),
+                              &m_RefreshRateListener),
       m_PendingRefreshRate(NoPendingRate())
 {
     CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
-    global.GetInputCCSettingsChangedEvent().AddListener(&m_InputCCListener);
-    global.GetOutputCCSettingsChangedEvent().AddListener(&m_OutputCCListener);
-    global.GetAutomationSettingsChangedEvent().AddListener(&m_AutomationListener);
-    global.GetOutputRefreshRateChangedEvent().AddListener(&m_RefreshRateListener);
     if (productInfo != nullptr)
         m_ProductInfo = std::make_unique<DataModel::Objects::CProductInfo>(
             productInfo->GetName(), productInfo->GetVersion(), productInfo->GetLegalNotice(),
@@ -168,11 +170,6 @@ CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
     m_Filter.reset();
     m_ProductInfo.reset();
     m_Presets.reset();
-    CAudioPluginDefaultSettings& global = m_StaticSettings->GetDefaultSettings();
-    global.GetInputCCSettingsChangedEvent().RemoveListener(&m_InputCCListener);
-    global.GetOutputCCSettingsChangedEvent().RemoveListener(&m_OutputCCListener);
-    global.GetAutomationSettingsChangedEvent().RemoveListener(&m_AutomationListener);
-    global.GetOutputRefreshRateChangedEvent().RemoveListener(&m_RefreshRateListener);
 }
 
 const DataModel::Objects::IConstProductInfo* CAudioPluginInternalsBase::GetProductInfo() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/CallbackHelper.h"
 #include "Core/CharString.h"
 #include "Core/Command.h"
 #include "Core/CriticalSection.h"
@@ -165,6 +166,12 @@ private:
     Listener m_OutputCCListener{this, &CAudioPluginInternalsBase::OnOutputCCSettingsChanged};
     Listener m_AutomationListener{this, &CAudioPluginInternalsBase::OnAutomationSettingsChanged};
     Listener m_RefreshRateListener{this, &CAudioPluginInternalsBase::OnOutputRefreshRateChanged};
+    // Keep the four listeners on the global settings' events while the internals live (also when
+    // construction stops half-way).
+    CoreUtilities::CCallbackHelper m_InputCCConnection;
+    CoreUtilities::CCallbackHelper m_OutputCCConnection;
+    CoreUtilities::CCallbackHelper m_AutomationConnection;
+    CoreUtilities::CCallbackHelper m_RefreshRateConnection;
     DSP::COutputDataSync m_OutputDataSync;
     // A rate the global settings changed to, waiting for the audio thread (NaN: none).
     std::atomic<double> m_PendingRefreshRate;

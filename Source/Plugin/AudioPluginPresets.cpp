@@ -33,12 +33,6 @@ bool CProgramNameDeSerializer::DeSerialize(const Serialization::IReadDataStream&
     return true;
 }
 
-void CAudioPluginXMLPreset::SetUp(CAudioPluginInternalsBase* internals, int index)
-{
-    m_Internals = internals;
-    m_Index = index;
-}
-
 const char* CAudioPluginXMLPreset::GetName()
 {
     if (m_Internals == nullptr)
@@ -65,12 +59,6 @@ CAudioPluginXMLPresets::CAudioPluginXMLPresets(CAudioPluginInternalsBase* intern
     GetVector().Resize(count, true);
     for (int i = 0; i < count; ++i)
         GetVector()[i].SetUp(internals, i);
-}
-
-void CAudioPluginLegacyPreset::SetUp(CAudioPluginInternalsBase* internals, int index)
-{
-    m_Internals = internals;
-    m_Index = index;
 }
 
 const char* CAudioPluginLegacyPreset::GetName()

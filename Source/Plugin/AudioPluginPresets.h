@@ -31,24 +31,32 @@ private:
     Core::CCharString m_Name;
 };
 
+// Preset i of a list over an instance (not owned); without an instance it has no name and loads
+// nothing.
+class CAudioPluginPresetBase : public virtual IPreset
+{
+public:
+    void SetUp(CAudioPluginInternalsBase* internals, int index)
+    {
+        m_Internals = internals;
+        m_Index = index;
+    }
+
+protected:
+    CAudioPluginInternalsBase* m_Internals = nullptr;
+    int m_Index = 0;
+};
+
 // Preset i of the factory preset file: the entry "Preset<i>", a complete plug-in state. Its name is
 // re-read from the file on every request (an entry without a name reads as "", or as the name read
 // last); loading a missing entry changes nothing.
-class CAudioPluginXMLPreset : public virtual IPreset
+class CAudioPluginXMLPreset : public CAudioPluginPresetBase
 {
 public:
-    CAudioPluginXMLPreset() = default;
-    CAudioPluginXMLPreset(const CAudioPluginXMLPreset&) = default;
-    CAudioPluginXMLPreset& operator=(const CAudioPluginXMLPreset&) = default;
-    ~CAudioPluginXMLPreset() override = default;
-
-    void SetUp(CAudioPluginInternalsBase* internals, int index);
     const char* GetName() override;
     void Load() override;
 
 private:
-    CAudioPluginInternalsBase* m_Internals = nullptr;
-    int m_Index = 0;
     Core::CCharString m_Name;
 };
 
@@ -63,21 +71,11 @@ public:
 // Preset i of the filter's built-in presets: fixed values (kind 0) or random values for the
 // parameters whose stored value is not 0 (kind 1). Loading switches the bypass off, sets the
 // parameters (once the host parameters are known) and takes the preset's name as program name.
-class CAudioPluginLegacyPreset : public virtual IPreset
+class CAudioPluginLegacyPreset : public CAudioPluginPresetBase
 {
 public:
-    CAudioPluginLegacyPreset() = default;
-    CAudioPluginLegacyPreset(const CAudioPluginLegacyPreset&) = default;
-    CAudioPluginLegacyPreset& operator=(const CAudioPluginLegacyPreset&) = default;
-    ~CAudioPluginLegacyPreset() override = default;
-
-    void SetUp(CAudioPluginInternalsBase* internals, int index);
     const char* GetName() override;
     void Load() override;
-
-private:
-    CAudioPluginInternalsBase* m_Internals = nullptr;
-    int m_Index = 0;
 };
 
 class CAudioPluginLegacyPresets : public CoreUtilities::TDynamicCollection<CAudioPluginLegacyPreset, IPreset>

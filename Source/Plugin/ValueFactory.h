@@ -5,8 +5,6 @@
 #include "DataModel/CaptureObjectFactory.h"
 #include "Math/FunctionValue.h"
 
-#include <cstring>
-
 namespace Zephal::Core {
 
 // A value that is never lent out: every read creates a new copy that the caller owns (a clone of
@@ -51,16 +49,8 @@ struct TValueFactoryCopy<const char*>
 {
     using Copy = DataModel::TCaptureObjectCopy<const char*>::Owned;
 
-    // Texts: a new array with the text and its NUL; null stays null.
-    static Copy Make(const char* text)
-    {
-        if (text == nullptr)
-            return Copy();
-        const std::size_t length = std::strlen(text);
-        Copy copy(new char[length + 1]);
-        std::memcpy(copy.get(), text, length + 1);
-        return copy;
-    }
+    // Texts: a new array with the text and its NUL, as a text value keeps it; null stays null.
+    static Copy Make(const char* text) { return Copy(TValuePolicy<const char*>::Copy(text)); }
 };
 
 // The factory over one held value (a TValue): a function is cloned and announced on every Set, a

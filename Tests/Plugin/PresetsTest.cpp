@@ -153,9 +153,8 @@ TEST_F(PresetsTest, AMalformedFactoryFileFallsBackToTheFiltersPresets)
 
 TEST_F(PresetsTest, TheShippedFactoryPresetsLoadIntoTheAnalyser)
 {
-    Testing::WriteTextFile(
-        m_Environment.DataFile("Presets/factory.presets"),
-        Testing::ReadTextFile(std::string(ZEPHAL_TEST_DATA_DIR) + "/../../../Data/Presets/factory.presets"));
+    Testing::WriteTextFile(m_Environment.DataFile("Presets/factory.presets"),
+                           Testing::ReadTextFile(std::string(ZEPHAL_SOURCE_DIR) + "/Data/Presets/factory.presets"));
     CAudioPluginInternalsBase internals(new PluginsFilters::COrvaneMulti(), 50.0, nullptr, nullptr,
                                         &m_Environment.Config());
     Testing::CHostInputParams inputs(internals.GetInputParamInfos());

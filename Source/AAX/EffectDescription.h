@@ -1,0 +1,20 @@
+#pragma once
+
+#include "AAX/VCollection.h"
+#include "Core/CharString.h"
+
+namespace ZephalExt::AAXPlugin {
+
+// Describes the plug-in's effect, names, manufacturer and package to the host's collection.
+// Main thread, once per registration; answers a host result code.
+int32_t DescribePluginEffects(AAX_ICollection& collection);
+
+// The three names shown to the host, one per line: the product name without its channel-layout
+// words (31 characters), then GetHostPluginName at 16 and at 8 characters.
+Zephal::Core::CCharString GetPluginNameVariants(const char* productName);
+// The name with "Vellmar's" as "VX" and without "AAX", shortened to maxLength characters.
+Zephal::Core::CCharString GetHostPluginName(const char* name, int maxLength);
+// Shortens a name for the host (the skin parser's text shortening).
+Zephal::Core::CCharString ShortenHostName(const Zephal::Core::CCharString& text, int maxLength);
+
+}  // namespace ZephalExt::AAXPlugin

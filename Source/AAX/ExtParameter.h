@@ -1,0 +1,90 @@
+#pragma once
+
+#include "AAX/Parameter.h"
+
+#include <map>
+#include <memory>
+
+namespace ZephalExt::AAXPlugin {
+
+// A host parameter holding a value of type T in its own unit. Only the float form exists.
+// Values set by the plug-in go to the host as automation requests once the host attached its
+// automation delegate; they change when the host answers with UpdateNormalizedValue.
+template <class T>
+class AAXExtParameter : public AAX_IParameter
+{
+public:
+    // The identifier field holds at most this many characters; longer identifiers are cut.
+    static constexpr int kMaxIdentifierLength = 31;
+
+    AAXExtParameter(const char* identifier, const AAX_CString& name, T defaultValue, const AAX_ITaperDelegate<T>& taper,
+                    const AAX_IDisplayDelegate<T>& display, bool automatable);
+    ~AAXExtParameter() override;
+
+    const char* Identifier() const override { return m_Identifier; }
+    void SetName(const AAX_CString& name) override { m_Name.Assign(name); }
+    const AAX_CString& Name() const override { return m_Name; }
+    void AddShortenedName(const AAX_CString& name) override;
+    const AAX_CString& ShortenedName(int32_t maxLength) const override;
+    void ClearShortenedNames() override { m_ShortNames.clear(); }
+    bool Automatable() const override { return m_Automatable; }
+    void SetAutomationDelegate(AAX_IAutomationDelegate* delegate) override;
+    void Touch() override;
+    void Release() override;
+    void SetNormalizedValue(double normalized) override { SetValue(m_Taper->NormalizedToReal(normalized)); }
+    double GetNormalizedValue() const override { return m_Taper->RealToNormalized(m_Value); }
+    void SetNormalizedDefaultValue(double normalized) override;
+    double GetNormalizedDefaultValue() const override { return m_Taper->RealToNormalized(m_DefaultValue); }
+    void SetToDefaultValue() override { SetValue(m_DefaultValue); }
+    void SetNumberOfSteps(uint32_t steps) override { m_StepCount = steps; }
+    uint32_t GetNumberOfSteps() const override { return m_StepCount; }
+    uint32_t GetStepValue() const override;
+    void SetStepValue(uint32_t step) override;
+    bool GetValueString(AAX_CString* text) const override;
+    bool GetValueString(int32_t maxLength, AAX_CString* text) const override;
+    bool GetNormalizedValueFromString(const AAX_CString& text, double* normalized) const override;
+    bool GetStringFromNormalizedValue(double normalized, AAX_CString& text) const override;
+    bool GetStringFromNormalizedValue(double normalized, int32_t maxLength, AAX_CString& text) const override;
+    bool SetValueFromString(const AAX_CString& text) override;
+    bool GetValueAsBool(bool*) const override { return false; }
+    bool GetValueAsInt32(int32_t*) const override { return false; }
+    bool GetValueAsFloat(float* value) const override;
+    bool GetValueAsDouble(double*) const override { return false; }
+    bool SetValueWithBool(bool) override { return false; }
+    bool SetValueWithInt32(int32_t) override { return false; }
+    bool SetValueWithFloat(float value) override;
+    bool SetValueWithDouble(double) override { return false; }
+    void SetType(int32_t type) override { m_Type = type; }
+    int32_t GetType() const override { return m_Type; }
+    void SetOrientation(int32_t orientation) override { m_Orientation = orientation; }
+    int32_t GetOrientation() const override { return m_Orientation; }
+    void SetTaperDelegate(const AAX_ITaperDelegateBase& taper, bool preserveValue) override;
+    void SetDisplayDelegate(const AAX_IDisplayDelegateBase& display) override;
+    void UpdateNormalizedValue(double normalized) override;
+
+    // The plug-in side's way to change the value: a request to the host, or at once without delegate.
+    void SetValue(T value);
+    T GetValue() const { return m_Value; }
+    const AAX_ITaperDelegate<T>& GetTaper() const { return *m_Taper; }
+
+private:
+    bool IsInRange(T value) const;
+
+    char m_Identifier[kMaxIdentifierLength + 1];
+    AAX_CString m_Name;
+    std::map<int32_t, AAX_CString> m_ShortNames;
+    bool m_Automatable;
+    uint32_t m_StepCount = 0;
+    int32_t m_Type = 1;
+    int32_t m_Orientation = 0;
+    std::unique_ptr<AAX_ITaperDelegate<T>> m_Taper;
+    std::unique_ptr<AAX_IDisplayDelegate<T>> m_Display;
+    AAX_IAutomationDelegate* m_AutomationDelegate = nullptr;
+    bool m_Unsent = true;
+    T m_Value{};
+    T m_DefaultValue;
+};
+
+extern template class AAXExtParameter<float>;
+
+}  // namespace ZephalExt::AAXPlugin

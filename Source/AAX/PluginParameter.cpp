@@ -1,0 +1,54 @@
+#include "AAX/PluginParameter.h"
+
+#include "AAX/LinearTaperDelegate.h"
+#include "AAX/PluginDisplayDelegate.h"
+#include "AAX/PluginParamAdapter.h"
+
+#include <cmath>
+#include <string>
+
+namespace ZephalExt::AAXPlugin {
+
+CAAXPluginParameter::CAAXPluginParameter(CAAXPluginParamAdapter& adapter, const char* namePrefix)
+    : AAXExtParameter<float>(adapter.GetIdentifier(), AAX_CString(), adapter.GetInfo().GetDefault(),
+                             AAX_CLinearTaperDelegate<float>(adapter.GetInfo().GetMin(), adapter.GetInfo().GetMax()),
+                             CAAXPluginDisplayDelegate(adapter.GetInfo().GetValueToText()), true),
+      m_Adapter(&adapter)
+{
+    const auto& info = adapter.GetInfo();
+    adapter.SetHostParameter(this);
+    SetValueWithFloat(info.GetDefault());
+    SetNumberOfSteps(StepCountFor(info.GetType(), info.GetMin(), info.GetMax()));
+    SetType(TypeCodeFor(info.GetType()));
+    const std::string name = std::string(namePrefix ? namePrefix : "") + (info.GetName() ? info.GetName() : "");
+    SetName(AAX_CString(name.c_str()));
+}
+
+CAAXPluginParameter::~CAAXPluginParameter()
+{
+    if (m_Adapter->GetHostParameter() == this)
+        m_Adapter->SetHostParameter(nullptr);
+}
+
+void CAAXPluginParameter::UpdateNormalizedValue(double normalized)
+{
+    AAXExtParameter<float>::UpdateNormalizedValue(normalized);
+    m_Adapter->OnHostValue(normalized);
+}
+
+uint32_t CAAXPluginParameter::StepCountFor(int descriptionType, float min, float max)
+{
+    switch (descriptionType) {
+    case 0:
+    case 3:
+        return 2;
+    case 1: {
+        const double span = std::fabs(double(max) - double(min));
+        return span < 4294967294.0 ? static_cast<uint32_t>(span) + 1 : 0xFFFFFFFFu;  // NaN or huge: continuous
+    }
+    default:
+        return 0xFFFFFFFFu;
+    }
+}
+
+}  // namespace ZephalExt::AAXPlugin

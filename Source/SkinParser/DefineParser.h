@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Core/MessageLog.h"
+#include "Core/NamedAttributes.h"
+#include "Core/Serializable.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Zephal::SkinEngine {
+
+// Element names defined by a skin: each stands for a base element ("base_type") with default
+// attributes. Used by one skin parser on its parsing thread.
+class CDefineParser : public virtual Serialization::ISerializable
+{
+public:
+    // The longest chain of definitions an element name may expand through.
+    static constexpr int kMaxChainLength = 64;
+
+    explicit CDefineParser(Core::IMessageLog* log);
+    CDefineParser(const CDefineParser&) = delete;
+    CDefineParser& operator=(const CDefineParser&) = delete;
+    ~CDefineParser() override;
+
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Adds the stored definitions; names already defined keep theirs.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    // Defines name, or replaces its defaults when it is defined already (with a warning).
+    virtual void Define(const char* name, const Containers::IConstNamedAttributes& attributes);
+    // Checks and stores a new definition; false when refused (with an error).
+    virtual bool AddDefinition(const char* name, const Containers::IConstNamedAttributes& attributes);
+
+    void Undefine(const char* name);
+    // Gives the element the defaults it lacks and returns the base type; null when name is not defined.
+    const char* Expand(const char* name, Containers::INamedAttributes& attributes) const;
+    const char* GetBaseType(const char* name) const;
+    void Clear();
+    int GetCount() const { return static_cast<int>(m_Definitions.size()); }
+
+private:
+    struct CNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using CDefinitions =
+        std::unordered_map<std::string, std::unique_ptr<Containers::CNamedAttributes>, CNameHash, std::equal_to<>>;
+
+    const Containers::CNamedAttributes* FindDefinition(const char* name) const;
+    // Refuses, with an error, a base type equal to name or a chain of definitions leading back to name.
+    bool CheckBaseType(const char* name, const char* baseType) const;
+    void LogMessage(int type, const char* name, const char* text) const;
+
+    Core::IMessageLog* m_Log;
+    CDefinitions m_Definitions;
+};
+
+}  // namespace Zephal::SkinEngine

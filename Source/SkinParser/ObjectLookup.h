@@ -1,0 +1,122 @@
+#pragma once
+
+#include "DataModel/Action.h"
+#include "DataModel/CaptureValue.h"
+#include "DataModel/CurveInfo.h"
+#include "DataModel/ParamInfo.h"
+#include "DataModel/StringInfo.h"
+#include "DataModel/SurfaceInfo.h"
+#include "Math/BinaryFunction.h"
+#include "Math/Function.h"
+#include "SkinParser/Collection.h"
+#include "SkinParser/DynamicObjectsDictionary.h"
+
+namespace Zephal::SkinEngine {
+
+using CParameter = DataModel::TICaptureObject<float, DataModel::Objects::IConstParamInfo>;
+using CCurve = DataModel::TICaptureObject<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>;
+using CSurface = DataModel::TICaptureObject<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo>;
+using CString = DataModel::TICaptureObject<const char*, DataModel::Objects::IConstStringInfo>;
+using CConstParameter = DataModel::TIConstCaptureObject<float, DataModel::Objects::IConstParamInfo>;
+using CConstCurve = DataModel::TIConstCaptureObject<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>;
+using CConstSurface =
+    DataModel::TIConstCaptureObject<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo>;
+using CConstString = DataModel::TIConstCaptureObject<const char*, DataModel::Objects::IConstStringInfo>;
+
+// The kinds of interface a skin object offers. A skin object is a dynamic object whose members are
+// its interfaces: each is registered under its kind's interface identifier as a
+// Core::TOwnership<I> of exactly the interface type I below, so that a lookup can hand the member
+// out as an I*. The word names the kind in messages.
+template <class TInterface>
+class TObjectKind;
+
+#define ZEPHAL_SKIN_OBJECT_KIND(Interface, Identifier, Word)                                                           \
+    template <>                                                                                                        \
+    class TObjectKind<Interface>                                                                                       \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        static constexpr const char* kInterfaceId = Identifier;                                                        \
+        static constexpr const char* kWord = Word;                                                                     \
+    };
+
+ZEPHAL_SKIN_OBJECT_KIND(CParameter, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B101}", "parameter")
+ZEPHAL_SKIN_OBJECT_KIND(CCurve, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B102}", "curve")
+ZEPHAL_SKIN_OBJECT_KIND(CSurface, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B103}", "surface")
+ZEPHAL_SKIN_OBJECT_KIND(CString, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B104}", "string")
+ZEPHAL_SKIN_OBJECT_KIND(DataModel::ICollection, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B105}", "collection")
+ZEPHAL_SKIN_OBJECT_KIND(CConstParameter, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B106}", "read only parameter")
+ZEPHAL_SKIN_OBJECT_KIND(CConstCurve, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B107}", "read only curve")
+ZEPHAL_SKIN_OBJECT_KIND(CConstSurface, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B108}", "read only surface")
+ZEPHAL_SKIN_OBJECT_KIND(CConstString, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B109}", "read only string")
+ZEPHAL_SKIN_OBJECT_KIND(DataModel::IConstCollection, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B10A}", "read only collection")
+ZEPHAL_SKIN_OBJECT_KIND(DataModel::Objects::IConstParamInfo, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B10B}", "parameter info")
+ZEPHAL_SKIN_OBJECT_KIND(DataModel::Objects::IConstAction, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B10C}", "action")
+
+#undef ZEPHAL_SKIN_OBJECT_KIND
+
+// Logs (type error, level 0) the two lookup failures.
+void LogUnknownIdentifier(Core::IMessageLog& log, const char* id);
+void LogWrongObjectType(Core::IMessageLog& log, const char* id, const char* kindWord);
+
+// The object registered under id, seen as the kind's interface; null when there is none or when it
+// does not offer that interface. With report, the dictionary's log (when it has one) is told why.
+// Runs on the thread that owns the dictionary; allocates only for a message.
+template <class TInterface>
+TInterface* FindObject(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    Runtime::IDynamicObject* object = dictionary != nullptr ? dictionary->Find(id) : nullptr;
+    Core::IMessageLog* log = dictionary != nullptr ? dictionary->GetMessageLog() : nullptr;
+    if (object == nullptr) {
+        if (report && log != nullptr)
+            LogUnknownIdentifier(*log, id);
+        return nullptr;
+    }
+    auto* found = static_cast<TInterface*>(object->GetMember(TObjectKind<TInterface>::kInterfaceId));
+    if (found == nullptr && report && log != nullptr)
+        LogWrongObjectType(*log, id, TObjectKind<TInterface>::kWord);
+    return found;
+}
+
+inline CParameter* FindParameter(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<CParameter>(dictionary, id, report);
+}
+inline CCurve* FindCurve(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<CCurve>(dictionary, id, report);
+}
+inline CSurface* FindSurface(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<CSurface>(dictionary, id, report);
+}
+inline CString* FindString(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<CString>(dictionary, id, report);
+}
+inline DataModel::ICollection* FindCollection(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<DataModel::ICollection>(dictionary, id, report);
+}
+inline CConstParameter* FindConstParameter(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<CConstParameter>(dictionary, id, report);
+}
+inline CConstCurve* FindConstCurve(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<CConstCurve>(dictionary, id, report);
+}
+inline CConstSurface* FindConstSurface(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<CConstSurface>(dictionary, id, report);
+}
+inline CConstString* FindConstString(ISkinDynamicObjectsDictionary* dictionary, const char* id, bool report)
+{
+    return FindObject<CConstString>(dictionary, id, report);
+}
+inline DataModel::IConstCollection* FindConstCollection(ISkinDynamicObjectsDictionary* dictionary, const char* id,
+                                                        bool report)
+{
+    return FindObject<DataModel::IConstCollection>(dictionary, id, report);
+}
+
+}  // namespace Zephal::SkinEngine

@@ -1,0 +1,647 @@
+#include "SkinParser/SkinParser.h"
+
+#include "Core/AttributeReaders.h"
+#include "Core/ClassicLocale.h"
+#include "Core/DataStream.h"
+#include "Core/FilePath.h"
+#include "SkinParser/XMLNamedAttributes.h"
+#include "SkinParser/XercesText.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <sstream>
+
+namespace Zephal::SkinEngine {
+
+namespace Xerces = XERCES_CPP_NAMESPACE;
+using Containers::CNamedAttributes;
+using Containers::IConstNamedAttributes;
+using Core::IMessageLog;
+
+namespace {
+
+// The calling thread reads and writes numbers in the C locale while it parses; the process
+// locale, which other threads use, is never touched.
+class CThreadLocaleScope
+{
+public:
+    CThreadLocaleScope() : m_Previous(uselocale(CoreUtilities::ClassicLocale())) {}
+    CThreadLocaleScope(const CThreadLocaleScope&) = delete;
+    CThreadLocaleScope& operator=(const CThreadLocaleScope&) = delete;
+    ~CThreadLocaleScope() { uselocale(m_Previous); }
+
+private:
+    locale_t m_Previous;
+};
+
+// The address of the calling function's frame on the real stack (also under sanitizers that move
+// locals elsewhere).
+__attribute__((noinline)) uintptr_t StackPosition()
+{
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
+
+constexpr size_t kMaxFileSize = 64u * 1024 * 1024;
+constexpr XMLSize_t kEntityExpansionLimit = 10000;
+
+// The file's identity for the include chain: its real path when it can be had.
+std::string FileIdentity(const char* path)
+{
+    char* real = realpath(path, nullptr);
+    if (real == nullptr) {
+        Core::CFilePath normalized(path);
+        normalized.Normalize();
+        return normalized.GetString();
+    }
+    std::string identity(real);
+    std::free(real);
+    return identity;
+}
+
+bool ReadWholeFile(const char* path, std::string& content)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxFileSize)
+        return false;
+    std::ifstream stream(path, std::ios::binary);
+    content.assign(static_cast<size_t>(size), '\0');
+    return stream.read(content.data(), static_cast<std::streamsize>(size)).gcount() ==
+           static_cast<std::streamsize>(size);
+}
+
+}  // namespace
+
+void FormatVariableNumber(float value, Core::CCharString& text)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream.precision(11);
+    stream << static_cast<double>(value);
+    text = stream.str().c_str();
+}
+
+bool CSkinParser::CPublicState::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const bool rootWritten = stream.WriteString("rootFilePath", m_Parser->m_RootFolder.GetString());
+    const bool fileWritten = stream.WriteString("currentFile", m_Parser->m_CurrentFile.GetString());
+    return rootWritten && fileWritten;
+}
+
+bool CSkinParser::CPublicState::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    char* root = nullptr;
+    char* file = nullptr;
+    const bool rootRead = stream.ReadString("rootFilePath", root);
+    const bool fileRead = stream.ReadString("currentFile", file);
+    m_Parser->m_RootFolder.Attach(rootRead ? root : nullptr);
+    m_Parser->m_CurrentFile.Attach(fileRead ? file : nullptr);
+    return rootRead && fileRead;
+}
+
+CSkinParser::CSkinParser(IMessageLog* log)
+    : m_Log(log), m_Definitions(log), m_TemplateRecorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", log),
+      m_RepeatRecorder("REPEAT", "", log)
+{
+    RegisterReservedElements();
+}
+
+CSkinParser::~CSkinParser()
+{
+    // Paused replays refer to templates: they go first.
+    m_TemplateInstances.clear();
+    m_ContentRecorder.reset();
+}
+
+void CSkinParser::Reset()
+{
+    m_OpenHandlers.clear();
+    m_CloseHandlers.clear();
+    RegisterReservedElements();
+}
+
+void CSkinParser::SetRootElementName(const char* name)
+{
+    m_RootElementName = name != nullptr ? name : "";
+}
+
+bool CSkinParser::RegisterStartElementHandler(const char* name, COpenHandler* handler)
+{
+    std::unique_ptr<COpenHandler> owned(handler);
+    if (name == nullptr)
+        return false;
+    m_OpenHandlers[name] = std::move(owned);
+    return true;
+}
+
+bool CSkinParser::RegisterEndElementHandler(const char* name, CCloseHandler* handler)
+{
+    std::unique_ptr<CCloseHandler> owned(handler);
+    if (name == nullptr)
+        return false;
+    m_CloseHandlers[name] = std::move(owned);
+    return true;
+}
+
+void CSkinParser::SetVariable(const char* name, const char* value)
+{
+    m_Variables.SetValue(name, value);
+}
+
+void CSkinParser::LogMessage(int type, const std::string& message)
+{
+    if (m_Log != nullptr)
+        m_Log->Log(type, message.c_str(), 0);
+}
+
+void CSkinParser::Fail(const char* message)
+{
+    LogMessage(IMessageLog::kError, message);
+    m_Success = false;
+}
+
+int CSkinParser::GetCurrentLine() const
+{
+    return m_Locator != nullptr ? static_cast<int>(m_Locator->getLineNumber()) : 0;
+}
+
+bool CSkinParser::Parse(const char* path)
+{
+    const CThreadLocaleScope classicNumbers;
+    const CXercesUse xerces;
+    BeginParse();
+    if (!xerces.IsReady())
+        Fail("Unknown internal error");
+    bool result = false;
+    if (xerces.IsReady()) {
+        Core::CFilePath normalized(path);
+        normalized.Normalize();
+        m_RootFolder.Attach(normalized.GetFolder());
+        result = ParseFile(path);
+    }
+    EndParse();
+    return result;
+}
+
+void CSkinParser::BeginParse()
+{
+    ClearRepeatState();
+    m_IncludedFiles.clear();
+    m_RootSeen = false;
+    m_InDefineBlock = m_InUndefineBlock = m_TemplateRecording = false;
+    m_Depth = 0;
+    m_Success = true;
+    m_Parsing = true;
+    m_IncludeChain.clear();
+    m_OpenElements.clear();
+    m_FileElementDepth = 0;
+    m_ElementCount = 0;
+    m_LimitReported = false;
+    m_StackBase = StackPosition();
+}
+
+void CSkinParser::EndParse()
+{
+    // A parse stopped by a fatal error may leave replays, a content recording and local variables
+    // behind: they are dropped (never continued) before the templates they refer to.
+    m_TemplateInstances.clear();
+    m_ContentRecorder.reset();
+    m_RecordedVariables = nullptr;
+    m_ContentNesting = 0;
+    m_LocalVariables.clear();
+    m_Definitions.Clear();
+    m_TemplateRecorder.Clear();
+    ClearRepeatState();
+    m_Variables.Clear();
+    m_IncludedFiles.clear();
+    m_RootSeen = false;
+    m_InDefineBlock = m_InUndefineBlock = m_TemplateRecording = false;
+    m_RootFolder = "";
+    m_Depth = 0;
+    m_Parsing = false;
+    m_OpenElements.clear();
+    m_IncludeChain.clear();
+    m_StackBase = 0;
+}
+
+void CSkinParser::ClearRepeatState()
+{
+    m_RepeatRecorder.Clear();
+    m_RepeatCount = m_RepeatStart = 0;
+    m_RepeatIndexList.clear();
+    m_RepeatIndexName.clear();
+    m_RepeatRecording = false;
+}
+
+bool CSkinParser::ParseFile(const char* path)
+{
+    const char* text = path != nullptr ? path : "";
+    const Core::CCharString savedFile = m_CurrentFile;
+    const Xerces::Locator* savedLocator = m_Locator;
+    const int savedElementDepth = m_FileElementDepth;
+    Core::CFilePath normalized(text);
+    normalized.Normalize();
+    m_CurrentFile = normalized.GetString();
+
+    bool result = false;
+    const std::string identity = FileIdentity(text);
+    if (!FileExists(text)) {
+        LogMessage(IMessageLog::kError, std::string(text) + ": file does not exist");
+    } else if (std::find(m_IncludeChain.begin(), m_IncludeChain.end(), identity) != m_IncludeChain.end()) {
+        LogMessage(IMessageLog::kError, std::string(text) + ": file already being read, recursive inclusion refused");
+    } else {
+        m_IncludeChain.push_back(identity);
+        m_FileElementDepth = 0;
+        const size_t openElements = m_OpenElements.size();
+        const int depth = m_Depth;
+        result = ReadFile(text);
+        // A file whose reading stopped early leaves elements open: they are forgotten, so that the
+        // including document's ends meet their own starts.
+        if (m_OpenElements.size() > openElements) {
+            m_OpenElements.resize(openElements);
+            m_Depth = depth;
+            PopLocalVariables();
+        }
+        m_IncludeChain.pop_back();
+    }
+    m_CurrentFile = savedFile;
+    m_Locator = savedLocator;
+    m_FileElementDepth = savedElementDepth;
+    return result;
+}
+
+bool CSkinParser::ReadFile(const char* path)
+{
+    std::string content;
+    if (!ReadWholeFile(path, content)) {
+        LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
+        return false;
+    }
+    try {
+        // Skins are untrusted: no external DTD or entity is ever loaded, and entity expansion is bounded.
+        Xerces::SecurityManager security;
+        security.setEntityExpansionLimit(kEntityExpansionLimit);
+        const std::unique_ptr<Xerces::SAX2XMLReader> reader(Xerces::XMLReaderFactory::createXMLReader());
+        reader->setFeature(Xerces::XMLUni::fgXercesLoadExternalDTD, false);
+        reader->setFeature(Xerces::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        reader->setProperty(Xerces::XMLUni::fgXercesSecurityManager, &security);
+        reader->setContentHandler(this);
+        reader->setErrorHandler(this);
+        const Xerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
+                                               "skin");
+        reader->parse(source);
+        return m_Success;
+    } catch (const Xerces::OutOfMemoryException&) {
+        LogMessage(IMessageLog::kError, "Out of memory");
+    } catch (const std::bad_alloc&) {
+        LogMessage(IMessageLog::kError, "Out of memory");
+    } catch (...) {
+        LogMessage(IMessageLog::kError, "Internal error");
+    }
+    return false;
+}
+
+void CSkinParser::LogXmlMessage(int type, const char* prefix, const Xerces::SAXParseException& exception)
+{
+    Core::CFilePath file(m_CurrentFile.GetString());
+    file.MakeRelative(m_RootFolder.GetString());
+    std::string message = prefix;
+    const size_t marker = message.find("%d");
+    message.replace(marker, 2, std::to_string(exception.getLineNumber()));
+    message += CXercesText(exception.getMessage()).Get();
+    message += std::string(" (") + file.GetString() + ")";
+    LogMessage(type, message);
+}
+
+void CSkinParser::warning(const Xerces::SAXParseException& exception)
+{
+    LogXmlMessage(IMessageLog::kWarning, "%d: ", exception);
+}
+
+void CSkinParser::error(const Xerces::SAXParseException& exception)
+{
+    LogXmlMessage(IMessageLog::kError, "line %d: ", exception);
+    m_Success = false;
+}
+
+void CSkinParser::fatalError(const Xerces::SAXParseException& exception)
+{
+    LogXmlMessage(IMessageLog::kError, "Fatal error line %d: ", exception);
+    m_Success = false;
+}
+
+void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, const Xerces::Attributes& attributes)
+{
+    if (++m_FileElementDepth > kMaxElementDepth) {
+        if (!m_LimitReported) {
+            m_LimitReported = true;
+            Fail(("Elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels are skipped").c_str());
+        }
+        return;
+    }
+    m_CurrentElementName = CXercesText(qName).Get();
+    CXMLNamedAttributes list;
+    for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
+        list.SetValue(attributes.getQName(i), attributes.getValue(i));
+    // Exceptions never travel through the XML library: they become messages, and the element's end
+    // is ignored.
+    const size_t open = m_OpenElements.size();
+    try {
+        StartElement(m_CurrentElementName.GetString(), list);
+        return;
+    } catch (const std::bad_alloc&) {
+        Fail("Out of memory");
+    } catch (...) {
+        Fail("Internal error");
+    }
+    m_OpenElements.resize(open);
+    m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}, {}});
+}
+
+void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
+{
+    if (m_FileElementDepth-- > kMaxElementDepth)
+        return;
+    try {
+        EndElement(CXercesText(qName).Get());
+    } catch (const std::bad_alloc&) {
+        Fail("Out of memory");
+    } catch (...) {
+        Fail("Internal error");
+    }
+}
+
+bool CSkinParser::IsStackExhausted() const
+{
+    return m_StackBase != 0 && m_StackBase > StackPosition() &&
+           m_StackBase - StackPosition() > static_cast<uintptr_t>(kStackBudget);
+}
+
+bool CSkinParser::StartElement(const char* name, const IConstNamedAttributes& attributes)
+{
+    const char* text = name != nullptr ? name : "";
+    if (!m_Parsing && m_OpenElements.empty()) {
+        // Replays outside a parse (collection items) get the same limits, counted from here.
+        m_StackBase = StackPosition();
+        m_ElementCount = 0;
+        m_LimitReported = false;
+    }
+    const size_t index = m_OpenElements.size();
+    m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}, {}});
+    if (++m_ElementCount > kMaxElementsPerParse || IsStackExhausted()) {
+        if (!m_LimitReported) {
+            m_LimitReported = true;
+            LogMessage(IMessageLog::kError, std::string(text) +
+                                                ": element refused, the skin is nested too deeply or replays too "
+                                                "many elements");
+        }
+        m_Success = false;
+        return false;
+    }
+    COpenElement open{EOpenKind::Refused, {}, {}};
+    CNamedAttributes copy(attributes);
+    const bool result = DispatchStart(text, copy, 0, open);
+    // A replay paused inside this element leaves its open elements above it: they move into its
+    // record, so that the element's own children and end find it on top.
+    const auto paused = m_OpenElements.begin() + static_cast<std::ptrdiff_t>(index) + 1;
+    open.m_Paused.assign(std::make_move_iterator(paused), std::make_move_iterator(m_OpenElements.end()));
+    m_OpenElements.erase(paused, m_OpenElements.end());
+    m_OpenElements[index] = std::move(open);
+    return result;
+}
+
+bool CSkinParser::CheckRoot(const char* name)
+{
+    if (m_RootElementName.GetLength() == 0)
+        return true;
+    if (!m_RootSeen) {
+        m_RootSeen = true;
+        if (m_RootElementName.Equals(name))
+            return true;
+        Fail(("Invalid file: root element must be '" + std::string(m_RootElementName.GetString()) + "'").c_str());
+        return false;
+    }
+    if (!m_RootElementName.Equals(name))
+        return true;
+    Fail(("Invalid file: '" + std::string(m_RootElementName.GetString()) + "' is reserved for root element").c_str());
+    return false;
+}
+
+bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, int chainLength, COpenElement& open)
+{
+    if (m_RepeatRecording) {
+        open.m_Kind = EOpenKind::Recorded;
+        m_RepeatRecorder.StartElement(name, attributes);
+        return true;
+    }
+    if (m_InDefineBlock) {
+        ++m_Depth;
+        open.m_Kind = EOpenKind::Definition;
+        if (HasOpenHandler(name)) {
+            Fail((std::string(name) +
+                  ": you cannot redefine reserved elements. Please choose another name for your definition")
+                     .c_str());
+            return false;
+        }
+        Containers::SubstituteMarkedNamesInAttributes(m_Variables, attributes, '$');
+        m_Definitions.Define(name, attributes);
+        return true;
+    }
+    if (m_TemplateRecording) {
+        open.m_Kind = EOpenKind::Recorded;
+        m_TemplateRecorder.StartElement(name, attributes);
+        return true;
+    }
+    if (m_InUndefineBlock) {
+        ++m_Depth;
+        open.m_Kind = EOpenKind::Definition;
+        m_Definitions.Undefine(name);
+        return true;
+    }
+    if (!CheckRoot(name))
+        return false;
+    if (const char* baseType = m_Definitions.Expand(name, attributes)) {
+        if (chainLength >= CDefineParser::kMaxChainLength) {
+            Fail((std::string(name) + ": too many definitions in a chain, element refused").c_str());
+            return false;
+        }
+        // The base type text belongs to a definition that a handler might replace: keep a copy.
+        const std::string base = baseType;
+        DispatchStart(base.c_str(), attributes, chainLength + 1, open);
+        return true;
+    }
+    Containers::SubstituteMarkedNamesInAttributes(m_Variables, attributes, '$');
+    bool result = true;
+    if (IParsedTemplate* found = m_TemplateRecorder.GetTemplatesMap().Find(name)) {
+        open.m_Kind = EOpenKind::Instance;
+        result = StartInstance(*found, name, attributes);
+    } else if (m_ContentRecorder != nullptr && m_ContentNesting >= 0) {
+        open.m_Kind = EOpenKind::Content;
+        ++m_ContentNesting;
+        m_ContentRecorder->StartElement(name, attributes);
+        return true;
+    } else {
+        ++m_Depth;
+        open.m_Kind = EOpenKind::Dispatched;
+        open.m_Name = name;
+        result = RunOpenHandler(name, attributes);
+    }
+    m_Success = m_Success && result;
+    return result;
+}
+
+bool CSkinParser::StartInstance(IParsedTemplate& parsedTemplate, const char* name,
+                                const IConstNamedAttributes& attributes)
+{
+    if (parsedTemplate.GetInstanceCount() > 255) {
+        LogMessage(IMessageLog::kWarning, "Recursion detected: '" + std::string(name) +
+                                              " has been recursively instantiated more than 256 times.");
+        m_TemplateInstances.emplace_back(nullptr);
+        return false;
+    }
+    ++m_Depth;
+    IParsedTemplateInstance* instance = parsedTemplate.CreateInstance(attributes, *this);
+    --m_Depth;
+    PopLocalVariables();
+    m_TemplateInstances.emplace_back(instance);
+    return true;
+}
+
+bool CSkinParser::HasOpenHandler(const char* name) const
+{
+    return m_OpenHandlers.find(std::string_view(name)) != m_OpenHandlers.end();
+}
+
+bool CSkinParser::RunOpenHandler(const char* name, const IConstNamedAttributes& attributes)
+{
+    const auto found = m_OpenHandlers.find(std::string_view(name));
+    if (found != m_OpenHandlers.end())
+        return found->second->Execute(attributes);
+    LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name) + "': unknown tag");
+    return true;
+}
+
+bool CSkinParser::RunCloseHandler(const char* name)
+{
+    const auto found = m_CloseHandlers.find(std::string_view(name));
+    return found == m_CloseHandlers.end() || found->second->Execute();
+}
+
+bool CSkinParser::EndElement(const char* name)
+{
+    const char* text = name != nullptr ? name : "";
+    COpenElement open{EOpenKind::Dispatched, text, {}};
+    if (!m_OpenElements.empty()) {
+        open = std::move(m_OpenElements.back());
+        m_OpenElements.pop_back();
+    }
+    return DispatchEnd(open, text);
+}
+
+namespace {
+
+// The end that closes a recording: only the recorded template itself is open, or the recorder's
+// own element ends outside any nested one.
+bool ClosesRecording(const CTemplateParser& recorder, const char* elementName, const char* name)
+{
+    return recorder.GetOpenCount() == 1 || (std::strcmp(name, elementName) == 0 && recorder.GetNestingDepth() <= 0);
+}
+
+}  // namespace
+
+bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
+{
+    if (m_RepeatRecording && !ClosesRecording(m_RepeatRecorder, "REPEAT", name)) {
+        m_RepeatRecorder.EndElement(name);
+        return true;
+    }
+    if (m_TemplateRecording && !ClosesRecording(m_TemplateRecorder, "TEMPLATE", name)) {
+        m_TemplateRecorder.EndElement(name);
+        return true;
+    }
+    switch (open.m_Kind) {
+    case EOpenKind::Refused:
+    case EOpenKind::Recorded:
+        return true;
+    case EOpenKind::Definition:
+        --m_Depth;
+        PopLocalVariables();
+        return true;
+    case EOpenKind::Instance:
+        if (!m_TemplateInstances.empty()) {
+            std::unique_ptr<IParsedTemplateInstance> instance = std::move(m_TemplateInstances.back());
+            m_TemplateInstances.pop_back();
+            for (const COpenElement& element : open.m_Paused)
+                m_OpenElements.push_back(element);
+            if (instance != nullptr)
+                instance->Continue();
+        }
+        return true;
+    case EOpenKind::Content:
+        if (m_ContentRecorder != nullptr && m_ContentNesting > 0) {
+            --m_ContentNesting;
+            m_ContentRecorder->EndElement(name);
+        }
+        return true;
+    case EOpenKind::Dispatched:
+        break;
+    }
+    const bool result = RunCloseHandler(open.m_Name.c_str());
+    --m_Depth;
+    PopLocalVariables();
+    m_Success = m_Success && result;
+    return result;
+}
+
+void CSkinParser::PopLocalVariables()
+{
+    while (!m_LocalVariables.empty() && m_LocalVariables.back().m_Depth > m_Depth) {
+        m_Variables.Remove(m_LocalVariables.back().m_Name.c_str());
+        m_LocalVariables.pop_back();
+    }
+}
+
+void CSkinParser::StartRecording(CNamedAttributes* variables)
+{
+    if (m_ContentRecorder != nullptr)
+        return;
+    m_ContentRecorder = std::make_unique<CTemplateParser>("", "", nullptr);
+    CNamedAttributes id;
+    id.SetValue("id", "RecordedContent");
+    m_ContentRecorder->OpenTemplate(id);
+    m_RecordedVariables = variables;
+    m_ContentNesting = 0;
+}
+
+IParsedTemplate* CSkinParser::StopRecording(CNamedAttributes** variables)
+{
+    if (variables != nullptr)
+        *variables = m_ContentRecorder != nullptr ? m_RecordedVariables : nullptr;
+    if (m_ContentRecorder == nullptr)
+        return nullptr;
+    m_ContentRecorder->CloseTemplate();
+    IParsedTemplate* content = m_ContentRecorder->GetTemplatesMap().Extract("RecordedContent");
+    m_ContentRecorder.reset();
+    m_RecordedVariables = nullptr;
+    m_ContentNesting = 0;
+    return content;
+}
+
+}  // namespace Zephal::SkinEngine

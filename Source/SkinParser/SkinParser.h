@@ -1,0 +1,242 @@
+#pragma once
+
+#include "Core/CharString.h"
+#include "Core/Command.h"
+#include "Core/DynamicVector.h"
+#include "Core/MessageLog.h"
+#include "Core/NamedAttributes.h"
+#include "Core/Serializable.h"
+#include "SkinParser/DefineParser.h"
+#include "SkinParser/ParserElementHandler.h"
+#include "SkinParser/TemplateParser.h"
+
+#include <xercesc/sax2/DefaultHandler.hpp>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Zephal::SkinEngine {
+
+// Texts that make up an attribute name, concatenated in order (null entries count as empty).
+using CNameParts =
+    Core::TDynamicVector<const char*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier<const char*>>;
+
+// Writes a float in the C locale with 11 significant digits, trailing zeros dropped.
+void FormatVariableNumber(float value, Core::CCharString& text);
+
+// Reads skin documents: the XML reader's elements, after the skin language's own layer (root
+// checks, defined names, variables, templates, repeats, includes, local variables), reach the element
+// handlers the owner registered by name. Every problem is logged; the parse succeeds only when every
+// handler and the reading succeeded, and reading always goes on to the end of the document.
+// A parser is used by one thread at a time (the thread that owns its skin or model); parsers on
+// several threads may parse at once. It never changes the process locale: numbers are read in the
+// C locale, which is the calling thread's locale for the time of a parse.
+class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler
+{
+public:
+    using COpenHandler = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
+    using CCloseHandler = Core::TIReturnCommand<bool>;
+
+    // The folders a later parse needs to resolve paths and name files as this one did.
+    class CPublicState : public virtual Serialization::ISerializable
+    {
+    public:
+        explicit CPublicState(CSkinParser& parser) : m_Parser(&parser) {}
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    private:
+        CSkinParser* m_Parser;
+    };
+
+    // Limits that keep hostile documents from exhausting the thread's stack, memory or time.
+    static constexpr int kMaxElementDepth = 512;            // element nesting within one file
+    static constexpr int kMaxRepeatCount = 100000;          // copies of one REPEAT
+    static constexpr long kMaxElementsPerParse = 250000;    // elements dispatched in one parse
+    static constexpr long kStackBudget = 2L * 1024 * 1024;  // bytes of stack the dispatch may use
+
+    explicit CSkinParser(Core::IMessageLog* log);
+    CSkinParser(const CSkinParser&) = delete;
+    CSkinParser& operator=(const CSkinParser&) = delete;
+    ~CSkinParser() override;
+
+    // Removes every registered handler, then registers the parser's own elements again.
+    void Reset();
+    // Null or "" disables the root checks.
+    void SetRootElementName(const char* name);
+    // The parser takes the handler; it replaces (and deletes) one of the same name. A null name
+    // deletes the handler and answers false.
+    bool RegisterStartElementHandler(const char* name, COpenHandler* handler);
+    bool RegisterEndElementHandler(const char* name, CCloseHandler* handler);
+    // Variables set before Parse are visible during that parse; every variable is gone after it.
+    void SetVariable(const char* name, const char* value);
+    bool Parse(const char* path);
+
+    // The element the XML reader reported last.
+    const char* GetCurrentElementName() const { return m_CurrentElementName.GetString(); }
+    // The normalised path of the file being read.
+    const char* GetCurrentFile() const { return m_CurrentFile.GetString(); }
+    const char* GetRootFolder() const { return m_RootFolder.GetString(); }
+    Serialization::ISerializable& GetPublicState() { return m_PublicState; }
+
+    // From now on, until StopRecording, elements are recorded rather than handled (for collection
+    // bodies); nothing happens while a recording runs. The variables are kept for StopRecording.
+    void StartRecording(Containers::CNamedAttributes* variables);
+    // The recorded content (the caller owns it) or null without a recording; the variables given to
+    // StartRecording go back through variables (may be null).
+    IParsedTemplate* StopRecording(Containers::CNamedAttributes** variables);
+
+    // File lookup. Answers of FileExists are kept until ClearFileCache. Paths returned are new
+    // arrays that the caller frees with delete[], or null.
+    bool FileExists(const char* path);
+    void ClearFileCache();
+    char* GetFilePathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) const;
+    // The first existing file among the attributes named by parts[0..n] (n from the last down),
+    // with the rest of the parts inserted before its extension.
+    char* ResolveFileAttribute(const Containers::IConstNamedAttributes& attributes, const CNameParts& parts);
+    char* ResolveFirstFileAttribute(const Containers::IConstNamedAttributes& attributes, const CNameParts& parts);
+    char* ResolveStateImageAttribute(const Containers::IConstNamedAttributes& attributes, const CNameParts& parts,
+                                     const CNameParts& suffixes);
+
+    // Reads an integer, or a formula truncated toward zero; logs and answers false otherwise.
+    bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
+
+    // The element dispatch, also fed by replays.
+    bool StartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
+    bool EndElement(const char* name) override;
+
+    // The XML reader's callbacks.
+    void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
+                      const XERCES_CPP_NAMESPACE::Attributes& attributes) override;
+    void endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName) override;
+    void characters(const XMLCh*, const XMLSize_t) override {}
+    void setDocumentLocator(const XERCES_CPP_NAMESPACE::Locator* locator) override { m_Locator = locator; }
+    void resetDocument() override {}
+    void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    void error(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    void resetErrors() override {}
+
+private:
+    struct CNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    template <class T>
+    using TByName = std::unordered_map<std::string, std::unique_ptr<T>, CNameHash, std::equal_to<>>;
+
+    // How the dispatch treated an element, so that its end is treated alike.
+    enum class EOpenKind
+    {
+        Dispatched,  // handled (or skipped as unknown) under the name kept with it
+        Refused,     // refused at its start: its end is ignored
+        Definition,  // a child of a DEFINE or UNDEFINE block
+        Recorded,    // given to the repeat or template recorder
+        Instance,    // a template instance whose end continues the replay
+        Content,     // recorded as collection content
+    };
+    struct COpenElement
+    {
+        EOpenKind m_Kind;
+        std::string m_Name;
+        // For an instance paused at its content position: the replayed elements still open, put
+        // back above it when its end continues the replay.
+        std::vector<COpenElement> m_Paused;
+    };
+    struct CLocalVariable
+    {
+        int m_Depth;
+        std::string m_Name;
+    };
+
+    void RegisterReservedElements();
+    bool ParseFile(const char* path);
+    bool ReadFile(const char* path);
+    void BeginParse();
+    void EndParse();
+    void Fail(const char* message);
+    void LogMessage(int type, const std::string& message);
+    void LogXmlMessage(int type, const char* prefix, const XERCES_CPP_NAMESPACE::SAXParseException& exception);
+    int GetCurrentLine() const;
+
+    bool IsStackExhausted() const;
+    bool DispatchStart(const char* name, Containers::CNamedAttributes& attributes, int chainLength, COpenElement& open);
+    bool DispatchEnd(const COpenElement& open, const char* name);
+    bool CheckRoot(const char* name);
+    bool StartInstance(IParsedTemplate& parsedTemplate, const char* name,
+                       const Containers::IConstNamedAttributes& attributes);
+    bool RunOpenHandler(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool RunCloseHandler(const char* name);
+    void PopLocalVariables();
+    bool HasOpenHandler(const char* name) const;
+    void ClearRepeatState();
+
+    // Directives.
+    bool OnIncludeElement(const Containers::IConstNamedAttributes& attributes);
+    bool OnIncludeOnceElement(const Containers::IConstNamedAttributes& attributes);
+    bool OnDefineElement(const Containers::IConstNamedAttributes& attributes);
+    bool OnDefineElementEnd();
+    bool OnUndefineElement(const Containers::IConstNamedAttributes& attributes);
+    bool OnUndefineElementEnd();
+    bool OnTemplateElement(const Containers::IConstNamedAttributes& attributes);
+    bool OnTemplateElementEnd();
+    bool OnVariableElement(const Containers::IConstNamedAttributes& attributes);
+    bool OnLocalVariableElement(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatElement(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatElementEnd();
+    bool OnScriptElement(const Containers::IConstNamedAttributes& attributes);
+    std::string IncludePath(const Containers::IConstNamedAttributes& attributes) const;
+    bool EvaluateFormula(const char* formula, double& value) const;
+    void ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& values, const std::string& indexName);
+
+    // File lookup.
+    char* SearchFile(const Containers::IConstNamedAttributes& attributes, const char* const* parts, int count);
+
+    std::unordered_map<std::string, bool, CNameHash, std::equal_to<>> m_FileCache;
+    TByName<COpenHandler> m_OpenHandlers;
+    TByName<CCloseHandler> m_CloseHandlers;
+    Core::IMessageLog* m_Log;
+    bool m_Success = true;
+    Core::CCharString m_CurrentElementName;
+    bool m_RootSeen = false;
+    CDefineParser m_Definitions;
+    CTemplateParser m_TemplateRecorder;
+    CTemplateParser m_RepeatRecorder;
+    int m_RepeatCount = 0;
+    int m_RepeatStart = 0;
+    std::string m_RepeatIndexList;
+    std::string m_RepeatIndexName;
+    bool m_RepeatRecording = false;
+    std::unique_ptr<CTemplateParser> m_ContentRecorder;
+    Containers::CNamedAttributes* m_RecordedVariables = nullptr;
+    int m_ContentNesting = 0;
+    bool m_InDefineBlock = false;
+    bool m_InUndefineBlock = false;
+    bool m_TemplateRecording = false;
+    const XERCES_CPP_NAMESPACE::Locator* m_Locator = nullptr;
+    Containers::CNamedAttributes m_Variables;
+    Core::CCharString m_RootElementName;
+    Core::CCharString m_CurrentFile;
+    Core::CCharString m_RootFolder;
+    std::set<std::string> m_IncludedFiles;
+    std::vector<std::unique_ptr<IParsedTemplateInstance>> m_TemplateInstances;
+    std::vector<CLocalVariable> m_LocalVariables;
+    int m_Depth = 0;
+    CPublicState m_PublicState{*this};
+
+    // Safety state of one parse.
+    std::vector<std::string> m_IncludeChain;
+    std::vector<COpenElement> m_OpenElements;
+    int m_FileElementDepth = 0;
+    long m_ElementCount = 0;
+    uintptr_t m_StackBase = 0;
+    bool m_LimitReported = false;
+    bool m_Parsing = false;
+};
+
+}  // namespace Zephal::SkinEngine

@@ -1,0 +1,297 @@
+// The skin language's own elements, handled by the parser itself.
+#include "SkinParser/SkinParser.h"
+
+#include "Core/AttributeReaders.h"
+#include "Math/FormulaBuilders.h"
+#include "Math/FunctionModel.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+namespace Zephal::SkinEngine {
+
+using Containers::CNamedAttributes;
+using Containers::IConstNamedAttributes;
+using Core::IMessageLog;
+
+namespace {
+
+using COpenCommand = Core::TArgReturnCommand<CSkinParser, bool, const IConstNamedAttributes&>;
+using CCloseCommand = Core::TReturnCommand<CSkinParser, bool>;
+
+bool IsClassicSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A whole text holding one base-10 int (leading blanks and a sign allowed).
+bool ReadWholeInteger(const std::string& text, int& value)
+{
+    size_t position = 0;
+    while (position < text.size() && IsClassicSpace(text[position]))
+        ++position;
+    bool negative = false;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-'))
+        negative = text[position++] == '-';
+    if (position == text.size())
+        return false;
+    long long number = 0;
+    for (; position < text.size(); ++position) {
+        const char c = text[position];
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    number = negative ? -number : number;
+    if (number < INT_MIN || number > INT_MAX)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+std::vector<std::string> SplitIndexList(const std::string& list)
+{
+    std::vector<std::string> values;
+    size_t start = 0;
+    for (size_t separator = list.find(';'); separator != std::string::npos; separator = list.find(';', start)) {
+        values.push_back(list.substr(start, separator - start));
+        start = separator + 1;
+    }
+    values.push_back(list.substr(start));
+    return values;
+}
+
+}  // namespace
+
+void CSkinParser::RegisterReservedElements()
+{
+    RegisterStartElementHandler("INCLUDE", new COpenCommand(this, &CSkinParser::OnIncludeElement));
+    RegisterStartElementHandler("INCLUDE_ONCE", new COpenCommand(this, &CSkinParser::OnIncludeOnceElement));
+    RegisterStartElementHandler("DEFINE", new COpenCommand(this, &CSkinParser::OnDefineElement));
+    RegisterEndElementHandler("DEFINE", new CCloseCommand(this, &CSkinParser::OnDefineElementEnd));
+    RegisterStartElementHandler("UNDEFINE", new COpenCommand(this, &CSkinParser::OnUndefineElement));
+    RegisterEndElementHandler("UNDEFINE", new CCloseCommand(this, &CSkinParser::OnUndefineElementEnd));
+    RegisterStartElementHandler("TEMPLATE", new COpenCommand(this, &CSkinParser::OnTemplateElement));
+    RegisterEndElementHandler("TEMPLATE", new CCloseCommand(this, &CSkinParser::OnTemplateElementEnd));
+    RegisterStartElementHandler("VARIABLE", new COpenCommand(this, &CSkinParser::OnVariableElement));
+    RegisterStartElementHandler("LOCAL_VARIABLE", new COpenCommand(this, &CSkinParser::OnLocalVariableElement));
+    RegisterStartElementHandler("REPEAT", new COpenCommand(this, &CSkinParser::OnRepeatElement));
+    RegisterEndElementHandler("REPEAT", new CCloseCommand(this, &CSkinParser::OnRepeatElementEnd));
+    RegisterStartElementHandler("SCRIPT", new COpenCommand(this, &CSkinParser::OnScriptElement));
+}
+
+std::string CSkinParser::IncludePath(const IConstNamedAttributes& attributes) const
+{
+    char* path = Containers::GetPathAttribute(attributes, "file", m_RootFolder.GetString());
+    std::string result = path != nullptr ? path : "";
+    delete[] path;
+    return result;
+}
+
+bool CSkinParser::OnIncludeElement(const IConstNamedAttributes& attributes)
+{
+    return ParseFile(IncludePath(attributes).c_str());
+}
+
+bool CSkinParser::OnIncludeOnceElement(const IConstNamedAttributes& attributes)
+{
+    const std::string path = IncludePath(attributes);
+    if (!m_IncludedFiles.insert(path).second)
+        return true;
+    return ParseFile(path.c_str());
+}
+
+bool CSkinParser::OnDefineElement(const IConstNamedAttributes&)
+{
+    m_InDefineBlock = true;
+    return true;
+}
+
+bool CSkinParser::OnDefineElementEnd()
+{
+    m_InDefineBlock = false;
+    return true;
+}
+
+bool CSkinParser::OnUndefineElement(const IConstNamedAttributes&)
+{
+    m_InUndefineBlock = true;
+    return true;
+}
+
+bool CSkinParser::OnUndefineElementEnd()
+{
+    m_InUndefineBlock = false;
+    return true;
+}
+
+bool CSkinParser::OnTemplateElement(const IConstNamedAttributes& attributes)
+{
+    m_TemplateRecording = true;
+    return m_TemplateRecorder.OpenTemplate(attributes);
+}
+
+bool CSkinParser::OnTemplateElementEnd()
+{
+    const bool result = m_TemplateRecorder.CloseTemplate();
+    m_TemplateRecording = false;
+    return result;
+}
+
+bool CSkinParser::EvaluateFormula(const char* formula, double& value) const
+{
+    const std::unique_ptr<Math::IConstant> constant(CreateConstantFromFormula(formula));
+    if (constant == nullptr)
+        return false;
+    value = static_cast<double>(constant->Evaluate());
+    // A formula whose value is not a number (1/0, say) is no valid number for a skin.
+    return std::isfinite(value);
+}
+
+bool CSkinParser::ReadIntegerAttribute(const IConstNamedAttributes& attributes, const char* name, int& value)
+{
+    const char* attribute = attributes.GetValue(name);
+    const std::string text = attribute != nullptr ? attribute : "";
+    if (text.empty()) {
+        value = 0;
+        return true;
+    }
+    if (ReadWholeInteger(text, value))
+        return true;
+    double number = 0.0;
+    if (EvaluateFormula(text.c_str(), number)) {
+        const double truncated = std::trunc(number);
+        if (truncated >= static_cast<double>(INT_MIN) && truncated <= static_cast<double>(INT_MAX)) {
+            value = static_cast<int>(truncated);
+            return true;
+        }
+    }
+    LogMessage(IMessageLog::kError,
+               "Line " + std::to_string(GetCurrentLine()) + ":'" + text + "' is an invalid formula.");
+    return false;
+}
+
+bool CSkinParser::OnVariableElement(const IConstNamedAttributes& attributes)
+{
+    const char* id = attributes.GetValue("id");
+    if (id == nullptr || id[0] == '\0') {
+        LogMessage(IMessageLog::kError, "mandatory id for VARIABLE attribute empty or missing");
+        return false;
+    }
+    if (m_Variables.GetValue(id) != nullptr && !Containers::IsAttributeEqual(attributes, "override", "true"))
+        LogMessage(IMessageLog::kWarning,
+                   std::string(id) + " variable already in use. New definition will overwrite previous one.");
+    const char* formula = attributes.GetValue("formula");
+    if (formula == nullptr) {
+        const char* value = attributes.GetValue("value");
+        m_Variables.SetValue(id, value != nullptr ? value : "");
+        return true;
+    }
+    double number = 0.0;
+    if (!EvaluateFormula(formula, number)) {
+        LogMessage(IMessageLog::kError, std::string(id) + ":'" + formula + "' is an invalid formula.");
+        return false;
+    }
+    const float value = static_cast<float>(number);
+    Core::CCharString text;
+    const double truncated = std::trunc(static_cast<double>(value));
+    const bool whole = truncated == static_cast<double>(value) && truncated >= static_cast<double>(INT_MIN) &&
+                       truncated <= static_cast<double>(INT_MAX);
+    if (whole)
+        text = std::to_string(static_cast<int>(truncated)).c_str();
+    else
+        FormatVariableNumber(value, text);
+    m_Variables.SetValue(id, text.GetString());
+    return true;
+}
+
+bool CSkinParser::OnLocalVariableElement(const IConstNamedAttributes& attributes)
+{
+    const char* id = attributes.GetValue("id");
+    const bool existed = id != nullptr && m_Variables.GetValue(id) != nullptr;
+    const bool result = OnVariableElement(attributes);
+    if (!existed && id != nullptr && id[0] != '\0')
+        m_LocalVariables.push_back(CLocalVariable{m_Depth - 1, id});
+    return result;
+}
+
+bool CSkinParser::OnScriptElement(const IConstNamedAttributes& attributes)
+{
+    if (attributes.GetValue("src") == nullptr) {
+        LogMessage(IMessageLog::kError, "SCRIPT: missing mandatory src attribute.");
+        return false;
+    }
+    LogMessage(IMessageLog::kWarning, "SCRIPT: current engine does not supports scripts.");
+    return true;
+}
+
+bool CSkinParser::OnRepeatElement(const IConstNamedAttributes& attributes)
+{
+    bool result = true;
+    if (!ReadIntegerAttribute(attributes, "count", m_RepeatCount)) {
+        m_RepeatCount = 0;
+        result = false;
+    }
+    if (!ReadIntegerAttribute(attributes, "start", m_RepeatStart)) {
+        m_RepeatStart = 0;
+        result = false;
+    }
+    const char* indexList = attributes.GetValue("index_list");
+    m_RepeatIndexList = indexList != nullptr ? indexList : "";
+    if (indexList != nullptr && attributes.GetValue("count") != nullptr)
+        LogMessage(IMessageLog::kWarning, "REPEAT: index_list attribute overrides count attribute");
+    m_RepeatRecording = true;
+    CNamedAttributes id;
+    id.SetValue("id", "RepeatTemplate");
+    m_RepeatRecorder.OpenTemplate(id);
+    const char* indexName = attributes.GetValue("index_name");
+    m_RepeatIndexName = indexName != nullptr ? indexName : "index";
+    return result;
+}
+
+bool CSkinParser::OnRepeatElementEnd()
+{
+    m_RepeatRecorder.CloseTemplate();
+    m_RepeatRecording = false;
+    const std::unique_ptr<IParsedTemplate> body(m_RepeatRecorder.GetTemplatesMap().Extract("RepeatTemplate"));
+    const int count = m_RepeatCount;
+    const long long start = m_RepeatStart;
+    const std::string indexList = m_RepeatIndexList;
+    const std::string indexName = m_RepeatIndexName;
+    ClearRepeatState();
+    if (body == nullptr)
+        return true;
+    std::vector<std::string> values;
+    if (!indexList.empty()) {
+        values = SplitIndexList(indexList);
+    } else if (count > kMaxRepeatCount) {
+        LogMessage(IMessageLog::kWarning, "REPEAT: count " + std::to_string(count) + " is above the limit of " +
+                                              std::to_string(kMaxRepeatCount) + ", the body is not repeated");
+    } else {
+        for (int i = 0; i < count; ++i)
+            values.push_back(std::to_string(start + i));
+    }
+    ReplayRepeat(*body, values, indexName);
+    return true;
+}
+
+void CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& values,
+                               const std::string& indexName)
+{
+    for (const std::string& value : values) {
+        if (m_ElementCount > kMaxElementsPerParse)
+            break;
+        ++m_Depth;
+        CNamedAttributes parameters;
+        parameters.SetValue(indexName.c_str(), value.c_str());
+        std::unique_ptr<IParsedTemplateInstance> paused(body.CreateInstance(parameters, *this));
+        --m_Depth;
+        PopLocalVariables();
+    }
+}
+
+}  // namespace Zephal::SkinEngine

@@ -1,0 +1,241 @@
+#include "AAX/RenderCallback.h"
+#include "Plugin/AudioPluginInternals.h"
+#include "support/AllocationCounter.h"
+#include "support/InstanceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace ZephalExt::AAXHost;
+using namespace ZephalExt::AAXPlugin;
+using namespace ZephalExt::AAXPlugin::Testing;
+
+class RenderCallbackTest : public InstanceFixture
+{
+};
+
+TEST_F(RenderCallbackTest, AChangedValueRampsOverOneBufferThenSettles)
+{
+    Render(std::vector<float>(512, 0.25f));
+    m_Instance->SetParameterNormalized("P1", 1.0);
+    Render(std::vector<float>(512, 0.25f));
+    EXPECT_EQ(m_Probe->m_VariationCount, 2);
+    EXPECT_EQ(m_Probe->m_Start[0], 0.0f);
+    EXPECT_EQ(m_Probe->m_Increment[0], 1.0f / 512.0f);
+    EXPECT_EQ(m_Probe->m_Start[1], 5.0f);
+    Render(std::vector<float>(512, 0.25f));
+    EXPECT_EQ(m_Probe->m_VariationCount, 1);  // the end values once after a ramp
+    EXPECT_EQ(m_Probe->m_Start[0], 1.0f);
+    Render(std::vector<float>(512, 0.25f));
+    EXPECT_EQ(m_Probe->m_VariationCount, 0);
+}
+
+TEST_F(RenderCallbackTest, AnEmptyBufferTakesTheNewValueWithoutRampingAway)
+{
+    Render(std::vector<float>(64, 0.25f));
+    m_Instance->SetParameterNormalized("P1", 0.5);
+    Render({});
+    EXPECT_EQ(m_Probe->m_VariationCount, 0);  // nothing to ramp over no samples
+    Render(std::vector<float>(100, 0.25f));
+    EXPECT_EQ(m_Probe->m_Start[0], 0.0f);  // the filter still stood at the old value
+    EXPECT_EQ(m_Probe->m_Increment[0], 0.005f);
+}
+
+struct CBypassCase
+{
+    double m_Value;
+    bool m_Bypassed;
+};
+
+class BypassThresholdTest : public InstanceFixture, public ::testing::WithParamInterface<CBypassCase>
+{
+};
+
+TEST_P(BypassThresholdTest, OnlyAboveOneHalfBypasses)
+{
+    m_Instance->SetParameterNormalized("MasterBypassID", GetParam().m_Value);
+    Render(std::vector<float>(64, 0.25f));
+    EXPECT_EQ(!Parameters().GetInternals().GetBypassManager().IsActive(), GetParam().m_Bypassed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BypassThresholdTest,
+                         ::testing::Values(CBypassCase{0.0, false}, CBypassCase{0.5, false},
+                                           CBypassCase{0.500001, true}, CBypassCase{1.0, true}));
+
+struct CSilenceCase
+{
+    const char* m_Name;
+    float m_Level;
+    bool m_LastSampleLouder;
+    bool m_Silent;
+};
+
+class SilenceTest : public InstanceFixture, public ::testing::WithParamInterface<CSilenceCase>
+{
+};
+
+TEST_P(SilenceTest, SamplesWithinTheThresholdCountAsSilence)
+{
+    std::vector<float> signal(256);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = (i % 2 ? 1.0f : -1.0f) * GetParam().m_Level;
+    if (GetParam().m_LastSampleLouder)
+        signal.back() = 1.1e-10f;
+    Render(signal);
+    EXPECT_EQ(m_Probe->m_Silent, GetParam().m_Silent ? 1 : 0);
+    EXPECT_EQ(m_Probe->m_Processed, GetParam().m_Silent ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SilenceTest,
+                         ::testing::Values(CSilenceCase{"Zero", 0.0f, false, true},
+                                           CSilenceCase{"AtThreshold", 1e-10f, false, true},
+                                           CSilenceCase{"OneLouderSample", 1e-10f, true, false},
+                                           CSilenceCase{"Audible", 0.1f, false, false}),
+                         [](const auto& info) { return std::string(info.param.m_Name); });
+
+TEST_F(RenderCallbackTest, StereoHostBindsBothInputsAndPassesThrough)
+{
+    std::vector<float> signal(128);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = std::sin(0.1f * float(i));
+    const auto outputs = Render(signal);
+    EXPECT_EQ(m_Probe->m_InputStrides, (std::vector<int>{1, 1}));
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0], signal);
+    EXPECT_EQ(outputs[1], signal);
+}
+
+TEST_F(RenderCallbackTest, MonoHostReadsSilenceOnTheSecondInput)
+{
+    CreateInstance(1);
+    std::vector<float> signal(64, 0.5f);
+    const auto outputs = Render(signal);
+    EXPECT_EQ(m_Probe->m_InputStrides, (std::vector<int>{1, 0}));
+    EXPECT_EQ(m_Probe->m_FirstInputSamples, (std::vector<float>{0.5f, 0.0f}));
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0], signal);
+}
+
+TEST_F(RenderCallbackTest, FailingControllerLeavesNoChannelsToRead)
+{
+    CHostInstanceOptions options;
+    options.m_ControllerFails = true;
+    CreateInstance(0, options);
+    EXPECT_EQ(Parameters().GetRenderContext().m_HostInputCount, 0);
+    EXPECT_EQ(Parameters().GetRenderContext().m_HostOutputCount, 0);
+    EXPECT_EQ(Parameters().GetRenderContext().m_SampleRate, 0.0);
+    Render(std::vector<float>(64, 0.5f));
+    EXPECT_EQ(m_Probe->m_InputStrides, (std::vector<int>{0, 0}));
+}
+
+CHostMIDIPacket Packet(uint8_t status, uint8_t first, uint8_t second)
+{
+    CHostMIDIPacket packet{};
+    packet.m_Length = 3;
+    packet.m_Data[0] = status;
+    packet.m_Data[1] = first;
+    packet.m_Data[2] = second;
+    return packet;
+}
+
+class ControlChangeTest : public InstanceFixture, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ControlChangeTest, MapsOntoTheParametersWhoseSettingMatches)
+{
+    auto& setting = Parameters().GetInternals().GetMIDIController().GetInputCCSettings().GetAt(2);
+    setting.SetChannel(GetParam());
+    setting.SetNumber(7);
+    setting.SetMin(0.0f);
+    setting.SetMax(10.0f);
+    setting.SetCurve(6);
+    setting.SetEnabled(true);
+    m_Instance->SetMIDIInput({Packet(0x90, 7, 127), Packet(0xB4, 7, 127)});  // note-on ignored; CC channel 5
+    Render(std::vector<float>(64, 0.0f));
+    const bool matches = GetParam() == 0 || GetParam() == 5;
+    EXPECT_EQ(Parameters().GetInputAdapters().GetAdapter(2).Get(), matches ? 10.0f : 5.0f);
+    EXPECT_DOUBLE_EQ(m_Instance->GetParameterNormalized("P2"), matches ? 1.0 : 4.0 / 9.0);
+    int channel = 0;
+    int number = 0;
+    int value = 0;
+    Parameters().GetInternals().GetMIDIController().GetLastCCMessage().GetMessage(channel, number, value);
+    EXPECT_EQ(channel, 5);
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(value, 127);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, ControlChangeTest, ::testing::Values(0, 5, 4));
+
+struct COutputPacketCase
+{
+    const char* m_Name;
+    int m_Channel;
+    int m_Number;
+    float m_Value;
+    float m_Min;
+    float m_Max;
+    bool m_Sent;
+    uint8_t m_Status;
+    uint8_t m_Byte;
+};
+
+class OutputPacketTest : public ::testing::TestWithParam<COutputPacketCase>
+{
+};
+
+TEST_P(OutputPacketTest, ScalesIntoAValidControlChangeOrSendsNothing)
+{
+    const COutputPacketCase& c = GetParam();
+    CHostMIDIPacket packet{};
+    ASSERT_EQ(MakeControlChangePacket(c.m_Channel, c.m_Number, c.m_Value, c.m_Min, c.m_Max, 6, packet), c.m_Sent);
+    if (!c.m_Sent)
+        return;
+    EXPECT_EQ(packet.m_Length, 3u);
+    EXPECT_EQ(packet.m_Data[0], c.m_Status);
+    EXPECT_EQ(packet.m_Data[1], uint8_t(c.m_Number));
+    EXPECT_EQ(packet.m_Data[2], c.m_Byte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputPacketTest,
+                         ::testing::Values(COutputPacketCase{"AtMax", 1, 10, 8.0f, 2.0f, 8.0f, true, 0xB0, 127},
+                                           COutputPacketCase{"AtMin", 16, 10, 2.0f, 2.0f, 8.0f, true, 0xBF, 0},
+                                           COutputPacketCase{"BelowMin", 3, 10, -5.0f, 2.0f, 8.0f, true, 0xB2, 0},
+                                           COutputPacketCase{"Middle", 1, 10, 5.0f, 2.0f, 8.0f, true, 0xB0, 64},
+                                           COutputPacketCase{"MinEqualsMax", 1, 10, 2.25f, 2.0f, 2.0f, true, 0xB0, 32},
+                                           COutputPacketCase{"ChannelZero", 0, 10, 5.0f, 2.0f, 8.0f, false, 0, 0},
+                                           COutputPacketCase{"ChannelSeventeen", 17, 10, 5.0f, 2.0f, 8.0f, false, 0, 0},
+                                           COutputPacketCase{"NumberAbove127", 1, 128, 5.0f, 2.0f, 8.0f, false, 0, 0},
+                                           COutputPacketCase{"NegativeNumber", 1, -1, 5.0f, 2.0f, 8.0f, false, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.m_Name); });
+
+TEST_F(RenderCallbackTest, RenderingAllocatesNothingOnceRunning)
+{
+    std::vector<float> signal(256, 0.25f);
+    for (int i = 0; i < 4; ++i)
+        Render(signal);
+    std::vector<std::vector<float>> inputs(2, signal), outputs(2, signal);
+    const float* in[2] = {inputs[0].data(), inputs[1].data()};
+    float* out[2] = {outputs[0].data(), outputs[1].data()};
+    const int64_t before = Zephal::Testing::GetAllocationCount();
+    for (int i = 0; i < 200; ++i)
+        m_Instance->Render(in, out, 256);
+    EXPECT_EQ(Zephal::Testing::GetAllocationCount() - before, 0);
+}
+
+TEST(AlgorithmCallbackTest, SkipsContextsWithoutARenderContext)
+{
+    CAlgorithmContext empty{};
+    CAAXPluginRenderContext* none = nullptr;
+    CAlgorithmContext withNullPacket{};
+    withNullPacket.m_Fields[ContextField::kRenderContextPacket] = &none;
+    CAlgorithmContext* contexts[] = {nullptr, &empty, &withNullPacket};
+    AAXAlgorithmCallback(contexts, contexts + 3);
+    AAXAlgorithmCallback(nullptr, nullptr);
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "SkinParser/SkinParsingReport.h"
+
+#include "Core/MemMessageLog.h"
+#include "Desktop/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Zephal::Core::CCharString;
+using Zephal::Core::IMessageLog;
+using Zephal::CoreUtilities::CMemMessageLog;
+using Zephal::Desktop::CAlertJournal;
+using Zephal::Desktop::EAlertStyle;
+using Zephal::SkinEngine::ShortenText;
+using Zephal::SkinEngine::ShowSkinParsingReport;
+
+enum class ELog
+{
+    Empty,
+    WarningAndInfo,
+    ErrorWarningInfo,
+    InfoOnly,
+};
+
+struct TReportCase
+{
+    ELog log;
+    bool showWarnings;
+    bool showInfo;
+    bool shown;
+    EAlertStyle style;
+    const char* title;
+    const char* text;
+};
+
+void Fill(CMemMessageLog& log, ELog kind)
+{
+    if (kind == ELog::ErrorWarningInfo)
+        log.Log(IMessageLog::kError, "bad knob", 0);
+    if (kind == ELog::WarningAndInfo || kind == ELog::ErrorWarningInfo)
+        log.Log(IMessageLog::kWarning, "odd size", 0);
+    if (kind != ELog::Empty)
+        log.Log(IMessageLog::kInformation, "Skipping 'X': unknown tag", 0);
+    if (kind == ELog::ErrorWarningInfo)
+        log.Log(IMessageLog::kError, "bad font", 0);
+}
+
+const TReportCase kReportCases[] = {
+    {ELog::Empty, false, false, false, EAlertStyle::Informational, "", ""},
+    {ELog::Empty, true, true, true, EAlertStyle::Informational, "Skin Parsing Info",
+     "Information logged during skin parsing:\n- Skin parsing successful"},
+    {ELog::WarningAndInfo, false, false, false, EAlertStyle::Informational, "", ""},
+    {ELog::WarningAndInfo, true, false, true, EAlertStyle::Warning, "Skin Parsing Warning",
+     "There were warnings while parsing the skin:\n- warning: odd size"},
+    {ELog::WarningAndInfo, true, true, true, EAlertStyle::Warning, "Skin Parsing Warning",
+     "There were warnings while parsing the skin:\n- warning: odd size\n- info: Skipping 'X': unknown tag"},
+    {ELog::WarningAndInfo, false, true, true, EAlertStyle::Informational, "Skin Parsing Info",
+     "Information logged during skin parsing:\n- Skipping 'X': unknown tag\n- Skin parsing successful"},
+    {ELog::ErrorWarningInfo, false, false, true, EAlertStyle::Critical, "Skin Parsing Error",
+     "There were errors while parsing the skin:\n- error: bad knob\n- error: bad font"},
+    {ELog::ErrorWarningInfo, true, true, true, EAlertStyle::Critical, "Skin Parsing Error",
+     "There were errors while parsing the skin:\n- error: bad knob\n- warning: odd size\n- info: Skipping 'X': "
+     "unknown tag\n- error: bad font"},
+    {ELog::InfoOnly, true, false, false, EAlertStyle::Informational, "", ""},
+};
+
+TEST(SkinParsingReportTest, BoxKindTitleAndTextFollowTheLogAndTheChoices)
+{
+    for (const TReportCase& c : kReportCases) {
+        SCOPED_TRACE(testing::Message() << "log " << static_cast<int>(c.log) << " warnings " << c.showWarnings
+                                        << " info " << c.showInfo);
+        CAlertJournal& journal = CAlertJournal::ForThisThread();
+        journal.Clear();
+        CMemMessageLog log;
+        Fill(log, c.log);
+        const int errorsOrShownWarnings = log.GetMessagesCount(IMessageLog::kError) > 0 ||
+                                          (c.showWarnings && log.GetMessagesCount(IMessageLog::kWarning) > 0);
+        const int before = log.GetAllMessagesCount();
+
+        ShowSkinParsingReport(log, nullptr, c.showWarnings, c.showInfo);
+
+        ASSERT_EQ(journal.GetAlerts().size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(journal.GetAlerts()[0].m_Style, c.style);
+            EXPECT_EQ(journal.GetAlerts()[0].m_Title, c.title);
+            EXPECT_EQ(journal.GetAlerts()[0].m_Message, c.text);
+        }
+        if (errorsOrShownWarnings) {
+            EXPECT_EQ(log.GetAllMessagesCount(), before);
+        } else {
+            ASSERT_EQ(log.GetAllMessagesCount(), before + 1);
+            EXPECT_STREQ(log.GetEntry(before).text.GetString(), "Skin parsing successful");
+            EXPECT_EQ(log.GetEntry(before).type, IMessageLog::kInformation);
+        }
+        journal.Clear();
+    }
+}
+
+struct TShortenCase
+{
+    const char* text;
+    int maxLength;
+    const char* expected;
+};
+
+const TShortenCase kShortenCases[] = {
+    {"Level Meter", 11, "Level Meter"},
+    {"Level Meter", 12, "Level Meter"},
+    {"Level Meter", 10, "LevelMeter"},
+    {"Multi Track Spectrum Analyzer", 29, "Multi Track Spectrum Analyzer"},
+    {"Multi Track Spectrum Analyzer", 27, "Multi TrackSpectrumAnalyzer"},
+    {"Multi Track Spectrum Analyzer", 20, "MltTrckSpctrmAnalyzr"},
+    {"Multi Track Spectrum Analyzer", 12, "MTSpctmAnlzr"},
+    {"Multi Track Spectrum Analyzer", 8, "MTSAnlzr"},
+    {"Spectrum Analyzer (Stereo)", 16, "SpctrmAnlzr(Str)"},
+    {"a  b", 3, "a b"},  // adjacent spaces: the rightmost goes first
+    {"Hello, World!", 10, "HelloWorld"},
+    {"Hello, World!", 9, "HellWorld"},
+    {"Bookkeeper", 7, "Bookkpr"},
+    {"Bookkeeper", 5, "Bkkpr"},
+    {"Bookkeeper", 4, "Bkpr"},
+    {"ABCDEFGH", 4, "ABCD"},  // nothing removable: the final cut
+    {"Anything", 0, ""},
+    {"Anything", -3, ""},
+    {"", 0, ""},
+};
+
+TEST(ShortenTextTest, ExamplesAndPassOrder)
+{
+    for (const TShortenCase& c : kShortenCases) {
+        const CCharString shortened = ShortenText(CCharString(c.text), c.maxLength);
+        EXPECT_STREQ(shortened.GetString(), c.expected) << c.text << " to " << c.maxLength;
+    }
+}
+
+TEST(ShortenTextTest, BytesAboveAsciiAreNeitherPunctuationNorLetters)
+{
+    const CCharString shortened = ShortenText(CCharString("\xC3\xA9t\xC3\xA9 chaud"), 7);
+    EXPECT_EQ(shortened.GetLength(), 7);
+}
+
+}  // namespace

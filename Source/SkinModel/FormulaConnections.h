@@ -1,0 +1,69 @@
+#pragma once
+// Formula objects find their inputs by name: every free name of a formula is the id of the model
+// object it reads, bound in the link pass by one deferred command per name.
+
+#include "Core/CharString.h"
+#include "Core/ValueIterator.h"
+#include "DataModel/ParametrizedCaptureObject.h"
+#include "Math/ParametrizedFunction.h"
+#include "SkinParser/CommandQueue.h"
+#include "SkinParser/ConnectCommand.h"
+
+#include <memory>
+#include <vector>
+
+namespace Zephal::SkinEngine {
+
+// The free names of a formula: values, then functions of one argument, then of two.
+class CFormulaNames
+{
+public:
+    template <class F>
+    explicit CFormulaNames(const Math::TIParametrizedFunction<F>& formula)
+        : m_Values(Collect(formula.GetConstantParameterNames())),
+          m_Functions(Collect(formula.GetFunctionParameterNames())),
+          m_BinaryFunctions(Collect(formula.GetBinaryFunctionParameterNames()))
+    {
+    }
+
+    const std::vector<Core::CCharString>& GetValues() const { return m_Values; }
+    const std::vector<Core::CCharString>& GetFunctions() const { return m_Functions; }
+    const std::vector<Core::CCharString>& GetBinaryFunctions() const { return m_BinaryFunctions; }
+
+private:
+    static std::vector<Core::CCharString> Collect(Containers::IConstValueIterator<const char*>* names)
+    {
+        const std::unique_ptr<Containers::IConstValueIterator<const char*>> walk(names);
+        std::vector<Core::CCharString> collected;
+        for (walk->First(); !walk->IsDone(); walk->Next())
+            collected.emplace_back(walk->GetValue());
+        return collected;
+    }
+
+    std::vector<Core::CCharString> m_Values;
+    std::vector<Core::CCharString> m_Functions;
+    std::vector<Core::CCharString> m_BinaryFunctions;
+};
+
+// Queues the commands that bind each name of the formula object to the read-only object of that
+// id: a parameter for a value, a curve for a function, a surface for a binary function.
+template <class TFormulaObject>
+void QueueFormulaConnections(CConnectCommandQueue& queue, ISkinDynamicObjectsDictionary* dictionary,
+                             TFormulaObject& object, const CFormulaNames& names)
+{
+    using namespace DataModel::Objects;
+    void (TFormulaObject::*toValue)(const char*, IConstCaptureParam&) = &TFormulaObject::ConnectParameter;
+    void (TFormulaObject::*toFunction)(const char*, IConstCaptureCurve&) = &TFormulaObject::ConnectParameter;
+    void (TFormulaObject::*toBinary)(const char*, IConstCaptureSurface&) = &TFormulaObject::ConnectParameter;
+    for (const Core::CCharString& name : names.GetValues())
+        queue.Append(new TConnectByRefWithIdCommand<TFormulaObject, IConstCaptureParam>(dictionary, &object, toValue,
+                                                                                        name.GetString()));
+    for (const Core::CCharString& name : names.GetFunctions())
+        queue.Append(new TConnectByRefWithIdCommand<TFormulaObject, IConstCaptureCurve>(dictionary, &object, toFunction,
+                                                                                        name.GetString()));
+    for (const Core::CCharString& name : names.GetBinaryFunctions())
+        queue.Append(new TConnectByRefWithIdCommand<TFormulaObject, IConstCaptureSurface>(dictionary, &object, toBinary,
+                                                                                          name.GetString()));
+}
+
+}  // namespace Zephal::SkinEngine

@@ -1,0 +1,480 @@
+// The MODEL elements that declare objects: parameters, curves, surfaces, strings, formulas, values
+// read from curves and surfaces, histories, animators and actions.
+#include "Core/AttributeReaders.h"
+#include "DataModel/CaptureCurveValueParam.h"
+#include "DataModel/CaptureParamAnimation.h"
+#include "DataModel/CaptureSurfaceFromCurveOverTime.h"
+#include "DataModel/CaptureSurfaceValueParam.h"
+#include "DataModel/CurveFromParamOverTime.h"
+#include "DataModel/ParametrizedCaptureObject.h"
+#include "Math/Constant.h"
+#include "Math/FormulaBuilders.h"
+#include "SkinModel/AttributeTexts.h"
+#include "SkinModel/ControlSubParameters.h"
+#include "SkinModel/FormulaConnections.h"
+#include "SkinModel/SkinModelFactory.h"
+#include "SkinParser/OpenUrlFunctionWrapperCommand.h"
+
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+namespace Zephal::SkinEngine {
+
+using namespace DataModel::Objects;
+using Containers::GetIntAttribute;
+using Containers::IsAttributeEqual;
+using Core::IMessageLog;
+
+namespace {
+
+const char* OrDefault(const char* text, const char* fallback)
+{
+    return text != nullptr ? text : fallback;
+}
+
+// An "arg_url" written between single quotes is the target itself.
+bool IsQuotedLiteral(const char* text)
+{
+    const size_t length = text != nullptr ? std::strlen(text) : 0;
+    return length >= 2 && text[0] == '\'' && text[length - 1] == '\'';
+}
+
+}  // namespace
+
+// --- Pre-parse handlers ---------------------------------------------------------------------------
+
+bool CSkinModelFactory::OnPreObjectElement(const Attributes& attributes)
+{
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnPreParamOverTimeElement(const Attributes& attributes)
+{
+    RecordReferencedId(attributes, "param_id");
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnPreCurveValueParamElement(const Attributes& attributes)
+{
+    RecordReferencedId(attributes, "curve_id");
+    RecordReferencedId(attributes, "x_param_id");
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnPreSurfaceValueParamElement(const Attributes& attributes)
+{
+    RecordReferencedId(attributes, "surface_id");
+    RecordReferencedId(attributes, "x_param_id");
+    RecordReferencedId(attributes, "y_param_id");
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnPreSurfaceFromCurveOverTimeElement(const Attributes& attributes)
+{
+    RecordReferencedId(attributes, "curve_id");
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+// The pre-parse pass compiles formulas with the default variable names: a formula written over other
+// names has those names requested as identifiers.
+bool CSkinModelFactory::OnPreFormulaParamElement(const Attributes& attributes)
+{
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
+        return true;
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
+        CreateParametrizedConstantFromFormula(OrDefault(attributes.GetValue("formula"), "")));
+    if (!RequestFormulaIdentifiers(formula.get()))
+        return false;
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnPreFormulaCurveElement(const Attributes& attributes)
+{
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
+        return true;
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(
+        CreateParametrizedFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), "x"));
+    if (!RequestFormulaIdentifiers(formula.get()))
+        return false;
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnPreFormulaSurfaceElement(const Attributes& attributes)
+{
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
+        return true;
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
+        CreateParametrizedBinaryFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), "x", "y"));
+    if (!RequestFormulaIdentifiers(formula.get()))
+        return false;
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnPreFunctionInvokeActionElement(const Attributes& attributes)
+{
+    const char* url = attributes.GetValue("arg_url");
+    if (IsAttributeEqual(attributes, "function", "OpenUrl") && url != nullptr && !IsQuotedLiteral(url))
+        m_Exposure->Request(url);
+    return true;
+}
+
+// --- Parameters -----------------------------------------------------------------------------------
+
+bool CSkinModelFactory::OnParamElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create parameter, id field is empty.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedParts(id);
+    if (parts == 0)
+        return true;
+    auto* param = new CCaptureParam;
+    const bool described = ReadParamInfoAttributes(param->GetParamInfo(), attributes, nullptr);
+    param->Set(param->GetInfo().GetDefault());
+    if (!m_Model->RegisterParam(id, param, parts, 1))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    return described;
+}
+
+bool CSkinModelFactory::OnFormulaParamElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create param, id field is empty.");
+        return false;
+    }
+    auto* formula = CreateParametrizedConstantFromFormula(OrDefault(attributes.GetValue("formula"), ""));
+    if (formula == nullptr) {
+        Log(IMessageLog::kError, "Cannot create param, invalid formula.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedParts(id);
+    if (parts == 0) {
+        delete formula;
+        return true;
+    }
+    const CFormulaNames names(*formula);
+    auto* param = new CParametrizedCaptureParam(formula);
+    const bool described = ReadParamInfoAttributes(param->GetParamInfo(), attributes, nullptr);
+    if (!m_Model->RegisterParam(id, static_cast<CParamKind::ConstWrapper*>(param), parts, 1))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *param, names);
+    return described;
+}
+
+bool CSkinModelFactory::OnParamAnimatorElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    const char* target = NonEmptyText(attributes.GetValue("param_id"));
+    if (id == nullptr || target == nullptr) {
+        Log(IMessageLog::kError, "Cannot create parameter animator, id field is empty.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedParts(id);
+    if (parts == 0)
+        return true;
+    auto* animator = new CCaptureParamAnimation(m_Model->GetTimerProvider(), nullptr);
+    if (!m_Model->RegisterParam(id, static_cast<CParamKind::Wrapper*>(animator), parts, 1))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    m_Model->AddDisconnectable(static_cast<DataModel::IDisconnectAndPause*>(animator), 0);
+    m_ConnectQueue.Append(new TConnectByRefCommand<CCaptureParamAnimation, ICaptureParam>(
+        m_LookupDictionary, animator, &CCaptureParamAnimation::Connect, target));
+    const bool refreshed = ReadRefreshTime(animator, attributes, "refresh_time_ms");
+    const bool enabled = PublishEnableAttribute(animator, attributes, nullptr);
+    const int duration = GetIntAttribute(attributes, "duration_ms", -1);
+    if (duration != -1)
+        animator->SetDuration(duration);
+    return refreshed && enabled;
+}
+
+// --- Curves and surfaces --------------------------------------------------------------------------
+
+bool CSkinModelFactory::OnCurveElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedCurveParts(id);
+    if (parts == 0)
+        return true;
+    auto* curve = new CCaptureCurve;
+    CParamInfo x(curve->GetInfo().GetXInfo());
+    CParamInfo y(curve->GetInfo().GetYInfo());
+    const bool described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_");
+    curve->GetCurveInfo().SetXInfo(x);
+    curve->GetCurveInfo().SetYInfo(y);
+    curve->Set(Math::CConstantFunction(y.GetDefault()));
+    const bool registered = m_Model->RegisterCurve(id, static_cast<ICaptureCurve*>(curve), parts, 1);
+    ReadPersistenceAttributes(id, attributes);
+    return described && registered;
+}
+
+bool CSkinModelFactory::OnFormulaCurveElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    auto* formula = CreateParametrizedFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""),
+                                                          OrDefault(attributes.GetValue("variable"), "x"));
+    if (formula == nullptr) {
+        Log(IMessageLog::kError, "Cannot create curve, invalid formula.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedCurveParts(id);
+    if (parts == 0) {
+        delete formula;
+        return true;
+    }
+    const CFormulaNames names(*formula);
+    auto* curve = new CParametrizedCaptureCurve(formula);
+    CParamInfo x(curve->GetInfo().GetXInfo());
+    CParamInfo y(curve->GetInfo().GetYInfo());
+    const bool described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_");
+    curve->GetCurveInfo().SetXInfo(x);
+    curve->GetCurveInfo().SetYInfo(y);
+    if (!m_Model->RegisterCurve(id, static_cast<CCurveKind::ConstWrapper*>(curve), parts, 1))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *curve, names);
+    return described;
+}
+
+bool CSkinModelFactory::OnFormulaSurfaceElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create surface, id field is empty.");
+        return false;
+    }
+    auto* formula = CreateParametrizedBinaryFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""),
+                                                                OrDefault(attributes.GetValue("x_variable"), "x"),
+                                                                OrDefault(attributes.GetValue("y_variable"), "y"));
+    if (formula == nullptr) {
+        Log(IMessageLog::kError, "Cannot create surface, invalid formula.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedSurfaceParts(id);
+    if (parts == 0) {
+        delete formula;
+        return true;
+    }
+    const CFormulaNames names(*formula);
+    auto* surface = new CParametrizedCaptureSurface(formula);
+    CParamInfo x(surface->GetInfo().GetXInfo());
+    CParamInfo y(surface->GetInfo().GetYInfo());
+    CParamInfo z(surface->GetInfo().GetZInfo());
+    const bool described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_") &
+                           ReadParamInfoAttributes(z, attributes, "z_");
+    surface->GetSurfaceInfo().SetXInfo(x);
+    surface->GetSurfaceInfo().SetYInfo(y);
+    surface->GetSurfaceInfo().SetZInfo(z);
+    if (!m_Model->RegisterSurface(id, static_cast<CSurfaceKind::ConstWrapper*>(surface), parts, 1))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *surface, names);
+    return described;
+}
+
+bool CSkinModelFactory::OnCurveValueParamElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedParts(id);
+    if (parts == 0)
+        return true;
+    auto* value = new CCaptureCurveValueParam(m_Model->GetCurvePlaceholder(), m_Model->GetParamPlaceholder());
+    if (!m_Model->RegisterParam(id, static_cast<CParamKind::ConstWrapper*>(value), parts, 1))
+        return false;
+    const char* curve = attributes.GetValue("curve_id");
+    if (curve != nullptr)
+        m_ConnectQueue.Append(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureCurve>(
+            m_LookupDictionary, value, &CCaptureCurveValueParam::SetCurve, curve));
+    const char* x = attributes.GetValue("x_param_id");
+    if (curve != nullptr && x != nullptr)
+        m_ConnectQueue.Append(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureParam>(
+            m_LookupDictionary, value, &CCaptureCurveValueParam::SetXParam, x));
+    if (curve == nullptr || x == nullptr) {
+        Log(IMessageLog::kError, "Cannot create curve, an id field is missing.");
+        return false;
+    }
+    return true;
+}
+
+bool CSkinModelFactory::OnSurfaceValueParamElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create surface, id field is empty.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedParts(id);
+    if (parts == 0)
+        return true;
+    auto* value = new CCaptureSurfaceValueParam(m_Model->GetSurfacePlaceholder(), m_Model->GetParamPlaceholder(),
+                                                m_Model->GetParamPlaceholder());
+    if (!m_Model->RegisterParam(id, static_cast<CParamKind::ConstWrapper*>(value), parts, 1))
+        return false;
+    const char* surface = attributes.GetValue("surface_id");
+    const char* x = attributes.GetValue("x_param_id");
+    const char* y = attributes.GetValue("y_param_id");
+    if (surface != nullptr)
+        m_ConnectQueue.Append(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureSurface>(
+            m_LookupDictionary, value, &CCaptureSurfaceValueParam::SetSurface, surface));
+    if (surface != nullptr && x != nullptr)
+        m_ConnectQueue.Append(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
+            m_LookupDictionary, value, &CCaptureSurfaceValueParam::SetXParam, x));
+    if (surface != nullptr && x != nullptr && y != nullptr)
+        m_ConnectQueue.Append(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
+            m_LookupDictionary, value, &CCaptureSurfaceValueParam::SetYParam, y));
+    if (surface == nullptr || x == nullptr || y == nullptr) {
+        Log(IMessageLog::kError, "Cannot create surface, an id field is missing.");
+        return false;
+    }
+    return true;
+}
+
+// The steps shared by the two histories: period, texts, paused state, registration, persistence,
+// source and the "paused" switch. A history without "param_id" or "curve_id" stays on its
+// placeholder source: no command is queued without an identifier.
+template <class THistory, class TSource>
+bool CSkinModelFactory::SetUpHistory(THistory* history, const char* id, int parts, const Attributes& attributes,
+                                     const char* sourceAttribute)
+{
+    history->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
+    const bool refreshed = ReadRefreshTime(history, attributes, "refresh_time_ms");
+    auto& info = [history]() -> auto&
+    {
+        if constexpr (std::is_same_v<TSource, IConstCaptureParam>)
+            return history->GetCurveInfo();
+        else
+            return history->GetSurfaceInfo();
+    }
+    ();
+    info.SetComment(attributes.GetValue("comment"));
+    info.SetName(attributes.GetValue("name"));
+    history->SetPaused(IsAttributeEqual(attributes, "paused", "true"));
+    bool registered = false;
+    if constexpr (std::is_same_v<TSource, IConstCaptureParam>)
+        registered = m_Model->RegisterCurve(id, static_cast<CCurveKind::ConstWrapper*>(history), parts, 1);
+    else
+        registered = m_Model->RegisterSurface(id, static_cast<CSurfaceKind::ConstWrapper*>(history), parts, 1);
+    if (!registered)
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    if (const char* source = NonEmptyText(attributes.GetValue(sourceAttribute)))
+        m_ConnectQueue.Append(
+            new TConnectByRefCommand<THistory, TSource>(m_LookupDictionary, history, &THistory::Connect, source));
+    return refreshed && PublishPaused(*m_Model, id, *history);
+}
+
+bool CSkinModelFactory::OnCurveFromParamOverTimeElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedCurveParts(id);
+    if (parts == 0)
+        return true;
+    auto* history = new CCurveFromParamOverTime(*m_Model->GetParamPlaceholder(), m_Model->GetTimerProvider());
+    return SetUpHistory<CCurveFromParamOverTime, IConstCaptureParam>(history, id, parts, attributes, "param_id");
+}
+
+bool CSkinModelFactory::OnSurfaceFromCurveOverTimeElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr)
+        return false;
+    const int parts = m_Exposure->GetRequestedSurfaceParts(id);
+    if (parts == 0)
+        return true;
+    auto* history = new CCaptureSurfaceFromCurveOverTime(*m_Model->GetCurvePlaceholder(), m_Model->GetTimerProvider());
+    return SetUpHistory<CCaptureSurfaceFromCurveOverTime, IConstCaptureCurve>(history, id, parts, attributes,
+                                                                              "curve_id");
+}
+
+// --- Strings and actions ----------------------------------------------------------------------------
+
+bool CSkinModelFactory::OnStringElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create string, id field is empty.");
+        return false;
+    }
+    const int parts = m_Exposure->GetRequestedObjectParts(id);
+    if (parts == 0)
+        return true;
+    auto* text = new CCaptureString;
+    text->GetStringInfo().SetDefault(attributes.GetValue("default"));
+    text->GetStringInfo().SetName(attributes.GetValue("name"));
+    text->GetStringInfo().SetDescription(attributes.GetValue("comment"));
+    text->Set(text->GetInfo().GetDefault());
+    m_Model->RegisterString(id, static_cast<ICaptureString*>(text), parts, 1);  // a duplicate is only logged
+    ReadPersistenceAttributes(id, attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnFunctionInvokeActionElement(const Attributes& attributes)
+{
+    const char* id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        Log(IMessageLog::kError, "Cannot create action, id field is empty.");
+        return false;
+    }
+    if (m_Exposure->GetRequestedObjectParts(id) == 0)
+        return true;
+    const char* function = NonEmptyText(attributes.GetValue("function"));
+    if (function == nullptr) {
+        Log(IMessageLog::kError, "Cannot create action, 'function' field is empty.");
+        return false;
+    }
+    if (std::strcmp(function, "OpenUrl") != 0) {
+        Core::CCharString message(function);
+        message.Append(": unkown function");
+        Log(IMessageLog::kError, message.GetString());
+        return false;
+    }
+    const char* url = attributes.GetValue("arg_url");
+    if (url == nullptr) {
+        Log(IMessageLog::kError, "Cannot create action, 'arg_url' field is empty.");
+        return false;
+    }
+    auto* command = new COpenUrlFunctionWrapperCommand;
+    m_Model->AddDisconnectable(static_cast<Core::IDisconnect*>(command), 0);
+    if (IsQuotedLiteral(url)) {
+        const std::string literal(url + 1, std::strlen(url) - 2);
+        auto* target = new CConstCaptureString(literal.c_str());
+        m_Model->Adopt(new CoreUtilities::TDestroyAdapter<CConstCaptureString>(target));
+        command->Connect(*target);
+    } else {
+        m_ConnectQueue.Append(new TConnectByRefCommand<COpenUrlFunctionWrapperCommand, IConstCaptureString>(
+            m_LookupDictionary, command, &COpenUrlFunctionWrapperCommand::Connect, url));
+    }
+    m_Model->RegisterAction(id, new CAction(command, true), 1);
+    return true;
+}
+
+}  // namespace Zephal::SkinEngine

@@ -3,7 +3,7 @@
 // two sides interleaved and prints their ratios.
 #include "Math/FormulaBuilders.h"
 #include "Math/FormulaParser.h"
-#include "Math/TreeWalk.h"
+#include "Math/support/TreeWalk.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>

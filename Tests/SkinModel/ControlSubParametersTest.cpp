@@ -1,8 +1,8 @@
 #include "SkinModel/ControlSubParameters.h"
 #include "DataModel/CaptureParamLink.h"
-#include "DataModel/ChangeCounter.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/support/FakeModelObjects.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ namespace Zephal::SkinEngine {
 namespace {
 
 using DataModel::Objects::CCaptureParamLink;
-using DataModel::Testing::CChangeCounter;
 using Testing::CFakeCollection;
+using TestSupport::CChangeCounter;
 
 class CFakeRefresh : public Core::IRefreshTime
 {

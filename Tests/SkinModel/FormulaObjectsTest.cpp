@@ -1,10 +1,10 @@
 #include "DataModel/CaptureParam.h"
-#include "DataModel/ChangeCounter.h"
 #include "Math/FormulaBuilders.h"
 #include "SkinModel/FormulaConnections.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/SkinModel.h"
 #include "SkinModel/support/ModelTestSupport.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ namespace {
 using DataModel::Objects::CCaptureParam;
 using DataModel::Objects::CParametrizedCaptureCurve;
 using DataModel::Objects::CParametrizedCaptureParam;
-using DataModel::Testing::CChangeCounter;
 using Testing::Messages;
+using TestSupport::CChangeCounter;
 
 // A model with parameters and formula objects bound as the link pass binds them.
 class FormulaObjectsTest : public ::testing::Test

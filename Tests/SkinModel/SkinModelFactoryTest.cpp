@@ -1,6 +1,6 @@
-#include "DataModel/ChangeCounter.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/support/ModelDocument.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "DataModel/CaptureParam.h"
 #include "DataModel/CaptureParamLink.h"
-#include "DataModel/ChangeCounter.h"
 #include "Math/FormulaBuilders.h"
 #include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/FormulaConnections.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/SkinModel.h"
 #include "SkinModel/support/ModelTestSupport.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(SkinModelLifecycle, SourcesThatOutliveTheModelAreLeftWithoutListeners)
     CCaptureParam source;  // predates the model and outlives it
     Testing::SetUpParam(source, 0.0f, 10.0f, 1.0f);
     CCaptureParamLink link;
-    DataModel::Testing::CChangeCounter sourceListener;
+    TestSupport::CChangeCounter sourceListener;
     source.GetValueChangedEvent().AddListener(&sourceListener);
     {
         CSkinModel model(nullptr, nullptr, nullptr);

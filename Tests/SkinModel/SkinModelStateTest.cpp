@@ -3,13 +3,13 @@
 #include "DataModel/CaptureCurve.h"
 #include "DataModel/CaptureString.h"
 #include "DataModel/CaptureSurface.h"
-#include "DataModel/ChangeCounter.h"
 #include "Math/Constant.h"
 #include "Math/FunctionClassesRegistration.h"
 #include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/support/FakeModelObjects.h"
 #include "SkinModel/support/ModelTestSupport.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +131,8 @@ TEST_F(SkinModelStateTest, CountsAreSetBeforeAnyValue)
 {
     std::vector<std::string> order;
     Testing::CJournal& journal = order;
-    DataModel::Testing::CChangeCounter countSet([&] { journal.push_back("count"); });
-    DataModel::Testing::CChangeCounter valueSet([&] { journal.push_back("value"); });
+    TestSupport::CChangeCounter countSet([&] { journal.push_back("count"); });
+    TestSupport::CChangeCounter valueSet([&] { journal.push_back("value"); });
     m_Collection.GetCountChangedEventProvider().AddListener(&countSet);
     m_Gain.GetValueChangedEvent().AddListener(&valueSet);
     CSkinModel::CState state;

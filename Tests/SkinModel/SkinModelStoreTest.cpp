@@ -1,11 +1,11 @@
 #include "DataModel/CaptureCurve.h"
 #include "DataModel/CaptureString.h"
 #include "DataModel/CaptureSurface.h"
-#include "DataModel/ChangeCounter.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/SkinModel.h"
 #include "SkinModel/support/FakeModelObjects.h"
 #include "SkinModel/support/ModelTestSupport.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ using DataModel::Objects::CCaptureCurve;
 using DataModel::Objects::CCaptureParam;
 using DataModel::Objects::CCaptureString;
 using DataModel::Objects::CCaptureSurface;
-using DataModel::Testing::CChangeCounter;
 using Testing::CFakeCollection;
 using Testing::CFakeLink;
 using Testing::CFakeParamProxy;
@@ -30,6 +29,7 @@ using Testing::CFakeParamWrapper;
 using Testing::CJournal;
 using Testing::CTrackedParam;
 using Testing::Messages;
+using TestSupport::CChangeCounter;
 
 std::set<std::string> Ids(ISkinDynamicObjectsDictionary& dictionary)
 {

@@ -1,9 +1,9 @@
 #include "DataModel/CaptureCurve.h"
 #include "DataModel/CaptureSurface.h"
-#include "DataModel/ChangeCounter.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/SkinModel.h"
 #include "SkinModel/support/ModelTestSupport.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 using DataModel::Objects::CCaptureCurve;
 using DataModel::Objects::CCaptureParam;
 using DataModel::Objects::CCaptureSurface;
-using DataModel::Testing::CChangeCounter;
+using TestSupport::CChangeCounter;
 
 class SkinModelSubObjectsTest : public ::testing::Test
 {

@@ -1,13 +1,13 @@
 #include "Core/MemMessageLog.h"
 #include "Core/XmlDataObject.h"
 #include "DataModel/CaptureParam.h"
-#include "DataModel/ChangeCounter.h"
 #include "Math/FormulaBuilders.h"
 #include "Math/FunctionClassesRegistration.h"
 #include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/FormulaConnections.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/SkinModelState.h"
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 

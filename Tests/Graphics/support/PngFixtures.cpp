@@ -30,27 +30,27 @@ public:
     png_longjmp(png, 1);
 }
 
-bool Write(const std::string& path, const CPngSpec& spec)
+bool Write(const std::string& path, const CPngSpec& fixture)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
     png_infop info = png_create_info_struct(png);
-    const std::size_t rowBytes = spec.pixels.size() / std::size_t(spec.height);
+    const std::size_t rowBytes = fixture.pixels.size() / std::size_t(fixture.height);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(const_cast<unsigned char*>(spec.pixels.data()) + std::size_t(y) * rowBytes);
+    for (int y = 0; y < fixture.height; ++y)
+        rows.push_back(const_cast<unsigned char*>(fixture.pixels.data()) + std::size_t(y) * rowBytes);
     volatile bool ok = false;  // set after setjmp
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_compression_level(png, 9);
-        png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
-                     spec.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        if (!spec.palette.empty())
-            png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-        if (!spec.transparency.empty())
-            png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+        png_set_IHDR(png, info, png_uint_32(fixture.width), png_uint_32(fixture.height), fixture.bitDepth,
+                     fixture.colorType, fixture.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (!fixture.palette.empty())
+            png_set_PLTE(png, info, fixture.palette.data(), int(fixture.palette.size()));
+        if (!fixture.transparency.empty())
+            png_set_tRNS(png, info, fixture.transparency.data(), int(fixture.transparency.size()), nullptr);
         png_write_info(png, info);
         png_write_image(png, rows.data());
         png_write_end(png, nullptr);
@@ -76,11 +76,11 @@ bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 
 CPngSpec Gradient(int width, int height, int interlace)
 {
-    CPngSpec spec{width, height, PNG_COLOR_TYPE_RGB, 8, interlace, {}, {}, {}};
+    CPngSpec fixture{width, height, PNG_COLOR_TYPE_RGB, 8, interlace, {}, {}, {}};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            spec.pixels.insert(spec.pixels.end(), {(unsigned char)(x * 20), (unsigned char)(y * 20), 77});
-    return spec;
+            fixture.pixels.insert(fixture.pixels.end(), {(unsigned char)(x * 20), (unsigned char)(y * 20), 77});
+    return fixture;
 }
 
 // A valid signature and header chunk of the given size, then nothing.

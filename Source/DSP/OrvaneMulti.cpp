@@ -219,7 +219,7 @@ void COrvaneMulti::OnSampleRateChanged(bool&)
     m_Analyzer2.Reserve(size, overlap, bins);
 }
 
-int COrvaneMulti::GetTailLength() const
+int COrvaneMulti::GetTailLength() const noexcept
 {
     const float fall = std::fabs(m_Analyzer1.GetFloor());
     const double release = static_cast<double>(m_Analyzer1.GetReleaseTime() * fall * 0.05f);

@@ -38,8 +38,6 @@ class IConstValueVector : public virtual IConstCount
 {
 public:
     virtual T GetAt(int index) const = 0;
-    // The same as GetAt, under the name some callers use.
-    T GetValue(int index) const { return GetAt(index); }
 };
 
 template <class T>
@@ -47,8 +45,6 @@ class IValueVector : public IConstValueVector<T>
 {
 public:
     virtual void SetAt(int index, T value) = 0;
-    // The same as SetAt, under the name some callers use.
-    void SetValue(int index, T value) { SetAt(index, value); }
 };
 
 }  // namespace Zephal::Containers

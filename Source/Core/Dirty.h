@@ -9,9 +9,6 @@ public:
     virtual bool IsDirty() const = 0;
     virtual void ClearDirty() = 0;
     virtual ~IDirty() = default;
-
-    // ClearDirty under its other name.
-    void Clear() { ClearDirty(); }
 };
 
 class CDirty : public IDirty

@@ -36,8 +36,11 @@ public:
     virtual void RemoveListener(ICommand* listener) = 0;
     virtual ~IEventProvider() = default;
 
-    // The by-reference removal under its other name.
-    void RemoveListener(ICommand*& listener, bool deleteIt) { RemoveListenerRef(listener, deleteIt); }
+    // The name the plug-in window uses; our own code calls RemoveListenerRef.
+    [[deprecated("use RemoveListenerRef")]] void RemoveListener(ICommand*& listener, bool deleteIt)
+    {
+        RemoveListenerRef(listener, deleteIt);
+    }
 };
 
 template <class A>
@@ -51,8 +54,6 @@ public:
     virtual void RemoveListenerRef(Listener*& listener, bool deleteIt) = 0;
     virtual void RemoveListener(Listener* listener) = 0;
     virtual ~TIArgEventProvider() = default;
-
-    void RemoveListener(Listener*& listener, bool deleteIt) { RemoveListenerRef(listener, deleteIt); }
 };
 
 namespace Detail {

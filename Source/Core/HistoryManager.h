@@ -28,9 +28,15 @@ public:
     virtual Core::IEventProvider& GetCanUndoChangedEvent() = 0;
     virtual ~IHistoryManager() = default;
 
-    // The events under the names the plug-in window uses.
-    Core::IEventProvider& GetRedoStateEvent() { return GetCanRedoChangedEvent(); }
-    Core::IEventProvider& GetUndoStateEvent() { return GetCanUndoChangedEvent(); }
+    // The names the plug-in window uses; our own code calls the two above.
+    [[deprecated("use GetCanRedoChangedEvent")]] Core::IEventProvider& GetRedoStateEvent()
+    {
+        return GetCanRedoChangedEvent();
+    }
+    [[deprecated("use GetCanUndoChangedEvent")]] Core::IEventProvider& GetUndoStateEvent()
+    {
+        return GetCanUndoChangedEvent();
+    }
 };
 
 // A bounded list of snapshots of one serializable object; each snapshot shares the values that
@@ -57,7 +63,6 @@ public:
     // The largest number of snapshots kept (any negative value: no limit); applied at the next
     // StoreState.
     void SetMaxStates(int maximum) { m_Maximum = maximum; }
-    void SetMaxCount(int maximum) { SetMaxStates(maximum); }
     int GetCount() const { return m_Count; }
 
 private:

@@ -55,7 +55,6 @@ public:
         lock.Unlock();
         return instance;
     }
-    T* Get() const { return GetInstance(); }
 
     // The number of users that hold the shared instance.
     static int GetUserCount()

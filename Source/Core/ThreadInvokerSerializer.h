@@ -37,8 +37,8 @@ public:
 
     // Deletes every queued command that the serializer owns, without running any.
     void ClearQueue();
-    // DiscardPending is ClearQueue under its other name.
-    void DiscardPending() { ClearQueue(); }
+    // The name the skin window uses; our own code calls ClearQueue.
+    [[deprecated("use ClearQueue")]] void DiscardPending() { ClearQueue(); }
 
     // Runs the queued commands in posting order (the provider's tick).
     void Flush();

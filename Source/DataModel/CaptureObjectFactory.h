@@ -58,9 +58,9 @@ public:
     virtual const Info& GetInfo() = 0;
     virtual const Info& GetInfo() const = 0;
 
-    // Get under its other names.
-    Copy GetValue() const { return Get(); }
-    Copy CreateValue() const { return Get(); }
+    // The names the layers above use; our own code calls Get.
+    [[deprecated("use Get")]] Copy GetValue() const { return Get(); }
+    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
 };
 
 }  // namespace Zephal::DataModel

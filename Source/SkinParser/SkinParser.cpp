@@ -460,7 +460,7 @@ bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, 
                      .c_str());
             return false;
         }
-        Containers::SubstituteMarkedNamesInAttributes(m_Variables, attributes, '$');
+        Containers::ExpandAttributeVariables(m_Variables, attributes, '$');
         m_Definitions.Define(name, attributes);
         return true;
     }
@@ -487,7 +487,7 @@ bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, 
         DispatchStart(base.c_str(), attributes, chainLength + 1, open);
         return true;
     }
-    Containers::SubstituteMarkedNamesInAttributes(m_Variables, attributes, '$');
+    Containers::ExpandAttributeVariables(m_Variables, attributes, '$');
     bool result = true;
     if (IParsedTemplate* found = m_TemplateRecorder.GetTemplatesMap().Find(name)) {
         open.m_Kind = EOpenKind::Instance;

@@ -36,7 +36,7 @@ public:
         ++updateCount;
         lastValueCount = values.GetCount();
         if (values.GetCount() > 0)
-            gain = values.GetValue(0);
+            gain = values.GetAt(0);
     }
 
     float gain = 1.0f;

@@ -6,6 +6,7 @@ namespace Zephal::Containers {
 class IConstCount
 {
 public:
+    // Any thread that owns the container, the audio thread included; no lock, no allocation.
     virtual int GetCount() const = 0;
     virtual ~IConstCount() = default;
 };
@@ -37,6 +38,7 @@ template <class T>
 class IConstValueVector : public virtual IConstCount
 {
 public:
+    // The owner's thread, the audio thread included (a filter's outputs); no lock, no allocation.
     virtual T GetAt(int index) const = 0;
 };
 
@@ -44,6 +46,7 @@ template <class T>
 class IValueVector : public IConstValueVector<T>
 {
 public:
+    // The owner's thread, the audio thread included for numbers; a text vector allocates its copy.
     virtual void SetAt(int index, T value) = 0;
 };
 

@@ -9,7 +9,6 @@ namespace {
 
 using Zephal::CoreUtilities::Base64Decode;
 using Zephal::CoreUtilities::Base64Encode;
-using Zephal::CoreUtilities::DecodeBase64;
 
 struct Vector
 {

@@ -1,5 +1,6 @@
 #include "DSP/FFTKernels.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -292,11 +293,14 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables)
     }
     for (; size > kCacheBlock; size /= 4)
         Radix4Pass<Positive>(x, count, size, tables);
-    for (int block = 0; block < count; block += size) {
-        double* b = x + 2 * block;
+    // The rest depth-first by groups of the cache's size, each pass over all the blocks of a group so
+    // that its twiddles are derived once per group.
+    const int group = std::min(count, kCacheBlock);
+    for (int start = 0; start < count; start += group) {
+        double* g = x + 2 * start;
         for (int s = size; s >= 64; s /= 4)
-            Radix4Pass<Positive>(b, size, s, tables);
-        Leaves16<Positive>(size, b, tables);
+            Radix4Pass<Positive>(g, group, s, tables);
+        Leaves16<Positive>(group, g, tables);
     }
 }
 
@@ -358,12 +362,27 @@ void BitReverseSmall(int count, CValue* values, int bits)
     }
 }
 
+// Exchanges the values of a tile (rows at rows[v]) with those of its partner: value u of row v with
+// value rev2(v) of partner row rev2(u). A tile that is its own partner exchanges each pair once.
+template <bool Diagonal>
+inline void SwapTiles(CValue* const* rows, CValue* const* partnerRows)
+{
+    static constexpr int kReverse2[4] = {0, 2, 1, 3};
+    for (int v = 0; v < 4; ++v) {
+        for (int u = 0; u < 4; ++u) {
+            CValue* here = rows[v] + u;
+            CValue* there = partnerRows[kReverse2[u]] + kReverse2[v];
+            if (!Diagonal || here < there)
+                std::swap(*here, *there);
+        }
+    }
+}
+
 // Tiles of 4 x 4 values: four consecutive values in each of four rows a quarter of the rows apart.
 // Such a tile maps onto another tile of the same shape, so each pass over a pair of tiles moves whole
 // cache lines instead of one value per line.
 void BitReverseByTiles(CValue* values, const CTables& tables, int low, int high)
 {
-    static constexpr int kReverse2[4] = {0, 2, 1, 3};
     const int quarter = 1 << (low - 2);
     const int shift = tables.bitReversalBits - (low - 2);
     const int middleCount = 1 << (high - low);
@@ -375,17 +394,16 @@ void BitReverseByTiles(CValue* values, const CTables& tables, int low, int high)
                 const int partnerH0 = tables.bitReversal[t] >> shift;
                 if (partnerH0 < h0 || (partnerH0 == h0 && partnerT < t))
                     continue;  // done from the partner tile
-                const bool diagonal = partnerH0 == h0 && partnerT == t;
+                CValue* rows[4];
+                CValue* partnerRows[4];
                 for (int v = 0; v < 4; ++v) {
-                    CValue* row = values + (((h0 + v * quarter) << high) | middle | (4 * t));
-                    const int column = middle | (4 * partnerT + kReverse2[v]);
-                    for (int u = 0; u < 4; ++u) {
-                        const int r = ((partnerH0 + kReverse2[u] * quarter) << high) | column;
-                        CValue* here = row + u;
-                        if (!diagonal || here < values + r)
-                            std::swap(*here, values[r]);
-                    }
+                    rows[v] = values + (((h0 + v * quarter) << high) | middle | (4 * t));
+                    partnerRows[v] = values + (((partnerH0 + v * quarter) << high) | middle | (4 * partnerT));
                 }
+                if (partnerH0 == h0 && partnerT == t)
+                    SwapTiles<true>(rows, partnerRows);
+                else
+                    SwapTiles<false>(rows, partnerRows);
             }
         }
     }

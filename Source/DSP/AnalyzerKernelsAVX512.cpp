@@ -124,19 +124,19 @@ void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& set
     const __m256 weight = _mm256_set1_ps(settings.weight);
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m512d twenty = _mm512_set1_pd(20.0);
-    const __m512d one = _mm512_set1_pd(1.0);
+    const float* slopeFactors = settings.slopeFactors;  // read once: the stores below might alias it
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256 p = _mm256_mul_ps(_mm256_loadu_ps(power + i), offsetGain);
-        if (settings.slopeFactors != nullptr)
-            p = _mm256_mul_ps(p, _mm256_loadu_ps(settings.slopeFactors + i));
+        if (slopeFactors != nullptr)
+            p = _mm256_mul_ps(p, _mm256_loadu_ps(slopeFactors + i));
         p = _mm256_min_ps(largest, p);
         const __m256 shown =
             _mm256_and_ps(_mm256_cmp_ps(p, threshold, _CMP_GE_OQ), _mm256_cmp_ps(p, _mm256_setzero_ps(), _CMP_GT_OQ));
-        // Bins that show the floor take the logarithm of 1 instead of theirs, which may be 0 or NaN.
-        const __mmask8 shownMask = static_cast<__mmask8>(_mm256_movemask_ps(shown));
-        const __m512d argument = _mm512_mask_blend_pd(shownMask, one, _mm512_cvtps_pd(p));
-        const __m256 decibels = _mm512_cvtpd_ps(_mm512_mul_pd(twenty, Log10x8(argument)));
+        // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
+        // a meaningless value, without a trap): that is blended out below. Blending the argument
+        // instead would put the comparisons on the logarithm's critical path.
+        const __m256 decibels = _mm512_cvtpd_ps(_mm512_mul_pd(twenty, Log10x8(_mm512_cvtps_pd(p))));
         const __m256 level = _mm256_blendv_ps(floor, _mm256_mul_ps(half, decibels), shown);
         _mm256_storeu_ps(peak + i, _mm256_max_ps(level, _mm256_sub_ps(_mm256_loadu_ps(peak + i), decay)));
         const __m256 mean = _mm256_add_ps(_mm256_mul_ps(averaged, _mm256_loadu_ps(average + i)), level);

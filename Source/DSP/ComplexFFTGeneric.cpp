@@ -352,14 +352,39 @@ constexpr auto kReversedBytes = [] {
     return table;
 }();
 
-// For small counts (up to 256 values): each index against its reversal, read from the byte table.
-void BitReverseSmall(int count, CValue* values, int bits)
+// The pairs of indices that the reversal of a few bits (at most seven) exchanges, each pair once: the
+// run for bits bits lies between start[bits] and start[bits + 1].
+struct CSwapPairs
 {
-    for (int i = 1; i + 1 < count; ++i) {
-        const int reversed = kReversedBytes[i] >> (8 - bits);
-        if (reversed > i)
-            std::swap(values[i], values[reversed]);
+    std::array<unsigned char, 256> pairs;  // first, second, first, second, ...
+    std::array<int, 9> start;
+};
+
+constexpr CSwapPairs kSwapPairs = [] {
+    CSwapPairs table{};
+    int count = 0;
+    for (int bits = 0; bits <= 7; ++bits) {
+        table.start[bits] = count;
+        for (int i = 0; i < (1 << bits); ++i) {
+            const int reversed = kReversedBytes[i] >> (8 - bits);
+            if (reversed > i) {
+                table.pairs[2 * count] = static_cast<unsigned char>(i);
+                table.pairs[2 * count + 1] = static_cast<unsigned char>(reversed);
+                ++count;
+            }
+        }
     }
+    table.start[8] = count;
+    return table;
+}();
+
+// For small counts (up to 128 values): the pairs read from the table, without a branch per index.
+void BitReverseSmall(CValue* values, int bits)
+{
+    const unsigned char* pair = kSwapPairs.pairs.data() + 2 * kSwapPairs.start[bits];
+    const unsigned char* end = kSwapPairs.pairs.data() + 2 * kSwapPairs.start[bits + 1];
+    for (; pair != end; pair += 2)
+        std::swap(values[pair[0]], values[pair[1]]);
 }
 
 // Exchanges the values of a tile (rows at rows[v]) with those of its partner: value u of row v with
@@ -424,7 +449,7 @@ void BitReversePermute(int count, double* x, const CTables& tables)
     if (low >= 4)
         BitReverseByTiles(values, tables, low, high);
     else
-        BitReverseSmall(count, values, bits);
+        BitReverseSmall(values, bits);
 }
 
 void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct)

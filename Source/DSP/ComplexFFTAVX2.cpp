@@ -6,8 +6,8 @@
 
 // The same decimation-in-frequency scheme as the generic kernel, two complex values per register:
 // an optional radix-2 pass, radix-4 passes (breadth-first while blocks exceed the first-level
-// cache, then block by block), a last in-register radix-4 pass on each group of four values and
-// the bit-reversal permutation.
+// cache, then by cache-sized groups), and the last two radix-4 passes in registers on each block of
+// sixteen values, which also undo the bit-reversed order (or the permutation after them does).
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {

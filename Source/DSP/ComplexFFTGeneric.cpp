@@ -10,12 +10,11 @@
 #endif
 
 // Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd; from 128 values on
-// it shares one sweep with the first radix-4 pass), then radix-4
-// passes down to blocks of sixteen, breadth-first while the blocks exceed the first-level cache and
-// by cache-sized groups below, and a last pair of radix-4 passes on each block of sixteen; this leaves
-// the spectrum in bit-reversed order, which that last pair undoes as it stores (small and very large
-// counts take a separate permutation). Each pass derives the twiddles of one butterfly position once
-// and applies them to every block.
+// it shares one sweep with the first radix-4 pass), then radix-4 passes down to blocks of sixteen,
+// breadth-first while the blocks exceed the first-level cache and by cache-sized groups below, and a
+// last pair of radix-4 passes on each block of sixteen; this leaves the spectrum in bit-reversed order,
+// which that last pair undoes as it stores (small and very large counts take a separate permutation).
+// Each pass derives the twiddles of one butterfly position once and applies them to every block.
 //
 // A complex value is one SSE2 register on x86 (every x86-64 processor has SSE2), two doubles elsewhere;
 // the passes are written once over either form.

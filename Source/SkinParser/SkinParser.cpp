@@ -310,13 +310,14 @@ bool CSkinParser::ReadFile(const char* path)
         LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
         return false;
     }
-    // The include chain holds this file already: its length gives the include level.
-    const size_t level = m_IncludeChain.empty() ? 0 : m_IncludeChain.size() - 1;
+    // Readings nest (includes, or a handler parsing again): each takes the next reader.
+    const size_t slot = m_ReadersInUse++;
     try {
         Xerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(), "skin");
         // The content outlives the parse: the reader need not copy it.
         source.setCopyBufToStream(false);
-        ReaderForDepth(level)->parse(source);
+        ReaderAt(slot)->parse(source);
+        --m_ReadersInUse;
         return m_Success;
     } catch (const Xerces::OutOfMemoryException&) {
         LogMessage(IMessageLog::kError, "Out of memory");
@@ -326,16 +327,17 @@ bool CSkinParser::ReadFile(const char* path)
         LogMessage(IMessageLog::kError, "Internal error");
     }
     // A reader left by an exception is not trusted again.
-    if (level < m_Readers.size())
-        m_Readers[level].reset();
+    --m_ReadersInUse;
+    if (slot < m_Readers.size())
+        m_Readers[slot].reset();
     return false;
 }
 
-Xerces::SAX2XMLReader* CSkinParser::ReaderForDepth(size_t depth)
+Xerces::SAX2XMLReader* CSkinParser::ReaderAt(size_t slot)
 {
-    if (m_Readers.size() <= depth)
-        m_Readers.resize(depth + 1);
-    std::unique_ptr<Xerces::SAX2XMLReader>& reader = m_Readers[depth];
+    if (m_Readers.size() <= slot)
+        m_Readers.resize(slot + 1);
+    std::unique_ptr<Xerces::SAX2XMLReader>& reader = m_Readers[slot];
     if (reader == nullptr) {
         // Skins are untrusted: no external DTD or entity is ever loaded, and entity expansion is bounded.
         m_Security.setEntityExpansionLimit(kEntityExpansionLimit);

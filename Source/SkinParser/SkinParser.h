@@ -175,7 +175,7 @@ private:
     void LogXmlMessage(int type, const char* prefix, const XERCES_CPP_NAMESPACE::SAXParseException& exception);
     int GetCurrentLine() const;
 
-    XERCES_CPP_NAMESPACE::SAX2XMLReader* ReaderForDepth(size_t depth);
+    XERCES_CPP_NAMESPACE::SAX2XMLReader* ReaderAt(size_t slot);
     bool IsStackExhausted() const;
     // StartElement on a set the dispatch may change.
     bool StartOwnedElement(const char* name, CElementAttributes& attributes);
@@ -214,8 +214,10 @@ private:
     // Held for the parser's life, so that parses do not initialise the XML library again and again.
     CXercesUse m_Xerces;
     XERCES_CPP_NAMESPACE::SecurityManager m_Security;
-    // One reader per include level, kept from parse to parse.
+    // One reader per level of nested readings, kept from parse to parse; the first m_ReadersInUse are
+    // reading.
     std::vector<std::unique_ptr<XERCES_CPP_NAMESPACE::SAX2XMLReader>> m_Readers;
+    size_t m_ReadersInUse = 0;
     // One record per nested dispatch (replays and includes nest); the first m_RecordsInUse are taken.
     std::vector<std::unique_ptr<CElementRecord>> m_Records;
     size_t m_RecordsInUse = 0;

@@ -58,23 +58,29 @@ TEST(ElementAttributesTest, SubstitutionMatchesTheSharedExpansion)
 
 // Short lists are searched in place, long ones through an index: both must find, replace and
 // forget the same entries, also after removals and when the storage is reused.
+std::string NameOf(int index)
+{
+    std::string name = "n";
+    return name.append(std::to_string(index));
+}
+
 TEST(ElementAttributesTest, LookupsHoldForShortAndLongListsAcrossRemovalsAndReuse)
 {
     CElementAttributes attributes;
     for (const int count : {3, 40, 5, 200}) {
         attributes.Clear();
         for (int i = 0; i < count; ++i)
-            attributes.SetValue(("n" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+            attributes.SetValue(NameOf(i).c_str(), std::to_string(i).c_str());
         attributes.SetValue("n1", "replaced");
         attributes.Remove("n0");
         attributes.Remove("absent");
-        attributes.SetValue(("n" + std::to_string(count)).c_str(), "added");
+        attributes.SetValue(NameOf(count).c_str(), "added");
         ASSERT_EQ(attributes.GetCount(), count) << count;
         EXPECT_EQ(attributes.GetValue("n0"), nullptr) << count;
         EXPECT_STREQ(attributes.GetValue("n1"), "replaced") << count;
         for (int i = 2; i < count; ++i)
-            ASSERT_STREQ(attributes.GetValue(("n" + std::to_string(i)).c_str()), std::to_string(i).c_str()) << count;
-        EXPECT_STREQ(attributes.GetValue(("n" + std::to_string(count)).c_str()), "added") << count;
+            ASSERT_STREQ(attributes.GetValue(NameOf(i).c_str()), std::to_string(i).c_str()) << count;
+        EXPECT_STREQ(attributes.GetValue(NameOf(count).c_str()), "added") << count;
         EXPECT_EQ(attributes.GetValue(nullptr), nullptr);
     }
     attributes.Clear();
@@ -111,9 +117,9 @@ TEST(XercesTextTest, TextsBecomeUtf8AndLoneSurrogatesTheReplacementCharacter)
         {u"plain ascii", "plain ascii"},
         {u"caf\u00e9 \u20ac", "caf\xc3\xa9 \xe2\x82\xac"},
         {u"\U0001F600x", "\xf0\x9f\x98\x80x"},
-        {std::u16string(1, u'\xd800') + u"a", "\xef\xbf\xbd"
-                                              "a"},
-        {u"a" + std::u16string(1, u'\xdc00'), "a\xef\xbf\xbd"},
+        {std::u16string(1, u'\xd800').append(u"a"), "\xef\xbf\xbd"
+                                                    "a"},
+        {std::u16string(u"a").append(1, u'\xdc00'), "a\xef\xbf\xbd"},
         {std::u16string(300, u'z') + u"\u00e9", std::string(300, 'z') + "\xc3\xa9"},
     };
     for (const CTranscodingCase& test : cases) {

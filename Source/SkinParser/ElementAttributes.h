@@ -22,6 +22,7 @@ public:
     CElementAttributes& operator=(const CElementAttributes&) = delete;
     ~CElementAttributes() override = default;
 
+    // The returned text stays valid until the set is next changed (any entry).
     const char* GetValue(const char* name) const override;
     Containers::IConstValueIterator<const char*>* GetNamesIterator() const override;
     Containers::IConstValueIterator<const char*>* GetValuesIterator() const override;

@@ -115,19 +115,18 @@ void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& setti
     const __m128 weight = _mm_set1_ps(settings.weight);
     const __m128 half = _mm_set1_ps(0.5f);
     const __m256d twenty = _mm256_set1_pd(20.0);
-    const __m256d one = _mm256_set1_pd(1.0);
+    const float* slopeFactors = settings.slopeFactors;  // read once: the stores below might alias it
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128 p = _mm_mul_ps(_mm_loadu_ps(power + i), offsetGain);
-        if (settings.slopeFactors != nullptr)
-            p = _mm_mul_ps(p, _mm_loadu_ps(settings.slopeFactors + i));
+        if (slopeFactors != nullptr)
+            p = _mm_mul_ps(p, _mm_loadu_ps(slopeFactors + i));
         p = _mm_min_ps(largest, p);
         const __m128 shown =
             _mm_and_ps(_mm_cmp_ps(p, threshold, _CMP_GE_OQ), _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_GT_OQ));
-        // Bins that show the floor take the logarithm of 1 instead of theirs, which may be 0 or NaN.
-        const __m256d shownWide = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(shown)));
-        const __m256d argument = _mm256_blendv_pd(one, _mm256_cvtps_pd(p), shownWide);
-        const __m128 decibels = _mm256_cvtpd_ps(_mm256_mul_pd(twenty, Log10x4(argument)));
+        // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
+        // a meaningless value, without a trap): that is blended out below, off the critical path.
+        const __m128 decibels = _mm256_cvtpd_ps(_mm256_mul_pd(twenty, Log10x4(_mm256_cvtps_pd(p))));
         const __m128 level = _mm_blendv_ps(floor, _mm_mul_ps(half, decibels), shown);
         _mm_storeu_ps(peak + i, _mm_max_ps(level, _mm_sub_ps(_mm_loadu_ps(peak + i), decay)));
         const __m128 mean = _mm_add_ps(_mm_mul_ps(averaged, _mm_loadu_ps(average + i)), level);

@@ -1,8 +1,7 @@
 // The analyser's loops eight bins at a time. Built with -mavx512f (and without contraction into fused
 // multiply-adds) and called only when the processor has AVX-512: include nothing here that
 // instantiates inline code shared with other translation units. Every operation mirrors the portable
-// form one for one, so all forms give the same bits; the leftover bins of a range go through the AVX2
-// form.
+// form one for one, so all forms give the same bits; the leftover bins of a range take one masked step.
 #include "DSP/AnalyzerKernels.h"
 
 #include "DSP/AnalyzerKernelsMath.h"
@@ -28,7 +27,8 @@ __m512d Log10x8(__m512d x)
     const __m512i bits = _mm512_castpd_si512(x);
     const __m512i shifted =
         _mm512_add_epi64(_mm512_sub_epi64(bits, _mm512_set1_epi64(kSqrtHalfBits)), _mm512_set1_epi64(kExponentBias));
-    const __m512i field = _mm512_srli_epi64(shifted, 52);
+    // (The all-lanes mask form: GCC 12 warns that the plain one reads an undefined register.)
+    const __m512i field = _mm512_maskz_srli_epi64(0xFF, shifted, 52);
     const __m512d k = _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(field, _mm512_set1_epi64(kTwoTo52Bits))),
                                     _mm512_set1_pd(kTwoTo52PlusBias));
     const __m512i mantissa = _mm512_and_si512(shifted, _mm512_set1_epi64(kMantissaMask));
@@ -70,18 +70,45 @@ __m256 FlushToZero(__m256 x)
 
 }  // namespace
 
+namespace {
+
+// The lanes of a range's last, partial step: its first count lanes (0 < count < 8).
+__mmask8 FirstLanes(int count)
+{
+    return static_cast<__mmask8>((1u << count) - 1);
+}
+
+// Up to eight floats, the lanes outside the mask read as 0.
+__m256 LoadFloats(__mmask8 lanes, const float* p)
+{
+    return _mm512_castps512_ps256(_mm512_maskz_loadu_ps(lanes, p));
+}
+
+void StoreFloats(__mmask8 lanes, float* p, __m256 x)
+{
+    _mm512_mask_storeu_ps(p, lanes, _mm512_castps256_ps512(x));
+}
+
+}  // namespace
+
+// Each loop runs its full steps unmasked and its last, partial step with masked loads and stores: the
+// same operations on every lane, so the same bits as the narrower forms.
 void WindowSamplesAVX512(const float* x, const double* window, double* out, int count)
 {
     const __m256 largest = _mm256_set1_ps(FLT_MAX);
-    int j = 0;
-    for (; j + 8 <= count; j += 8) {
-        const __m256 samples = _mm256_loadu_ps(x + j);
+    const auto windowed = [&](__m256 samples, __m512d coefficients) {
         // Not finite (NaN or infinite): 0.
         const __m256 finite = _mm256_cmp_ps(Absolute(samples), largest, _CMP_LE_OQ);
-        const __m512d wide = _mm512_cvtps_pd(_mm256_and_ps(samples, finite));
-        _mm512_storeu_pd(out + j, _mm512_mul_pd(wide, _mm512_loadu_pd(window + j)));
+        return _mm512_mul_pd(_mm512_cvtps_pd(_mm256_and_ps(samples, finite)), coefficients);
+    };
+    int j = 0;
+    for (; j + 8 <= count; j += 8)
+        _mm512_storeu_pd(out + j, windowed(_mm256_loadu_ps(x + j), _mm512_loadu_pd(window + j)));
+    if (j < count) {
+        const __mmask8 lanes = FirstLanes(count - j);
+        const __m512d coefficients = _mm512_maskz_loadu_pd(lanes, window + j);
+        _mm512_mask_storeu_pd(out + j, lanes, windowed(LoadFloats(lanes, x + j), coefficients));
     }
-    WindowSamplesAVX2(x + j, window + j, out + j, count - j);
 }
 
 void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
@@ -92,24 +119,32 @@ void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& s
     const __m512d release = _mm512_set1_pd(smoothing.release);
     const __m512i realParts = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i imaginaryParts = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
-    int i = first;
-    for (; i + 8 <= end; i += 8) {
-        const __m512d x0 = _mm512_loadu_pd(a + 2 * i);
-        const __m512d x1 = _mm512_loadu_pd(a + 2 * i + 8);
+    // Eight bins from their values (x0: the first four, x1: the next four) and their old powers.
+    const auto smoothed = [&](__m512d x0, __m512d x1, __m256 old) {
         const __m512d re = _mm512_permutex2var_pd(x0, realParts, x1);
         const __m512d im = _mm512_permutex2var_pd(x0, imaginaryParts, x1);
         const __m512d sum = _mm512_add_pd(_mm512_mul_pd(re, re), _mm512_mul_pd(im, im));
         const __m512d squared = _mm512_min_pd(largest, sum);
         const __m512d single = _mm512_cvtps_pd(_mm512_cvtpd_ps(squared));
         const __m512d p = _mm512_min_pd(largest, _mm512_mul_pd(scale, single));
-        const __m512d previous = _mm512_cvtps_pd(_mm256_loadu_ps(power + i));
+        const __m512d previous = _mm512_cvtps_pd(old);
         const __mmask8 falling = _mm512_cmp_pd_mask(previous, p, _CMP_GT_OQ);
         const __m512d coefficient = _mm512_mask_blend_pd(falling, attack, release);
-        const __m256 smoothed =
-            _mm512_cvtpd_ps(_mm512_add_pd(p, _mm512_mul_pd(_mm512_sub_pd(previous, p), coefficient)));
-        _mm256_storeu_ps(power + i, FlushToZero(smoothed));
+        return FlushToZero(_mm512_cvtpd_ps(_mm512_add_pd(p, _mm512_mul_pd(_mm512_sub_pd(previous, p), coefficient))));
+    };
+    int i = first;
+    for (; i + 8 <= end; i += 8) {
+        const __m512d x0 = _mm512_loadu_pd(a + 2 * i);
+        const __m512d x1 = _mm512_loadu_pd(a + 2 * i + 8);
+        _mm256_storeu_ps(power + i, smoothed(x0, x1, _mm256_loadu_ps(power + i)));
     }
-    SmoothPowersAVX2(a, i, end, smoothing, power);
+    if (i < end) {
+        const int left = end - i;
+        const __mmask8 lanes = FirstLanes(left);
+        const __m512d x0 = _mm512_maskz_loadu_pd(left >= 4 ? 0xFF : FirstLanes(2 * left), a + 2 * i);
+        const __m512d x1 = _mm512_maskz_loadu_pd(left > 4 ? FirstLanes(2 * left - 8) : 0, a + 2 * i + 8);
+        StoreFloats(lanes, power + i, smoothed(x0, x1, LoadFloats(lanes, power + i)));
+    }
 }
 
 void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
@@ -124,29 +159,42 @@ void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& set
     const __m256 weight = _mm256_set1_ps(settings.weight);
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m512d twenty = _mm512_set1_pd(20.0);
-    const __m512d one = _mm512_set1_pd(1.0);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256 p = _mm256_mul_ps(_mm256_loadu_ps(power + i), offsetGain);
-        if (settings.slopeFactors != nullptr)
-            p = _mm256_mul_ps(p, _mm256_loadu_ps(settings.slopeFactors + i));
+    const float* slopeFactors = settings.slopeFactors;  // read once: the stores below might alias it
+    // The level of eight bins from their powers p (offset gain and slope applied).
+    const auto level = [&](__m256 p) {
         p = _mm256_min_ps(largest, p);
         const __m256 shown =
             _mm256_and_ps(_mm256_cmp_ps(p, threshold, _CMP_GE_OQ), _mm256_cmp_ps(p, _mm256_setzero_ps(), _CMP_GT_OQ));
-        // Bins that show the floor take the logarithm of 1 instead of theirs, which may be 0 or NaN.
-        const __mmask8 shownMask = static_cast<__mmask8>(_mm256_movemask_ps(shown));
-        const __m512d argument = _mm512_mask_blend_pd(shownMask, one, _mm512_cvtps_pd(p));
-        const __m256 decibels = _mm512_cvtpd_ps(_mm512_mul_pd(twenty, Log10x8(argument)));
-        const __m256 level = _mm256_blendv_ps(floor, _mm256_mul_ps(half, decibels), shown);
-        _mm256_storeu_ps(peak + i, _mm256_max_ps(level, _mm256_sub_ps(_mm256_loadu_ps(peak + i), decay)));
-        const __m256 mean = _mm256_add_ps(_mm256_mul_ps(averaged, _mm256_loadu_ps(average + i)), level);
-        _mm256_storeu_ps(average + i, _mm256_mul_ps(mean, weight));
-        _mm256_storeu_ps(instant + i, level);
+        // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
+        // a meaningless value, without a trap): that is blended out below. Blending the argument
+        // instead would put the comparisons on the logarithm's critical path.
+        const __m256 decibels = _mm512_cvtpd_ps(_mm512_mul_pd(twenty, Log10x8(_mm512_cvtps_pd(p))));
+        return _mm256_blendv_ps(floor, _mm256_mul_ps(half, decibels), shown);
+    };
+    const auto peakOf = [&](__m256 levels, __m256 old) { return _mm256_max_ps(levels, _mm256_sub_ps(old, decay)); };
+    const auto averageOf = [&](__m256 levels, __m256 old) {
+        return _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(averaged, old), levels), weight);
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256 p = _mm256_mul_ps(_mm256_loadu_ps(power + i), offsetGain);
+        if (slopeFactors != nullptr)
+            p = _mm256_mul_ps(p, _mm256_loadu_ps(slopeFactors + i));
+        const __m256 levels = level(p);
+        _mm256_storeu_ps(peak + i, peakOf(levels, _mm256_loadu_ps(peak + i)));
+        _mm256_storeu_ps(average + i, averageOf(levels, _mm256_loadu_ps(average + i)));
+        _mm256_storeu_ps(instant + i, levels);
     }
-    CLevelSettings rest = settings;
-    if (rest.slopeFactors != nullptr)
-        rest.slopeFactors += i;
-    UpdateLevelsAVX2(power + i, count - i, rest, instant + i, peak + i, average + i);
+    if (i < count) {
+        const __mmask8 lanes = FirstLanes(count - i);
+        __m256 p = _mm256_mul_ps(LoadFloats(lanes, power + i), offsetGain);
+        if (slopeFactors != nullptr)
+            p = _mm256_mul_ps(p, LoadFloats(lanes, slopeFactors + i));
+        const __m256 levels = level(p);
+        StoreFloats(lanes, peak + i, peakOf(levels, LoadFloats(lanes, peak + i)));
+        StoreFloats(lanes, average + i, averageOf(levels, LoadFloats(lanes, average + i)));
+        StoreFloats(lanes, instant + i, levels);
+    }
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -206,14 +206,17 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables, CPass p
         Leaves4<Positive>(count, x);
         return;
     }
-    // Breadth-first while the blocks exceed the cache, then depth-first block by block.
+    // Breadth-first while the blocks exceed the cache.
     for (; size > kCacheBlock; size /= 4)
         pass(x, count, size, tables);
-    for (int block = 0; block < count; block += size) {
-        double* b = x + 2 * block;
+    // The rest depth-first by groups of the cache's size, each pass over all the blocks of a group so
+    // that its twiddles are derived once per group.
+    const int group = count < kCacheBlock ? count : kCacheBlock;
+    for (int start = 0; start < count; start += group) {
+        double* g = x + 2 * start;
         for (int s = size; s >= 64; s /= 4)
-            pass(b, size, s, tables);
-        Leaves16<Positive>(size, b, tables);
+            pass(g, group, s, tables);
+        Leaves16<Positive>(group, g, tables);
     }
 }
 

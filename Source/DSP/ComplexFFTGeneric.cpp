@@ -1,5 +1,6 @@
 #include "DSP/FFTKernels.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -292,11 +293,14 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables)
     }
     for (; size > kCacheBlock; size /= 4)
         Radix4Pass<Positive>(x, count, size, tables);
-    for (int block = 0; block < count; block += size) {
-        double* b = x + 2 * block;
+    // The rest depth-first by groups of the cache's size, each pass over all the blocks of a group so
+    // that its twiddles are derived once per group.
+    const int group = std::min(count, kCacheBlock);
+    for (int start = 0; start < count; start += group) {
+        double* g = x + 2 * start;
         for (int s = size; s >= 64; s /= 4)
-            Radix4Pass<Positive>(b, size, s, tables);
-        Leaves16<Positive>(size, b, tables);
+            Radix4Pass<Positive>(g, group, s, tables);
+        Leaves16<Positive>(group, g, tables);
     }
 }
 
@@ -348,13 +352,54 @@ constexpr auto kReversedBytes = [] {
     return table;
 }();
 
-// For small counts (up to 256 values): each index against its reversal, read from the byte table.
-void BitReverseSmall(int count, CValue* values, int bits)
+// The pairs of indices that the reversal of a few bits (at most seven) exchanges, each pair once: the
+// run for bits bits lies between start[bits] and start[bits + 1].
+struct CSwapPairs
 {
-    for (int i = 1; i + 1 < count; ++i) {
-        const int reversed = kReversedBytes[i] >> (8 - bits);
-        if (reversed > i)
-            std::swap(values[i], values[reversed]);
+    std::array<unsigned char, 256> pairs;  // first, second, first, second, ...
+    std::array<int, 9> start;
+};
+
+constexpr CSwapPairs kSwapPairs = [] {
+    CSwapPairs table{};
+    int count = 0;
+    for (int bits = 0; bits <= 7; ++bits) {
+        table.start[bits] = count;
+        for (int i = 0; i < (1 << bits); ++i) {
+            const int reversed = kReversedBytes[i] >> (8 - bits);
+            if (reversed > i) {
+                table.pairs[2 * count] = static_cast<unsigned char>(i);
+                table.pairs[2 * count + 1] = static_cast<unsigned char>(reversed);
+                ++count;
+            }
+        }
+    }
+    table.start[8] = count;
+    return table;
+}();
+
+// For small counts (up to 128 values): the pairs read from the table, without a branch per index.
+void BitReverseSmall(CValue* values, int bits)
+{
+    const unsigned char* pair = kSwapPairs.pairs.data() + 2 * kSwapPairs.start[bits];
+    const unsigned char* end = kSwapPairs.pairs.data() + 2 * kSwapPairs.start[bits + 1];
+    for (; pair != end; pair += 2)
+        std::swap(values[pair[0]], values[pair[1]]);
+}
+
+// Exchanges the values of a tile (rows at rows[v]) with those of its partner: value u of row v with
+// value rev2(v) of partner row rev2(u). A tile that is its own partner exchanges each pair once.
+template <bool Diagonal>
+inline void SwapTiles(CValue* const* rows, CValue* const* partnerRows)
+{
+    static constexpr int kReverse2[4] = {0, 2, 1, 3};
+    for (int v = 0; v < 4; ++v) {
+        for (int u = 0; u < 4; ++u) {
+            CValue* here = rows[v] + u;
+            CValue* there = partnerRows[kReverse2[u]] + kReverse2[v];
+            if (!Diagonal || here < there)
+                std::swap(*here, *there);
+        }
     }
 }
 
@@ -363,7 +408,6 @@ void BitReverseSmall(int count, CValue* values, int bits)
 // cache lines instead of one value per line.
 void BitReverseByTiles(CValue* values, const CTables& tables, int low, int high)
 {
-    static constexpr int kReverse2[4] = {0, 2, 1, 3};
     const int quarter = 1 << (low - 2);
     const int shift = tables.bitReversalBits - (low - 2);
     const int middleCount = 1 << (high - low);
@@ -375,17 +419,16 @@ void BitReverseByTiles(CValue* values, const CTables& tables, int low, int high)
                 const int partnerH0 = tables.bitReversal[t] >> shift;
                 if (partnerH0 < h0 || (partnerH0 == h0 && partnerT < t))
                     continue;  // done from the partner tile
-                const bool diagonal = partnerH0 == h0 && partnerT == t;
+                CValue* rows[4];
+                CValue* partnerRows[4];
                 for (int v = 0; v < 4; ++v) {
-                    CValue* row = values + (((h0 + v * quarter) << high) | middle | (4 * t));
-                    const int column = middle | (4 * partnerT + kReverse2[v]);
-                    for (int u = 0; u < 4; ++u) {
-                        const int r = ((partnerH0 + kReverse2[u] * quarter) << high) | column;
-                        CValue* here = row + u;
-                        if (!diagonal || here < values + r)
-                            std::swap(*here, values[r]);
-                    }
+                    rows[v] = values + (((h0 + v * quarter) << high) | middle | (4 * t));
+                    partnerRows[v] = values + (((partnerH0 + v * quarter) << high) | middle | (4 * partnerT));
                 }
+                if (partnerH0 == h0 && partnerT == t)
+                    SwapTiles<true>(rows, partnerRows);
+                else
+                    SwapTiles<false>(rows, partnerRows);
             }
         }
     }
@@ -406,7 +449,7 @@ void BitReversePermute(int count, double* x, const CTables& tables)
     if (low >= 4)
         BitReverseByTiles(values, tables, low, high);
     else
-        BitReverseSmall(count, values, bits);
+        BitReverseSmall(values, bits);
 }
 
 void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct)

@@ -2,10 +2,10 @@
 // outputs: nothing may fault or leak, the refresh rate must come out valid, and what was read must
 // survive saving: once saved and read into fresh settings, it saves to the same text every time (the
 // first save may still change text that is not valid UTF-8).
-#include "Core/XmlDataObject.h"
 #include "Plugin/AudioPluginDefaultSettings.h"
 
 #include "Plugin/support/ParamInfoLists.h"
+#include "SaveRoundTrip.h"
 
 #include <climits>
 #include <cstddef>
@@ -31,14 +31,7 @@ public:
 
 std::string Saved(const CAudioPluginDefaultSettings& settings)
 {
-    Serialization::CXmlDataObject data("GlobalSettings");
-    settings.Serialize(data);
-    char* text = nullptr;
-    if (!data.SaveToMemory(text))
-        std::abort();
-    std::string saved(text);
-    delete[] text;
-    return saved;
+    return Testing::SavedText("GlobalSettings", [&](Serialization::CXmlDataObject& data) { settings.Serialize(data); });
 }
 
 }  // namespace
@@ -67,19 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     delete[] skin;
 
-    std::string saved = Saved(settings);
-    std::string previous;
-    for (int round = 0; round < 2; ++round) {
-        Serialization::CXmlDataObject again("Root");
-        if (!again.LoadFromMemory(saved.data(), static_cast<int>(saved.size())))
-            std::abort();
+    Testing::RequireStableSave(Saved(settings), "Root", [&](const Serialization::CXmlDataObject& again) {
         CAudioPluginDefaultSettings reread(&paths);
         reread.SetParameters(inputs, outputs);
         reread.DeSerialize(again);
-        previous.swap(saved);
-        saved = Saved(reread);
-    }
-    if (saved != previous)
-        std::abort();
+        return Saved(reread);
+    });
     return 0;
 }

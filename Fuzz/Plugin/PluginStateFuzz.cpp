@@ -2,13 +2,13 @@
 // and 2 output parameters): nothing may fault, leak or take time beyond the entries present, and what
 // was read must survive saving: once saved and read into a fresh instance, the state saves to the same
 // text every time (the first save may still change text that is not valid UTF-8).
-#include "Core/XmlDataObject.h"
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginInternals.h"
 
 #include "Plugin/support/FakeFilter.h"
 #include "Plugin/support/HostParams.h"
 #include "Plugin/support/RecordingPluginGUI.h"
+#include "SaveRoundTrip.h"
 
 #include <climits>
 #include <cstddef>
@@ -49,14 +49,7 @@ struct CInstance
 
 std::string Saved(const CAudioPluginInternalsBase& internals)
 {
-    Serialization::CXmlDataObject data("Preset");
-    internals.WriteState(data);
-    char* text = nullptr;
-    if (!data.SaveToMemory(text))
-        std::abort();
-    std::string saved(text);
-    delete[] text;
-    return saved;
+    return Testing::SavedText("Preset", [&](Serialization::CXmlDataObject& data) { internals.WriteState(data); });
 }
 
 }  // namespace
@@ -72,18 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CInstance first(config);
     if (!first.internals->ReadState(state))
         std::abort();
-    std::string saved = Saved(*first.internals);
-    std::string previous;
-    for (int round = 0; round < 2; ++round) {
-        Serialization::CXmlDataObject again("Preset");
-        if (!again.LoadFromMemory(saved.data(), static_cast<int>(saved.size())))
-            std::abort();
+    Testing::RequireStableSave(Saved(*first.internals), "Preset", [&](const Serialization::CXmlDataObject& again) {
         CInstance next(config);
         next.internals->ReadState(again);
-        previous.swap(saved);
-        saved = Saved(*next.internals);
-    }
-    if (saved != previous)
-        std::abort();
+        return Saved(*next.internals);
+    });
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Core/ModulePath.h"
 #include "DSP/Filter.h"
 #include "Plugin/PluginDefinition.h"
+#include "SkinParser/SkinParsingReport.h"
 
 #include <memory>
 
@@ -107,7 +108,7 @@ CCharString GetHostPluginName(const char* name, int maxLength)
     CCharString text(name);
     text.Replace("Vellmar's", "VX");
     text.Replace("AAX", "");
-    return ShortenHostName(text, maxLength);
+    return Zephal::SkinEngine::ShortenText(text, maxLength);
 }
 
 CCharString GetPluginNameVariants(const char* productName)
@@ -117,20 +118,12 @@ CCharString GetPluginNameVariants(const char* productName)
                                                       {"(Stereo)", " S"},  {"(Mono)", " M"},  {"(Dual)", " Dual"}};
     for (const auto& [word, replacement] : kLayoutWords)
         first.Replace(word, replacement);
-    CCharString lines = ShortenHostName(first, 31);
+    CCharString lines = Zephal::SkinEngine::ShortenText(first, 31);
     lines.Append("\n");
     lines.AppendString(GetHostPluginName(productName, 16));
     lines.Append("\n");
     lines.AppendString(GetHostPluginName(productName, 8));
     return lines;
-}
-
-CCharString ShortenHostName(const CCharString& text, int maxLength)
-{
-    // Stand-in until the skin parser's shortening is available: keep the first characters.
-    CCharString shortened(text);
-    shortened.Truncate(maxLength, false);
-    return shortened;
 }
 
 int32_t DescribePluginEffects(AAX_ICollection& collection)

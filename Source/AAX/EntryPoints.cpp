@@ -2,6 +2,7 @@
 
 #include "AAX/ACFUnknown.h"
 #include "AAX/EffectDescription.h"
+#include "AAX/ModuleDefinition.h"
 #include "AAX/VHostServices.h"
 
 #include <atomic>
@@ -57,6 +58,7 @@ __attribute__((visibility("default"))) int32_t ACFStartup(IACFUnknown* host)
 {
     return Guarded([&] {
         SetHostServices(host);
+        RegisterModuleClasses();
         return Result::kSuccess;
     });
 }

@@ -1,5 +1,6 @@
 #include "AAX/PluginParameters.h"
 
+#include "AAX/ModuleDefinition.h"
 #include "AAX/PluginParameter.h"
 #include "Core/XmlDataObject.h"
 #include "Plugin/AudioPluginInternals.h"
@@ -18,18 +19,19 @@ namespace {
 constexpr const char* kStateRoot = "Preset";
 constexpr int kChannelCountMask = 0xFFF;
 
-std::unique_ptr<CAudioPluginInternals> MakeInternals()
+std::unique_ptr<CAudioPluginInternals> MakeInternals(Zephal::Audio::Plugin::IPluginModelLoader* modelLoader)
 {
     using namespace Zephal::Audio::Plugin;
     const auto* productInfo = GetPluginProductInfo();
     IPluginGUI* gui = CreatePluginGUI();
     const double refreshRate = GetDefaultOutputRefreshRate();
-    return std::make_unique<CAudioPluginInternals>(CreatePluginFilter(), refreshRate, gui, productInfo);
+    return std::make_unique<CAudioPluginInternals>(CreatePluginFilter(), refreshRate, gui, productInfo, modelLoader);
 }
 
 }  // namespace
 
-CAAXPluginParameters::CAAXPluginParameters() : m_Internals(MakeInternals())
+CAAXPluginParameters::CAAXPluginParameters()
+    : m_ModelLoader(CreatePluginModelLoader()), m_Internals(MakeInternals(m_ModelLoader.get()))
 {
     SetUpRenderBuffers(m_RenderContext, *m_Internals, m_InputAdapters, m_OutputAdapters);
     m_InputAdapters.SetUp(&m_Internals->GetInputParamInfos(), 0);

@@ -9,7 +9,8 @@
 
 namespace Zephal::Audio::Plugin {
 class CAudioPluginInternals;
-}
+class IPluginModelLoader;
+}  // namespace Zephal::Audio::Plugin
 
 namespace ZephalExt::AAXPlugin {
 
@@ -49,6 +50,8 @@ private:
     bool WriteStateText(Zephal::Core::CCharString& text) const;
     void ReadChannelCounts();
 
+    // Reads the plug-in model documents for the internals, so it outlives them.
+    std::unique_ptr<Zephal::Audio::Plugin::IPluginModelLoader> m_ModelLoader;
     std::unique_ptr<Zephal::Audio::Plugin::CAudioPluginInternals> m_Internals;
     CAAXPluginParamsAdapter m_InputAdapters;
     CAAXPluginConstParamsAdapter m_OutputAdapters;

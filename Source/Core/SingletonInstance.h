@@ -2,6 +2,7 @@
 
 #include "Core/CriticalSection.h"
 
+#include <new>
 #include <type_traits>
 
 namespace Zephal::Core {
@@ -90,10 +91,12 @@ private:
         return shared;
     }
 
-    // Never destroyed, so users released by static destructors still find it.
+    // Built in static storage and never destroyed, so users released by static destructors still find
+    // it; being off the heap, it leaves nothing behind when the module that holds it is unloaded.
     static L& GetLock()
     {
-        static L* lock = new L();
+        alignas(L) static unsigned char storage[sizeof(L)];
+        static L* lock = new (storage) L();
         return *lock;
     }
 

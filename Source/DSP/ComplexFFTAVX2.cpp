@@ -6,13 +6,20 @@
 
 // The same decimation-in-frequency scheme as the generic kernel, two complex values per register:
 // an optional radix-2 pass, radix-4 passes (breadth-first while blocks exceed the first-level
-// cache, then block by block), a last in-register radix-4 pass on each group of four values and
-// the bit-reversal permutation.
+// cache, then by cache-sized groups), and the last two radix-4 passes in registers on each block of
+// sixteen values, which also undo the bit-reversed order (or the permutation after them does).
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {
 
 constexpr int kCacheBlock = 2048;  // complex values (32 KB) transformed depth-first
+
+// Whether the last two passes do the bit reversal as well (see LeavesReversed), within the sizes whose
+// group indices the reversal tables cover; other sizes are reversed afterwards.
+constexpr bool ReversesWithLastPasses(int count)
+{
+    return count >= 256 && count <= 65536;
+}
 
 struct CTwiddle
 {
@@ -155,38 +162,114 @@ void Leaves4(int count, double* x)
     }
 }
 
-// The last two radix-4 passes on every group of sixteen values, in registers.
+// The twiddles of the last two radix-4 passes: j = 0, 1 and j = 2, 3 of a block of sixteen, with their
+// squares and cubes.
+struct CLeafTwiddles
+{
+    CTwiddle w1[2], w2[2], w3[2];
+
+    explicit CLeafTwiddles(const CTables& tables)
+    {
+        const int stride = tables.tableSize / 16;
+        for (int h = 0; h < 2; ++h) {
+            w1[h] = LoadTwiddles(tables, 2 * h, stride);
+            w2[h] = Square(w1[h]);
+            w3[h] = Product(w2[h], w1[h]);
+        }
+    }
+};
+
+// The last two radix-4 passes on the sixteen values of v (two per register), leaving them in
+// bit-reversed order.
+template <bool Positive>
+inline void Leaf16(__m256d* v, const CLeafTwiddles& w)
+{
+    for (int h = 0; h < 2; ++h) {
+        const __m256d t0 = _mm256_add_pd(v[h], v[h + 4]);
+        const __m256d t1 = _mm256_sub_pd(v[h], v[h + 4]);
+        const __m256d t2 = _mm256_add_pd(v[h + 2], v[h + 6]);
+        const __m256d t3 = MulUnit<Positive>(_mm256_sub_pd(v[h + 2], v[h + 6]));
+        v[h] = _mm256_add_pd(t0, t2);
+        v[h + 2] = Mul<Positive>(_mm256_sub_pd(t0, t2), w.w2[h]);
+        v[h + 4] = Mul<Positive>(_mm256_add_pd(t1, t3), w.w1[h]);
+        v[h + 6] = Mul<Positive>(_mm256_sub_pd(t1, t3), w.w3[h]);
+    }
+    for (int i = 0; i < 8; i += 2)
+        Leaf4<Positive>(v[i], v[i + 1]);
+}
+
+// The last two radix-4 passes on every block of sixteen values, in registers.
 template <bool Positive>
 void Leaves16(int count, double* x, const CTables& tables)
 {
-    const int stride = tables.tableSize / 16;
-    const CTwiddle low = LoadTwiddles(tables, 0, stride);   // j = 0, 1
-    const CTwiddle high = LoadTwiddles(tables, 2, stride);  // j = 2, 3
-    const CTwiddle low2 = Square(low), low3 = Product(low2, low);
-    const CTwiddle high2 = Square(high), high3 = Product(high2, high);
+    const CLeafTwiddles w(tables);
     for (int start = 0; start < count; start += 16) {
         double* p = x + 2 * start;
         __m256d v[8];
         for (int i = 0; i < 8; ++i)
             v[i] = _mm256_loadu_pd(p + 4 * i);
-        for (int h = 0; h < 2; ++h) {
-            const CTwiddle& w1 = h == 0 ? low : high;
-            const CTwiddle& w2 = h == 0 ? low2 : high2;
-            const CTwiddle& w3 = h == 0 ? low3 : high3;
-            const __m256d t0 = _mm256_add_pd(v[h], v[h + 4]);
-            const __m256d t1 = _mm256_sub_pd(v[h], v[h + 4]);
-            const __m256d t2 = _mm256_add_pd(v[h + 2], v[h + 6]);
-            const __m256d t3 = MulUnit<Positive>(_mm256_sub_pd(v[h + 2], v[h + 6]));
-            v[h] = _mm256_add_pd(t0, t2);
-            v[h + 2] = Mul<Positive>(_mm256_sub_pd(t0, t2), w2);
-            v[h + 4] = Mul<Positive>(_mm256_add_pd(t1, t3), w1);
-            v[h + 6] = Mul<Positive>(_mm256_sub_pd(t1, t3), w3);
-        }
-        for (int i = 0; i < 8; i += 2) {
-            Leaf4<Positive>(v[i], v[i + 1]);
+        Leaf16<Positive>(v, w);
+        for (int i = 0; i < 8; ++i)
             _mm256_storeu_pd(p + 4 * i, v[i]);
-            _mm256_storeu_pd(p + 4 * i + 4, v[i + 1]);
+    }
+}
+
+constexpr int kReverse4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+
+// The last two radix-4 passes of the sixteen blocks of group r (blocks k groups + r, k < 16), into
+// out: value t of block k at out[2 (16 k + t)].
+template <bool Positive>
+void LeafGroup(const double* x, int r, int groups, const CLeafTwiddles& w, double* out)
+{
+    for (int k = 0; k < 16; ++k) {
+        const double* p = x + 32 * (k * groups + r);
+        __m256d v[8];
+        for (int i = 0; i < 8; ++i)
+            v[i] = _mm256_loadu_pd(p + 4 * i);
+        Leaf16<Positive>(v, w);
+        for (int i = 0; i < 8; ++i)
+            _mm256_storeu_pd(out + 32 * k + 4 * i, v[i]);
+    }
+}
+
+// Stores a group's transformed values in natural order in the blocks of group r: value t of block k
+// goes to block rev4(t), place rev4(k); places 2m and 2m + 1 take values rev4(2m) and rev4(2m) + 8.
+inline void StoreGroup(const double* values, double* x, int r, int groups)
+{
+    for (int k = 0; k < 16; ++k) {
+        double* p = x + 32 * (k * groups + r);
+        const double* column = values + 2 * kReverse4[k];
+        for (int m = 0; m < 8; ++m) {
+            const int t = kReverse4[2 * m];
+            const __m128d low = _mm_loadu_pd(column + 32 * t);
+            const __m128d high = _mm_loadu_pd(column + 32 * (t + 8));
+            _mm256_storeu_pd(p + 4 * m, _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
         }
+    }
+}
+
+// The last two radix-4 passes and the bit reversal in one sweep, for count = 256 groups values: with
+// index = 16 block + t and block = k groups + r, the reversal takes value t of block k of group r to
+// block rev4(t) of group rev(r), place rev4(k). So groups exchange their values pairwise (or keep
+// them), through a buffer on the stack.
+template <bool Positive>
+void LeavesReversed(int count, double* x, const CTables& tables)
+{
+    const int groups = count / 256;
+    const int groupBits = __builtin_ctz(static_cast<unsigned>(groups));
+    const int shift = tables.bitReversalBits - groupBits;
+    const CLeafTwiddles w(tables);
+    alignas(32) double buffer[2][512];
+    for (int r = 0; r < groups; ++r) {
+        const int partner = tables.bitReversal[r] >> shift;
+        if (partner < r)
+            continue;  // done with the partner
+        LeafGroup<Positive>(x, r, groups, w, buffer[0]);
+        if (partner != r)
+            LeafGroup<Positive>(x, partner, groups, w, buffer[1]);
+        StoreGroup(buffer[0], x, partner, groups);
+        if (partner != r)
+            StoreGroup(buffer[1], x, r, groups);
     }
 }
 
@@ -210,83 +293,18 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables, CPass p
     for (; size > kCacheBlock; size /= 4)
         pass(x, count, size, tables);
     // The rest depth-first by groups of the cache's size, each pass over all the blocks of a group so
-    // that its twiddles are derived once per group.
+    // that its twiddles are derived once per group; the last two passes go with the bit reversal.
     const int group = count < kCacheBlock ? count : kCacheBlock;
+    const bool fused = ReversesWithLastPasses(count);
     for (int start = 0; start < count; start += group) {
         double* g = x + 2 * start;
         for (int s = size; s >= 64; s /= 4)
             pass(g, group, s, tables);
-        Leaves16<Positive>(group, g, tables);
+        if (!fused)
+            Leaves16<Positive>(group, g, tables);
     }
-}
-
-// A 4 x 4 tile of complex values, four rows of two registers.
-struct CTile
-{
-    __m256d low[4];   // values 0 and 1 of each row
-    __m256d high[4];  // values 2 and 3
-
-    void Load(double* const* rows)
-    {
-        for (int v = 0; v < 4; ++v) {
-            low[v] = _mm256_loadu_pd(rows[v]);
-            high[v] = _mm256_loadu_pd(rows[v] + 4);
-        }
-    }
-    // Stores the tile moved by the bit reversal: row v, value u takes row rev2(u), value rev2(v).
-    void StoreReversed(double* const* rows) const
-    {
-        _mm256_storeu_pd(rows[0], _mm256_permute2f128_pd(low[0], low[2], 0x20));
-        _mm256_storeu_pd(rows[0] + 4, _mm256_permute2f128_pd(low[1], low[3], 0x20));
-        _mm256_storeu_pd(rows[2], _mm256_permute2f128_pd(low[0], low[2], 0x31));
-        _mm256_storeu_pd(rows[2] + 4, _mm256_permute2f128_pd(low[1], low[3], 0x31));
-        _mm256_storeu_pd(rows[1], _mm256_permute2f128_pd(high[0], high[2], 0x20));
-        _mm256_storeu_pd(rows[1] + 4, _mm256_permute2f128_pd(high[1], high[3], 0x20));
-        _mm256_storeu_pd(rows[3], _mm256_permute2f128_pd(high[0], high[2], 0x31));
-        _mm256_storeu_pd(rows[3] + 4, _mm256_permute2f128_pd(high[1], high[3], 0x31));
-    }
-};
-
-// The bit reversal by tiles of four consecutive values in four rows a quarter of the rows apart (see
-// the portable version): each tile maps onto one partner tile, moved with register shuffles.
-void BitReverse(int count, double* x, const CTables& tables)
-{
-    const int bits = __builtin_ctz(static_cast<unsigned>(count));
-    const int low = bits / 2;
-    const int high = bits - low;
-    if (low < 4) {
-        BitReversePermute(count, x, tables);
-        return;
-    }
-    const int quarter = 1 << (low - 2);
-    const int shift = tables.bitReversalBits - (low - 2);
-    const int middleCount = 1 << (high - low);
-    for (int mid = 0; mid < middleCount; ++mid) {
-        const int middle = mid << low;
-        for (int h0 = 0; h0 < quarter; ++h0) {
-            const int partnerT = tables.bitReversal[h0] >> shift;
-            for (int t = 0; t < quarter; ++t) {
-                const int partnerH0 = tables.bitReversal[t] >> shift;
-                if (partnerH0 < h0 || (partnerH0 == h0 && partnerT < t))
-                    continue;  // done from the partner tile
-                double* rows[4];
-                double* partnerRows[4];
-                for (int v = 0; v < 4; ++v) {
-                    rows[v] = x + 2 * (((h0 + v * quarter) << high) | middle | (4 * t));
-                    partnerRows[v] = x + 2 * (((partnerH0 + v * quarter) << high) | middle | (4 * partnerT));
-                }
-                CTile tile, partner;
-                tile.Load(rows);
-                if (partnerH0 == h0 && partnerT == t) {
-                    tile.StoreReversed(rows);
-                    continue;
-                }
-                partner.Load(partnerRows);
-                partner.StoreReversed(rows);
-                tile.StoreReversed(partnerRows);
-            }
-        }
-    }
+    if (fused)
+        LeavesReversed<Positive>(count, x, tables);
 }
 
 template <bool Positive>
@@ -298,7 +316,8 @@ void Transform(int count, double* x, const CTables& tables, CPass pass)
         size /= 2;
     }
     Radix4Passes<Positive>(count, x, size, tables, pass);
-    BitReverse(count, x, tables);
+    if (!ReversesWithLastPasses(count))
+        BitReversePermute(count, x, tables);
 }
 
 // Two bin pairs per step: bins j/2 and j/2 + 1 from the front, their partners from the back, from

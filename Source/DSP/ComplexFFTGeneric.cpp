@@ -11,9 +11,10 @@
 
 // Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd), then radix-4
 // passes down to blocks of sixteen, breadth-first while the blocks exceed the first-level cache and
-// block by block below, and a last pair of radix-4 passes on each block of sixteen; this leaves the
-// spectrum in bit-reversed order, and one permutation restores the natural order. Each pass derives
-// the twiddles of one butterfly position once and applies them to every block.
+// by cache-sized groups below, and a last pair of radix-4 passes on each block of sixteen; this leaves
+// the spectrum in bit-reversed order, which that last pair undoes as it stores (small and very large
+// counts take a separate permutation). Each pass derives the twiddles of one butterfly position once
+// and applies them to every block.
 //
 // A complex value is one SSE2 register on x86 (every x86-64 processor has SSE2), two doubles elsewhere;
 // the passes are written once over either form.
@@ -22,6 +23,13 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {
 
 constexpr int kCacheBlock = 2048;  // complex values (32 KB) transformed depth-first
+
+// Whether the last two passes do the bit reversal as well (see LeavesReversed), within the sizes whose
+// group indices the reversal tables cover; other sizes are reversed afterwards.
+constexpr bool ReversesWithLastPasses(int count)
+{
+    return count >= 256 && count <= 65536;
+}
 
 #if defined(__SSE2__)
 
@@ -239,34 +247,51 @@ inline void Leaf4(CComplex* v)
     v[3] = Sub(t1, t3);
 }
 
+// The twiddles of the last two radix-4 passes, j = 0 ... 3 of a block of sixteen.
+template <bool Positive>
+struct TLeafTwiddles
+{
+    CTwiddles w[4];
+
+    explicit TLeafTwiddles(const CTables& tables)
+    {
+        const TRoots<Positive> roots(tables, 16);
+        for (int j = 0; j < 4; ++j)
+            w[j] = roots.Triple(j);
+    }
+};
+
+// The last two radix-4 passes on the sixteen values of v, leaving them in bit-reversed order.
+template <bool Positive>
+inline void Leaf16(CComplex* v, const TLeafTwiddles<Positive>& w)
+{
+    for (int j = 0; j < 4; ++j) {
+        const CComplex t0 = Add(v[j], v[j + 8]);
+        const CComplex t1 = Sub(v[j], v[j + 8]);
+        const CComplex t2 = Add(v[j + 4], v[j + 12]);
+        const CComplex t3 = MulUnit(Sub(v[j + 4], v[j + 12]), Positive);
+        v[j] = Add(t0, t2);
+        v[j + 4] = j == 0 ? Sub(t0, t2) : Mul(Sub(t0, t2), w.w[j].w2);
+        v[j + 8] = j == 0 ? Add(t1, t3) : Mul(Add(t1, t3), w.w[j].w1);
+        v[j + 12] = j == 0 ? Sub(t1, t3) : Mul(Sub(t1, t3), w.w[j].w3);
+    }
+    for (int i = 0; i < 16; i += 4)
+        Leaf4<Positive>(v + i);
+}
+
 // The last two radix-4 passes on every block of sixteen values, in registers.
 template <bool Positive>
 void Leaves16(int count, double* x, const CTables& tables)
 {
-    const TRoots<Positive> roots(tables, 16);
-    CTwiddles w[4];
-    for (int j = 0; j < 4; ++j)
-        w[j] = roots.Triple(j);
+    const TLeafTwiddles<Positive> w(tables);
     for (int start = 0; start < count; start += 16) {
         double* p = x + 2 * start;
         CComplex v[16];
         for (int i = 0; i < 16; ++i)
             v[i] = Load(p + 2 * i);
-        for (int j = 0; j < 4; ++j) {
-            const CComplex t0 = Add(v[j], v[j + 8]);
-            const CComplex t1 = Sub(v[j], v[j + 8]);
-            const CComplex t2 = Add(v[j + 4], v[j + 12]);
-            const CComplex t3 = MulUnit(Sub(v[j + 4], v[j + 12]), Positive);
-            v[j] = Add(t0, t2);
-            v[j + 4] = j == 0 ? Sub(t0, t2) : Mul(Sub(t0, t2), w[j].w2);
-            v[j + 8] = j == 0 ? Add(t1, t3) : Mul(Add(t1, t3), w[j].w1);
-            v[j + 12] = j == 0 ? Sub(t1, t3) : Mul(Sub(t1, t3), w[j].w3);
-        }
-        for (int i = 0; i < 16; i += 4) {
-            Leaf4<Positive>(v + i);
-            for (int k = 0; k < 4; ++k)
-                Store(p + 2 * (i + k), v[i + k]);
-        }
+        Leaf16<Positive>(v, w);
+        for (int i = 0; i < 16; ++i)
+            Store(p + 2 * i, v[i]);
     }
 }
 
@@ -284,6 +309,66 @@ void Leaves4(int count, double* x)
     }
 }
 
+// Every byte's bits in reverse order.
+constexpr auto kReversedBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        for (int bit = 0; bit < 8; ++bit)
+            table[i] |= static_cast<unsigned char>(((i >> bit) & 1) << (7 - bit));
+    return table;
+}();
+
+constexpr int kReverse4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+
+// The last two radix-4 passes of the sixteen blocks of sixteen values of group r (blocks k groups + r,
+// k < 16), into out: value t of block k at out[16 k + t].
+template <bool Positive>
+void LeafGroup(const double* x, int r, int groups, const TLeafTwiddles<Positive>& w, CComplex* out)
+{
+    for (int k = 0; k < 16; ++k) {
+        const double* p = x + 32 * (k * groups + r);
+        CComplex* v = out + 16 * k;
+        for (int i = 0; i < 16; ++i)
+            v[i] = Load(p + 2 * i);
+        Leaf16<Positive>(v, w);
+    }
+}
+
+// Stores a group's transformed values at their places in natural order, in the blocks of group r: the
+// value t of block k goes to block rev4(t) of the group, place rev4(k).
+inline void StoreGroup(const CComplex* values, double* x, int r, int groups)
+{
+    for (int k = 0; k < 16; ++k) {
+        double* p = x + 32 * (k * groups + r);
+        for (int t = 0; t < 16; ++t)
+            Store(p + 2 * t, values[16 * kReverse4[t] + kReverse4[k]]);
+    }
+}
+
+// The last two radix-4 passes and the bit reversal in one sweep, for count = 256 groups values: with
+// index = 16 block + t and block = k groups + r, the reversal takes value t of block k of group r to
+// block rev4(t) of group rev(r), place rev4(k). So groups exchange their values pairwise (or keep
+// them), through a buffer on the stack.
+template <bool Positive>
+void LeavesReversed(int count, double* x, const CTables& tables)
+{
+    const int groups = count / 256;
+    const int groupBits = std::countr_zero(static_cast<unsigned>(groups));
+    const TLeafTwiddles<Positive> w(tables);
+    CComplex buffer[2][256];
+    for (int r = 0; r < groups; ++r) {
+        const int partner = kReversedBytes[r] >> (8 - groupBits);
+        if (partner < r)
+            continue;  // done with the partner
+        LeafGroup<Positive>(x, r, groups, w, buffer[0]);
+        if (partner != r)
+            LeafGroup<Positive>(x, partner, groups, w, buffer[1]);
+        StoreGroup(buffer[0], x, partner, groups);
+        if (partner != r)
+            StoreGroup(buffer[1], x, r, groups);
+    }
+}
+
 template <bool Positive>
 void Radix4Passes(int count, double* x, int size, const CTables& tables)
 {
@@ -296,12 +381,16 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables)
     // The rest depth-first by groups of the cache's size, each pass over all the blocks of a group so
     // that its twiddles are derived once per group.
     const int group = std::min(count, kCacheBlock);
+    const bool fused = ReversesWithLastPasses(count);
     for (int start = 0; start < count; start += group) {
         double* g = x + 2 * start;
         for (int s = size; s >= 64; s /= 4)
             Radix4Pass<Positive>(g, group, s, tables);
-        Leaves16<Positive>(group, g, tables);
+        if (!fused)
+            Leaves16<Positive>(group, g, tables);
     }
+    if (fused)
+        LeavesReversed<Positive>(count, x, tables);
 }
 
 template <bool Positive>
@@ -342,15 +431,6 @@ struct CValue
     double re;
     double im;
 };
-
-// Every byte's bits in reverse order.
-constexpr auto kReversedBytes = [] {
-    std::array<unsigned char, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        for (int bit = 0; bit < 8; ++bit)
-            table[i] |= static_cast<unsigned char>(((i >> bit) & 1) << (7 - bit));
-    return table;
-}();
 
 // The pairs of indices that the reversal of a few bits (at most seven) exchanges, each pair once: the
 // run for bits bits lies between start[bits] and start[bits + 1].
@@ -475,7 +555,8 @@ void ComplexFFTGeneric(int count, double* x, bool positive, const CTables& table
         Transform<true>(count, x, tables);
     else
         Transform<false>(count, x, tables);
-    BitReversePermute(count, x, tables);
+    if (!ReversesWithLastPasses(count))
+        BitReversePermute(count, x, tables);
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -4,8 +4,8 @@ namespace Zephal::Audio::Plugin {
 
 namespace {
 
-// The process-wide link to the shared configuration; never destroyed, so that holders released by
-// static destructors still find it.
+// The process-wide link to the shared configuration. Destroyed with the module's other statics at
+// unload; releasing a configuration never touches it, only GetStaticSettings does.
 struct CSharedConfig
 {
     std::mutex lock;
@@ -14,8 +14,8 @@ struct CSharedConfig
 
 CSharedConfig& SharedConfig()
 {
-    static CSharedConfig* shared = new CSharedConfig();
-    return *shared;
+    static CSharedConfig shared;
+    return shared;
 }
 
 }  // namespace

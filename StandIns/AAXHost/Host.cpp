@@ -19,7 +19,9 @@ bool Resolve(void* handle, const char* name, T& procedure, std::string& error)
 
 std::unique_ptr<CHost> CHost::Load(const std::string& path, std::string& error)
 {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    // Unloaded for real when the host goes, as a host does, so that whatever the module leaves behind
+    // at unload shows up as a leak.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = dlerror();
         error = "cannot load " + path + ": " + (reason ? reason : "unknown error");

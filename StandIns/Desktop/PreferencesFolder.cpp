@@ -14,7 +14,8 @@ namespace Zephal::Desktop {
 
 namespace {
 
-// The folder tests chose instead of the user's; never destroyed, so that it outlives every user.
+// The folder tests chose instead of the user's. Destroyed with the other statics of the program or
+// module at exit or unload, so that unloading a module leaves nothing behind.
 struct COverride
 {
     std::mutex lock;
@@ -23,8 +24,8 @@ struct COverride
 
 COverride& Override()
 {
-    static COverride* override = new COverride();
-    return *override;
+    static COverride override;
+    return override;
 }
 
 // The home folder from the password database, "" when the user has none.

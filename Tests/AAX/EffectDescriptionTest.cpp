@@ -36,12 +36,21 @@ TEST(StemFormatTest, ZeroCountsTakeTheOtherOrTwo)
     }
 }
 
-TEST(PluginNameTest, LayoutWordsOnlyInTheFirstLine)
+TEST(PluginNameTest, LayoutWordsOnlyInTheFirstLineAndEveryLineShortened)
 {
-    EXPECT_EQ(std::string(GetPluginNameVariants("Vellmar's Meter (Stereo)")),
-              std::string("Vellmar's Meter S\n") + std::string(GetHostPluginName("Vellmar's Meter (Stereo)", 16)) +
-                  "\n" + std::string(GetHostPluginName("Vellmar's Meter (Stereo)", 8)));
-    EXPECT_EQ(std::string(GetHostPluginName("Vellmar's Orvane Multi", 16)), "VX Orvane Multi");
+    const struct
+    {
+        const char* m_Product;
+        const char* m_Lines;
+    } table[] = {
+        {"Vellmar's Orvane Multi", "Vellmar's Orvane Multi\nVX Orvane Multi\nVXOrnMlt"},
+        // The rightmost space goes first; parentheses survive every pass.
+        {"Vellmar's Meter (Stereo)", "Vellmar's Meter S\nVX Meter(Stereo)\nVXM(Str)"},
+        // Line 1 is shortened too: 33 characters become 31 without their two rightmost spaces.
+        {"Vellmar's Spectrum Multi Analyser", "Vellmar's SpectrumMultiAnalyser\nVXSpctrmMltAnlsr\nVXSMAnlr"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(std::string(GetPluginNameVariants(row.m_Product)), row.m_Lines) << row.m_Product;
     EXPECT_EQ(std::string(GetHostPluginName("MAAXi", 16)), "Mi");
 }
 

@@ -2,15 +2,18 @@
 // here rather than in a host.
 #include "AAXHost/Host.h"
 #include "AAXHost/HostString.h"
+#include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <elf.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -73,7 +76,7 @@ TEST_F(ModuleTest, RegistersNamesComponentsAndProperties)
     ASSERT_EQ(effect.m_Names.size(), 3u);
     EXPECT_EQ(effect.m_Names[0], "Vellmar's Orvane Multi");
     EXPECT_EQ(effect.m_Names[1], "VX Orvane Multi");
-    EXPECT_LE(effect.m_Names[2].size(), 8u);
+    EXPECT_EQ(effect.m_Names[2], "VXOrnMlt");
     EXPECT_EQ(description.m_PackageNames, effect.m_Names);
     EXPECT_EQ(description.m_Manufacturer, "Vellmar Audio");
     EXPECT_EQ(description.m_PackageVersion, 1u);
@@ -152,5 +155,73 @@ TEST_F(ModuleTest, RendersASineUnchangedAndStatesRestoreIntoAFreshInstance)
     instance.reset();
     EXPECT_EQ(m_Host->CanUnloadNow(), 0);
 }
+
+// The threads of this process.
+int ThreadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return int(std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks)));
+}
+
+struct CModelCase
+{
+    const char* m_Name;
+    const char* m_Document;  // the data folder's "Model/model.model", null: no "Model" folder
+    int m_WorkerThreads;
+    bool m_StateNamesTheModel;
+};
+
+// A copy of the module beside a data folder of the test's own, loaded as a host loads it.
+class ModuleModelTest : public ::testing::TestWithParam<CModelCase>
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        ASSERT_FALSE(m_Scratch.GetPath().empty());
+        const fs::path module = fs::path(m_Scratch.GetPath()) / "OrvaneMulti.so";
+        fs::copy_file(ZEPHAL_MODULE_PATH, module);
+        if (GetParam().m_Document) {
+            fs::create_directories(fs::path(m_Scratch.GetPath()) / "OrvaneMulti data/Model");
+            std::ofstream(fs::path(m_Scratch.GetPath()) / "OrvaneMulti data/Model/model.model")
+                << GetParam().m_Document;
+        }
+        std::string error;
+        m_Host = CHost::Load(module.string(), error);
+        ASSERT_NE(m_Host, nullptr) << error;
+        ASSERT_EQ(m_Host->Startup(), 0);
+        ASSERT_EQ(m_Host->Register(), 0);
+    }
+
+    Zephal::TestSupport::CScratchFolder m_Scratch;
+    std::unique_ptr<CHost> m_Host;
+};
+
+TEST_P(ModuleModelTest, AnInstanceReadsItsModelDocumentOnAWorkerThread)
+{
+    const int threadsBefore = ThreadCount();
+    auto instance = m_Host->CreateInstance(0, 0, {});
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(ThreadCount(), threadsBefore + GetParam().m_WorkerThreads);
+    const auto chunks = instance->SaveChunks();
+    const std::string state = std::accumulate(chunks.begin(), chunks.end(), std::string(),
+                                              [](std::string text, const std::vector<unsigned char>& chunk) {
+                                                  return text.append(chunk.begin(), chunk.end());
+                                              });
+    EXPECT_EQ(state.find("analysis") != std::string::npos, GetParam().m_StateNamesTheModel);
+    instance.reset();
+    EXPECT_EQ(m_Host->CanUnloadNow(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModuleModelTest,
+    ::testing::Values(CModelCase{"NoModelFolder", nullptr, 0, false},
+                      CModelCase{"ModelDocument",
+                                 "<MODEL id='analysis'><PARAM id='gain' min='0' max='10' default='4' "
+                                 "persistent='true'/></MODEL>",
+                                 1, true},
+                      // A document that fails to load is dropped; the worker stays until the instance goes.
+                      CModelCase{"BrokenDocument", "<MODEL id='analysis'><PARAM id='a'</MODEL>", 1, false}),
+    [](const ::testing::TestParamInfo<CModelCase>& info) { return std::string(info.param.m_Name); });
 
 }  // namespace

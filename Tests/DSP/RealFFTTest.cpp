@@ -190,6 +190,27 @@ TEST(RealFFTTest, EveryKernelAgreesWithFftw)
     }
 }
 
+// Beyond 131072 values the last passes no longer do the bit reversal themselves: the permutation after
+// them takes over, on every kernel.
+TEST(RealFFTTest, TheLargestSizesAgreeWithFftwOnEveryKernel)
+{
+    std::vector<Kernels::EFFTKernel> kernels = {Kernels::EFFTKernel::kPortable};
+    if (Kernels::AVX2FMAAvailable())
+        kernels.push_back(Kernels::EFFTKernel::kAVX2);
+    if (Kernels::AVX512Available())
+        kernels.push_back(Kernels::EFFTKernel::kAVX512);
+    for (int n : {1 << 17, 1 << 18}) {
+        const std::vector<double> x = RandomSignal(n, 77);
+        const std::vector<double> expected = FftwRealDFT(x);
+        for (Kernels::EFFTKernel kernel : kernels) {
+            CWorkAreas work(n);
+            std::vector<double> a = x;
+            Kernels::RealFFTOn(kernel, n, 1, a.data(), work.ip.data(), work.w.data());
+            EXPECT_LE(RelativeError(a, expected), kTolerance) << "n = " << n << " kernel " << static_cast<int>(kernel);
+        }
+    }
+}
+
 TEST(RealFFTTest, BackwardTakesTheLayoutBackToSamples)
 {
     // y[j] = (R0 + R[n/2] (-1)^j) / 2 + sum (R[k] cos + I[k] sin)

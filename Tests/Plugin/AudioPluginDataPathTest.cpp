@@ -1,7 +1,7 @@
 #include "Plugin/AudioPluginDataPath.h"
 #include "Desktop/PreferencesFolder.h"
 
-#include "support/ScratchFolder.h"
+#include "support/TextFiles.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,10 +15,11 @@
 namespace {
 
 using namespace Zephal::Audio::Plugin;
-using Zephal::Testing::CScratchFolder;
+using Zephal::Testing::PathIn;
 using Zephal::Testing::PermissionBits;
-using Zephal::Testing::ReadTextFile;
 using Zephal::Testing::WriteTextFile;
+using Zephal::TestSupport::CScratchFolder;
+using Zephal::TestSupport::ReadTestFile;
 
 std::string Taken(char* text)
 {
@@ -29,8 +30,8 @@ std::string Taken(char* text)
 TEST(AudioPluginDataPathTest, AModuleFileGivesTheSevenPaths)
 {
     const CScratchFolder preferences;
-    const CAudioPluginDllFilePaths paths("/A/B/Name", preferences.Path().c_str());
-    const std::string user = preferences / "Vellmar Audio/Name";
+    const CAudioPluginDllFilePaths paths("/A/B/Name", preferences.GetPath().c_str());
+    const std::string user = PathIn(preferences, "Vellmar Audio/Name");
     EXPECT_STREQ(paths.GetModelFilePath(), "/A/B/Name data/Model/model.model");
     EXPECT_STREQ(paths.GetSharedModelFilePath(), "/A/B/Name data/Model/shared.model");
     EXPECT_STREQ(paths.GetManualFilePath(), "/A/B/Name data/manual.pdf");
@@ -40,7 +41,7 @@ TEST(AudioPluginDataPathTest, AModuleFileGivesTheSevenPaths)
     EXPECT_STREQ(paths.GetLegalFolderPath(), "/A/B/Name data/Legal");
     EXPECT_STREQ(paths.GetDataFolderPath(), "/A/B/Name data");
     // The two levels below the preferences folder exist now, private to the user.
-    EXPECT_EQ(PermissionBits(preferences / "Vellmar Audio"), 0700);
+    EXPECT_EQ(PermissionBits(PathIn(preferences, "Vellmar Audio")), 0700);
     EXPECT_EQ(PermissionBits(user), 0700);
     EXPECT_FALSE(std::filesystem::exists("/A/B/Name data"));
 }
@@ -57,30 +58,30 @@ TEST(AudioPluginDataPathTest, TheModuleNameDropsOnlyTheLastExtension)
               }()),
               "/opt/plugins/OrvaneMulti data");
     const CScratchFolder preferences;
-    const CAudioPluginDllFilePaths paths("/p/x.y.z", preferences.Path().c_str());
+    const CAudioPluginDllFilePaths paths("/p/x.y.z", preferences.GetPath().c_str());
     EXPECT_STREQ(paths.GetDataFolderPath(), "/p/x.y data");
-    EXPECT_EQ(std::string(paths.GetGlobalSettingsFilePath()), preferences / "Vellmar Audio/x.y/global.pref");
+    EXPECT_EQ(std::string(paths.GetGlobalSettingsFilePath()), PathIn(preferences, "Vellmar Audio/x.y/global.pref"));
 }
 
 TEST(AudioPluginDataPathTest, AnExistingPerUserFolderIsLeftAsItIs)
 {
     const CScratchFolder preferences;
-    const std::string user = preferences / "Vellmar Audio/Name";
+    const std::string user = PathIn(preferences, "Vellmar Audio/Name");
     WriteTextFile(user + "/global.pref", "<GlobalSettings/>");
     WriteTextFile(user + "/other.txt", "kept");
-    chmod((preferences / "Vellmar Audio").c_str(), 0755);
+    chmod(PathIn(preferences, "Vellmar Audio").c_str(), 0755);
     chmod(user.c_str(), 0750);
-    const CAudioPluginDllFilePaths paths("/A/B/Name", preferences.Path().c_str());
-    EXPECT_EQ(PermissionBits(preferences / "Vellmar Audio"), 0755);
+    const CAudioPluginDllFilePaths paths("/A/B/Name", preferences.GetPath().c_str());
+    EXPECT_EQ(PermissionBits(PathIn(preferences, "Vellmar Audio")), 0755);
     EXPECT_EQ(PermissionBits(user), 0750);
-    EXPECT_EQ(ReadTextFile(user + "/other.txt"), "kept");
-    EXPECT_EQ(ReadTextFile(user + "/global.pref"), "<GlobalSettings/>");
+    EXPECT_EQ(ReadTestFile(user + "/other.txt"), "kept");
+    EXPECT_EQ(ReadTestFile(user + "/global.pref"), "<GlobalSettings/>");
 }
 
 TEST(AudioPluginDataPathTest, AMissingPreferencesFolderIsCreatedToo)
 {
     const CScratchFolder scratch;
-    const std::string preferences = scratch / "config";
+    const std::string preferences = PathIn(scratch, "config");
     const CAudioPluginDllFilePaths paths("/A/B/Name", preferences.c_str());
     EXPECT_EQ(PermissionBits(preferences), 0700);
     EXPECT_EQ(PermissionBits(preferences + "/Vellmar Audio/Name"), 0700);
@@ -90,7 +91,7 @@ TEST(AudioPluginDataPathTest, WithoutAPreferencesFolderNothingIsWrittenBesideThe
 {
     const CScratchFolder scratch;
     const std::filesystem::path working = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.Path());
+    std::filesystem::current_path(scratch.GetPath());
     const CAudioPluginDllFilePaths withoutFolder("/A/B/Name", nullptr);
     const CAudioPluginDllFilePaths withEmptyFolder("/A/B/Name", "");
     char* settings = reinterpret_cast<char*>(1);
@@ -100,14 +101,14 @@ TEST(AudioPluginDataPathTest, WithoutAPreferencesFolderNothingIsWrittenBesideThe
     EXPECT_STREQ(withoutFolder.GetGlobalSettingsFilePath(), "");
     EXPECT_STREQ(withEmptyFolder.GetGlobalSettingsFilePath(), "");
     EXPECT_EQ(settings, nullptr);
-    EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.GetPath()));
     EXPECT_STREQ(withoutFolder.GetDefaultSkinFilePath(), "/A/B/Name data/Skins/default.xml");
 }
 
 TEST(AudioPluginDataPathTest, TheModuleOfThisCodeAndThePreferencesFolderOfTheStandIn)
 {
     const CScratchFolder preferences;
-    Zephal::Desktop::SetPreferencesFolderOverride(preferences.Path().c_str());
+    Zephal::Desktop::SetPreferencesFolderOverride(preferences.GetPath().c_str());
     const CAudioPluginDllFilePaths paths;
     char* user = nullptr;
     GetUserSettingsFolder("Maker", user);
@@ -119,9 +120,10 @@ TEST(AudioPluginDataPathTest, TheModuleOfThisCodeAndThePreferencesFolderOfTheSta
     const std::string module(executable);
     const std::string folder = module.substr(0, module.rfind('/'));
     EXPECT_EQ(std::string(paths.GetDataFolderPath()), folder + "/plugin_tests data");
-    EXPECT_EQ(std::string(paths.GetGlobalSettingsFilePath()), preferences / "Vellmar Audio/plugin_tests/global.pref");
-    EXPECT_EQ(Taken(user), preferences / "Maker/plugin_tests");
-    EXPECT_EQ(PermissionBits(preferences / "Maker/plugin_tests"), 0700);
+    EXPECT_EQ(std::string(paths.GetGlobalSettingsFilePath()),
+              PathIn(preferences, "Vellmar Audio/plugin_tests/global.pref"));
+    EXPECT_EQ(Taken(user), PathIn(preferences, "Maker/plugin_tests"));
+    EXPECT_EQ(PermissionBits(PathIn(preferences, "Maker/plugin_tests")), 0700);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "support/EventRecorder.h"
 #include "support/ParamInfoLists.h"
-#include "support/ScratchFolder.h"
+#include "support/TextFiles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,10 +21,11 @@ namespace {
 using namespace Zephal::Audio::Plugin;
 using Zephal::Testing::CCountingListener;
 using Zephal::Testing::CParamInfoList;
-using Zephal::Testing::CScratchFolder;
 using Zephal::Testing::FillParamInfos;
-using Zephal::Testing::ReadTextFile;
+using Zephal::Testing::PathIn;
 using Zephal::Testing::WriteTextFile;
+using Zephal::TestSupport::CScratchFolder;
+using Zephal::TestSupport::ReadTestFile;
 
 using CConfig = TAudioPluginConfig<CAudioPluginDllFilePaths>;
 
@@ -143,10 +144,10 @@ protected:
         FillParamInfos(m_Outputs, 2, "Q");
     }
 
-    std::string SettingsFile() const { return m_Preferences / "Vellmar Audio/Name/global.pref"; }
+    std::string SettingsFile() const { return PathIn(m_Preferences, "Vellmar Audio/Name/global.pref"); }
     std::unique_ptr<CConfig> NewConfig() const
     {
-        return std::make_unique<CConfig>("/A/B/Name", m_Preferences.Path().c_str());
+        return std::make_unique<CConfig>("/A/B/Name", m_Preferences.GetPath().c_str());
     }
     // A new configuration, loaded as the first instance of a process loads it.
     std::unique_ptr<CConfig> LoadedConfig(double defaultRate = 40.0) const
@@ -284,7 +285,7 @@ TEST_F(GlobalSettingsTest, SaveThenLoadRoundTrips)
         settings.SetSkinFile("/A/B/Name data/Skins/Blue/blue.xml");
         settings.Save();
     }
-    const std::string saved = ReadTextFile(SettingsFile());
+    const std::string saved = ReadTestFile(SettingsFile());
     EXPECT_NE(saved.find("<GlobalSettings>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<version>3</version>"), std::string::npos);
     EXPECT_NE(saved.find("<skinFile>Skins/Blue/blue.xml</skinFile>"), std::string::npos);
@@ -333,9 +334,9 @@ TEST_F(GlobalSettingsTest, TheSkinIsStoredRelativeToTheDataFolderWhateverTheLett
             config->GetDefaultSettings().SetSkinFile(row.skin);
             config->GetDefaultSettings().Save();
         }
-        EXPECT_NE(ReadTextFile(SettingsFile()).find(std::string("<skinFile>") + row.stored + "</skinFile>"),
+        EXPECT_NE(ReadTestFile(SettingsFile()).find(std::string("<skinFile>") + row.stored + "</skinFile>"),
                   std::string::npos)
-            << ReadTextFile(SettingsFile());
+            << ReadTestFile(SettingsFile());
         EXPECT_EQ(Take(LoadedConfig()->GetDefaultSettings(), 13, 2).skin, row.readBack);
     }
 }
@@ -463,12 +464,12 @@ TEST_F(GlobalSettingsTest, TheFileIsLoadedOnceWhateverLaterInstancesBring)
 
 TEST_F(GlobalSettingsTest, TheProcessWideConfigurationIsSharedWhileHeld)
 {
-    Zephal::Desktop::SetPreferencesFolderOverride(m_Preferences.Path().c_str());
+    Zephal::Desktop::SetPreferencesFolderOverride(m_Preferences.GetPath().c_str());
     const std::shared_ptr<IStaticSettings> first = GetStaticSettings();
     const std::shared_ptr<IStaticSettings> second = GetStaticSettings();
     EXPECT_EQ(first.get(), second.get());
     const std::string file = first->GetFilePaths().GetGlobalSettingsFilePath();
-    EXPECT_EQ(file, m_Preferences / "Vellmar Audio/plugin_tests/global.pref");
+    EXPECT_EQ(file, PathIn(m_Preferences, "Vellmar Audio/plugin_tests/global.pref"));
 
     first->LoadGlobalSettings(m_Inputs, m_Outputs);
     first->GetDefaultSettings().SetOutputRefreshRate(70.0);

@@ -244,8 +244,8 @@ TEST_F(InternalsTest, DestructionDetachesTheWindowThenDeletesItBeforeTheFilter)
 
 TEST(PluginInternalsTest, InstancesOfTheModuleShareTheProcessWideSettings)
 {
-    const Testing::CScratchFolder preferences;
-    Desktop::SetPreferencesFolderOverride(preferences.Path().c_str());
+    const TestSupport::CScratchFolder preferences;
+    Desktop::SetPreferencesFolderOverride(preferences.GetPath().c_str());
     {
         CAudioPluginInternals first(new CFakeFilter(CFakeFilter::CShape()), 50.0, nullptr, nullptr);
         first.GetDefaultSettings().SetOutputRefreshRate(75.0);
@@ -253,7 +253,7 @@ TEST(PluginInternalsTest, InstancesOfTheModuleShareTheProcessWideSettings)
         EXPECT_EQ(&first.GetDefaultSettings(), &second.GetDefaultSettings());
         EXPECT_EQ(second.GetDefaultSettings().GetOutputRefreshRate(), 75.0);
         EXPECT_EQ(std::string(second.GetFilePaths().GetGlobalSettingsFilePath()),
-                  preferences / "Vellmar Audio/plugin_tests/global.pref");
+                  Testing::PathIn(preferences, "Vellmar Audio/plugin_tests/global.pref"));
     }
     Desktop::SetPreferencesFolderOverride(nullptr);
 }

@@ -1,6 +1,7 @@
 // Plug-in instances with model documents created, initialised and destroyed on several threads at
 // once: the worker thread's user count stays exact, the shared model is loaded once per run of
-// users, and the worker exists exactly while a model holds a use of it (ThreadSanitizer).
+// users, and the worker exists exactly while a model holds a use of it; the last release joins it
+// (ThreadSanitizer).
 #include "Plugin/AudioPluginInternals.h"
 #include "Plugin/AudioPluginModel.h"
 
@@ -21,6 +22,72 @@ namespace {
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
 
+// Counts, from the worker thread itself, that the thread has finished: armed by the first load on a
+// thread, its thread-local mark runs as that thread exits, so the count is up by the time a join of
+// the thread returns.
+class CThreadEndMark
+{
+public:
+    void Arm(std::atomic<int>* ended) { m_Ended = ended; }
+    ~CThreadEndMark()
+    {
+        if (m_Ended)
+            ++*m_Ended;
+    }
+
+private:
+    std::atomic<int>* m_Ended = nullptr;
+};
+
+thread_local CThreadEndMark t_EndMark;
+
+class CEndMarkingLoader : public Testing::CFakeModelLoader
+{
+public:
+    std::unique_ptr<IPluginSkinModel> LoadModel(const char* path, System::ITimerProvider& timers,
+                                                System::IThreadInvoker& invoker,
+                                                const IPluginGUIConnections* connections, IPluginSkinModel* otherModel,
+                                                Core::IMessageLog& log) override
+    {
+        t_EndMark.Arm(&m_EndedThreads);
+        return CFakeModelLoader::LoadModel(path, timers, invoker, connections, otherModel, log);
+    }
+
+    std::atomic<int> m_EndedThreads{0};
+};
+
+// An instance over the fake filter, initialised by its host.
+struct CInitialisedInstance
+{
+    CInitialisedInstance(Testing::CTestConfig& config, IPluginModelLoader& loader)
+        : internals(new Testing::CFakeFilter(Testing::CFakeFilter::CShape()), 50.0, nullptr, nullptr, &config, &loader),
+          inputs(internals.GetInputParamInfos()), outputs(internals.GetOutputParamInfos())
+    {
+        internals.OnHostInitialized(&inputs, &outputs);
+    }
+
+    CAudioPluginInternalsBase internals;
+    Testing::CHostInputParams inputs;
+    Testing::CHostOutputParams outputs;
+};
+
+TEST(PluginModelThreadsTest, TheLastReleaseJoinsTheWorkerAndDetachingDoesNot)
+{
+    Testing::CPluginEnvironment environment;
+    Testing::WriteTextFile(environment.DataFile("Model/model.model"), "Analysis");
+    CEndMarkingLoader loader;
+    auto first = std::make_unique<CInitialisedInstance>(environment.Config(), loader);
+    auto last = std::make_unique<CInitialisedInstance>(environment.Config(), loader);
+    first.reset();
+    last->internals.DetachGUI();
+    EXPECT_EQ(loader.m_EndedThreads.load(), 0);  // detached, but still a user: the worker runs on
+    EXPECT_TRUE(CAudioPluginModel::HasWorkerThread());
+    // Released from another thread than the one that started the worker.
+    std::thread([&] { last.reset(); }).join();
+    EXPECT_EQ(loader.m_EndedThreads.load(), 1);  // finished, not merely forgotten
+    EXPECT_FALSE(CAudioPluginModel::HasWorkerThread());
+}
+
 TEST(PluginModelThreadsTest, InstancesComeAndGoOnSeveralThreadsAndTheCountStaysExact)
 {
     Testing::CPluginEnvironment environment;
@@ -35,11 +102,8 @@ TEST(PluginModelThreadsTest, InstancesComeAndGoOnSeveralThreadsAndTheCountStaysE
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             for (int round = 0; round < kRounds; ++round) {
-                CAudioPluginInternalsBase internals(new Testing::CFakeFilter(Testing::CFakeFilter::CShape()), 50.0,
-                                                    nullptr, nullptr, &config, &loader);
-                Testing::CHostInputParams inputs(internals.GetInputParamInfos());
-                Testing::CHostOutputParams outputs(internals.GetOutputParamInfos());
-                internals.OnHostInitialized(&inputs, &outputs);
+                CInitialisedInstance instance(config, loader);
+                CAudioPluginInternalsBase& internals = instance.internals;
                 if (internals.GetPluginModel().GetPluginSkinModel() == nullptr ||
                     internals.GetPluginModel().GetSharedSkinModel() == nullptr)
                     ++wrong;

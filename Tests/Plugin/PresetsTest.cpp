@@ -154,7 +154,7 @@ TEST_F(PresetsTest, AMalformedFactoryFileFallsBackToTheFiltersPresets)
 TEST_F(PresetsTest, TheShippedFactoryPresetsLoadIntoTheAnalyser)
 {
     Testing::WriteTextFile(m_Environment.DataFile("Presets/factory.presets"),
-                           Testing::ReadTextFile(std::string(ZEPHAL_SOURCE_DIR) + "/Data/Presets/factory.presets"));
+                           TestSupport::ReadTestFile(std::string(ZEPHAL_SOURCE_DIR) + "/Data/Presets/factory.presets"));
     CAudioPluginInternalsBase internals(new PluginsFilters::COrvaneMulti(), 50.0, nullptr, nullptr,
                                         &m_Environment.Config());
     Testing::CHostInputParams inputs(internals.GetInputParamInfos());

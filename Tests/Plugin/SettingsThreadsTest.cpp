@@ -10,7 +10,7 @@
 #include "Plugin/MIDICCMessage.h"
 
 #include "support/EventRecorder.h"
-#include "support/ScratchFolder.h"
+#include "support/TextFiles.h"
 
 #include <atomic>
 #include <memory>
@@ -25,8 +25,8 @@ using namespace Zephal::Audio::Plugin;
 
 TEST(SettingsThreadsTest, FirstCallsAtOnceBuildOneConfiguration)
 {
-    const Zephal::Testing::CScratchFolder preferences;
-    Zephal::Desktop::SetPreferencesFolderOverride(preferences.Path().c_str());
+    const Zephal::TestSupport::CScratchFolder preferences;
+    Zephal::Desktop::SetPreferencesFolderOverride(preferences.GetPath().c_str());
     for (int round = 0; round < 5; ++round) {
         std::vector<std::shared_ptr<IStaticSettings>> seen(8);
         std::vector<std::thread> threads;

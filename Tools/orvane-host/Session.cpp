@@ -1,6 +1,6 @@
 #include "orvane-host/Session.h"
 
-#include "AAX/HeadlessPluginGUI.h"
+#include "AAX/RecordingPluginGUI.h"
 #include "AAXHost/HostString.h"
 #include "Core/ClassicLocale.h"
 #include "Math/FunctionModel.h"
@@ -117,9 +117,9 @@ Zephal::Audio::Plugin::IPluginGUIConnections* CInstance::Connections() const
         return nullptr;
     auto* gui = static_cast<Zephal::Audio::Plugin::IPluginGUI*>(pointer);
     // The module is loaded apart from this program: compare the type by name before using it.
-    if (std::strcmp(typeid(*gui).name(), typeid(ZephalExt::AAXPlugin::CHeadlessPluginGUI).name()) != 0)
+    if (std::strcmp(typeid(*gui).name(), typeid(ZephalExt::AAXPlugin::CRecordingPluginGUI).name()) != 0)
         return nullptr;
-    return static_cast<ZephalExt::AAXPlugin::CHeadlessPluginGUI*>(gui)->GetConnections();
+    return static_cast<ZephalExt::AAXPlugin::CRecordingPluginGUI*>(gui)->GetConnections();
 }
 
 std::vector<std::string> CInstance::GetCurveNames() const

@@ -1,7 +1,11 @@
 // The plug-in module's entry code: the one place that names the product's concrete classes.
-#include "AAX/HeadlessPluginGUI.h"
+#include "AAX/ModuleDefinition.h"
+#include "AAX/RecordingPluginGUI.h"
 #include "DSP/OrvaneMulti.h"
+#include "Math/StaticClasses.h"
+#include "Plugin/MIDICCSetting.h"
 #include "Plugin/PluginDefinition.h"
+#include "SkinModel/PluginModelLoader.h"
 
 namespace Zephal::Audio::Plugin {
 
@@ -12,7 +16,28 @@ DSP::IFilter* CreatePluginFilter()
 
 IPluginGUI* CreatePluginGUI()
 {
-    return new ZephalExt::AAXPlugin::CHeadlessPluginGUI;
+    return new ZephalExt::AAXPlugin::CRecordingPluginGUI;
 }
 
 }  // namespace Zephal::Audio::Plugin
+
+namespace ZephalExt::AAXPlugin {
+
+void RegisterModuleClasses()
+{
+    // The run time's guard for function-local statics makes the first caller register and the
+    // others wait for it.
+    static const bool registered = [] {
+        Zephal::Math::RegisterStaticClasses();
+        Zephal::Audio::Plugin::RegisterPluginClasses();
+        return true;
+    }();
+    (void)registered;
+}
+
+Zephal::Audio::Plugin::IPluginModelLoader* CreatePluginModelLoader()
+{
+    return new Zephal::SkinEngine::CPluginModelLoader;
+}
+
+}  // namespace ZephalExt::AAXPlugin

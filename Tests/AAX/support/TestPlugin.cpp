@@ -1,7 +1,8 @@
 // The module hooks for the linked tests: the product's filter and window controller are replaced by
-// a recording filter and, when a test asks, a recording controller.
+// a recording filter and, when a test asks, a recording controller; no model documents are read.
 #include "support/TestPlugin.h"
 
+#include "AAX/ModuleDefinition.h"
 #include "DSP/ProcessInfo.h"
 #include "DataModel/ParamInfo.h"
 #include "DataModel/ProductInfo.h"
@@ -92,3 +93,16 @@ IPluginGUI* CreatePluginGUI()
 }
 
 }  // namespace Zephal::Audio::Plugin
+
+namespace ZephalExt::AAXPlugin {
+
+void RegisterModuleClasses()
+{
+}
+
+Zephal::Audio::Plugin::IPluginModelLoader* CreatePluginModelLoader()
+{
+    return nullptr;
+}
+
+}  // namespace ZephalExt::AAXPlugin

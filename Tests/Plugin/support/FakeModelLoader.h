@@ -5,7 +5,7 @@
 #include "Plugin/GUIConnections.h"
 #include "Plugin/PluginModelLoader.h"
 
-#include "support/ScratchFolder.h"
+#include "support/TextFiles.h"
 
 #include <atomic>
 #include <memory>
@@ -136,7 +136,7 @@ public:
     {
         journal->AddPath(path);
         journal->loaderThread = std::this_thread::get_id();
-        const std::string text = ReadTextFile(path);
+        const std::string text = TestSupport::ReadTestFile(path);
         if (text.find("throw") != std::string::npos)
             throw std::runtime_error("broken loader");
         if (text.find("error") != std::string::npos)

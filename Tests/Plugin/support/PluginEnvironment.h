@@ -2,7 +2,7 @@
 
 #include "Plugin/AudioPluginConfig.h"
 
-#include "support/ScratchFolder.h"
+#include "support/TextFiles.h"
 
 #include <memory>
 #include <string>
@@ -21,9 +21,9 @@ public:
     CPluginEnvironment(const CPluginEnvironment&) = delete;
     CPluginEnvironment& operator=(const CPluginEnvironment&) = delete;
 
-    std::string ModulePath() const { return m_Scratch / "Plugins/Orvane"; }
-    std::string DataFolder() const { return m_Scratch / "Plugins/Orvane data"; }
-    std::string PreferencesFolder() const { return m_Scratch / "Preferences"; }
+    std::string ModulePath() const { return PathIn(m_Scratch, "Plugins/Orvane"); }
+    std::string DataFolder() const { return PathIn(m_Scratch, "Plugins/Orvane data"); }
+    std::string PreferencesFolder() const { return PathIn(m_Scratch, "Preferences"); }
     std::string DataFile(const std::string& relative) const { return DataFolder() + "/" + relative; }
     std::string SettingsFile() const { return PreferencesFolder() + "/Vellmar Audio/Orvane/global.pref"; }
 
@@ -38,7 +38,7 @@ public:
     void Restart() { m_Config.reset(); }
 
 private:
-    CScratchFolder m_Scratch;
+    TestSupport::CScratchFolder m_Scratch;
     std::unique_ptr<CTestConfig> m_Config;
 };
 

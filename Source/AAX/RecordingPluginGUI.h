@@ -5,10 +5,11 @@
 
 namespace ZephalExt::AAXPlugin {
 
-// The window controller of a module without a skin window yet: it keeps the connections record
-// the instance hands it, so that a host tool can read the published outputs, and opens into no
-// view. Its state is empty. Main thread.
-class CHeadlessPluginGUI : public Zephal::Audio::Plugin::IPluginGUI
+// A stand-in window controller until the plug-in GUI host exists: behind IPluginGUI it records what
+// the internals and the GUI object hand it (the connections record, the parent view, the shown flag),
+// so that a host tool can read the published outputs, and draws nothing. It has no size and an
+// empty state. Main thread.
+class CRecordingPluginGUI : public Zephal::Audio::Plugin::IPluginGUI
 {
 public:
     void SetConnections(Zephal::Audio::Plugin::IPluginGUIConnections* connections) override
@@ -17,28 +18,32 @@ public:
     }
     bool OpenInParentView(void* parentView) override
     {
-        m_Open = parentView != nullptr;
-        return m_Open;
+        m_ParentView = parentView;
+        return m_ParentView != nullptr;
     }
-    void Close() override { m_Open = false; }
-    void Show(bool) override {}
+    void Close() override { m_ParentView = nullptr; }
+    void Show(bool visible) override { m_Visible = visible; }
     void GetSize(int& width, int& height) override
     {
         width = 0;
         height = 0;
     }
-    bool IsOpen() const override { return m_Open; }
+    bool IsOpen() const override { return m_ParentView != nullptr; }
     Zephal::Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
     bool Serialize(Zephal::Serialization::IWriteDataStream&) const override { return true; }
     bool DeSerialize(const Zephal::Serialization::IReadDataStream&) override { return true; }
 
     // The record of the instance (null before host initialisation and after detaching).
     virtual Zephal::Audio::Plugin::IPluginGUIConnections* GetConnections() const { return m_Connections; }
+    // The view it was last opened in (null when closed) and the last shown flag.
+    void* GetParentView() const { return m_ParentView; }
+    bool IsVisible() const { return m_Visible; }
 
 private:
     Zephal::Audio::Plugin::IPluginGUIConnections* m_Connections = nullptr;
+    void* m_ParentView = nullptr;
+    bool m_Visible = false;
     Zephal::Core::CEventProvider m_SizeChanged;
-    bool m_Open = false;
 };
 
 }  // namespace ZephalExt::AAXPlugin

@@ -9,12 +9,12 @@
 #include <emmintrin.h>
 #endif
 
-// Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd), then radix-4
-// passes down to blocks of sixteen, breadth-first while the blocks exceed the first-level cache and
-// by cache-sized groups below, and a last pair of radix-4 passes on each block of sixteen; this leaves
-// the spectrum in bit-reversed order, which that last pair undoes as it stores (small and very large
-// counts take a separate permutation). Each pass derives the twiddles of one butterfly position once
-// and applies them to every block.
+// Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd; from 128 values on
+// it shares one sweep with the first radix-4 pass), then radix-4 passes down to blocks of sixteen,
+// breadth-first while the blocks exceed the first-level cache and by cache-sized groups below, and a
+// last pair of radix-4 passes on each block of sixteen; this leaves the spectrum in bit-reversed order,
+// which that last pair undoes as it stores (small and very large counts take a separate permutation).
+// Each pass derives the twiddles of one butterfly position once and applies them to every block.
 //
 // A complex value is one SSE2 register on x86 (every x86-64 processor has SSE2), two doubles elsewhere;
 // the passes are written once over either form.
@@ -393,13 +393,54 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables)
         LeavesReversed<Positive>(count, x, tables);
 }
 
+// The radix-2 pass and the first radix-4 pass of both halves in one sweep (the same operations as the
+// two passes): for j < count / 8, the values j + m count / 8, m < 8, in registers.
+template <bool Positive>
+void Radix2And4Pass(int count, double* x, const CTables& tables)
+{
+    const int eighth = count / 8;
+    const TRoots<Positive> halving(tables, count);
+    const TRoots<Positive> quartering(tables, count / 2);
+    for (int j = 0; j < eighth; ++j) {
+        const CTwiddle w[2] = {halving.At(j), halving.At(j + eighth)};
+        double* p = x + 2 * j;
+        CComplex v[8];
+        for (int m = 0; m < 8; ++m)
+            v[m] = Load(p + 2 * m * eighth);
+        for (int m = 0; m < 4; ++m) {
+            const CComplex a = v[m];
+            const CComplex b = v[m + 4];
+            v[m] = Add(a, b);
+            v[m + 4] = Mul(m < 2 ? Sub(a, b) : MulUnit(Sub(a, b), Positive), w[m % 2]);
+        }
+        const CTwiddles triple = quartering.Triple(j);
+        for (int half = 0; half < 8; half += 4) {
+            const CComplex* u = v + half;
+            const CComplex t0 = Add(u[0], u[2]);
+            const CComplex t1 = Sub(u[0], u[2]);
+            const CComplex t2 = Add(u[1], u[3]);
+            const CComplex t3 = MulUnit(Sub(u[1], u[3]), Positive);
+            double* q = p + 2 * half * eighth;
+            Store(q, Add(t0, t2));
+            Store(q + 2 * eighth, Mul(Sub(t0, t2), triple.w2));
+            Store(q + 4 * eighth, Mul(Add(t1, t3), triple.w1));
+            Store(q + 6 * eighth, Mul(Sub(t1, t3), triple.w3));
+        }
+    }
+}
+
 template <bool Positive>
 void Transform(int count, double* x, const CTables& tables)
 {
     int size = count;
     if (std::countr_zero(static_cast<unsigned>(count)) % 2 != 0) {
-        Radix2Pass<Positive>(count, x, tables);
-        size /= 2;
+        if (count >= 128) {
+            Radix2And4Pass<Positive>(count, x, tables);
+            size /= 8;
+        } else {
+            Radix2Pass<Positive>(count, x, tables);
+            size /= 2;
+        }
     }
     Radix4Passes<Positive>(count, x, size, tables);
 }

@@ -293,10 +293,10 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
     try {
         for (int i = 0; i < curveCount; ++i)
             if (curvesDirty.GetAt(i).IsDirty())
-                m_CurveHolders.GetHolder(i).GetStoredValue().Set(curves.GetAt(i));
+                m_CurveHolders.GetHolder(i).GetStoredValue().StoreCopy(curves.GetAt(i));
         for (int i = 0; i < surfaceCount; ++i)
             if (surfacesDirty.GetAt(i).IsDirty())
-                m_SurfaceHolders.GetHolder(i).GetStoredValue().Set(surfaces.GetAt(i));
+                m_SurfaceHolders.GetHolder(i).GetStoredValue().StoreCopy(surfaces.GetAt(i));
         for (int i = 0; i < stringCount; ++i) {
             CStringHolders::Holder::StoredValue& stored = m_StringHolders.GetHolder(i).GetStoredValue();
             const char* text = strings.GetAt(i);

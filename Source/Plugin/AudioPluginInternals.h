@@ -42,7 +42,8 @@ namespace Zephal::Audio::Plugin {
 // listeners run on the host's main thread; SetSampleRate too, before rendering starts.
 // CountProcessedSamples, GetOutputDataSync and PublishDSPOutputs run on the audio thread: they do
 // not throw, and only the publication locks (the internals' lock, then the announced outputs'
-// providers) and allocates (the copies of the outputs that changed).
+// providers) and allocates (new copies of the strings that changed, and of the curves and surfaces
+// whose shape changed, for instance a table resized by a new precision).
 class CAudioPluginInternalsBase : public virtual Serialization::ISerializable
 {
 public:
@@ -84,7 +85,9 @@ public:
     // Audio thread, when output data is due: under the internals' lock, copies every output curve
     // and surface that the filter marked dirty and every output string that changed into its
     // holder, then clears the dirty flags and announces the changed holders. Every value of the
-    // publication is stored before the first announcement.
+    // publication is stored before the first announcement. A curve or surface is copied into the
+    // holder's own copy when that has the same shape (readers only ever clone it under the lock),
+    // else the holder takes a new clone.
     void PublishDSPOutputs() noexcept;
 
     DSP::IFilter* GetFilter() { return m_Filter.get(); }

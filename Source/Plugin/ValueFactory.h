@@ -3,7 +3,10 @@
 #include "Core/Value.h"
 #include "DataModel/Capture.h"
 #include "DataModel/CaptureObjectFactory.h"
+#include "Math/FunctionCopy.h"
 #include "Math/FunctionValue.h"
+
+#include <type_traits>
 
 namespace Zephal::Core {
 
@@ -42,6 +45,12 @@ struct TValueFactoryCopy
 
     // Functions: a clone.
     static Copy Make(T value) { return Copy(value.Clone()); }
+    // Rewrites the held function (the factory's own object) with value's values when it has the
+    // same shape; false leaves it unchanged.
+    static bool Overwrite(T held, T value) noexcept
+    {
+        return Math::CopyFunctionInPlace(const_cast<std::remove_cvref_t<T>&>(held), value);
+    }
 };
 
 template <>
@@ -51,6 +60,8 @@ struct TValueFactoryCopy<const char*>
 
     // Texts: a new array with the text and its NUL, as a text value keeps it; null stays null.
     static Copy Make(const char* text) { return Copy(TValuePolicy<const char*>::Copy(text)); }
+    // Texts are always stored as a new array.
+    static bool Overwrite(const char*, const char*) noexcept { return false; }
 };
 
 // The factory over one held value (a TValue): a function is cloned and announced on every Set, a
@@ -69,6 +80,16 @@ public:
     IEventProvider& GetValueChangedEvent() override { return m_Value.GetValueChangedEvent(); }
     Copy Get() const override { return TValueFactoryCopy<T>::Make(m_Value.Get()); }
     void Set(T value) override { m_Value.Set(value); }
+    // Set without a new object where possible: a function of the held one's shape is copied into
+    // the held copy and announced as Set would; anything else goes through Set. For the owner, when
+    // no reader can be copying the held value (the holders' lock).
+    void StoreCopy(T value)
+    {
+        if (TValueFactoryCopy<T>::Overwrite(m_Value.Get(), value))
+            m_Value.GetProvider().Notify();
+        else
+            Set(value);
+    }
 
     // The held value itself, for its owner: valid until the next Set.
     T Peek() const { return m_Value.Get(); }

@@ -1,11 +1,14 @@
 #include "AAX/RenderCallback.h"
+#include "DSP/OrvaneMulti.h"
 #include "Plugin/AudioPluginInternals.h"
 #include "Support/AllocationCounter.h"
+#include "Support/EventRecorders.h"
 #include "support/InstanceFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -224,6 +227,41 @@ TEST_F(RenderCallbackTest, RenderingAllocatesNothingOnceRunning)
     for (int i = 0; i < 200; ++i)
         m_Instance->Render(in, out, 256);
     EXPECT_EQ(Zephal::TestSupport::GetAllocationCount() - before, 0);
+}
+
+// The analyser itself, fed noise at the host's default rate: buffers between publications allocate
+// nothing, and once the published copies have the analyser's shapes, publications allocate nothing
+// either (each curve is copied into its held copy).
+TEST_F(RenderCallbackTest, TheAnalyserRendersAndPublishesWithoutAllocatingOnceRunning)
+{
+    TestPlugin().m_MakeFilter = [] { return new PluginsFilters::COrvaneMulti(); };
+    CreateInstance(0);
+    Zephal::Audio::Plugin::CCurveHolders& curves = Parameters().GetInternals().GetOutputCurves();
+    ASSERT_EQ(curves.GetCount(), PluginsFilters::COrvaneMulti::kCurveCount);
+    Zephal::TestSupport::CChangeCounter announced;
+    curves.GetAt(curves.GetCount() - 1).GetValueChangedEvent().AddListener(&announced);
+
+    constexpr int kBlock = 512;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<std::vector<float>> inputs(2, std::vector<float>(kBlock)), outputs(2, std::vector<float>(kBlock));
+    for (auto& channel : inputs)
+        for (float& sample : channel)
+            sample = noise(random);
+    const float* in[2] = {inputs[0].data(), inputs[1].data()};
+    float* out[2] = {outputs[0].data(), outputs[1].data()};
+    for (int i = 0; i < 16; ++i)
+        m_Instance->Render(in, out, kBlock);
+    const int warmUp = announced.GetCount();
+    ASSERT_GT(warmUp, 0);
+
+    const int64_t before = Zephal::TestSupport::GetAllocationCount();
+    for (int i = 0; i < 200; ++i)
+        m_Instance->Render(in, out, kBlock);
+    EXPECT_EQ(Zephal::TestSupport::GetAllocationCount() - before, 0);
+    // 200 buffers of 512 samples at 44.1 kHz and 50 publications a second: every second buffer.
+    EXPECT_EQ(announced.GetCount() - warmUp, 100);
+    curves.GetAt(curves.GetCount() - 1).GetValueChangedEvent().RemoveListener(&announced);
 }
 
 TEST(AlgorithmCallbackTest, SkipsContextsWithoutARenderContext)

@@ -1,8 +1,10 @@
+#include "Math/LUTFunction.h"
 #include "Plugin/AudioPluginInternals.h"
 
 #include "support/EventRecorder.h"
 #include "support/InternalsFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -163,6 +165,52 @@ TEST_F(PublicationTest, StringsArePublishedWhenTheyChangeNullIncluded)
     EXPECT_EQ(holders.GetAt(0).CreateValue(), nullptr);
     holders.GetAt(0).GetValueChangedEvent().RemoveListener(&zero);
     holders.GetAt(1).GetValueChangedEvent().RemoveListener(&one);
+}
+
+// A table curve of count samples, all equal to value.
+Math::SplineLUTFunction Table(int count, float value)
+{
+    Math::SplineLUTFunction table(count, nullptr, 0.0f, 1.0f);
+    std::fill_n(table.GetTable().GetSamples(), count, value);
+    table.GetTable().UpdateGuards();
+    return table;
+}
+
+TEST_F(PublicationTest, ACurveOfTheSameShapeIsCopiedIntoTheHeldCopyAndAnnouncedAsAnyOther)
+{
+    auto instance = NewInstance();
+    CCurveHolders::Holder& holder = instance->internals->GetOutputCurves().GetHolder(0);
+    CCountingListener stored, announced;
+    holder.GetStoredValue().GetValueChangedEvent().AddListener(&stored);
+    holder.GetValueChangedEvent().AddListener(&announced);
+    struct CStep
+    {
+        int count;
+        float value;
+        bool sameObject;
+    };
+    // From a constant to a table (a new copy), to a table of the same count (copied in place), to
+    // a table of another count (a new copy again).
+    const CStep steps[] = {{8, 1.0f, false}, {8, 2.0f, true}, {8, 3.0f, true}, {16, 4.0f, false}};
+    std::unique_ptr<Math::IFunction> reader;
+    for (const CStep& step : steps) {
+        SCOPED_TRACE(step.value);
+        const Math::IFunction* held = &holder.GetStoredValue().Peek();
+        instance->filter->SetCurveFunction(0, Table(step.count, step.value));
+        instance->internals->PublishDSPOutputs();
+        EXPECT_EQ(&holder.GetStoredValue().Peek() == held, step.sameObject);
+        EXPECT_EQ(holder.CreateValue()->Evaluate(0.5f), step.value);
+        EXPECT_EQ(stored.Take(), 1);
+        EXPECT_EQ(announced.Take(), 1);
+        EXPECT_FALSE(instance->filter->IsCurveDirty(0));
+        // A reader's copy is its own: the next publication leaves it as it was.
+        if (reader) {
+            EXPECT_EQ(reader->Evaluate(0.5f), step.value - 1.0f);
+        }
+        reader = holder.CreateValue();
+    }
+    holder.GetStoredValue().GetValueChangedEvent().RemoveListener(&stored);
+    holder.GetValueChangedEvent().RemoveListener(&announced);
 }
 
 TEST_F(PublicationTest, SurfacesFollowTheirDirtyFlags)

@@ -6,17 +6,22 @@
 #include "DSP/DynamicAudioStream.h"
 #include "DSP/OrvaneMulti.h"
 #include "DSP/ParamsVariations.h"
+#include "Math/FunctionsCombination.h"
+#include "Math/LUTFunction.h"
 #include "Plugin/AudioPluginInternals.h"
 
 #include "support/EventRecorder.h"
 #include "support/FakeFilter.h"
 #include "support/PluginEnvironment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -141,7 +146,56 @@ TEST(PublishedOutputsThreadsTest, TheAnalysersCurvesPublishedAtAudioRateWhileRea
     EXPECT_EQ(bad.load(), 0);
 }
 
-TEST(PublishedOutputsThreadsTest, CopiesAreNeverTornOrFreed)
+// A combination of two stamped tables, as the analyser's combined curves are: the publication
+// copies it into the held copy in place, part by part.
+class CStampedTables : public Math::CFunctionsCombination
+{
+public:
+    static constexpr int kSize = 256;
+
+    explicit CStampedTables(float stamp)
+        : Math::CFunctionsCombination(Table(stamp).release(), Table(stamp).release(), nullptr, true)
+    {
+    }
+
+    // Every sample of both tables holds the same stamp.
+    static bool IsWhole(const Math::IFunction& curve)
+    {
+        const auto& combination = dynamic_cast<const Math::CFunctionsCombination&>(curve);
+        const float stamp = Samples(*combination.GetFunc1())[0];
+        for (const Math::IFunction* part : {combination.GetFunc1(), combination.GetFunc2()})
+            for (int i = 0; i < kSize; ++i)
+                if (Samples(*part)[i] != stamp)
+                    return false;
+        return true;
+    }
+
+private:
+    static std::unique_ptr<Math::SplineLUTFunction> Table(float stamp)
+    {
+        auto table = std::make_unique<Math::SplineLUTFunction>(kSize, nullptr, 0.0f, 1.0f);
+        std::fill_n(table->GetTable().GetSamples(), kSize, stamp);
+        table->GetTable().UpdateGuards();
+        return table;
+    }
+    static const float* Samples(const Math::IFunction& part)
+    {
+        return dynamic_cast<const Math::SplineLUTFunction&>(part).GetTable().GetSamples();
+    }
+};
+
+struct CStampedKind
+{
+    const char* name;
+    std::function<void(Testing::CFakeFilter&, int, float)> set;
+    std::function<bool(const Math::IFunction&)> isWhole;
+};
+
+class CopiesAreNeverTornOrFreed : public ::testing::TestWithParam<CStampedKind>
+{
+};
+
+TEST_P(CopiesAreNeverTornOrFreed, WhilePublishingAndReadingAtOnce)
 {
     Testing::CPluginEnvironment environment;
     Testing::CFakeFilter::CShape shape;
@@ -149,7 +203,7 @@ TEST(PublishedOutputsThreadsTest, CopiesAreNeverTornOrFreed)
     auto* filter = new Testing::CFakeFilter(shape);
     CAudioPluginInternalsBase internals(filter, 50.0, nullptr, nullptr, &environment.Config());
     for (int i = 0; i < shape.curves; ++i)
-        filter->SetCurveFunction(i, CStampedFunction(0.0f));
+        GetParam().set(*filter, i, 0.0f);
     internals.PublishDSPOutputs();
 
     std::atomic<bool> stop{false};
@@ -157,7 +211,7 @@ TEST(PublishedOutputsThreadsTest, CopiesAreNeverTornOrFreed)
     std::atomic<long> torn{0};
     std::atomic<long> announced{0};
     const auto check = [&torn](const Math::IFunction& curve) {
-        if (!dynamic_cast<const CStampedFunction&>(curve).IsWhole())
+        if (!GetParam().isWhole(curve))
             ++torn;
     };
     CCountingListener counter([&announced] { ++announced; });
@@ -166,7 +220,7 @@ TEST(PublishedOutputsThreadsTest, CopiesAreNeverTornOrFreed)
         float stamp = 1.0f;
         while (!stop.load()) {
             for (int i = 0; i < shape.curves; ++i)
-                filter->SetCurveFunction(i, CStampedFunction(stamp));
+                GetParam().set(*filter, i, stamp);
             internals.PublishDSPOutputs();
             stamp += 1.0f;
         }
@@ -183,5 +237,23 @@ TEST(PublishedOutputsThreadsTest, CopiesAreNeverTornOrFreed)
     EXPECT_GT(announced.load(), 1);
     EXPECT_EQ(torn.load(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CopiesAreNeverTornOrFreed,
+                         ::testing::Values(
+                             // A function the publication can only clone: each copy replaces and frees the last one.
+                             CStampedKind{"Cloned",
+                                          [](Testing::CFakeFilter& filter, int i, float stamp) {
+                                              filter.SetCurveFunction(i, CStampedFunction(stamp));
+                                          },
+                                          [](const Math::IFunction& curve) {
+                                              return dynamic_cast<const CStampedFunction&>(curve).IsWhole();
+                                          }},
+                             // Tables the publication copies into the held copy, which readers clone meanwhile.
+                             CStampedKind{"CopiedInPlace",
+                                          [](Testing::CFakeFilter& filter, int i, float stamp) {
+                                              filter.SetCurveFunction(i, CStampedTables(stamp));
+                                          },
+                                          &CStampedTables::IsWhole}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

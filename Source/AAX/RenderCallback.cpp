@@ -43,6 +43,9 @@ void SetParameterRamps(CAAXPluginRenderContext& context, int count) noexcept
     DSP::CDynamicParamsValues& start = variations.GetAt(0);
     DSP::CDynamicParamsValues& increment = variations.GetAt(1);
     const int parameters = FilterParameterCount(context);
+    // Whether an increment is not zero: only then would compacting keep the increments entry, so
+    // a buffer without ramps (almost every one) needs no compacting pass.
+    bool ramping = false;
     for (int i = 0; i < parameters; ++i) {
         const float host = context.m_InputAdapters->GetAdapter(i + 1).Get();
         const float dsp = context.m_DSPValues->GetAt(i);
@@ -51,11 +54,12 @@ void SetParameterRamps(CAAXPluginRenderContext& context, int count) noexcept
         if ((host < dsp || host > dsp) && count != 0) {
             start.SetAt(i, dsp);
             context.m_DSPValues->SetAt(i, host);
-            increment.SetAt(i, static_cast<float>(double(host - dsp) / double(count)));
+            const float step = static_cast<float>(double(host - dsp) / double(count));
+            increment.SetAt(i, step);
+            ramping = ramping || step < 0.0f || step > 0.0f;
         }
     }
-    variations.Compact();
-    if (variations.GetCount() > 1) {
+    if (ramping) {
         context.m_RampFlag = true;
     } else {
         variations.SetCount(context.m_RampFlag ? 1 : 0);

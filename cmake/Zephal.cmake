@@ -76,13 +76,19 @@ function(_zephal_test_exe exe labels sources support deps)
     target_compile_definitions(${exe} PRIVATE ZEPHAL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                              ZEPHAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     zephal_target_defaults(${exe})
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 TEST_LIST ${exe}_TESTS)
-    # Labels are set from a script of our own, read after the discovered tests: a list handed to
-    # gtest_discover_tests' PROPERTIES loses all but its first label.
-    set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
-    file(WRITE ${label_script}
-        "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
+    if(ZEPHAL_DISCOVER_TESTS)
+        gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 TEST_LIST ${exe}_TESTS)
+        # Labels are set from a script of our own, read after the discovered tests: a list handed to
+        # gtest_discover_tests' PROPERTIES loses all but its first label.
+        set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+        file(WRITE ${label_script}
+            "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
+    else()
+        # One CTest test per executable: a sanitizer process start costs more than most tests.
+        add_test(NAME ${exe} COMMAND ${exe})
+        set_tests_properties(${exe} PROPERTIES LABELS "${labels}")
+    endif()
 endfunction()
 
 # zephal_add_benchmarks(<Folder> DEPS <libs...>): every .cpp of Bench/<Folder> into <folder>_bench.

@@ -1,5 +1,7 @@
 // The skin reader against a bare SAX2 parse of the same generated skin that does nothing with
-// the elements: the cost of the skin language's layer and of the dispatch to handlers.
+// the elements: the cost of the skin language's layer and of the dispatch to handlers. The bare
+// parse is the best the XML library does alone: its reader, configured as the skin reader's, is
+// kept from parse to parse, as the skin reader keeps its own.
 #include "Core/MemMessageLog.h"
 #include "SkinParser/SkinParser.h"
 #include "SkinParser/XercesText.h"
@@ -7,6 +9,8 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -105,16 +109,20 @@ class CNothing : public XERCES_CPP_NAMESPACE::DefaultHandler
 
 void BM_BareSax(benchmark::State& state)
 {
+    namespace Xerces = XERCES_CPP_NAMESPACE;
     const std::string& path = SkinPath();
     const SkinEngine::CXercesUse xerces;
     CNothing nothing;
-    for (auto _ : state) {
-        const std::unique_ptr<XERCES_CPP_NAMESPACE::SAX2XMLReader> reader(
-            XERCES_CPP_NAMESPACE::XMLReaderFactory::createXMLReader());
-        reader->setContentHandler(&nothing);
-        reader->setErrorHandler(&nothing);
+    Xerces::SecurityManager security;
+    security.setEntityExpansionLimit(10000);
+    const std::unique_ptr<Xerces::SAX2XMLReader> reader(Xerces::XMLReaderFactory::createXMLReader());
+    reader->setFeature(Xerces::XMLUni::fgXercesLoadExternalDTD, false);
+    reader->setFeature(Xerces::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader->setProperty(Xerces::XMLUni::fgXercesSecurityManager, &security);
+    reader->setContentHandler(&nothing);
+    reader->setErrorHandler(&nothing);
+    for (auto _ : state)
         reader->parse(path.c_str());
-    }
 }
 BENCHMARK(BM_BareSax)->Unit(benchmark::kMillisecond);
 

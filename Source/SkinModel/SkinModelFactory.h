@@ -17,6 +17,8 @@
 #include "SkinParser/SkinCollection.h"
 #include "SkinParser/SkinParser.h"
 
+#include <initializer_list>
+
 namespace Zephal::Math {
 template <class T>
 class TNFunctionsAggregate;
@@ -91,7 +93,25 @@ private:
     void RegisterOpen(bool (CSkinModelFactory::*handler)(const Attributes&), Names... names);
     void RegisterClose(const char* name, bool (CSkinModelFactory::*handler)());
 
+    using TPartsOf = int (ISkinModelExposure::*)(const char*);
+
     void Log(int type, const char* text);
+    // Logs "Cannot create <kind>, <reason>"; nothing for a null kind.
+    void LogCannotCreate(const char* kind, const char* reason);
+    // The parts the skin asks for of the object named by the element's "id" (id receives it): 0 when
+    // it is not asked for, -1 when the id is missing or empty (logged as for LogCannotCreate).
+    int ReadRequestedParts(const Attributes& attributes, const char* kind, TPartsOf partsOf, const char*& id);
+    // Reads the "x_" and "y_" descriptions of a curve; false when one of them failed.
+    template <class TCurve>
+    bool ReadCurveAxes(TCurve& curve, const Attributes& attributes);
+    // Pre-parse: records the identifiers the source attributes name, and requests the object itself
+    // when it is persistent or exposed.
+    bool RequestObjectAndSources(const Attributes& attributes, std::initializer_list<const char*> sourceAttributes);
+    template <class F>
+    bool RequestFormulaElement(const Attributes& attributes, Math::TIParametrizedFunction<F>* formula);
+    template <class TCreateFormula, class TBuild>
+    bool AddFormulaObject(const Attributes& attributes, const char* kind, TPartsOf partsOf,
+                          const TCreateFormula& createFormula, const TBuild& build);
     void LogWithFile(int type, const char* middle, const char* text, const char* end);
     bool IsPersistentOrExposed(const Attributes& attributes) const;
     void RequestIfPersistentOrExposed(const Attributes& attributes);

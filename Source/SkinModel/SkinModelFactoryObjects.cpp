@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace Zephal::SkinEngine {
@@ -40,83 +41,153 @@ bool IsQuotedLiteral(const char* text)
     return length >= 2 && text[0] == '\'' && text[length - 1] == '\'';
 }
 
+// The formulas of the three formula elements, compiled over the variable names the element gives
+// (the defaults when names is false).
+Math::TIParametrizedFunction<Math::IConstant>* ParamFormula(const CSkinModelFactory::Attributes& attributes)
+{
+    return CreateParametrizedConstantFromFormula(OrDefault(attributes.GetValue("formula"), ""));
+}
+
+Math::TIParametrizedFunction<Math::IFunction>* CurveFormula(const CSkinModelFactory::Attributes& attributes, bool names)
+{
+    const char* x = names ? attributes.GetValue("variable") : nullptr;
+    return CreateParametrizedFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), OrDefault(x, "x"));
+}
+
+Math::TIParametrizedFunction<Math::IBinaryFunction>* SurfaceFormula(const CSkinModelFactory::Attributes& attributes,
+                                                                    bool names)
+{
+    const char* x = names ? attributes.GetValue("x_variable") : nullptr;
+    const char* y = names ? attributes.GetValue("y_variable") : nullptr;
+    return CreateParametrizedBinaryFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), OrDefault(x, "x"),
+                                                       OrDefault(y, "y"));
+}
+
 }  // namespace
 
-// --- Pre-parse handlers ---------------------------------------------------------------------------
+// --- Steps shared by the element readers ----------------------------------------------------------
 
-bool CSkinModelFactory::OnPreObjectElement(const Attributes& attributes)
+void CSkinModelFactory::LogCannotCreate(const char* kind, const char* reason)
 {
-    RequestIfPersistentOrExposed(attributes);
-    return true;
+    if (kind != nullptr)
+        Log(IMessageLog::kError, (std::string("Cannot create ") + kind + ", " + reason).c_str());
 }
 
-bool CSkinModelFactory::OnPreParamOverTimeElement(const Attributes& attributes)
+int CSkinModelFactory::ReadRequestedParts(const Attributes& attributes, const char* kind, TPartsOf partsOf,
+                                          const char*& id)
 {
-    RecordReferencedId(attributes, "param_id");
-    RequestIfPersistentOrExposed(attributes);
-    return true;
+    id = NonEmptyText(attributes.GetValue("id"));
+    if (id == nullptr) {
+        LogCannotCreate(kind, "id field is empty.");
+        return -1;
+    }
+    return (m_Exposure->*partsOf)(id);
 }
 
-bool CSkinModelFactory::OnPreCurveValueParamElement(const Attributes& attributes)
+template <class TCurve>
+bool CSkinModelFactory::ReadCurveAxes(TCurve& curve, const Attributes& attributes)
 {
-    RecordReferencedId(attributes, "curve_id");
-    RecordReferencedId(attributes, "x_param_id");
-    RequestIfPersistentOrExposed(attributes);
-    return true;
-}
-
-bool CSkinModelFactory::OnPreSurfaceValueParamElement(const Attributes& attributes)
-{
-    RecordReferencedId(attributes, "surface_id");
-    RecordReferencedId(attributes, "x_param_id");
-    RecordReferencedId(attributes, "y_param_id");
-    RequestIfPersistentOrExposed(attributes);
-    return true;
-}
-
-bool CSkinModelFactory::OnPreSurfaceFromCurveOverTimeElement(const Attributes& attributes)
-{
-    RecordReferencedId(attributes, "curve_id");
-    RequestIfPersistentOrExposed(attributes);
-    return true;
+    CParamInfo x(curve.GetInfo().GetXInfo());
+    CParamInfo y(curve.GetInfo().GetYInfo());
+    const bool described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_");
+    curve.GetCurveInfo().SetXInfo(x);
+    curve.GetCurveInfo().SetYInfo(y);
+    return described;
 }
 
 // The pre-parse pass compiles formulas with the default variable names: a formula written over other
 // names has those names requested as identifiers.
-bool CSkinModelFactory::OnPreFormulaParamElement(const Attributes& attributes)
+template <class F>
+bool CSkinModelFactory::RequestFormulaElement(const Attributes& attributes, Math::TIParametrizedFunction<F>* formula)
 {
-    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
-        return true;
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
-        CreateParametrizedConstantFromFormula(OrDefault(attributes.GetValue("formula"), "")));
-    if (!RequestFormulaIdentifiers(formula.get()))
+    const std::unique_ptr<Math::TIParametrizedFunction<F>> owned(formula);
+    if (!RequestFormulaIdentifiers(owned.get()))
         return false;
     RequestIfPersistentOrExposed(attributes);
     return true;
+}
+
+// The steps shared by the formula objects: the id, the formula (compiled even when the object is not
+// asked for, so that a broken one is always reported), the parts asked for. build wraps the formula
+// into the object, reads its descriptions into described and registers it; it answers the object,
+// or null when the registration failed.
+template <class TCreateFormula, class TBuild>
+bool CSkinModelFactory::AddFormulaObject(const Attributes& attributes, const char* kind, TPartsOf partsOf,
+                                         const TCreateFormula& createFormula, const TBuild& build)
+{
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, kind, partsOf, id);
+    if (parts < 0)
+        return false;
+    auto formula = std::unique_ptr<std::remove_pointer_t<decltype(createFormula())>>(createFormula());
+    if (formula == nullptr) {
+        LogCannotCreate(kind, "invalid formula.");
+        return false;
+    }
+    if (parts == 0)
+        return true;
+    const CFormulaNames names(*formula);
+    bool described = false;
+    auto* object = build(formula.release(), id, parts, described);
+    if (object == nullptr)
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *object, names);
+    return described;
+}
+
+// --- Pre-parse handlers ---------------------------------------------------------------------------
+
+bool CSkinModelFactory::RequestObjectAndSources(const Attributes& attributes,
+                                                std::initializer_list<const char*> sourceAttributes)
+{
+    for (const char* source : sourceAttributes)
+        RecordReferencedId(attributes, source);
+    RequestIfPersistentOrExposed(attributes);
+    return true;
+}
+
+bool CSkinModelFactory::OnPreObjectElement(const Attributes& attributes)
+{
+    return RequestObjectAndSources(attributes, {});
+}
+
+bool CSkinModelFactory::OnPreParamOverTimeElement(const Attributes& attributes)
+{
+    return RequestObjectAndSources(attributes, {"param_id"});
+}
+
+bool CSkinModelFactory::OnPreCurveValueParamElement(const Attributes& attributes)
+{
+    return RequestObjectAndSources(attributes, {"curve_id", "x_param_id"});
+}
+
+bool CSkinModelFactory::OnPreSurfaceValueParamElement(const Attributes& attributes)
+{
+    return RequestObjectAndSources(attributes, {"surface_id", "x_param_id", "y_param_id"});
+}
+
+bool CSkinModelFactory::OnPreSurfaceFromCurveOverTimeElement(const Attributes& attributes)
+{
+    return RequestObjectAndSources(attributes, {"curve_id"});
+}
+
+bool CSkinModelFactory::OnPreFormulaParamElement(const Attributes& attributes)
+{
+    return NonEmptyText(attributes.GetValue("id")) == nullptr ||
+           RequestFormulaElement(attributes, ParamFormula(attributes));
 }
 
 bool CSkinModelFactory::OnPreFormulaCurveElement(const Attributes& attributes)
 {
-    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
-        return true;
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(
-        CreateParametrizedFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), "x"));
-    if (!RequestFormulaIdentifiers(formula.get()))
-        return false;
-    RequestIfPersistentOrExposed(attributes);
-    return true;
+    return NonEmptyText(attributes.GetValue("id")) == nullptr ||
+           RequestFormulaElement(attributes, CurveFormula(attributes, false));
 }
 
 bool CSkinModelFactory::OnPreFormulaSurfaceElement(const Attributes& attributes)
 {
-    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
-        return true;
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
-        CreateParametrizedBinaryFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), "x", "y"));
-    if (!RequestFormulaIdentifiers(formula.get()))
-        return false;
-    RequestIfPersistentOrExposed(attributes);
-    return true;
+    return NonEmptyText(attributes.GetValue("id")) == nullptr ||
+           RequestFormulaElement(attributes, SurfaceFormula(attributes, false));
 }
 
 bool CSkinModelFactory::OnPreFunctionInvokeActionElement(const Attributes& attributes)
@@ -131,14 +202,10 @@ bool CSkinModelFactory::OnPreFunctionInvokeActionElement(const Attributes& attri
 
 bool CSkinModelFactory::OnParamElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create parameter, id field is empty.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedParts(id);
-    if (parts == 0)
-        return true;
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, "parameter", &ISkinModelExposure::GetRequestedParts, id);
+    if (parts <= 0)
+        return parts == 0;
     auto* param = new CCaptureParam;
     const bool described = ReadParamInfoAttributes(param->GetParamInfo(), attributes, nullptr);
     param->Set(param->GetInfo().GetDefault());
@@ -150,29 +217,14 @@ bool CSkinModelFactory::OnParamElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnFormulaParamElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create param, id field is empty.");
-        return false;
-    }
-    auto* formula = CreateParametrizedConstantFromFormula(OrDefault(attributes.GetValue("formula"), ""));
-    if (formula == nullptr) {
-        Log(IMessageLog::kError, "Cannot create param, invalid formula.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedParts(id);
-    if (parts == 0) {
-        delete formula;
-        return true;
-    }
-    const CFormulaNames names(*formula);
-    auto* param = new CParametrizedCaptureParam(formula);
-    const bool described = ReadParamInfoAttributes(param->GetParamInfo(), attributes, nullptr);
-    if (!m_Model->RegisterParam(id, static_cast<CParamKind::ConstWrapper*>(param), parts, 1))
-        return false;
-    ReadPersistenceAttributes(id, attributes);
-    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *param, names);
-    return described;
+    return AddFormulaObject(
+        attributes, "param", &ISkinModelExposure::GetRequestedParts, [&attributes] { return ParamFormula(attributes); },
+        [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
+            auto* param = new CParametrizedCaptureParam(formula);
+            described = ReadParamInfoAttributes(param->GetParamInfo(), attributes, nullptr);
+            return m_Model->RegisterParam(id, static_cast<CParamKind::ConstWrapper*>(param), parts, 1) ? param
+                                                                                                       : nullptr;
+        });
 }
 
 bool CSkinModelFactory::OnParamAnimatorElement(const Attributes& attributes)
@@ -180,7 +232,7 @@ bool CSkinModelFactory::OnParamAnimatorElement(const Attributes& attributes)
     const char* id = NonEmptyText(attributes.GetValue("id"));
     const char* target = NonEmptyText(attributes.GetValue("param_id"));
     if (id == nullptr || target == nullptr) {
-        Log(IMessageLog::kError, "Cannot create parameter animator, id field is empty.");
+        LogCannotCreate("parameter animator", "id field is empty.");
         return false;
     }
     const int parts = m_Exposure->GetRequestedParts(id);
@@ -205,21 +257,13 @@ bool CSkinModelFactory::OnParamAnimatorElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnCurveElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedCurveParts(id);
-    if (parts == 0)
-        return true;
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, "curve", &ISkinModelExposure::GetRequestedCurveParts, id);
+    if (parts <= 0)
+        return parts == 0;
     auto* curve = new CCaptureCurve;
-    CParamInfo x(curve->GetInfo().GetXInfo());
-    CParamInfo y(curve->GetInfo().GetYInfo());
-    const bool described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_");
-    curve->GetCurveInfo().SetXInfo(x);
-    curve->GetCurveInfo().SetYInfo(y);
-    curve->Set(Math::CConstantFunction(y.GetDefault()));
+    const bool described = ReadCurveAxes(*curve, attributes);
+    curve->Set(Math::CConstantFunction(curve->GetInfo().GetYInfo().GetDefault()));
     const bool registered = m_Model->RegisterCurve(id, static_cast<ICaptureCurve*>(curve), parts, 1);
     ReadPersistenceAttributes(id, attributes);
     return described && registered;
@@ -227,82 +271,43 @@ bool CSkinModelFactory::OnCurveElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnFormulaCurveElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    auto* formula = CreateParametrizedFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""),
-                                                          OrDefault(attributes.GetValue("variable"), "x"));
-    if (formula == nullptr) {
-        Log(IMessageLog::kError, "Cannot create curve, invalid formula.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedCurveParts(id);
-    if (parts == 0) {
-        delete formula;
-        return true;
-    }
-    const CFormulaNames names(*formula);
-    auto* curve = new CParametrizedCaptureCurve(formula);
-    CParamInfo x(curve->GetInfo().GetXInfo());
-    CParamInfo y(curve->GetInfo().GetYInfo());
-    const bool described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_");
-    curve->GetCurveInfo().SetXInfo(x);
-    curve->GetCurveInfo().SetYInfo(y);
-    if (!m_Model->RegisterCurve(id, static_cast<CCurveKind::ConstWrapper*>(curve), parts, 1))
-        return false;
-    ReadPersistenceAttributes(id, attributes);
-    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *curve, names);
-    return described;
+    return AddFormulaObject(
+        attributes, "curve", &ISkinModelExposure::GetRequestedCurveParts,
+        [&attributes] { return CurveFormula(attributes, true); },
+        [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
+            auto* curve = new CParametrizedCaptureCurve(formula);
+            described = ReadCurveAxes(*curve, attributes);
+            return m_Model->RegisterCurve(id, static_cast<CCurveKind::ConstWrapper*>(curve), parts, 1) ? curve
+                                                                                                       : nullptr;
+        });
 }
 
 bool CSkinModelFactory::OnFormulaSurfaceElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create surface, id field is empty.");
-        return false;
-    }
-    auto* formula = CreateParametrizedBinaryFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""),
-                                                                OrDefault(attributes.GetValue("x_variable"), "x"),
-                                                                OrDefault(attributes.GetValue("y_variable"), "y"));
-    if (formula == nullptr) {
-        Log(IMessageLog::kError, "Cannot create surface, invalid formula.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedSurfaceParts(id);
-    if (parts == 0) {
-        delete formula;
-        return true;
-    }
-    const CFormulaNames names(*formula);
-    auto* surface = new CParametrizedCaptureSurface(formula);
-    CParamInfo x(surface->GetInfo().GetXInfo());
-    CParamInfo y(surface->GetInfo().GetYInfo());
-    CParamInfo z(surface->GetInfo().GetZInfo());
-    const bool described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_") &
-                           ReadParamInfoAttributes(z, attributes, "z_");
-    surface->GetSurfaceInfo().SetXInfo(x);
-    surface->GetSurfaceInfo().SetYInfo(y);
-    surface->GetSurfaceInfo().SetZInfo(z);
-    if (!m_Model->RegisterSurface(id, static_cast<CSurfaceKind::ConstWrapper*>(surface), parts, 1))
-        return false;
-    ReadPersistenceAttributes(id, attributes);
-    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *surface, names);
-    return described;
+    return AddFormulaObject(
+        attributes, "surface", &ISkinModelExposure::GetRequestedSurfaceParts,
+        [&attributes] { return SurfaceFormula(attributes, true); },
+        [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
+            auto* surface = new CParametrizedCaptureSurface(formula);
+            CParamInfo x(surface->GetInfo().GetXInfo());
+            CParamInfo y(surface->GetInfo().GetYInfo());
+            CParamInfo z(surface->GetInfo().GetZInfo());
+            described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_") &
+                        ReadParamInfoAttributes(z, attributes, "z_");
+            surface->GetSurfaceInfo().SetXInfo(x);
+            surface->GetSurfaceInfo().SetYInfo(y);
+            surface->GetSurfaceInfo().SetZInfo(z);
+            return m_Model->RegisterSurface(id, static_cast<CSurfaceKind::ConstWrapper*>(surface), parts, 1) ? surface
+                                                                                                             : nullptr;
+        });
 }
 
 bool CSkinModelFactory::OnCurveValueParamElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedParts(id);
-    if (parts == 0)
-        return true;
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, "curve", &ISkinModelExposure::GetRequestedParts, id);
+    if (parts <= 0)
+        return parts == 0;
     auto* value = new CCaptureCurveValueParam(m_Model->GetCurvePlaceholder(), m_Model->GetParamPlaceholder());
     if (!m_Model->RegisterParam(id, static_cast<CParamKind::ConstWrapper*>(value), parts, 1))
         return false;
@@ -314,23 +319,17 @@ bool CSkinModelFactory::OnCurveValueParamElement(const Attributes& attributes)
     if (curve != nullptr && x != nullptr)
         m_ConnectQueue.Append(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureParam>(
             m_LookupDictionary, value, &CCaptureCurveValueParam::SetXParam, x));
-    if (curve == nullptr || x == nullptr) {
-        Log(IMessageLog::kError, "Cannot create curve, an id field is missing.");
-        return false;
-    }
-    return true;
+    if (curve == nullptr || x == nullptr)
+        LogCannotCreate("curve", "an id field is missing.");
+    return curve != nullptr && x != nullptr;
 }
 
 bool CSkinModelFactory::OnSurfaceValueParamElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create surface, id field is empty.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedParts(id);
-    if (parts == 0)
-        return true;
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, "surface", &ISkinModelExposure::GetRequestedParts, id);
+    if (parts <= 0)
+        return parts == 0;
     auto* value = new CCaptureSurfaceValueParam(m_Model->GetSurfacePlaceholder(), m_Model->GetParamPlaceholder(),
                                                 m_Model->GetParamPlaceholder());
     if (!m_Model->RegisterParam(id, static_cast<CParamKind::ConstWrapper*>(value), parts, 1))
@@ -347,11 +346,9 @@ bool CSkinModelFactory::OnSurfaceValueParamElement(const Attributes& attributes)
     if (surface != nullptr && x != nullptr && y != nullptr)
         m_ConnectQueue.Append(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
             m_LookupDictionary, value, &CCaptureSurfaceValueParam::SetYParam, y));
-    if (surface == nullptr || x == nullptr || y == nullptr) {
-        Log(IMessageLog::kError, "Cannot create surface, an id field is missing.");
-        return false;
-    }
-    return true;
+    if (surface == nullptr || x == nullptr || y == nullptr)
+        LogCannotCreate("surface", "an id field is missing.");
+    return surface != nullptr && x != nullptr && y != nullptr;
 }
 
 // The steps shared by the two histories: period, texts, paused state, registration, persistence,
@@ -390,26 +387,21 @@ bool CSkinModelFactory::SetUpHistory(THistory* history, const char* id, int part
 
 bool CSkinModelFactory::OnCurveFromParamOverTimeElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedCurveParts(id);
-    if (parts == 0)
-        return true;
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, "curve", &ISkinModelExposure::GetRequestedCurveParts, id);
+    if (parts <= 0)
+        return parts == 0;
     auto* history = new CCurveFromParamOverTime(*m_Model->GetParamPlaceholder(), m_Model->GetTimerProvider());
     return SetUpHistory<CCurveFromParamOverTime, IConstCaptureParam>(history, id, parts, attributes, "param_id");
 }
 
 bool CSkinModelFactory::OnSurfaceFromCurveOverTimeElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr)
-        return false;
-    const int parts = m_Exposure->GetRequestedSurfaceParts(id);
-    if (parts == 0)
-        return true;
+    // An empty id is refused without a message.
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, nullptr, &ISkinModelExposure::GetRequestedSurfaceParts, id);
+    if (parts <= 0)
+        return parts == 0;
     auto* history = new CCaptureSurfaceFromCurveOverTime(*m_Model->GetCurvePlaceholder(), m_Model->GetTimerProvider());
     return SetUpHistory<CCaptureSurfaceFromCurveOverTime, IConstCaptureCurve>(history, id, parts, attributes,
                                                                               "curve_id");
@@ -419,14 +411,10 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTimeElement(const Attributes& attr
 
 bool CSkinModelFactory::OnStringElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create string, id field is empty.");
-        return false;
-    }
-    const int parts = m_Exposure->GetRequestedObjectParts(id);
-    if (parts == 0)
-        return true;
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, "string", &ISkinModelExposure::GetRequestedObjectParts, id);
+    if (parts <= 0)
+        return parts == 0;
     auto* text = new CCaptureString;
     text->GetStringInfo().SetDefault(attributes.GetValue("default"));
     text->GetStringInfo().SetName(attributes.GetValue("name"));
@@ -439,16 +427,13 @@ bool CSkinModelFactory::OnStringElement(const Attributes& attributes)
 
 bool CSkinModelFactory::OnFunctionInvokeActionElement(const Attributes& attributes)
 {
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    if (id == nullptr) {
-        Log(IMessageLog::kError, "Cannot create action, id field is empty.");
-        return false;
-    }
-    if (m_Exposure->GetRequestedObjectParts(id) == 0)
-        return true;
+    const char* id = nullptr;
+    const int parts = ReadRequestedParts(attributes, "action", &ISkinModelExposure::GetRequestedObjectParts, id);
+    if (parts <= 0)
+        return parts == 0;
     const char* function = NonEmptyText(attributes.GetValue("function"));
     if (function == nullptr) {
-        Log(IMessageLog::kError, "Cannot create action, 'function' field is empty.");
+        LogCannotCreate("action", "'function' field is empty.");
         return false;
     }
     if (std::strcmp(function, "OpenUrl") != 0) {
@@ -459,7 +444,7 @@ bool CSkinModelFactory::OnFunctionInvokeActionElement(const Attributes& attribut
     }
     const char* url = attributes.GetValue("arg_url");
     if (url == nullptr) {
-        Log(IMessageLog::kError, "Cannot create action, 'arg_url' field is empty.");
+        LogCannotCreate("action", "'arg_url' field is empty.");
         return false;
     }
     auto* command = new COpenUrlFunctionWrapperCommand;

@@ -4,17 +4,13 @@
 #include "Core/ClassicLocale.h"
 #include "Core/DataStream.h"
 #include "Core/FilePath.h"
-#include "SkinParser/XMLNamedAttributes.h"
-#include "SkinParser/XercesText.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
@@ -116,6 +112,27 @@ bool CSkinParser::CPublicState::DeSerialize(const Serialization::IReadDataStream
     return rootRead && fileRead;
 }
 
+// Takes a record for one element's dispatch and gives it back at the end of the scope.
+class CSkinParser::CRecordLease
+{
+public:
+    explicit CRecordLease(CSkinParser& parser) : m_Parser(parser)
+    {
+        if (parser.m_RecordsInUse == parser.m_Records.size())
+            parser.m_Records.push_back(std::make_unique<CElementRecord>());
+        m_Record = parser.m_Records[parser.m_RecordsInUse++].get();
+    }
+    CRecordLease(const CRecordLease&) = delete;
+    CRecordLease& operator=(const CRecordLease&) = delete;
+    ~CRecordLease() { --m_Parser.m_RecordsInUse; }
+
+    CElementRecord& Get() const { return *m_Record; }
+
+private:
+    CSkinParser& m_Parser;
+    CElementRecord* m_Record;
+};
+
 CSkinParser::CSkinParser(IMessageLog* log)
     : m_Log(log), m_Definitions(log), m_TemplateRecorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", log),
       m_RepeatRecorder("REPEAT", "", log)
@@ -185,12 +202,11 @@ int CSkinParser::GetCurrentLine() const
 bool CSkinParser::Parse(const char* path)
 {
     const CThreadLocaleScope classicNumbers;
-    const CXercesUse xerces;
     BeginParse();
-    if (!xerces.IsReady())
+    if (!m_Xerces.IsReady())
         Fail("Unknown internal error");
     bool result = false;
-    if (xerces.IsReady()) {
+    if (m_Xerces.IsReady()) {
         Core::CFilePath normalized(path);
         normalized.Normalize();
         m_RootFolder.Attach(normalized.GetFolder());
@@ -294,19 +310,14 @@ bool CSkinParser::ReadFile(const char* path)
         LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
         return false;
     }
+    // Readings nest (includes, or a handler parsing again): each takes the next reader.
+    const size_t slot = m_ReadersInUse++;
     try {
-        // Skins are untrusted: no external DTD or entity is ever loaded, and entity expansion is bounded.
-        Xerces::SecurityManager security;
-        security.setEntityExpansionLimit(kEntityExpansionLimit);
-        const std::unique_ptr<Xerces::SAX2XMLReader> reader(Xerces::XMLReaderFactory::createXMLReader());
-        reader->setFeature(Xerces::XMLUni::fgXercesLoadExternalDTD, false);
-        reader->setFeature(Xerces::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-        reader->setProperty(Xerces::XMLUni::fgXercesSecurityManager, &security);
-        reader->setContentHandler(this);
-        reader->setErrorHandler(this);
-        const Xerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
-                                               "skin");
-        reader->parse(source);
+        Xerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(), "skin");
+        // The content outlives the parse: the reader need not copy it.
+        source.setCopyBufToStream(false);
+        ReaderAt(slot)->parse(source);
+        --m_ReadersInUse;
         return m_Success;
     } catch (const Xerces::OutOfMemoryException&) {
         LogMessage(IMessageLog::kError, "Out of memory");
@@ -315,7 +326,29 @@ bool CSkinParser::ReadFile(const char* path)
     } catch (...) {
         LogMessage(IMessageLog::kError, "Internal error");
     }
+    // A reader left by an exception is not trusted again.
+    --m_ReadersInUse;
+    if (slot < m_Readers.size())
+        m_Readers[slot].reset();
     return false;
+}
+
+Xerces::SAX2XMLReader* CSkinParser::ReaderAt(size_t slot)
+{
+    if (m_Readers.size() <= slot)
+        m_Readers.resize(slot + 1);
+    std::unique_ptr<Xerces::SAX2XMLReader>& reader = m_Readers[slot];
+    if (reader == nullptr) {
+        // Skins are untrusted: no external DTD or entity is ever loaded, and entity expansion is bounded.
+        m_Security.setEntityExpansionLimit(kEntityExpansionLimit);
+        reader.reset(Xerces::XMLReaderFactory::createXMLReader());
+        reader->setFeature(Xerces::XMLUni::fgXercesLoadExternalDTD, false);
+        reader->setFeature(Xerces::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        reader->setProperty(Xerces::XMLUni::fgXercesSecurityManager, &m_Security);
+        reader->setContentHandler(this);
+        reader->setErrorHandler(this);
+    }
+    return reader.get();
 }
 
 void CSkinParser::LogXmlMessage(int type, const char* prefix, const Xerces::SAXParseException& exception)
@@ -356,15 +389,22 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
         }
         return;
     }
-    m_CurrentElementName = CXercesText(qName).Get();
-    CXMLNamedAttributes list;
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
-        list.SetValue(attributes.getQName(i), attributes.getValue(i));
     // Exceptions never travel through the XML library: they become messages, and the element's end
     // is ignored.
     const size_t open = m_OpenElements.size();
     try {
-        StartElement(m_CurrentElementName.GetString(), list);
+        const CRecordLease lease(*this);
+        CElementRecord& record = lease.Get();
+        record.m_Name.clear();
+        AppendXercesText(qName, record.m_Name);
+        m_CurrentElementName = record.m_Name;
+        record.m_Attributes.Clear();
+        for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+            m_AttributeName.clear();
+            AppendXercesText(attributes.getQName(i), m_AttributeName);
+            AppendXercesText(attributes.getValue(i), record.m_Attributes.ValueFor(m_AttributeName));
+        }
+        StartOwnedElement(record.m_Name.c_str(), record.m_Attributes);
         return;
     } catch (const std::bad_alloc&) {
         Fail("Out of memory");
@@ -396,6 +436,14 @@ bool CSkinParser::IsStackExhausted() const
 
 bool CSkinParser::StartElement(const char* name, const IConstNamedAttributes& attributes)
 {
+    const CRecordLease lease(*this);
+    CElementAttributes& copy = lease.Get().m_Attributes;
+    copy.Assign(attributes);
+    return StartOwnedElement(name, copy);
+}
+
+bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attributes)
+{
     const char* text = name != nullptr ? name : "";
     if (!m_Parsing && m_OpenElements.empty()) {
         // Replays outside a parse (collection items) get the same limits, counted from here.
@@ -416,8 +464,7 @@ bool CSkinParser::StartElement(const char* name, const IConstNamedAttributes& at
         return false;
     }
     COpenElement open{EOpenKind::Refused, {}, {}};
-    CNamedAttributes copy(attributes);
-    const bool result = DispatchStart(text, copy, 0, open);
+    const bool result = DispatchStart(text, attributes, 0, open);
     // A replay paused inside this element leaves its open elements above it: they move into its
     // record, so that the element's own children and end find it on top.
     const auto paused = m_OpenElements.begin() + static_cast<std::ptrdiff_t>(index) + 1;
@@ -444,7 +491,7 @@ bool CSkinParser::CheckRoot(const char* name)
     return false;
 }
 
-bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, int chainLength, COpenElement& open)
+bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes, int chainLength, COpenElement& open)
 {
     if (m_RepeatRecording) {
         open.m_Kind = EOpenKind::Recorded;
@@ -460,7 +507,7 @@ bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, 
                      .c_str());
             return false;
         }
-        Containers::SubstituteMarkedNamesInAttributes(m_Variables, attributes, '$');
+        attributes.SubstituteVariables(m_Variables, '$');
         m_Definitions.Define(name, attributes);
         return true;
     }
@@ -487,9 +534,11 @@ bool CSkinParser::DispatchStart(const char* name, CNamedAttributes& attributes, 
         DispatchStart(base.c_str(), attributes, chainLength + 1, open);
         return true;
     }
-    Containers::SubstituteMarkedNamesInAttributes(m_Variables, attributes, '$');
+    attributes.SubstituteVariables(m_Variables, '$');
     bool result = true;
-    if (IParsedTemplate* found = m_TemplateRecorder.GetTemplatesMap().Find(name)) {
+    IParsedTemplate* found =
+        m_TemplateRecorder.GetTemplates().GetCount() > 0 ? m_TemplateRecorder.GetTemplatesMap().Find(name) : nullptr;
+    if (found != nullptr) {
         open.m_Kind = EOpenKind::Instance;
         result = StartInstance(*found, name, attributes);
     } else if (m_ContentRecorder != nullptr && m_ContentNesting >= 0) {
@@ -547,11 +596,10 @@ bool CSkinParser::RunCloseHandler(const char* name)
 bool CSkinParser::EndElement(const char* name)
 {
     const char* text = name != nullptr ? name : "";
-    COpenElement open{EOpenKind::Dispatched, text, {}};
-    if (!m_OpenElements.empty()) {
-        open = std::move(m_OpenElements.back());
-        m_OpenElements.pop_back();
-    }
+    if (m_OpenElements.empty())
+        return DispatchEnd(COpenElement{EOpenKind::Dispatched, text, {}}, text);
+    const COpenElement open = std::move(m_OpenElements.back());
+    m_OpenElements.pop_back();
     return DispatchEnd(open, text);
 }
 

@@ -7,10 +7,14 @@
 #include "Core/NamedAttributes.h"
 #include "Core/Serializable.h"
 #include "SkinParser/DefineParser.h"
+#include "SkinParser/ElementAttributes.h"
 #include "SkinParser/ParserElementHandler.h"
 #include "SkinParser/TemplateParser.h"
+#include "SkinParser/XercesText.h"
 
 #include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/util/SecurityManager.hpp>
 
 #include <memory>
 #include <set>
@@ -77,7 +81,7 @@ public:
     bool Parse(const char* path);
 
     // The element the XML reader reported last.
-    const char* GetCurrentElementName() const { return m_CurrentElementName.GetString(); }
+    const char* GetCurrentElementName() const { return m_CurrentElementName.c_str(); }
     // The normalised path of the file being read.
     const char* GetCurrentFile() const { return m_CurrentFile.GetString(); }
     const char* GetRootFolder() const { return m_RootFolder.GetString(); }
@@ -153,6 +157,13 @@ private:
         int m_Depth;
         std::string m_Name;
     };
+    // One dispatched element's name and attributes, in storage reused from element to element.
+    struct CElementRecord
+    {
+        std::string m_Name;
+        CElementAttributes m_Attributes;
+    };
+    class CRecordLease;
 
     void RegisterReservedElements();
     bool ParseFile(const char* path);
@@ -164,8 +175,11 @@ private:
     void LogXmlMessage(int type, const char* prefix, const XERCES_CPP_NAMESPACE::SAXParseException& exception);
     int GetCurrentLine() const;
 
+    XERCES_CPP_NAMESPACE::SAX2XMLReader* ReaderAt(size_t slot);
     bool IsStackExhausted() const;
-    bool DispatchStart(const char* name, Containers::CNamedAttributes& attributes, int chainLength, COpenElement& open);
+    // StartElement on a set the dispatch may change.
+    bool StartOwnedElement(const char* name, CElementAttributes& attributes);
+    bool DispatchStart(const char* name, CElementAttributes& attributes, int chainLength, COpenElement& open);
     bool DispatchEnd(const COpenElement& open, const char* name);
     bool CheckRoot(const char* name);
     bool StartInstance(IParsedTemplate& parsedTemplate, const char* name,
@@ -197,12 +211,23 @@ private:
     // File lookup.
     char* SearchFile(const Containers::IConstNamedAttributes& attributes, const char* const* parts, int count);
 
+    // Held for the parser's life, so that parses do not initialise the XML library again and again.
+    CXercesUse m_Xerces;
+    XERCES_CPP_NAMESPACE::SecurityManager m_Security;
+    // One reader per level of nested readings, kept from parse to parse; the first m_ReadersInUse are
+    // reading.
+    std::vector<std::unique_ptr<XERCES_CPP_NAMESPACE::SAX2XMLReader>> m_Readers;
+    size_t m_ReadersInUse = 0;
+    // One record per nested dispatch (replays and includes nest); the first m_RecordsInUse are taken.
+    std::vector<std::unique_ptr<CElementRecord>> m_Records;
+    size_t m_RecordsInUse = 0;
+    std::string m_AttributeName;
     std::unordered_map<std::string, bool, CNameHash, std::equal_to<>> m_FileCache;
     TByName<COpenHandler> m_OpenHandlers;
     TByName<CCloseHandler> m_CloseHandlers;
     Core::IMessageLog* m_Log;
     bool m_Success = true;
-    Core::CCharString m_CurrentElementName;
+    std::string m_CurrentElementName;
     bool m_RootSeen = false;
     CDefineParser m_Definitions;
     CTemplateParser m_TemplateRecorder;

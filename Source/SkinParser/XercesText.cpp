@@ -3,6 +3,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -11,23 +12,29 @@ namespace Zephal::SkinEngine {
 using XERCES_CPP_NAMESPACE::XMLPlatformUtils;
 namespace {
 
-void AppendUtf8(std::string& out, char32_t code)
+// Writes code's UTF-8 form (at most four bytes) at out; answers the bytes written.
+size_t EncodeUtf8(char32_t code, char* out)
 {
     if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        out[0] = static_cast<char>(code);
+        return 1;
     }
+    if (code < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code >> 6));
+        out[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (code >> 12));
+        out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (code >> 18));
+    out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
 }
 
 bool IsHighSurrogate(char32_t unit)
@@ -43,12 +50,24 @@ bool IsLowSurrogate(char32_t unit)
 }  // namespace
 
 // Converted here rather than by the library's transcoders, whose narrow form follows the process
-// locale: skin texts are UTF-8 whatever the host's locale. A lone surrogate becomes U+FFFD.
-CXercesText::CXercesText(const XMLCh* text)
+// locale: skin texts are UTF-8 whatever the host's locale.
+void AppendXercesText(const XMLCh* text, std::string& out)
 {
     if (text == nullptr)
         return;
-    for (const XMLCh* unit = text; *unit != 0; ++unit) {
+    const XMLCh* unit = text;
+    for (;;) {
+        // Skin texts are mostly ASCII: runs of it are copied as they stand.
+        const XMLCh* run = unit;
+        while (*unit != 0 && *unit < 0x80)
+            ++unit;
+        if (unit != run) {
+            const size_t start = out.size();
+            out.resize(start + static_cast<size_t>(unit - run));
+            std::copy(run, unit, out.begin() + static_cast<std::ptrdiff_t>(start));
+        }
+        if (*unit == 0)
+            return;
         char32_t code = *unit;
         if (IsHighSurrogate(code) && IsLowSurrogate(unit[1])) {
             code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(unit[1]) - 0xDC00);
@@ -56,7 +75,9 @@ CXercesText::CXercesText(const XMLCh* text)
         } else if (IsHighSurrogate(code) || IsLowSurrogate(code)) {
             code = 0xFFFD;
         }
-        AppendUtf8(m_Text, code);
+        ++unit;
+        char encoded[4];
+        out.append(encoded, EncodeUtf8(code, encoded));
     }
 }
 

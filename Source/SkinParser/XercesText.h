@@ -6,12 +6,16 @@
 
 namespace Zephal::SkinEngine {
 
+// Appends the UTF-8 form of one of the XML library's UTF-16 texts to out, whatever the process
+// locale; a null text appends nothing, a lone surrogate becomes U+FFFD.
+void AppendXercesText(const XMLCh* text, std::string& out);
+
 // A UTF-8 copy of one of the XML library's UTF-16 texts, whatever the process locale. A null or
 // untranscodable text reads as "".
 class CXercesText
 {
 public:
-    explicit CXercesText(const XMLCh* text);
+    explicit CXercesText(const XMLCh* text) { AppendXercesText(text, m_Text); }
     CXercesText(const CXercesText&) = delete;
     CXercesText& operator=(const CXercesText&) = delete;
     ~CXercesText() = default;

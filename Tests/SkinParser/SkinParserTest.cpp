@@ -249,4 +249,27 @@ TEST_F(SkinParserTest, ExternalEntitiesAreNeverLoaded)
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
+TEST_F(SkinParserTest, NamesAndValuesReachHandlersAsUtf8)
+{
+    EXPECT_TRUE(ParseText("<SKIN><B label='caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80' \xc3\xb1='&#233;'/></SKIN>"));
+    EXPECT_EQ(m_Handlers.m_Journal,
+              (Strings{"<SKIN>", "<B label=caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xc3\xb1=\xc3\xa9>", "</B>",
+                       "</SKIN>"}));
+}
+
+// The parser keeps its XML readers from parse to parse and from include to include: a reading
+// stopped by a fatal error, at the top or in an included file, leaves nothing behind.
+TEST_F(SkinParserTest, ReadingGoesOnCleanlyAfterFatalErrorsInDocumentsAndIncludes)
+{
+    Write("broken.xml", "<PART><A>");
+    Write("good.xml", "<PART><C v='2'/></PART>");
+    EXPECT_FALSE(ParseText("<SKIN><A v='1'><B></A></SKIN>"));
+    EXPECT_FALSE(ParseText("<SKIN><INCLUDE file='broken.xml'/><INCLUDE file='good.xml'/><B/></SKIN>"));
+    m_Handlers.m_Journal.clear();
+    m_Log.Clear();
+    EXPECT_TRUE(ParseText("<SKIN><INCLUDE file='good.xml'/><E x='1'/></SKIN>"));
+    EXPECT_EQ(Messages(), (Strings{"I: Skipping 'PART': unknown tag"}));
+    EXPECT_EQ(m_Handlers.m_Journal, (Strings{"<SKIN>", "<C v=2>", "</C>", "<E x=1>", "</E>", "</SKIN>"}));
+}
+
 }  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Core/NamedAttributes.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Zephal::SkinEngine {
+
+// The attributes of one element on its way through the parser's dispatch. Elements mostly carry
+// few attributes: they are kept in arrival order and found by a linear search, with an index by
+// name only for long lists (a hostile document may give one element thousands). The texts' storage
+// is kept by Clear and reused by the next element, so that a warm set allocates nothing.
+// Used by the parsing thread only.
+class CElementAttributes : public Containers::INamedAttributes
+{
+public:
+    CElementAttributes() = default;
+    CElementAttributes(const CElementAttributes&) = delete;
+    CElementAttributes& operator=(const CElementAttributes&) = delete;
+    ~CElementAttributes() override = default;
+
+    // The returned text stays valid until the set is next changed (any entry).
+    const char* GetValue(const char* name) const override;
+    Containers::IConstValueIterator<const char*>* GetNamesIterator() const override;
+    Containers::IConstValueIterator<const char*>* GetValuesIterator() const override;
+
+    void SetValue(const char* name, const char* value) override;
+    void Remove(const char* name) override;
+    void Clear() override;
+
+    // The value's storage for name, emptied, for the caller to fill (a new entry when name is new).
+    std::string& ValueFor(std::string_view name);
+    // Clear, then every pair of other.
+    void Assign(const Containers::IConstNamedAttributes& other);
+    // Replaces marker-name-marker references to variables in every value that holds the marker,
+    // exactly as Containers::ExpandVariables does (a replaced reference consumes both markers, an
+    // unknown name's closing marker may open the next reference, replaced text is not scanned again).
+    void SubstituteVariables(const Containers::IConstNamedAttributes& variables, char marker);
+
+    int GetCount() const { return static_cast<int>(m_Count); }
+
+private:
+    struct CEntry
+    {
+        std::string m_Name;
+        std::string m_Value;
+    };
+    struct CNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    class CIterator;
+
+    // Lists up to this long are searched entry by entry.
+    static constexpr size_t kLinearSearchLimit = 16;
+
+    CEntry* Find(std::string_view name);
+    const CEntry* Find(std::string_view name) const;
+    // The expansion of text into m_Expanded; false when no reference was replaced.
+    bool ExpandVariablesInto(std::string_view text, const Containers::IConstNamedAttributes& variables, char marker);
+
+    // Entries from m_Count on are spare storage.
+    std::vector<CEntry> m_Entries;
+    size_t m_Count = 0;
+    // Scratch texts of SubstituteVariables.
+    std::string m_Expanded;
+    std::string m_VariableName;
+    // Position of every live name, for long lists; rebuilt when out of step.
+    mutable std::unordered_map<std::string, size_t, CNameHash, std::equal_to<>> m_Positions;
+};
+
+}  // namespace Zephal::SkinEngine

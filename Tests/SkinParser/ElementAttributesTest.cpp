@@ -1,0 +1,136 @@
+#include "SkinParser/ElementAttributes.h"
+
+#include "Core/AttributeReaders.h"
+#include "Core/CharString.h"
+#include "SkinParser/XercesText.h"
+#include "support/ParserFixture.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Zephal::Containers::CNamedAttributes;
+using Zephal::SkinEngine::CElementAttributes;
+
+struct CExpansionCase
+{
+    const char* m_Text;
+    const char* m_Expected;
+};
+
+// The dispatch's own expansion must give what the shared one gives, reference by reference.
+TEST(ElementAttributesTest, SubstitutionMatchesTheSharedExpansion)
+{
+    CNamedAttributes variables;
+    variables.SetValue("a", "1");
+    variables.SetValue("long_name", "a value longer than the short string buffer");
+    variables.SetValue("nested", "$a$");
+    variables.SetValue("", "empty");
+    const CExpansionCase cases[] = {
+        {"plain", "plain"},
+        {"$a$", "1"},
+        {"x$a$y$a$z", "x1y1z"},
+        {"$long_name$/$a$", "a value longer than the short string buffer/1"},
+        {"$unknown$a$", "$unknown1"},
+        {"$a$$a$", "11"},
+        {"$$", "empty"},
+        {"$nested$", "$a$"},
+        {"$a", "$a"},
+        {"a$", "a$"},
+        {"$", "$"},
+        {"$x$y$a$", "$x$y1"},
+    };
+    for (const CExpansionCase& test : cases) {
+        CElementAttributes attributes;
+        attributes.SetValue("v", test.m_Text);
+        attributes.SetValue("w", "untouched");
+        attributes.SubstituteVariables(variables, '$');
+        Zephal::Core::CCharString shared(test.m_Text);
+        Zephal::Containers::ExpandVariables(variables, shared, '$');
+        EXPECT_STREQ(attributes.GetValue("v"), test.m_Expected) << test.m_Text;
+        EXPECT_STREQ(attributes.GetValue("v"), shared.GetString()) << test.m_Text;
+        EXPECT_STREQ(attributes.GetValue("w"), "untouched");
+    }
+}
+
+// Short lists are searched in place, long ones through an index: both must find, replace and
+// forget the same entries, also after removals and when the storage is reused.
+std::string NameOf(int index)
+{
+    std::string name = "n";
+    return name.append(std::to_string(index));
+}
+
+TEST(ElementAttributesTest, LookupsHoldForShortAndLongListsAcrossRemovalsAndReuse)
+{
+    CElementAttributes attributes;
+    for (const int count : {3, 40, 5, 200}) {
+        attributes.Clear();
+        for (int i = 0; i < count; ++i)
+            attributes.SetValue(NameOf(i).c_str(), std::to_string(i).c_str());
+        attributes.SetValue("n1", "replaced");
+        attributes.Remove("n0");
+        attributes.Remove("absent");
+        attributes.SetValue(NameOf(count).c_str(), "added");
+        ASSERT_EQ(attributes.GetCount(), count) << count;
+        EXPECT_EQ(attributes.GetValue("n0"), nullptr) << count;
+        EXPECT_STREQ(attributes.GetValue("n1"), "replaced") << count;
+        for (int i = 2; i < count; ++i)
+            ASSERT_STREQ(attributes.GetValue(NameOf(i).c_str()), std::to_string(i).c_str()) << count;
+        EXPECT_STREQ(attributes.GetValue(NameOf(count).c_str()), "added") << count;
+        EXPECT_EQ(attributes.GetValue(nullptr), nullptr);
+    }
+    attributes.Clear();
+    EXPECT_EQ(attributes.GetCount(), 0);
+    EXPECT_EQ(attributes.GetValue("n1"), nullptr);
+}
+
+TEST(ElementAttributesTest, AssignCopiesEveryPairAndIteratorsWalkTheLiveEntriesOnly)
+{
+    CNamedAttributes source;
+    source.SetValue("a", "1");
+    source.SetValue("b", "");
+    CElementAttributes attributes;
+    attributes.SetValue("stale", "x");
+    attributes.SetValue("a", nullptr);
+    attributes.Assign(source);
+    attributes.Assign(attributes);
+    EXPECT_EQ(ZephalTest::Describe("E", attributes), "<E a=1 b=>");
+    attributes.Clear();
+    attributes.SetValue("c", "3");
+    EXPECT_EQ(ZephalTest::Describe("E", attributes), "<E c=3>");
+}
+
+struct CTranscodingCase
+{
+    std::u16string m_Text;
+    std::string m_Utf8;
+};
+
+TEST(XercesTextTest, TextsBecomeUtf8AndLoneSurrogatesTheReplacementCharacter)
+{
+    const CTranscodingCase cases[] = {
+        {u"", ""},
+        {u"plain ascii", "plain ascii"},
+        {u"caf\u00e9 \u20ac", "caf\xc3\xa9 \xe2\x82\xac"},
+        {u"\U0001F600x", "\xf0\x9f\x98\x80x"},
+        {std::u16string(1, u'\xd800').append(u"a"), "\xef\xbf\xbd"
+                                                    "a"},
+        {std::u16string(u"a").append(1, u'\xdc00'), "a\xef\xbf\xbd"},
+        {std::u16string(300, u'z') + u"\u00e9", std::string(300, 'z') + "\xc3\xa9"},
+    };
+    for (const CTranscodingCase& test : cases) {
+        std::string out = "prefix:";
+        Zephal::SkinEngine::AppendXercesText(test.m_Text.c_str(), out);
+        EXPECT_EQ(out, "prefix:" + test.m_Utf8);
+        EXPECT_EQ(Zephal::SkinEngine::CXercesText(test.m_Text.c_str()).Get(), test.m_Utf8);
+    }
+    std::string untouched = "kept";
+    Zephal::SkinEngine::AppendXercesText(nullptr, untouched);
+    EXPECT_EQ(untouched, "kept");
+}
+
+}  // namespace

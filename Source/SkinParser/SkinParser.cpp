@@ -201,6 +201,13 @@ int CSkinParser::GetCurrentLine() const
 
 bool CSkinParser::Parse(const char* path)
 {
+    // A parse started from one of this parser's own handlers would reset the state the running
+    // parse still reads: refused, the running parse goes on (an INCLUDE reads a file inside it).
+    if (m_Parsing) {
+        LogMessage(IMessageLog::kError,
+                   std::string(path != nullptr ? path : "") + ": the parser is already reading, nested parse refused");
+        return false;
+    }
     const CThreadLocaleScope classicNumbers;
     BeginParse();
     if (!m_Xerces.IsReady())

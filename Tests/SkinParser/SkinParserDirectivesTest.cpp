@@ -62,6 +62,25 @@ TEST_F(SkinParserDirectivesTest, IncludeCyclesAreRefusedWithAnError)
     EXPECT_EQ(m_Handlers.m_Journal.back(), "</SKIN>");
 }
 
+TEST_F(SkinParserDirectivesTest, AParseStartedFromAHandlerIsRefusedAndTheRunningParseGoesOn)
+{
+    const std::string inner = Write("inner.xml", "<SKIN><E v='inner'/></SKIN>");
+    bool nestedResult = true;
+    m_Handlers.m_OnOpen = [&](const std::string& name, const auto&) {
+        if (name == "B")
+            nestedResult = m_Parser.Parse(inner.c_str());
+    };
+    EXPECT_TRUE(ParseText("<SKIN><B/><E v='outer'/></SKIN>"));  // the refusal is the inner call's
+    EXPECT_FALSE(nestedResult);
+    EXPECT_EQ(ValuesOfE(), Strings{"v=outer"});
+    EXPECT_EQ(Messages(), Strings{"E: " + inner + ": the parser is already reading, nested parse refused"});
+    EXPECT_EQ(m_Handlers.m_Journal.back(), "</SKIN>");
+
+    m_Handlers.m_OnOpen = nullptr;
+    m_Log.Clear();
+    EXPECT_TRUE(Parse("inner.xml"));  // nothing of the refused parse is left behind
+}
+
 TEST_F(SkinParserDirectivesTest, AMissingIncludeFails)
 {
     EXPECT_FALSE(ParseText("<SKIN><INCLUDE file='none.xml'/><INCLUDE/><B/></SKIN>"));

@@ -1,44 +1,45 @@
 #include "Math/FunctionProxy.h"
 
-#include "Math/Function.h"
 #include "Math/HeldObject.h"
 
 namespace Zephal::Math {
 
-CFunctionProxy::CFunctionProxy(const IFunction* function, bool owned)
-{
-    SetFunction(function, owned);
-}
-
-CFunctionProxy::CFunctionProxy(const CFunctionProxy& other)
-    : IFunction(other), m_Function(other.m_Function.Get()->Clone(), 1)
+template <class I, I* (*DefaultFunction)()>
+TFunctionProxy<I, DefaultFunction>::TFunctionProxy(const TFunctionProxy& other)
+    : I(other), m_Function(other.m_Function.Get()->Clone(), 1)
 {
 }
 
-void CFunctionProxy::SetFunction(const IFunction* function, bool owned)
+template <class I, I* (*DefaultFunction)()>
+void TFunctionProxy<I, DefaultFunction>::SetFunction(const I* function, bool owned)
 {
     if (function)
         m_Function.Replace(function, owned ? 1 : 0);
     else
-        m_Function.Replace(GetIdentityFunction(), 0);
+        m_Function.Replace(DefaultFunction(), 0);
 }
 
-bool CFunctionProxy::Serialize(Serialization::IWriteDataStream& stream) const
+template <class I, I* (*DefaultFunction)()>
+bool TFunctionProxy<I, DefaultFunction>::Serialize(Serialization::IWriteDataStream& stream) const
 {
     return WriteHeldObject(stream, "value", m_Function.Get());
 }
 
-IFunction* CFunctionProxy::Clone() const
+template <class I, I* (*DefaultFunction)()>
+bool TFunctionProxy<I, DefaultFunction>::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    return new CFunctionProxy(*this);
-}
-
-bool CFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
-{
-    IFunction* read = nullptr;
+    I* read = nullptr;
     const bool ok = ReadRequiredObject(stream, "value", read);
     SetFunction(read, true);
     return ok;
+}
+
+template class TFunctionProxy<IFunction, &GetIdentityFunction>;
+template class TFunctionProxy<IBinaryFunction, &GetAverageFunction>;
+
+IFunction* CFunctionProxy::Clone() const
+{
+    return new CFunctionProxy(*this);
 }
 
 }  // namespace Zephal::Math

@@ -35,7 +35,7 @@ void BM_CurveColumn(benchmark::State& state)
     CCaptureCurve curve;
     curve.GetCurveInfo().SetXInfo(CParamInfo(kParamReal, 10, 22000, 10, "Frequency", "Hz", nullptr, nullptr, 0));
     curve.GetCurveInfo().SetYInfo(CParamInfo(kParamReal, -120, 0, -120, "Gain", "dB", nullptr, nullptr, 0));
-    curve.SetValue(CSpectrumFunction());
+    curve.Set(CSpectrumFunction());
     CCurveViewer viewer(curve);
     viewer.GetXViewerConfig().SetLogScale(state.range(0) != 0);
     const int columns = 1024;
@@ -61,7 +61,7 @@ void BM_ControlDragStep(benchmark::State& state)
         position = position >= 1.0f ? 0.0f : position + 0.001f;
     }
     control.EndEdit();
-    benchmark::DoNotOptimize(param.GetValue());
+    benchmark::DoNotOptimize(param.Get());
 }
 BENCHMARK(BM_ControlDragStep);
 

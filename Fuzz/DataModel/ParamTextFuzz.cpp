@@ -36,7 +36,7 @@ constexpr CRange kRanges[] = {
 std::string Formatted(CParamTextControl& control, CCaptureParam& param)
 {
     char* text = nullptr;
-    control.GetValueToText().ValueToText(param.GetValue(), &text);
+    control.GetValueToText().ValueToText(param.Get(), &text);
     std::string result = text != nullptr ? text : "";
     delete[] text;
     return result;
@@ -55,15 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCaptureParam param;
     param.GetParamInfo().CopyFrom(
         CParamInfo(range.type, range.min, range.max, range.start, "Param", "dB", nullptr, nullptr, 0));
-    param.SetValue(range.start);
+    param.Set(range.start);
     CParamTextControl control(param);
 
-    control.SetValue(text.c_str());
-    const float value = param.GetValue();
+    control.Set(text.c_str());
+    const float value = param.Get();
     Check(std::isfinite(value));
     Check(value >= range.min && value <= range.max);
-    Check(control.GetValue() != nullptr);
-    Check(Formatted(control, param) == control.GetValue());
+    Check(control.Get() != nullptr);
+    Check(Formatted(control, param) == control.Get());
     if (text.empty() || !(text[0] == '-' || text[0] == '+' || text[0] == '.' || text[0] == ' ' ||
                           (text[0] >= '0' && text[0] <= '9') || (text[0] >= '\t' && text[0] <= '\r')))
         Check(value == range.start);  // no number can start here

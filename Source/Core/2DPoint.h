@@ -11,10 +11,8 @@ public:
     C2DPoint() = default;
     C2DPoint(int x, int y) : x(x), y(y) {}
 
-    // Three names for storing both coordinates, used by different callers.
+    // Stores both coordinates.
     void Init(int newX, int newY) { x = newX, y = newY; }
-    void Set(int newX, int newY) { Init(newX, newY); }
-    void SetCoordinates(int newX, int newY) { Init(newX, newY); }
 
     bool operator==(const C2DPoint& other) const { return x == other.x && y == other.y; }
     bool operator!=(const C2DPoint& other) const { return !(*this == other); }

@@ -16,6 +16,7 @@ public:
     {
     }
 
+    // Any thread the invoker accepts: posting locks the invoker's queue and allocates.
     void Execute() override { m_Invoker->Post(&m_Command, false); }
 
 private:

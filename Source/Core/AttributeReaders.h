@@ -33,15 +33,4 @@ bool ExpandVariables(const IConstNamedAttributes& variables, Core::CCharString& 
 // ExpandVariables on every value of target; changed values are stored back. True when any changed.
 bool ExpandAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& target, char delimiter);
 
-// The same operations under the names the skin parser uses.
-inline bool SubstituteMarkedNames(const IConstNamedAttributes& values, Core::CCharString& text, char marker)
-{
-    return ExpandVariables(values, text, marker);
-}
-inline bool SubstituteMarkedNamesInAttributes(const IConstNamedAttributes& values, INamedAttributes& attributes,
-                                              char marker)
-{
-    return ExpandAttributeVariables(values, attributes, marker);
-}
-
 }  // namespace Zephal::Containers

@@ -14,10 +14,4 @@ char* Base64Encode(const void* data, int size);
 // or padding anywhere but at the end of the last group.
 unsigned char* Base64Decode(const char* text, int& size);
 
-// The name some callers use for Base64Decode.
-inline unsigned char* DecodeBase64(const char* text, int& size)
-{
-    return Base64Decode(text, size);
-}
-
 }  // namespace Zephal::CoreUtilities

@@ -6,6 +6,7 @@ namespace Zephal::Containers {
 class IConstCount
 {
 public:
+    // Any thread that owns the container, the audio thread included; no lock, no allocation.
     virtual int GetCount() const = 0;
     virtual ~IConstCount() = default;
 };
@@ -37,18 +38,16 @@ template <class T>
 class IConstValueVector : public virtual IConstCount
 {
 public:
+    // The owner's thread, the audio thread included (a filter's outputs); no lock, no allocation.
     virtual T GetAt(int index) const = 0;
-    // The same as GetAt, under the name some callers use.
-    T GetValue(int index) const { return GetAt(index); }
 };
 
 template <class T>
 class IValueVector : public IConstValueVector<T>
 {
 public:
+    // The owner's thread, the audio thread included for numbers; a text vector allocates its copy.
     virtual void SetAt(int index, T value) = 0;
-    // The same as SetAt, under the name some callers use.
-    void SetValue(int index, T value) { SetAt(index, value); }
 };
 
 }  // namespace Zephal::Containers

@@ -10,12 +10,15 @@ namespace Zephal::System {
 class CCriticalSection : public Core::ILock
 {
 public:
+    // Any thread; set-up, not on the audio thread.
     CCriticalSection();
     CCriticalSection(const CCriticalSection&) = delete;
     CCriticalSection& operator=(const CCriticalSection&) = delete;
     ~CCriticalSection() override;
 
+    // Any thread; blocks while another thread holds it; no allocation.
     void Lock() override;
+    // The owning thread; no allocation.
     void Unlock() override;
 
 private:

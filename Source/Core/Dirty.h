@@ -6,12 +6,11 @@ namespace Zephal::Core {
 class IDirty
 {
 public:
+    // The audio thread, inside the filter and the publication after it; no lock, no allocation.
     virtual bool IsDirty() const = 0;
+    // The audio thread, during publication; no lock, no allocation.
     virtual void ClearDirty() = 0;
     virtual ~IDirty() = default;
-
-    // ClearDirty under its other name.
-    void Clear() { ClearDirty(); }
 };
 
 class CDirty : public IDirty

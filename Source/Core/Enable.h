@@ -12,9 +12,11 @@ public:
     virtual IEventProvider& GetEnableChangedEventProvider() = 0;
     virtual ~IConstEnable() = default;
 
-    // The enable-changed provider under the other names it is known by.
-    IEventProvider& GetEnabledChangedEvent() { return GetEnableChangedEventProvider(); }
-    IEventProvider& GetEnabledChangedEventProvider() { return GetEnableChangedEventProvider(); }
+    // The name the widgets use; our own code calls GetEnableChangedEventProvider.
+    [[deprecated("use GetEnableChangedEventProvider")]] IEventProvider& GetEnabledChangedEvent()
+    {
+        return GetEnableChangedEventProvider();
+    }
 };
 
 class IEnable : public virtual IConstEnable

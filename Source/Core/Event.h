@@ -22,12 +22,15 @@ public:
     CEvent& operator=(const CEvent&) = delete;
     virtual ~CEvent();
 
+    // Any thread; takes the event's mutex briefly; no allocation.
     bool Reset();
     // Sets the event and wakes every waiter.
+    // Any thread; takes the event's mutex briefly; no allocation.
     bool Set();
     // Returns true once the event is set (it stays set), or when ms >= 0 milliseconds have passed
     // (a time-out is not a failure); false on any other error. ms < 0 waits without a limit.
     // Early wake-ups never end the wait.
+    // Any thread but the audio thread; blocks; no allocation.
     bool Wait(int ms);
 
 private:

@@ -25,19 +25,27 @@ public:
 class IEventProvider
 {
 public:
+    // The provider's thread, or any thread for a locking provider; allocates a list entry.
     virtual void AddListener(ICommand* listener) = 0;
     // The same listener given by reference; goes through AddListener, so an override of
     // AddListener governs both.
+    // As AddListener.
     virtual void AddListenerRef(ICommand& listener) = 0;
     // Nothing for a null pointer; otherwise removes every entry of the listener and, with deleteIt,
     // deletes it and sets the caller's pointer to null.
+    // As AddListener; frees entries (and the listener with deleteIt).
     virtual void RemoveListenerRef(ICommand*& listener, bool deleteIt) = 0;
     // Removes every entry holding the listener (all duplicates); the listener itself is untouched.
+    // As AddListener; frees entries.
     virtual void RemoveListener(ICommand* listener) = 0;
     virtual ~IEventProvider() = default;
 
-    // The by-reference removal under its other name.
-    void RemoveListener(ICommand*& listener, bool deleteIt) { RemoveListenerRef(listener, deleteIt); }
+    // The name the plug-in window uses; our own code calls RemoveListenerRef.
+    // As RemoveListenerRef.
+    [[deprecated("use RemoveListenerRef")]] void RemoveListener(ICommand*& listener, bool deleteIt)
+    {
+        RemoveListenerRef(listener, deleteIt);
+    }
 };
 
 template <class A>
@@ -51,8 +59,6 @@ public:
     virtual void RemoveListenerRef(Listener*& listener, bool deleteIt) = 0;
     virtual void RemoveListener(Listener* listener) = 0;
     virtual ~TIArgEventProvider() = default;
-
-    void RemoveListener(Listener*& listener, bool deleteIt) { RemoveListenerRef(listener, deleteIt); }
 };
 
 namespace Detail {

@@ -14,23 +14,40 @@ class CIncrementalMemDataObject;
 class IHistoryManager
 {
 public:
+    // Main thread (the window's undo and redo); no lock, no allocation.
     virtual bool CanRedo() const = 0;
+    // Main thread; no lock, no allocation.
     virtual bool CanUndo() const = 0;
+    // Main thread; rewrites the object from a snapshot (allocates); no lock of its own.
     virtual void Redo() = 0;
+    // Main thread; rewrites the object from a snapshot (allocates); no lock of its own.
     virtual void Undo() = 0;
     // Records the object's state as a new step, unless it equals the current one.
+    // Main thread; serialises the object into a new snapshot (allocates); no lock of its own.
     virtual void StoreState() = 0;
     // Rewrites the current step in place (stores the first one when there is none); no event.
+    // Main thread; serialises the object (allocates); no lock of its own.
     virtual void UpdateCurrentState() = 0;
+    // Main thread; frees the snapshots; no lock.
     virtual void Clear() = 0;
     // Notified when CanRedo or CanUndo may have changed.
+    // Main thread; no lock, no allocation.
     virtual Core::IEventProvider& GetCanRedoChangedEvent() = 0;
+    // Main thread; no lock, no allocation.
     virtual Core::IEventProvider& GetCanUndoChangedEvent() = 0;
     virtual ~IHistoryManager() = default;
 
-    // The events under the names the plug-in window uses.
-    Core::IEventProvider& GetRedoStateEvent() { return GetCanRedoChangedEvent(); }
-    Core::IEventProvider& GetUndoStateEvent() { return GetCanUndoChangedEvent(); }
+    // The names the plug-in window uses; our own code calls the two above.
+    // Main thread; no lock, no allocation.
+    [[deprecated("use GetCanRedoChangedEvent")]] Core::IEventProvider& GetRedoStateEvent()
+    {
+        return GetCanRedoChangedEvent();
+    }
+    // Main thread; no lock, no allocation.
+    [[deprecated("use GetCanUndoChangedEvent")]] Core::IEventProvider& GetUndoStateEvent()
+    {
+        return GetCanUndoChangedEvent();
+    }
 };
 
 // A bounded list of snapshots of one serializable object; each snapshot shares the values that
@@ -56,8 +73,9 @@ public:
 
     // The largest number of snapshots kept (any negative value: no limit); applied at the next
     // StoreState.
+    // Main thread; no lock, no allocation.
     void SetMaxStates(int maximum) { m_Maximum = maximum; }
-    void SetMaxCount(int maximum) { SetMaxStates(maximum); }
+    // Main thread; no lock, no allocation.
     int GetCount() const { return m_Count; }
 
 private:

@@ -2,10 +2,13 @@
 
 namespace Zephal::Core {
 
+// A lock shared by threads that never run audio, unless a caller's own contract names it.
 class ILock
 {
 public:
+    // Any thread; blocks while another thread holds the lock; no allocation.
     virtual void Lock() = 0;
+    // The thread that holds the lock; no allocation.
     virtual void Unlock() = 0;
     virtual ~ILock() = default;
 };
@@ -14,6 +17,7 @@ public:
 class CAutoLock
 {
 public:
+    // Any thread; locks (blocks) for the guard's lifetime; no allocation.
     explicit CAutoLock(ILock& lock) : m_Lock(&lock) { m_Lock->Lock(); }
     CAutoLock(const CAutoLock&) = delete;
     CAutoLock& operator=(const CAutoLock&) = delete;

@@ -17,10 +17,16 @@ public:
     CMTEventProvider() = default;
     ~CMTEventProvider() override = default;
 
+    // Any thread; takes the provider's lock and allocates a list entry.
     void AddListener(Core::ICommand* listener) override;
+    // Any thread; takes the provider's lock and allocates a list entry.
     void AddListenerRef(Core::ICommand& listener) override;
+    // Any thread; takes the provider's lock; frees entries (and the listener with deleteIt).
     void RemoveListenerRef(Core::ICommand*& listener, bool deleteIt) override;
+    // Any thread; takes the provider's lock; frees entries.
     void RemoveListener(Core::ICommand* listener) override;
+    // Any thread, the audio thread included; takes the provider's lock while the listeners run and
+    // allocates nothing itself.
     void Notify() const override;
 
 private:

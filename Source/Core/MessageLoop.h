@@ -38,30 +38,40 @@ public:
     // Starts the worker and returns once its loop runs. Called on the worker after a Stop from
     // inside a command, it withdraws that Stop; called elsewhere after such a Stop, it first waits
     // for the old worker to end. Always true.
+    // Any thread; takes the lifecycle lock and may wait; the first call creates the worker.
     bool Start();
     // The worker leaves its loop after the current command; pending commands and timers are kept
     // for a later Start. Off the worker, returns once the worker has ended.
+    // Any thread; takes the lifecycle lock and, off the worker, waits for it; no allocation.
     void Stop();
 
     // Runs the command on the worker: at once when called there, else queued, and returns only
     // after it has run (a loop that does not run holds the caller until a later Start).
+    // Any thread; takes the queue lock, allocates a queue entry and waits for the run.
     bool Send(Core::ICommand* command, bool deleteAfter) override;
+    // Any thread; takes the queue lock and allocates a queue entry; does not wait.
     bool Post(Core::ICommand* command, bool deleteAfter) override;
 
     // The first tick comes one period after the call; later ticks one period after the previous
     // tick began. A late timer fires once: missed ticks are not made up.
+    // Any thread; takes the timer lock and allocates the timer's record.
     void StartTimer(int periodMs, Core::ICommand* command) override;
     // Removes the command's timer; a tick of it running on the worker finishes first.
+    // Any thread; takes the timer lock, frees the record and, off the worker, may wait for a tick.
     void StopTimer(Core::ICommand*& command, bool deleteCommand) override;
 
     // A timer provider on this loop's thread for many clients sharing one timer.
+    // Any thread; the serializer itself is used on the worker only.
     CTimerSerializer& GetTimerSerializer() { return m_TimerSerializer; }
 
     // Deletes every queued command that the loop owns without running it, and every timer record.
+    // Any thread; takes both locks and frees.
     void Clear();
 
+    // Any thread; no lock, no allocation.
     bool IsActive() const { return m_Active.load(); }
     // True on the worker thread, while it runs this loop.
+    // Any thread; no lock, no allocation.
     bool IsWorkerThread() const;
 
 private:

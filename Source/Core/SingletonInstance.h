@@ -18,6 +18,7 @@ public:
     TSingletonInstance(const TSingletonInstance&) = delete;
     TSingletonInstance& operator=(const TSingletonInstance&) = delete;
 
+    // Any thread; takes the process-wide lock of T; the last user deletes T.
     virtual ~TSingletonInstance()
     {
         if (!m_Acquired)
@@ -33,6 +34,7 @@ public:
 
     // Creates the shared instance when this is its first user; nothing when already acquired.
     // Create runs under the lock: the constructor of T must not acquire the same singleton.
+    // Any thread; takes the process-wide lock of T; the first user creates T (allocates).
     void Acquire()
     {
         if (m_Acquired)
@@ -45,9 +47,11 @@ public:
         lock.Unlock();
     }
 
+    // The user's own thread; no lock, no allocation.
     bool IsAcquired() const { return m_Acquired; }
 
     // The shared instance (null while nobody has acquired it).
+    // Any thread; takes the process-wide lock of T briefly; no allocation.
     static T* GetInstance()
     {
         L& lock = GetLock();
@@ -56,9 +60,9 @@ public:
         lock.Unlock();
         return instance;
     }
-    T* Get() const { return GetInstance(); }
 
     // The number of users that hold the shared instance.
+    // Any thread; takes the process-wide lock of T briefly; no allocation.
     static int GetUserCount()
     {
         L& lock = GetLock();

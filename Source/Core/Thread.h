@@ -23,13 +23,17 @@ public:
 
     // Creates the thread; 0 on success. A second call starts a second thread whose handle replaces
     // the first.
+    // The owner's thread; the system allocates the new thread.
     virtual int Start();
     // Requests cancellation of a started thread.
+    // The owner's thread; no lock, no allocation.
     virtual int Cancel();
     // True when the calling thread is the started thread.
+    // Any thread; no lock, no allocation.
     virtual bool IsCurrentThread() const;
     // With -1 waits until the thread has ended and returns the join status; any other value returns
     // ETIMEDOUT at once without waiting.
+    // The owner's thread, never the started one; blocks; no allocation.
     virtual int Join(int timeoutMs);
 
     static pthread_t GetCurrentThreadHandle();

@@ -20,12 +20,17 @@ public:
     CThreadedTimer& operator=(const CThreadedTimer&) = delete;
     ~CThreadedTimer() override;
 
+    // The invoker's thread; allocates the client's adapter and locks the private loop's timers.
     void StartTimer(int periodMs, Core::ICommand* command) override;
+    // The invoker's thread; locks the private loop's timers, may wait for a running tick; frees.
     void StopTimer(Core::ICommand*& command, bool deleteCommand) override;
 
     // Off stops and joins the private worker; on starts a new one.
+    // The invoker's thread; locks, waits for the worker to end and may create a thread.
     void SetEnabled(bool on) override;
+    // Any thread; no lock, no allocation.
     bool IsEnabled() const override { return m_Enabled; }
+    // Any thread; the provider locks itself.
     Core::IEventProvider& GetEnableChangedEventProvider() override { return m_EnableChanged; }
 
 private:

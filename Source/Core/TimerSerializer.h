@@ -20,17 +20,24 @@ public:
     ~CTimerSerializer() override;
 
     // Adds a client; a command that already is a client gets a second entry.
+    // The underlying provider's thread; allocates the client's entry; no lock.
     void StartTimer(int periodMs, Core::ICommand* command) override;
     // Removes the first client entry of the command.
+    // The underlying provider's thread; frees; no lock.
     void StopTimer(Core::ICommand*& command, bool deleteCommand) override;
 
+    // The underlying provider's thread; re-registers with it (which may lock and allocate).
     void SetEnabled(bool on) override;
+    // The underlying provider's thread; no lock, no allocation.
     bool IsEnabled() const override { return m_Enabled; }
+    // The underlying provider's thread; no lock, no allocation.
     Core::IEventProvider& GetEnableChangedEventProvider() override { return m_EnableChanged; }
 
     // Disables, replaces the underlying provider and enables again.
+    // The underlying provider's thread; the providers may lock and allocate.
     void SetTimerProvider(ITimerProvider* provider);
     // Every client waits a full period again.
+    // The underlying provider's thread; no lock, no allocation.
     void ResetCounters();
     // The shared period, -1 while there is no client.
     int GetCommonPeriod() const { return m_CommonPeriod; }
@@ -50,6 +57,7 @@ private:
     };
 
     // The underlying provider's tick.
+    // The underlying provider's thread (its tick); no lock, no allocation of its own.
     void Execute() override;
     void OnTick();
     int ComputeCommonPeriod() const;

@@ -24,8 +24,11 @@ public:
     {
     public:
         CThreadSyncCommandAdapter(Core::ICommand* client, CTimerWithThreadSynchronization* owner);
+        // The underlying provider's thread; takes the adapter's lock; posting allocates the tick.
         void Execute() override;
+        // The invoker's thread; takes the adapter's lock; no allocation.
         void MarkDelivered();
+        // Any thread; takes the adapter's lock; no allocation.
         int GetSkipped();
 
     private:
@@ -43,13 +46,17 @@ public:
     // ticks first. Ticks already posted to the invoker do nothing when they arrive.
     ~CTimerWithThreadSynchronization() override;
 
+    // The invoker's thread; allocates the client's adapter; the underlying provider may lock.
     void StartTimer(int periodMs, Core::ICommand* command) override;
+    // The invoker's thread; frees the adapter; the underlying provider may lock and wait.
     void StopTimer(Core::ICommand*& command, bool deleteCommand) override;
 
     // Runs a posted tick on the invoker's thread: nothing when the client was stopped meanwhile.
+    // The invoker's thread; takes the adapter's lock; no allocation.
     void OnSyncTick(Core::ICommand* client);
 
 private:
+    // The underlying provider's thread; allocates the posted tick and locks the invoker's queue.
     void PostTick(Core::ICommand* client);
 
     ITimerProvider* m_Provider;

@@ -21,8 +21,8 @@ class TIConstValue : public virtual IValueChangedEventProvider
 public:
     virtual T Get() const = 0;
 
-    // Get under its other name.
-    T GetValue() const { return Get(); }
+    // The name the layers above use; our own code calls Get.
+    [[deprecated("use Get")]] T GetValue() const { return Get(); }
 };
 
 template <class T>
@@ -31,8 +31,8 @@ class TIValue : public virtual TIConstValue<T>
 public:
     virtual void Set(T value) = 0;
 
-    // Set under its other name.
-    void SetValue(T value) { Set(value); }
+    // The name the layers above use; our own code calls Set.
+    [[deprecated("use Set")]] void SetValue(T value) { Set(value); }
 };
 
 // How a TValue keeps a value of type T. The primary policy keeps plain values (bool, numbers,

@@ -48,7 +48,7 @@ void CBaseCoreDSPFilter::SetSampleRate(double sampleRate, bool& resetParameters)
     UpdateOutputs();
 }
 
-void CBaseCoreDSPFilter::Process(const CProcessData& data)
+void CBaseCoreDSPFilter::Process(const CProcessData& data) noexcept
 {
     m_SilentSamples = 0;
     if (data.inputs != nullptr && data.outputs != nullptr)
@@ -56,7 +56,7 @@ void CBaseCoreDSPFilter::Process(const CProcessData& data)
     PostProcess(data);
 }
 
-bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data)
+bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data) noexcept
 {
     if (data.outputs == nullptr)
         return false;
@@ -78,7 +78,7 @@ bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessData& data)
     return false;
 }
 
-void CBaseCoreDSPFilter::UpdateOutputs()
+void CBaseCoreDSPFilter::UpdateOutputs() noexcept
 {
     UpdateOutputParams();
     UpdateOutputCurves();

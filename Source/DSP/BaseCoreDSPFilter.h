@@ -36,26 +36,26 @@ public:
     void SetSampleRate(double sampleRate, bool& resetParameters) override;
     const ConstParamInfos& GetInputParamInfos() const override { return m_InputParamInfos; }
     ParamInfos& GetInputParamInfos() override { return m_InputParamInfos; }
-    void UpdateParameters(const Containers::IConstValueVector<float>&) override {}
-    int GetTailLength() const override { return m_TailLength; }
-    void Process(const CProcessData& data) override;
-    bool ProcessSilentInput(const CProcessData& data) override;
-    IOutputDataSync* GetOutputDataSync() override { return nullptr; }
-    void UpdateOutputs() override;
+    void UpdateParameters(const Containers::IConstValueVector<float>&) noexcept override {}
+    int GetTailLength() const noexcept override { return m_TailLength; }
+    void Process(const CProcessData& data) noexcept override;
+    bool ProcessSilentInput(const CProcessData& data) noexcept override;
+    IOutputDataSync* GetOutputDataSync() noexcept override { return nullptr; }
+    void UpdateOutputs() noexcept override;
     const ConstParamInfos& GetOutputParamInfos() const override { return m_OutputParamInfos; }
     ParamInfos& GetOutputParamInfos() override { return m_OutputParamInfos; }
-    Containers::IValueVector<float>& GetOutputParamValues() override { return m_NoParamValues; }
+    Containers::IValueVector<float>& GetOutputParamValues() noexcept override { return m_NoParamValues; }
     const ConstStringInfos& GetOutputStringInfos() const override { return m_OutputStringInfos; }
     StringInfos& GetOutputStringInfos() override { return m_OutputStringInfos; }
-    Containers::IValueVector<const char*>& GetOutputStrings() override { return m_NoStrings; }
+    Containers::IValueVector<const char*>& GetOutputStrings() noexcept override { return m_NoStrings; }
     const ConstCurveInfos& GetOutputCurveInfos() const override { return m_OutputCurveInfos; }
     CurveInfos& GetOutputCurveInfos() override { return m_OutputCurveInfos; }
-    Functions& GetOutputCurves() override { return m_NoCurves; }
-    DirtyFlags& GetOutputCurvesDirty() override { return m_NoCurvesDirty; }
+    Functions& GetOutputCurves() noexcept override { return m_NoCurves; }
+    DirtyFlags& GetOutputCurvesDirty() noexcept override { return m_NoCurvesDirty; }
     const ConstSurfaceInfos& GetOutputSurfaceInfos() const override { return m_OutputSurfaceInfos; }
     SurfaceInfos& GetOutputSurfaceInfos() override { return m_OutputSurfaceInfos; }
-    BinaryFunctions& GetOutputSurfaces() override { return m_NoSurfaces; }
-    DirtyFlags& GetOutputSurfacesDirty() override { return m_NoSurfacesDirty; }
+    BinaryFunctions& GetOutputSurfaces() noexcept override { return m_NoSurfaces; }
+    DirtyFlags& GetOutputSurfacesDirty() noexcept override { return m_NoSurfacesDirty; }
     const ILegacyPresets& GetLegacyPresets() const override { return m_NoPresets; }
 
     double GetSampleRate() const { return m_SampleRate; }

@@ -26,10 +26,10 @@ namespace Zephal::Audio::DSP {
 // their description lists and hold at least as many entries.
 //
 // Threads. A filter takes no lock. The host's main thread creates it, reads its descriptions and sets
-// the sample rate; the real-time (audio) thread runs the block operations, which never throw (the
-// filters of this library declare them noexcept) and allocate nothing once the sample rate is set. The outputs (values,
-// curves, surfaces, strings and their flags) are live objects that UpdateOutputs rewrites on the audio thread: the
-// framework copies them there, right after UpdateOutputs, and the window reads only those copies, never the live ones.
+// the sample rate; the real-time (audio) thread runs the block operations, which are noexcept and
+// allocate nothing once the sample rate is set. The outputs (values, curves, surfaces, strings and
+// their flags) are live objects that UpdateOutputs rewrites on the audio thread: the framework copies
+// them there, right after UpdateOutputs, and the window reads only those copies, never the live ones.
 class IFilter
 {
 public:
@@ -57,48 +57,48 @@ public:
     // Main thread, at instance creation; no allocation.
     virtual ParamInfos& GetInputParamInfos() = 0;
     // Audio thread (and inside SetSampleRate); no allocation, no lock.
-    virtual void UpdateParameters(const Containers::IConstValueVector<float>& values) = 0;
+    virtual void UpdateParameters(const Containers::IConstValueVector<float>& values) noexcept = 0;
     // Any thread (the filter's own object, built with it); no allocation, no lock.
-    virtual const IProcessInfo& GetProcessInfo() const = 0;
+    virtual const IProcessInfo& GetProcessInfo() const noexcept = 0;
     // Audio thread; no allocation, no lock.
-    virtual int GetTailLength() const = 0;
+    virtual int GetTailLength() const noexcept = 0;
     // Audio thread; no allocation, no lock.
-    virtual void Process(const CProcessData& data) = 0;
+    virtual void Process(const CProcessData& data) noexcept = 0;
     // Audio thread; no allocation, no lock.
-    virtual bool ProcessSilentInput(const CProcessData& data) = 0;
+    virtual bool ProcessSilentInput(const CProcessData& data) noexcept = 0;
     // Audio thread; no allocation, no lock.
-    virtual IOutputDataSync* GetOutputDataSync() = 0;
+    virtual IOutputDataSync* GetOutputDataSync() noexcept = 0;
     // Audio thread; rewrites the live outputs; no allocation, no lock.
-    virtual void UpdateOutputs() = 0;
+    virtual void UpdateOutputs() noexcept = 0;
     // Main thread, at instance creation; no allocation.
     virtual const ConstParamInfos& GetOutputParamInfos() const = 0;
     // Main thread, at instance creation; no allocation.
     virtual ParamInfos& GetOutputParamInfos() = 0;
     // Audio thread, right after UpdateOutputs (live values, copied there); no allocation.
-    virtual Containers::IValueVector<float>& GetOutputParamValues() = 0;
+    virtual Containers::IValueVector<float>& GetOutputParamValues() noexcept = 0;
     // Main thread, at instance creation; no allocation.
     virtual const ConstStringInfos& GetOutputStringInfos() const = 0;
     // Main thread, at instance creation; no allocation.
     virtual StringInfos& GetOutputStringInfos() = 0;
     // Audio thread, right after UpdateOutputs (live texts, copied there); no allocation.
-    virtual Containers::IValueVector<const char*>& GetOutputStrings() = 0;
+    virtual Containers::IValueVector<const char*>& GetOutputStrings() noexcept = 0;
     // Main thread, at instance creation; no allocation.
     virtual const ConstCurveInfos& GetOutputCurveInfos() const = 0;
     // Main thread, at instance creation; no allocation.
     virtual CurveInfos& GetOutputCurveInfos() = 0;
     // Audio thread, right after UpdateOutputs (live curves, cloned there); the main thread may only
     // take them once at instance creation, before any block runs. No allocation.
-    virtual Functions& GetOutputCurves() = 0;
+    virtual Functions& GetOutputCurves() noexcept = 0;
     // Audio thread, right after UpdateOutputs; no allocation.
-    virtual DirtyFlags& GetOutputCurvesDirty() = 0;
+    virtual DirtyFlags& GetOutputCurvesDirty() noexcept = 0;
     // Main thread, at instance creation; no allocation.
     virtual const ConstSurfaceInfos& GetOutputSurfaceInfos() const = 0;
     // Main thread, at instance creation; no allocation.
     virtual SurfaceInfos& GetOutputSurfaceInfos() = 0;
     // Audio thread, right after UpdateOutputs (live surfaces, cloned there); no allocation.
-    virtual BinaryFunctions& GetOutputSurfaces() = 0;
+    virtual BinaryFunctions& GetOutputSurfaces() noexcept = 0;
     // Audio thread, right after UpdateOutputs; no allocation.
-    virtual DirtyFlags& GetOutputSurfacesDirty() = 0;
+    virtual DirtyFlags& GetOutputSurfacesDirty() noexcept = 0;
     // Main thread; no allocation.
     virtual const ILegacyPresets& GetLegacyPresets() const = 0;
     // Main thread, once the audio thread no longer runs the filter.

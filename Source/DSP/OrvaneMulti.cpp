@@ -219,7 +219,7 @@ void COrvaneMulti::OnSampleRateChanged(bool&)
     m_Analyzer2.Reserve(size, overlap, bins);
 }
 
-int COrvaneMulti::GetTailLength() const
+int COrvaneMulti::GetTailLength() const noexcept
 {
     const float fall = std::fabs(m_Analyzer1.GetFloor());
     const double release = static_cast<double>(m_Analyzer1.GetReleaseTime() * fall * 0.05f);
@@ -235,7 +235,7 @@ void COrvaneMulti::ClampValues(const Containers::IConstValueVector<float>& value
     const auto& infos = GetInputParamInfos();
     for (int i = 0; i < kParamCount; ++i) {
         const IConstParamInfo& info = infos.GetAt(i);
-        const float value = i < values.GetCount() ? values.GetValue(i) : info.GetDefault();
+        const float value = i < values.GetCount() ? values.GetAt(i) : info.GetDefault();
         clamped[i] = std::isnan(value) ? info.GetDefault() : std::clamp(value, info.GetMin(), info.GetMax());
     }
 }
@@ -245,7 +245,7 @@ bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>&
     const int count = std::min(values.GetCount(), static_cast<int>(kParamCount));
     bool same = count == m_RawCount;
     for (int i = 0; i < count; ++i) {
-        const float value = values.GetValue(i);
+        const float value = values.GetAt(i);
         same = same && std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(m_RawValues[i]);
         m_RawValues[i] = value;
     }

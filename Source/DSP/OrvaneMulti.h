@@ -52,10 +52,10 @@ public:
     IFilter* Clone() const override;
     const Zephal::DataModel::Objects::IConstProductInfo& GetObjectInfo() const override;
     void UpdateParameters(const Zephal::Containers::IConstValueVector<float>& values) noexcept override;
-    const Zephal::Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
-    int GetTailLength() const override;
-    Functions& GetOutputCurves() override { return m_OutputCurves; }
-    DirtyFlags& GetOutputCurvesDirty() override { return m_OutputCurvesDirty; }
+    const Zephal::Audio::DSP::IProcessInfo& GetProcessInfo() const noexcept override { return m_ProcessInfo; }
+    int GetTailLength() const noexcept override;
+    Functions& GetOutputCurves() noexcept override { return m_OutputCurves; }
+    DirtyFlags& GetOutputCurvesDirty() noexcept override { return m_OutputCurvesDirty; }
 
     int GetStereoMode() const { return m_StereoMode; }
     const CAnalyzer& GetAnalyzer(int index) const { return index == 0 ? m_Analyzer1 : m_Analyzer2; }

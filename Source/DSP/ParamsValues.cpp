@@ -22,7 +22,7 @@ CParamsValues::CParamsValues(const Containers::IConstValueVector<float>& source)
         return;
     m_Values = new float[m_Count];
     for (int i = 0; i < m_Count; ++i)
-        m_Values[i] = source.GetValue(i);
+        m_Values[i] = source.GetAt(i);
 }
 
 CParamsValues::~CParamsValues()

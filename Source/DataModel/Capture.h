@@ -13,11 +13,9 @@ public:
     virtual bool IsCaptured() const = 0;
     virtual ~IConstCapture() = default;
 
-    // The events under the names some callers use.
-    IEventProvider& GetCaptureBeginEvent() { return GetBeginCaptureEvent(); }
-    IEventProvider& GetCaptureEndEvent() { return GetEndCaptureEvent(); }
-    IEventProvider& GetBeginEventProvider() { return GetBeginCaptureEvent(); }
-    IEventProvider& GetEndEventProvider() { return GetEndCaptureEvent(); }
+    // The names the layers above use; our own code calls the two above.
+    [[deprecated("use GetBeginCaptureEvent")]] IEventProvider& GetCaptureBeginEvent() { return GetBeginCaptureEvent(); }
+    [[deprecated("use GetEndCaptureEvent")]] IEventProvider& GetCaptureEndEvent() { return GetEndCaptureEvent(); }
 };
 
 class ICapture : public virtual IConstCapture

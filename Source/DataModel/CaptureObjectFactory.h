@@ -54,13 +54,18 @@ public:
     using ValueType = T;
     using Copy = typename TCaptureObjectCopy<T>::Owned;
 
+    // Any thread but the audio thread; takes the holder's lock and allocates the copy.
     virtual Copy Get() const = 0;
+    // Any thread; an immutable description; no lock, no allocation.
     virtual const Info& GetInfo() = 0;
+    // Any thread; an immutable description; no lock, no allocation.
     virtual const Info& GetInfo() const = 0;
 
-    // Get under its other names.
-    Copy GetValue() const { return Get(); }
-    Copy CreateValue() const { return Get(); }
+    // The names the layers above use; our own code calls Get.
+    // Any thread but the audio thread, as Get.
+    [[deprecated("use Get")]] Copy GetValue() const { return Get(); }
+    // Any thread but the audio thread, as Get.
+    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
 };
 
 }  // namespace Zephal::DataModel

@@ -56,8 +56,8 @@ void CCaptureParamConnection::SetEnabled(bool enable)
             Hook(*m_Param2, m_Param2Hooks, &CCaptureParamConnection::SyncParam2ToParam1,
                  &CCaptureParamConnection::OnParam2CaptureBegin, &CCaptureParamConnection::OnParam2CaptureEnd);
             m_Enabled = true;
-            m_LastFirstValue = m_Param1->GetValue();
-            m_LastSecondValue = m_Param2->GetValue();
+            m_LastFirstValue = m_Param1->Get();
+            m_LastSecondValue = m_Param2->Get();
             SyncParam1ToParam2();
         } else if (!enable) {
             Release();
@@ -208,21 +208,21 @@ void CCaptureParamConnection::Sync(EDirection direction, float lastFromValue, bo
     }
     if (m_DiffMode) {
         const float before = Map(direction, lastFromValue);
-        const float now = Map(direction, from->GetValue());
-        to->SetValue((to->GetValue() + now) - before);
+        const float now = Map(direction, from->Get());
+        to->Set((to->Get() + now) - before);
     } else {
-        const float value = Map(direction, from->GetValue());
-        to->SetValue(value);
-        if (m_Constraint && m_Depth == 1 && WasRefused(value, to->GetValue())) {
+        const float value = Map(direction, from->Get());
+        to->Set(value);
+        if (m_Constraint && m_Depth == 1 && WasRefused(value, to->Get())) {
             const EDirection back = firstToSecond ? EDirection::SecondToFirst : EDirection::FirstToSecond;
             Sync(back, 0.0f, true);
         }
     }
     // A listener may have unbound a parameter meanwhile.
     if (m_Param1 != nullptr)
-        m_LastFirstValue = m_Param1->GetValue();
+        m_LastFirstValue = m_Param1->Get();
     if (m_Param2 != nullptr)
-        m_LastSecondValue = m_Param2->GetValue();
+        m_LastSecondValue = m_Param2->Get();
     --m_Depth;
 }
 

@@ -46,9 +46,6 @@ public:
     // Re-binding keeps the enabled flag (and so re-runs the enabling step).
     void SetParam1(ICaptureParam* param);
     void SetParam2(ICaptureParam* param);
-    // The setters under the names some callers use.
-    void SetFirstParam(ICaptureParam* param) { SetParam1(param); }
-    void SetSecondParam(ICaptureParam* param) { SetParam2(param); }
     ICaptureParam* GetParam1() const { return m_Param1; }
     ICaptureParam* GetParam2() const { return m_Param2; }
 

@@ -14,29 +14,43 @@ namespace Zephal::DataModel::Objects {
 class CConstCaptureParamTimerProxy : public virtual TIConstCaptureObjectTimerProxy<IConstCaptureParam>
 {
 public:
+    // The proxy's thread (the timer provider's); starts polling (allocates, locks the source's provider).
     CConstCaptureParamTimerProxy(IConstCaptureParam& source, System::ITimerProvider* timers);
     CConstCaptureParamTimerProxy(const CConstCaptureParamTimerProxy&) = delete;
     CConstCaptureParamTimerProxy& operator=(const CConstCaptureParamTimerProxy&) = delete;
     ~CConstCaptureParamTimerProxy() override;
 
+    // The proxy's thread; reads the source live, so its lock if it has one; no allocation.
     float Get() const override { return m_Source.Get(); }
+    // The proxy's thread; no lock, no allocation.
     const IConstParamInfo& GetInfo() override { return m_Source.GetInfo(); }
+    // The proxy's thread; no lock, no allocation.
     const IConstParamInfo& GetInfo() const override { return m_Source.GetInfo(); }
 
+    // The proxy's thread; no lock, no allocation.
     Core::IEventProvider& GetValueChangedEvent() override { return m_Polling.GetValueChangedEvent(); }
+    // The proxy's thread; no lock, no allocation.
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_Polling.GetBeginCaptureEvent(); }
+    // The proxy's thread; no lock, no allocation.
     Core::IEventProvider& GetEndCaptureEvent() override { return m_Polling.GetEndCaptureEvent(); }
+    // The proxy's thread; no lock, no allocation.
     bool IsCaptured() const override { return m_Polling.IsCaptured(); }
 
+    // The proxy's thread; restarts the timer (may lock and allocate in the provider).
     void SetRefreshTime(int ms) override { m_Polling.SetRefreshTime(ms); }
+    // The proxy's thread; no lock, no allocation.
     int GetRefreshTime() const override { return m_Polling.GetRefreshTime(); }
 
     // Publishes a pending value change now, also while paused.
+    // The proxy's thread; no lock, no allocation; notifies its listeners there.
     void UpdateValue() override;
     // The tick, run by the timer provider.
+    // The timer provider's thread; no lock, no allocation; notifies its listeners there.
     virtual void OnTimer() { m_Polling.OnTimer(); }
 
+    // The proxy's thread; no lock, no allocation.
     void SetPaused(bool paused) { m_Polling.SetPaused(paused); }
+    // The proxy's thread; no lock, no allocation.
     bool IsPaused() const { return m_Polling.IsPaused(); }
 
 protected:
@@ -57,8 +71,11 @@ public:
 
     // Announces at once when the requested value differs from the source's value before the write
     // (not the value the source keeps after clamping) or a change was pending.
+    // The proxy's thread; writes the source (its lock, if any) and notifies at once; no allocation.
     void Set(float value) override;
+    // The proxy's thread; captures the source (its lock, if any); no allocation.
     void BeginCapture() override;
+    // The proxy's thread; releases the source (its lock, if any); no allocation.
     void EndCapture() override;
 
 private:

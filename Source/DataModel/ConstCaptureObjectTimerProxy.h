@@ -25,6 +25,7 @@ class TConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerPr
 public:
     using Source = TIConstCaptureObjectFactory<T, Info>;
 
+    // The proxy's thread; starts polling and takes a first copy (allocates; the source locks).
     TConstCaptureObjectTimerProxy(Source& source, System::ITimerProvider* timers)
         : m_Source(source), m_Polling(source, source, timers, *this)
     {
@@ -36,19 +37,29 @@ public:
     TConstCaptureObjectTimerProxy& operator=(const TConstCaptureObjectTimerProxy&) = delete;
     ~TConstCaptureObjectTimerProxy() override { m_Polling.Stop(); }
 
+    // The proxy's thread; the held copy; no lock, no allocation.
     T Get() const override { return CopyTraits::View(m_Held); }
+    // The proxy's thread; no lock, no allocation.
     const Info& GetInfo() override { return m_Source.GetInfo(); }
+    // The proxy's thread; no lock, no allocation.
     const Info& GetInfo() const override { return m_Source.GetInfo(); }
 
+    // The proxy's thread; no lock, no allocation.
     Core::IEventProvider& GetValueChangedEvent() override { return m_Polling.GetValueChangedEvent(); }
+    // The proxy's thread; no lock, no allocation.
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_Polling.GetBeginCaptureEvent(); }
+    // The proxy's thread; no lock, no allocation.
     Core::IEventProvider& GetEndCaptureEvent() override { return m_Polling.GetEndCaptureEvent(); }
+    // The proxy's thread; no lock, no allocation.
     bool IsCaptured() const override { return m_Polling.IsCaptured(); }
 
+    // The proxy's thread; restarts the timer (may lock and allocate in the provider).
     void SetRefreshTime(int ms) override { m_Polling.SetRefreshTime(ms); }
+    // The proxy's thread; no lock, no allocation.
     int GetRefreshTime() const override { return m_Polling.GetRefreshTime(); }
 
     // Publishes a pending change now, also while paused: one new copy, one notification.
+    // The proxy's thread; a pending change takes a new copy under the source's lock (allocates).
     void UpdateValue() override
     {
         if (!m_Polling.TakePendingChange())
@@ -57,9 +68,12 @@ public:
         m_Polling.GetValueChangedEvent().Notify();
     }
     // The tick, run by the timer provider.
+    // The timer provider's thread; may take a copy as UpdateValue does.
     virtual void OnTimer() { m_Polling.OnTimer(); }
 
+    // The proxy's thread; no lock, no allocation.
     void SetPaused(bool paused) { m_Polling.SetPaused(paused); }
+    // The proxy's thread; no lock, no allocation.
     bool IsPaused() const { return m_Polling.IsPaused(); }
 
 private:

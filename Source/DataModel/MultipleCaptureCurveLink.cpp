@@ -23,13 +23,13 @@ void CMultipleCaptureCurveLink::Transfer(IConstCaptureCurve* changed)
     const int count = GetSourceCount();
     m_Operation->SetCount(count);
     for (int i = 0; i < count; ++i)
-        m_Operation->SetAt(i, GetSource(i)->GetValue().Clone());
+        m_Operation->SetAt(i, GetSource(i)->Get().Clone());
     // By index: a destination's listeners may change the lists. Each destination keeps its own
     // copy of the operation.
     for (int i = 0; i < GetDestinationCount(); ++i) {
         ICaptureCurve* destination = GetDestination(i);
         if (!IsSameObject(destination, changed))
-            destination->SetValue(*m_Operation);
+            destination->Set(*m_Operation);
     }
     m_Operation->SetCount(0);
 }

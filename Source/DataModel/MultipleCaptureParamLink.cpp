@@ -20,9 +20,9 @@ float Extreme(IConstFloatValueIterator& values, Keep keep)
     values.First();
     if (values.IsDone())
         return 0.0f;
-    float result = values.GetCurrent().GetValue();
+    float result = values.GetCurrent().Get();
     for (values.Next(); !values.IsDone(); values.Next()) {
-        const float value = values.GetCurrent().GetValue();
+        const float value = values.GetCurrent().Get();
         if (keep(value, result))
             result = value;
     }
@@ -36,9 +36,9 @@ float Chain(IConstFloatValueIterator& values, Relation holds)
     values.First();
     if (values.IsDone())
         return 0.0f;
-    float previous = values.GetCurrent().GetValue();
+    float previous = values.GetCurrent().Get();
     for (values.Next(); !values.IsDone(); values.Next()) {
-        const float value = values.GetCurrent().GetValue();
+        const float value = values.GetCurrent().Get();
         if (!holds(previous, value))
             return 0.0f;
         previous = value;
@@ -58,7 +58,7 @@ float Clamp01(float value)
 float NormalizedValue(const IConstCaptureParam& param)
 {
     const IConstParamInfo& info = param.GetInfo();
-    return Normalize(param.GetValue(), info.GetMin(), info.GetMax());
+    return Normalize(param.Get(), info.GetMin(), info.GetMax());
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ float MuxMean(IConstFloatValueIterator& values)
     float sum = 0.0f;
     int count = 0;
     for (values.First(); !values.IsDone(); values.Next()) {
-        sum += values.GetCurrent().GetValue();
+        sum += values.GetCurrent().Get();
         ++count;
     }
     return count == 0 ? 0.0f : sum / static_cast<float>(count);
@@ -157,7 +157,7 @@ bool CMultipleCaptureParamLink::PassesTrigger(const IConstCaptureParam* object) 
 {
     if (object == nullptr)
         return true;
-    const float value = m_Normalized ? NormalizedValue(*object) : object->GetValue();
+    const float value = m_Normalized ? NormalizedValue(*object) : object->Get();
     return (!m_TriggerMinOn || value >= m_TriggerMin) && (!m_TriggerMaxOn || !(value > m_TriggerMax));
 }
 
@@ -208,9 +208,9 @@ void CMultipleCaptureParamLink::Transfer(IConstCaptureParam* changed)
             continue;
         if (m_Normalized) {
             const IConstParamInfo& info = destination->GetInfo();
-            destination->SetValue(Denormalize(value, info.GetMin(), info.GetMax()));
+            destination->Set(Denormalize(value, info.GetMin(), info.GetMax()));
         } else {
-            destination->SetValue(value);
+            destination->Set(value);
         }
     }
 }

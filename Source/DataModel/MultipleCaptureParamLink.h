@@ -57,9 +57,6 @@ public:
     void SetTriggerMax(float value) { m_TriggerMax = value; }
     void SetTriggerMinEnabled(bool on) { m_TriggerMinOn = on; }
     void SetTriggerMaxEnabled(bool on) { m_TriggerMaxOn = on; }
-    // The bound switches under the names some callers use.
-    void EnableTriggerMin(bool on) { SetTriggerMinEnabled(on); }
-    void EnableTriggerMax(bool on) { SetTriggerMaxEnabled(on); }
 
     // The value a transfer writes before denormalization, from the sources' current values.
     float ComputeValue() const;

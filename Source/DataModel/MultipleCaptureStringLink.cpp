@@ -19,12 +19,12 @@ void CMultipleCaptureStringLink::Transfer(IConstCaptureString* /*changed*/)
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             joined += m_Separator.GetString();
-        const char* text = GetSource(i)->GetValue();
+        const char* text = GetSource(i)->Get();
         joined += text != nullptr ? text : "";
     }
     // By index: a destination's listeners may change the lists.
     for (int i = 0; i < GetDestinationCount(); ++i)
-        GetDestination(i)->SetValue(joined.c_str());
+        GetDestination(i)->Set(joined.c_str());
 }
 
 }  // namespace Zephal::DataModel::Objects

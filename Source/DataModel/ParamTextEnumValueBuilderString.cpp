@@ -29,7 +29,7 @@ void CParamTextEnumValueBuilderString::StoreValue(const char* text)
     if (m_Target == nullptr)
         return;
     const int base = EnumBaseOf(m_Target->GetMin());
-    m_Enum.SetTexts(GetValue(), base);
+    m_Enum.SetTexts(Get(), base);
     m_Target->SetValueToText(m_Enum.Clone(), 1);
 }
 

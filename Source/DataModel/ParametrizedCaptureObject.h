@@ -62,14 +62,6 @@ public:
         return Connect(m_BinaryFunctionBindings, &IFormula::GetBinaryFunctionParameterNames, name, source);
     }
 
-    // The same, under the one name the skin model's deferred connect commands use.
-    void ConnectParameter(const char* name, IConstCaptureParam& source) { ConnectConstantParameter(name, &source); }
-    void ConnectParameter(const char* name, IConstCaptureCurve& source) { ConnectFunctionParameter(name, &source); }
-    void ConnectParameter(const char* name, IConstCaptureSurface& source)
-    {
-        ConnectBinaryFunctionParameter(name, &source);
-    }
-
     // Drops every binding. An open capture ends silently; the formula keeps the values it received.
     void Disconnect() override
     {
@@ -194,8 +186,18 @@ private:
     template <class V>
     void ApplyValue(const char* name, const V& value)
     {
-        if (m_Formula->SetParameter(name, value))
+        if (SetFormulaParameter(name, value))
             this->m_ValueChangedEvent.Notify();
+    }
+
+    bool SetFormulaParameter(const char* name, float value) { return m_Formula->SetConstantParameter(name, value); }
+    bool SetFormulaParameter(const char* name, const Math::IFunction& function)
+    {
+        return m_Formula->SetFunctionParameter(name, function);
+    }
+    bool SetFormulaParameter(const char* name, const Math::IBinaryFunction& function)
+    {
+        return m_Formula->SetBinaryFunctionParameter(name, function);
     }
 
     void TakeCapture()

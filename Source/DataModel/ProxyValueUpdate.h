@@ -6,6 +6,7 @@ namespace Zephal::DataModel {
 class IProxyValueUpdate
 {
 public:
+    // The proxy's own thread (the timer provider's); no lock; a value-copy proxy allocates its copy.
     virtual void UpdateValue() = 0;
     virtual ~IProxyValueUpdate() = default;
 };

@@ -12,9 +12,6 @@ public:
     virtual bool IsReverse() const = 0;
     virtual Core::IEventProvider& GetReverseChangedEvent() = 0;
     virtual ~IReverse() = default;
-
-    // The change event under the name some callers use.
-    Core::IEventProvider& GetReverseChangedEventProvider() { return GetReverseChangedEvent(); }
 };
 
 }  // namespace Zephal::DataModel

@@ -23,8 +23,6 @@ public:
     const char* GetDefault() const override { return m_Default.GetString(); }
     // Null empties the text; announces every time.
     void SetDefault(const char* text);
-    // The name under which some callers know SetDefault.
-    void SetDefaultText(const char* text) { SetDefault(text); }
 
     // Takes name, description and default text, then announces once.
     void CopyFrom(const IConstStringInfo& source);

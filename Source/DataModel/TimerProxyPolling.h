@@ -22,6 +22,7 @@ public:
     static constexpr int kDefaultRefreshTimeMs = 50;
 
     // A null timer provider makes the proxy publish only through UpdateValue.
+    // The proxy's thread (the timer provider's); no allocation of its own.
     CTimerProxyPolling(Core::IValueChangedEventProvider& sourceValue, Core::IConstCapture& sourceCapture,
                        System::ITimerProvider* timers, IProxyValueUpdate& owner);
     CTimerProxyPolling(const CTimerProxyPolling&) = delete;
@@ -36,41 +37,58 @@ public:
         StartPolling();
         TakeOverCaptureState();
     }
+    // The proxy's thread; adds listeners to the source (its lock, if any) and starts the timer (allocates).
     void StartPolling();
+    // The proxy's thread; no lock, no allocation.
     void TakeOverCaptureState();
     // Stops the timer and removes the listeners; later calls do nothing.
+    // The proxy's thread; removes the listeners and stops the timer (may lock, frees).
     void Stop();
 
     // The tick.
+    // The timer provider's thread; no lock; notifies the proxy's listeners there.
     void OnTimer();
 
     // Clears the pending change and says whether there was one. An announcement arriving after
     // this is kept for the next tick.
+    // The proxy's thread; atomic, no lock, no allocation.
     bool TakePendingChange() { return m_ValueChanged.exchange(false, std::memory_order_acq_rel); }
 
     // The capture state published to the proxy's listeners.
+    // The proxy's thread; no lock, no allocation.
     bool IsCaptured() const { return m_Captured; }
     // Sets the published capture state; returns the previous one.
+    // The proxy's thread; no lock, no allocation.
     bool ExchangeCaptured(bool captured);
 
     // Restarts the timer, also with the current period. The period is kept as given; a period
     // below 1 ms runs the timer at 1 ms, so the proxy never spins.
+    // The proxy's thread; restarts the timer (may lock and allocate in the provider).
     void SetRefreshTime(int ms);
+    // The proxy's thread; no lock, no allocation.
     int GetRefreshTime() const { return m_RefreshTimeMs; }
 
     // A paused proxy ignores its ticks; the flags keep recording.
+    // The proxy's thread; no lock, no allocation.
     void SetPaused(bool paused) { m_Enabled = !paused; }
+    // The proxy's thread; no lock, no allocation.
     bool IsPaused() const { return !m_Enabled; }
 
+    // The proxy's thread (its listeners are not locked); no allocation.
     Core::CEventProvider& GetValueChangedEvent() { return m_ValueChangedEvent; }
+    // The proxy's thread; no allocation.
     Core::CEventProvider& GetBeginCaptureEvent() { return m_BeginCaptureEvent; }
+    // The proxy's thread; no allocation.
     Core::CEventProvider& GetEndCaptureEvent() { return m_EndCaptureEvent; }
 
 private:
     void StartTimer(int ms);
     void StopTimer();
+    // Any thread the source notifies from, the audio thread included; atomic store only.
     void OnSourceValueChanged() { m_ValueChanged.store(true, std::memory_order_release); }
+    // Any thread the source notifies from; atomic store only.
     void OnSourceCaptureBegin() { m_SourceCaptured.store(true, std::memory_order_release); }
+    // Any thread the source notifies from; atomic store only.
     void OnSourceCaptureEnd() { m_SourceCaptured.store(false, std::memory_order_release); }
 
     Core::CEventProvider m_ValueChangedEvent;

@@ -41,7 +41,7 @@ void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion*)
         surface.SetFillColor(m_BackgroundColour);
         surface.FillRectangle(all);
     }
-    surface.DrawTextInRect(m_Text.GetValue(), all, m_Options);
+    surface.DrawTextInRect(m_Text.Get(), all, m_Options);
     surface.RestoreState();
 }
 
@@ -94,7 +94,7 @@ void CTextDrawer::SetAutoSize(bool width, bool height)
 
 C2DSize CTextDrawer::MeasureText(int maxWidth, IDrawSurface* surface) const
 {
-    return MeasureTextOnSurface(m_Text.GetValue(), m_Options, maxWidth, m_Font.get(), surface);
+    return MeasureTextOnSurface(m_Text.Get(), m_Options, maxWidth, m_Font.get(), surface);
 }
 
 void CTextDrawer::OnTextChanged()

@@ -38,14 +38,6 @@ public:
     virtual Containers::IConstValueIterator<const char*>* GetFunctionParameterNames() const = 0;
     virtual Containers::IConstValueIterator<const char*>* GetBinaryFunctionParameterNames() const = 0;
     virtual ~TIParametrizedFunction() = default;
-
-    // The setters under the one name that users of formula objects know them by.
-    bool SetParameter(const char* name, float value) { return SetConstantParameter(name, value); }
-    bool SetParameter(const char* name, const IFunction& function) { return SetFunctionParameter(name, function); }
-    bool SetParameter(const char* name, const IBinaryFunction& function)
-    {
-        return SetBinaryFunctionParameter(name, function);
-    }
 };
 
 // The constant placeholder of each kind of formula: a constant holding 0 at first.

@@ -147,7 +147,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
         m_ProductInfo = std::make_unique<DataModel::Objects::CProductInfo>(
             productInfo->GetName(), productInfo->GetVersion(), productInfo->GetLegalNotice(),
             productInfo->GetDescription());
-    m_History.SetMaxCount(kMaxHistoryStates);
+    m_History.SetMaxStates(kMaxHistoryStates);
 
     global.SetDefaultOutputRefreshRate(outputRefreshRate);
     m_StaticSettings->LoadGlobalSettings(m_InputParamInfos, *m_OutputParamInfos);
@@ -307,13 +307,13 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
         }
         for (int i = 0; i < curveCount; ++i) {
             if (curvesDirty.GetAt(i).IsDirty()) {
-                curvesDirty.GetAt(i).Clear();
+                curvesDirty.GetAt(i).ClearDirty();
                 m_CurveHolders.GetHolder(i).NotifyValueChanged();
             }
         }
         for (int i = 0; i < surfaceCount; ++i) {
             if (surfacesDirty.GetAt(i).IsDirty()) {
-                surfacesDirty.GetAt(i).Clear();
+                surfacesDirty.GetAt(i).ClearDirty();
                 m_SurfaceHolders.GetHolder(i).NotifyValueChanged();
             }
         }

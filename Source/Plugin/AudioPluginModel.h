@@ -102,7 +102,7 @@ private:
     // Runs the work on the worker thread and waits for it, taking a use of the thread first.
     template <class Work>
     void RunOnWorker(Work work) const;
-    CPluginModelWorker& Worker() const { return *m_Worker.Get(); }
+    CPluginModelWorker& Worker() const { return *m_Worker.GetInstance(); }
     static bool DocumentExists(const Core::CCharString& path);
 
     // Worker thread.

@@ -52,18 +52,23 @@ void QueueFormulaConnections(CConnectCommandQueue& queue, ISkinDynamicObjectsDic
                              TFormulaObject& object, const CFormulaNames& names)
 {
     using namespace DataModel::Objects;
-    void (TFormulaObject::*toValue)(const char*, IConstCaptureParam&) = &TFormulaObject::ConnectParameter;
-    void (TFormulaObject::*toFunction)(const char*, IConstCaptureCurve&) = &TFormulaObject::ConnectParameter;
-    void (TFormulaObject::*toBinary)(const char*, IConstCaptureSurface&) = &TFormulaObject::ConnectParameter;
     for (const Core::CCharString& name : names.GetValues())
-        queue.Append(new TConnectByRefWithIdCommand<TFormulaObject, IConstCaptureParam>(dictionary, &object, toValue,
-                                                                                        name.GetString()));
+        queue.Append(new TConnectCommandBase<TFormulaObject, IConstCaptureParam, const char*>(
+            dictionary, &object,
+            [](TFormulaObject& o, const char* id, IConstCaptureParam& s) { o.ConnectConstantParameter(id, &s); },
+            name.GetString()));
     for (const Core::CCharString& name : names.GetFunctions())
-        queue.Append(new TConnectByRefWithIdCommand<TFormulaObject, IConstCaptureCurve>(dictionary, &object, toFunction,
-                                                                                        name.GetString()));
+        queue.Append(new TConnectCommandBase<TFormulaObject, IConstCaptureCurve, const char*>(
+            dictionary, &object,
+            [](TFormulaObject& o, const char* id, IConstCaptureCurve& s) { o.ConnectFunctionParameter(id, &s); },
+            name.GetString()));
     for (const Core::CCharString& name : names.GetBinaryFunctions())
-        queue.Append(new TConnectByRefWithIdCommand<TFormulaObject, IConstCaptureSurface>(dictionary, &object, toBinary,
-                                                                                          name.GetString()));
+        queue.Append(new TConnectCommandBase<TFormulaObject, IConstCaptureSurface, const char*>(
+            dictionary, &object,
+            [](TFormulaObject& o, const char* id, IConstCaptureSurface& s) {
+                o.ConnectBinaryFunctionParameter(id, &s);
+            },
+            name.GetString()));
 }
 
 }  // namespace Zephal::SkinEngine

@@ -329,11 +329,11 @@ bool CSkinModelFactory::OnParamMultiLinkElement(const Attributes& attributes)
     const bool reversed = ApplyCommonLinkAttributes(link, attributes, nullptr);
     if (attributes.GetValue("trigger_min") != nullptr) {
         link->SetTriggerMin(GetFloatAttribute(attributes, "trigger_min", 0.0f));
-        link->EnableTriggerMin(true);
+        link->SetTriggerMinEnabled(true);
     }
     if (attributes.GetValue("trigger_max") != nullptr) {
         link->SetTriggerMax(GetFloatAttribute(attributes, "trigger_max", 0.0f));
-        link->EnableTriggerMax(true);
+        link->SetTriggerMaxEnabled(true);
     }
     return connected && reversed;
 }
@@ -370,9 +370,9 @@ bool CSkinModelFactory::OnParamConnectionElement(const Attributes& attributes)
     auto* connection = new CCaptureParamConnection;
     m_Model->AddDisconnectable(static_cast<DataModel::IDisconnectAndPause*>(connection), 1);
     m_ConnectQueue.Append(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
-        m_LookupDictionary, connection, &CCaptureParamConnection::SetFirstParam, id1));
+        m_LookupDictionary, connection, &CCaptureParamConnection::SetParam1, id1));
     m_ConnectQueue.Append(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
-        m_LookupDictionary, connection, &CCaptureParamConnection::SetSecondParam, id2));
+        m_LookupDictionary, connection, &CCaptureParamConnection::SetParam2, id2));
     connection->SetResponseCurve(ParseResponseCurve(attributes));
     connection->SetDiffMode(IsAttributeEqual(attributes, "mode", "diff"));
     connection->SetConstraint(!IsAttributeEqual(attributes, "constraint", "false"));

@@ -8,6 +8,7 @@
 #include "DataModel/SurfaceInfo.h"
 #include "Math/BinaryFunction.h"
 #include "Math/Function.h"
+#include "Math/ObjectIdentifiers.h"
 #include "SkinParser/Collection.h"
 #include "SkinParser/DynamicObjectsDictionary.h"
 
@@ -26,7 +27,8 @@ using CConstString = DataModel::TIConstCaptureObject<const char*, DataModel::Obj
 // The kinds of interface a skin object offers. A skin object is a dynamic object whose members are
 // its interfaces: each is registered under its kind's interface identifier as a
 // Core::TOwnership<I> of exactly the interface type I below, so that a lookup can hand the member
-// out as an I*. The word names the kind in messages.
+// out as an I*. The identifiers are the process-wide ones, shared with the data model and the
+// plug-in framework; the word names the kind in messages.
 template <class TInterface>
 class TObjectKind;
 
@@ -39,18 +41,18 @@ class TObjectKind;
         static constexpr const char* kWord = Word;                                                                     \
     };
 
-ZEPHAL_SKIN_OBJECT_KIND(CParameter, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B101}", "parameter")
-ZEPHAL_SKIN_OBJECT_KIND(CCurve, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B102}", "curve")
-ZEPHAL_SKIN_OBJECT_KIND(CSurface, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B103}", "surface")
-ZEPHAL_SKIN_OBJECT_KIND(CString, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B104}", "string")
-ZEPHAL_SKIN_OBJECT_KIND(DataModel::ICollection, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B105}", "collection")
-ZEPHAL_SKIN_OBJECT_KIND(CConstParameter, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B106}", "read only parameter")
-ZEPHAL_SKIN_OBJECT_KIND(CConstCurve, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B107}", "read only curve")
-ZEPHAL_SKIN_OBJECT_KIND(CConstSurface, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B108}", "read only surface")
-ZEPHAL_SKIN_OBJECT_KIND(CConstString, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B109}", "read only string")
-ZEPHAL_SKIN_OBJECT_KIND(DataModel::IConstCollection, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B10A}", "read only collection")
-ZEPHAL_SKIN_OBJECT_KIND(DataModel::Objects::IConstParamInfo, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B10B}", "parameter info")
-ZEPHAL_SKIN_OBJECT_KIND(DataModel::Objects::IConstAction, "{6A1D52E0-3C47-4F1B-9E2B-0C5D7A41B10C}", "action")
+ZEPHAL_SKIN_OBJECT_KIND(CParameter, Runtime::CaptureParameterInterfaceId, "parameter")
+ZEPHAL_SKIN_OBJECT_KIND(CCurve, Runtime::CaptureCurveInterfaceId, "curve")
+ZEPHAL_SKIN_OBJECT_KIND(CSurface, Runtime::CaptureSurfaceInterfaceId, "surface")
+ZEPHAL_SKIN_OBJECT_KIND(CString, Runtime::CaptureStringInterfaceId, "string")
+ZEPHAL_SKIN_OBJECT_KIND(DataModel::ICollection, Runtime::CollectionInterfaceId, "collection")
+ZEPHAL_SKIN_OBJECT_KIND(CConstParameter, Runtime::ConstCaptureParameterInterfaceId, "read only parameter")
+ZEPHAL_SKIN_OBJECT_KIND(CConstCurve, Runtime::ConstCaptureCurveInterfaceId, "read only curve")
+ZEPHAL_SKIN_OBJECT_KIND(CConstSurface, Runtime::ConstCaptureSurfaceInterfaceId, "read only surface")
+ZEPHAL_SKIN_OBJECT_KIND(CConstString, Runtime::ConstCaptureStringInterfaceId, "read only string")
+ZEPHAL_SKIN_OBJECT_KIND(DataModel::IConstCollection, Runtime::ConstCollectionInterfaceId, "read only collection")
+ZEPHAL_SKIN_OBJECT_KIND(DataModel::Objects::IConstParamInfo, Runtime::ConstParamInfoInterfaceId, "parameter info")
+ZEPHAL_SKIN_OBJECT_KIND(DataModel::Objects::IConstAction, Runtime::ConstActionInterfaceId, "action")
 
 #undef ZEPHAL_SKIN_OBJECT_KIND
 

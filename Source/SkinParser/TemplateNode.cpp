@@ -106,7 +106,7 @@ bool CParsedTemplateNodeInstance::Continue(const IConstNamedAttributes& paramete
         Core::CCharString value;
         ForEachAttribute(m_Node->GetAttributes(), [&](const char* name, const char* recorded) {
             value = recorded;
-            Containers::SubstituteMarkedNames(parameters, value, '$');
+            Containers::ExpandVariables(parameters, value, '$');
             attributes.SetValue(name, value.GetString());
         });
         m_Handler->StartElement(m_Node->GetName().GetString(), attributes);

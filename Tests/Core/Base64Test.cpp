@@ -9,7 +9,6 @@ namespace {
 
 using Zephal::CoreUtilities::Base64Decode;
 using Zephal::CoreUtilities::Base64Encode;
-using Zephal::CoreUtilities::DecodeBase64;
 
 struct Vector
 {
@@ -59,7 +58,7 @@ TEST(Base64Test, RoundTripsEveryByteValueAndLength)
         char* text = Base64Encode(data.data(), int(length));
         ASSERT_EQ(std::string(text).size(), (length + 2) / 3 * 4);
         int size = -1;
-        unsigned char* bytes = DecodeBase64(text, size);
+        unsigned char* bytes = Base64Decode(text, size);
         ASSERT_NE(bytes, nullptr);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), size_t(size)), data);
         delete[] bytes;

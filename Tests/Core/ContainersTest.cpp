@@ -71,12 +71,12 @@ TEST(ValueVectorTest, TextsAreStoredAsCopies)
     TValueVector<const char*, CCharString> texts(2);
     std::string source = "first";
     texts.SetAt(0, source.c_str());
-    texts.SetValue(1, nullptr);
+    texts.SetAt(1, nullptr);
     source = "overwritten";
     const IConstValueVector<const char*>& readOnly = texts;
     EXPECT_EQ(readOnly.GetCount(), 2);
     EXPECT_STREQ(readOnly.GetAt(0), "first");
-    EXPECT_STREQ(readOnly.GetValue(1), "");
+    EXPECT_STREQ(readOnly.GetAt(1), "");
 }
 
 struct CPair

@@ -25,8 +25,7 @@ TEST(PointTest, SettersArithmeticAndComparison)
     C2DPoint p(1, 2);
     p.Init(3, 4);
     EXPECT_EQ(p, C2DPoint(3, 4));
-    p.Set(5, 6);
-    p.SetCoordinates(7, 8);
+    p.Init(7, 8);
     EXPECT_EQ(p, C2DPoint(7, 8));
     EXPECT_TRUE(p.IsDifferent(C2DPoint(7, 9)));
     EXPECT_FALSE(p != C2DPoint(7, 8));

@@ -282,8 +282,8 @@ TEST(HistoryManagerTest, WithoutAnObjectNothingHappens)
 {
     CIncrementalHistoryManager history(nullptr);
     CCounter events;
-    history.GetUndoStateEvent().AddListener(&events);
-    history.GetRedoStateEvent().AddListener(&events);
+    history.GetCanUndoChangedEvent().AddListener(&events);
+    history.GetCanRedoChangedEvent().AddListener(&events);
     history.StoreState();
     history.UpdateCurrentState();
     history.Undo();

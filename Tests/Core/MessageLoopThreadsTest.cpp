@@ -470,7 +470,7 @@ TEST(MessageLoopThreadsTest, SharedLoopThreadIsCreatedByTheFirstUserAndJoinedByT
                 CSharedLoop user;
                 user.Acquire();
                 CCall command([&ran] { ran.fetch_add(1); });
-                user.Get()->Send(&command, false);
+                user.GetInstance()->Send(&command, false);
             }
         });
     }

@@ -19,19 +19,19 @@ TEST(SingletonInstanceTest, FirstUserCreatesLastUserDeletes)
     CShared::created = CShared::destroyed = 0;
     auto* first = new TSingletonInstance<CShared>;
     auto* second = new TSingletonInstance<CShared>;
-    EXPECT_EQ(first->Get(), nullptr);
+    EXPECT_EQ(first->GetInstance(), nullptr);
 
     first->Acquire();
     first->Acquire();  // already acquired: nothing
     second->Acquire();
     EXPECT_EQ(CShared::created, 1);
-    EXPECT_NE(first->Get(), nullptr);
-    EXPECT_EQ(first->Get(), second->Get());
+    EXPECT_NE(first->GetInstance(), nullptr);
+    EXPECT_EQ(first->GetInstance(), second->GetInstance());
     EXPECT_EQ(TSingletonInstance<CShared>::GetUserCount(), 2);
 
     delete first;
     EXPECT_EQ(CShared::destroyed, 0);
-    EXPECT_NE(second->Get(), nullptr);
+    EXPECT_NE(second->GetInstance(), nullptr);
     delete second;
     EXPECT_EQ(CShared::destroyed, 1);
     EXPECT_EQ(TSingletonInstance<CShared>::GetInstance(), nullptr);
@@ -50,7 +50,7 @@ TEST(SingletonInstanceTest, UserThatNeverAcquiredReleasesNothing)
         TSingletonInstance<CShared> bystander;
     }
     EXPECT_EQ(CShared::destroyed, 0);
-    EXPECT_NE(holder.Get(), nullptr);
+    EXPECT_NE(holder.GetInstance(), nullptr);
 }
 
 struct CCustom : CShared
@@ -69,8 +69,8 @@ TEST(SingletonInstanceTest, CreateCanBeOverridden)
 {
     CCustomUser user;
     user.Acquire();
-    ASSERT_NE(user.Get(), nullptr);
-    EXPECT_EQ(user.Get()->value, 42);
+    ASSERT_NE(user.GetInstance(), nullptr);
+    EXPECT_EQ(user.GetInstance()->value, 42);
 }
 
 }  // namespace

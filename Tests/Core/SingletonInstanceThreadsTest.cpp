@@ -36,7 +36,7 @@ TEST(SingletonInstanceThreadsTest, UsersOnManyThreadsShareOneInstance)
             for (int i = 0; i < kRounds; ++i) {
                 TSingletonInstance<CTracked> user;
                 user.Acquire();
-                if (user.Get() == nullptr)
+                if (user.GetInstance() == nullptr)
                     mismatch.store(true);
             }
         });

@@ -110,7 +110,7 @@ TEST_F(ThreadInvokerSerializerTest, ClearQueueAndDestructionDeleteOwnedCommandsU
         serializer.ClearQueue();
         EXPECT_EQ(CStep::destroyed, 1);
         serializer.Post(new CStep(journal, "b"), true);
-        serializer.DiscardPending();
+        serializer.ClearQueue();
         serializer.Post(new CStep(journal, "c"), true);
     }
     EXPECT_EQ(CStep::destroyed, 3);

@@ -31,8 +31,8 @@ TEST(ValueTest, BoolNotifiesOnlyOnChange)
     CCounter changes(value.GetValueChangedEvent());
     value.Set(true);
     value.Set(true);
-    value.SetValue(false);
-    EXPECT_FALSE(value.GetValue());
+    value.Set(false);
+    EXPECT_FALSE(value.Get());
     EXPECT_EQ(changes.count, 2);
 }
 
@@ -102,13 +102,12 @@ TEST(EnableTest, NotifiesOnlyWhenStateChanges)
 {
     CEnable enable;
     EXPECT_TRUE(enable.IsEnabled());
-    CCounter changes(enable.GetEnabledChangedEvent());
+    CCounter changes(enable.GetEnableChangedEventProvider());
     enable.SetEnabled(true);
     enable.SetEnabled(false);
     enable.SetEnabled(false);
     EXPECT_FALSE(enable.IsEnabled());
     EXPECT_EQ(changes.count, 1);
-    EXPECT_EQ(&enable.GetEnabledChangedEventProvider(), &enable.GetEnableChangedEventProvider());
     EXPECT_FALSE(CEnable(false).IsEnabled());
 }
 
@@ -120,7 +119,7 @@ TEST(DirtyTest, SetAndClear)
     CDirty copy(dirty);
     EXPECT_TRUE(copy.IsDirty());
     IDirty& flag = dirty;
-    flag.Clear();
+    flag.ClearDirty();
     EXPECT_FALSE(flag.IsDirty());
     copy.ClearDirty();
     EXPECT_FALSE(copy.IsDirty());

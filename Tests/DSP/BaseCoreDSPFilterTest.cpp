@@ -186,7 +186,7 @@ TEST(LegacyPresetsTest, EmptyListsAndOwnedCopies)
     EXPECT_STREQ(list.GetAt(0)->GetName(), "Bright");
     EXPECT_EQ(list.GetAt(0)->GetSecondText(), nullptr);
     ASSERT_EQ(list.GetAt(0)->GetValues().GetCount(), 12);
-    EXPECT_EQ(list.GetAt(0)->GetValues().GetValue(11), 12.0f);
+    EXPECT_EQ(list.GetAt(0)->GetValues().GetAt(11), 12.0f);
 }
 
 }  // namespace

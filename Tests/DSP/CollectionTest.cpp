@@ -71,7 +71,7 @@ TEST(PointersValueVectorTest, OwnerPointersOutliveTheVector)
         vector.GetVector()[0] = &a;
         vector.GetVector()[1] = &b;
         EXPECT_EQ(vector.GetCount(), 2);
-        EXPECT_EQ(&vector.GetValue(1), &b);
+        EXPECT_EQ(&vector.GetAt(1), &b);
     }
     EXPECT_EQ(a.GetValue(), 1);
     EXPECT_EQ(b.GetValue(), 2);
@@ -85,13 +85,13 @@ TEST(PointersValueVectorTest, SetValueStoresACloneThatNeverLeaks)
         TPointersValueVector<CNamed> vector;
         vector.GetVector().Resize(3, false);
         vector.GetVector()[0] = &a;
-        vector.SetValue(2, b);
-        EXPECT_NE(&vector.GetValue(2), &b);
-        EXPECT_EQ(vector.GetValue(2).GetValue(), 2);
+        vector.SetAt(2, b);
+        EXPECT_NE(&vector.GetAt(2), &b);
+        EXPECT_EQ(vector.GetAt(2).GetValue(), 2);
         EXPECT_EQ(CNamed::s_Live, live + 1);
-        vector.SetValue(2, a);  // the previous clone goes
+        vector.SetAt(2, a);  // the previous clone goes
         EXPECT_EQ(CNamed::s_Live, live + 1);
-        EXPECT_EQ(vector.GetValue(2).GetValue(), 1);
+        EXPECT_EQ(vector.GetAt(2).GetValue(), 1);
     }
     EXPECT_EQ(CNamed::s_Live, live);
 }

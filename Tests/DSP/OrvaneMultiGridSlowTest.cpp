@@ -67,7 +67,7 @@ TEST_P(OrvaneMultiGrid, PeakFollowsTheSignal)
     const int threshold = static_cast<int>(rate / 50);
     const long blocksPerUpdate = (threshold + block - 1) / block;
     EXPECT_NEAR(updates, 1 + (total / block - 1) / blocksPerUpdate, 1);
-    const Math::IFunction& left = filter.GetOutputCurves().GetValue(0);
+    const Math::IFunction& left = filter.GetOutputCurves().GetAt(0);
     double best = 0;
     float level = -1e30f;
     for (double hz = 20; hz < 20000; hz += 5) {
@@ -79,7 +79,7 @@ TEST_P(OrvaneMultiGrid, PeakFollowsTheSignal)
         }
     }
     EXPECT_NEAR(best, 1000, 2.0 * rate / 512 + 50);
-    EXPECT_EQ(filter.GetOutputCurves().GetValue(3).Evaluate(1000), -200.0f);
+    EXPECT_EQ(filter.GetOutputCurves().GetAt(3).Evaluate(1000), -200.0f);
 }
 
 std::vector<GridCase> Cases()

@@ -82,7 +82,7 @@ struct CRig
             ++updates;
         }
     }
-    const Math::IFunction& Curve(int i) { return filter.GetOutputCurves().GetValue(i); }
+    const Math::IFunction& Curve(int i) { return filter.GetOutputCurves().GetAt(i); }
     double PeakFrequency(int curve)
     {
         double best = 0;
@@ -398,7 +398,7 @@ TEST(OrvaneMulti, CurvesStayFiniteWhateverTheInput)
     {
         COrvaneMulti fresh;
         for (int i = 0; i < 12; ++i)
-            EXPECT_TRUE(std::isfinite(fresh.GetOutputCurves().GetValue(i).Evaluate(1000)));
+            EXPECT_TRUE(std::isfinite(fresh.GetOutputCurves().GetAt(i).Evaluate(1000)));
     }
     const float inf = std::numeric_limits<float>::infinity();
     const float values[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1e-42f, 1.0f, -1.0f, 0.0f};
@@ -487,7 +487,7 @@ TEST(OrvaneMulti, CloneKeepsDescriptionsAndFlagsButNotCurves)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(copy->GetOutputCurvesDirty().GetAt(i).IsDirty(),
                   rig.filter.GetOutputCurvesDirty().GetAt(i).IsDirty());
-    EXPECT_TRUE(std::isfinite(copy->GetOutputCurves().GetValue(6).Evaluate(1000)));
+    EXPECT_TRUE(std::isfinite(copy->GetOutputCurves().GetAt(6).Evaluate(1000)));
 }
 
 }  // namespace

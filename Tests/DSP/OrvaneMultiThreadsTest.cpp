@@ -62,7 +62,7 @@ std::vector<float> RunTrack(const CSettings& track)
             filter.UpdateOutputs();
             for (int i = 0; i < COrvaneMulti::kCurveCount; ++i)
                 for (float hz : {50.0f, 1000.0f, 5000.0f, 12000.0f})
-                    seen.push_back(filter.GetOutputCurves().GetValue(i).Evaluate(hz));
+                    seen.push_back(filter.GetOutputCurves().GetAt(i).Evaluate(hz));
             seen.push_back(static_cast<float>(filter.GetOutputParamValues().GetCount()));
             seen.push_back(static_cast<float>(filter.GetOutputSurfacesDirty().GetCount()));
         }

@@ -17,20 +17,20 @@ TEST(ParamsValuesTest, BoundsTestedAccess)
     CParamsValues values(3, nullptr);
     EXPECT_EQ(values.GetCount(), 3);
     for (int i : {0, 1, 2, 3, -1})
-        EXPECT_EQ(values.GetValue(i), 0.0f) << i;
-    values.SetValue(-1, 5);
-    values.SetValue(3, 5);
-    values.SetValue(1, 7);
-    EXPECT_EQ(values.GetValue(0), 0.0f);
-    EXPECT_EQ(values.GetValue(1), 7.0f);
-    EXPECT_EQ(values.GetValue(2), 0.0f);
+        EXPECT_EQ(values.GetAt(i), 0.0f) << i;
+    values.SetAt(-1, 5);
+    values.SetAt(3, 5);
+    values.SetAt(1, 7);
+    EXPECT_EQ(values.GetAt(0), 0.0f);
+    EXPECT_EQ(values.GetAt(1), 7.0f);
+    EXPECT_EQ(values.GetAt(2), 0.0f);
 
     const float some[] = {1, 2};
     for (int count : {0, -4}) {
         CParamsValues none(count, some);
         EXPECT_EQ(none.GetCount(), 0);
-        none.SetValue(0, 3);
-        EXPECT_EQ(none.GetValue(0), 0.0f);
+        none.SetAt(0, 3);
+        EXPECT_EQ(none.GetAt(0), 0.0f);
     }
 }
 
@@ -42,7 +42,7 @@ TEST(ParamsValuesTest, CopiesFromAnArrayOrAnotherVector)
     CParamsValues second(source);
     ASSERT_EQ(second.GetCount(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(second.GetValue(i), array[i]);
+        EXPECT_EQ(second.GetAt(i), array[i]);
 }
 
 // Entries filled with the given values.
@@ -50,7 +50,7 @@ void Fill(CDynamicParamsVariations& variations, const std::vector<std::vector<fl
 {
     for (size_t e = 0; e < entries.size(); ++e) {
         for (size_t i = 0; i < entries[e].size(); ++i)
-            variations.GetAt(static_cast<int>(e)).SetValue(static_cast<int>(i), entries[e][i]);
+            variations.GetAt(static_cast<int>(e)).SetAt(static_cast<int>(i), entries[e][i]);
     }
 }
 
@@ -88,8 +88,8 @@ TEST(ParamsVariationsTest, RaisingTheCountAgainGivesBackTheEntriesAsTheyWere)
     variations.SetCount(2);
     ASSERT_EQ(variations.GetAt(1).GetCount(), 3);
     const IParamsVariations& seen = variations;
-    EXPECT_EQ(seen.GetAt(0).GetValue(2), 3.0f);
-    EXPECT_EQ(seen.GetAt(1).GetValue(0), 0.0f);
+    EXPECT_EQ(seen.GetAt(0).GetAt(2), 3.0f);
+    EXPECT_EQ(seen.GetAt(1).GetAt(0), 0.0f);
 }
 
 TEST(ParamsVariationsTest, LoweringAndRaisingTheCountAllocatesNothing)
@@ -110,9 +110,9 @@ TEST(DynamicParamsValuesTest, AssignTakesCountAndValues)
     CDynamicParamsValues a(3, array), b(1, nullptr);
     b = a;
     ASSERT_EQ(b.GetCount(), 3);
-    EXPECT_EQ(b.GetValue(2), 6.0f);
+    EXPECT_EQ(b.GetAt(2), 6.0f);
     CDynamicParamsValues c(b);
-    EXPECT_EQ(c.GetValue(0), 4.0f);
+    EXPECT_EQ(c.GetAt(0), 4.0f);
     c = CDynamicParamsValues();
     EXPECT_EQ(c.GetCount(), 0);
 }

@@ -158,15 +158,22 @@ TEST(RealFFTTest, AgreesWithDirectDFTAndFftwForEverySize)
     }
 }
 
-// Every kernel the processor runs, in both directions, against FFTW; the AVX-512 kernel gives the
-// AVX2 kernel's bits.
-TEST(RealFFTTest, EveryKernelAgreesWithFftw)
+// The kernels this processor runs.
+std::vector<Kernels::EFFTKernel> RunnableKernels()
 {
     std::vector<Kernels::EFFTKernel> kernels = {Kernels::EFFTKernel::kPortable};
     if (Kernels::AVX2FMAAvailable())
         kernels.push_back(Kernels::EFFTKernel::kAVX2);
     if (Kernels::AVX512Available())
         kernels.push_back(Kernels::EFFTKernel::kAVX512);
+    return kernels;
+}
+
+// Every kernel the processor runs, in both directions, against FFTW; the AVX-512 kernel gives the
+// AVX2 kernel's bits.
+TEST(RealFFTTest, EveryKernelAgreesWithFftw)
+{
+    const std::vector<Kernels::EFFTKernel> kernels = RunnableKernels();
     for (int n = 2; n <= 16384; n *= 2) {
         const std::vector<double> x = RandomSignal(n, 40 + n);
         const std::vector<double> expected = FftwRealDFT(x);
@@ -194,11 +201,7 @@ TEST(RealFFTTest, EveryKernelAgreesWithFftw)
 // them takes over, on every kernel.
 TEST(RealFFTTest, TheLargestSizesAgreeWithFftwOnEveryKernel)
 {
-    std::vector<Kernels::EFFTKernel> kernels = {Kernels::EFFTKernel::kPortable};
-    if (Kernels::AVX2FMAAvailable())
-        kernels.push_back(Kernels::EFFTKernel::kAVX2);
-    if (Kernels::AVX512Available())
-        kernels.push_back(Kernels::EFFTKernel::kAVX512);
+    const std::vector<Kernels::EFFTKernel> kernels = RunnableKernels();
     for (int n : {1 << 17, 1 << 18}) {
         const std::vector<double> x = RandomSignal(n, 77);
         const std::vector<double> expected = FftwRealDFT(x);

@@ -35,7 +35,7 @@ TEST(ActionTest, DisabledActionDoesNotExecute)
     CChangeCounter command;
     CAction action(&command, false);
     CChangeCounter enabledChanged;
-    action.GetEnabledChangedEvent().AddListener(&enabledChanged);
+    action.GetEnableChangedEventProvider().AddListener(&enabledChanged);
 
     action.Execute();
     EXPECT_EQ(command.GetCount(), 1);

@@ -49,7 +49,7 @@ class CSumSurface : public CCaptureSurface
 public:
     CSumSurface()
     {
-        SetValue(*Math::GetSumFunction());
+        Set(*Math::GetSumFunction());
         GetSurfaceInfo().SetZInfo(CParamInfo(kParamReal, -50.0f, 50.0f, 7.0f, "Sum", "", "", nullptr, 1));
     }
 };
@@ -60,21 +60,21 @@ TEST(CaptureCurveValueParamTest, ReadsTheCurveAtTheXParameterOrElseTheDefault)
     CRangeParam x;
     x.Set(-30.0f);
     CCaptureCurveValueParam unconnected(nullptr, nullptr);
-    EXPECT_EQ(unconnected.GetValue(), 0.0f);
+    EXPECT_EQ(unconnected.Get(), 0.0f);
     EXPECT_EQ(unconnected.GetInfo().GetMax(), 0.0f);
 
     CCaptureCurveValueParam param(&curve, &x);
-    EXPECT_EQ(param.GetValue(), -30.0f);
-    curve.SetValue(Math::CConstantFunction(-6.0f));
-    EXPECT_EQ(param.GetValue(), -6.0f) << "read afresh, never cached";
+    EXPECT_EQ(param.Get(), -30.0f);
+    curve.Set(Math::CConstantFunction(-6.0f));
+    EXPECT_EQ(param.Get(), -6.0f) << "read afresh, never cached";
     EXPECT_STREQ(param.GetInfo().GetName(), "Level");
     EXPECT_EQ(param.GetInfo().GetMin(), -120.0f);
 
     param.SetXParam(nullptr);
-    EXPECT_EQ(param.GetValue(), -120.0f);
+    EXPECT_EQ(param.Get(), -120.0f);
     param.SetXParam(&x);
     param.SetCurve(nullptr);
-    EXPECT_EQ(param.GetValue(), -120.0f) << "the last copied description stays";
+    EXPECT_EQ(param.Get(), -120.0f) << "the last copied description stays";
 }
 
 TEST(CaptureCurveValueParamTest, AnnouncesEveryInputChangeButNotAConnection)
@@ -82,25 +82,25 @@ TEST(CaptureCurveValueParamTest, AnnouncesEveryInputChangeButNotAConnection)
     CLevelCurve curve;
     CLevelCurve other;
     CRangeParam x;
-    curve.SetValue(Math::CConstantFunction(-12.0f));
+    curve.Set(Math::CConstantFunction(-12.0f));
     CCaptureCurveValueParam param(&curve, &x);
     CChangeCounter changes;
     param.GetValueChangedEvent().AddListener(&changes);
 
     x.Set(5.0f);
     EXPECT_EQ(changes.GetCount(), 1) << "announced although the curve gives the same result";
-    curve.SetValue(Math::CConstantFunction(-12.0f));
+    curve.Set(Math::CConstantFunction(-12.0f));
     EXPECT_EQ(changes.GetCount(), 2);
 
-    other.SetValue(Math::CConstantFunction(-3.0f));
+    other.Set(Math::CConstantFunction(-3.0f));
     param.SetCurve(&other);
-    EXPECT_EQ(param.GetValue(), -3.0f);
+    EXPECT_EQ(param.Get(), -3.0f);
     EXPECT_EQ(changes.GetCount(), 2) << "connecting a new curve announces nothing";
-    curve.SetValue(Math::CConstantFunction(-1.0f));
+    curve.Set(Math::CConstantFunction(-1.0f));
     EXPECT_EQ(changes.GetCount(), 2) << "the old curve is no longer heard";
 
     param.Disconnect();
-    other.SetValue(Math::CConstantFunction(-2.0f));
+    other.Set(Math::CConstantFunction(-2.0f));
     x.Set(6.0f);
     EXPECT_EQ(changes.GetCount(), 2);
 }
@@ -193,16 +193,16 @@ TEST(CaptureSurfaceValueParamTest, ReadsTheSurfaceAtBothParametersOrElseTheDefau
     x.Set(3.0f);
     y.Set(4.0f);
     CCaptureSurfaceValueParam param(&surface, &x, &y);
-    EXPECT_EQ(param.GetValue(), 7.0f);
+    EXPECT_EQ(param.Get(), 7.0f);
     EXPECT_STREQ(param.GetInfo().GetName(), "Sum");
     x.Set(10.0f);
-    EXPECT_EQ(param.GetValue(), 14.0f);
+    EXPECT_EQ(param.Get(), 14.0f);
 
     param.SetYParam(nullptr);
-    EXPECT_EQ(param.GetValue(), 7.0f) << "the z default";
+    EXPECT_EQ(param.Get(), 7.0f) << "the z default";
     y.Set(-40.0f);
     param.SetYParam(&y);
-    EXPECT_EQ(param.GetValue(), -30.0f);
+    EXPECT_EQ(param.Get(), -30.0f);
 }
 
 TEST(CaptureSurfaceValueParamTest, OneParameterAsBothXAndYStaysHeardWhenOneSideIsDropped)
@@ -213,7 +213,7 @@ TEST(CaptureSurfaceValueParamTest, OneParameterAsBothXAndYStaysHeardWhenOneSideI
     CChangeCounter changes;
     param.GetValueChangedEvent().AddListener(&changes);
     xy.Set(2.0f);
-    EXPECT_EQ(param.GetValue(), 4.0f);
+    EXPECT_EQ(param.Get(), 4.0f);
     const int both = changes.GetCount();
     EXPECT_GE(both, 1);
 
@@ -236,9 +236,9 @@ TEST(CaptureFunctionValueParamTest, DestroyedParametersLeaveNoListenerOnTheirInp
     x.BeginCapture();
     x.Set(1.0f);
     x.EndCapture();
-    curve.SetValue(Math::CConstantFunction(1.0f));
+    curve.Set(Math::CConstantFunction(1.0f));
     curve.GetCurveInfo().SetYInfo(CParamInfo());
-    surface.SetValue(*Math::GetSumFunction());
+    surface.Set(*Math::GetSumFunction());
     surface.GetSurfaceInfo().SetZInfo(CParamInfo());
     y.Set(2.0f);
 }

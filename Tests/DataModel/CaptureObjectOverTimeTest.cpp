@@ -96,7 +96,7 @@ TEST(CurveFromParamOverTimeTest, TimeStampsFollowTheClockAlsoAcrossAPause)
         loop.RunMs(50);
     }
     EXPECT_EQ(changes.GetCount(), 3);
-    const Math::IFunction& curve = history.GetValue();
+    const Math::IFunction& curve = history.Get();
     EXPECT_EQ(&curve, &history.GetHistory()) << "the value is the history itself";
     EXPECT_FLOAT_EQ(curve.Evaluate(0.0f), 3.0f);
     EXPECT_FLOAT_EQ(curve.Evaluate(1.0f), 3.0f);
@@ -131,9 +131,9 @@ TEST(CurveFromParamOverTimeTest, KeepsOnlyTheNewestSamplesItHasRoomFor)
     }
     EXPECT_GE(history.GetHistory().GetRing().GetCount(), 200);
     EXPECT_LT(history.GetHistory().GetRing().GetCount(), 300);
-    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(0.0f), 0.0f);
-    EXPECT_NEAR(history.GetValue().Evaluate(-0.05f), 99.0f, 1e-3);
-    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(-14.0f), -7.0f) << "before the oldest sample: the default";
+    EXPECT_FLOAT_EQ(history.Get().Evaluate(0.0f), 0.0f);
+    EXPECT_NEAR(history.Get().Evaluate(-0.05f), 99.0f, 1e-3);
+    EXPECT_FLOAT_EQ(history.Get().Evaluate(-14.0f), -7.0f) << "before the oldest sample: the default";
 }
 
 TEST(CurveFromParamOverTimeTest, ConnectAndDisconnectKeepTheSamplesAndChangeTheDefaults)
@@ -145,19 +145,19 @@ TEST(CurveFromParamOverTimeTest, ConnectAndDisconnectKeepTheSamplesAndChangeTheD
     CChangeCounter changes;
     history.GetValueChangedEvent().AddListener(&changes);
     EXPECT_STREQ(history.GetInfo().GetYInfo().GetName(), "First");
-    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(0.0f), -7.0f) << "no sample: the parameter's default";
+    EXPECT_FLOAT_EQ(history.Get().Evaluate(0.0f), -7.0f) << "no sample: the parameter's default";
 
     first.Set(5.0f);
     loop.RunMs(100);
     history.Connect(second);
     EXPECT_STREQ(history.GetInfo().GetYInfo().GetName(), "Second");
-    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(-5.0f), -120.0f);
-    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(0.0f), 5.0f) << "the old samples stay";
+    EXPECT_FLOAT_EQ(history.Get().Evaluate(-5.0f), -120.0f);
+    EXPECT_FLOAT_EQ(history.Get().Evaluate(0.0f), 5.0f) << "the old samples stay";
     EXPECT_EQ(changes.GetCount(), 2) << "connecting announces nothing";
 
     history.Disconnect();
     EXPECT_EQ(history.GetSource(), nullptr);
-    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(-5.0f), 0.0f);
+    EXPECT_FLOAT_EQ(history.Get().Evaluate(-5.0f), 0.0f);
     loop.RunMs(500);
     EXPECT_EQ(changes.GetCount(), 2) << "a disconnected history neither samples nor notifies";
     EXPECT_EQ(history.GetHistory().GetRing().GetCount(), 2);
@@ -175,13 +175,13 @@ TEST(CaptureSurfaceFromCurveOverTimeTest, RecordsCopiesOfTheCurveWithItsAxes)
     CCaptureSurfaceFromCurveOverTime history(curve, loop.Timers(), &loop.Clock());
     EXPECT_STREQ(history.GetInfo().GetYInfo().GetName(), "Frequency");
     EXPECT_STREQ(history.GetInfo().GetZInfo().GetName(), "Level");
-    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(0.0f, 500.0f), -120.0f) << "no sample: the y default";
+    EXPECT_FLOAT_EQ(history.Get().Evaluate(0.0f, 500.0f), -120.0f) << "no sample: the y default";
 
-    curve.SetValue(Math::CConstantFunction(-60.0f));
+    curve.Set(Math::CConstantFunction(-60.0f));
     loop.RunMs(100);
-    curve.SetValue(Math::CConstantFunction(-20.0f));
+    curve.Set(Math::CConstantFunction(-20.0f));
     loop.RunMs(100);
-    const Math::IBinaryFunction& surface = history.GetValue();
+    const Math::IBinaryFunction& surface = history.Get();
     EXPECT_FLOAT_EQ(surface.Evaluate(0.0f, 500.0f), -20.0f);
     EXPECT_NEAR(surface.Evaluate(-0.05f, 500.0f), -40.0f, 1e-3);
     EXPECT_NEAR(surface.Evaluate(-0.075f, 500.0f), -50.0f, 1e-3);
@@ -249,7 +249,7 @@ TEST(CaptureObjectOverTimeTest, ARefusedSampleIsStillAnnounced)
     loop.RunMs(50);
     EXPECT_EQ(changes.GetCount(), 2);
     EXPECT_EQ(history.GetHistory().GetRing().GetCount(), 1);
-    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(history.Get().Evaluate(0.0f), 1.0f);
 }
 
 TEST(CaptureObjectOverTimeTest, DestructionStopsTheTimer)

@@ -55,21 +55,21 @@ TEST(CaptureParamAnimationTest, AWriteGlidesTheTargetInStepsWhileTheAnimatorShow
         CManualLoop loop;
         CTarget target(test.from);
         CCaptureParamAnimation animator(loop.Timers(), &target, &loop.Clock());
-        EXPECT_EQ(animator.GetValue(), test.from) << "starts where the target stands";
+        EXPECT_EQ(animator.Get(), test.from) << "starts where the target stands";
         CChangeCounter animatorChanges;
         animator.GetValueChangedEvent().AddListener(&animatorChanges);
 
-        animator.SetValue(test.write);
-        EXPECT_EQ(animator.GetValue(), test.animatorReads);
+        animator.Set(test.write);
+        EXPECT_EQ(animator.Get(), test.animatorReads);
         EXPECT_EQ(animatorChanges.GetCount(), 1);
-        EXPECT_EQ(target.GetValue(), test.from) << "nothing moves before the first step";
+        EXPECT_EQ(target.Get(), test.from) << "nothing moves before the first step";
         for (std::size_t step = 0; step < test.steps.size(); ++step) {
             loop.RunMs(50);
-            EXPECT_FLOAT_EQ(target.GetValue(), test.steps[step]) << "step " << step + 1;
-            EXPECT_EQ(animator.GetValue(), test.animatorReads) << "the target's steps do not come back";
+            EXPECT_FLOAT_EQ(target.Get(), test.steps[step]) << "step " << step + 1;
+            EXPECT_EQ(animator.Get(), test.animatorReads) << "the target's steps do not come back";
         }
         loop.RunMs(200);
-        EXPECT_FLOAT_EQ(target.GetValue(), test.animatorReads);
+        EXPECT_FLOAT_EQ(target.Get(), test.animatorReads);
         EXPECT_EQ(animatorChanges.GetCount(), 1);
     }
 }
@@ -82,15 +82,15 @@ TEST(CaptureParamAnimationTest, OnlyWritesOfAnotherValueAreAnnounced)
     CChangeCounter changes;
     animator.GetValueChangedEvent().AddListener(&changes);
 
-    animator.SetValue(40.0f);
+    animator.Set(40.0f);
     EXPECT_EQ(changes.GetCount(), 0);
     loop.RunMs(300);
-    EXPECT_EQ(target.GetValue(), 40.0f) << "no glide";
+    EXPECT_EQ(target.Get(), 40.0f) << "no glide";
 
-    animator.SetValue(150.0f);
-    animator.SetValue(150.0f);
+    animator.Set(150.0f);
+    animator.Set(150.0f);
     EXPECT_EQ(changes.GetCount(), 2) << "150 differs from the held 100 each time";
-    EXPECT_EQ(animator.GetValue(), 100.0f);
+    EXPECT_EQ(animator.Get(), 100.0f);
 }
 
 TEST(CaptureParamAnimationTest, AMoveOfTheTargetFromElsewhereStopsTheGlideThere)
@@ -98,14 +98,14 @@ TEST(CaptureParamAnimationTest, AMoveOfTheTargetFromElsewhereStopsTheGlideThere)
     CManualLoop loop;
     CTarget target(10.0f);
     CCaptureParamAnimation animator(loop.Timers(), &target, &loop.Clock());
-    animator.SetValue(90.0f);
+    animator.Set(90.0f);
     loop.RunMs(100);
-    EXPECT_FLOAT_EQ(target.GetValue(), 42.0f);
+    EXPECT_FLOAT_EQ(target.Get(), 42.0f);
 
-    target.SetValue(30.0f);  // host automation
-    EXPECT_EQ(animator.GetValue(), 30.0f);
+    target.Set(30.0f);  // host automation
+    EXPECT_EQ(animator.Get(), 30.0f);
     loop.RunMs(300);
-    EXPECT_EQ(target.GetValue(), 30.0f) << "the glide ended where the host put the target";
+    EXPECT_EQ(target.Get(), 30.0f) << "the glide ended where the host put the target";
 }
 
 // An early return from a write must not leave the animator deaf to its target.
@@ -114,9 +114,9 @@ TEST(CaptureParamAnimationTest, AWriteOfTheCurrentValueLeavesTheAnimatorFollowin
     CManualLoop loop;
     CTarget target(20.0f);
     CCaptureParamAnimation animator(loop.Timers(), &target, &loop.Clock());
-    animator.SetValue(20.0f);
-    target.SetValue(65.0f);
-    EXPECT_EQ(animator.GetValue(), 65.0f);
+    animator.Set(20.0f);
+    target.Set(65.0f);
+    EXPECT_EQ(animator.Get(), 65.0f);
 }
 
 TEST(CaptureParamAnimationTest, DisabledTheTargetMovesInOneStepAndTheDurationWaitsForEnabling)
@@ -125,27 +125,27 @@ TEST(CaptureParamAnimationTest, DisabledTheTargetMovesInOneStepAndTheDurationWai
     CTarget target(10.0f);
     CCaptureParamAnimation animator(loop.Timers(), &target, &loop.Clock());
     CChangeCounter enabledChanges;
-    animator.GetEnabledChangedEvent().AddListener(&enabledChanges);
+    animator.GetEnableChangedEventProvider().AddListener(&enabledChanges);
 
     animator.SetEnabled(false);
     animator.SetEnabled(false);
     EXPECT_EQ(enabledChanges.GetCount(), 1);
     EXPECT_FALSE(animator.IsEnabled());
-    animator.SetValue(90.0f);
-    EXPECT_EQ(target.GetValue(), 90.0f) << "one step, at once";
-    EXPECT_EQ(animator.GetValue(), 90.0f);
+    animator.Set(90.0f);
+    EXPECT_EQ(target.Get(), 90.0f) << "one step, at once";
+    EXPECT_EQ(animator.Get(), 90.0f);
 
     animator.SetDuration(500);
-    animator.SetValue(30.0f);
-    EXPECT_EQ(target.GetValue(), 30.0f) << "a duration set while disabled waits";
+    animator.Set(30.0f);
+    EXPECT_EQ(target.Get(), 30.0f) << "a duration set while disabled waits";
 
     animator.SetEnabled(true);
     EXPECT_EQ(enabledChanges.GetCount(), 2);
-    animator.SetValue(80.0f);
+    animator.Set(80.0f);
     loop.RunMs(250);
-    EXPECT_FLOAT_EQ(target.GetValue(), 55.0f) << "half way through 500 ms";
+    EXPECT_FLOAT_EQ(target.Get(), 55.0f) << "half way through 500 ms";
     loop.RunMs(250);
-    EXPECT_FLOAT_EQ(target.GetValue(), 80.0f);
+    EXPECT_FLOAT_EQ(target.Get(), 80.0f);
 }
 
 TEST(CaptureParamAnimationTest, TheRefreshTimeSetsTheStepPeriod)
@@ -156,11 +156,11 @@ TEST(CaptureParamAnimationTest, TheRefreshTimeSetsTheStepPeriod)
     EXPECT_EQ(animator.GetRefreshTime(), 50);
     animator.SetRefreshTime(100);
     EXPECT_EQ(animator.GetRefreshTime(), 100);
-    animator.SetValue(100.0f);
+    animator.Set(100.0f);
     std::vector<float> steps;
     for (int tick = 0; tick < 3; ++tick) {
         loop.RunMs(100);
-        steps.push_back(target.GetValue());
+        steps.push_back(target.Get());
     }
     EXPECT_EQ(steps, (std::vector<float>{40.0f, 80.0f, 100.0f}));
 }
@@ -172,16 +172,16 @@ TEST(CaptureParamAnimationTest, PausedWritesStayInTheAnimatorUntilResumed)
     CCaptureParamAnimation animator(loop.Timers(), &target, &loop.Clock());
     animator.SetPaused(true);
     EXPECT_TRUE(animator.IsPaused());
-    animator.SetValue(90.0f);
+    animator.Set(90.0f);
     loop.RunMs(300);
-    EXPECT_EQ(target.GetValue(), 10.0f);
+    EXPECT_EQ(target.Get(), 10.0f);
 
-    target.SetValue(20.0f);
-    EXPECT_EQ(animator.GetValue(), 20.0f) << "the target still reaches the animator";
-    animator.SetValue(70.0f);
+    target.Set(20.0f);
+    EXPECT_EQ(animator.Get(), 20.0f) << "the target still reaches the animator";
+    animator.Set(70.0f);
     animator.SetPaused(false);
     loop.RunMs(300);
-    EXPECT_FLOAT_EQ(target.GetValue(), 70.0f) << "resuming glides to the animator's value";
+    EXPECT_FLOAT_EQ(target.Get(), 70.0f) << "resuming glides to the animator's value";
 }
 
 TEST(CaptureParamAnimationTest, ItsCaptureIsForwardedToTheTarget)
@@ -197,12 +197,12 @@ TEST(CaptureParamAnimationTest, ItsCaptureIsForwardedToTheTarget)
     EXPECT_EQ(begins.GetCount(), 1);
     EXPECT_TRUE(animator.IsCaptured());
     EXPECT_TRUE(target.IsCaptured());
-    animator.SetValue(50.0f);
+    animator.Set(50.0f);
     animator.EndCapture();
     EXPECT_FALSE(animator.IsCaptured());
     EXPECT_TRUE(target.IsCaptured()) << "the target's gesture ends with the glide";
     loop.RunMs(250);
-    EXPECT_EQ(target.GetValue(), 50.0f);
+    EXPECT_EQ(target.Get(), 50.0f);
     EXPECT_FALSE(target.IsCaptured());
 }
 
@@ -213,16 +213,16 @@ TEST(CaptureParamAnimationTest, TheDescriptionIsTheTargetsAndFollowsIt)
     CCaptureParamAnimation animator(loop.Timers(), nullptr, &loop.Clock());
     EXPECT_EQ(animator.GetInfo().GetMin(), 0.0f);
     EXPECT_EQ(animator.GetInfo().GetMax(), 0.0f);
-    animator.SetValue(5.0f);
-    EXPECT_EQ(animator.GetValue(), 0.0f) << "unconnected, every write yields 0";
+    animator.Set(5.0f);
+    EXPECT_EQ(animator.Get(), 0.0f) << "unconnected, every write yields 0";
 
     animator.Connect(target);
     EXPECT_STREQ(animator.GetInfo().GetName(), "Mix");
-    EXPECT_EQ(animator.GetValue(), 25.0f);
+    EXPECT_EQ(animator.Get(), 25.0f);
     target.GetParamInfo().SetMax(200.0f);
     EXPECT_EQ(animator.GetInfo().GetMax(), 200.0f);
-    animator.SetValue(150.0f);
-    EXPECT_EQ(animator.GetValue(), 150.0f);
+    animator.Set(150.0f);
+    EXPECT_EQ(animator.Get(), 150.0f);
 }
 
 TEST(CaptureParamAnimationTest, ConnectingANewTargetReleasesTheOldOne)
@@ -234,16 +234,16 @@ TEST(CaptureParamAnimationTest, ConnectingANewTargetReleasesTheOldOne)
         CCaptureParamAnimation animator(loop.Timers(), &first, &loop.Clock());
         animator.Connect(second);
         EXPECT_EQ(animator.GetTarget(), &second);
-        EXPECT_EQ(animator.GetValue(), 60.0f);
-        first.SetValue(33.0f);
-        EXPECT_EQ(animator.GetValue(), 60.0f) << "the old target is no longer heard";
-        animator.SetValue(80.0f);
+        EXPECT_EQ(animator.Get(), 60.0f);
+        first.Set(33.0f);
+        EXPECT_EQ(animator.Get(), 60.0f) << "the old target is no longer heard";
+        animator.Set(80.0f);
         loop.RunMs(250);
-        EXPECT_FLOAT_EQ(second.GetValue(), 80.0f);
-        EXPECT_EQ(first.GetValue(), 33.0f);
+        EXPECT_FLOAT_EQ(second.Get(), 80.0f);
+        EXPECT_EQ(first.Get(), 33.0f);
     }
     // A listener left behind would run on freed memory (AddressSanitizer).
-    second.SetValue(5.0f);
+    second.Set(5.0f);
     second.GetParamInfo().SetMax(50.0f);
     loop.RunMs(100);
 }

@@ -25,7 +25,7 @@ std::unique_ptr<CCaptureParam> MakeParam(float min, float max, float value)
     auto param = std::make_unique<CCaptureParam>();
     param->GetParamInfo().SetMin(min);
     param->GetParamInfo().SetMax(max);
-    param->SetValue(value);
+    param->Set(value);
     return param;
 }
 
@@ -62,15 +62,15 @@ TEST_F(ConnectionTest, EnablingCopiesTheFirstOntoTheSecondWithoutEcho)
 {
     m_Connection.SetConstraint(true);
     Bind(0, 1, 0.3f, 0, 1, 0.9f);
-    EXPECT_EQ(m_Second->GetValue(), 0.9f);  // disabled: nothing synced
+    EXPECT_EQ(m_Second->Get(), 0.9f);  // disabled: nothing synced
 
     m_Connection.SetEnabled(true);
-    EXPECT_EQ(m_Second->GetValue(), 0.3f);
+    EXPECT_EQ(m_Second->Get(), 0.3f);
     EXPECT_EQ(m_FirstSet.GetCount(), 0);
     EXPECT_EQ(m_SecondSet.GetCount(), 1);
 
-    m_Second->SetValue(0.6f);
-    EXPECT_EQ(m_First->GetValue(), 0.6f);
+    m_Second->Set(0.6f);
+    EXPECT_EQ(m_First->Get(), 0.6f);
     EXPECT_EQ(m_FirstSet.GetCount(), 1);
     EXPECT_EQ(m_SecondSet.GetCount(), 2);
 }
@@ -96,10 +96,10 @@ TEST_P(ConnectionConstraintTest, ClampedValueIsPushedBackOnlyWithTheConstraintOu
     Bind(0, 1, 0.2f, 0, 0.5f, 0.2f);
     const int writesBefore = m_FirstSet.GetCount();
 
-    m_First->SetValue(0.8f);
+    m_First->Set(0.8f);
 
-    EXPECT_EQ(m_Second->GetValue(), 0.5f);
-    EXPECT_EQ(m_First->GetValue(), c.expectedFirst);
+    EXPECT_EQ(m_Second->Get(), 0.5f);
+    EXPECT_EQ(m_First->Get(), c.expectedFirst);
     // The user's write, then at most the one push-back.
     EXPECT_EQ(m_FirstSet.GetCount() - writesBefore, c.expectedFirst == 0.8f ? 1 : 2);
 }
@@ -115,11 +115,11 @@ TEST_F(ConnectionTest, ConstraintPushBackGoesThroughTheInverseMapping)
     m_Connection.SetResponseCurve(8);
     m_Connection.SetEnabled(true);
     Bind(0, 1, 0.5f, 0, 0.25f, 0.0f);
-    EXPECT_EQ(m_Second->GetValue(), 0.25f);
+    EXPECT_EQ(m_Second->Get(), 0.25f);
 
-    m_First->SetValue(0.9f);  // maps to 0.81, clamped to 0.25, which maps back to 0.5
-    EXPECT_EQ(m_Second->GetValue(), 0.25f);
-    EXPECT_FLOAT_EQ(m_First->GetValue(), 0.5f);
+    m_First->Set(0.9f);  // maps to 0.81, clamped to 0.25, which maps back to 0.5
+    EXPECT_EQ(m_Second->Get(), 0.25f);
+    EXPECT_FLOAT_EQ(m_First->Get(), 0.5f);
 }
 
 TEST_F(ConnectionTest, DiffModeMovesBySteps)
@@ -128,19 +128,19 @@ TEST_F(ConnectionTest, DiffModeMovesBySteps)
     m_Connection.SetConstraint(true);
     m_Connection.SetEnabled(true);
     Bind(0, 1, 0.2f, 0, 10, 5);
-    EXPECT_EQ(m_Second->GetValue(), 5);  // enabling in diff mode writes the second's own value back
+    EXPECT_EQ(m_Second->Get(), 5);  // enabling in diff mode writes the second's own value back
 
-    m_First->SetValue(0.5f);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 5.3f);
-    m_Second->SetValue(6.3f);
-    EXPECT_FLOAT_EQ(m_First->GetValue(), 1.0f);  // 0.5 + 1, clamped; no push-back in diff mode
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 6.3f);
-    m_First->SetValue(0.0f);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 5.3f);
+    m_First->Set(0.5f);
+    EXPECT_FLOAT_EQ(m_Second->Get(), 5.3f);
+    m_Second->Set(6.3f);
+    EXPECT_FLOAT_EQ(m_First->Get(), 1.0f);  // 0.5 + 1, clamped; no push-back in diff mode
+    EXPECT_FLOAT_EQ(m_Second->Get(), 6.3f);
+    m_First->Set(0.0f);
+    EXPECT_FLOAT_EQ(m_Second->Get(), 5.3f);
 
     // Switching diff mode off re-syncs plainly.
     m_Connection.SetDiffMode(false);
-    EXPECT_EQ(m_Second->GetValue(), 0.0f);
+    EXPECT_EQ(m_Second->Get(), 0.0f);
 }
 
 // Reverse, normalized and a non-identity curve: mapping there and back returns the value.
@@ -152,14 +152,14 @@ TEST_F(ConnectionTest, ReversedCurveRoundTripsBetweenTheTwoDirections)
     m_Connection.SetResponseCurve(8);  // square, inverse square root
     m_Connection.SetEnabled(true);
     Bind(0, 1, 0.5f, 0, 100, 0);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 75);  // (1 - 0.5^2) * 100
+    EXPECT_FLOAT_EQ(m_Second->Get(), 75);  // (1 - 0.5^2) * 100
 
-    m_Second->SetValue(19);
-    EXPECT_FLOAT_EQ(m_First->GetValue(), 0.9f);  // sqrt(1 - 0.19)
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 19);   // the echo did not move the value the user set
+    m_Second->Set(19);
+    EXPECT_FLOAT_EQ(m_First->Get(), 0.9f);  // sqrt(1 - 0.19)
+    EXPECT_FLOAT_EQ(m_Second->Get(), 19);   // the echo did not move the value the user set
 
-    m_First->SetValue(0.2f);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 96);
+    m_First->Set(0.2f);
+    EXPECT_FLOAT_EQ(m_Second->Get(), 96);
 }
 
 struct SRoundTripCase
@@ -300,13 +300,13 @@ TEST(ConnectionNestingTest, NonIdentityCurveTerminatesThroughEventsWithoutReentr
     const int firstWrites = first.GetWrites();
     const int secondWrites = second.GetWrites();
 
-    first.SetValue(0.5f);
+    first.Set(0.5f);
 
-    EXPECT_EQ(second.GetValue(), 0.3f);
+    EXPECT_EQ(second.Get(), 0.3f);
     const Zephal::Math::IFunction* function = nullptr;
     const Zephal::Math::IFunction* inverse = nullptr;
     GetScaleFunctionPair(0, function, inverse);
-    EXPECT_FLOAT_EQ(first.GetValue(), inverse->Evaluate(0.3f));
+    EXPECT_FLOAT_EQ(first.Get(), inverse->Evaluate(0.3f));
     EXPECT_EQ(first.GetWrites() - firstWrites, 2);  // the user's write and the push-back
     EXPECT_EQ(second.GetWrites() - secondWrites, 1);
     EXPECT_LE(first.GetMaxNotificationDepth(), 2);
@@ -364,20 +364,20 @@ TEST_F(ConnectionTest, PausedConnectionMirrorsGesturesButSyncsNothing)
     Bind(0, 1, 0.1f, 0, 1, 0.1f);
     m_Connection.SetEnabled(true);
     CChangeCounter enabledChanged;
-    m_Connection.GetEnabledChangedEvent().AddListener(&enabledChanged);
+    m_Connection.GetEnableChangedEventProvider().AddListener(&enabledChanged);
 
     IDisconnectAndPause& pausable = m_Connection;
     pausable.SetPaused(true);
-    m_Second->SetValue(0.7f);
-    m_First->SetValue(0.4f);
+    m_Second->Set(0.7f);
+    m_First->Set(0.4f);
     m_First->BeginCapture();
-    EXPECT_EQ(m_Second->GetValue(), 0.7f);
+    EXPECT_EQ(m_Second->Get(), 0.7f);
     EXPECT_TRUE(m_Second->IsCaptured());
 
     m_Connection.SetPaused(false);
-    EXPECT_EQ(m_Second->GetValue(), 0.4f);  // the first wins
+    EXPECT_EQ(m_Second->Get(), 0.4f);  // the first wins
     EXPECT_EQ(enabledChanged.GetCount(), 2);
-    m_Connection.GetEnabledChangedEvent().RemoveListener(&enabledChanged);
+    m_Connection.GetEnableChangedEventProvider().RemoveListener(&enabledChanged);
 }
 
 TEST_F(ConnectionTest, SettersResyncOnlyWhileEnabled)
@@ -388,15 +388,15 @@ TEST_F(ConnectionTest, SettersResyncOnlyWhileEnabled)
 
     m_Connection.SetReverse(true);
     m_Connection.SetResponseCurve(4);
-    EXPECT_EQ(m_Second->GetValue(), 0);
+    EXPECT_EQ(m_Second->Get(), 0);
     EXPECT_EQ(reverseChanged.GetCount(), 1);
 
     m_Connection.SetEnabled(true);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 0.5f);  // 1 - sqrt(0.25)
+    EXPECT_FLOAT_EQ(m_Second->Get(), 0.5f);  // 1 - sqrt(0.25)
     m_Connection.SetReverse(false);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 0.5f);  // sqrt(0.25)
+    EXPECT_FLOAT_EQ(m_Second->Get(), 0.5f);  // sqrt(0.25)
     m_Connection.SetResponseCurve(6);
-    EXPECT_FLOAT_EQ(m_Second->GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(m_Second->Get(), 0.25f);
     m_Connection.SetReverse(false);  // equal: nothing
     EXPECT_EQ(reverseChanged.GetCount(), 2);
     m_Connection.GetReverseChangedEvent().RemoveListener(&reverseChanged);
@@ -408,7 +408,7 @@ TEST(ConnectionBindingTest, OneBoundParameterOnlySwitchesTheFlag)
     auto second = MakeParam(0, 1, 0);
     CCaptureParamConnection connection(nullptr, first.get());
     CChangeCounter enabledChanged;
-    connection.GetEnabledChangedEvent().AddListener(&enabledChanged);
+    connection.GetEnableChangedEventProvider().AddListener(&enabledChanged);
 
     connection.SetEnabled(true);
     EXPECT_TRUE(connection.IsEnabled());
@@ -417,13 +417,13 @@ TEST(ConnectionBindingTest, OneBoundParameterOnlySwitchesTheFlag)
     first->EndCapture();
 
     connection.SetParam2(second.get());  // binding the missing end syncs
-    EXPECT_EQ(second->GetValue(), 0.6f);
+    EXPECT_EQ(second->Get(), 0.6f);
     EXPECT_TRUE(connection.IsEnabled());
     connection.Disconnect();
     EXPECT_TRUE(connection.IsEnabled());
-    first->SetValue(0.1f);
-    EXPECT_EQ(second->GetValue(), 0.6f);
-    connection.GetEnabledChangedEvent().RemoveListener(&enabledChanged);
+    first->Set(0.1f);
+    EXPECT_EQ(second->Get(), 0.6f);
+    connection.GetEnableChangedEventProvider().RemoveListener(&enabledChanged);
 }
 
 TEST(ConnectionLifetimeTest, ParametersOutliveADestroyedConnection)
@@ -434,14 +434,14 @@ TEST(ConnectionLifetimeTest, ParametersOutliveADestroyedConnection)
     {
         CCaptureParamConnection connection(second.get(), first.get());
         connection.SetEnabled(true);
-        connection.GetEnabledChangedEvent().AddListener(&enabledChanged);
+        connection.GetEnableChangedEventProvider().AddListener(&enabledChanged);
         first->BeginCapture();
     }
     EXPECT_EQ(enabledChanged.GetCount(), 0);  // destruction announces nothing
     EXPECT_FALSE(second->IsCaptured());       // but ends the gesture it opened
-    first->SetValue(1);
+    first->Set(1);
     first->EndCapture();
-    EXPECT_EQ(second->GetValue(), 0);
+    EXPECT_EQ(second->Get(), 0);
 }
 
 // A listener of the second parameter that unbinds the connection in the middle of a sync.
@@ -455,13 +455,13 @@ TEST(ConnectionLifetimeTest, DisconnectDuringASyncIsSafe)
     CChangeCounter disconnect([&connection] { connection.Disconnect(); });
     second->GetValueChangedEvent().AddListener(&disconnect);
 
-    first->SetValue(0.9f);  // clamped on the second; the push-back finds no parameter any more
+    first->Set(0.9f);  // clamped on the second; the push-back finds no parameter any more
 
-    EXPECT_EQ(second->GetValue(), 0.5f);
-    EXPECT_EQ(first->GetValue(), 0.9f);
+    EXPECT_EQ(second->Get(), 0.5f);
+    EXPECT_EQ(first->Get(), 0.9f);
     EXPECT_EQ(connection.GetParam1(), nullptr);
-    first->SetValue(0.1f);
-    EXPECT_EQ(second->GetValue(), 0.5f);
+    first->Set(0.1f);
+    EXPECT_EQ(second->Get(), 0.5f);
     second->GetValueChangedEvent().RemoveListener(&disconnect);
 }
 

@@ -127,7 +127,7 @@ TEST_P(EnableTest, EnablingOrTheLastEndTransfersUnlessOnChangeOnly)
     link.SetResponseCurve(8);
     link.SetNormalized(true);
     CChangeCounter enabledChanged;
-    link.GetEnabledChangedEvent().AddListener(&enabledChanged);
+    link.GetEnableChangedEventProvider().AddListener(&enabledChanged);
     const int writesBefore = f.destination.Writes();
 
     link.SetEnabled(true);
@@ -141,7 +141,7 @@ TEST_P(EnableTest, EnablingOrTheLastEndTransfersUnlessOnChangeOnly)
     }
     link.SetEnabled(true);
     EXPECT_EQ(enabledChanged.GetCount(), 1);
-    link.GetEnabledChangedEvent().RemoveListener(&enabledChanged);
+    link.GetEnableChangedEventProvider().RemoveListener(&enabledChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(ParamLink, EnableTest,
@@ -323,7 +323,7 @@ TEST(ParamLinkTest, RebindingTheSourceOfAnEnabledLinkAnnouncesTwiceAndTransfers)
     link.SetEnabled(true);
     std::string states;
     CChangeCounter enabledChanged([&] { states += link.IsEnabled() ? "on " : "off "; });
-    link.GetEnabledChangedEvent().AddListener(&enabledChanged);
+    link.GetEnableChangedEventProvider().AddListener(&enabledChanged);
 
     link.SetSource(&other);
     EXPECT_EQ(states, "off on ");
@@ -339,7 +339,7 @@ TEST(ParamLinkTest, RebindingTheSourceOfAnEnabledLinkAnnouncesTwiceAndTransfers)
     EXPECT_EQ(link.GetDestination(), nullptr);
     other.Set(95);
     EXPECT_FLOAT_EQ(f.destination.Get(), 90);
-    link.GetEnabledChangedEvent().RemoveListener(&enabledChanged);
+    link.GetEnableChangedEventProvider().RemoveListener(&enabledChanged);
 }
 
 TEST(ParamLinkTest, CaptureIsForwardedOnlyWhileEnabledAndNotPaused)

@@ -95,11 +95,11 @@ TEST(CaptureParamTest, NewParameterHasAnEmptyRange)
     CJournal journal;
     param.GetValueChangedEvent().AddListener(journal.Listener("changed"));
     param.GetValueSetEvent().AddListener(journal.Listener("set"));
-    EXPECT_EQ(param.GetValue(), 0.0f);
+    EXPECT_EQ(param.Get(), 0.0f);
     EXPECT_EQ(param.GetInfo().GetMin(), 0.0f);
     EXPECT_EQ(param.GetInfo().GetMax(), 0.0f);
-    param.SetValue(5.0f);
-    EXPECT_EQ(param.GetValue(), 0.0f);
+    param.Set(5.0f);
+    EXPECT_EQ(param.Get(), 0.0f);
     EXPECT_EQ(journal.Entries(), (Entries{"set"}));
 }
 
@@ -128,19 +128,19 @@ TEST(CaptureParamTest, ClampingTable)
         CCaptureParam param;
         param.GetParamInfo().SetMin(std::min(c.min, c.start));
         param.GetParamInfo().SetMax(std::max(c.max, c.start));
-        param.SetValue(c.start);
+        param.Set(c.start);
         param.GetParamInfo().SetMin(c.min);
         param.GetParamInfo().SetMax(c.max);
-        ASSERT_EQ(param.GetValue(), c.start);
+        ASSERT_EQ(param.Get(), c.start);
 
         CJournal journal;
         float seenInChanged = -999.0f;
-        CChangeCounter reader([&] { seenInChanged = param.GetValue(); });
+        CChangeCounter reader([&] { seenInChanged = param.Get(); });
         param.GetValueChangedEvent().AddListener(journal.Listener("changed"));
         param.GetValueChangedEvent().AddListener(&reader);
         param.GetValueSetEvent().AddListener(journal.Listener("set"));
-        param.SetValue(c.input);
-        EXPECT_EQ(param.GetValue(), c.stored) << c.min << ".." << c.max << " <- " << c.input;
+        param.Set(c.input);
+        EXPECT_EQ(param.Get(), c.stored) << c.min << ".." << c.max << " <- " << c.input;
         EXPECT_EQ(journal.Entries(), c.events) << c.input;
         if (reader.GetCount() > 0) {
             EXPECT_EQ(seenInChanged, c.stored);  // stored before the listeners run
@@ -152,14 +152,14 @@ TEST(CaptureParamTest, ChangedRangeDoesNotReclamp)
 {
     CCaptureParam param;
     param.GetParamInfo().SetMax(10.0f);
-    param.SetValue(8.0f);
+    param.Set(8.0f);
     CChangeCounter changed;
     param.GetValueChangedEvent().AddListener(&changed);
     param.GetParamInfo().SetMax(5.0f);
-    EXPECT_EQ(param.GetValue(), 8.0f);
+    EXPECT_EQ(param.Get(), 8.0f);
     EXPECT_EQ(changed.GetCount(), 0);
-    param.SetValue(8.0f);
-    EXPECT_EQ(param.GetValue(), 5.0f);
+    param.Set(8.0f);
+    EXPECT_EQ(param.Get(), 5.0f);
     EXPECT_EQ(changed.GetCount(), 1);
 }
 
@@ -174,8 +174,8 @@ TEST(CaptureParamTest, ReadOnlyAndWritableFacesShareOneBase)
     EXPECT_EQ(&static_cast<Zephal::Core::IConstCapture&>(writable),
               &static_cast<Zephal::Core::IConstCapture&>(readOnly));
     EXPECT_EQ(&writable.GetInfo(), &readOnly.GetInfo());
-    writable.SetValue(0.25f);
-    EXPECT_EQ(value.GetValue(), 0.25f);
+    writable.Set(0.25f);
+    EXPECT_EQ(value.Get(), 0.25f);
     writable.BeginCapture();
     EXPECT_TRUE(readOnly.IsCaptured());
     writable.EndCapture();
@@ -184,42 +184,42 @@ TEST(CaptureParamTest, ReadOnlyAndWritableFacesShareOneBase)
 TEST(ConstantToCaptureParamAdapterTest, ReadsTheConstantLiveAndOwnsItOnlyWhenTold)
 {
     CConstantToCaptureParamAdapter empty(nullptr, false);
-    EXPECT_EQ(empty.GetValue(), 0.0f);
+    EXPECT_EQ(empty.Get(), 0.0f);
     EXPECT_FALSE(empty.IsCaptured());
 
     Zephal::Math::CConstant borrowed(2.5f);
     {
         CConstantToCaptureParamAdapter adapter(&borrowed, false);
-        EXPECT_EQ(adapter.GetValue(), 2.5f);
+        EXPECT_EQ(adapter.Get(), 2.5f);
         borrowed.SetValue(4.0f);
-        EXPECT_EQ(adapter.GetValue(), 4.0f);  // evaluated on every read
+        EXPECT_EQ(adapter.Get(), 4.0f);  // evaluated on every read
     }
     EXPECT_EQ(borrowed.Evaluate(), 4.0f);  // not deleted (ASan would report it)
 
     CConstantToCaptureParamAdapter owning(new Zephal::Math::CConstant(1.0f), true);
     IConstCaptureParam& face = owning;
-    EXPECT_EQ(face.GetValue(), 1.0f);
+    EXPECT_EQ(face.Get(), 1.0f);
     EXPECT_EQ(&face.GetInfo(), &owning.GetParamInfo());
 }
 
 TEST(CaptureCurveTest, StartsAsIdentityAndAnnouncesEveryAssignmentOfAnOwnCopy)
 {
     CCaptureCurve curve;
-    EXPECT_FLOAT_EQ(curve.GetValue().Evaluate(0.3f), 0.3f);
+    EXPECT_FLOAT_EQ(curve.Get().Evaluate(0.3f), 0.3f);
     CChangeCounter changed;
     curve.GetValueChangedEvent().AddListener(&changed);
 
     Zephal::Math::CConstantFunction function(2.0f);
-    curve.SetValue(function);
-    curve.SetValue(function);
+    curve.Set(function);
+    curve.Set(function);
     EXPECT_EQ(changed.GetCount(), 2);
-    EXPECT_NE(&curve.GetValue(), &function);
+    EXPECT_NE(&curve.Get(), &function);
     function.SetValue(9.0f);
-    EXPECT_FLOAT_EQ(curve.GetValue().Evaluate(0.0f), 2.0f);
+    EXPECT_FLOAT_EQ(curve.Get().Evaluate(0.0f), 2.0f);
 
-    curve.SetValue(curve.GetValue());  // safe: cloned before the old one goes
+    curve.Set(curve.Get());  // safe: cloned before the old one goes
     EXPECT_EQ(changed.GetCount(), 3);
-    EXPECT_FLOAT_EQ(curve.GetValue().Evaluate(0.0f), 2.0f);
+    EXPECT_FLOAT_EQ(curve.Get().Evaluate(0.0f), 2.0f);
 
     ICaptureCurve& writable = curve;
     IConstCaptureCurve& readOnly = curve;
@@ -232,28 +232,28 @@ TEST(CaptureCurveTest, ReadOnlyCurveOwnsOnlyWhatItIsGiven)
     Zephal::Math::CConstantFunction borrowed(3.0f);
     {
         CConstCaptureCurve curve(&borrowed, false);
-        EXPECT_EQ(&curve.GetValue(), &borrowed);
+        EXPECT_EQ(&curve.Get(), &borrowed);
     }
     EXPECT_FLOAT_EQ(borrowed.Evaluate(0.0f), 3.0f);
     CConstCaptureCurve owning(new Zephal::Math::CConstantFunction(1.0f), true);
-    EXPECT_FLOAT_EQ(owning.GetValue().Evaluate(5.0f), 1.0f);
+    EXPECT_FLOAT_EQ(owning.Get().Evaluate(5.0f), 1.0f);
     CConstCaptureCurve fallback(nullptr, false);
-    EXPECT_FLOAT_EQ(fallback.GetValue().Evaluate(0.7f), 0.7f);
+    EXPECT_FLOAT_EQ(fallback.Get().Evaluate(0.7f), 0.7f);
 }
 
 TEST(CaptureSurfaceTest, StartsAsAverageAndKeepsCopies)
 {
     CCaptureSurface surface;
-    EXPECT_FLOAT_EQ(surface.GetValue().Evaluate(1.0f, 3.0f), 2.0f);
+    EXPECT_FLOAT_EQ(surface.Get().Evaluate(1.0f, 3.0f), 2.0f);
     CChangeCounter changed;
     surface.GetValueChangedEvent().AddListener(&changed);
     Zephal::Math::CConstantBinaryFunction function(5.0f);
-    surface.SetValue(function);
-    surface.SetValue(surface.GetValue());
+    surface.Set(function);
+    surface.Set(surface.Get());
     EXPECT_EQ(changed.GetCount(), 2);
-    EXPECT_FLOAT_EQ(surface.GetValue().Evaluate(0.0f, 0.0f), 5.0f);
+    EXPECT_FLOAT_EQ(surface.Get().Evaluate(0.0f, 0.0f), 5.0f);
     CConstCaptureSurface fallback(nullptr, false);
-    EXPECT_FLOAT_EQ(fallback.GetValue().Evaluate(2.0f, 4.0f), 3.0f);
+    EXPECT_FLOAT_EQ(fallback.Get().Evaluate(2.0f, 4.0f), 3.0f);
     EXPECT_EQ(&static_cast<IConstCaptureSurface&>(surface).GetInfo(), &surface.GetSurfaceInfo());
 }
 
@@ -267,29 +267,29 @@ protected:
     void StoreValue(const char* text) override
     {
         CCaptureString::StoreValue(text);
-        stored.push_back(GetValue());
+        stored.push_back(Get());
     }
 };
 
 TEST(CaptureStringTest, EqualTextsAreSuppressedAndStoreValueRunsBeforeListeners)
 {
     CRecordingString string;
-    EXPECT_STREQ(string.GetValue(), "");
+    EXPECT_STREQ(string.Get(), "");
     std::vector<std::string> seen;
     CChangeCounter changed([&] {
         EXPECT_EQ(string.stored.size(), seen.size() + 1);  // StoreValue already ran
-        seen.push_back(string.GetValue());
+        seen.push_back(string.Get());
     });
     string.GetValueChangedEvent().AddListener(&changed);
 
-    string.SetValue(nullptr);  // "" on "": nothing
-    string.SetValue("a");
-    string.SetValue("a");
-    string.SetValue(nullptr);
-    string.SetValue("");
+    string.Set(nullptr);  // "" on "": nothing
+    string.Set("a");
+    string.Set("a");
+    string.Set(nullptr);
+    string.Set("");
     EXPECT_EQ(string.stored, (std::vector<std::string>{"a", ""}));
     EXPECT_EQ(seen, (std::vector<std::string>{"a", ""}));
-    EXPECT_STREQ(string.GetValue(), "");
+    EXPECT_STREQ(string.Get(), "");
 
     IConstCaptureString& readOnly = string;
     EXPECT_EQ(&readOnly.GetInfo(), &string.GetStringInfo());
@@ -302,10 +302,10 @@ TEST(CaptureTextTest, EveryAssignmentIsAnnounced)
     CChangeCounter changed;
     text.GetValueChangedEvent().AddListener(&changed);
     text.SetText("a");
-    text.SetValue("a");
+    text.Set("a");
     text.SetText(text.GetText());
     EXPECT_EQ(changed.GetCount(), 3);
-    EXPECT_STREQ(text.GetValue(), "a");
+    EXPECT_STREQ(text.Get(), "a");
     text.SetText(nullptr);
     EXPECT_STREQ(text.GetText(), "");
     EXPECT_EQ(changed.GetCount(), 4);

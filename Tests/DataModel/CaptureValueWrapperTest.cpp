@@ -55,22 +55,22 @@ using CWritableCountWrapper = TCaptureValueWrapper<CCounter, IConstParamInfo, CP
 TEST(CaptureValueWrapperTest, ReadsAndRelaysTheObject)
 {
     Zephal::Core::CEnable enable(true);
-    CEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &enable.GetEnabledChangedEvent(), nullptr,
-                           nullptr);
+    CEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &enable.GetEnableChangedEventProvider(),
+                           nullptr, nullptr);
     IConstCaptureParam& param = wrapper;
-    EXPECT_EQ(param.GetValue(), 1.0f);
+    EXPECT_EQ(param.Get(), 1.0f);
     EXPECT_EQ(param.GetInfo().GetType(), 2);
     CChangeCounter changed;
     param.GetValueChangedEvent().AddListener(&changed);
     enable.SetEnabled(false);
     EXPECT_EQ(changed.GetCount(), 1);
-    EXPECT_EQ(param.GetValue(), 0.0f);
+    EXPECT_EQ(param.Get(), 0.0f);
     EXPECT_FALSE(param.IsCaptured());  // no capture events on the object
 
     wrapper.Disconnect();
     wrapper.GetParamInfo().SetMax(5.0f);
     wrapper.GetParamInfo().SetDefault(5.0f);
-    EXPECT_EQ(param.GetValue(), 5.0f);  // the description's default once disconnected
+    EXPECT_EQ(param.Get(), 5.0f);  // the description's default once disconnected
     enable.SetEnabled(true);
     EXPECT_EQ(changed.GetCount(), 1);
 }
@@ -88,7 +88,7 @@ TEST(CaptureValueWrapperTest, RelaysTheObjectsCapture)
         counter.begin.Notify();
         counter.SetCount(7);
         counter.end.Notify();
-        EXPECT_EQ(wrapper.GetValue(), 7.0f);
+        EXPECT_EQ(wrapper.Get(), 7.0f);
     }
     EXPECT_EQ(journal, (std::vector<std::string>{"begin captured", "end idle"}));
     // The destroyed wrapper left no relay behind (ASan would report a use after free).
@@ -100,14 +100,14 @@ TEST(CaptureValueWrapperTest, WritableFormConvertsAndAnnounces)
 {
     Zephal::Core::CEnable enable(false);
     CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &Zephal::Core::IEnable::SetEnabled,
-                                   nullptr, nullptr, &enable.GetEnabledChangedEvent(), nullptr, nullptr);
+                                   nullptr, nullptr, &enable.GetEnableChangedEventProvider(), nullptr, nullptr);
     ICaptureParam& param = wrapper;
     CChangeCounter changed;
     param.GetValueChangedEvent().AddListener(&changed);
-    param.SetValue(std::numeric_limits<float>::quiet_NaN());
+    param.Set(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(enable.IsEnabled());
     EXPECT_EQ(changed.GetCount(), 0);  // announced only through the object's own event
-    param.SetValue(0.5f);
+    param.Set(0.5f);
     EXPECT_TRUE(enable.IsEnabled());
     EXPECT_EQ(changed.GetCount(), 1);
 
@@ -125,10 +125,10 @@ TEST(CaptureValueWrapperTest, WritableFormConvertsAndAnnounces)
     const float inputs[] = {2.9f, -2.9f, 1e20f, std::numeric_limits<float>::quiet_NaN()};
     const int expected[] = {2, -2, 2147483647, 0};
     for (int i = 0; i < 4; ++i) {
-        count.SetValue(inputs[i]);
+        count.Set(inputs[i]);
         EXPECT_EQ(counter.GetCount(), expected[i]) << inputs[i];
     }
-    count.SetValue(0.0f);
+    count.Set(0.0f);
     EXPECT_EQ(countChanged.GetCount(), 5);  // without an object event, every SetValue announces
 }
 
@@ -146,7 +146,7 @@ TEST(CaptureValueWrapperTest, RelaysInRegistrationOrder)
     counter.changed.AddListener(&after);
     CChangeCounter captured([&] { journal.push_back(wrapper.IsCaptured() ? "captured" : "captured, flag clear"); });
     CChangeCounter released([&] { journal.push_back(wrapper.IsCaptured() ? "released, flag set" : "released"); });
-    CChangeCounter changed([&] { journal.push_back("value " + std::to_string(static_cast<int>(wrapper.GetValue()))); });
+    CChangeCounter changed([&] { journal.push_back("value " + std::to_string(static_cast<int>(wrapper.Get()))); });
     wrapper.GetBeginCaptureEvent().AddListener(&captured);
     wrapper.GetEndCaptureEvent().AddListener(&released);
     wrapper.GetValueChangedEvent().AddListener(&changed);
@@ -161,7 +161,7 @@ TEST(CaptureValueWrapperTest, FacesShareOneBase)
 {
     Zephal::Core::CEnable enable(true);
     CWritableEnableWrapper wrapper(&enable, &Zephal::Core::IConstEnable::IsEnabled, &Zephal::Core::IEnable::SetEnabled,
-                                   nullptr, nullptr, &enable.GetEnabledChangedEvent(), nullptr, nullptr);
+                                   nullptr, nullptr, &enable.GetEnableChangedEventProvider(), nullptr, nullptr);
     TIConstCaptureObjectWrapper<float, IConstParamInfo>& readOnly = wrapper;
     TICaptureObjectWrapper<float, IConstParamInfo>& writable = wrapper;
     IConstCaptureParam& throughReadOnly = readOnly;
@@ -176,8 +176,8 @@ TEST(CaptureValueWrapperTest, FacesShareOneBase)
 
     writable.BeginCapture();
     EXPECT_TRUE(readOnly.IsCaptured());
-    writable.SetValue(0.0f);
-    EXPECT_EQ(readOnly.GetValue(), 0.0f);
+    writable.Set(0.0f);
+    EXPECT_EQ(readOnly.Get(), 0.0f);
     disconnectWritable.Disconnect();
     EXPECT_FALSE(readOnly.IsCaptured());
 }
@@ -263,7 +263,7 @@ TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
         {"enabled",
          [] {
              auto enable = std::make_shared<CEnable>(true);
-             auto* event = &enable->GetEnabledChangedEvent();
+             auto* event = &enable->GetEnableChangedEventProvider();
              return MakeInstance<IEnable>(enable, &Zephal::Core::IConstEnable::IsEnabled, event,
                                           [](IEnable& object) { object.SetEnabled(false); });
          },
@@ -326,13 +326,13 @@ TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
         IConstCaptureParam& param = *instance.wrapper;
         CChangeCounter changed;
         param.GetValueChangedEvent().AddListener(&changed);
-        EXPECT_EQ(param.GetValue(), c.before) << c.name;
+        EXPECT_EQ(param.Get(), c.before) << c.name;
         instance.change();
-        EXPECT_EQ(param.GetValue(), c.after) << c.name;
+        EXPECT_EQ(param.Get(), c.after) << c.name;
         EXPECT_EQ(changed.GetCount(), c.announced ? 1 : 0) << c.name;
         EXPECT_FALSE(param.IsCaptured()) << c.name;
         instance.wrapper->Disconnect();
-        EXPECT_EQ(param.GetValue(), 0.0f) << c.name;
+        EXPECT_EQ(param.Get(), 0.0f) << c.name;
     }
 }
 

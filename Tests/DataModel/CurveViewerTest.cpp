@@ -64,7 +64,7 @@ struct CSpectrumCurve
     {
         curve.GetCurveInfo().SetXInfo(FrequencyAxis());
         curve.GetCurveInfo().SetYInfo(GainAxis());
-        curve.SetValue(CProbeFunction(probe));
+        curve.Set(CProbeFunction(probe));
     }
 
     std::shared_ptr<CProbeFunction::CState> probe = std::make_shared<CProbeFunction::CState>();
@@ -133,7 +133,7 @@ TEST(CurveViewerTest, AnnouncesEachKindOfChange)
     events.Listen(viewer.GetDisplayChangedEvent(), "display");
     events.Listen(viewer.GetZoomChangedEvent(), "zoom");
 
-    spectrum.curve.SetValue(spectrum.curve.GetValue());
+    spectrum.curve.Set(spectrum.curve.Get());
     EXPECT_EQ(events.GetNames(), Names{"curve"});
 
     events.Clear();
@@ -181,16 +181,16 @@ TEST(CurveViewerTest, ConnectTakesTheNewCurvesAxes)
         EXPECT_FLOAT_EQ(viewer->GetCurvePosition(0.0f, true), 0.0f);
 
         events.Clear();
-        spectrum.curve.SetValue(spectrum.curve.GetValue());
+        spectrum.curve.Set(spectrum.curve.Get());
         spectrum.curve.GetCurveInfo().SetXInfo(GainAxis());
         EXPECT_TRUE(events.GetNames().empty());
     }
     // Under AddressSanitizer: the old curve may go first, then the viewer before the new curve.
     viewer->Connect(spectrum.curve);
     viewer->Connect(steps);
-    steps.SetValue(steps.GetValue());
+    steps.Set(steps.Get());
     viewer.reset();
-    steps.SetValue(steps.GetValue());
+    steps.Set(steps.Get());
     steps.GetCurveInfo().SetXInfo(GainAxis());
 }
 

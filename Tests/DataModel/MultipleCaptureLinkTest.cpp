@@ -33,7 +33,7 @@ std::unique_ptr<CCaptureParam> MakeParam(float min, float max, float value)
     auto param = std::make_unique<CCaptureParam>();
     param->GetParamInfo().SetMin(min);
     param->GetParamInfo().SetMax(max);
-    param->SetValue(value);
+    param->Set(value);
     return param;
 }
 
@@ -151,11 +151,11 @@ TEST_P(ParamMultiLinkMappingTest, WritesTheCombinedValueToEveryDestination)
     link.AddDestination(first.get());
     link.AddDestination(second.get());
 
-    EXPECT_NEAR(first->GetValue(), c.expected, 1e-5f) << c.name;
-    EXPECT_NEAR(second->GetValue(), c.expected, 1e-5f) << c.name;
+    EXPECT_NEAR(first->Get(), c.expected, 1e-5f) << c.name;
+    EXPECT_NEAR(second->Get(), c.expected, 1e-5f) << c.name;
     // The sources are left alone.
     for (size_t i = 0; i < sources.size(); ++i)
-        EXPECT_EQ(sources[i]->GetValue(), c.sources[i][2]) << c.name;
+        EXPECT_EQ(sources[i]->Get(), c.sources[i][2]) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,12 +214,12 @@ TEST_P(ParamMultiLinkTriggerTest, ChangedSourceOutsideTheWindowWritesNothing)
     link.AddSource(other.get());
     link.AddDestination(destination.get());
     link.AddDestination(changed.get());  // also a destination: never written by its own change
-    destination->SetValue(-5);
+    destination->Set(-5);
 
-    changed->SetValue(c.changedValue);
+    changed->Set(c.changedValue);
 
-    EXPECT_EQ(destination->GetValue(), c.written ? c.changedValue : -5.0f) << c.changedValue;
-    EXPECT_EQ(changed->GetValue(), c.changedValue);
+    EXPECT_EQ(destination->Get(), c.written ? c.changedValue : -5.0f) << c.changedValue;
+    EXPECT_EQ(changed->Get(), c.changedValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParamMultiLinkTriggerTest,
@@ -242,12 +242,12 @@ TEST(ParamMultiLinkTest, TriggerWindowIsReadInTheSourcesOwnNormalizedRange)
     link.AddSource(source.get());
     link.AddDestination(destination.get());
     link.SetEnabled(true);
-    destination->SetValue(1);
+    destination->Set(1);
 
-    source->SetValue(90);  // 0.9: outside
-    EXPECT_EQ(destination->GetValue(), 1);
-    source->SetValue(50);  // 0.5: inside
-    EXPECT_EQ(destination->GetValue(), 50);
+    source->Set(90);  // 0.9: outside
+    EXPECT_EQ(destination->Get(), 1);
+    source->Set(50);  // 0.5: inside
+    EXPECT_EQ(destination->Get(), 50);
 }
 
 TEST(ParamMultiLinkTest, EnablingWithATriggerWindowWritesOnlyDestinationsOutsideIt)
@@ -266,8 +266,8 @@ TEST(ParamMultiLinkTest, EnablingWithATriggerWindowWritesOnlyDestinationsOutside
 
     link.SetEnabled(true);
 
-    EXPECT_EQ(inside->GetValue(), 0.5f);
-    EXPECT_EQ(outside->GetValue(), 0.6f);
+    EXPECT_EQ(inside->Get(), 0.5f);
+    EXPECT_EQ(outside->Get(), 0.6f);
 }
 
 // ---- Groups: objects that are sources and destinations of one link ----
@@ -308,7 +308,7 @@ protected:
     {
         std::vector<float> values;
         for (const auto& param : m_Params)
-            values.push_back(param->GetValue());
+            values.push_back(param->Get());
         return values;
     }
 
@@ -319,7 +319,7 @@ protected:
 
 TEST_F(ParamMultiLinkGroupTest, ChangeSettlesWithEveryParameterWrittenOnce)
 {
-    m_Params[0]->SetValue(0.9f);
+    m_Params[0]->Set(0.9f);
 
     EXPECT_EQ(Values(), (std::vector<float>{0.9f, 0.9f, 0.9f}));
     EXPECT_EQ(Counts(&SParamProbe::changed), (std::vector<int>{1, 1, 1}));
@@ -340,14 +340,14 @@ TEST_F(ParamMultiLinkGroupTest, GestureOnOneParameterOpensAndClosesTheOthersOnce
 // A setter's transfer writes a member of the group; its change must not start a second transfer.
 TEST_F(ParamMultiLinkGroupTest, SetterTransferWritesEachParameterOnce)
 {
-    m_Params[0]->SetValue(0.9f);  // all at 0.9
+    m_Params[0]->Set(0.9f);  // all at 0.9
     m_Params[1]->GetParamInfo().SetMax(2);
     ResetProbes();
 
     m_Link.SetNormalized(true);  // max of normalized values: 0.9 -> each 0.9 of its own range
 
     EXPECT_EQ(Counts(&SParamProbe::set), (std::vector<int>{1, 1, 1}));
-    EXPECT_NEAR(m_Params[1]->GetValue(), 1.8f, 1e-6f);
+    EXPECT_NEAR(m_Params[1]->Get(), 1.8f, 1e-6f);
 }
 
 // ---- Link state: enabling, pausing, on-change-only, gestures ----
@@ -369,14 +369,14 @@ protected:
 TEST_F(ParamMultiLinkStateTest, DisabledLinkWritesNothingUntilEnabled)
 {
     Connect();
-    m_Source->SetValue(0.6f);
-    EXPECT_EQ(m_Destination->GetValue(), 0.0f);
+    m_Source->Set(0.6f);
+    EXPECT_EQ(m_Destination->Get(), 0.0f);
 
     CChangeCounter enabledChanged;
-    m_Link.GetEnabledChangedEvent().AddListener(&enabledChanged);
+    m_Link.GetEnableChangedEventProvider().AddListener(&enabledChanged);
     m_Link.SetEnabled(true);
     m_Link.SetEnabled(true);
-    EXPECT_EQ(m_Destination->GetValue(), 0.6f);
+    EXPECT_EQ(m_Destination->Get(), 0.6f);
     EXPECT_EQ(enabledChanged.GetCount(), 1);
 }
 
@@ -387,10 +387,10 @@ TEST_F(ParamMultiLinkStateTest, OnChangeOnlyWritesOnlyOnSourceChanges)
     Connect();
     m_Link.SetMuxFunction(MuxMin);
     m_Link.SetReverse(true);
-    EXPECT_EQ(m_Destination->GetValue(), 0.0f);
+    EXPECT_EQ(m_Destination->Get(), 0.0f);
 
-    m_Source->SetValue(0.3f);
-    EXPECT_FLOAT_EQ(m_Destination->GetValue(), 0.7f);
+    m_Source->Set(0.3f);
+    EXPECT_FLOAT_EQ(m_Destination->Get(), 0.7f);
 }
 
 TEST_F(ParamMultiLinkStateTest, PausedLinkIgnoresSourcesAndResumingTransfers)
@@ -398,17 +398,17 @@ TEST_F(ParamMultiLinkStateTest, PausedLinkIgnoresSourcesAndResumingTransfers)
     Connect();
     m_Link.SetEnabled(true);
     CChangeCounter enabledChanged;
-    m_Link.GetEnabledChangedEvent().AddListener(&enabledChanged);
+    m_Link.GetEnableChangedEventProvider().AddListener(&enabledChanged);
 
     IDisconnectAndPause& pausable = m_Link;  // as the model's owner pauses it
     pausable.SetPaused(true);
-    m_Source->SetValue(0.8f);
+    m_Source->Set(0.8f);
     m_Source->BeginCapture();
-    EXPECT_EQ(m_Destination->GetValue(), 0.4f);
+    EXPECT_EQ(m_Destination->Get(), 0.4f);
     EXPECT_FALSE(m_Destination->IsCaptured());
 
     m_Link.SetPaused(false);
-    EXPECT_EQ(m_Destination->GetValue(), 0.8f);
+    EXPECT_EQ(m_Destination->Get(), 0.8f);
     EXPECT_TRUE(m_Destination->IsCaptured());  // the running gesture is forwarded again
     EXPECT_EQ(enabledChanged.GetCount(), 2);
 }
@@ -521,9 +521,9 @@ TEST_F(ParamMultiLinkStateTest, NullEndsAreIgnoredAndDisconnectKeepsTheFlags)
     EXPECT_EQ(m_Link.GetSourceCount(), 0);
     EXPECT_EQ(m_Link.GetDestinationCount(), 0);
     EXPECT_TRUE(m_Link.IsEnabled());
-    m_Source->SetValue(0.9f);
+    m_Source->Set(0.9f);
     m_Source->BeginCapture();
-    EXPECT_EQ(m_Destination->GetValue(), 0.4f);
+    EXPECT_EQ(m_Destination->Get(), 0.4f);
     EXPECT_FALSE(m_Destination->IsCaptured());
 }
 
@@ -540,10 +540,10 @@ TEST(ParamMultiLinkLifetimeTest, EndsOutliveADestroyedLink)
         link.AddSource(source.get());  // twice: two items, each with its own listeners
         link.AddDestination(destination.get());
     }
-    source->SetValue(1);
+    source->Set(1);
     source->BeginCapture();
     source->EndCapture();
-    EXPECT_EQ(destination->GetValue(), 0);
+    EXPECT_EQ(destination->Get(), 0);
 }
 
 // A link never touches its destinations after a transfer: one may go before the link does.
@@ -556,8 +556,8 @@ TEST(ParamMultiLinkLifetimeTest, DestinationMayGoBeforeTheLink)
     {
         auto destination = MakeParam(0, 1, 0);
         link.AddDestination(destination.get());
-        source->SetValue(0.5f);
-        EXPECT_EQ(destination->GetValue(), 0.5f);
+        source->Set(0.5f);
+        EXPECT_EQ(destination->Get(), 0.5f);
         link.SetEnabled(false);
     }
 }
@@ -573,7 +573,7 @@ TEST(ParamMultiLinkLifetimeTest, DestructionAnnouncesNothing)
         link.AddSource(source.get());
         link.AddDestination(destination.get());
         source->BeginCapture();
-        link.GetEnabledChangedEvent().AddListener(&enabledChanged);
+        link.GetEnableChangedEventProvider().AddListener(&enabledChanged);
     }
     EXPECT_EQ(enabledChanged.GetCount(), 0);
     EXPECT_FALSE(destination->IsCaptured());  // the gesture it forwarded is ended, quietly for the link's listeners
@@ -614,10 +614,10 @@ TEST(ParamMultiLinkLifetimeTest, DisconnectDuringATransferIsSafe)
     link.AddDestination(second.get());
     armed = true;
 
-    source->SetValue(1);
+    source->Set(1);
 
-    EXPECT_EQ(first->GetValue(), 1);
-    EXPECT_EQ(second->GetValue(), 0);
+    EXPECT_EQ(first->Get(), 1);
+    EXPECT_EQ(second->Get(), 0);
     EXPECT_EQ(link.GetSourceCount(), 0);
     first->GetValueChangedEvent().RemoveListener(&disconnect);
 }
@@ -640,18 +640,18 @@ TEST_P(StringMultiLinkTest, JoinsTheSourcesWithTheSeparator)
     const SStringCase& c = GetParam();
     std::vector<std::unique_ptr<CCaptureString>> sources;
     CCaptureString destination;
-    destination.SetValue("old");
+    destination.Set("old");
     CMultipleCaptureStringLink link;
     link.SetSeparator(c.separator);
     link.SetEnabled(true);
     for (const char* text : c.sources) {
         sources.push_back(std::make_unique<CCaptureString>());
-        sources.back()->SetValue(text);
+        sources.back()->Set(text);
         link.AddSource(sources.back().get());
     }
     link.AddDestination(&destination);
 
-    EXPECT_STREQ(destination.GetValue(), c.expected);
+    EXPECT_STREQ(destination.Get(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StringMultiLinkTest,
@@ -664,27 +664,27 @@ TEST(StringMultiLinkBehaviourTest, SourceAndSeparatorChangesRewriteEveryDestinat
     CCaptureString a;
     CCaptureString b;
     CCaptureString out;
-    a.SetValue("a");
-    b.SetValue("b");
+    a.Set("a");
+    b.Set("b");
     CMultipleCaptureStringLink link;
     link.SetEnabled(true);
     link.AddSource(&a);
     link.AddSource(&b);
     link.AddDestination(&out);
     link.AddDestination(&b);  // b is also written, its own change included
-    EXPECT_STREQ(out.GetValue(), "ab");
+    EXPECT_STREQ(out.Get(), "ab");
 
     CChangeCounter outChanged;
     out.GetValueChangedEvent().AddListener(&outChanged);
     link.SetSeparator("-");
-    EXPECT_STREQ(out.GetValue(), "a-ab");  // b was "ab" after the first transfer
-    EXPECT_STREQ(b.GetValue(), "a-ab");
+    EXPECT_STREQ(out.Get(), "a-ab");  // b was "ab" after the first transfer
+    EXPECT_STREQ(b.Get(), "a-ab");
     link.SetSeparator("-");  // equal: nothing
     EXPECT_EQ(outChanged.GetCount(), 1);
 
-    a.SetValue("x");
-    EXPECT_STREQ(out.GetValue(), "x-a-ab");
-    EXPECT_STREQ(b.GetValue(), "x-a-ab");
+    a.Set("x");
+    EXPECT_STREQ(out.Get(), "x-a-ab");
+    EXPECT_STREQ(b.Get(), "x-a-ab");
     EXPECT_EQ(outChanged.GetCount(), 2);
     out.GetValueChangedEvent().RemoveListener(&outChanged);
 }
@@ -707,7 +707,7 @@ TEST_P(CurveMultiLinkTest, FoldsTheSourceCurvesWithTheOperation)
     const SCurveCase& c = GetParam();
     CCaptureCurve f;  // the identity
     CCaptureCurve g;
-    g.SetValue(Math::CConstantFunction(4));
+    g.Set(Math::CConstantFunction(4));
     CCaptureCurve out;
     CMultipleCaptureCurveLink link;
     if (c.operation != nullptr)
@@ -717,7 +717,7 @@ TEST_P(CurveMultiLinkTest, FoldsTheSourceCurvesWithTheOperation)
     link.AddSource(&g);
     link.AddDestination(&out);
 
-    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(2), c.expectedAt2) << c.name;
+    EXPECT_FLOAT_EQ(out.Get().Evaluate(2), c.expectedAt2) << c.name;
     EXPECT_EQ(link.GetOperation().GetCount(), 0);  // the clones are gone between transfers
 }
 
@@ -735,8 +735,8 @@ TEST(CurveMultiLinkBehaviourTest, DifferenceFollowsLaterSourceChanges)
 {
     CCaptureCurve f;
     CCaptureCurve g;
-    f.SetValue(Math::CConstantFunction(10));
-    g.SetValue(Math::CConstantFunction(3));
+    f.Set(Math::CConstantFunction(10));
+    g.Set(Math::CConstantFunction(3));
     CCaptureCurve out;
     CMultipleCaptureCurveLink link;
     link.SetOperation(kDifference);
@@ -745,19 +745,19 @@ TEST(CurveMultiLinkBehaviourTest, DifferenceFollowsLaterSourceChanges)
     link.AddSource(&g);
     link.AddDestination(&out);
     link.AddDestination(&g);  // g is also a destination
-    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 7);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(0), 7);  // a transfer without a changed source writes it too
+    EXPECT_FLOAT_EQ(out.Get().Evaluate(0), 7);
+    EXPECT_FLOAT_EQ(g.Get().Evaluate(0), 7);  // a transfer without a changed source writes it too
 
     CChangeCounter outChanged;
     out.GetValueChangedEvent().AddListener(&outChanged);
-    f.SetValue(*Math::GetIdentityFunction());
-    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(5), 5 - 7);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 5 - 7);  // its echo started no second transfer
+    f.Set(*Math::GetIdentityFunction());
+    EXPECT_FLOAT_EQ(out.Get().Evaluate(5), 5 - 7);
+    EXPECT_FLOAT_EQ(g.Get().Evaluate(5), 5 - 7);  // its echo started no second transfer
     EXPECT_EQ(outChanged.GetCount(), 1);
 
-    g.SetValue(Math::CConstantFunction(1));
-    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(5), 4);
-    EXPECT_FLOAT_EQ(g.GetValue().Evaluate(5), 1);  // the changed source itself is skipped
+    g.Set(Math::CConstantFunction(1));
+    EXPECT_FLOAT_EQ(out.Get().Evaluate(5), 4);
+    EXPECT_FLOAT_EQ(g.Get().Evaluate(5), 1);  // the changed source itself is skipped
     EXPECT_EQ(outChanged.GetCount(), 2);
     out.GetValueChangedEvent().RemoveListener(&outChanged);
 }
@@ -768,8 +768,8 @@ TEST(CurveMultiLinkBehaviourTest, NoSourceWritesZeroEverywhere)
     CMultipleCaptureCurveLink link;
     link.SetEnabled(true);
     link.AddDestination(&out);
-    EXPECT_EQ(out.GetValue().Evaluate(-3), 0);
-    EXPECT_EQ(out.GetValue().Evaluate(7), 0);
+    EXPECT_EQ(out.Get().Evaluate(-3), 0);
+    EXPECT_EQ(out.Get().Evaluate(7), 0);
 }
 
 TEST(CurveMultiLinkBehaviourTest, OperationIsCopiedAndTheCallersFunctionsStayItsOwn)
@@ -777,7 +777,7 @@ TEST(CurveMultiLinkBehaviourTest, OperationIsCopiedAndTheCallersFunctionsStayIts
     Math::TFunctionsOperation<&Math::FunctionsLibrary::Product> product(1, true);
     product.SetAt(0, new Math::CConstantFunction(100));
     CCaptureCurve f;
-    f.SetValue(Math::CConstantFunction(2));
+    f.Set(Math::CConstantFunction(2));
     CCaptureCurve out;
     CMultipleCaptureCurveLink link;
     link.AddSource(&f);
@@ -785,13 +785,13 @@ TEST(CurveMultiLinkBehaviourTest, OperationIsCopiedAndTheCallersFunctionsStayIts
     link.SetEnabled(true);
     link.SetOperation(product);
 
-    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 2);  // the copy holds only the sources
+    EXPECT_FLOAT_EQ(out.Get().Evaluate(0), 2);  // the copy holds only the sources
     EXPECT_EQ(product.GetCount(), 1);
     EXPECT_FLOAT_EQ(product.Evaluate(0), 100);
 
     link.SetOperation(link.GetOperation());  // its own operation: copied before it is replaced
-    f.SetValue(Math::CConstantFunction(3));
-    EXPECT_FLOAT_EQ(out.GetValue().Evaluate(0), 3);
+    f.Set(Math::CConstantFunction(3));
+    EXPECT_FLOAT_EQ(out.Get().Evaluate(0), 3);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::unique_ptr<CCaptureParam> MakeParam(int type, float min, float max, float d
 {
     auto param = std::make_unique<CCaptureParam>();
     param->GetParamInfo().CopyFrom(CParamInfo(type, min, max, defaultValue, "Param", "", nullptr, nullptr, 0));
-    param->SetValue(value);
+    param->Set(value);
     return param;
 }
 
@@ -47,9 +47,9 @@ TEST(ParamControlTest, ADragBeginsWritesAndEndsInOrder)
     EXPECT_TRUE(control.IsCaptured());
     EXPECT_TRUE(param->IsCaptured());
     control.SetPosition(0.25f);
-    EXPECT_FLOAT_EQ(param->GetValue(), 2.5f);
+    EXPECT_FLOAT_EQ(param->Get(), 2.5f);
     control.SetPosition(0.75f);
-    EXPECT_FLOAT_EQ(param->GetValue(), 7.5f);
+    EXPECT_FLOAT_EQ(param->Get(), 7.5f);
     EXPECT_FLOAT_EQ(control.GetValue(), 0.75f);
     control.EndEdit();
     EXPECT_FALSE(control.IsCaptured());
@@ -101,7 +101,7 @@ TEST(ParamControlTest, SetPositionClampsAndConvertsThroughTheConfiguration)
         auto param = MakeParam(c.type, c.min, c.max, c.min, (c.min + c.max) / 2 + 0.25f);
         CParamControl control(*param);
         control.SetPosition(c.position);
-        EXPECT_FLOAT_EQ(param->GetValue(), c.expected);
+        EXPECT_FLOAT_EQ(param->Get(), c.expected);
     }
 }
 
@@ -110,7 +110,7 @@ TEST(ParamControlTest, DisabledControlWritesNothingButKeepsGesturesPaired)
     auto param = MakeParam(kParamReal, 0, 10, 5, 2);
     CParamControl control(*param);
     CEventSequence events;
-    events.Listen(control.GetEnabledChangedEvent(), "enabled");
+    events.Listen(control.GetEnableChangedEventProvider(), "enabled");
     events.Listen(param->GetBeginCaptureEvent(), "param begin");
     events.Listen(param->GetValueChangedEvent(), "param value");
     events.Listen(param->GetEndCaptureEvent(), "param end");
@@ -122,13 +122,13 @@ TEST(ParamControlTest, DisabledControlWritesNothingButKeepsGesturesPaired)
     control.SetPosition(0.9f);
     control.ResetToDefault();
     control.EndEdit();
-    EXPECT_FLOAT_EQ(param->GetValue(), 2.0f);
+    EXPECT_FLOAT_EQ(param->Get(), 2.0f);
     EXPECT_EQ(events.GetNames(), (Names{"enabled", "param begin", "param end"}));
 
     events.Clear();
     control.SetEnabled(true);
     control.ResetToDefault();
-    EXPECT_FLOAT_EQ(param->GetValue(), 5.0f);
+    EXPECT_FLOAT_EQ(param->Get(), 5.0f);
     // A reset opens no gesture of its own.
     EXPECT_EQ(events.GetNames(), (Names{"enabled", "param value"}));
 }
@@ -199,12 +199,12 @@ TEST(ParamControlTest, FinePositionIsKeptUntilTheNextChange)
     control.SetSteps(11);
     control.SetFineMode(true);
     control.SetPosition(0.43f);
-    EXPECT_FLOAT_EQ(param->GetValue(), 0.43f);
+    EXPECT_FLOAT_EQ(param->Get(), 0.43f);
     EXPECT_FLOAT_EQ(control.GetValue(), 0.43f);
     control.SetFineMode(false);
     EXPECT_FLOAT_EQ(control.GetValue(), 0.43f);
     control.SetPosition(0.43f);
-    EXPECT_FLOAT_EQ(param->GetValue(), 0.4f);
+    EXPECT_FLOAT_EQ(param->Get(), 0.4f);
     EXPECT_FLOAT_EQ(control.GetValue(), 0.4f);
 }
 
@@ -272,15 +272,15 @@ TEST(ParamControlTest, ConnectMovesWritesToTheNewParameter)
     EXPECT_EQ(&control->GetParam(), second.get());
     control->SetPosition(0.5f);
     control->BeginEdit();
-    EXPECT_FLOAT_EQ(second->GetValue(), 50.0f);
+    EXPECT_FLOAT_EQ(second->Get(), 50.0f);
     EXPECT_TRUE(second->IsCaptured());
-    EXPECT_FLOAT_EQ(first->GetValue(), 0.0f);
+    EXPECT_FLOAT_EQ(first->Get(), 0.0f);
     EXPECT_FALSE(first->IsCaptured());
     control->EndEdit();
     // Under AddressSanitizer: the parameter the control left, and then the control, may go first.
     first.reset();
     control.reset();
-    second->SetValue(1);
+    second->Set(1);
     second->BeginCapture();
 }
 

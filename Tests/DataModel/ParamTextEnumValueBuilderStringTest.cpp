@@ -31,12 +31,12 @@ TEST(ParamTextEnumValueBuilderStringTest, InstallsTheTextsWithTheMinimumAsBase)
     target.GetChangedEvent().AddListener(&targetChanged);
     builder.GetValueChangedEvent().AddListener(&stringChanged);
 
-    builder.SetValue("A;B;C");
+    builder.Set("A;B;C");
     EXPECT_EQ(TextOf(target, 1.0f), "A");
     EXPECT_EQ(TextOf(target, 3.0f), "C");
     EXPECT_EQ(order, (std::vector<std::string>{"target", "string"}));
 
-    builder.SetValue("A;B;C");
+    builder.Set("A;B;C");
     EXPECT_EQ(order.size(), 2u);
 }
 
@@ -50,7 +50,7 @@ TEST(ParamTextEnumValueBuilderStringTest, BaseIsTheMinimumRoundedHalfUp)
     for (const SCase c : {SCase{0.4f, 0.0f}, SCase{1.6f, 2.0f}, SCase{2.0f, 2.0f}}) {
         CParamInfo target(kParamInteger, c.min, 10.0f, 0.0f, "", "", "", nullptr, 1);
         CParamTextEnumValueBuilderString builder(&target);
-        builder.SetValue("first;second");
+        builder.Set("first;second");
         EXPECT_EQ(TextOf(target, c.firstValue), "first") << c.min;
     }
 }
@@ -60,7 +60,7 @@ TEST(ParamTextEnumValueBuilderStringTest, TargetKeepsFormattingAfterTheBuilderIs
     CParamInfo target(kParamInteger, 0.0f, 1.0f, 0.0f, "", "", "", nullptr, 1);
     {
         CParamTextEnumValueBuilderString builder(&target);
-        builder.SetValue("Off;On");
+        builder.Set("Off;On");
     }
     // The description holds its own copy: formatting, cloning and copying it stay safe.
     EXPECT_EQ(TextOf(target, 1.0f), "On");

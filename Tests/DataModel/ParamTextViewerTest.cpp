@@ -25,7 +25,7 @@ std::unique_ptr<CCaptureParam> MakeParam(int type, float min, float max, float v
 {
     auto param = std::make_unique<CCaptureParam>();
     param->GetParamInfo().CopyFrom(CParamInfo(type, min, max, min, "Param", unit, nullptr, nullptr, 0));
-    param->SetValue(value);
+    param->Set(value);
     return param;
 }
 
@@ -58,13 +58,13 @@ TEST(ParamTextViewerTest, ShowsTheValueTextAndUnitWithAFormatPerKind)
         SCOPED_TRACE(c.name);
         auto param = MakeParam(c.type, 0, 10, c.value);
         CParamTextViewer viewer(*param);
-        EXPECT_EQ(viewer.GetValue(), Expected(*param, c.value));
+        EXPECT_EQ(viewer.Get(), Expected(*param, c.value));
         EXPECT_STREQ(viewer.GetValueToText().GetFormat(), c.format);
         EXPECT_EQ(&viewer.GetParam(), param.get());
     }
     auto param = MakeParam(kParamReal, 0, 10, 2.5f);
     CParamTextViewer viewer(*param);
-    EXPECT_EQ(std::string(viewer.GetValue()), "2.50 dB");
+    EXPECT_EQ(std::string(viewer.Get()), "2.50 dB");
 }
 
 TEST(ParamTextViewerTest, AnnouncesOnlyTextThatChanges)
@@ -74,24 +74,24 @@ TEST(ParamTextViewerTest, AnnouncesOnlyTextThatChanges)
     CEventSequence events;
     events.Listen(viewer.GetValueChangedEvent(), "text");
 
-    param->SetValue(2.501f);  // formats as before
+    param->Set(2.501f);  // formats as before
     EXPECT_TRUE(events.GetNames().empty());
-    param->SetValue(3.0f);
-    EXPECT_EQ(viewer.GetValue(), Expected(*param, 3.0f));
+    param->Set(3.0f);
+    EXPECT_EQ(viewer.Get(), Expected(*param, 3.0f));
     EXPECT_EQ(events.Count("text"), 1);
 
     // A change of the description reaches the text once.
     events.Clear();
     param->GetParamInfo().SetUnit("Hz");
-    EXPECT_EQ(viewer.GetValue(), Expected(*param, 3.0f, "Hz"));
+    EXPECT_EQ(viewer.Get(), Expected(*param, 3.0f, "Hz"));
     EXPECT_EQ(events.Count("text"), 1);
 
     // So does a change of the viewer's own formatter.
     events.Clear();
     viewer.GetValueToText().SetTemplate("{value}");
-    EXPECT_EQ(std::string(viewer.GetValue()), "3.0");
+    EXPECT_EQ(std::string(viewer.Get()), "3.0");
     viewer.GetValueToText().SetFormat("%.3f");
-    EXPECT_EQ(std::string(viewer.GetValue()), "3.000");
+    EXPECT_EQ(std::string(viewer.Get()), "3.000");
     EXPECT_EQ(events.Count("text"), 2);
 }
 
@@ -119,11 +119,11 @@ TEST(ParamTextViewerTest, ConnectMovesEveryListener)
         events.Listen(viewer->GetValueChangedEvent(), "text");
         events.Listen(viewer->GetBeginCaptureEvent(), "begin");
         viewer->Connect(*second);
-        EXPECT_EQ(viewer->GetValue(), Expected(*second, 7.0f, "Hz"));
+        EXPECT_EQ(viewer->Get(), Expected(*second, 7.0f, "Hz"));
         EXPECT_EQ(events.Count("text"), 1);
 
         events.Clear();
-        first->SetValue(1);
+        first->Set(1);
         first->GetParamInfo().SetUnit("s");
         first->BeginCapture();
         EXPECT_TRUE(events.GetNames().empty());
@@ -132,7 +132,7 @@ TEST(ParamTextViewerTest, ConnectMovesEveryListener)
     // Under AddressSanitizer: the old parameter, then the viewer, may go before the new one.
     first.reset();
     viewer.reset();
-    second->SetValue(1);
+    second->Set(1);
     second->GetParamInfo().SetUnit("s");
     second->BeginCapture();
 }
@@ -159,10 +159,10 @@ TEST(ParamTextControlTest, TypedTextIsReadAsANumberAndClamped)
         SCOPED_TRACE(c.name);
         auto param = MakeParam(kParamReal, c.min, c.max, c.min + 1);
         CParamTextControl control(*param);
-        control.SetValue(c.typed);
-        EXPECT_FLOAT_EQ(param->GetValue(), c.expected);
+        control.Set(c.typed);
+        EXPECT_FLOAT_EQ(param->Get(), c.expected);
         // The typed text gives way to the formatted value.
-        EXPECT_EQ(control.GetValue(), Expected(*param, c.expected));
+        EXPECT_EQ(control.Get(), Expected(*param, c.expected));
     }
 }
 
@@ -199,20 +199,20 @@ TEST(ParamTextControlTest, TextWithoutAUsableNumberChangesNothing)
         {
             CParamTextControl* control;
             std::vector<std::string>* seen;
-            void Execute() override { seen->push_back(control->GetValue()); }
+            void Execute() override { seen->push_back(control->Get()); }
         } probe;
         probe.control = &control;
         probe.seen = &seen;
         control.GetValueChangedEvent().AddListener(&probe);
 
-        control.SetValue(typed);
+        control.Set(typed);
         control.GetValueChangedEvent().RemoveListener(&probe);
-        EXPECT_FLOAT_EQ(param->GetValue(), 4.0f);
+        EXPECT_FLOAT_EQ(param->Get(), 4.0f);
         EXPECT_EQ(events.Count("param"), 0);
         // Listeners see the typed text, then the formatted value again.
         const std::string formatted = Expected(*param, 4.0f);
         EXPECT_EQ(seen, (std::vector<std::string>{typed != nullptr ? typed : "", formatted}));
-        EXPECT_EQ(control.GetValue(), formatted);
+        EXPECT_EQ(control.Get(), formatted);
     }
 }
 
@@ -223,15 +223,15 @@ TEST(ParamTextControlTest, TypingTheFormattedTextAnnouncesOnce)
     const std::string formatted = Expected(*param, 6.0f);
     CEventSequence events;
     events.Listen(control.GetValueChangedEvent(), "text");
-    control.SetValue(formatted.c_str());
-    EXPECT_FLOAT_EQ(param->GetValue(), 6.0f);
-    EXPECT_EQ(control.GetValue(), formatted);
+    control.Set(formatted.c_str());
+    EXPECT_FLOAT_EQ(param->Get(), 6.0f);
+    EXPECT_EQ(control.Get(), formatted);
     EXPECT_EQ(events.Count("text"), 1);
 
     // Typed text beyond the range is announced, and then the formatted maximum.
     events.Clear();
-    control.SetValue("150");
-    EXPECT_FLOAT_EQ(param->GetValue(), 10.0f);
+    control.Set("150");
+    EXPECT_FLOAT_EQ(param->Get(), 10.0f);
     EXPECT_EQ(events.Count("text"), 2);
 }
 
@@ -245,10 +245,10 @@ TEST(ParamTextControlTest, ReadsNumbersInTheCLocaleWhateverTheProcessLocale)
         const Zephal::TestSupport::CCommaLocale comma;
         if (!comma.IsActive())
             GTEST_SKIP() << "no locale with a decimal comma can be had here";
-        control.SetValue("2.5");
-        afterPoint = param->GetValue();
-        control.SetValue("3,5");
-        afterComma = param->GetValue();
+        control.Set("2.5");
+        afterPoint = param->Get();
+        control.Set("3,5");
+        afterComma = param->Get();
     }
     EXPECT_FLOAT_EQ(afterPoint, 2.5f);
     EXPECT_FLOAT_EQ(afterComma, 3.0f);  // the comma ends the number
@@ -267,11 +267,11 @@ TEST(ParamTextControlTest, CaptureCallsGoToTheParameter)
     control.BeginCapture();
     EXPECT_TRUE(second->IsCaptured());
     EXPECT_TRUE(control.IsCaptured());
-    control.SetValue("8");
+    control.Set("8");
     control.EndCapture();
     EXPECT_FALSE(second->IsCaptured());
-    EXPECT_FLOAT_EQ(second->GetValue(), 8.0f);
-    EXPECT_FLOAT_EQ(first->GetValue(), 4.0f);
+    EXPECT_FLOAT_EQ(second->Get(), 8.0f);
+    EXPECT_FLOAT_EQ(first->Get(), 4.0f);
     EXPECT_FALSE(first->IsCaptured());
     EXPECT_EQ(events.GetNames(), (Names{"begin", "end"}));
 }

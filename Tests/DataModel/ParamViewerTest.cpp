@@ -20,7 +20,7 @@ std::unique_ptr<CCaptureParam> MakeParam(int type, float min, float max, float v
 {
     auto param = std::make_unique<CCaptureParam>();
     param->GetParamInfo().CopyFrom(CParamInfo(type, min, max, min, "Param", "", nullptr, nullptr, 0));
-    param->SetValue(value);
+    param->Set(value);
     return param;
 }
 
@@ -47,7 +47,7 @@ TEST(ParamViewerTest, PositionFollowsTheValueClampedToTheDisplay)
         param->GetParamInfo().SetMin(c.newMin);
         param->GetParamInfo().SetMax(c.newMax);
         EXPECT_FLOAT_EQ(viewer.GetValue(), c.expected);
-        EXPECT_FLOAT_EQ(param->GetValue(), c.value);
+        EXPECT_FLOAT_EQ(param->Get(), c.value);
     }
 }
 
@@ -59,16 +59,16 @@ TEST(ParamViewerTest, NotifiesOnlyWhenTheClampedPositionMoves)
     CEventSequence events;
     events.Listen(viewer.GetValueChangedEvent(), "position");
 
-    param->SetValue(40);
+    param->Set(40);
     EXPECT_FLOAT_EQ(viewer.GetValue(), 0.5f);
-    param->SetValue(60);  // the same snapped position
+    param->Set(60);  // the same snapped position
     EXPECT_EQ(events.Count("position"), 1);
 
     // The configuration moves it as well: zoom 2 around offset 0 doubles the position.
     viewer.SetSteps(-1);
     EXPECT_FLOAT_EQ(viewer.GetValue(), 0.6f);
     EXPECT_EQ(events.Count("position"), 2);
-    param->SetValue(25);
+    param->Set(25);
     events.Clear();
     viewer.SetZoom(2);
     EXPECT_FLOAT_EQ(viewer.GetValue(), 0.5f);
@@ -76,8 +76,8 @@ TEST(ParamViewerTest, NotifiesOnlyWhenTheClampedPositionMoves)
 
     // Beyond the visible window the clamped position stays at 1 whatever the value.
     events.Clear();
-    param->SetValue(70);
-    param->SetValue(90);
+    param->Set(70);
+    param->Set(90);
     EXPECT_FLOAT_EQ(viewer.GetValue(), 1.0f);
     EXPECT_EQ(events.GetNames(), Names{"position"});
 
@@ -113,11 +113,11 @@ TEST(ParamViewerTest, ConnectFollowsTheNewParameterAndItsDescription)
 
     // The old parameters are no longer followed.
     events.Clear();
-    first->SetValue(90);
+    first->Set(90);
     first->GetParamInfo().SetMax(1000);
-    samePosition->SetValue(9);
+    samePosition->Set(9);
     EXPECT_TRUE(events.GetNames().empty());
-    integer->SetValue(1);
+    integer->Set(1);
     EXPECT_FLOAT_EQ(viewer.GetValue(), 0.25f);
     EXPECT_EQ(events.Count("position"), 1);
 }
@@ -170,16 +170,16 @@ TEST(ParamViewerTest, LeavesNoListenerBehind)
         viewer->Connect(*kept);
         // The parameter the viewer left may go first.
         other.reset();
-        kept->SetValue(0.25f);
+        kept->Set(0.25f);
         EXPECT_FLOAT_EQ(viewer->GetValue(), 0.25f);
         viewer.reset();
     }
     // The viewer went before the parameter it was connected to.
-    kept->SetValue(0.75f);
+    kept->Set(0.75f);
     kept->BeginCapture();
     kept->EndCapture();
     kept->GetParamInfo().SetMax(2);
-    EXPECT_FLOAT_EQ(kept->GetValue(), 0.75f);
+    EXPECT_FLOAT_EQ(kept->Get(), 0.75f);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::unique_ptr<CCaptureParam> MakeParam(float value)
     auto param = std::make_unique<CCaptureParam>();
     param->GetParamInfo().SetMin(-1000.0f);
     param->GetParamInfo().SetMax(1000.0f);
-    param->SetValue(value);
+    param->Set(value);
     return param;
 }
 
@@ -41,7 +41,7 @@ std::unique_ptr<CCaptureCurve> MakeCurve(const char* formula)
 {
     auto curve = std::make_unique<CCaptureCurve>();
     std::unique_ptr<IFunction> function(CreateFunctionFromFormula(formula, "x"));
-    curve->SetValue(*function);
+    curve->Set(*function);
     return curve;
 }
 
@@ -50,7 +50,7 @@ std::unique_ptr<CCaptureSurface> MakeSurface(const char* formula)
     auto surface = std::make_unique<CCaptureSurface>();
     std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> built(
         CreateParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
-    surface->SetValue(*built->GetFunction());
+    surface->Set(*built->GetFunction());
     return surface;
 }
 
@@ -99,7 +99,7 @@ struct CParamKind
     static constexpr const char* kLinear = "a*2 + b";
     static constexpr const char* kConstantOnly = "3 + 4";
     static Object::IFormula* Compile(const char* text) { return CreateParametrizedConstantFromFormula(text); }
-    static float Read(const Object& object) { return object.GetValue(); }
+    static float Read(const Object& object) { return object.Get(); }
 };
 
 struct CCurveKind
@@ -108,7 +108,7 @@ struct CCurveKind
     static constexpr const char* kLinear = "a*x + b";
     static constexpr const char* kConstantOnly = "x*0 + 7";
     static Object::IFormula* Compile(const char* text) { return CreateParametrizedFunctionFromFormula(text, "x"); }
-    static float Read(const Object& object) { return object.GetValue().Evaluate(2.0f); }
+    static float Read(const Object& object) { return object.Get().Evaluate(2.0f); }
 };
 
 struct CSurfaceKind
@@ -120,7 +120,7 @@ struct CSurfaceKind
     {
         return CreateParametrizedBinaryFunctionFromFormula(text, "x", "y");
     }
-    static float Read(const Object& object) { return object.GetValue().Evaluate(2.0f, 1.0f); }
+    static float Read(const Object& object) { return object.Get().Evaluate(2.0f, 1.0f); }
 };
 
 template <class Kind>
@@ -147,10 +147,10 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, FollowsTwoBoundParameters)
     EXPECT_EQ(recorder.Count("value"), 2);
     EXPECT_EQ(TypeParam::Read(formula), 5.0f);
 
-    a->SetValue(3.0f);
+    a->Set(3.0f);
     EXPECT_EQ(recorder.Count("value"), 3);
     EXPECT_EQ(TypeParam::Read(formula), 7.0f);
-    b->SetValue(-4.0f);
+    b->Set(-4.0f);
     EXPECT_EQ(recorder.Count("value"), 4);
     EXPECT_EQ(TypeParam::Read(formula), 2.0f);
     AnnounceWithoutChange(b->GetValueChangedEvent());  // announced again, value or not
@@ -159,7 +159,7 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, FollowsTwoBoundParameters)
     EXPECT_EQ(recorder.Count("captured") + recorder.Count("released"), 0);
 
     formula.Disconnect();
-    a->SetValue(10.0f);
+    a->Set(10.0f);
     EXPECT_EQ(recorder.Count("value"), 5);
     EXPECT_EQ(TypeParam::Read(formula), 2.0f);  // the formula keeps the values it received
 }
@@ -175,7 +175,7 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, FormulaWithoutNamesNeverChanges)
     EXPECT_FALSE(formula.ConnectFunctionParameter("x", curve.get()));
     EXPECT_FALSE(formula.ConnectBinaryFunctionParameter("x", surface.get()));
     param->BeginCapture();
-    param->SetValue(6.0f);
+    param->Set(6.0f);
     param->EndCapture();
     EXPECT_TRUE(recorder.journal.empty());
     EXPECT_EQ(TypeParam::Read(formula), 7.0f);
@@ -195,9 +195,9 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, OneObjectBehindEveryFace)
     auto* built = compiled->GetFunction();
     Object formula(compiled);
     if constexpr (!std::is_same_v<ValueType, float>) {
-        EXPECT_EQ(&formula.GetValue(), built);
+        EXPECT_EQ(&formula.Get(), built);
     } else {
-        EXPECT_EQ(formula.GetValue(), built->Evaluate());
+        EXPECT_EQ(formula.Get(), built->Evaluate());
     }
 
     IWrapper& wrapper = formula;
@@ -215,7 +215,7 @@ TYPED_TEST(ParametrizedCaptureObjectKindTest, OneObjectBehindEveryFace)
     throughBase.GetValueChangedEvent().AddListener(&changed);
     Zephal::Core::IDisconnect& disconnect = formula;
     disconnect.Disconnect();  // reaches the formula object's own Disconnect
-    a->SetValue(2.0f);
+    a->Set(2.0f);
     EXPECT_EQ(changed.GetCount(), 0);
 }
 
@@ -224,19 +224,19 @@ TEST(ParametrizedCaptureObjectTest, FunctionParameterBoundToCurve)
     auto square = MakeCurve("x*x");
     CParametrizedCaptureCurve formula(CreateParametrizedFunctionFromFormula("f(x) + 1", "x"));
     CParametrizedCaptureParam atPoint(CreateParametrizedConstantFromFormula("f(3)"));
-    EXPECT_EQ(formula.GetValue().Evaluate(3.0f), 4.0f);  // unbound: the identity
-    EXPECT_EQ(atPoint.GetValue(), 3.0f);
+    EXPECT_EQ(formula.Get().Evaluate(3.0f), 4.0f);  // unbound: the identity
+    EXPECT_EQ(atPoint.Get(), 3.0f);
     CRecorder recorder(formula, formula);
 
     EXPECT_TRUE(formula.ConnectFunctionParameter("f", square.get()));
     EXPECT_TRUE(atPoint.ConnectFunctionParameter("f", square.get()));
-    EXPECT_EQ(formula.GetValue().Evaluate(3.0f), 10.0f);
-    EXPECT_EQ(atPoint.GetValue(), 9.0f);
+    EXPECT_EQ(formula.Get().Evaluate(3.0f), 10.0f);
+    EXPECT_EQ(atPoint.Get(), 9.0f);
 
     std::unique_ptr<IFunction> cube(CreateFunctionFromFormula("x*x*x", "x"));
-    square->SetValue(*cube);
-    EXPECT_EQ(formula.GetValue().Evaluate(3.0f), 28.0f);
-    EXPECT_EQ(atPoint.GetValue(), 27.0f);
+    square->Set(*cube);
+    EXPECT_EQ(formula.Get().Evaluate(3.0f), 28.0f);
+    EXPECT_EQ(atPoint.Get(), 27.0f);
     EXPECT_EQ(recorder.Count("value"), 2);
 
     // The formula holds copies: the source may go once it is unbound.
@@ -244,8 +244,8 @@ TEST(ParametrizedCaptureObjectTest, FunctionParameterBoundToCurve)
     atPoint.Disconnect();
     square.reset();
     cube.reset();
-    EXPECT_EQ(formula.GetValue().Evaluate(2.0f), 9.0f);
-    EXPECT_EQ(atPoint.GetValue(), 27.0f);
+    EXPECT_EQ(formula.Get().Evaluate(2.0f), 9.0f);
+    EXPECT_EQ(atPoint.Get(), 27.0f);
 }
 
 TEST(ParametrizedCaptureObjectTest, BinaryFunctionParameterBoundToSurface)
@@ -253,21 +253,21 @@ TEST(ParametrizedCaptureObjectTest, BinaryFunctionParameterBoundToSurface)
     auto difference = MakeSurface("x - y");
     CParametrizedCaptureSurface formula(CreateParametrizedBinaryFunctionFromFormula("g(x, y) * 2", "x", "y"));
     CParametrizedCaptureCurve slice(CreateParametrizedFunctionFromFormula("g(x, 3)", "x"));
-    EXPECT_EQ(formula.GetValue().Evaluate(5.0f, 1.0f), 6.0f);  // unbound: the average
-    EXPECT_EQ(slice.GetValue().Evaluate(5.0f), 4.0f);
+    EXPECT_EQ(formula.Get().Evaluate(5.0f, 1.0f), 6.0f);  // unbound: the average
+    EXPECT_EQ(slice.Get().Evaluate(5.0f), 4.0f);
     CRecorder recorder(slice, slice);
 
     EXPECT_TRUE(formula.ConnectBinaryFunctionParameter("g", difference.get()));
     EXPECT_TRUE(slice.ConnectBinaryFunctionParameter("g", difference.get()));
-    EXPECT_EQ(formula.GetValue().Evaluate(5.0f, 1.0f), 8.0f);
-    EXPECT_EQ(slice.GetValue().Evaluate(5.0f), 2.0f);
+    EXPECT_EQ(formula.Get().Evaluate(5.0f, 1.0f), 8.0f);
+    EXPECT_EQ(slice.Get().Evaluate(5.0f), 2.0f);
     EXPECT_EQ(recorder.Count("value"), 1);
 
     std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> product(
         CreateParametrizedBinaryFunctionFromFormula("x * y", "x", "y"));
-    difference->SetValue(*product->GetFunction());
-    EXPECT_EQ(formula.GetValue().Evaluate(5.0f, 2.0f), 20.0f);
-    EXPECT_EQ(slice.GetValue().Evaluate(5.0f), 15.0f);
+    difference->Set(*product->GetFunction());
+    EXPECT_EQ(formula.Get().Evaluate(5.0f, 2.0f), 20.0f);
+    EXPECT_EQ(slice.Get().Evaluate(5.0f), 15.0f);
     EXPECT_EQ(recorder.Count("value"), 2);
 }
 
@@ -278,10 +278,10 @@ TEST(ParametrizedCaptureObjectTest, OneNameOfTwoKindsBindsTwice)
     CParametrizedCaptureCurve formula(CreateParametrizedFunctionFromFormula("a + a(x)", "x"));
     EXPECT_TRUE(formula.ConnectConstantParameter("a", param.get()));
     EXPECT_TRUE(formula.ConnectFunctionParameter("a", curve.get()));
-    EXPECT_EQ(formula.GetValue().Evaluate(1.0f), 12.0f);
+    EXPECT_EQ(formula.Get().Evaluate(1.0f), 12.0f);
     // Neither binding replaced the other.
-    param->SetValue(20.0f);
-    EXPECT_EQ(formula.GetValue().Evaluate(1.0f), 22.0f);
+    param->Set(20.0f);
+    EXPECT_EQ(formula.Get().Evaluate(1.0f), 22.0f);
 }
 
 // A gesture on any bound source is one gesture of the formula object, however the gestures of
@@ -316,7 +316,7 @@ TEST(ParametrizedCaptureObjectTest, OverlappingGesturesMergeIntoOne)
             } else if (step[0] == '-') {
                 source.EndCapture();
             } else {
-                source.SetValue(source.GetValue() + 1.0f);
+                source.Set(source.Get() + 1.0f);
             }
         }
         EXPECT_EQ(recorder.journal, c.expected) << c.name;
@@ -333,18 +333,18 @@ TEST(ParametrizedCaptureObjectTest, DisconnectEndsGestureSilently)
     a->BeginCapture();
     formula.Disconnect();
     EXPECT_FALSE(formula.IsCaptured());
-    a->SetValue(5.0f);
+    a->Set(5.0f);
     a->EndCapture();
     a->BeginCapture();
     EXPECT_EQ(recorder.journal, (Journal{"captured"}));
-    EXPECT_EQ(formula.GetValue(), 6.0f);
+    EXPECT_EQ(formula.Get(), 6.0f);
 
     // Bound again, the source's open gesture counts from the binding on.
     recorder.journal.clear();
     formula.ConnectConstantParameter("a", a.get());
     a->EndCapture();
     EXPECT_EQ(recorder.journal, (Journal{"captured", "value", "released"}));
-    EXPECT_EQ(formula.GetValue(), 15.0f);
+    EXPECT_EQ(formula.Get(), 15.0f);
 }
 
 // The formula object's listeners hear it in the order they registered, and a source whose three
@@ -376,7 +376,7 @@ TEST(ParametrizedCaptureObjectTest, RegistrationOrderIsNotificationOrder)
     CChangeCounter second([&] { journal.push_back("second captured"); });
     CChangeCounter third([&] { journal.push_back("third captured"); });
     CChangeCounter released([&] { journal.push_back("released"); });
-    CChangeCounter changed([&] { journal.push_back("value " + std::to_string(formula.GetValue())); });
+    CChangeCounter changed([&] { journal.push_back("value " + std::to_string(formula.Get())); });
     formula.GetBeginCaptureEvent().AddListener(&first);
     formula.GetBeginCaptureEvent().AddListener(&second);
     formula.GetBeginCaptureEvent().AddListener(&third);
@@ -401,18 +401,18 @@ TEST(ParametrizedCaptureObjectTest, RebindingReplacesAndBadBindingsFail)
     CRecorder recorder(formula, formula);
     EXPECT_TRUE(formula.ConnectConstantParameter("a", first.get()));
     EXPECT_TRUE(formula.ConnectConstantParameter("a", first.get()));
-    first->SetValue(3.0f);
+    first->Set(3.0f);
     EXPECT_EQ(recorder.Count("value"), 3);  // two bindings announced, one change heard once
 
     EXPECT_TRUE(formula.ConnectConstantParameter("a", second.get()));
-    EXPECT_EQ(formula.GetValue(), 3.0f);
-    first->SetValue(7.0f);
+    EXPECT_EQ(formula.Get(), 3.0f);
+    first->Set(7.0f);
     first->BeginCapture();
     first->EndCapture();
     EXPECT_EQ(recorder.Count("value"), 4);
     EXPECT_EQ(recorder.Count("captured"), 0);
-    second->SetValue(4.0f);
-    EXPECT_EQ(formula.GetValue(), 5.0f);
+    second->Set(4.0f);
+    EXPECT_EQ(formula.Get(), 5.0f);
 
     const struct
     {
@@ -431,10 +431,10 @@ TEST(ParametrizedCaptureObjectTest, RebindingReplacesAndBadBindingsFail)
     for (const auto& failure : failures)
         EXPECT_FALSE(failure.connected) << failure.what;
     EXPECT_EQ(recorder.Count("value"), 5);
-    first->SetValue(8.0f);   // still unbound
-    second->SetValue(6.0f);  // still bound
+    first->Set(8.0f);   // still unbound
+    second->Set(6.0f);  // still bound
     EXPECT_EQ(recorder.Count("value"), 6);
-    EXPECT_EQ(formula.GetValue(), 7.0f);
+    EXPECT_EQ(formula.Get(), 7.0f);
     curve->BeginCapture();
     EXPECT_FALSE(formula.IsCaptured());
 }
@@ -475,8 +475,8 @@ TEST(ParametrizedCaptureObjectTest, FormulasBoundToEachOtherSettle)
     EXPECT_TRUE(twice.ConnectConstantParameter("a", &plusOne));
     // plusOne reads 1; twice takes it (2) and announces; plusOne takes 2 (3) and announces; twice takes
     // 3 (6) and announces once more, which no longer reaches plusOne's running listener.
-    EXPECT_EQ(plusOne.GetValue(), 3.0f);
-    EXPECT_EQ(twice.GetValue(), 6.0f);
+    EXPECT_EQ(plusOne.Get(), 3.0f);
+    EXPECT_EQ(twice.Get(), 6.0f);
     EXPECT_EQ(plusOneRecorder.Count("value"), 2);
     EXPECT_EQ(twiceRecorder.Count("value"), 2);
     twice.Disconnect();
@@ -487,11 +487,11 @@ TEST(ParametrizedCaptureObjectTest, NullOrIncompleteFormula)
 {
     auto a = MakeParam(1.0f);
     CParametrizedCaptureCurve none(nullptr);
-    EXPECT_EQ(none.GetValue().Evaluate(3.0f), 3.0f);  // the curve's identity
+    EXPECT_EQ(none.Get().Evaluate(3.0f), 3.0f);  // the curve's identity
     EXPECT_FALSE(none.ConnectConstantParameter("a", a.get()));
 
     CParametrizedCaptureSurface incomplete(new TParametrizedFunction<IBinaryFunction>());
-    EXPECT_EQ(incomplete.GetValue().Evaluate(1.0f, 3.0f), 2.0f);  // the surface's average
+    EXPECT_EQ(incomplete.Get().Evaluate(1.0f, 3.0f), 2.0f);  // the surface's average
     EXPECT_FALSE(incomplete.ConnectConstantParameter("a", a.get()));
     incomplete.Disconnect();
     incomplete.Disconnect();
@@ -519,7 +519,7 @@ TEST(ParametrizedCaptureObjectTest, TeardownInEveryOrder)
         formula->ConnectConstantParameter("a", a.get());
         formula->ConnectFunctionParameter("f", f.get());
         formula->ConnectBinaryFunctionParameter("g", g.get());
-        EXPECT_EQ(formula->GetValue().Evaluate(1.0f), 4.0f);
+        EXPECT_EQ(formula->Get().Evaluate(1.0f), 4.0f);
         CChangeCounter reaction([&] {
             if (order == EOrder::kDisconnectFromOwnListener)
                 formula->Disconnect();
@@ -532,9 +532,9 @@ TEST(ParametrizedCaptureObjectTest, TeardownInEveryOrder)
         switch (order) {
         case EOrder::kFormulaFirst:
             formula.reset();
-            a->SetValue(2.0f);
+            a->Set(2.0f);
             a->EndCapture();
-            f->SetValue(*std::unique_ptr<IFunction>(CreateFunctionFromFormula("x", "x")));
+            f->Set(*std::unique_ptr<IFunction>(CreateFunctionFromFormula("x", "x")));
             g->BeginCapture();
             break;
         case EOrder::kDisconnectThenSourcesFirst:
@@ -542,16 +542,16 @@ TEST(ParametrizedCaptureObjectTest, TeardownInEveryOrder)
             a.reset();
             f.reset();
             g.reset();
-            EXPECT_EQ(formula->GetValue().Evaluate(1.0f), 4.0f);
+            EXPECT_EQ(formula->Get().Evaluate(1.0f), 4.0f);
             formula.reset();
             break;
         case EOrder::kDisconnectFromOwnListener:
         case EOrder::kRebindFromOwnListener:
-            a->SetValue(2.0f);
-            a->SetValue(3.0f);
+            a->Set(2.0f);
+            a->Set(3.0f);
             a->EndCapture();
             EXPECT_FALSE(formula->IsCaptured());
-            EXPECT_EQ(formula->GetValue().Evaluate(1.0f), order == EOrder::kRebindFromOwnListener ? 20.0f : 6.0f);
+            EXPECT_EQ(formula->Get().Evaluate(1.0f), order == EOrder::kRebindFromOwnListener ? 20.0f : 6.0f);
             formula->GetValueChangedEvent().RemoveListener(&reaction);
             formula.reset();
             break;

@@ -19,7 +19,7 @@ using Zephal::TestSupport::Names;
 std::unique_ptr<CCaptureString> MakeString(const char* text)
 {
     auto string = std::make_unique<CCaptureString>();
-    string->SetValue(text);
+    string->Set(text);
     return string;
 }
 
@@ -36,9 +36,9 @@ TEST(StringViewerTest, ReadsThroughToTheString)
     CSilentString string("first");
     string.GetStringInfo().SetName("Title");
     CStringViewer viewer(string);
-    EXPECT_STREQ(viewer.GetValue(), "first");
+    EXPECT_STREQ(viewer.Get(), "first");
     string.ChangeSilently("second");
-    EXPECT_STREQ(viewer.GetValue(), "second");
+    EXPECT_STREQ(viewer.Get(), "second");
     EXPECT_EQ(&viewer.GetInfo(), &string.GetInfo());
     EXPECT_STREQ(viewer.GetInfo().GetName(), "Title");
 }
@@ -49,11 +49,11 @@ TEST(StringViewerTest, ReNotifiesChangesOfTheString)
     CStringViewer viewer(*string);
     CEventSequence events;
     events.Listen(viewer.GetValueChangedEvent(), "text");
-    string->SetValue("b");
-    string->SetValue("b");  // the string ignores an equal text
-    string->SetValue("c");
+    string->Set("b");
+    string->Set("b");  // the string ignores an equal text
+    string->Set("c");
     EXPECT_EQ(events.Count("text"), 2);
-    EXPECT_STREQ(viewer.GetValue(), "c");
+    EXPECT_STREQ(viewer.Get(), "c");
 }
 
 TEST(StringViewerTest, ConnectAnnouncesOnlyADifferentText)
@@ -78,13 +78,13 @@ TEST(StringViewerTest, ConnectAnnouncesOnlyADifferentText)
         events.Listen(viewer.GetValueChangedEvent(), "text");
         viewer.Connect(*to);
         EXPECT_EQ(events.Count("text"), c.notifications);
-        EXPECT_STREQ(viewer.GetValue(), c.to);
+        EXPECT_STREQ(viewer.Get(), c.to);
 
         // Only the new string is followed.
         events.Clear();
-        from->SetValue("old string moved");
+        from->Set("old string moved");
         EXPECT_TRUE(events.GetNames().empty());
-        to->SetValue("new string moved");
+        to->Set("new string moved");
         EXPECT_EQ(events.Count("text"), 1);
     }
 }
@@ -107,13 +107,13 @@ TEST(StringControlTest, WritesThroughTheString)
     CStringControl control(*string);
     CEventSequence events;
     events.Listen(control.GetValueChangedEvent(), "text");
-    control.SetValue("a");
+    control.Set("a");
     EXPECT_TRUE(events.GetNames().empty());
-    control.SetValue("typed");
-    EXPECT_STREQ(string->GetValue(), "typed");
-    EXPECT_STREQ(control.GetValue(), "typed");
-    control.SetValue(nullptr);
-    EXPECT_STREQ(control.GetValue(), "");
+    control.Set("typed");
+    EXPECT_STREQ(string->Get(), "typed");
+    EXPECT_STREQ(control.Get(), "typed");
+    control.Set(nullptr);
+    EXPECT_STREQ(control.Get(), "");
     EXPECT_EQ(events.Count("text"), 2);
 }
 
@@ -170,17 +170,17 @@ TEST(StringControlTest, ConnectMovesWritesAndListeners)
     auto second = MakeString("second");
     auto control = std::make_unique<CStringControl>(*first);
     control->Connect(*second);
-    control->SetValue("typed");
+    control->Set("typed");
     control->BeginCapture();
-    EXPECT_STREQ(second->GetValue(), "typed");
+    EXPECT_STREQ(second->Get(), "typed");
     EXPECT_TRUE(second->IsCaptured());
-    EXPECT_STREQ(first->GetValue(), "first");
+    EXPECT_STREQ(first->Get(), "first");
     EXPECT_FALSE(first->IsCaptured());
     control->EndCapture();
     // Under AddressSanitizer: the old string, then the control, may go before the new string.
     first.reset();
     control.reset();
-    second->SetValue("after");
+    second->Set("after");
 }
 
 }  // namespace

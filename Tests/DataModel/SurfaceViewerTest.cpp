@@ -35,7 +35,7 @@ struct CProductSurface
         surface.GetSurfaceInfo().SetXInfo(CParamInfo(kParamReal, 0, 10, 0, "X", "", nullptr, nullptr, 0));
         surface.GetSurfaceInfo().SetYInfo(CParamInfo(kParamReal, 0, 10, 0, "Y", "", nullptr, nullptr, 0));
         surface.GetSurfaceInfo().SetZInfo(CParamInfo(kParamReal, 0, 100, 0, "Z", "", nullptr, nullptr, 0));
-        surface.SetValue(CProductFunction());
+        surface.Set(CProductFunction());
     }
 
     CCaptureSurface surface;
@@ -75,7 +75,7 @@ TEST(SurfaceViewerTest, AnnouncesChangesAndFollowsConnections)
         events.Listen(viewer->GetZoomChangedEvent(), "zoom");
         events.Listen(viewer->GetBeginCaptureEvent(), "begin");
 
-        product.surface.SetValue(CProductFunction());
+        product.surface.Set(CProductFunction());
         EXPECT_EQ(events.GetNames(), Names{"surface"});
         events.Clear();
         viewer->GetYViewerConfig().SetZoom(3);
@@ -94,7 +94,7 @@ TEST(SurfaceViewerTest, AnnouncesChangesAndFollowsConnections)
         EXPECT_FLOAT_EQ(viewer->GetZViewerConfigConst().GetParamInfo().GetMax(), 0.0f);
 
         events.Clear();
-        product.surface.SetValue(CProductFunction());
+        product.surface.Set(CProductFunction());
         product.surface.GetSurfaceInfo().SetZInfo(CParamInfo());
         EXPECT_TRUE(events.GetNames().empty());
 
@@ -104,7 +104,7 @@ TEST(SurfaceViewerTest, AnnouncesChangesAndFollowsConnections)
     }
     // Under AddressSanitizer: the viewer goes before the surface it was connected to.
     viewer.reset();
-    average.SetValue(average.GetValue());
+    average.Set(average.Get());
     average.GetSurfaceInfo().SetXInfo(CParamInfo());
 }
 

@@ -323,7 +323,7 @@ TEST(TimerProxyTest, WithoutATimerProviderOnlyUpdateValuePublishes)
     EXPECT_EQ(proxy.GetRefreshTime(), 20);
     proxy.UpdateValue();
     EXPECT_EQ(changes.GetCount(), 1);
-    EXPECT_EQ(proxy.GetValue(), 3.0f);
+    EXPECT_EQ(proxy.Get(), 3.0f);
 }
 
 // The parameter proxies read the source live and describe themselves with its description.
@@ -335,7 +335,7 @@ TEST(CaptureParamTimerProxyTest, ReadsTheSourceLiveAndForwardsItsDescription)
     source.GetParamInfo().SetName("Gain");
     CConstCaptureParamTimerProxy proxy(source, loop.Timers());
     source.Set(42.0f);
-    EXPECT_EQ(proxy.GetValue(), 42.0f) << "no copy: the value is read at each call";
+    EXPECT_EQ(proxy.Get(), 42.0f) << "no copy: the value is read at each call";
     EXPECT_EQ(&proxy.GetInfo(), &source.GetInfo());
     EXPECT_STREQ(proxy.GetInfo().GetName(), "Gain");
 }
@@ -371,12 +371,12 @@ TEST(CaptureParamTimerProxyTest, SetValueNotifiesAtOnceAndOnlyForARealChangeOrAP
             source.Set(test.before + 1.0f);
             source.Set(test.before);
         }
-        CChangeCounter changes([&] { EXPECT_EQ(source.GetValue(), test.sourceAfter) << "stored before notifying"; });
+        CChangeCounter changes([&] { EXPECT_EQ(source.Get(), test.sourceAfter) << "stored before notifying"; });
         proxy.GetValueChangedEvent().AddListener(&changes);
 
-        proxy.SetValue(test.write);
+        proxy.Set(test.write);
         EXPECT_EQ(changes.GetCount(), test.notifications);
-        EXPECT_EQ(proxy.GetValue(), test.sourceAfter);
+        EXPECT_EQ(proxy.Get(), test.sourceAfter);
         loop.RunMs(50);
         EXPECT_EQ(changes.GetCount(), test.notifications) << "the tick republishes nothing for the write";
     }
@@ -417,18 +417,18 @@ TEST(ConstCaptureObjectTimerProxyTest, TakesOneCopyPerPublishedChangeAndShowsItU
     source.SetLevel(1.0f);
     CConstCaptureCurveTimerProxy proxy(source, loop.Timers());
     EXPECT_EQ(source.GetCopyCount(), 1) << "the first copy is taken at construction";
-    EXPECT_EQ(proxy.GetValue().Evaluate(0.0f), 1.0f);
+    EXPECT_EQ(proxy.Get().Evaluate(0.0f), 1.0f);
     CChangeCounter changes;
     proxy.GetValueChangedEvent().AddListener(&changes);
 
     source.SetLevel(2.0f);
     source.SetLevel(3.0f);
     source.SetLevel(4.0f);
-    EXPECT_EQ(proxy.GetValue().Evaluate(0.0f), 1.0f) << "the held copy stays until the tick";
+    EXPECT_EQ(proxy.Get().Evaluate(0.0f), 1.0f) << "the held copy stays until the tick";
     loop.RunMs(50);
     EXPECT_EQ(source.GetCopyCount(), 2);
     EXPECT_EQ(changes.GetCount(), 1);
-    EXPECT_EQ(proxy.GetValue().Evaluate(0.0f), 4.0f);
+    EXPECT_EQ(proxy.Get().Evaluate(0.0f), 4.0f);
 
     loop.RunMs(500);
     EXPECT_EQ(source.GetCopyCount(), 2) << "idle ticks copy nothing";
@@ -446,7 +446,7 @@ TEST(ConstCaptureObjectTimerProxyTest, AnAnnouncedEqualTextIsStillPublished)
     source.SetText("same");
     loop.RunMs(50);
     EXPECT_EQ(changes.GetCount(), 1);
-    EXPECT_STREQ(proxy.GetValue(), "same");
+    EXPECT_STREQ(proxy.Get(), "same");
 }
 
 TEST(ConstCaptureObjectTimerProxyTest, AChangeRightAfterTheFirstCopyIsPublishedOnTheFirstTick)
@@ -456,9 +456,9 @@ TEST(ConstCaptureObjectTimerProxyTest, AChangeRightAfterTheFirstCopyIsPublishedO
     source.SetText("first");
     source.AfterNextCopy([&] { source.SetText("newer"); });
     CConstCaptureStringTimerProxy proxy(source, loop.Timers());
-    EXPECT_STREQ(proxy.GetValue(), "first");
+    EXPECT_STREQ(proxy.Get(), "first");
     loop.RunMs(50);
-    EXPECT_STREQ(proxy.GetValue(), "newer");
+    EXPECT_STREQ(proxy.Get(), "newer");
 }
 
 TEST(ConstCaptureObjectTimerProxyTest, AStringProxyNeverShowsNull)
@@ -467,15 +467,15 @@ TEST(ConstCaptureObjectTimerProxyTest, AStringProxyNeverShowsNull)
     CFakeStringSource source;
     source.SetText(nullptr);
     CConstCaptureStringTimerProxy proxy(source, loop.Timers());
-    ASSERT_NE(proxy.GetValue(), nullptr);
-    EXPECT_STREQ(proxy.GetValue(), "");
+    ASSERT_NE(proxy.Get(), nullptr);
+    EXPECT_STREQ(proxy.Get(), "");
 
     const char* texts[] = {"spectrum", nullptr, "", "again"};
     for (const char* text : texts) {
         source.SetText(text);
         loop.RunMs(50);
-        ASSERT_NE(proxy.GetValue(), nullptr);
-        EXPECT_STREQ(proxy.GetValue(), text != nullptr ? text : "");
+        ASSERT_NE(proxy.Get(), nullptr);
+        EXPECT_STREQ(proxy.Get(), text != nullptr ? text : "");
     }
 }
 
@@ -485,15 +485,15 @@ TEST(ConstCaptureObjectTimerProxyTest, AMissingFunctionShowsTheNeutralOne)
     CFakeCurveSource curveSource;
     curveSource.SetMissing();
     CConstCaptureCurveTimerProxy curve(curveSource, loop.Timers());
-    EXPECT_EQ(curve.GetValue().Evaluate(7.0f), 7.0f) << "the identity";
+    EXPECT_EQ(curve.Get().Evaluate(7.0f), 7.0f) << "the identity";
     curveSource.SetLevel(2.0f);
     loop.RunMs(50);
-    EXPECT_EQ(curve.GetValue().Evaluate(7.0f), 2.0f);
+    EXPECT_EQ(curve.Get().Evaluate(7.0f), 2.0f);
 
     CFakeSurfaceSource surfaceSource;
     surfaceSource.SetLevel(5.0f);
     CConstCaptureSurfaceTimerProxy surface(surfaceSource, loop.Timers());
-    EXPECT_EQ(surface.GetValue().Evaluate(1.0f, 2.0f), 5.0f);
+    EXPECT_EQ(surface.Get().Evaluate(1.0f, 2.0f), 5.0f);
 }
 
 }  // namespace

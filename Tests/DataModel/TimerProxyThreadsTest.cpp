@@ -68,7 +68,7 @@ TEST(TimerProxyThreadsTest, AProducerThreadAnnouncingWhileTheLoopTicksLosesNoFin
     CChangeCounter curveChanges;
     // What readers of the parameter proxy saw at its last notification.
     float lastNotified = -1.0f;
-    CChangeCounter paramChanges([&] { lastNotified = paramProxy.GetValue(); });
+    CChangeCounter paramChanges([&] { lastNotified = paramProxy.Get(); });
     CChangeCounter paramEnds;
     paramProxy.GetValueChangedEvent().AddListener(&paramChanges);
     paramProxy.GetEndCaptureEvent().AddListener(&paramEnds);
@@ -96,14 +96,14 @@ TEST(TimerProxyThreadsTest, AProducerThreadAnnouncingWhileTheLoopTicksLosesNoFin
     while (!done.load()) {
         loop.RunMs(50);
         ++ticks;
-        EXPECT_NE(textProxy.GetValue(), nullptr);
+        EXPECT_NE(textProxy.Get(), nullptr);
     }
     producer.join();
     loop.RunMs(50);
     ++ticks;
 
-    EXPECT_STREQ(textProxy.GetValue(), std::to_string(kAnnouncements).c_str());
-    EXPECT_EQ(curveProxy.GetValue().Evaluate(0.0f), static_cast<float>(kAnnouncements));
+    EXPECT_STREQ(textProxy.Get(), std::to_string(kAnnouncements).c_str());
+    EXPECT_EQ(curveProxy.Get().Evaluate(0.0f), static_cast<float>(kAnnouncements));
     EXPECT_FALSE(textProxy.IsCaptured());
     EXPECT_EQ(lastNotified, static_cast<float>(kAnnouncements));
     EXPECT_FALSE(paramProxy.IsCaptured());

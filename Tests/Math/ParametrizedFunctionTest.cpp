@@ -99,7 +99,7 @@ TEST(ParametrizedFunction, ConstantParameterSetsEveryOccurrence)
     EXPECT_FLOAT_EQ(function->GetFunction()->Evaluate(1.0f), -1.0f);
     EXPECT_TRUE(function->SetConstantParameter("a", 2.0f));
     EXPECT_FLOAT_EQ(function->GetFunction()->Evaluate(1.0f), 5.0f);
-    EXPECT_TRUE(function->SetParameter("a", 3.0f));
+    EXPECT_TRUE(function->SetConstantParameter("a", 3.0f));
     EXPECT_FLOAT_EQ(function->GetFunction()->Evaluate(1.0f), 11.0f);
 }
 
@@ -147,7 +147,7 @@ TEST(ParametrizedFunction, OneCloneServesEveryOccurrenceAndDiesOnce)
 
         // A second value destroys the first clone exactly once; every occurrence takes the new one.
         CCountedFunction half(0.5f);
-        EXPECT_TRUE(function->SetParameter("f", static_cast<const IFunction&>(half)));
+        EXPECT_TRUE(function->SetFunctionParameter("f", static_cast<const IFunction&>(half)));
         EXPECT_EQ(CCountedFunction::Clones() - clonesBefore, 2);
         EXPECT_EQ(CCountedFunction::Alive() - aliveBefore, 2);
         EXPECT_FLOAT_EQ(function->GetFunction()->Evaluate(1.0f), 0.5f + 1.0f * 0.25f);
@@ -162,7 +162,7 @@ TEST(ParametrizedFunction, BinaryFunctionParameterTakesAClone)
     EXPECT_FLOAT_EQ(surface->GetFunction()->Evaluate(2.0f, 4.0f), 3.0f + 2.5f);
     EXPECT_TRUE(surface->SetBinaryFunctionParameter("g", *GetProductFunction()));
     EXPECT_FLOAT_EQ(surface->GetFunction()->Evaluate(2.0f, 4.0f), 8.0f + 4.0f);
-    EXPECT_TRUE(surface->SetParameter("g", *GetDifferenceFunction()));
+    EXPECT_TRUE(surface->SetBinaryFunctionParameter("g", *GetDifferenceFunction()));
     EXPECT_FLOAT_EQ(surface->GetFunction()->Evaluate(2.0f, 4.0f), -2.0f + 3.0f);
 }
 

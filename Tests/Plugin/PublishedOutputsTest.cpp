@@ -120,13 +120,13 @@ TEST_F(PublishedOutputsTest, OneHolderPerDescriptionWithACopyOfItsValue)
     EXPECT_EQ(m_Lock.m_Locks, 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(&holders.GetAt(i).GetInfo(), &m_CurveInfos.GetAt(i));
-        EXPECT_EQ(holders.GetAt(i).CreateValue()->Evaluate(0.0f), float(i));
+        EXPECT_EQ(holders.GetAt(i).Get()->Evaluate(0.0f), float(i));
         EXPECT_FALSE(holders.GetAt(i).IsCaptured());
     }
     EXPECT_EQ(m_Lock.m_Locks, 3);
     // The holder has a copy of its own: the filter's function may go.
     m_Curves.SetAt(1, Math::CConstantFunction(9.0f));
-    EXPECT_EQ(holders.GetAt(1).CreateValue()->Evaluate(0.0f), 1.0f);
+    EXPECT_EQ(holders.GetAt(1).Get()->Evaluate(0.0f), 1.0f);
 
     CoreUtilities::TDynamicCollection<CStringInfo, IConstStringInfo> none;
     const CStringHolders empty(none, CTexts({}), &m_Lock);
@@ -137,15 +137,15 @@ TEST_F(PublishedOutputsTest, OneHolderPerDescriptionWithACopyOfItsValue)
 TEST_F(PublishedOutputsTest, ReadsAreCopiesMadeUnderTheSharedLock)
 {
     CStringHolders holders(m_StringInfos, CTexts({nullptr, ""}), &m_Lock);
-    EXPECT_EQ(holders.GetAt(0).CreateValue(), nullptr);
-    const auto empty = holders.GetAt(1).CreateValue();
+    EXPECT_EQ(holders.GetAt(0).Get(), nullptr);
+    const auto empty = holders.GetAt(1).Get();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(std::strlen(empty.get()), 0u);
     EXPECT_EQ(m_Lock.m_Locks, 2);
 
     CCurveHolders curves(m_CurveInfos, m_Curves, &m_Lock);
-    auto a = curves.GetAt(2).CreateValue();
-    auto b = curves.GetAt(2).CreateValue();
+    auto a = curves.GetAt(2).Get();
+    auto b = curves.GetAt(2).Get();
     EXPECT_NE(a.get(), b.get());
     a.reset();
     EXPECT_EQ(b->Evaluate(5.0f), 2.0f);

@@ -7,6 +7,7 @@
 #include "DataModel/CaptureParam.h"
 #include "DataModel/CaptureString.h"
 #include "Desktop/OpenDocument.h"
+#include "Math/ObjectIdentifiers.h"
 #include "support/SkinObjects.h"
 
 #include <functional>
@@ -112,6 +113,36 @@ TEST_F(ConnectCommandTest, EachKindNamesItselfWhenTheObjectLacksItsInterface)
         EXPECT_EQ(m_Log.GetEntry(0).type, 0);
         EXPECT_EQ(Messages()[0], std::string("bare: Unknown ") + c.word + " identifier (wrong object type).");
     }
+}
+
+// The side that registers an object's interfaces (the data model, the plug-in framework) and the
+// lookups must name each kind by the same identifier, and messages by the same word.
+template <class TInterface>
+void ExpectKindSharedWithTheDataModel(const char* modelId)
+{
+    SCOPED_TRACE(TObjectKind<TInterface>::kWord);
+    EXPECT_STREQ(TObjectKind<TInterface>::kInterfaceId, modelId);
+    EXPECT_STREQ(Zephal::Runtime::GetInterfaceKind(TObjectKind<TInterface>::kInterfaceId),
+                 TObjectKind<TInterface>::kWord);
+}
+
+TEST(ObjectKindTest, EachKindUsesTheProcessWideInterfaceIdentifierAndWord)
+{
+    namespace Ids = Zephal::Runtime;
+    ExpectKindSharedWithTheDataModel<CParameter>(Ids::CaptureParameterInterfaceId);
+    ExpectKindSharedWithTheDataModel<CCurve>(Ids::CaptureCurveInterfaceId);
+    ExpectKindSharedWithTheDataModel<CSurface>(Ids::CaptureSurfaceInterfaceId);
+    ExpectKindSharedWithTheDataModel<CString>(Ids::CaptureStringInterfaceId);
+    ExpectKindSharedWithTheDataModel<Zephal::DataModel::ICollection>(Ids::CollectionInterfaceId);
+    ExpectKindSharedWithTheDataModel<CConstParameter>(Ids::ConstCaptureParameterInterfaceId);
+    ExpectKindSharedWithTheDataModel<CConstCurve>(Ids::ConstCaptureCurveInterfaceId);
+    ExpectKindSharedWithTheDataModel<CConstSurface>(Ids::ConstCaptureSurfaceInterfaceId);
+    ExpectKindSharedWithTheDataModel<CConstString>(Ids::ConstCaptureStringInterfaceId);
+    ExpectKindSharedWithTheDataModel<Zephal::DataModel::IConstCollection>(Ids::ConstCollectionInterfaceId);
+    ExpectKindSharedWithTheDataModel<Zephal::DataModel::Objects::IConstParamInfo>(Ids::ConstParamInfoInterfaceId);
+    ExpectKindSharedWithTheDataModel<Zephal::DataModel::Objects::IConstAction>(Ids::ConstActionInterfaceId);
+    // One literal, so that both sides cannot drift together to an identifier stored objects do not use.
+    EXPECT_STREQ(TObjectKind<CParameter>::kInterfaceId, "{0EDF723E-2CF6-4a83-A57A-8BEA35A7C866}");
 }
 
 TEST_F(ConnectCommandTest, LookupsFindOfferedInterfacesAndReportOnlyWhenAsked)

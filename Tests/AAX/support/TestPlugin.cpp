@@ -47,13 +47,13 @@ void CProbeFilter::Record(const Audio::DSP::CProcessData& data)
     }
 }
 
-void CProbeFilter::Process(const Audio::DSP::CProcessData& data)
+void CProbeFilter::Process(const Audio::DSP::CProcessData& data) noexcept
 {
     ++m_Processed;
     Record(data);
 }
 
-bool CProbeFilter::ProcessSilentInput(const Audio::DSP::CProcessData& data)
+bool CProbeFilter::ProcessSilentInput(const Audio::DSP::CProcessData& data) noexcept
 {
     ++m_Silent;
     Record(data);

@@ -19,9 +19,9 @@ public:
 
     IFilter* Clone() const override { return new CProbeFilter(m_Inputs, m_Outputs); }
     const Zephal::DataModel::Objects::IConstProductInfo& GetObjectInfo() const override;
-    const Zephal::Audio::DSP::IProcessInfo& GetProcessInfo() const override { return *m_ProcessInfo; }
-    void Process(const Zephal::Audio::DSP::CProcessData& data) override;
-    bool ProcessSilentInput(const Zephal::Audio::DSP::CProcessData& data) override;
+    const Zephal::Audio::DSP::IProcessInfo& GetProcessInfo() const noexcept override { return *m_ProcessInfo; }
+    void Process(const Zephal::Audio::DSP::CProcessData& data) noexcept override;
+    bool ProcessSilentInput(const Zephal::Audio::DSP::CProcessData& data) noexcept override;
 
     int m_Processed = 0;
     int m_Silent = 0;

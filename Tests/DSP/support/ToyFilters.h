@@ -25,18 +25,18 @@ public:
         static const DataModel::Objects::CProductInfo info("Toy", "1", "", "");
         return info;
     }
-    const Audio::DSP::IProcessInfo& GetProcessInfo() const override
+    const Audio::DSP::IProcessInfo& GetProcessInfo() const noexcept override
     {
         static const Audio::DSP::CProcessInfo info(2, 2);
         return info;
     }
-    int GetTailLength() const override { return tailLength; }
+    int GetTailLength() const noexcept override { return tailLength; }
     void UpdateParameters(const Containers::IConstValueVector<float>& values) noexcept override
     {
         ++updateCount;
         lastValueCount = values.GetCount();
         if (values.GetCount() > 0)
-            gain = values.GetValue(0);
+            gain = values.GetAt(0);
     }
 
     float gain = 1.0f;

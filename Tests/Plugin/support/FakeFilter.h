@@ -118,27 +118,27 @@ public:
     void SetSampleRate(double sampleRate, bool&) override { m_LastSampleRate = sampleRate; }
     const ConstParamInfos& GetInputParamInfos() const override { return m_Params; }
     ParamInfos& GetInputParamInfos() override { return m_Params; }
-    void UpdateParameters(const Containers::IConstValueVector<float>&) override {}
-    const Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_Process; }
-    int GetTailLength() const override { return 0; }
-    void Process(const Audio::DSP::CProcessData&) override {}
-    bool ProcessSilentInput(const Audio::DSP::CProcessData&) override { return false; }
-    Audio::DSP::IOutputDataSync* GetOutputDataSync() override { return m_OwnSync.get(); }
-    void UpdateOutputs() override {}
+    void UpdateParameters(const Containers::IConstValueVector<float>&) noexcept override {}
+    const Audio::DSP::IProcessInfo& GetProcessInfo() const noexcept override { return m_Process; }
+    int GetTailLength() const noexcept override { return 0; }
+    void Process(const Audio::DSP::CProcessData&) noexcept override {}
+    bool ProcessSilentInput(const Audio::DSP::CProcessData&) noexcept override { return false; }
+    Audio::DSP::IOutputDataSync* GetOutputDataSync() noexcept override { return m_OwnSync.get(); }
+    void UpdateOutputs() noexcept override {}
     const ConstParamInfos& GetOutputParamInfos() const override { return m_OutputParams; }
     ParamInfos& GetOutputParamInfos() override { return m_OutputParams; }
-    Containers::IValueVector<float>& GetOutputParamValues() override { return m_OutputValues; }
+    Containers::IValueVector<float>& GetOutputParamValues() noexcept override { return m_OutputValues; }
     const ConstStringInfos& GetOutputStringInfos() const override { return m_StringInfos; }
     StringInfos& GetOutputStringInfos() override { return m_StringInfos; }
-    Containers::IValueVector<const char*>& GetOutputStrings() override { return m_Strings; }
+    Containers::IValueVector<const char*>& GetOutputStrings() noexcept override { return m_Strings; }
     const ConstCurveInfos& GetOutputCurveInfos() const override { return m_CurveInfos; }
     CurveInfos& GetOutputCurveInfos() override { return m_CurveInfos; }
-    Functions& GetOutputCurves() override { return m_Curves; }
-    DirtyFlags& GetOutputCurvesDirty() override { return m_CurveDirty; }
+    Functions& GetOutputCurves() noexcept override { return m_Curves; }
+    DirtyFlags& GetOutputCurvesDirty() noexcept override { return m_CurveDirty; }
     const ConstSurfaceInfos& GetOutputSurfaceInfos() const override { return m_SurfaceInfos; }
     SurfaceInfos& GetOutputSurfaceInfos() override { return m_SurfaceInfos; }
-    BinaryFunctions& GetOutputSurfaces() override { return m_Surfaces; }
-    DirtyFlags& GetOutputSurfacesDirty() override { return m_SurfaceDirty; }
+    BinaryFunctions& GetOutputSurfaces() noexcept override { return m_Surfaces; }
+    DirtyFlags& GetOutputSurfacesDirty() noexcept override { return m_SurfaceDirty; }
     const Audio::DSP::ILegacyPresets& GetLegacyPresets() const override { return m_Legacy; }
 
 private:

@@ -42,4 +42,18 @@ CScratchFolder::~CScratchFolder()
     std::filesystem::remove_all(m_Path, ignored);
 }
 
+std::string CScratchFolder::Write(const std::string& name, const std::string& content) const
+{
+    const std::filesystem::path path = std::filesystem::path(m_Path) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+}
+
+void CScratchFolder::Remove(const std::string& name) const
+{
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(m_Path) / name, ignored);
+}
+
 }  // namespace Zephal::TestSupport

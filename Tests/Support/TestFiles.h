@@ -29,6 +29,9 @@ public:
 
     // Empty when the folder could not be made.
     const std::string& GetPath() const { return m_Path; }
+    // Writes a file below the folder (its folders made as needed) and returns its full path.
+    std::string Write(const std::string& name, const std::string& content) const;
+    void Remove(const std::string& name) const;
 
 private:
     std::string m_Path;

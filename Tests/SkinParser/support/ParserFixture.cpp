@@ -12,31 +12,6 @@ namespace ZephalTest {
 using Zephal::Containers::IConstNamedAttributes;
 using Zephal::SkinEngine::CSkinParser;
 
-CScratchFolder::CScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "zephal-skin-XXXXXX").string();
-    m_Path = mkdtemp(pattern.data());
-}
-
-CScratchFolder::~CScratchFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(m_Path, error);
-}
-
-std::string CScratchFolder::Write(const std::string& name, const std::string& content) const
-{
-    const std::filesystem::path path = std::filesystem::path(m_Path) / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
-}
-
-void CScratchFolder::Remove(const std::string& name) const
-{
-    std::filesystem::remove(std::filesystem::path(m_Path) / name);
-}
-
 std::string Describe(const std::string& name, const IConstNamedAttributes& attributes)
 {
     std::map<std::string, std::string> sorted;

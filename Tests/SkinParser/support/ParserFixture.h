@@ -2,6 +2,7 @@
 
 #include "Core/MemMessageLog.h"
 #include "SkinParser/SkinParser.h"
+#include "Support/TestFiles.h"
 
 #include <functional>
 #include <set>
@@ -10,23 +11,7 @@
 
 namespace ZephalTest {
 
-// A private temporary folder, removed with everything in it.
-class CScratchFolder
-{
-public:
-    CScratchFolder();
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-    ~CScratchFolder();
-
-    const std::string& GetPath() const { return m_Path; }
-    // Writes a file (folders created as needed) and returns its full path.
-    std::string Write(const std::string& name, const std::string& content) const;
-    void Remove(const std::string& name) const;
-
-private:
-    std::string m_Path;
-};
+using Zephal::TestSupport::CScratchFolder;
 
 // Registers open and close handlers for element names and writes every call into a journal:
 // "<NAME a=1 b=2>" (attributes sorted) and "</NAME>". Names in m_Failing answer false.

@@ -33,8 +33,8 @@ Core::CCharString Prefixed(const char* prefix, const char* name)
 // --- Construction -------------------------------------------------------------------------------
 
 CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
-                                     ISkinModel* parentModel)
-    : m_Log(log), m_Parser(parser), m_Model(model)
+                                     ISkinModel* parentModel, ISkinScriptEngine* scriptEngine)
+    : m_Log(log), m_Parser(parser), m_Model(model), m_ScriptEngine(scriptEngine)
 {
     SetParentModel(parentModel);
     RegisterParseHandlers();
@@ -253,6 +253,8 @@ bool CSkinModelFactory::OnModelElementEnd()
             Log(IMessageLog::kWarning, message.GetString());
         }
     });
+    if (m_ParentModel == nullptr && m_ScriptEngine != nullptr)
+        m_ScriptEngine->SetModel(m_Model);
     Log(IMessageLog::kInformation, "Cleaning...");
     Clean();
     m_Model->SetEnabled(true);

@@ -13,6 +13,7 @@
 #include "Math/FunctionModel.h"
 #include "Math/ParametrizedFunction.h"
 #include "SkinModel/SkinModel.h"
+#include "SkinModel/SkinScriptEngine.h"
 #include "SkinParser/CommandQueue.h"
 #include "SkinParser/SkinCollection.h"
 #include "SkinParser/SkinParser.h"
@@ -40,7 +41,9 @@ public:
 
     // None is owned. With a parent model, identifiers are looked up in (and requested from) the
     // parent's dictionary and requests; the model's objects join the parent's dictionary at the end.
-    CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model, ISkinModel* parentModel);
+    // A script engine, when given, turns "on_value_changed_script" attributes into commands.
+    CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model, ISkinModel* parentModel,
+                      ISkinScriptEngine* scriptEngine = nullptr);
     CSkinModelFactory(const CSkinModelFactory&) = delete;
     CSkinModelFactory& operator=(const CSkinModelFactory&) = delete;
     virtual ~CSkinModelFactory();
@@ -147,6 +150,8 @@ private:
 
     // Parse handlers: objects.
     bool OnParamElement(const Attributes& attributes);
+    // Runs the script engine's command for the parameter's "on_value_changed_script" at every change.
+    void ConnectValueChangedScript(const char* id, Core::IEventProvider& changed, const Attributes& attributes);
     bool OnFormulaParamElement(const Attributes& attributes);
     bool OnParamAnimatorElement(const Attributes& attributes);
     bool OnCurveElement(const Attributes& attributes);
@@ -194,6 +199,7 @@ private:
     CSkinParser* m_Parser;
     ISkinModel* m_Model;
     ISkinModel* m_ParentModel = nullptr;
+    ISkinScriptEngine* m_ScriptEngine;
     ISkinDynamicObjectsDictionary* m_LookupDictionary = nullptr;
     ISkinModelExposure* m_Exposure = nullptr;
     bool m_PrePassDone = false;

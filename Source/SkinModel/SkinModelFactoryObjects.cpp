@@ -13,6 +13,7 @@
 #include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/FormulaConnections.h"
 #include "SkinModel/SkinModelFactory.h"
+#include "SkinParser/EventConnector.h"
 #include "SkinParser/OpenUrlFunctionWrapperCommand.h"
 
 #include <cstring>
@@ -212,7 +213,21 @@ bool CSkinModelFactory::OnParamElement(const Attributes& attributes)
     if (!m_Model->RegisterParam(id, param, parts, 1))
         return false;
     ReadPersistenceAttributes(id, attributes);
+    ConnectValueChangedScript(id, param->GetValueChangedEvent(), attributes);
     return described;
+}
+
+void CSkinModelFactory::ConnectValueChangedScript(const char* id, Core::IEventProvider& changed,
+                                                  const Attributes& attributes)
+{
+    const char* script = attributes.GetValue("on_value_changed_script");
+    if (m_ScriptEngine == nullptr || script == nullptr)
+        return;
+    Core::ICommand* command = m_ScriptEngine->CreateCommand(id, script);
+    if (command == nullptr)
+        return;
+    changed.AddListener(command);
+    m_Model->AddDisconnectable(static_cast<Core::IDisconnect*>(new CEventConnector(&changed, command)), 1);
 }
 
 bool CSkinModelFactory::OnFormulaParamElement(const Attributes& attributes)

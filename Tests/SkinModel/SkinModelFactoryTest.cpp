@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,54 @@ TEST(SkinModelFactory, AHistoryCurveHasItsDefaultsAndItsPausedSwitch)
     EXPECT_EQ(doc.Param("running.paused")->Get(), 0.0f);
     EXPECT_NE(doc.Param("history.refresh_time_ms"), nullptr);
     EXPECT_EQ(doc.Param("history.refresh_time_ms")->GetInfo().GetUnit(), std::string("ms"));
+}
+
+// A script engine that counts the runs of every script it is given a command for (none for an empty
+// script), and remembers the model it was handed.
+class CRecordingScriptEngine : public ISkinScriptEngine
+{
+public:
+    Core::ICommand* CreateCommand(const char* id, const char* script) override
+    {
+        m_Scripts.push_back(std::string(id) + ": " + script);
+        if (*script == '\0')
+            return nullptr;
+        return &m_Runs.emplace_back();
+    }
+    void SetModel(ISkinModel* model) override { m_Model = model; }
+
+    Strings m_Scripts;
+    std::deque<TestSupport::CChangeCounter> m_Runs;
+    ISkinModel* m_Model = nullptr;
+};
+
+TEST(SkinModelFactory, AValueChangedScriptRunsAtEveryChangeUntilTheModelDisconnects)
+{
+    CModelDocument doc;
+    doc.Write("<PARAM id='a' min='0' max='10' on_value_changed_script='a changed'/>"
+              "<PARAM id='b' min='0' max='10' on_value_changed_script=''/><PARAM id='c' min='0' max='10'/>");
+    CRecordingScriptEngine engine;
+    CSkinModelFactory scripted(&doc.m_Log, &doc.m_Parser, &doc.m_Model, nullptr, &engine);
+    ASSERT_TRUE(scripted.RunModelPass(doc.GetPath(), false));
+    EXPECT_EQ(engine.m_Scripts, (Strings{"a: a changed", "b: "}));
+    EXPECT_EQ(engine.m_Model, &doc.m_Model);
+
+    ASSERT_EQ(engine.m_Runs.size(), 1u);
+    doc.Param("a")->Set(3.0f);
+    doc.Param("b")->Set(3.0f);
+    EXPECT_EQ(engine.m_Runs.front().GetCount(), 1);
+    doc.m_Model.DisconnectAll();
+    doc.Param("a")->Set(5.0f);
+    EXPECT_EQ(engine.m_Runs.front().GetCount(), 1);
+}
+
+TEST(SkinModelFactory, WithoutAScriptEngineAValueChangedScriptHasNoEffect)
+{
+    CModelDocument doc;
+    doc.Write("<PARAM id='a' min='0' max='10' on_value_changed_script='a changed'/>");
+    ASSERT_TRUE(doc.Load(false));
+    EXPECT_TRUE(doc.Messages(IMessageLog::kWarning).empty());
+    EXPECT_TRUE(doc.Messages(IMessageLog::kError).empty());
 }
 
 }  // namespace

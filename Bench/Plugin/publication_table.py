@@ -3,7 +3,7 @@
 
 Usage: publication_table.py <path to plugin_bench> [repetitions]
 
-One run measures, side by side, one second of stereo 48 kHz audio through the filter alone and through
+One run measures, side by side and interleaved at random, one second of stereo 48 kHz audio through the filter alone and through
 the plug-in instance that also publishes the curves, at Precision 5 and 10.
 """
 import json
@@ -14,6 +14,7 @@ import sys
 def run(bench, repetitions):
     output = subprocess.run(
         [bench, "--benchmark_filter=FilterSecond", f"--benchmark_repetitions={repetitions}",
+         "--benchmark_enable_random_interleaving=true",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
     medians = {}

@@ -113,6 +113,15 @@ public:
         m_Provider.Notify();
     }
 
+    // Takes an object made for this value (the value owns it from now on) in place of the held one,
+    // and notifies: for owners that build the held object themselves rather than copy one.
+    void Adopt(typename Policy::Storage made)
+    {
+        Policy::Release(m_Value);
+        m_Value = made;
+        m_Provider.Notify();
+    }
+
     P& GetProvider() { return m_Provider; }
 
 private:

@@ -132,7 +132,58 @@ bool Gather(IBinaryFunction& target, const IBinaryFunction& source)
            dynamic_cast<const IBinaryLibraryFunctionObject*>(&source) != nullptr;
 }
 
+// Assigns one table to another of the same count, which reuses the target's store; false, and
+// nothing assigned, when the counts differ.
+template <class TTable>
+bool AssignSameCount(void* to, const void* from) noexcept
+{
+    auto& target = *static_cast<TTable*>(to);
+    const auto& source = *static_cast<const TTable*>(from);
+    if (target.GetCount() != source.GetCount())
+        return false;
+    target = source;
+    return true;
+}
+
+struct CTablePair
+{
+    bool (*m_Assign)(void* to, const void* from) noexcept = nullptr;
+    void* m_To = nullptr;
+    const void* m_From = nullptr;
+};
+
+// The tables of two functions whose exact class is TFunction.
+template <class TFunction>
+CTablePair TablesOf(IFunction& target, const IFunction& source)
+{
+    return {&AssignSameCount<typename TFunction::Table>, &Exactly<TFunction>(target).GetTable(),
+            &Exactly<TFunction>(source).GetTable()};
+}
+
 }  // namespace
+
+bool CPreparedTableCopy::Prepare(IFunction& target, const IFunction& source) noexcept
+{
+    *this = CPreparedTableCopy();
+    const std::type_info& type = typeid(source);
+    if (!Same(type, typeid(target)))
+        return false;
+    CTablePair tables;
+    if (Same(type, typeid(SplineLUTFunction)))
+        tables = TablesOf<SplineLUTFunction>(target, source);
+    else if (Same(type, typeid(LinearLUTFunction)))
+        tables = TablesOf<LinearLUTFunction>(target, source);
+    else if (Same(type, typeid(NearestLUTFunction)))
+        tables = TablesOf<NearestLUTFunction>(target, source);
+    else
+        return false;
+    m_Assign = tables.m_Assign;
+    m_TargetTable = tables.m_To;
+    m_SourceTable = tables.m_From;
+    m_Target = &target;
+    m_Source = &source;
+    return true;
+}
 
 bool CopyFunctionInPlace(IFunction& target, const IFunction& source) noexcept
 {

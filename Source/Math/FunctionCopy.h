@@ -17,4 +17,31 @@ namespace Zephal::Math {
 bool CopyFunctionInPlace(IFunction& target, const IFunction& source) noexcept;
 bool CopyFunctionInPlace(IBinaryFunction& target, const IBinaryFunction& source) noexcept;
 
+// The copy of one lookup-table function into another of the same class, prepared once and then
+// made again at every Apply without looking at either class: for a holder that copies the same
+// changing curve into its own copy many times a second. Both functions must stay alive while the
+// copy is prepared for them (a lookup-table function keeps the same table object for life).
+class CPreparedTableCopy
+{
+public:
+    // Prepares copying source's table into target's; false, and nothing prepared, unless both are
+    // lookup-table functions of the same class.
+    bool Prepare(IFunction& target, const IFunction& source) noexcept;
+    bool IsPreparedFor(const IFunction& target, const IFunction& source) const noexcept
+    {
+        return m_Assign != nullptr && m_Target == &target && m_Source == &source;
+    }
+    // Copies source's samples and range into target. False, and nothing copied, when the sample
+    // counts differ (the source was resized): then prepare again after a copy that may allocate.
+    // Never allocates; call only while prepared.
+    bool Apply() const noexcept { return m_Assign(m_TargetTable, m_SourceTable); }
+
+private:
+    bool (*m_Assign)(void* to, const void* from) noexcept = nullptr;
+    const IFunction* m_Target = nullptr;
+    const IFunction* m_Source = nullptr;
+    void* m_TargetTable = nullptr;
+    const void* m_SourceTable = nullptr;
+};
+
 }  // namespace Zephal::Math

@@ -133,6 +133,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
       m_CurveHolders(filter->GetOutputCurveInfos(), filter->GetOutputCurves(), &m_Lock),
       m_StringHolders(filter->GetOutputStringInfos(), filter->GetOutputStrings(), &m_Lock),
       m_SurfaceHolders(filter->GetOutputSurfaceInfos(), filter->GetOutputSurfaces(), &m_Lock),
+      m_CurvesPublication(m_CurveHolders, filter->GetOutputCurves()),
       m_StringChanged(static_cast<std::size_t>(filter->GetOutputStringInfos().GetCount()), 0),
       m_InputCCConnection(staticSettings->GetDefaultSettings().GetInputCCSettingsChangedEvent(), &m_InputCCListener),
       m_OutputCCConnection(staticSettings->GetDefaultSettings().GetOutputCCSettingsChangedEvent(), &m_OutputCCListener),
@@ -293,7 +294,7 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
     try {
         for (int i = 0; i < curveCount; ++i)
             if (curvesDirty.GetAt(i).IsDirty())
-                m_CurveHolders.GetHolder(i).GetStoredValue().StoreCopy(curves.GetAt(i));
+                m_CurvesPublication.Store(i, curves.GetAt(i));
         for (int i = 0; i < surfaceCount; ++i)
             if (surfacesDirty.GetAt(i).IsDirty())
                 m_SurfaceHolders.GetHolder(i).GetStoredValue().StoreCopy(surfaces.GetAt(i));

@@ -18,6 +18,7 @@
 #include "Plugin/AudioPluginDefaultSettings.h"
 #include "Plugin/AudioPluginModel.h"
 #include "Plugin/AudioPluginPresets.h"
+#include "Plugin/CurvesPublication.h"
 #include "Plugin/GUIConnections.h"
 #include "Plugin/MIDIController.h"
 #include "Plugin/MTCaptureObjectFactory.h"
@@ -164,6 +165,7 @@ private:
     CCurveHolders m_CurveHolders;
     CStringHolders m_StringHolders;
     CSurfaceHolders m_SurfaceHolders;
+    CCurvesPublication m_CurvesPublication;
     std::vector<unsigned char> m_StringChanged;
     Listener m_InputCCListener{this, &CAudioPluginInternalsBase::OnInputCCSettingsChanged};
     Listener m_OutputCCListener{this, &CAudioPluginInternalsBase::OnOutputCCSettingsChanged};

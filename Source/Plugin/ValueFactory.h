@@ -86,10 +86,15 @@ public:
     void StoreCopy(T value)
     {
         if (TValueFactoryCopy<T>::Overwrite(m_Value.Get(), value))
-            m_Value.GetProvider().Notify();
+            NotifyStored();
         else
             Set(value);
     }
+
+    // Holds an object made for the factory, which owns it from now on, and announces it.
+    void Adopt(typename TValuePolicy<T>::Storage made) { m_Value.Adopt(made); }
+    // Announces that the held value was rewritten in place by its owner.
+    void NotifyStored() { m_Value.GetProvider().Notify(); }
 
     // The held value itself, for its owner: valid until the next Set.
     T Peek() const { return m_Value.Get(); }

@@ -195,3 +195,91 @@ TEST(FunctionCopyInPlaceTest, BinaryFunctionsOfOneLibraryClassAreInterchangeable
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PreparedTableCopyTest, PreparesOnlyLookupTablesOfOneClass)
+{
+    struct CRow
+    {
+        const char* name;
+        std::function<FunctionPtr()> target;
+        std::function<FunctionPtr()> source;
+        bool prepared;
+    };
+    const CRow rows[] = {
+        {"spline tables",
+         [] {
+             return Table({0, 0, 0});
+         },
+         [] {
+             return Table({1, 2, 3});
+         },
+         true},
+        {"linear tables",
+         [] {
+             return Table<LinearLUTFunction>({0, 0});
+         },
+         [] {
+             return Table<LinearLUTFunction>({4, 5});
+         },
+         true},
+        {"nearest tables", [] { return Table<NearestLUTFunction>({0}); }, [] { return Table<NearestLUTFunction>({6}); },
+         true},
+        {"two table classes",
+         [] {
+             return Table({0, 0});
+         },
+         [] {
+             return Table<LinearLUTFunction>({1, 2});
+         },
+         false},
+        {"combinations",
+         [] {
+             return Combined({0, 0}, {0, 0});
+         },
+         [] {
+             return Combined({1, 2}, {3, 4});
+         },
+         false},
+        {"constants", [] { return FunctionPtr(new CConstantFunction(0)); },
+         [] { return FunctionPtr(new CConstantFunction(1)); }, false},
+    };
+    for (const CRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        FunctionPtr target = row.target();
+        FunctionPtr source = row.source();
+        CPreparedTableCopy copy;
+        EXPECT_EQ(copy.Prepare(*target, *source), row.prepared);
+        EXPECT_EQ(copy.IsPreparedFor(*target, *source), row.prepared);
+        EXPECT_FALSE(copy.IsPreparedFor(*source, *target));
+        if (row.prepared) {
+            EXPECT_TRUE(copy.Apply());
+            EXPECT_EQ(Values(*target), Values(*source));
+        }
+    }
+}
+
+TEST(PreparedTableCopyTest, CopiesAgainUntilTheCountsDiffer)
+{
+    SplineLUTFunction target(3, nullptr, 0.0f, 10.0f);
+    SplineLUTFunction source(3, nullptr, 0.0f, 10.0f);
+    const float* store = target.GetTable().GetSamples();
+    CPreparedTableCopy copy;
+    ASSERT_TRUE(copy.Prepare(target, source));
+    for (float value : {5.0f, 7.0f}) {
+        std::fill_n(source.GetTable().GetSamples(), 3, value);
+        source.GetTable().UpdateGuards();
+        EXPECT_TRUE(copy.Apply());
+        EXPECT_EQ(target.Evaluate(5.0f), value);
+        // Copied into the target's own store.
+        EXPECT_EQ(target.GetTable().GetSamples(), store);
+    }
+    // A resized source is not copied: the target keeps its values.
+    source.GetTable().SetCount(4);
+    EXPECT_FALSE(copy.Apply());
+    EXPECT_EQ(target.Evaluate(5.0f), 7.0f);
+    EXPECT_EQ(target.GetTable().GetCount(), 3);
+}
+
+}  // namespace

@@ -47,11 +47,11 @@ public:
 
     const Math::IFunction& GetDefaultFunction() const override;
 
-    // CopyFrom (of the shared body) also keeps a clone of the source's default function, so the copy
-    // always has an explicit one.
-
 private:
+    // Drops the cached constant, then announces.
     void OnAxisInfoChanged() override;
+    // Within CopyFrom: drops the cached constant and keeps a clone of the source's default function,
+    // so that a copy always has an explicit one.
     void CopyOwnFields(const IConstCurveInfo& source) override;
 
     std::unique_ptr<Math::IFunction> m_DefaultFunction;

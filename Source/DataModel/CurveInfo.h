@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Core/Command.h"
+#include "DataModel/FunctionInfo.h"
 #include "DataModel/ParamInfo.h"
 #include "Math/FunctionModel.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace Zephal::DataModel::Objects {
@@ -21,50 +22,38 @@ public:
     virtual const Math::IFunction& GetDefaultFunction() const = 0;
 };
 
-// The curve description. Every change of an axis is announced once on the curve's own change event.
-// Without an explicit default function, the default is a constant of the y axis's default, cached
-// until the next axis change.
-class CCurveInfo : public virtual IConstCurveInfo
+template <>
+struct TFunctionAxes<IConstCurveInfo>
+{
+    static constexpr std::size_t Count = 2;
+    static const IConstParamInfo& Get(const IConstCurveInfo& info, std::size_t axis)
+    {
+        return axis == 0 ? info.GetXInfo() : info.GetYInfo();
+    }
+};
+
+// The curve description. Without an explicit default function, the default is a constant of the y
+// axis's default, cached until the next axis change.
+class CCurveInfo : public TFunctionInfo<IConstCurveInfo>
 {
 public:
-    CCurveInfo(const char* name = nullptr, const char* comment = nullptr);
+    CCurveInfo(const char* name = nullptr, const char* comment = nullptr) : TFunctionInfo(name, comment) {}
     // The default function, when given, is cloned; the caller keeps its own object.
     CCurveInfo(const char* name, const char* comment, const IConstParamInfo& xInfo, const IConstParamInfo& yInfo,
                const Math::IFunction* defaultFunction);
+    // Clones an explicit default function; the cached constant is not copied.
     CCurveInfo(const CCurveInfo& other);
     CCurveInfo& operator=(const CCurveInfo& other);
-    ~CCurveInfo() override;
 
-    const char* GetName() const override { return m_Name.get(); }
-    const char* GetDescription() const override { return m_Comment.get(); }
-    Core::IEventProvider& GetChangedEvent() const override { return m_ChangedEvent; }
-
-    const IConstParamInfo& GetXInfo() const override { return m_XInfo; }
-    const IConstParamInfo& GetXInfo() override { return m_XInfo; }
-    const IConstParamInfo& GetYInfo() const override { return m_YInfo; }
-    const IConstParamInfo& GetYInfo() override { return m_YInfo; }
     const Math::IFunction& GetDefaultFunction() const override;
 
-    void SetXInfo(const IConstParamInfo& info) { m_XInfo.CopyFrom(info); }
-    void SetYInfo(const IConstParamInfo& info) { m_YInfo.CopyFrom(info); }
-    void SetName(const char* name);
-    void SetComment(const char* comment);
-
-    // Takes every field of the source, keeps a clone of its default function (so the copy always has
-    // an explicit one), then announces once.
-    void CopyFrom(const IConstCurveInfo& source);
-
 private:
-    void OnAxisInfoChanged();
-    void ListenToAxes();
-    void StopListeningToAxes();
+    // Drops the cached constant, then announces.
+    void OnAxisInfoChanged() override;
+    // Within CopyFrom: drops the cached constant and keeps a clone of the source's default function,
+    // so that a copy always has an explicit one.
+    void CopyOwnFields(const IConstCurveInfo& source) override;
 
-    CParamInfo m_XInfo;
-    CParamInfo m_YInfo;
-    std::unique_ptr<char[]> m_Name;
-    std::unique_ptr<char[]> m_Comment;
-    mutable Core::CEventProvider m_ChangedEvent;
-    Core::TCommand<CCurveInfo> m_AxisListener{this, &CCurveInfo::OnAxisInfoChanged};
     std::unique_ptr<Math::IFunction> m_DefaultFunction;
     mutable std::unique_ptr<Math::IFunction> m_ConstantFunction;
 };

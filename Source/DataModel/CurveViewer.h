@@ -1,11 +1,9 @@
 #pragma once
 
-#include "Core/Command.h"
-#include "Core/Connect.h"
 #include "Core/EventProvider.h"
-#include "Core/Update.h"
 #include "DataModel/Capture.h"
 #include "DataModel/CaptureCurve.h"
+#include "DataModel/FunctionViewer.h"
 #include "DataModel/ParamViewerConfig.h"
 
 namespace Zephal::DataModel::Controls {
@@ -36,59 +34,24 @@ public:
     virtual Core::IEventProvider& GetZoomChangedEvent() = 0;
 };
 
-// Caches nothing of the function: every position request evaluates the curve's current value. The
-// curve is not owned and must outlive the connection.
-class CCurveViewer : public virtual ICurveViewer,
-                     public virtual Core::IUpdate,
-                     public virtual Core::TIConnect<Objects::IConstCaptureCurve>
+// The curve viewer: the shared body with an orientation flag, and a connection that ends with a
+// curve-changed announcement.
+class CCurveViewer : public TFunctionViewer<ICurveViewer, Math::IFunction, Objects::IConstCurveInfo>
 {
 public:
-    explicit CCurveViewer(Objects::IConstCaptureCurve& curve);
-    CCurveViewer(const CCurveViewer&) = delete;
-    CCurveViewer& operator=(const CCurveViewer&) = delete;
-    ~CCurveViewer() override;
+    explicit CCurveViewer(Objects::IConstCaptureCurve& curve) : TFunctionViewer(curve) {}
 
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_BeginCaptureEvent; }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_EndCaptureEvent; }
-    bool IsCaptured() const override { return m_Curve->IsCaptured(); }
-
+    // Stores a different orientation, then announces display and curve changed.
     void SetVertical(bool vertical) override;
     bool IsVertical() const override { return m_Vertical; }
-    IParamViewerConfig& GetXViewerConfig() override { return m_XConfig; }
-    const IParamViewerConfig& GetXViewerConfigConst() const override { return m_XConfig; }
-    IParamViewerConfig& GetYViewerConfig() override { return m_YConfig; }
-    const IParamViewerConfig& GetYViewerConfigConst() const override { return m_YConfig; }
-    Objects::IConstCaptureCurve& GetCurve() override { return *m_Curve; }
-    float GetCurvePosition(float xPosition, bool clamp) const override;
-    void ResetPositions() override;
-    Core::IEventProvider& GetCurveChangedEvent() override { return m_CurveChangedEvent; }
-    Core::IEventProvider& GetDisplayChangedEvent() override { return m_DisplayChangedEvent; }
-    Core::IEventProvider& GetZoomChangedEvent() override { return m_ZoomChangedEvent; }
+    Objects::IConstCaptureCurve& GetCurve() override { return GetObject(); }
+    float GetCurvePosition(float xPosition, bool clamp) const override { return GetPosition(clamp, xPosition); }
+    Core::IEventProvider& GetCurveChangedEvent() override { return GetFunctionChangedEvent(); }
 
     // Follows the new curve and its axis descriptions, then announces a curve change.
     void Connect(Objects::IConstCaptureCurve& curve) override;
-    // Announces a curve change.
-    void Update() override { m_CurveChangedEvent.Notify(); }
 
 private:
-    void AddCurveListeners();
-    void RemoveCurveListeners();
-    void OnConfigChanged();
-    void OnConfigZoomChanged() { m_ZoomChangedEvent.Notify(); }
-
-    Objects::IConstCaptureCurve* m_Curve = nullptr;
-    CParamViewerConfig m_XConfig;
-    CParamViewerConfig m_YConfig;
-    Core::CEventProvider m_CurveChangedEvent;
-    Core::CEventProvider m_BeginCaptureEvent;
-    Core::CEventProvider m_EndCaptureEvent;
-    Core::CEventProvider m_DisplayChangedEvent;
-    Core::CEventProvider m_ZoomChangedEvent;
-    Core::TCommand<Core::IUpdate> m_ValueListener{this, &Core::IUpdate::Update};
-    Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent, &Core::CEventProvider::Notify};
-    Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent, &Core::CEventProvider::Notify};
-    Core::TCommand<CCurveViewer> m_ConfigListener{this, &CCurveViewer::OnConfigChanged};
-    Core::TCommand<CCurveViewer> m_ConfigZoomListener{this, &CCurveViewer::OnConfigZoomChanged};
     bool m_Vertical = false;
 };
 

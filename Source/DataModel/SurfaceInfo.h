@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/Command.h"
+#include "DataModel/FunctionInfo.h"
 #include "DataModel/ParamInfo.h"
 
-#include <memory>
+#include <cstddef>
 
 namespace Zephal::DataModel::Objects {
 
@@ -19,47 +19,26 @@ public:
     virtual const IConstParamInfo& GetZInfo() = 0;
 };
 
-// The surface description; every change of an axis is announced once on its own change event.
-class CSurfaceInfo : public virtual IConstSurfaceInfo
+template <>
+struct TFunctionAxes<IConstSurfaceInfo>
+{
+    static constexpr std::size_t Count = 3;
+    static const IConstParamInfo& Get(const IConstSurfaceInfo& info, std::size_t axis)
+    {
+        return axis == 0 ? info.GetXInfo() : axis == 1 ? info.GetYInfo() : info.GetZInfo();
+    }
+};
+
+// The surface description: the shared body with a third axis and no default function. Copies and
+// assignments are the shared body's (assignment is CopyFrom).
+class CSurfaceInfo : public TFunctionInfo<IConstSurfaceInfo>
 {
 public:
-    CSurfaceInfo(const char* name = nullptr, const char* comment = nullptr);
-    CSurfaceInfo(const CSurfaceInfo& other);
-    CSurfaceInfo& operator=(const CSurfaceInfo& other);
-    ~CSurfaceInfo() override;
+    CSurfaceInfo(const char* name = nullptr, const char* comment = nullptr) : TFunctionInfo(name, comment) {}
 
-    const char* GetName() const override { return m_Name.get(); }
-    const char* GetDescription() const override { return m_Comment.get(); }
-    Core::IEventProvider& GetChangedEvent() const override { return m_ChangedEvent; }
-
-    const IConstParamInfo& GetXInfo() const override { return m_XInfo; }
-    const IConstParamInfo& GetXInfo() override { return m_XInfo; }
-    const IConstParamInfo& GetYInfo() const override { return m_YInfo; }
-    const IConstParamInfo& GetYInfo() override { return m_YInfo; }
-    const IConstParamInfo& GetZInfo() const override { return m_ZInfo; }
-    const IConstParamInfo& GetZInfo() override { return m_ZInfo; }
-
-    void SetXInfo(const IConstParamInfo& info) { m_XInfo.CopyFrom(info); }
-    void SetYInfo(const IConstParamInfo& info) { m_YInfo.CopyFrom(info); }
-    void SetZInfo(const IConstParamInfo& info) { m_ZInfo.CopyFrom(info); }
-    void SetName(const char* name);
-    void SetComment(const char* comment);
-
-    // Takes the three axes and both texts, then announces once.
-    void CopyFrom(const IConstSurfaceInfo& source);
-
-private:
-    void OnAxisInfoChanged() { m_ChangedEvent.Notify(); }
-    void ListenToAxes();
-    void StopListeningToAxes();
-
-    CParamInfo m_XInfo;
-    CParamInfo m_YInfo;
-    CParamInfo m_ZInfo;
-    std::unique_ptr<char[]> m_Name;
-    std::unique_ptr<char[]> m_Comment;
-    mutable Core::CEventProvider m_ChangedEvent;
-    Core::TCommand<CSurfaceInfo> m_AxisListener{this, &CSurfaceInfo::OnAxisInfoChanged};
+    const IConstParamInfo& GetZInfo() const override { return GetAxis(2); }
+    const IConstParamInfo& GetZInfo() override { return GetAxis(2); }
+    void SetZInfo(const IConstParamInfo& info) { GetAxis(2).CopyFrom(info); }
 };
 
 }  // namespace Zephal::DataModel::Objects

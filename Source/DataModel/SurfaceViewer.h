@@ -1,11 +1,9 @@
 #pragma once
 
-#include "Core/Command.h"
-#include "Core/Connect.h"
 #include "Core/EventProvider.h"
-#include "Core/Update.h"
 #include "DataModel/Capture.h"
 #include "DataModel/CaptureSurface.h"
+#include "DataModel/FunctionViewer.h"
 #include "DataModel/ParamViewerConfig.h"
 
 namespace Zephal::DataModel::Controls {
@@ -34,60 +32,21 @@ public:
     virtual Objects::IConstCaptureSurface& GetSurface() = 0;
 };
 
-// Caches nothing of the function: every position request evaluates the surface's current value.
-// The surface is not owned and must outlive the connection.
-class CSurfaceViewer : public virtual ISurfaceViewer,
-                       public virtual Core::IUpdate,
-                       public virtual Core::TIConnect<Objects::IConstCaptureSurface>
+// The surface viewer: the shared body with a third (value) axis configuration.
+class CSurfaceViewer : public TFunctionViewer<ISurfaceViewer, Math::IBinaryFunction, Objects::IConstSurfaceInfo>
 {
 public:
-    explicit CSurfaceViewer(Objects::IConstCaptureSurface& surface);
-    CSurfaceViewer(const CSurfaceViewer&) = delete;
-    CSurfaceViewer& operator=(const CSurfaceViewer&) = delete;
-    ~CSurfaceViewer() override;
+    explicit CSurfaceViewer(Objects::IConstCaptureSurface& surface) : TFunctionViewer(surface) {}
 
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_BeginCaptureEvent; }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_EndCaptureEvent; }
-    bool IsCaptured() const override { return m_Surface->IsCaptured(); }
-
-    IParamViewerConfig& GetXViewerConfig() override { return m_XConfig; }
-    const IParamViewerConfig& GetXViewerConfigConst() const override { return m_XConfig; }
-    IParamViewerConfig& GetYViewerConfig() override { return m_YConfig; }
-    const IParamViewerConfig& GetYViewerConfigConst() const override { return m_YConfig; }
-    IParamViewerConfig& GetZViewerConfig() override { return m_ZConfig; }
-    const IParamViewerConfig& GetZViewerConfigConst() const override { return m_ZConfig; }
-    float GetSurfacePosition(float xPosition, float yPosition, bool clamp) const override;
-    void ResetPositions() override;
-    Core::IEventProvider& GetSurfaceChangedEvent() override { return m_SurfaceChangedEvent; }
-    Core::IEventProvider& GetDisplayChangedEvent() override { return m_DisplayChangedEvent; }
-    Core::IEventProvider& GetZoomChangedEvent() override { return m_ZoomChangedEvent; }
-    Objects::IConstCaptureSurface& GetSurface() override { return *m_Surface; }
-
-    // Follows the new surface and its axis descriptions; the configurations announce the change.
-    void Connect(Objects::IConstCaptureSurface& surface) override;
-    // Announces a surface change.
-    void Update() override { m_SurfaceChangedEvent.Notify(); }
-
-private:
-    void AddSurfaceListeners();
-    void RemoveSurfaceListeners();
-    void OnConfigChanged();
-    void OnConfigZoomChanged() { m_ZoomChangedEvent.Notify(); }
-
-    Objects::IConstCaptureSurface* m_Surface = nullptr;
-    CParamViewerConfig m_XConfig;
-    CParamViewerConfig m_YConfig;
-    CParamViewerConfig m_ZConfig;
-    Core::CEventProvider m_SurfaceChangedEvent;
-    Core::CEventProvider m_BeginCaptureEvent;
-    Core::CEventProvider m_EndCaptureEvent;
-    Core::CEventProvider m_DisplayChangedEvent;
-    Core::CEventProvider m_ZoomChangedEvent;
-    Core::TCommand<Core::IUpdate> m_ValueListener{this, &Core::IUpdate::Update};
-    Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent, &Core::CEventProvider::Notify};
-    Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent, &Core::CEventProvider::Notify};
-    Core::TCommand<CSurfaceViewer> m_ConfigListener{this, &CSurfaceViewer::OnConfigChanged};
-    Core::TCommand<CSurfaceViewer> m_ConfigZoomListener{this, &CSurfaceViewer::OnConfigZoomChanged};
+    IParamViewerConfig& GetZViewerConfig() override { return GetConfig(2); }
+    const IParamViewerConfig& GetZViewerConfigConst() const override { return GetConfig(2); }
+    float GetSurfacePosition(float xPosition, float yPosition, bool clamp) const override
+    {
+        return GetPosition(clamp, xPosition, yPosition);
+    }
+    Core::IEventProvider& GetSurfaceChangedEvent() override { return GetFunctionChangedEvent(); }
+    Objects::IConstCaptureSurface& GetSurface() override { return GetObject(); }
+    // Connect (of the shared body) is announced by the three configurations and nothing else.
 };
 
 }  // namespace Zephal::DataModel::Controls

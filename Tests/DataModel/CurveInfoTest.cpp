@@ -139,6 +139,46 @@ TEST(SurfaceInfoTest, AxisChangesAndCopiesAnnounceOnce)
     EXPECT_EQ(counter.GetCount(), 3);
 }
 
+// Assignment, as collections of descriptions use it: every axis lands in its place, the target
+// announces once and afterwards hears each of its own axes once.
+TEST(SurfaceInfoTest, AssignmentTakesEveryAxisInPlace)
+{
+    struct Case
+    {
+        const char* name;
+        float max;
+        const IConstParamInfo& (CSurfaceInfo::*get)() const;
+        void (CSurfaceInfo::*set)(const IConstParamInfo&);
+    };
+    const Case cases[] = {
+        {"x", 1.0f, &CSurfaceInfo::GetXInfo, &CSurfaceInfo::SetXInfo},
+        {"y", 2.0f, &CSurfaceInfo::GetYInfo, &CSurfaceInfo::SetYInfo},
+        {"z", 3.0f, &CSurfaceInfo::GetZInfo, &CSurfaceInfo::SetZInfo},
+    };
+    CSurfaceInfo source("s", nullptr);
+    for (const Case& c : cases)
+        (source.*c.set)(Axis(0, c.max, 0, c.name));
+    CSurfaceInfo target("old", "comment");
+    CChangeCounter counter;
+    target.GetChangedEvent().AddListener(&counter);
+
+    target = source;
+    EXPECT_EQ(counter.GetCount(), 1);
+    EXPECT_STREQ(target.GetName(), "s");
+    EXPECT_EQ(target.GetDescription(), nullptr);
+    target.CopyFrom(target);  // onto itself: nothing happens
+    EXPECT_EQ(counter.GetCount(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ((target.*c.get)().GetName(), c.name);
+        EXPECT_FLOAT_EQ((target.*c.get)().GetMax(), c.max);
+        const int before = counter.GetCount();
+        (target.*c.set)(Axis(0, 9, 0, c.name));
+        EXPECT_EQ(counter.GetCount(), before + 1);
+    }
+    EXPECT_FLOAT_EQ(source.GetZInfo().GetMax(), 3.0f);
+}
+
 TEST(StringInfoTest, DefaultTextNeverNullAndAlwaysAnnounced)
 {
     CStringInfo info;

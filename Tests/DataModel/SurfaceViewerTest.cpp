@@ -108,4 +108,70 @@ TEST(SurfaceViewerTest, AnnouncesChangesAndFollowsConnections)
     average.GetSurfaceInfo().SetXInfo(CParamInfo());
 }
 
+// The first argument less the second: it tells the two arguments apart.
+class CDifferenceFunction : public virtual Zephal::Math::IBinaryFunction
+{
+public:
+    float Evaluate(float x, float y) const override { return x - y; }
+    IBinaryFunction* Clone() const override { return new CDifferenceFunction; }
+    bool Serialize(Zephal::Serialization::IWriteDataStream&) const override { return false; }
+    bool DeSerialize(const Zephal::Serialization::IReadDataStream&) override { return false; }
+    const char* GetTypeName() const override { return nullptr; }
+};
+
+// Each axis of a surface with distinct descriptions (x from 0 to 10, y from 0 to 20, the value
+// x - y from -20 to 10): its configuration is built over the matching description and maps the
+// matching argument, its zoom is heard, and a reset gives it its natural positions count again.
+TEST(SurfaceViewerTest, EveryAxisHasItsOwnConfiguration)
+{
+    using Zephal::DataModel::Controls::IParamViewerConfig;
+    CCaptureSurface surface;
+    surface.GetSurfaceInfo().SetXInfo(CParamInfo(kParamReal, 0, 10, 0, "X", "", nullptr, nullptr, 0));
+    surface.GetSurfaceInfo().SetYInfo(CParamInfo(kParamReal, 0, 20, 0, "Y", "", nullptr, nullptr, 0));
+    surface.GetSurfaceInfo().SetZInfo(CParamInfo(kParamReal, -20, 10, 0, "Z", "", nullptr, nullptr, 0));
+    surface.Set(CDifferenceFunction());
+    CSurfaceViewer viewer(surface);
+
+    struct Position
+    {
+        float x, y, expected;
+    };
+    const Position positions[] = {{1.0f, 0.0f, 1.0f},             // 10 - 0, the top
+                                  {0.0f, 1.0f, 0.0f},             // 0 - 20, the bottom
+                                  {0.5f, 0.25f, 20.0f / 30.0f},   // 5 - 5
+                                  {0.0f, 0.25f, 15.0f / 30.0f}};  // 0 - 5
+    for (const Position& p : positions)
+        EXPECT_NEAR(viewer.GetSurfacePosition(p.x, p.y, false), p.expected, 1e-6f) << p.x << ", " << p.y;
+
+    struct Axis
+    {
+        const char* name;
+        float max;
+        IParamViewerConfig& (CSurfaceViewer::*config)();
+    };
+    const Axis axes[] = {
+        {"X", 10.0f, &CSurfaceViewer::GetXViewerConfig},
+        {"Y", 20.0f, &CSurfaceViewer::GetYViewerConfig},
+        {"Z", 10.0f, &CSurfaceViewer::GetZViewerConfig},
+    };
+    CEventSequence events;
+    events.Listen(viewer.GetSurfaceChangedEvent(), "surface");
+    events.Listen(viewer.GetDisplayChangedEvent(), "display");
+    events.Listen(viewer.GetZoomChangedEvent(), "zoom");
+    for (const Axis& axis : axes) {
+        SCOPED_TRACE(axis.name);
+        IParamViewerConfig& config = (viewer.*axis.config)();
+        EXPECT_STREQ(config.GetParamInfo().GetName(), axis.name);
+        EXPECT_FLOAT_EQ(config.GetParamInfo().GetMax(), axis.max);
+
+        events.Clear();
+        config.SetZoom(2);
+        EXPECT_EQ(events.GetNames(), (Names{"zoom", "display", "surface"}));
+        config.SetSteps(4);
+    }
+    viewer.ResetPositions();
+    for (const Axis& axis : axes)
+        EXPECT_EQ((viewer.*axis.config)().GetDisplaySteps(), -1) << axis.name;
+}
+
 }  // namespace

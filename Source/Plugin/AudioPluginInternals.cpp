@@ -307,14 +307,14 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
                 stored.Set(text);
         }
         for (int i = 0; i < curveCount; ++i) {
-            if (curvesDirty.GetAt(i).IsDirty()) {
-                curvesDirty.GetAt(i).ClearDirty();
+            if (Core::IDirty& dirty = curvesDirty.GetAt(i); dirty.IsDirty()) {
+                dirty.ClearDirty();
                 m_CurveHolders.GetHolder(i).NotifyValueChanged();
             }
         }
         for (int i = 0; i < surfaceCount; ++i) {
-            if (surfacesDirty.GetAt(i).IsDirty()) {
-                surfacesDirty.GetAt(i).ClearDirty();
+            if (Core::IDirty& dirty = surfacesDirty.GetAt(i); dirty.IsDirty()) {
+                dirty.ClearDirty();
                 m_SurfaceHolders.GetHolder(i).NotifyValueChanged();
             }
         }

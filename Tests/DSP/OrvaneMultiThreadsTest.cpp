@@ -5,8 +5,11 @@
 #include "DSP/OrvaneMulti.h"
 #include "DSP/ParamsVariations.h"
 
+#include "Support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -88,6 +91,72 @@ TEST(OrvaneMultiThreadsTest, InstancesOnTwoThreadsGiveWhatEachGivesAlone)
                     << "track " << t << " value " << i;
         }
     }
+}
+
+// Each instance's audio thread changes Precision, Speed and the stereo mode in the middle of the
+// stream while the other instance runs: once the sample rate has sized them, neither allocates.
+TEST(OrvaneMultiThreadsTest, SettingChangesInTheStreamAllocateNothingOnEitherThread)
+{
+    struct CInstance
+    {
+        COrvaneMulti filter;
+        Audio::DSP::CDynamicParamsVariations variations{1, COrvaneMulti::kParamCount};
+        Streams inputs{2};
+        Streams outputs{0};
+    };
+    struct CChange
+    {
+        float precision, speed, stereoMode;
+    };
+    const CChange changes[] = {{10, 200, 0}, {1, 0, 1}, {7, 50, 2}, {10, 0, 0}, {3, 200, 2}};
+    CInstance instances[2];
+    for (int t = 0; t < 2; ++t) {
+        const CSettings& track = kTracks[t];
+        bool reset = true;
+        instances[t].filter.SetSampleRate(track.rate, reset);
+        for (int i = 0; i < COrvaneMulti::kParamCount; ++i)
+            instances[t].variations.GetAt(0).SetAt(i, track.values[i]);
+        for (int c = 0; c < 2; ++c) {
+            instances[t].inputs.GetVector()[c].SetSize(track.block);
+            for (int k = 0; k < track.block; ++k)
+                instances[t].inputs.GetVector()[c].GetData()[k] = 0.25f * static_cast<float>(std::sin(0.01 * k));
+        }
+    }
+    const auto play = [&](int t) {
+        CInstance& instance = instances[t];
+        const Audio::DSP::CProcessData data{&instance.inputs, &instance.outputs, kTracks[t].block, &instance.variations,
+                                            nullptr};
+        for (const CChange& change : changes) {
+            auto& values = instance.variations.GetAt(0);
+            values.SetAt(COrvaneMulti::kPrecision, change.precision);
+            values.SetAt(COrvaneMulti::kSpeed, change.speed);
+            values.SetAt(COrvaneMulti::kStereoMode, change.stereoMode);
+            for (int b = 0; b < 60; ++b) {
+                if (b % 20 == 19)
+                    instance.filter.ProcessSilentInput(data);
+                else
+                    instance.filter.Process(data);
+                if (b % 2 == 1)
+                    instance.filter.UpdateOutputs();
+            }
+        }
+    };
+    std::barrier start(3);
+    std::barrier finish(3);
+    const auto audioThread = [&](int t) {
+        start.arrive_and_wait();
+        play(t);
+        finish.arrive_and_wait();
+    };
+    std::thread first(audioThread, 0);
+    std::thread second(audioThread, 1);
+    const int64_t before = TestSupport::GetAllocationCount();
+    start.arrive_and_wait();
+    finish.arrive_and_wait();
+    const int64_t after = TestSupport::GetAllocationCount();
+    first.join();
+    second.join();
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

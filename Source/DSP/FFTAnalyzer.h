@@ -406,7 +406,9 @@ float TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Threshold(float floorPow
     float threshold = floorPower;
     if (m_AbsThresholdEnabled)
         threshold = floorPower < m_AbsThreshold ? m_AbsThreshold : floorPower;
-    if (m_RelThresholdEnabled) {
+    // A fraction of 0 puts the relative threshold at the floor's own power, which the threshold
+    // already is at least: the search for the strongest bin would change nothing.
+    if (m_RelThresholdEnabled && m_RelThreshold != 0) {
         const float strongest = Kernels::LargestPower(m_Power.GetData(), m_Power.GetSize(), std::max(0.0f, floorPower));
         const float doubledFloor = 2.0f * m_Floor;
         const float decibels = Math::FunctionsLibrary::TodB(strongest);

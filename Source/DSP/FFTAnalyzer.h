@@ -172,6 +172,7 @@ private:
     TFFT<double> m_FFT;
     Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>> m_Window;
     double m_WindowNormalisation = 0;
+    double m_PowerScale = 0;  // 4 / normalisation^2: turns a squared magnitude into a power ratio
 };
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -274,6 +275,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::MakeWindow()
         m_Window[i] = 0.5 - 0.5 * std::cos(i * twoPi / (m_Size - 1));
         m_WindowNormalisation += 1.0;
     }
+    m_PowerScale = 4.0 / (m_WindowNormalisation * m_WindowNormalisation);
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -371,8 +373,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(CFFTLocalDa
     frame.position = 0;
     double* a = frame.buffer.GetData();
     m_FFT.Forward(a);
-    const Kernels::CSmoothing smoothing{4.0 / (m_WindowNormalisation * m_WindowNormalisation), m_AttackCoefficient,
-                                        m_ReleaseCoefficient};
+    const Kernels::CSmoothing smoothing{m_PowerScale, m_AttackCoefficient, m_ReleaseCoefficient};
     const double largest = FLT_MAX;
     const int nyquist = m_Size / 2;
     const int fed = std::min(nyquist + 1, m_Power.GetSize());

@@ -257,15 +257,17 @@ void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& 
 {
     if (GetSampleRate() == 0)
         return;
+    // The values of almost every block are those of the block before: then the analysers already
+    // have them, and only the second analyser's clearing in Mono remains to do. The values last
+    // applied are those of the same raw values (the descriptions do not change); other raw values may
+    // still hold to the same ones.
+    const bool sameRaw = RememberRawValues(values);
     float v[kParamCount];
-    // The values last applied are those of the same raw values (the descriptions do not change).
-    if (RememberRawValues(values) && m_AppliedRate != 0)
+    if (sameRaw && m_AppliedRate != 0)
         std::copy_n(m_AppliedValues, kParamCount, v);
     else
         ClampValues(values, v);
-    // The values of almost every block are those of the block before: then the analysers already
-    // have them, and only the second analyser's clearing in Mono remains to do.
-    if (m_AppliedRate == GetSampleRate() && std::equal(v, v + kParamCount, m_AppliedValues)) {
+    if (m_AppliedRate == GetSampleRate() && (sameRaw || std::equal(v, v + kParamCount, m_AppliedValues))) {
         if (m_StereoMode == kMono)
             m_Analyzer2.Reset();
         return;

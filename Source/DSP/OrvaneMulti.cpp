@@ -1,6 +1,7 @@
 #include "DSP/OrvaneMulti.h"
 
 #include "DSP/Collection.h"
+#include "DSP/DynamicParamsValues.h"
 #include "DataModel/EnumToText.h"
 #include "DataModel/ParamValueToText.h"
 #include "DataModel/ProductInfo.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <typeinfo>
 
 namespace PluginsFilters {
 
@@ -117,6 +119,19 @@ CChannel ReadChannel(const Containers::IVector<Audio::DSP::IAudioStream>& inputs
     }
     return channel;
 }
+
+}  // namespace
+
+// The values of a dynamic vector read without a call through the interface.
+struct COrvaneMulti::CDirectValues
+{
+    const Audio::DSP::CDynamicParamsValues& values;
+
+    int GetCount() const { return values.Audio::DSP::CDynamicParamsValues::GetCount(); }
+    float GetAt(int index) const { return values.Audio::DSP::CDynamicParamsValues::GetAt(index); }
+};
+
+namespace {
 
 // Blocks are fed to the analysers in chunks of at most this many samples, gathered on the stack.
 constexpr int kChunk = 256;
@@ -240,7 +255,8 @@ void COrvaneMulti::ClampValues(const Containers::IConstValueVector<float>& value
     }
 }
 
-bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>& values) noexcept
+template <class TValues>
+bool COrvaneMulti::RememberRawValuesOf(const TValues& values) noexcept
 {
     const int count = std::min(values.GetCount(), static_cast<int>(kParamCount));
     bool same = count == m_RawCount;
@@ -251,6 +267,15 @@ bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>&
     }
     m_RawCount = count;
     return same;
+}
+
+bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>& values) noexcept
+{
+    // The render path hands over values of its own dynamic kind: read straight from those, where a
+    // call through the interface for each value is most of a short block's parameter work.
+    if (typeid(values) == typeid(Audio::DSP::CDynamicParamsValues))
+        return RememberRawValuesOf(CDirectValues{static_cast<const Audio::DSP::CDynamicParamsValues&>(values)});
+    return RememberRawValuesOf(values);
 }
 
 void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& values) noexcept

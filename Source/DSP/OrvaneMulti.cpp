@@ -113,9 +113,12 @@ struct CChannel
 CChannel ReadChannel(const Containers::IVector<Audio::DSP::IAudioStream>& inputs, int index)
 {
     CChannel channel;
-    if (index < inputs.GetCount() && inputs.GetAt(index).GetData() != nullptr) {
-        channel.data = inputs.GetAt(index).GetData();
-        channel.stride = inputs.GetAt(index).GetStride();
+    if (index >= inputs.GetCount())
+        return channel;
+    const Audio::DSP::IAudioStream& stream = inputs.GetAt(index);
+    if (const float* data = stream.GetData(); data != nullptr) {
+        channel.data = data;
+        channel.stride = stream.GetStride();
     }
     return channel;
 }

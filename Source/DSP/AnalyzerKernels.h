@@ -77,7 +77,19 @@ void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& set
 float LargestPowerGeneric(const float* power, int count, float start);
 float LargestPowerAVX2(const float* power, int count, float start);
 
-// The forms for this processor.
+// The forms for this processor, chosen once, for callers that run them often (a short frame's
+// windowing and smoothing cost little more than the choice).
+struct CForms
+{
+    void (*windowSamples)(const float* x, const double* window, double* out, int count);
+    void (*smoothPowers)(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
+    void (*updateLevels)(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                         float* average);
+    float (*largestPower)(const float* power, int count, float start);
+};
+CForms BestForms();
+
+// The forms for this processor, chosen at every call.
 void WindowSamples(const float* x, const double* window, double* out, int count);
 void SmoothPowers(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
 void UpdateLevels(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,

@@ -77,6 +77,15 @@ float LargestPowerGeneric(const float* power, int count, float start)
     return largest;
 }
 
+CForms BestForms()
+{
+    if (AVX512Available())
+        return {WindowSamplesAVX512, SmoothPowersAVX512, UpdateLevelsAVX512, LargestPowerAVX2};
+    if (AVX2FMAAvailable())
+        return {WindowSamplesAVX2, SmoothPowersAVX2, UpdateLevelsAVX2, LargestPowerAVX2};
+    return {WindowSamplesGeneric, SmoothPowersGeneric, UpdateLevelsGeneric, LargestPowerGeneric};
+}
+
 void WindowSamples(const float* x, const double* window, double* out, int count)
 {
     if (AVX512Available())

@@ -5,6 +5,8 @@
 // forms do the same IEEE operations in the same order, so they give the same bits.
 // Internal to the DSP library (and its tests).
 
+#include <cfloat>
+
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 // log10(x) for a positive, finite, normal double, to within a few units in the last place (the math
@@ -27,8 +29,19 @@ struct CSmoothing
 };
 
 // One bin's new smoothed power from its new power p and its old one: p + (old - p) * coefficient in
-// double precision, stored as float, zero or subnormal results flushed to 0.
-float SmoothPower(double p, float old, const CSmoothing& smoothing);
+// double precision, stored as float, zero or subnormal results flushed to 0. Inline, as the analyser
+// calls it for bin 0 and the Nyquist bin of every frame; only the portable code may call it (built
+// into a vectorised form's translation unit, its copy could stand in for every other's).
+inline float SmoothPower(double p, float old, const CSmoothing& smoothing)
+{
+    const double previous = old;
+    const double coefficient = previous > p ? smoothing.release : smoothing.attack;
+    const float smoothed = static_cast<float>(p + (previous - p) * coefficient);
+    // Zero or subnormal (or not finite): flushed, so that decaying bins never run into subnormal
+    // arithmetic. The same test as std::isnormal, written out so that it inlines.
+    const float magnitude = smoothed < 0 ? -smoothed : smoothed;
+    return magnitude >= FLT_MIN && magnitude <= FLT_MAX ? smoothed : 0.0f;
+}
 
 // Smooths the powers of the bins first ... end - 1, 0 < first, end <= N / 2, from the transformed
 // frame a (bin i at a[2i], a[2i + 1]): p = scale * (float)min(a[2i]^2 + a[2i+1]^2, FLT_MAX), held at
@@ -64,7 +77,19 @@ void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& set
 float LargestPowerGeneric(const float* power, int count, float start);
 float LargestPowerAVX2(const float* power, int count, float start);
 
-// The forms for this processor.
+// The forms for this processor, chosen once, for callers that run them often (a short frame's
+// windowing and smoothing cost little more than the choice).
+struct CForms
+{
+    void (*windowSamples)(const float* x, const double* window, double* out, int count);
+    void (*smoothPowers)(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
+    void (*updateLevels)(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
+                         float* average);
+    float (*largestPower)(const float* power, int count, float start);
+};
+CForms BestForms();
+
+// The forms for this processor, chosen at every call.
 void WindowSamples(const float* x, const double* window, double* out, int count);
 void SmoothPowers(const double* a, int first, int end, const CSmoothing& smoothing, float* power);
 void UpdateLevels(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,

@@ -43,15 +43,6 @@ void WindowSamplesGeneric(const float* x, const double* window, double* out, int
     }
 }
 
-float SmoothPower(double p, float old, const CSmoothing& smoothing)
-{
-    const double previous = old;
-    const double coefficient = previous > p ? smoothing.release : smoothing.attack;
-    const float smoothed = static_cast<float>(p + (previous - p) * coefficient);
-    // Zero or subnormal: flushed, so that decaying bins never run into subnormal arithmetic.
-    return std::isnormal(smoothed) ? smoothed : 0.0f;
-}
-
 void SmoothPowersGeneric(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
 {
     for (int i = first; i < end; ++i) {
@@ -84,6 +75,15 @@ float LargestPowerGeneric(const float* power, int count, float start)
     for (int i = 0; i < count; ++i)
         largest = std::max(largest, power[i]);
     return largest;
+}
+
+CForms BestForms()
+{
+    if (AVX512Available())
+        return {WindowSamplesAVX512, SmoothPowersAVX512, UpdateLevelsAVX512, LargestPowerAVX2};
+    if (AVX2FMAAvailable())
+        return {WindowSamplesAVX2, SmoothPowersAVX2, UpdateLevelsAVX2, LargestPowerAVX2};
+    return {WindowSamplesGeneric, SmoothPowersGeneric, UpdateLevelsGeneric, LargestPowerGeneric};
 }
 
 void WindowSamples(const float* x, const double* window, double* out, int count)

@@ -144,6 +144,7 @@ private:
     static void CopyTable(TTable& to, const TTable& from);
     static float SmoothingCoefficient(int size, float samples, int overlap);
 
+    const Kernels::CForms m_Kernels = Kernels::BestForms();
     bool m_Shrink = true;
     float m_FramePhase = 0;
     Core::TDynamicVector<TSpectrum, Core::CStepGrowthStrategy, Core::TMemoryCopier<TSpectrum>> m_Power;
@@ -172,6 +173,7 @@ private:
     TFFT<double> m_FFT;
     Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>> m_Window;
     double m_WindowNormalisation = 0;
+    double m_PowerScale = 0;  // 4 / normalisation^2: turns a squared magnitude into a power ratio
 };
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -274,6 +276,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::MakeWindow()
         m_Window[i] = 0.5 - 0.5 * std::cos(i * twoPi / (m_Size - 1));
         m_WindowNormalisation += 1.0;
     }
+    m_PowerScale = 4.0 / (m_WindowNormalisation * m_WindowNormalisation);
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -352,8 +355,8 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessBlock(const TSampl
             CFFTLocalData& frame = m_Frames[k];
             const int skipped = std::clamp(-frame.position, 0, step);  // positions still below 0 store nothing
             const int first = frame.position + skipped;
-            Kernels::WindowSamples(x + done + skipped, m_Window.GetData() + first, frame.buffer.GetData() + first,
-                                   step - skipped);
+            m_Kernels.windowSamples(x + done + skipped, m_Window.GetData() + first, frame.buffer.GetData() + first,
+                                    step - skipped);
             frame.position += step;
         }
         for (int k = 0; k < frameCount; ++k) {
@@ -371,15 +374,14 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(CFFTLocalDa
     frame.position = 0;
     double* a = frame.buffer.GetData();
     m_FFT.Forward(a);
-    const Kernels::CSmoothing smoothing{4.0 / (m_WindowNormalisation * m_WindowNormalisation), m_AttackCoefficient,
-                                        m_ReleaseCoefficient};
+    const Kernels::CSmoothing smoothing{m_PowerScale, m_AttackCoefficient, m_ReleaseCoefficient};
     const double largest = FLT_MAX;
     const int nyquist = m_Size / 2;
     const int fed = std::min(nyquist + 1, m_Power.GetSize());
     TSpectrum* power = m_Power.GetData();
     if (fed > 0)
         power[0] = Kernels::SmoothPower(std::min(smoothing.scale * (a[0] * a[0]), largest), power[0], smoothing);
-    Kernels::SmoothPowers(a, 1, std::min(fed, nyquist), smoothing, power);
+    m_Kernels.smoothPowers(a, 1, std::min(fed, nyquist), smoothing, power);
     if (fed > nyquist)
         power[nyquist] =
             Kernels::SmoothPower(std::min(smoothing.scale * (a[1] * a[1]), largest), power[nyquist], smoothing);
@@ -406,8 +408,11 @@ float TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Threshold(float floorPow
     float threshold = floorPower;
     if (m_AbsThresholdEnabled)
         threshold = floorPower < m_AbsThreshold ? m_AbsThreshold : floorPower;
-    if (m_RelThresholdEnabled) {
-        const float strongest = Kernels::LargestPower(m_Power.GetData(), m_Power.GetSize(), std::max(0.0f, floorPower));
+    // A fraction of 0 puts the relative threshold at the floor's own power, which the threshold
+    // already is at least: the search for the strongest bin would change nothing.
+    if (m_RelThresholdEnabled && m_RelThreshold != 0) {
+        const float strongest =
+            m_Kernels.largestPower(m_Power.GetData(), m_Power.GetSize(), std::max(0.0f, floorPower));
         const float doubledFloor = 2.0f * m_Floor;
         const float decibels = Math::FunctionsLibrary::TodB(strongest);
         const float relativeLevel = doubledFloor + (decibels - doubledFloor) * m_RelThreshold;
@@ -445,8 +450,8 @@ bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves() noexcept
     const float weight = 1.0f / (1.0f + count);
     const float decay = static_cast<float>(m_SamplesSinceUpdate) * m_PeakDecay;
     const Kernels::CLevelSettings settings{m_OffsetGain, SlopeFactors(), threshold, m_Floor, decay, count, weight};
-    Kernels::UpdateLevels(m_Power.GetData(), m_Power.GetSize(), settings, m_Instant.GetTable().GetSamples(),
-                          m_Max.GetTable().GetSamples(), m_Average.GetTable().GetSamples());
+    m_Kernels.updateLevels(m_Power.GetData(), m_Power.GetSize(), settings, m_Instant.GetTable().GetSamples(),
+                           m_Max.GetTable().GetSamples(), m_Average.GetTable().GetSamples());
     for (TCurve* curve : {&m_Instant, &m_Max, &m_Average})
         curve->GetTable().UpdateGuards();
     m_SamplesSinceUpdate = 0;

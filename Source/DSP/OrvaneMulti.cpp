@@ -1,6 +1,7 @@
 #include "DSP/OrvaneMulti.h"
 
 #include "DSP/Collection.h"
+#include "DSP/DynamicParamsValues.h"
 #include "DataModel/EnumToText.h"
 #include "DataModel/ParamValueToText.h"
 #include "DataModel/ProductInfo.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <typeinfo>
 
 namespace PluginsFilters {
 
@@ -111,12 +113,28 @@ struct CChannel
 CChannel ReadChannel(const Containers::IVector<Audio::DSP::IAudioStream>& inputs, int index)
 {
     CChannel channel;
-    if (index < inputs.GetCount() && inputs.GetAt(index).GetData() != nullptr) {
-        channel.data = inputs.GetAt(index).GetData();
-        channel.stride = inputs.GetAt(index).GetStride();
+    if (index >= inputs.GetCount())
+        return channel;
+    const Audio::DSP::IAudioStream& stream = inputs.GetAt(index);
+    if (const float* data = stream.GetData(); data != nullptr) {
+        channel.data = data;
+        channel.stride = stream.GetStride();
     }
     return channel;
 }
+
+}  // namespace
+
+// The values of a dynamic vector read without a call through the interface.
+struct COrvaneMulti::CDirectValues
+{
+    const Audio::DSP::CDynamicParamsValues& values;
+
+    int GetCount() const { return values.Audio::DSP::CDynamicParamsValues::GetCount(); }
+    float GetAt(int index) const { return values.Audio::DSP::CDynamicParamsValues::GetAt(index); }
+};
+
+namespace {
 
 // Blocks are fed to the analysers in chunks of at most this many samples, gathered on the stack.
 constexpr int kChunk = 256;
@@ -240,7 +258,8 @@ void COrvaneMulti::ClampValues(const Containers::IConstValueVector<float>& value
     }
 }
 
-bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>& values) noexcept
+template <class TValues>
+bool COrvaneMulti::RememberRawValuesOf(const TValues& values) noexcept
 {
     const int count = std::min(values.GetCount(), static_cast<int>(kParamCount));
     bool same = count == m_RawCount;
@@ -253,19 +272,30 @@ bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>&
     return same;
 }
 
+bool COrvaneMulti::RememberRawValues(const Containers::IConstValueVector<float>& values) noexcept
+{
+    // The render path hands over values of its own dynamic kind: read straight from those, where a
+    // call through the interface for each value is most of a short block's parameter work.
+    if (typeid(values) == typeid(Audio::DSP::CDynamicParamsValues))
+        return RememberRawValuesOf(CDirectValues{static_cast<const Audio::DSP::CDynamicParamsValues&>(values)});
+    return RememberRawValuesOf(values);
+}
+
 void COrvaneMulti::UpdateParameters(const Containers::IConstValueVector<float>& values) noexcept
 {
     if (GetSampleRate() == 0)
         return;
+    // The values of almost every block are those of the block before: then the analysers already
+    // have them, and only the second analyser's clearing in Mono remains to do. The values last
+    // applied are those of the same raw values (the descriptions do not change); other raw values may
+    // still hold to the same ones.
+    const bool sameRaw = RememberRawValues(values);
     float v[kParamCount];
-    // The values last applied are those of the same raw values (the descriptions do not change).
-    if (RememberRawValues(values) && m_AppliedRate != 0)
+    if (sameRaw && m_AppliedRate != 0)
         std::copy_n(m_AppliedValues, kParamCount, v);
     else
         ClampValues(values, v);
-    // The values of almost every block are those of the block before: then the analysers already
-    // have them, and only the second analyser's clearing in Mono remains to do.
-    if (m_AppliedRate == GetSampleRate() && std::equal(v, v + kParamCount, m_AppliedValues)) {
+    if (m_AppliedRate == GetSampleRate() && (sameRaw || std::equal(v, v + kParamCount, m_AppliedValues))) {
         if (m_StereoMode == kMono)
             m_Analyzer2.Reset();
         return;

@@ -82,6 +82,9 @@ private:
     // kept before: almost every block brings the values of the block before, and holding them within
     // their ranges costs more than the rest of a short block's parameter work.
     bool RememberRawValues(const Zephal::Containers::IConstValueVector<float>& values) noexcept;
+    struct CDirectValues;
+    template <class TValues>
+    bool RememberRawValuesOf(const TValues& values) noexcept;
 
     Zephal::Audio::DSP::CProcessInfo m_ProcessInfo;
     CAnalyzer m_Analyzer1;

@@ -331,6 +331,19 @@ TEST_F(CExactAnalyzerTest, RelativeThresholdLiesBetweenTheFloorAndTheStrongestBi
     EXPECT_EQ(Update(), (std::vector<float>{level0, level1, -120.0f}));
 }
 
+// A fraction of 0 puts the relative threshold at the floor: every bin shows, right after a high one
+// hid the weaker bin, and with an absolute threshold beside it.
+TEST_F(CExactAnalyzerTest, ARelativeThresholdOfNothingHidesNothing)
+{
+    Frame();
+    analyzer.SetRelThreshold(0.99f);
+    ASSERT_EQ(Update()[1], -120.0f);
+    analyzer.SetRelThreshold(0.0f);
+    EXPECT_EQ(Update(), (std::vector<float>{level0, level1, -120.0f}));
+    analyzer.SetAbsThreshold(0.5625f);
+    EXPECT_EQ(Update(), (std::vector<float>{level0, -120.0f, -120.0f}));
+}
+
 TEST_F(CExactAnalyzerTest, OffsetGainRaisesEveryBinBeforeTheThreshold)
 {
     Frame();

@@ -3,6 +3,7 @@
 #include "DSP/DynamicAudioStream.h"
 #include "DSP/FilterBypassManager.h"
 #include "DSP/OutputDataSync.h"
+#include "DSP/ParamsValues.h"
 #include "DSP/ParamsVariations.h"
 #include "DataModel/CurveInfo.h"
 #include "DataModel/ProductInfo.h"
@@ -317,6 +318,35 @@ TEST(OrvaneMulti, RepeatedParametersStayAppliedUntilSomethingChanges)
     copy->Process(CProcessData{&rig.inputs, &rig.outputs, 64, &rig.variations, nullptr});
     EXPECT_EQ(clone.GetAnalyzer(0).GetFFTSize(), 512);
     EXPECT_EQ(clone.GetAnalyzer(1).GetReleaseCoefficient(), releaseCoefficient(48000, 100));
+}
+
+// The render path's own dynamic values and values of any other kind apply alike, and a change shows
+// whichever kind brought the values before.
+TEST(OrvaneMulti, ParameterValuesOfEitherKindApplyAlike)
+{
+    CRig rig;
+    const auto releaseCoefficient = [&rig](float releaseMs) {
+        COrvaneMulti::CAnalyzer expected;
+        expected.SetUp(rig.rate, 512, 0, static_cast<float>(static_cast<double>(releaseMs * 0.001f) * rig.rate), 1,
+                       22000);
+        return expected.GetReleaseCoefficient();
+    };
+    struct CStep
+    {
+        bool dynamic;
+        float releaseMs;
+    };
+    const CStep steps[] = {{false, 100}, {true, 100}, {true, 200}, {false, 200}, {false, 50}, {true, 50}, {true, 300}};
+    for (const CStep& step : steps) {
+        rig.Set(COrvaneMulti::kRelease, step.releaseMs);
+        const Audio::DSP::CParamsValues plain(rig.variations.GetAt(0));
+        if (step.dynamic)
+            rig.filter.UpdateParameters(rig.variations.GetAt(0));
+        else
+            rig.filter.UpdateParameters(plain);
+        EXPECT_EQ(rig.filter.GetAnalyzer(0).GetReleaseCoefficient(), releaseCoefficient(step.releaseMs))
+            << step.dynamic << " " << step.releaseMs;
+    }
 }
 
 // Channels read through strides (here interleaved in one buffer) analyse like contiguous ones, in

@@ -2,8 +2,9 @@
 // blocks of 480 samples through the filter alone (its outputs updated every second block, as the
 // render callback does at the default 50 updates per second), beside the same through the plug-in
 // instance, which also counts the samples and publishes the twelve curves when output data is due,
-// with a listener on every published curve as the window's proxies have. Both report x_realtime;
-// publication_table.py prints the ratio of the medians.
+// with a listener on every published curve as the window's proxies have. Both report x_realtime, and
+// BM_PublicationAddedPaired runs both in every iteration and reports the median of their ratios;
+// publication_table.py prints both figures.
 #include "Core/Command.h"
 #include "DSP/DynamicAudioStream.h"
 #include "DSP/OrvaneMulti.h"
@@ -11,6 +12,8 @@
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginInternals.h"
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -66,56 +69,133 @@ void ReportRealTime(benchmark::State& state)
     state.counters["x_realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_FilterSecond(benchmark::State& state)
+// The filter alone: its outputs updated every second block, as the render callback paces them.
+class CBareSide
 {
-    CSignal signal(static_cast<int>(state.range(0)));
-    COrvaneMulti filter;
-    bool reset = true;
-    filter.SetSampleRate(kRate, reset);
-    for (auto _ : state) {
+public:
+    explicit CBareSide(int precision) : m_Signal(precision)
+    {
+        bool reset = true;
+        m_Filter.SetSampleRate(kRate, reset);
+    }
+
+    void RunSecond()
+    {
         for (int b = 0; b < kBlocksPerSecond; ++b) {
-            filter.Process(signal.data);
+            m_Filter.Process(m_Signal.data);
             if (b % kBlocksPerUpdate == kBlocksPerUpdate - 1)
-                filter.UpdateOutputs();
+                m_Filter.UpdateOutputs();
         }
     }
+
+private:
+    CSignal m_Signal;
+    COrvaneMulti m_Filter;
+};
+
+// The same through the plug-in instance, which counts the samples and publishes the curves when
+// output data is due, with a listener on every published curve.
+class CPublishedSide
+{
+public:
+    explicit CPublishedSide(int precision)
+        : m_Signal(precision), m_Filter(new COrvaneMulti()), m_Internals(m_Filter, 50.0, nullptr, nullptr, &m_Config),
+          m_Listeners(kListeners)
+    {
+        bool reset = true;
+        m_Internals.SetSampleRate(kRate, reset);
+        Audio::Plugin::CCurveHolders& curves = m_Internals.GetOutputCurves();
+        for (int i = 0; i < curves.GetCount() && i < kListeners; ++i)
+            curves.GetAt(i).GetValueChangedEvent().AddListener(&m_Listeners[static_cast<std::size_t>(i)]);
+    }
+    ~CPublishedSide()
+    {
+        Audio::Plugin::CCurveHolders& curves = m_Internals.GetOutputCurves();
+        for (int i = 0; i < curves.GetCount() && i < kListeners; ++i)
+            curves.GetAt(i).GetValueChangedEvent().RemoveListener(&m_Listeners[static_cast<std::size_t>(i)]);
+    }
+
+    void RunSecond()
+    {
+        for (int b = 0; b < kBlocksPerSecond; ++b) {
+            m_Filter->Process(m_Signal.data);
+            m_Internals.CountProcessedSamples(kBlock);
+            Audio::DSP::IOutputDataSync* sync = m_Internals.GetOutputDataSync();
+            if (sync->IsDataDue()) {
+                sync->Reset();
+                m_Filter->UpdateOutputs();
+                m_Internals.PublishDSPOutputs();
+                ++m_Publications;
+            }
+        }
+    }
+
+    long GetPublications() const { return m_Publications; }
+
+private:
+    static constexpr int kListeners = COrvaneMulti::kCurveCount;
+
+    CSignal m_Signal;
+    CNoFilesConfig m_Config;
+    COrvaneMulti* m_Filter;
+    Audio::Plugin::CAudioPluginInternalsBase m_Internals;
+    std::vector<CNothing> m_Listeners;
+    long m_Publications = 0;
+};
+
+void BM_FilterSecond(benchmark::State& state)
+{
+    CBareSide bare(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        bare.RunSecond();
     ReportRealTime(state);
 }
 BENCHMARK(BM_FilterSecond)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_PublishedFilterSecond(benchmark::State& state)
 {
-    CSignal signal(static_cast<int>(state.range(0)));
-    CNoFilesConfig config;
-    auto* filter = new COrvaneMulti();
-    Audio::Plugin::CAudioPluginInternalsBase internals(filter, 50.0, nullptr, nullptr, &config);
-    bool reset = true;
-    internals.SetSampleRate(kRate, reset);
-    Audio::Plugin::CCurveHolders& curves = internals.GetOutputCurves();
-    std::vector<CNothing> listeners(static_cast<std::size_t>(curves.GetCount()));
-    for (int i = 0; i < curves.GetCount(); ++i)
-        curves.GetAt(i).GetValueChangedEvent().AddListener(&listeners[static_cast<std::size_t>(i)]);
-    long publications = 0;
-    for (auto _ : state) {
-        for (int b = 0; b < kBlocksPerSecond; ++b) {
-            filter->Process(signal.data);
-            internals.CountProcessedSamples(kBlock);
-            Audio::DSP::IOutputDataSync* sync = internals.GetOutputDataSync();
-            if (sync->IsDataDue()) {
-                sync->Reset();
-                filter->UpdateOutputs();
-                internals.PublishDSPOutputs();
-                ++publications;
-            }
-        }
-    }
-    for (int i = 0; i < curves.GetCount(); ++i)
-        curves.GetAt(i).GetValueChangedEvent().RemoveListener(&listeners[static_cast<std::size_t>(i)]);
+    CPublishedSide published(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        published.RunSecond();
     state.counters["publications_per_s"] =
-        benchmark::Counter(static_cast<double>(publications) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(published.GetPublications()) / static_cast<double>(state.iterations()));
     ReportRealTime(state);
 }
 BENCHMARK(BM_PublishedFilterSecond)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Both sides in every iteration, one second each, in alternating order: the ratio of each pair is
+// taken on the same state of the machine, which drifts between separate benchmarks. Reports the
+// median of the pairs' ratios as the percentage that publication adds.
+void BM_PublicationAddedPaired(benchmark::State& state)
+{
+    CBareSide bare(static_cast<int>(state.range(0)));
+    CPublishedSide published(static_cast<int>(state.range(0)));
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool bareFirst = ratios.size() % 2 == 0;
+        double seconds[2] = {};
+        for (int side = 0; side < 2; ++side) {
+            const bool runBare = (side == 0) == bareFirst;
+            const double start = ThreadSeconds();
+            if (runBare)
+                bare.RunSecond();
+            else
+                published.RunSecond();
+            seconds[runBare ? 0 : 1] = ThreadSeconds() - start;
+        }
+        ratios.push_back(seconds[1] / seconds[0]);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    state.counters["added_percent"] = 100.0 * (ratios[ratios.size() / 2] - 1.0);
+}
+BENCHMARK(BM_PublicationAddedPaired)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

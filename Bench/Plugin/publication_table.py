@@ -3,8 +3,10 @@
 
 Usage: publication_table.py <path to plugin_bench> [repetitions]
 
-One run measures, side by side and interleaved at random, one second of stereo 48 kHz audio through the filter alone and through
-the plug-in instance that also publishes the curves, at Precision 5 and 10.
+One run measures, side by side and interleaved at random, one second of stereo 48 kHz audio through the
+filter alone and through the plug-in instance that also publishes the curves, at Precision 5 and 10; then
+both sides once more in pairs, one second each in every iteration, whose median ratio is steadier on a
+busy machine than the ratio of two separate medians.
 """
 import json
 import subprocess
@@ -13,7 +15,7 @@ import sys
 
 def run(bench, repetitions):
     output = subprocess.run(
-        [bench, "--benchmark_filter=FilterSecond", f"--benchmark_repetitions={repetitions}",
+        [bench, "--benchmark_filter=FilterSecond|PublicationAddedPaired", f"--benchmark_repetitions={repetitions}",
          "--benchmark_enable_random_interleaving=true",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
@@ -35,12 +37,14 @@ def main():
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     medians = run(sys.argv[1], repetitions)
     print(f"medians of {repetitions} repetitions, CPU time per second of audio")
-    print("| Precision | filter alone ms | with publication ms | added |")
-    print("|---|---|---|---|")
+    print("| Precision | filter alone ms | with publication ms | added | added, paired |")
+    print("|---|---|---|---|---|")
     for precision in (5, 10):
         alone = milliseconds(medians[f"BM_FilterSecond/{precision}"])
         published = milliseconds(medians[f"BM_PublishedFilterSecond/{precision}"])
-        print(f"| {precision} | {alone:.3f} | {published:.3f} | {100.0 * (published / alone - 1.0):+.1f}% |")
+        paired = medians[f"BM_PublicationAddedPaired/{precision}"]["added_percent"]
+        print(f"| {precision} | {alone:.3f} | {published:.3f} | {100.0 * (published / alone - 1.0):+.1f}% "
+              f"| {paired:+.1f}% |")
 
 
 if __name__ == "__main__":

@@ -164,14 +164,46 @@ public:
 
     CTwiddle At(int m) const
     {
-        const int turns = m < m_Quarter ? 0 : (m < 2 * m_Quarter ? 1 : 2);
-        const double* p = m_Table + 2 * (m - turns * m_Quarter) * m_Stride;
-        const double re = turns == 0 ? p[0] : (turns == 1 ? -p[1] : -p[0]);
-        const double im = turns == 0 ? p[1] : (turns == 1 ? p[0] : -p[1]);
+        if (m < m_Quarter)
+            return At<0>(m);
+        return m < 2 * m_Quarter ? At<1>(m) : At<2>(m);
+    }
+    // The root m with m known to lie Turns quarters on.
+    template <int Turns>
+    CTwiddle At(int m) const
+    {
+        const double* p = m_Table + 2 * (m - Turns * m_Quarter) * m_Stride;
+        const double re = Turns == 0 ? p[0] : (Turns == 1 ? -p[1] : -p[0]);
+        const double im = Turns == 0 ? p[1] : (Turns == 1 ? p[0] : -p[1]);
         return MakeTwiddle(re, Positive ? im : -im);
     }
     CTwiddles Triple(int j) const { return {At(j), At(2 * j), At(3 * j)}; }
 
+    // Calls f(j, Triple(j)) for begin <= j < end <= size / 4, in order. The range is cut where 2 j or
+    // 3 j enters a further quarter, so that no root is read through a branch: a first pass has one
+    // block, and there the roots cost as much as the butterflies.
+    template <class F>
+    void ForEachTriple(int begin, int end, F&& f) const
+    {
+        const int q = m_Quarter;
+        const int third = (q + 2) / 3;          // first j with 3 j >= q
+        const int half = (q + 1) / 2;           // 2 j >= q
+        const int twoThirds = (2 * q + 2) / 3;  // 3 j >= 2 q
+        Triples<0, 0>(begin, std::min(end, third), f);
+        Triples<0, 1>(std::max(begin, third), std::min(end, half), f);
+        Triples<1, 1>(std::max(begin, half), std::min(end, twoThirds), f);
+        Triples<1, 2>(std::max(begin, twoThirds), end, f);
+    }
+
+private:
+    template <int Turns2, int Turns3, class F>
+    void Triples(int begin, int end, F& f) const
+    {
+        for (int j = begin; j < end; ++j)
+            f(j, CTwiddles{At<0>(j), At<Turns2>(2 * j), At<Turns3>(3 * j)});
+    }
+
+public:
 private:
     const double* m_Table;
     int m_Stride;
@@ -226,11 +258,10 @@ void Radix4Pass(double* x, int count, int size, const CTables& tables)
 {
     const int quarter = size / 4;
     const TRoots<Positive> roots(tables, size);
-    for (int j = 0; j < quarter; ++j) {
-        const CTwiddles w = roots.Triple(j);
+    roots.ForEachTriple(0, quarter, [&](int j, const CTwiddles& w) {
         for (int start = 0; start < count; start += size)
             Butterfly4<Positive>(x + 2 * (start + j), quarter, w);
-    }
+    });
 }
 
 // Four values a b c d in, their four-point transform out in bit-reversed order.
@@ -401,8 +432,8 @@ void Radix2And4Pass(int count, double* x, const CTables& tables)
     const int eighth = count / 8;
     const TRoots<Positive> halving(tables, count);
     const TRoots<Positive> quartering(tables, count / 2);
-    for (int j = 0; j < eighth; ++j) {
-        const CTwiddle w[2] = {halving.At(j), halving.At(j + eighth)};
+    quartering.ForEachTriple(0, eighth, [&](int j, const CTwiddles& triple) {
+        const CTwiddle w[2] = {halving.template At<0>(j), halving.template At<0>(j + eighth)};
         double* p = x + 2 * j;
         CComplex v[8];
         for (int m = 0; m < 8; ++m)
@@ -413,7 +444,6 @@ void Radix2And4Pass(int count, double* x, const CTables& tables)
             v[m] = Add(a, b);
             v[m + 4] = Mul(m < 2 ? Sub(a, b) : MulUnit(Sub(a, b), Positive), w[m % 2]);
         }
-        const CTwiddles triple = quartering.Triple(j);
         for (int half = 0; half < 8; half += 4) {
             const CComplex* u = v + half;
             const CComplex t0 = Add(u[0], u[2]);
@@ -426,7 +456,7 @@ void Radix2And4Pass(int count, double* x, const CTables& tables)
             Store(q + 4 * eighth, Mul(Add(t1, t3), triple.w1));
             Store(q + 6 * eighth, Mul(Sub(t1, t3), triple.w3));
         }
-    }
+    });
 }
 
 template <bool Positive>

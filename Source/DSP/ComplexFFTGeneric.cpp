@@ -9,15 +9,17 @@
 #include <emmintrin.h>
 #endif
 
-// Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd; from 128 values on
-// it shares one sweep with the first radix-4 pass), then radix-4 passes down to blocks of sixteen,
-// breadth-first while the blocks exceed the first-level cache and by cache-sized groups below, and a
-// last pair of radix-4 passes on each block of sixteen; this leaves the spectrum in bit-reversed order,
-// which that last pair undoes as it stores (small and very large counts take a separate permutation).
-// Each pass derives the twiddles of one butterfly position once and applies them to every block.
+// Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd), then radix-4
+// passes down to blocks of sixteen, breadth-first while the blocks exceed the first-level cache and by
+// cache-sized groups below, and a last pair of radix-4 passes on each block of sixteen; this leaves the
+// spectrum in bit-reversed order, which that last pair undoes as it stores (small and very large counts
+// take a separate permutation). Each pass derives the twiddles of one butterfly position once and
+// applies them to every block.
 //
 // A complex value is one SSE2 register on x86 (every x86-64 processor has SSE2), two doubles elsewhere;
-// the passes are written once over either form.
+// the passes are written once over either form. On x86, from 64 values on, the passes work on pairs of
+// values instead (see CPair). In the single form, the radix-2 pass of 128 values and more shares one
+// sweep with the first radix-4 pass.
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {
@@ -700,38 +702,27 @@ void Radix4PassPairs(double* x, int count, int size, const CTables& tables)
     });
 }
 
-// Radix2And4Pass on pairs, from the interleaved layout to the split one.
+// Radix2Pass on pairs, from the interleaved layout to the split one. (On pairs, a sweep holding the
+// eight values of the radix-2 pass and the first radix-4 pass at once, as Radix2And4Pass does, spills
+// more than it saves.)
 template <bool Positive>
-void Radix2And4PassPairs(int count, double* x, const CTables& tables)
+void Radix2PassPairs(int count, double* x, const CTables& tables)
 {
-    const int eighth = count / 8;
-    const TRoots<Positive> halving(tables, count);
-    const TRoots<Positive> quartering(tables, count / 2);
-    ForEachPairTriple(quartering, [&](int j, const CPairTwiddles& triple) {
-        const CPair w[2] = {RootPair<0>(halving, j, 1), RootPair<0>(halving, j + eighth, 1)};
-        double* p = x + 2 * j;
-        CPair v[8];
-        for (int m = 0; m < 8; ++m)
-            v[m] = LoadPair<ELayout::kInterleaved>(p + 2 * m * eighth);
-        for (int m = 0; m < 4; ++m) {
-            const CPair a = v[m];
-            const CPair b = v[m + 4];
-            v[m] = Add(a, b);
-            v[m + 4] = Mul(m < 2 ? Sub(a, b) : MulUnit<Positive>(Sub(a, b)), w[m % 2]);
+    const int half = count / 2;
+    const int quarter = count / 4;
+    const TRoots<Positive> roots(tables, count);
+    for (int j = 0; j < quarter; j += 2) {
+        const CPair w = RootPair<0>(roots, j, 1);
+        for (int k : {j, j + quarter}) {
+            double* p0 = x + 2 * k;
+            double* p1 = p0 + 2 * half;
+            const CPair a = LoadPair<ELayout::kInterleaved>(p0);
+            const CPair b = LoadPair<ELayout::kInterleaved>(p1);
+            const CPair diff = k == j ? Sub(a, b) : MulUnit<Positive>(Sub(a, b));
+            StorePair(p0, Add(a, b));
+            StorePair(p1, Mul(diff, w));
         }
-        for (int half = 0; half < 8; half += 4) {
-            const CPair* u = v + half;
-            const CPair t0 = Add(u[0], u[2]);
-            const CPair t1 = Sub(u[0], u[2]);
-            const CPair t2 = Add(u[1], u[3]);
-            const CPair t3 = Sub(u[1], u[3]);
-            double* q = p + 2 * half * eighth;
-            StorePair(q, Add(t0, t2));
-            StorePair(q + 2 * eighth, Mul(Sub(t0, t2), triple.w2));
-            StorePair(q + 4 * eighth, Mul(AddUnit<Positive>(t1, t3), triple.w1));
-            StorePair(q + 6 * eighth, Mul(SubUnit<Positive>(t1, t3), triple.w3));
-        }
-    });
+    }
 }
 
 // The passes of Transform on pairs, for count >= 64: the first one reads the interleaved layout, the
@@ -749,8 +740,8 @@ void TransformPairs(int count, double* x, const CTables& tables)
         interleaved = false;
     };
     if (std::countr_zero(static_cast<unsigned>(count)) % 2 != 0) {
-        Radix2And4PassPairs<Positive>(count, x, tables);
-        size /= 8;
+        Radix2PassPairs<Positive>(count, x, tables);
+        size /= 2;
         interleaved = false;
     }
     for (; size > kCacheBlock; size /= 4)

@@ -9,15 +9,17 @@
 #include <emmintrin.h>
 #endif
 
-// Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd; from 128 values on
-// it shares one sweep with the first radix-4 pass), then radix-4 passes down to blocks of sixteen,
-// breadth-first while the blocks exceed the first-level cache and by cache-sized groups below, and a
-// last pair of radix-4 passes on each block of sixteen; this leaves the spectrum in bit-reversed order,
-// which that last pair undoes as it stores (small and very large counts take a separate permutation).
-// Each pass derives the twiddles of one butterfly position once and applies them to every block.
+// Decimation in frequency: an optional radix-2 pass first (when log2(count) is odd), then radix-4
+// passes down to blocks of sixteen, breadth-first while the blocks exceed the first-level cache and by
+// cache-sized groups below, and a last pair of radix-4 passes on each block of sixteen; this leaves the
+// spectrum in bit-reversed order, which that last pair undoes as it stores (small and very large counts
+// take a separate permutation). Each pass derives the twiddles of one butterfly position once and
+// applies them to every block.
 //
 // A complex value is one SSE2 register on x86 (every x86-64 processor has SSE2), two doubles elsewhere;
-// the passes are written once over either form.
+// the passes are written once over either form. On x86, from 64 values on, the passes work on pairs of
+// values instead (see CPair). In the single form, the radix-2 pass of 128 values and more shares one
+// sweep with the first radix-4 pass.
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {
@@ -152,6 +154,13 @@ struct CTwiddles
     CTwiddle w1, w2, w3;
 };
 
+// A root of unity as two numbers.
+struct CRoot
+{
+    double re;
+    double im;
+};
+
 // The roots of one pass: e^(s 2 pi i m / size) for m < 3 size / 4.
 template <bool Positive>
 class TRoots
@@ -162,21 +171,211 @@ public:
     {
     }
 
+    CRoot Root(int m) const
+    {
+        if (m < m_Quarter)
+            return Root<0>(m);
+        return m < 2 * m_Quarter ? Root<1>(m) : Root<2>(m);
+    }
+    // The root m with m known to lie Turns quarters on.
+    template <int Turns>
+    CRoot Root(int m) const
+    {
+        const double* p = m_Table + 2 * (m - Turns * m_Quarter) * m_Stride;
+        const double re = Turns == 0 ? p[0] : (Turns == 1 ? -p[1] : -p[0]);
+        const double im = Turns == 0 ? p[1] : (Turns == 1 ? p[0] : -p[1]);
+        return {re, Positive ? im : -im};
+    }
     CTwiddle At(int m) const
     {
-        const int turns = m < m_Quarter ? 0 : (m < 2 * m_Quarter ? 1 : 2);
-        const double* p = m_Table + 2 * (m - turns * m_Quarter) * m_Stride;
-        const double re = turns == 0 ? p[0] : (turns == 1 ? -p[1] : -p[0]);
-        const double im = turns == 0 ? p[1] : (turns == 1 ? p[0] : -p[1]);
-        return MakeTwiddle(re, Positive ? im : -im);
+        const CRoot root = Root(m);
+        return MakeTwiddle(root.re, root.im);
+    }
+    template <int Turns>
+    CTwiddle At(int m) const
+    {
+        const CRoot root = Root<Turns>(m);
+        return MakeTwiddle(root.re, root.im);
     }
     CTwiddles Triple(int j) const { return {At(j), At(2 * j), At(3 * j)}; }
 
+    // Where the root m with m known to lie Turns quarters on is read, and the step between the roots
+    // m and m + 1 there.
+    template <int Turns>
+    const double* Place(int m) const
+    {
+        return m_Table + 2 * (m - Turns * m_Quarter) * m_Stride;
+    }
+    int Step() const { return 2 * m_Stride; }
+    int Quarter() const { return m_Quarter; }
+
+    // Calls f(j, Triple(j)) for begin <= j < end <= size / 4, in order. The range is cut where 2 j or
+    // 3 j enters a further quarter, so that no root is read through a branch: a first pass has one
+    // block, and there the roots cost as much as the butterflies.
+    template <class F>
+    void ForEachTriple(int begin, int end, F&& f) const
+    {
+        const int q = m_Quarter;
+        const int third = (q + 2) / 3;          // first j with 3 j >= q
+        const int half = (q + 1) / 2;           // 2 j >= q
+        const int twoThirds = (2 * q + 2) / 3;  // 3 j >= 2 q
+        Triples<0, 0>(begin, std::min(end, third), f);
+        Triples<0, 1>(std::max(begin, third), std::min(end, half), f);
+        Triples<1, 1>(std::max(begin, half), std::min(end, twoThirds), f);
+        Triples<1, 2>(std::max(begin, twoThirds), end, f);
+    }
+
 private:
+    template <int Turns2, int Turns3, class F>
+    void Triples(int begin, int end, F& f) const
+    {
+        for (int j = begin; j < end; ++j)
+            f(j, CTwiddles{At<0>(j), At<Turns2>(2 * j), At<Turns3>(3 * j)});
+    }
+
     const double* m_Table;
     int m_Stride;
     int m_Quarter;
 };
+
+#if defined(__SSE2__)
+
+// From 64 values on, the passes work on two neighbouring values at a time (positions k and k + 1, k
+// even), their real parts in one register and their imaginary parts in another: a product by two roots
+// then takes four multiplications and two additions, and a factor i nothing. The operations on each
+// value are those of the single form, so the bits are too. Between the passes the pairs stay in that
+// split layout in memory (re k, re k + 1, im k, im k + 1); the first pass reads the interleaved
+// values and the last passes put them back.
+struct CPair
+{
+    __m128d re;
+    __m128d im;
+};
+
+enum class ELayout
+{
+    kInterleaved,
+    kSplit
+};
+
+template <ELayout Layout>
+inline CPair LoadPair(const double* p)
+{
+    const __m128d a = _mm_loadu_pd(p);
+    const __m128d b = _mm_loadu_pd(p + 2);
+    if constexpr (Layout == ELayout::kInterleaved)
+        return {_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)};
+    else
+        return {a, b};
+}
+inline void StorePair(double* p, CPair v)
+{
+    _mm_storeu_pd(p, v.re);
+    _mm_storeu_pd(p + 2, v.im);
+}
+inline CPair Add(CPair a, CPair b)
+{
+    return {_mm_add_pd(a.re, b.re), _mm_add_pd(a.im, b.im)};
+}
+inline CPair Sub(CPair a, CPair b)
+{
+    return {_mm_sub_pd(a.re, b.re), _mm_sub_pd(a.im, b.im)};
+}
+// a + i b (positive) or a - i b, and the other sign.
+template <bool Positive>
+inline CPair AddUnit(CPair a, CPair b)
+{
+    if constexpr (Positive)
+        return {_mm_sub_pd(a.re, b.im), _mm_add_pd(a.im, b.re)};
+    else
+        return {_mm_add_pd(a.re, b.im), _mm_sub_pd(a.im, b.re)};
+}
+template <bool Positive>
+inline CPair SubUnit(CPair a, CPair b)
+{
+    return AddUnit<!Positive>(a, b);
+}
+template <bool Positive>
+inline CPair MulUnit(CPair a)
+{
+    const __m128d minus = _mm_set1_pd(-0.0);
+    if constexpr (Positive)
+        return {_mm_xor_pd(a.im, minus), a.re};
+    else
+        return {a.im, _mm_xor_pd(a.re, minus)};
+}
+// Two roots in the pair form.
+inline CPair PairOf(CRoot a, CRoot b)
+{
+    return {_mm_set_pd(b.re, a.re), _mm_set_pd(b.im, a.im)};
+}
+inline CPair Mul(CPair a, CPair w)
+{
+    return {_mm_sub_pd(_mm_mul_pd(a.re, w.re), _mm_mul_pd(a.im, w.im)),
+            _mm_add_pd(_mm_mul_pd(a.im, w.re), _mm_mul_pd(a.re, w.im))};
+}
+// The pair's two values one per register.
+inline CComplex Low(CPair a)
+{
+    return {_mm_unpacklo_pd(a.re, a.im)};
+}
+inline CComplex High(CPair a)
+{
+    return {_mm_unpackhi_pd(a.re, a.im)};
+}
+
+struct CPairTwiddles
+{
+    CPair w1, w2, w3;
+};
+
+// The triples of j and j + 1.
+template <bool Positive>
+inline CPairTwiddles PairTriple(const TRoots<Positive>& roots, int j)
+{
+    return {PairOf(roots.Root(j), roots.Root(j + 1)), PairOf(roots.Root(2 * j), roots.Root(2 * j + 2)),
+            PairOf(roots.Root(3 * j), roots.Root(3 * j + 3))};
+}
+
+// The roots m and m + factor, both known to lie Turns quarters on: two reads and the same values as
+// Root, without a branch.
+template <int Turns, bool Positive>
+inline CPair RootPair(const TRoots<Positive>& roots, int m, int factor)
+{
+    const double* p = roots.template Place<Turns>(m);
+    const __m128d a = _mm_loadu_pd(p);
+    const __m128d b = _mm_loadu_pd(p + factor * roots.Step());
+    const __m128d first = _mm_unpacklo_pd(a, b);
+    const __m128d second = _mm_unpackhi_pd(a, b);
+    const __m128d minus = _mm_set1_pd(-0.0);
+    const __m128d re = Turns == 0 ? first : _mm_xor_pd(Turns == 1 ? second : first, minus);
+    const __m128d im = Turns == 0 ? second : (Turns == 1 ? first : _mm_xor_pd(second, minus));
+    return {re, Positive ? im : _mm_xor_pd(im, minus)};
+}
+
+// Calls f(j, PairTriple(j)) for the even j < size / 4 (at least 2) in order, reading the roots of the
+// pairs within one range of ForEachTriple without a branch.
+template <bool Positive, class F>
+void ForEachPairTriple(const TRoots<Positive>& roots, F&& f)
+{
+    const int q = roots.Quarter();
+    int j = 0;
+    const auto run = [&]<int Turns2, int Turns3>(int end) {
+        for (; j + 1 < end; j += 2)
+            f(j, CPairTwiddles{RootPair<0>(roots, j, 1), RootPair<Turns2>(roots, 2 * j, 2),
+                               RootPair<Turns3>(roots, 3 * j, 3)});
+        if (j < end) {  // a pair across the end
+            f(j, PairTriple(roots, j));
+            j += 2;
+        }
+    };
+    run.template operator()<0, 0>((q + 2) / 3);
+    run.template operator()<0, 1>((q + 1) / 2);
+    run.template operator()<1, 1>((2 * q + 2) / 3);
+    run.template operator()<1, 2>(q);
+}
+
+#endif
 
 template <bool Positive>
 void Radix2Pass(int count, double* x, const CTables& tables)
@@ -226,11 +425,10 @@ void Radix4Pass(double* x, int count, int size, const CTables& tables)
 {
     const int quarter = size / 4;
     const TRoots<Positive> roots(tables, size);
-    for (int j = 0; j < quarter; ++j) {
-        const CTwiddles w = roots.Triple(j);
+    roots.ForEachTriple(0, quarter, [&](int j, const CTwiddles& w) {
         for (int start = 0; start < count; start += size)
             Butterfly4<Positive>(x + 2 * (start + j), quarter, w);
-    }
+    });
 }
 
 // Four values a b c d in, their four-point transform out in bit-reversed order.
@@ -252,12 +450,19 @@ template <bool Positive>
 struct TLeafTwiddles
 {
     CTwiddles w[4];
+#if defined(__SSE2__)
+    CPairTwiddles pairs[2];  // j = 0 and 1, j = 2 and 3
+#endif
 
     explicit TLeafTwiddles(const CTables& tables)
     {
         const TRoots<Positive> roots(tables, 16);
         for (int j = 0; j < 4; ++j)
             w[j] = roots.Triple(j);
+#if defined(__SSE2__)
+        for (int h = 0; h < 2; ++h)
+            pairs[h] = PairTriple(roots, 2 * h);
+#endif
     }
 };
 
@@ -279,17 +484,56 @@ inline void Leaf16(CComplex* v, const TLeafTwiddles<Positive>& w)
         Leaf4<Positive>(v + i);
 }
 
+// The last two radix-4 passes on the block of sixteen values at p (in the split layout when Split is
+// true), into v in bit-reversed order.
+template <bool Positive, bool Split>
+inline void LoadLeaf16(const double* p, const TLeafTwiddles<Positive>& w, CComplex* v)
+{
+#if defined(__SSE2__)
+    if constexpr (Split) {
+        // The first pass on pairs: values j and j + 1 (pair j / 2) with j + 4, j + 8, j + 12.
+        CPair u[8];
+        for (int h = 0; h < 8; ++h)
+            u[h] = LoadPair<ELayout::kSplit>(p + 4 * h);
+        for (int h = 0; h < 2; ++h) {
+            const CPair t0 = Add(u[h], u[h + 4]);
+            const CPair t1 = Sub(u[h], u[h + 4]);
+            const CPair t2 = Add(u[h + 2], u[h + 6]);
+            const CPair t3 = Sub(u[h + 2], u[h + 6]);
+            const CPair outputs[3] = {Sub(t0, t2), AddUnit<Positive>(t1, t3), SubUnit<Positive>(t1, t3)};
+            const CPair products[3] = {Mul(outputs[0], w.pairs[h].w2), Mul(outputs[1], w.pairs[h].w1),
+                                       Mul(outputs[2], w.pairs[h].w3)};
+            u[h] = Add(t0, t2);
+            for (int i = 0; i < 3; ++i) {
+                // value 0 is not multiplied by its root 1
+                u[h + 2 + 2 * i] = h != 0 ? products[i]
+                                          : CPair{_mm_move_sd(products[i].re, outputs[i].re),
+                                                  _mm_move_sd(products[i].im, outputs[i].im)};
+            }
+        }
+        for (int h = 0; h < 8; ++h) {
+            v[2 * h] = Low(u[h]);
+            v[2 * h + 1] = High(u[h]);
+        }
+        for (int i = 0; i < 16; i += 4)
+            Leaf4<Positive>(v + i);
+        return;
+    }
+#endif
+    for (int i = 0; i < 16; ++i)
+        v[i] = Load(p + 2 * i);
+    Leaf16<Positive>(v, w);
+}
+
 // The last two radix-4 passes on every block of sixteen values, in registers.
-template <bool Positive>
+template <bool Positive, bool Split>
 void Leaves16(int count, double* x, const CTables& tables)
 {
     const TLeafTwiddles<Positive> w(tables);
     for (int start = 0; start < count; start += 16) {
         double* p = x + 2 * start;
         CComplex v[16];
-        for (int i = 0; i < 16; ++i)
-            v[i] = Load(p + 2 * i);
-        Leaf16<Positive>(v, w);
+        LoadLeaf16<Positive, Split>(p, w, v);
         for (int i = 0; i < 16; ++i)
             Store(p + 2 * i, v[i]);
     }
@@ -322,16 +566,11 @@ constexpr int kReverse4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7,
 
 // The last two radix-4 passes of the sixteen blocks of sixteen values of group r (blocks k groups + r,
 // k < 16), into out: value t of block k at out[16 k + t].
-template <bool Positive>
+template <bool Positive, bool Split>
 void LeafGroup(const double* x, int r, int groups, const TLeafTwiddles<Positive>& w, CComplex* out)
 {
-    for (int k = 0; k < 16; ++k) {
-        const double* p = x + 32 * (k * groups + r);
-        CComplex* v = out + 16 * k;
-        for (int i = 0; i < 16; ++i)
-            v[i] = Load(p + 2 * i);
-        Leaf16<Positive>(v, w);
-    }
+    for (int k = 0; k < 16; ++k)
+        LoadLeaf16<Positive, Split>(x + 32 * (k * groups + r), w, out + 16 * k);
 }
 
 // Stores a group's transformed values at their places in natural order, in the blocks of group r: the
@@ -349,7 +588,7 @@ inline void StoreGroup(const CComplex* values, double* x, int r, int groups)
 // index = 16 block + t and block = k groups + r, the reversal takes value t of block k of group r to
 // block rev4(t) of group rev(r), place rev4(k). So groups exchange their values pairwise (or keep
 // them), through a buffer on the stack.
-template <bool Positive>
+template <bool Positive, bool Split>
 void LeavesReversed(int count, double* x, const CTables& tables)
 {
     const int groups = count / 256;
@@ -360,9 +599,9 @@ void LeavesReversed(int count, double* x, const CTables& tables)
         const int partner = kReversedBytes[r] >> (8 - groupBits);
         if (partner < r)
             continue;  // done with the partner
-        LeafGroup<Positive>(x, r, groups, w, buffer[0]);
+        LeafGroup<Positive, Split>(x, r, groups, w, buffer[0]);
         if (partner != r)
-            LeafGroup<Positive>(x, partner, groups, w, buffer[1]);
+            LeafGroup<Positive, Split>(x, partner, groups, w, buffer[1]);
         StoreGroup(buffer[0], x, partner, groups);
         if (partner != r)
             StoreGroup(buffer[1], x, r, groups);
@@ -387,10 +626,10 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables)
         for (int s = size; s >= 64; s /= 4)
             Radix4Pass<Positive>(g, group, s, tables);
         if (!fused)
-            Leaves16<Positive>(group, g, tables);
+            Leaves16<Positive, false>(group, g, tables);
     }
     if (fused)
-        LeavesReversed<Positive>(count, x, tables);
+        LeavesReversed<Positive, false>(count, x, tables);
 }
 
 // The radix-2 pass and the first radix-4 pass of both halves in one sweep (the same operations as the
@@ -401,8 +640,8 @@ void Radix2And4Pass(int count, double* x, const CTables& tables)
     const int eighth = count / 8;
     const TRoots<Positive> halving(tables, count);
     const TRoots<Positive> quartering(tables, count / 2);
-    for (int j = 0; j < eighth; ++j) {
-        const CTwiddle w[2] = {halving.At(j), halving.At(j + eighth)};
+    quartering.ForEachTriple(0, eighth, [&](int j, const CTwiddles& triple) {
+        const CTwiddle w[2] = {halving.template At<0>(j), halving.template At<0>(j + eighth)};
         double* p = x + 2 * j;
         CComplex v[8];
         for (int m = 0; m < 8; ++m)
@@ -413,7 +652,6 @@ void Radix2And4Pass(int count, double* x, const CTables& tables)
             v[m] = Add(a, b);
             v[m + 4] = Mul(m < 2 ? Sub(a, b) : MulUnit(Sub(a, b), Positive), w[m % 2]);
         }
-        const CTwiddles triple = quartering.Triple(j);
         for (int half = 0; half < 8; half += 4) {
             const CComplex* u = v + half;
             const CComplex t0 = Add(u[0], u[2]);
@@ -426,12 +664,112 @@ void Radix2And4Pass(int count, double* x, const CTables& tables)
             Store(q + 4 * eighth, Mul(Add(t1, t3), triple.w1));
             Store(q + 6 * eighth, Mul(Sub(t1, t3), triple.w3));
         }
+    });
+}
+
+#if defined(__SSE2__)
+
+// The four-point butterflies at p0 (values j and j + 1) with three quarters of a block between their
+// values, as Butterfly4; the outputs in the split layout.
+template <bool Positive, ELayout In>
+inline void Butterfly4Pair(double* p0, int quarter, const CPairTwiddles& w)
+{
+    double* p1 = p0 + 2 * quarter;
+    double* p2 = p1 + 2 * quarter;
+    double* p3 = p2 + 2 * quarter;
+    const CPair a = LoadPair<In>(p0);
+    const CPair b = LoadPair<In>(p1);
+    const CPair c = LoadPair<In>(p2);
+    const CPair d = LoadPair<In>(p3);
+    const CPair t0 = Add(a, c);
+    const CPair t1 = Sub(a, c);
+    const CPair t2 = Add(b, d);
+    const CPair t3 = Sub(b, d);
+    StorePair(p0, Add(t0, t2));
+    StorePair(p1, Mul(Sub(t0, t2), w.w2));
+    StorePair(p2, Mul(AddUnit<Positive>(t1, t3), w.w1));
+    StorePair(p3, Mul(SubUnit<Positive>(t1, t3), w.w3));
+}
+
+template <bool Positive, ELayout In>
+void Radix4PassPairs(double* x, int count, int size, const CTables& tables)
+{
+    const int quarter = size / 4;
+    const TRoots<Positive> roots(tables, size);
+    ForEachPairTriple(roots, [&](int j, const CPairTwiddles& w) {
+        for (int start = 0; start < count; start += size)
+            Butterfly4Pair<Positive, In>(x + 2 * (start + j), quarter, w);
+    });
+}
+
+// Radix2Pass on pairs, from the interleaved layout to the split one. (On pairs, a sweep holding the
+// eight values of the radix-2 pass and the first radix-4 pass at once, as Radix2And4Pass does, spills
+// more than it saves.)
+template <bool Positive>
+void Radix2PassPairs(int count, double* x, const CTables& tables)
+{
+    const int half = count / 2;
+    const int quarter = count / 4;
+    const TRoots<Positive> roots(tables, count);
+    for (int j = 0; j < quarter; j += 2) {
+        const CPair w = RootPair<0>(roots, j, 1);
+        for (int k : {j, j + quarter}) {
+            double* p0 = x + 2 * k;
+            double* p1 = p0 + 2 * half;
+            const CPair a = LoadPair<ELayout::kInterleaved>(p0);
+            const CPair b = LoadPair<ELayout::kInterleaved>(p1);
+            const CPair diff = k == j ? Sub(a, b) : MulUnit<Positive>(Sub(a, b));
+            StorePair(p0, Add(a, b));
+            StorePair(p1, Mul(diff, w));
+        }
     }
 }
+
+// The passes of Transform on pairs, for count >= 64: the first one reads the interleaved layout, the
+// last two write it.
+template <bool Positive>
+void TransformPairs(int count, double* x, const CTables& tables)
+{
+    int size = count;
+    bool interleaved = true;  // the values not yet in the split layout
+    const auto pass = [&](double* g, int groupCount, int s) {
+        if (interleaved)
+            Radix4PassPairs<Positive, ELayout::kInterleaved>(g, groupCount, s, tables);
+        else
+            Radix4PassPairs<Positive, ELayout::kSplit>(g, groupCount, s, tables);
+        interleaved = false;
+    };
+    if (std::countr_zero(static_cast<unsigned>(count)) % 2 != 0) {
+        Radix2PassPairs<Positive>(count, x, tables);
+        size /= 2;
+        interleaved = false;
+    }
+    for (; size > kCacheBlock; size /= 4)
+        pass(x, count, size);
+    const int group = std::min(count, kCacheBlock);
+    const bool fused = ReversesWithLastPasses(count);
+    for (int start = 0; start < count; start += group) {
+        double* g = x + 2 * start;
+        for (int s = size; s >= 64; s /= 4)
+            pass(g, group, s);
+        if (!fused)
+            Leaves16<Positive, true>(group, g, tables);
+    }
+    if (fused)
+        LeavesReversed<Positive, true>(count, x, tables);
+}
+
+#endif
 
 template <bool Positive>
 void Transform(int count, double* x, const CTables& tables)
 {
+#if defined(__SSE2__)
+    if (count >= 64) {
+        TransformPairs<Positive>(count, x, tables);
+        return;
+    }
+#endif
     int size = count;
     if (std::countr_zero(static_cast<unsigned>(count)) % 2 != 0) {
         if (count >= 128) {
@@ -452,7 +790,42 @@ void RealSplit(int n, double* a, int nc, const double* ct)
 {
     const int m = n / 2;
     const int ks = 2 * nc / m;
-    for (int j = 2, kk = ks; j < m; j += 2, kk += ks) {
+    int j = 2;
+    int kk = ks;
+#if defined(__SSE2__)
+    // Two bins at a time with their real parts in one register and their imaginary parts in another:
+    // the product by the root then takes four multiplications and two additions for both, and the
+    // factor i none (the same operations on each value as below, so the same bits).
+    const __m128d half = _mm_set1_pd(0.5);
+    for (; j + 2 < m; j += 4, kk += 2 * ks) {
+        const __m128d wr = _mm_sub_pd(half, _mm_set_pd(ct[nc - kk - ks], ct[nc - kk]));
+        const __m128d wi = _mm_set_pd(ct[kk + ks], ct[kk]);
+        const __m128d f0 = _mm_loadu_pd(a + j);
+        const __m128d f1 = _mm_loadu_pd(a + j + 2);
+        const __m128d b0 = _mm_loadu_pd(a + n - j);
+        const __m128d b1 = _mm_loadu_pd(a + n - j - 2);
+        const __m128d fr = _mm_unpacklo_pd(f0, f1);
+        const __m128d fi = _mm_unpackhi_pd(f0, f1);
+        const __m128d br = _mm_unpacklo_pd(b0, b1);
+        const __m128d bi = _mm_unpackhi_pd(b0, b1);
+        const __m128d xr = _mm_sub_pd(fr, br);
+        const __m128d xi = _mm_add_pd(fi, bi);
+        // y = w x, with the sign of w's imaginary part folded into the sums
+        const __m128d yr = Forward ? _mm_sub_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi))
+                                   : _mm_add_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi));
+        const __m128d yi = Forward ? _mm_add_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi))
+                                   : _mm_sub_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi));
+        const __m128d gr = _mm_sub_pd(fr, yr);
+        const __m128d gi = _mm_sub_pd(fi, yi);
+        const __m128d cr = _mm_add_pd(br, yr);
+        const __m128d ci = _mm_sub_pd(bi, yi);
+        _mm_storeu_pd(a + j, _mm_unpacklo_pd(gr, gi));
+        _mm_storeu_pd(a + j + 2, _mm_unpackhi_pd(gr, gi));
+        _mm_storeu_pd(a + n - j, _mm_unpacklo_pd(cr, ci));
+        _mm_storeu_pd(a + n - j - 2, _mm_unpackhi_pd(cr, ci));
+    }
+#endif
+    for (; j < m; j += 2, kk += ks) {
         const CTwiddle w = MakeTwiddle(0.5 - ct[nc - kk], Forward ? ct[kk] : -ct[kk]);
         const CComplex front = Load(a + j);
         const CComplex back = Load(a + n - j);

@@ -21,7 +21,7 @@ struct CTables
     int bitReversalBits;
 };
 
-// Portable scalar kernel.
+// Portable kernel: SSE2 registers on x86 (which every x86-64 processor has), plain C++ elsewhere.
 void ComplexFFTGeneric(int count, double* x, bool positive, const CTables& tables);
 
 // AVX2 and FMA kernel; call only when AVX2FMAAvailable() is true.

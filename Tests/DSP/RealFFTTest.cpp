@@ -214,6 +214,25 @@ TEST(RealFFTTest, TheLargestSizesAgreeWithFftwOnEveryKernel)
     }
 }
 
+// The same sizes back to samples: the backward transform at these sizes runs the same separate
+// permutation, with the conjugate roots.
+TEST(RealFFTTest, TheLargestSizesGoBackToSamplesOnEveryKernel)
+{
+    const std::vector<Kernels::EFFTKernel> kernels = RunnableKernels();
+    for (int n : {1 << 17, 1 << 18}) {
+        const std::vector<double> x = RandomSignal(n, 78);
+        for (Kernels::EFFTKernel kernel : kernels) {
+            CWorkAreas work(n);
+            std::vector<double> a = x;
+            Kernels::RealFFTOn(kernel, n, 1, a.data(), work.ip.data(), work.w.data());
+            Kernels::RealFFTOn(kernel, n, -1, a.data(), work.ip.data(), work.w.data());
+            for (double& v : a)
+                v *= 2.0 / n;
+            EXPECT_LE(RelativeError(a, x), kTolerance) << "n = " << n << " kernel " << static_cast<int>(kernel);
+        }
+    }
+}
+
 TEST(RealFFTTest, BackwardTakesTheLayoutBackToSamples)
 {
     // y[j] = (R0 + R[n/2] (-1)^j) / 2 + sum (R[k] cos + I[k] sin)

@@ -172,12 +172,14 @@ double ThreadSeconds()
 
 // Both sides in every iteration, one second each, in alternating order: the ratio of each pair is
 // taken on the same state of the machine, which drifts between separate benchmarks. Reports the
-// median of the pairs' ratios as the percentage that publication adds.
+// median of the pairs' ratios, and the ratio of each side's fastest second (the one least disturbed
+// by the rest of the machine), as the percentages that publication adds.
 void BM_PublicationAddedPaired(benchmark::State& state)
 {
     CBareSide bare(static_cast<int>(state.range(0)));
     CPublishedSide published(static_cast<int>(state.range(0)));
     std::vector<double> ratios;
+    double fastest[2] = {1e9, 1e9};
     for (auto _ : state) {
         const bool bareFirst = ratios.size() % 2 == 0;
         double seconds[2] = {};
@@ -191,9 +193,12 @@ void BM_PublicationAddedPaired(benchmark::State& state)
             seconds[runBare ? 0 : 1] = ThreadSeconds() - start;
         }
         ratios.push_back(seconds[1] / seconds[0]);
+        for (int k = 0; k < 2; ++k)
+            fastest[k] = std::min(fastest[k], seconds[k]);
     }
     std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
     state.counters["added_percent"] = 100.0 * (ratios[ratios.size() / 2] - 1.0);
+    state.counters["added_fastest_percent"] = 100.0 * (fastest[1] / fastest[0] - 1.0);
 }
 BENCHMARK(BM_PublicationAddedPaired)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 

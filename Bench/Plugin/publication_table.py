@@ -5,8 +5,8 @@ Usage: publication_table.py <path to plugin_bench> [repetitions]
 
 One run measures, side by side and interleaved at random, one second of stereo 48 kHz audio through the
 filter alone and through the plug-in instance that also publishes the curves, at Precision 5 and 10; then
-both sides once more in pairs, one second each in every iteration, whose median ratio is steadier on a
-busy machine than the ratio of two separate medians.
+both sides once more in pairs, one second each in every iteration: the median of the pairs' ratios and the
+ratio of each side's fastest second are steadier on a busy machine than the ratio of two separate medians.
 """
 import json
 import subprocess
@@ -37,14 +37,14 @@ def main():
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     medians = run(sys.argv[1], repetitions)
     print(f"medians of {repetitions} repetitions, CPU time per second of audio")
-    print("| Precision | filter alone ms | with publication ms | added | added, paired |")
-    print("|---|---|---|---|---|")
+    print("| Precision | filter alone ms | with publication ms | added | added, paired | added, fastest |")
+    print("|---|---|---|---|---|---|")
     for precision in (5, 10):
         alone = milliseconds(medians[f"BM_FilterSecond/{precision}"])
         published = milliseconds(medians[f"BM_PublishedFilterSecond/{precision}"])
-        paired = medians[f"BM_PublicationAddedPaired/{precision}"]["added_percent"]
+        pairs = medians[f"BM_PublicationAddedPaired/{precision}"]
         print(f"| {precision} | {alone:.3f} | {published:.3f} | {100.0 * (published / alone - 1.0):+.1f}% "
-              f"| {paired:+.1f}% |")
+              f"| {pairs['added_percent']:+.1f}% | {pairs['added_fastest_percent']:+.1f}% |")
 
 
 if __name__ == "__main__":

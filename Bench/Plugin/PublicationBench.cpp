@@ -2,9 +2,8 @@
 // blocks of 480 samples through the filter alone (its outputs updated every second block, as the
 // render callback does at the default 50 updates per second), beside the same through the plug-in
 // instance, which also counts the samples and publishes the twelve curves when output data is due,
-// with a listener on every published curve as the window's proxies have. Both report x_realtime, and
-// BM_PublicationAddedPaired runs both in every iteration and reports the median of their ratios;
-// publication_table.py prints both figures.
+// with a listener on every published curve as the window's proxies have. Both report x_realtime;
+// publication_table.py prints the ratio over several processes.
 #include "Core/Command.h"
 #include "DSP/DynamicAudioStream.h"
 #include "DSP/OrvaneMulti.h"
@@ -12,8 +11,6 @@
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginInternals.h"
 
-#include <algorithm>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -162,45 +159,6 @@ void BM_PublishedFilterSecond(benchmark::State& state)
     ReportRealTime(state);
 }
 BENCHMARK(BM_PublishedFilterSecond)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
-
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-// Both sides in every iteration, one second each, in alternating order: the ratio of each pair is
-// taken on the same state of the machine, which drifts between separate benchmarks. Reports the
-// median of the pairs' ratios, and the ratio of each side's fastest second (the one least disturbed
-// by the rest of the machine), as the percentages that publication adds.
-void BM_PublicationAddedPaired(benchmark::State& state)
-{
-    CBareSide bare(static_cast<int>(state.range(0)));
-    CPublishedSide published(static_cast<int>(state.range(0)));
-    std::vector<double> ratios;
-    double fastest[2] = {1e9, 1e9};
-    for (auto _ : state) {
-        const bool bareFirst = ratios.size() % 2 == 0;
-        double seconds[2] = {};
-        for (int side = 0; side < 2; ++side) {
-            const bool runBare = (side == 0) == bareFirst;
-            const double start = ThreadSeconds();
-            if (runBare)
-                bare.RunSecond();
-            else
-                published.RunSecond();
-            seconds[runBare ? 0 : 1] = ThreadSeconds() - start;
-        }
-        ratios.push_back(seconds[1] / seconds[0]);
-        for (int k = 0; k < 2; ++k)
-            fastest[k] = std::min(fastest[k], seconds[k]);
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
-    state.counters["added_percent"] = 100.0 * (ratios[ratios.size() / 2] - 1.0);
-    state.counters["added_fastest_percent"] = 100.0 * (fastest[1] / fastest[0] - 1.0);
-}
-BENCHMARK(BM_PublicationAddedPaired)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

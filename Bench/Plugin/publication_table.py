@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Runs the plug-in benchmarks once and prints what publication adds to the analyser filter.
+"""Runs the plug-in benchmarks in several processes and prints what publication adds to the analyser filter.
 
-Usage: publication_table.py <path to plugin_bench> [repetitions]
+Usage: publication_table.py <path to plugin_bench> [repetitions] [processes]
 
-One run measures, side by side and interleaved at random, one second of stereo 48 kHz audio through the
-filter alone and through the plug-in instance that also publishes the curves, at Precision 5 and 10; then
-both sides once more in pairs, one second each in every iteration: the median of the pairs' ratios and the
-ratio of each side's fastest second are steadier on a busy machine than the ratio of two separate medians.
+Each process measures, side by side and interleaved at random, one second of stereo 48 kHz audio through
+the filter alone and through the plug-in instance that also publishes the curves, at Precision 5 and 10,
+and takes the medians of its repetitions. A process lays out its memory anew, which moves both sides by
+a few per cent; load from the rest of the machine only ever slows a side down. So the table gives, per
+side, the fastest of the processes' medians and their ratio, and the range of the processes' own ratios.
 """
 import json
 import subprocess
@@ -15,7 +16,7 @@ import sys
 
 def run(bench, repetitions):
     output = subprocess.run(
-        [bench, "--benchmark_filter=FilterSecond|PublicationAddedPaired", f"--benchmark_repetitions={repetitions}",
+        [bench, "--benchmark_filter=FilterSecond", f"--benchmark_repetitions={repetitions}",
          "--benchmark_enable_random_interleaving=true",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
@@ -35,16 +36,18 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    medians = run(sys.argv[1], repetitions)
-    print(f"medians of {repetitions} repetitions, CPU time per second of audio")
-    print("| Precision | filter alone ms | with publication ms | added | added, paired | added, fastest |")
-    print("|---|---|---|---|---|---|")
+    processes = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    runs = [run(sys.argv[1], repetitions) for _ in range(processes)]
+    print(f"{processes} processes, medians of {repetitions} repetitions each, CPU time per second of audio")
+    print("| Precision | filter alone ms | with publication ms | added | added, range over processes |")
+    print("|---|---|---|---|---|")
     for precision in (5, 10):
-        alone = milliseconds(medians[f"BM_FilterSecond/{precision}"])
-        published = milliseconds(medians[f"BM_PublishedFilterSecond/{precision}"])
-        pairs = medians[f"BM_PublicationAddedPaired/{precision}"]
-        print(f"| {precision} | {alone:.3f} | {published:.3f} | {100.0 * (published / alone - 1.0):+.1f}% "
-              f"| {pairs['added_percent']:+.1f}% | {pairs['added_fastest_percent']:+.1f}% |")
+        alone = [milliseconds(r[f"BM_FilterSecond/{precision}"]) for r in runs]
+        published = [milliseconds(r[f"BM_PublishedFilterSecond/{precision}"]) for r in runs]
+        ratios = [100.0 * (p / a - 1.0) for a, p in zip(alone, published)]
+        best = 100.0 * (min(published) / min(alone) - 1.0)
+        print(f"| {precision} | {min(alone):.3f} | {min(published):.3f} | {best:+.1f}% "
+              f"| {min(ratios):+.1f}% to {max(ratios):+.1f}% |")
 
 
 if __name__ == "__main__":

@@ -88,7 +88,8 @@ public:
     // holder, then clears the dirty flags and announces the changed holders. Every value of the
     // publication is stored before the first announcement. A curve or surface is copied into the
     // holder's own copy when that has the same shape (readers only ever clone it under the lock),
-    // else the holder takes a new clone.
+    // else the holder takes a new clone; a curve that combines two other published curves copies
+    // nothing, as its holder's copy combines theirs (CCurvesPublication).
     void PublishDSPOutputs() noexcept;
 
     DSP::IFilter* GetFilter() { return m_Filter.get(); }

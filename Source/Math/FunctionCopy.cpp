@@ -39,6 +39,27 @@ const T& Exactly(const Base& function)
     return *static_cast<const T*>(dynamic_cast<const void*>(&function));
 }
 
+// Assigns one table to another of the same count, which reuses the target's store; false, and
+// nothing assigned, when the counts differ.
+template <class TTable>
+bool AssignSameCount(void* to, const void* from) noexcept
+{
+    auto& target = *static_cast<TTable*>(to);
+    const auto& source = *static_cast<const TTable*>(from);
+    if (target.GetCount() != source.GetCount())
+        return false;
+    target = source;
+    return true;
+}
+
+// One table copy: the assignment for the tables' class and the two tables.
+struct CTablePair
+{
+    bool (*m_Assign)(void* to, const void* from) noexcept = nullptr;
+    void* m_To = nullptr;
+    const void* m_From = nullptr;
+};
+
 // The table copies of one function copy. A tree with more tables than this is cloned instead.
 class CTableCopies
 {
@@ -50,7 +71,7 @@ public:
     {
         if (to.GetCount() != from.GetCount() || m_Count == kMaxCopies)
             return false;
-        m_Copies[m_Count++] = {&AssignTable<TTable>, &to, &from};
+        m_Copies[m_Count++] = {&AssignSameCount<TTable>, &to, &from};
         return true;
     }
 
@@ -63,20 +84,7 @@ public:
 private:
     static constexpr int kMaxCopies = 16;
 
-    template <class TTable>
-    static void AssignTable(void* to, const void* from)
-    {
-        *static_cast<TTable*>(to) = *static_cast<const TTable*>(from);
-    }
-
-    struct CCopy
-    {
-        void (*m_Assign)(void*, const void*);
-        void* m_To;
-        const void* m_From;
-    };
-
-    CCopy m_Copies[kMaxCopies] = {};
+    CTablePair m_Copies[kMaxCopies] = {};
     int m_Count = 0;
 };
 
@@ -131,26 +139,6 @@ bool Gather(IBinaryFunction& target, const IBinaryFunction& source)
            Same(type, typeid(TBinaryFunction<&FunctionsLibrary::Min>)) ||
            dynamic_cast<const IBinaryLibraryFunctionObject*>(&source) != nullptr;
 }
-
-// Assigns one table to another of the same count, which reuses the target's store; false, and
-// nothing assigned, when the counts differ.
-template <class TTable>
-bool AssignSameCount(void* to, const void* from) noexcept
-{
-    auto& target = *static_cast<TTable*>(to);
-    const auto& source = *static_cast<const TTable*>(from);
-    if (target.GetCount() != source.GetCount())
-        return false;
-    target = source;
-    return true;
-}
-
-struct CTablePair
-{
-    bool (*m_Assign)(void* to, const void* from) noexcept = nullptr;
-    void* m_To = nullptr;
-    const void* m_From = nullptr;
-};
 
 // The tables of two functions whose exact class is TFunction.
 template <class TFunction>

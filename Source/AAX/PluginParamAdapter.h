@@ -18,7 +18,7 @@ using ParamInfos = Zephal::Containers::IVector<Zephal::DataModel::Objects::ICons
 // callback reads it without a lock on the audio thread. Set runs on the main thread (window) and on
 // the audio thread (MIDI input), PublishValue on the audio thread, OnHostValue wherever the host
 // applies values; notifications lock their providers; nothing allocates.
-class CAAXPluginParamAdapter : public virtual Zephal::DataModel::Objects::ICaptureParam
+class CAAXPluginParamAdapter final : public virtual Zephal::DataModel::Objects::ICaptureParam
 {
 public:
     CAAXPluginParamAdapter() = default;

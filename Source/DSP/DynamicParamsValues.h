@@ -7,7 +7,7 @@ namespace Zephal::Audio::DSP {
 
 // A growable vector of floats without bounds tests (callers keep 0 <= index < GetCount()): one entry
 // of a block's parameter variations.
-class CDynamicParamsValues : public Containers::IValueVector<float>
+class CDynamicParamsValues final : public Containers::IValueVector<float>
 {
 public:
     // count values copied from values, or 0.0 each without an array.

@@ -6,7 +6,7 @@ namespace Zephal::Audio::DSP {
 
 // A fixed-size vector of floats with bounds-tested access: an index outside the vector reads 0 and
 // writes nothing.
-class CParamsValues : public Containers::IValueVector<float>
+class CParamsValues final : public Containers::IValueVector<float>
 {
 public:
     // count values copied from values, or 0.0 each without an array; a negative count gives none.

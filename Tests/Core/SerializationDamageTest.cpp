@@ -101,14 +101,13 @@ TEST(SerializationDamageTest, DocumentsThatMustNotLoad)
         {"deep behind lead bytes", "<r>" + Repeat("<a>x\xe0</", kMaxXmlDepth + 5)},
         {"deep behind a NUL in a multi-byte character",
          std::string("<r>\xe8\0n", 6) + Repeat("<a>", kMaxXmlDepth + 5) + Repeat("</a>", kMaxXmlDepth + 5) + "</r>"},
-        {"too many attributes", "<P " +
-                                    [] {
-                                        std::string attributes;
-                                        for (int i = 0; i <= kMaxXmlAttributes; ++i)
-                                            attributes += "a" + std::to_string(i) + "=\"\" ";
-                                        return attributes;
-                                    }() +
-                                    "/>"},
+        {"too many attributes",
+         [] {
+             std::string element = "<P ";
+             for (int i = 0; i <= kMaxXmlAttributes; ++i)
+                 element.append("a").append(std::to_string(i)).append("=\"\" ");
+             return element.append("/>");
+         }()},
     };
     for (const Case& c : cases) {
         CXmlDataObject object("P");

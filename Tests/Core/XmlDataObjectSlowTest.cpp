@@ -60,7 +60,7 @@ TEST(XmlDataObjectSlowTest, ManyValuesOfOneLevelReadInLinearTime)
     constexpr int kValues = 100000;
     CMemDataObject state;
     for (int i = 0; i < kValues; ++i)
-        state.WriteInt(("v" + std::to_string(i)).c_str(), i);
+        state.WriteInt(std::string("v").append(std::to_string(i)).c_str(), i);
     CXmlDataObject stored("Preset");
     ASSERT_TRUE(stored.WriteObject("state", state));
     char* text = nullptr;
@@ -71,7 +71,7 @@ TEST(XmlDataObjectSlowTest, ManyValuesOfOneLevelReadInLinearTime)
     CMemDataObject restored;
     ASSERT_TRUE(loaded.ReadObject("state", restored));
     int last = 0;
-    EXPECT_TRUE(restored.ReadInt(("v" + std::to_string(kValues - 1)).c_str(), last));
+    EXPECT_TRUE(restored.ReadInt(std::string("v").append(std::to_string(kValues - 1)).c_str(), last));
     EXPECT_EQ(last, kValues - 1);
 }
 

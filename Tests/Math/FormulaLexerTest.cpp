@@ -29,7 +29,9 @@ std::string VisibleTokens(const std::string& text, unsigned* errors)
     for (int i = 0; i < tokens.GetSize(); ++i) {
         if (tokens[i].channel != 0)
             continue;
-        result += (result.empty() ? "" : " ") + TokenName(tokens[i].type) + ":" + tokens[i].text.GetString();
+        if (!result.empty())
+            result += ' ';
+        result.append(TokenName(tokens[i].type)).append(":").append(tokens[i].text.GetString());
     }
     return result;
 }

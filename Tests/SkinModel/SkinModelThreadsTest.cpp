@@ -32,7 +32,7 @@ bool BuildAndUseAModel(int seed)
     for (int i = 0; i < 20; ++i) {
         auto* param = new CCaptureParam;
         param->GetParamInfo().SetMax(1000.0f);
-        const std::string id = "p" + std::to_string(i);
+        const std::string id = std::string("p").append(std::to_string(i));
         model.RegisterParam(id.c_str(), param, 31, 1);
         model.MakePersistent(id.c_str(), true);
         ids.push_back(id);

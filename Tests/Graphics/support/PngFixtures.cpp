@@ -93,6 +93,7 @@ std::vector<unsigned char> HeaderOnly(std::uint32_t width, std::uint32_t height)
     chunk.insert(chunk.end(), {8, 6, 0, 0, 0});
     const std::uint32_t crc = std::uint32_t(crc32(0, chunk.data(), unsigned(chunk.size())));
     std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    bytes.reserve(bytes.size() + chunk.size() + 4);
     bytes.insert(bytes.end(), chunk.begin(), chunk.end());
     for (int shift = 24; shift >= 0; shift -= 8)
         bytes.push_back((unsigned char)(crc >> shift));

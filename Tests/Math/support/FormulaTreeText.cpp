@@ -23,7 +23,7 @@ std::string TokenName(int type)
     if (type == -1)
         return "EOF";
     if (type < 0 || type >= static_cast<int>(names.size()))
-        return "?" + std::to_string(type);
+        return std::string("?").append(std::to_string(type));
     return names[static_cast<std::size_t>(type)];
 }
 
@@ -39,8 +39,11 @@ std::string TreeText(const CFormulaNode& node)
     if (node.GetChildCount() == 0 && !isCall)
         return text;
     text += "(";
-    for (int i = 0; i < node.GetChildCount(); ++i)
-        text += (i > 0 ? "," : "") + TreeText(*node.GetChild(i));
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += TreeText(*node.GetChild(i));
+    }
     return text + ")";
 }
 

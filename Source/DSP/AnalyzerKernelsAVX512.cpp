@@ -14,44 +14,41 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 namespace {
 
-// kSeries[j] + kSeries[j + 1] * z
-__m512d SeriesPair(int j, __m512d z)
+// kSeries[j] + kSeries[j + 1] * r
+__m512d SeriesPair(int j, __m512d r)
 {
-    return _mm512_add_pd(_mm512_set1_pd(LogMath::kSeries[j]),
-                         _mm512_mul_pd(_mm512_set1_pd(LogMath::kSeries[j + 1]), z));
+    return _mm512_add_pd(_mm512_set1_pd(FloatLogMath::kSeries[j]),
+                         _mm512_mul_pd(_mm512_set1_pd(FloatLogMath::kSeries[j + 1]), r));
 }
 
-__m512d Log10x8(__m512d x)
+// Log10OfFloat of eight floats.
+__m512d Log10OfFloatx8(__m256 single)
 {
     using namespace LogMath;
-    const __m512i bits = _mm512_castpd_si512(x);
+    using namespace FloatLogMath;
+    const __m512i bits = _mm512_castpd_si512(_mm512_cvtps_pd(single));
     const __m512i shifted =
-        _mm512_add_epi64(_mm512_sub_epi64(bits, _mm512_set1_epi64(kSqrtHalfBits)), _mm512_set1_epi64(kExponentBias));
+        _mm512_add_epi64(_mm512_sub_epi64(bits, _mm512_set1_epi64(kBaseBits)), _mm512_set1_epi64(kExponentBias));
     // (The all-lanes mask form: GCC 12 warns that the plain one reads an undefined register.)
     const __m512i field = _mm512_maskz_srli_epi64(0xFF, shifted, 52);
     const __m512d k = _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(field, _mm512_set1_epi64(kTwoTo52Bits))),
                                     _mm512_set1_pd(kTwoTo52PlusBias));
     const __m512i mantissa = _mm512_and_si512(shifted, _mm512_set1_epi64(kMantissaMask));
-    const __m512d m = _mm512_castsi512_pd(_mm512_add_epi64(mantissa, _mm512_set1_epi64(kSqrtHalfBits)));
-    const __m512d f = _mm512_sub_pd(m, _mm512_set1_pd(1.0));
-    const __m512d s = _mm512_div_pd(f, _mm512_add_pd(_mm512_set1_pd(2.0), f));
-    const __m512d z = _mm512_mul_pd(s, s);
-    const __m512d z2 = _mm512_mul_pd(z, z);
-    const __m512d z4 = _mm512_mul_pd(z2, z2);
-    const __m512d z8 = _mm512_mul_pd(z4, z4);
-    const __m512d terms01 = SeriesPair(0, z);
-    const __m512d terms23 = SeriesPair(2, z);
-    const __m512d terms45 = SeriesPair(4, z);
-    const __m512d terms67 = SeriesPair(6, z);
-    const __m512d terms03 = _mm512_add_pd(terms01, _mm512_mul_pd(terms23, z2));
-    const __m512d terms47 = _mm512_add_pd(terms45, _mm512_mul_pd(terms67, z2));
-    const __m512d series = _mm512_add_pd(_mm512_add_pd(terms03, _mm512_mul_pd(terms47, z4)),
-                                         _mm512_mul_pd(_mm512_set1_pd(LogMath::kSeries[8]), z8));
-    const __m512d twiceS = _mm512_add_pd(s, s);
-    const __m512d lnM = _mm512_add_pd(twiceS, _mm512_mul_pd(twiceS, _mm512_mul_pd(z, series)));
-    const __m512d low =
-        _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(kLog10Of2Low)), _mm512_mul_pd(lnM, _mm512_set1_pd(kLog10OfE)));
-    return _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(kLog10Of2High)), low);
+    const __m512d m = _mm512_castsi512_pd(_mm512_add_epi64(mantissa, _mm512_set1_epi64(kBaseBits)));
+    // The index (0 to 15) picks one of the tables' two halves with its fourth bit.
+    const __m512i index = _mm512_maskz_srli_epi64(0xFF, mantissa, kIndexShift);
+    const __m512d inverse = _mm512_permutex2var_pd(_mm512_loadu_pd(kInverse), index, _mm512_loadu_pd(kInverse + 8));
+    const __m512d logC = _mm512_permutex2var_pd(_mm512_loadu_pd(kLog10OfC), index, _mm512_loadu_pd(kLog10OfC + 8));
+    const __m512d r = _mm512_sub_pd(_mm512_mul_pd(m, inverse), _mm512_set1_pd(1.0));
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    const __m512d r4 = _mm512_mul_pd(r2, r2);
+    const __m512d terms03 = _mm512_add_pd(SeriesPair(0, r), _mm512_mul_pd(SeriesPair(2, r), r2));
+    const __m512d terms46 =
+        _mm512_add_pd(SeriesPair(4, r), _mm512_mul_pd(_mm512_set1_pd(FloatLogMath::kSeries[6]), r2));
+    const __m512d series = _mm512_add_pd(terms03, _mm512_mul_pd(terms46, r4));
+    const __m512d lnM = _mm512_add_pd(r, _mm512_mul_pd(r2, series));
+    return _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(FloatLogMath::kLog10Of2)),
+                         _mm512_add_pd(logC, _mm512_mul_pd(lnM, _mm512_set1_pd(kLog10OfE))));
 }
 
 __m256 Absolute(__m256 x)
@@ -168,7 +165,7 @@ void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& set
         // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
         // a meaningless value, without a trap): that is blended out below. Blending the argument
         // instead would put the comparisons on the logarithm's critical path.
-        const __m256 decibels = _mm512_cvtpd_ps(_mm512_mul_pd(twenty, Log10x8(_mm512_cvtps_pd(p))));
+        const __m256 decibels = _mm512_cvtpd_ps(_mm512_mul_pd(twenty, Log10OfFloatx8(p)));
         return _mm256_blendv_ps(floor, _mm256_mul_ps(half, decibels), shown);
     };
     const auto peakOf = [&](__m256 levels, __m256 old) { return _mm256_max_ps(levels, _mm256_sub_ps(old, decay)); };

@@ -6,7 +6,9 @@
 #include <bit>
 #include <cstdint>
 
-namespace Zephal::Audio::DSP::Algorithm::Kernels::LogMath {
+namespace Zephal::Audio::DSP::Algorithm::Kernels {
+
+namespace LogMath {
 
 // x = 2^k * m with m in [sqrt(1/2), sqrt(2)): subtracting the bits of sqrt(1/2) moves that boundary
 // onto an exponent step, and the bias keeps the shifted exponent field positive for every double
@@ -32,4 +34,36 @@ inline constexpr double kLog10OfE = 0.434294481903251827651128918916605082294397
 inline constexpr double kSeries[9] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9, 1.0 / 11,
                                       1.0 / 13, 1.0 / 15, 1.0 / 17, 1.0 / 19};
 
-}  // namespace Zephal::Audio::DSP::Algorithm::Kernels::LogMath
+}  // namespace LogMath
+
+// The constants of the level update's log10 of a float power, shared likewise by every form.
+namespace FloatLogMath {
+
+// x = 2^k * m with m in [35/48, 35/24): the mantissa field of x less kBaseBits, its top four bits an
+// index into the tables below. The sixteen intervals are 1/32 wide below 1 and 1/16 above (one
+// binade's bits each); 1 lies in the middle of the ninth, whose reciprocal is 1 and logarithm 0, so
+// that a power near 1 keeps its full relative accuracy.
+inline constexpr std::uint64_t kBaseBits = 0x3fe7555555555555ULL;
+inline constexpr int kIndexShift = 48;
+// Per interval: 1/c for a c within it, rounded to 29 significant bits, so that m * (1/c) is exact for
+// the 24 significant bits of a float, and m * (1/c) - 1 too (it lies within 1/32 of 1); and
+// -log10(1/c), correctly rounded.
+inline constexpr double kInverse[16] = {0x1.57b8644p+0, 0x1.49e112ep+0, 0x1.3d1c13dp+0, 0x1.314abbap+0,
+                                        0x1.2652c75p+0, 0x1.1c1d987p+0, 0x1.1297990p+0, 0x1.09afbd9p+0,
+                                        0x1.0p+0,       0x1.e6a7498p-1, 0x1.cb5d4efp-1, 0x1.b2f9342p-1,
+                                        0x1.9d0ac1ap-1, 0x1.89374bcp-1, 0x1.7734c37p-1, 0x1.66c612bp-1};
+inline constexpr double kLog10OfC[16] = {-0x1.06129d3a01e58p-3, -0x1.c307e7726fba4p-4, -0x1.7ccd9e48cb065p-4,
+                                         -0x1.393e3827536f9p-4, -0x1.f04f726af87ffp-5, -0x1.72bae0ce91314p-5,
+                                         -0x1.f2dcfea3325f6p-6, -0x1.084406a5ccfe1p-6, 0.0,
+                                         0x1.6944fe69ce868p-6,  0x1.81f22aeec4ddep-5,  0x1.2206bdbf26373p-4,
+                                         0x1.7e0eb09fd875cp-4,  0x1.d58f794b32f2ep-4,  0x1.147ae9a47189ep-3,
+                                         0x1.3c4feeb67f6f6p-3};
+
+// ln(1 + r) = r + r^2 Q(r), |r| < 0.03, Q(r) = -1/2 + r/3 - r^2/4 + ... - r^6/8: the terms up to r^8
+// leave a truncation error below 2^-43 of the result. Q is evaluated in Estrin's scheme.
+inline constexpr double kLog10Of2 = static_cast<double>(LogMath::kLog10Of2Exact);
+inline constexpr double kSeries[7] = {-1.0 / 2, 1.0 / 3, -1.0 / 4, 1.0 / 5, -1.0 / 6, 1.0 / 7, -1.0 / 8};
+
+}  // namespace FloatLogMath
+
+}  // namespace Zephal::Audio::DSP::Algorithm::Kernels

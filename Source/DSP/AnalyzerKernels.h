@@ -14,12 +14,12 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 // value that lies next to a float rounding boundary). Branch-free, so that it vectorises.
 double Log10(double x);
 
-// log10(x) for a positive, finite float (subnormals included), within about 2^-43 of it (relative):
-// enough that 20 log10(x) rounded to float agrees with the math library's but for the rare value
-// next to a float rounding boundary. A float's 24 significant bits make the reduction by a tabled
-// reciprocal exact, so that it needs no division (which bounds the speed of Log10's vector forms).
-// Branch-free, so that it vectorises.
-double Log10OfFloat(float x);
+// 10 log10(x), the decibels of a power x, for a positive, finite float (subnormals included), within
+// about 2^-42 of it (relative): enough that rounded to float it agrees with the math library's but
+// for the rare value next to a float rounding boundary. A float's 24 significant bits make the
+// reduction by a tabled reciprocal exact, so that it needs no division (which bounds the speed of
+// Log10's vector forms). Branch-free, so that it vectorises.
+double PowerDecibels(float x);
 
 // Writes count windowed samples: out[j] = x[j] * window[j] in double precision, a sample that is not
 // a finite number taken as 0.
@@ -70,7 +70,7 @@ struct CLevelSettings
 };
 
 // For each of the count bins: p = power * offset gain (* slope factor), held at most FLT_MAX; level =
-// half of (float)(20 Log10OfFloat(p)) when p is at least the threshold and above 0, else the floor; then
+// (float)PowerDecibels(p) when p is at least the threshold and above 0, else the floor; then
 // peak = max(peak - decay, level), average = (count * average + level) * weight, instant = level.
 void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
                          float* average);

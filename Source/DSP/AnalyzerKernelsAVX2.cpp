@@ -21,8 +21,8 @@ __m256d SeriesPair(int j, __m256d r)
                          _mm256_mul_pd(_mm256_set1_pd(FloatLogMath::kSeries[j + 1]), r));
 }
 
-// Log10OfFloat of four floats.
-__m256d Log10OfFloatx4(__m128 single)
+// PowerDecibels of four floats.
+__m256d PowerDecibelsx4(__m128 single)
 {
     using namespace LogMath;
     using namespace FloatLogMath;
@@ -36,17 +36,15 @@ __m256d Log10OfFloatx4(__m128 single)
     const __m256d m = _mm256_castsi256_pd(_mm256_add_epi64(mantissa, _mm256_set1_epi64x(kBaseBits)));
     const __m256i index = _mm256_srli_epi64(mantissa, kIndexShift);  // 0 to 15
     const __m256d inverse = _mm256_i64gather_pd(kInverse, index, 8);
-    const __m256d logC = _mm256_i64gather_pd(kLog10OfC, index, 8);
+    const __m256d decibelsOfC = _mm256_i64gather_pd(kDecibelsOfC, index, 8);
     const __m256d r = _mm256_sub_pd(_mm256_mul_pd(m, inverse), _mm256_set1_pd(1.0));
     const __m256d r2 = _mm256_mul_pd(r, r);
     const __m256d r4 = _mm256_mul_pd(r2, r2);
-    const __m256d terms03 = _mm256_add_pd(SeriesPair(0, r), _mm256_mul_pd(SeriesPair(2, r), r2));
-    const __m256d terms46 =
-        _mm256_add_pd(SeriesPair(4, r), _mm256_mul_pd(_mm256_set1_pd(FloatLogMath::kSeries[6]), r2));
-    const __m256d series = _mm256_add_pd(terms03, _mm256_mul_pd(terms46, r4));
+    const __m256d series = _mm256_add_pd(_mm256_add_pd(SeriesPair(0, r), _mm256_mul_pd(SeriesPair(2, r), r2)),
+                                         _mm256_mul_pd(SeriesPair(4, r), r4));
     const __m256d lnM = _mm256_add_pd(r, _mm256_mul_pd(r2, series));
-    return _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(FloatLogMath::kLog10Of2)),
-                         _mm256_add_pd(logC, _mm256_mul_pd(lnM, _mm256_set1_pd(kLog10OfE))));
+    return _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kDecibelsOf2)),
+                         _mm256_add_pd(decibelsOfC, _mm256_mul_pd(lnM, _mm256_set1_pd(kDecibelsOfE))));
 }
 
 __m128 Absolute(__m128 x)
@@ -109,8 +107,6 @@ void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& setti
     const __m128 decay = _mm_set1_ps(settings.decay);
     const __m128 averaged = _mm_set1_ps(settings.count);
     const __m128 weight = _mm_set1_ps(settings.weight);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m256d twenty = _mm256_set1_pd(20.0);
     const float* slopeFactors = settings.slopeFactors;  // read once: the stores below might alias it
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -122,8 +118,7 @@ void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& setti
             _mm_and_ps(_mm_cmp_ps(p, threshold, _CMP_GE_OQ), _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_GT_OQ));
         // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
         // a meaningless value, without a trap): that is blended out below, off the critical path.
-        const __m128 decibels = _mm256_cvtpd_ps(_mm256_mul_pd(twenty, Log10OfFloatx4(p)));
-        const __m128 level = _mm_blendv_ps(floor, _mm_mul_ps(half, decibels), shown);
+        const __m128 level = _mm_blendv_ps(floor, _mm256_cvtpd_ps(PowerDecibelsx4(p)), shown);
         _mm_storeu_ps(peak + i, _mm_max_ps(level, _mm_sub_ps(_mm_loadu_ps(peak + i), decay)));
         const __m128 mean = _mm_add_ps(_mm_mul_ps(averaged, _mm_loadu_ps(average + i)), level);
         _mm_storeu_ps(average + i, _mm_mul_ps(mean, weight));

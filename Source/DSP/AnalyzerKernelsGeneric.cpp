@@ -35,7 +35,7 @@ double Log10(double x)
     return k * kLog10Of2High + (k * kLog10Of2Low + lnM * kLog10OfE);
 }
 
-double Log10OfFloat(float x)
+double PowerDecibels(float x)
 {
     using namespace LogMath;
     using namespace FloatLogMath;
@@ -50,11 +50,9 @@ double Log10OfFloat(float x)
     const double terms01 = FloatLogMath::kSeries[0] + FloatLogMath::kSeries[1] * r;
     const double terms23 = FloatLogMath::kSeries[2] + FloatLogMath::kSeries[3] * r;
     const double terms45 = FloatLogMath::kSeries[4] + FloatLogMath::kSeries[5] * r;
-    const double terms03 = terms01 + terms23 * r2;
-    const double terms46 = terms45 + FloatLogMath::kSeries[6] * r2;
-    const double series = terms03 + terms46 * r4;
+    const double series = (terms01 + terms23 * r2) + terms45 * r4;
     const double lnM = r + r2 * series;
-    return k * kLog10Of2 + (kLog10OfC[index] + lnM * kLog10OfE);
+    return k * kDecibelsOf2 + (kDecibelsOfC[index] + lnM * kDecibelsOfE);
 }
 
 void WindowSamplesGeneric(const float* x, const double* window, double* out, int count)
@@ -84,7 +82,7 @@ void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& se
         p = std::min(p, FLT_MAX);
         // A power of 0 shows the floor even where the floor's own power rounds to 0.
         const bool shown = p >= settings.threshold && p > 0;
-        const float level = shown ? 0.5f * static_cast<float>(20.0 * Log10OfFloat(p)) : settings.floor;
+        const float level = shown ? static_cast<float>(PowerDecibels(p)) : settings.floor;
         peak[i] = std::max(peak[i] - settings.decay, level);
         average[i] = (settings.count * average[i] + level) * settings.weight;
         instant[i] = level;

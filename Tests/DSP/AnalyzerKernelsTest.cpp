@@ -136,23 +136,24 @@ std::vector<float> FloatLogArguments()
     return x;
 }
 
-// The level update's log10 of a float: close enough to the math library's that a level rounded to
-// float is the same but for a rare value next to a rounding boundary, and never more than one step off.
-TEST(AnalyzerKernelsTest, Log10OfFloatAgreesWithTheMathLibrary)
+// The level update's decibels of a float power: close enough to the math library's that a level
+// rounded to float is the same but for a rare value next to a rounding boundary, and never more than
+// one step off.
+TEST(AnalyzerKernelsTest, PowerDecibelsAgreeWithTheMathLibrary)
 {
     int levelsApart = 0;
     const std::vector<float> arguments = FloatLogArguments();
     for (float x : arguments) {
-        const double ours = Kernels::Log10OfFloat(x);
-        const double reference = std::log10(static_cast<double>(x));
+        const double ours = Kernels::PowerDecibels(x);
+        const double reference = 10.0 * std::log10(static_cast<double>(x));
         ASSERT_LE(std::fabs(ours - reference), 0x1p-40 * std::fabs(reference)) << x;
-        const float level = static_cast<float>(20.0 * ours);
-        const float referenceLevel = static_cast<float>(20.0 * reference);
+        const float level = static_cast<float>(ours);
+        const float referenceLevel = static_cast<float>(reference);
         ASSERT_LE(FloatSteps(level, referenceLevel), 1) << x;
         levelsApart += level != referenceLevel ? 1 : 0;
     }
     EXPECT_LE(levelsApart, static_cast<int>(arguments.size() / 100000));
-    EXPECT_EQ(Kernels::Log10OfFloat(1.0f), 0.0);
+    EXPECT_EQ(Kernels::PowerDecibels(1.0f), 0.0);
 }
 
 // ---- The portable and the AVX2 forms give the same bits ------------------------------------------
@@ -362,7 +363,7 @@ TEST(AnalyzerKernelsTest, EveryFormGivesTheSameLevelsOverTheFloatRange)
         if (expected.empty()) {
             expected = instant;
             for (int i = 0; i < count; ++i)
-                ASSERT_EQ(instant[i], 0.5f * static_cast<float>(20.0 * Kernels::Log10OfFloat(power[i]))) << power[i];
+                ASSERT_EQ(instant[i], static_cast<float>(Kernels::PowerDecibels(power[i]))) << power[i];
         }
         EXPECT_TRUE(SameBits(instant, expected));
     }

@@ -55,13 +55,19 @@ __m256 Absolute(__m256 x)
     return _mm256_and_ps(x, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
 }
 
-// Zero or subnormal (or not finite) floats become 0.
-__m256 FlushToZero(__m256 x)
+// Eight doubles rounded to float, those whose float is zero or subnormal (or not finite) as 0. The test
+// is made on the doubles, where it saves the float comparisons: a double rounds to a normal float
+// from the midpoint between the largest subnormal and FLT_MIN on (that midpoint rounds to FLT_MIN,
+// whose last bit is even), up to but not including the midpoint above FLT_MAX (which rounds to
+// infinity, FLT_MAX's last bit being odd).
+__m256 ToNormalFloats(__m512d x)
 {
-    const __m256 magnitude = Absolute(x);
-    const __m256 normal = _mm256_and_ps(_mm256_cmp_ps(magnitude, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
-                                        _mm256_cmp_ps(magnitude, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
-    return _mm256_and_ps(x, normal);
+    const __m512d magnitude =
+        _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(x), _mm512_set1_epi64(0x7fffffffffffffffLL)));
+    const __mmask8 large = _mm512_cmp_pd_mask(magnitude, _mm512_set1_pd(double(FLT_MIN) - 0x1p-150), _CMP_GE_OQ);
+    const __mmask8 normal =
+        _mm512_mask_cmp_pd_mask(large, magnitude, _mm512_set1_pd(double(FLT_MAX) + 0x1p103), _CMP_LT_OQ);
+    return _mm512_maskz_cvtpd_ps(normal, x);
 }
 
 }  // namespace
@@ -126,7 +132,7 @@ void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& s
         const __m512d previous = _mm512_cvtps_pd(old);
         const __mmask8 falling = _mm512_cmp_pd_mask(previous, p, _CMP_GT_OQ);
         const __m512d coefficient = _mm512_mask_blend_pd(falling, attack, release);
-        return FlushToZero(_mm512_cvtpd_ps(_mm512_add_pd(p, _mm512_mul_pd(_mm512_sub_pd(previous, p), coefficient))));
+        return ToNormalFloats(_mm512_add_pd(p, _mm512_mul_pd(_mm512_sub_pd(previous, p), coefficient)));
     };
     int i = first;
     for (; i + 8 <= end; i += 8) {

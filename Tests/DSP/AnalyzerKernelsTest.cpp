@@ -344,6 +344,47 @@ TEST(AnalyzerKernelsAVX512Test, GivesThePortableBits)
     }
 }
 
+// A decaying bin's smoothed power is old power * release; every form keeps it exactly when it rounds
+// to a normal float and flushes it to 0 when it rounds below FLT_MIN, also at the midpoint between.
+TEST(AnalyzerKernelsTest, EveryFormFlushesExactlyTheSmoothedPowersBelowTheNormalFloats)
+{
+    const float belowTwiceMin = 0x1p-125f - 0x1p-149f;  // half of it is the midpoint below FLT_MIN
+    struct CCase
+    {
+        float old;
+        float release;
+        float expected;
+    };
+    const CCase cases[] = {
+        {belowTwiceMin, 0.5f, FLT_MIN},  // the midpoint rounds to FLT_MIN
+        {std::nextafter(belowTwiceMin, 0.0f), 0.5f, 0.0f},
+        {std::nextafter(belowTwiceMin, 1.0f), 0.5f, FLT_MIN},
+        {FLT_MIN, 0.5f, 0.0f},
+        {0x1p-100f, 0x1p-30f, 0.0f},
+        {FLT_MAX, 1.0f, FLT_MAX},
+        {FLT_MAX, 0.5f, 0x1.fffffep126f},
+        {1.0f, 0.25f, 0.25f},
+    };
+    using Form = void (*)(const double*, int, int, const Kernels::CSmoothing&, float*);
+    std::vector<Form> forms = {Kernels::SmoothPowersGeneric};
+    if (Kernels::AVX2FMAAvailable())
+        forms.push_back(Kernels::SmoothPowersAVX2);
+    if (Kernels::AVX512Available())
+        forms.push_back(Kernels::SmoothPowersAVX512);
+    // Each case in a bin of its own, in a full step of every form and in the leftover bins too.
+    const int count = 2 * static_cast<int>(std::size(cases)) + 17;
+    for (const CCase& c : cases) {
+        const std::vector<double> silent(2 * count, 0.0);  // new powers of 0: every bin decays
+        for (Form form : forms) {
+            std::vector<float> power(count, c.old);
+            form(silent.data(), 1, count, Kernels::CSmoothing{1.0, 0.0f, c.release}, power.data());
+            for (int i = 1; i < count; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(power[i]), std::bit_cast<uint32_t>(c.expected))
+                    << c.old << " * " << c.release << " in bin " << i;
+        }
+    }
+}
+
 // Every form computes the same level for every kind of float power, subnormal ones included.
 TEST(AnalyzerKernelsTest, EveryFormGivesTheSameLevelsOverTheFloatRange)
 {

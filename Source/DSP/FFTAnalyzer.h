@@ -106,6 +106,15 @@ public:
 
 private:
     using CDoubles = Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>>;
+    static constexpr int kAlignment = 64;
+    static constexpr int kAlignmentSlack = kAlignment / sizeof(double) - 1;
+
+    double* Frame()
+    {
+        double* data = m_Frame.GetData();
+        const auto misplaced = static_cast<int>(reinterpret_cast<std::uintptr_t>(data) % kAlignment / sizeof(double));
+        return data + (misplaced == 0 ? 0 : kAlignment / sizeof(double) - misplaced);
+    }
 
     template <class T>
     void StoreSetting(T& field, T value)
@@ -172,6 +181,8 @@ private:
     // complete, right before their transform, which then finds its buffer in the cache (and the
     // frames need one buffer between them instead of one each).
     Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier<int>> m_Positions;
+    // The transform's buffer, N doubles from the first 64-byte boundary within (the widest kernels'
+    // loads would straddle cache lines elsewhere, which costs the transform a fifth and more).
     CDoubles m_Frame;
     Core::TDynamicVector<TSample, Core::CStepGrowthStrategy, Core::TMemoryCopier<TSample>> m_History;
     int m_HistoryEnd = 0;  // where the next sample goes: the oldest one there is
@@ -198,7 +209,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reserve(int fftSize, int 
     overlap = std::clamp(overlap, 0, std::max(fftSize, 1));
     m_Shrink = false;
     ReserveVector(m_Positions, overlap);
-    ReserveVector(m_Frame, fftSize);
+    ReserveVector(m_Frame, fftSize + kAlignmentSlack);
     ReserveVector(m_History, fftSize);
     ReserveVector(m_Window, fftSize);
     m_FFT.Reserve(fftSize);
@@ -260,7 +271,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResizeFrames(int overlap)
     m_Positions.Resize(overlap, m_Shrink);
     for (int k = 0; k < overlap; ++k)
         m_Positions[k] = -static_cast<int>(int64_t(k) * m_Size / overlap);
-    m_Frame.Resize(m_Size, m_Shrink);
+    m_Frame.Resize(m_Size + kAlignmentSlack, m_Shrink);
     // Every frame takes in N samples before it completes, so the history's contents need no reset.
     m_History.Resize(m_Size, m_Shrink);
     m_HistoryEnd = 0;
@@ -332,7 +343,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessSample(TSample x) 
     if (frameCount == 1) {
         int& position = m_Positions[0];
         if (position >= 0)
-            m_Kernels.windowSamples(&x, m_Window.GetData() + position, m_Frame.GetData() + position, 1);
+            m_Kernels.windowSamples(&x, m_Window.GetData() + position, Frame() + position, 1);
         if (++position == m_Size)
             CompleteFrame(position);
         return;
@@ -362,8 +373,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessBlock(const TSampl
         if (frameCount == 1) {
             const int skipped = std::clamp(-positions[0], 0, step);  // positions still below 0 take in nothing
             const int first = positions[0] + skipped;
-            m_Kernels.windowSamples(x + done + skipped, m_Window.GetData() + first, m_Frame.GetData() + first,
-                                    step - skipped);
+            m_Kernels.windowSamples(x + done + skipped, m_Window.GetData() + first, Frame() + first, step - skipped);
         } else {
             StoreHistory(x + done, step);
         }
@@ -398,8 +408,8 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::WindowHistory()
 {
     const TSample* history = m_History.GetData();
     const int older = m_Size - m_HistoryEnd;
-    m_Kernels.windowSamples(history + m_HistoryEnd, m_Window.GetData(), m_Frame.GetData(), older);
-    m_Kernels.windowSamples(history, m_Window.GetData() + older, m_Frame.GetData() + older, m_HistoryEnd);
+    m_Kernels.windowSamples(history + m_HistoryEnd, m_Window.GetData(), Frame(), older);
+    m_Kernels.windowSamples(history, m_Window.GetData() + older, Frame() + older, m_HistoryEnd);
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -409,7 +419,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(int& positi
     position = 0;
     if (m_Positions.GetSize() > 1)
         WindowHistory();
-    double* a = m_Frame.GetData();
+    double* a = Frame();
     m_FFT.Forward(a);
     const Kernels::CSmoothing smoothing{m_PowerScale, m_AttackCoefficient, m_ReleaseCoefficient};
     const double largest = FLT_MAX;

@@ -1,7 +1,8 @@
-// The analyser's loops eight bins at a time. Built with -mavx512f (and without contraction into fused
-// multiply-adds) and called only when the processor has AVX-512: include nothing here that
-// instantiates inline code shared with other translation units. Every operation mirrors the portable
-// form one for one, so all forms give the same bits; the leftover bins of a range take one masked step.
+// The analyser's loops eight bins at a time (the level update sixteen). Built with -mavx512f (and
+// without contraction into fused multiply-adds) and called only when the processor has AVX-512:
+// include nothing here that instantiates inline code shared with other translation units. Every
+// operation mirrors the portable form one for one (or, where said, reaches its result another way),
+// so all forms give the same bits; the leftover bins of a range take one masked step.
 #include "DSP/AnalyzerKernels.h"
 
 #include "DSP/AnalyzerKernelsMath.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The constants of the kernels' log10, shared by the portable and the AVX2 form so that both compute
-// the same bits. Constants only: each form writes its own arithmetic.
+// The constants of the kernels' logarithms, shared by every form so that all compute the same bits.
+// Constants only: each form writes its own arithmetic.
 
 #include <bit>
 #include <cstdint>

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -128,17 +129,21 @@ void RunFrames(benchmark::State& state, int size, Transform transform)
     ReportRealTime(state);
 }
 
+// Our transform of the same frames, in a buffer on a 64-byte boundary as the analyser's: off it, the
+// widest kernel's loads straddle cache lines, which costs the transform of 16384 values a fifth more,
+// and more than half more with its table off the boundary too.
 void BM_BareFFTSecond(benchmark::State& state)
 {
     const int size = FFTSize(static_cast<int>(state.range(0)));
     Audio::DSP::Algorithm::TFFT<double> fft;
     fft.SetCount(size);
-    std::vector<double> buffer(size);
+    double* buffer = static_cast<double*>(std::aligned_alloc(64, size * sizeof(double)));
     RunFrames(state, size, [&](const double* source) {
-        std::memcpy(buffer.data(), source, size * sizeof(double));
-        fft.Forward(buffer.data());
-        benchmark::DoNotOptimize(buffer.data());
+        std::memcpy(buffer, source, size * sizeof(double));
+        fft.Forward(buffer);
+        benchmark::DoNotOptimize(buffer);
     });
+    std::free(buffer);
 }
 BENCHMARK(BM_BareFFTSecond)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 

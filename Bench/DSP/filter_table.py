@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Runs the DSP benchmarks once and prints the analyser filter's and the transform's cost tables.
 
-Usage: filter_table.py <path to dsp_bench> [repetitions] [extra benchmark flags...]
+Usage: filter_table.py <path to dsp_bench> [repetitions] [--processes=K] [extra benchmark flags...]
 
 One run, with the benchmarks interleaved at random so that load from other processes falls on every
 side alike, measures: the filter per second of stereo 48 kHz audio at every Precision and three block
 sizes, FFTW's and our bare transforms of the same frames, and the real transform on each kernel beside
-FFTW at every size from 512 to 16384. Figures are medians of the repetitions, in CPU time.
+FFTW at every size from 512 to 16384. Figures are medians of the repetitions, in CPU time. With
+--processes=K the run is made K times, in K processes, and every row takes its fastest median: on a
+shared machine a single process's figures can be a third off, on either side of a ratio.
 """
 import json
 import subprocess
@@ -65,12 +67,27 @@ def fft_table(medians):
             print(f"| {size} | {name} | {ours:.2f} | {r2c:.2f} | {r2hc:.2f} | {ours / min(r2c, r2hc):.2f} |")
 
 
+def fastest(runs):
+    best = {}
+    for medians in runs:
+        for name, entry in medians.items():
+            if name not in best or milliseconds(entry) < milliseconds(best[name]):
+                best[name] = entry
+    return best
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    medians = run(sys.argv[1], repetitions, sys.argv[3:])
-    print(f"medians of {repetitions} repetitions, CPU time")
+    extra = [arg for arg in sys.argv[3:] if not arg.startswith("--processes=")]
+    processes = [int(arg.split("=", 1)[1]) for arg in sys.argv[3:] if arg.startswith("--processes=")]
+    processes = processes[-1] if processes else 1
+    medians = fastest(run(sys.argv[1], repetitions, extra) for _ in range(processes))
+    if processes > 1:
+        print(f"fastest of {processes} processes' medians of {repetitions} repetitions, CPU time")
+    else:
+        print(f"medians of {repetitions} repetitions, CPU time")
     print()
     filter_table(medians)
     print()

@@ -11,8 +11,16 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 // log10(x) for a positive, finite, normal double, to within a few units in the last place (the math
 // library's log10 is correctly rounded or nearly so; rounded to float the two agree but for the rare
-// value that lies next to a float rounding boundary). Branch-free, so that it vectorises.
+// value that lies next to a float rounding boundary). For doubles in general: the level update, whose
+// powers are floats, takes PowerDecibels.
 double Log10(double x);
+
+// 10 log10(x), the decibels of a power x, for a positive, finite float (subnormals included), within
+// about 2^-42 of it (relative): enough that rounded to float it agrees with the math library's but
+// for the rare value next to a float rounding boundary. A float's 24 significant bits make the
+// reduction by a tabled reciprocal exact, so that it needs no division (Log10's costliest step).
+// Branch-free, so that it vectorises.
+double PowerDecibels(float x);
 
 // Writes count windowed samples: out[j] = x[j] * window[j] in double precision, a sample that is not
 // a finite number taken as 0.
@@ -63,7 +71,7 @@ struct CLevelSettings
 };
 
 // For each of the count bins: p = power * offset gain (* slope factor), held at most FLT_MAX; level =
-// half of (float)(20 log10 p) when p is at least the threshold and above 0, else the floor; then
+// (float)PowerDecibels(p) when p is at least the threshold and above 0, else the floor; then
 // peak = max(peak - decay, level), average = (count * average + level) * weight, instant = level.
 void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
                          float* average);

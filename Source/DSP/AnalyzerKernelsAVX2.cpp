@@ -14,43 +14,37 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 namespace {
 
-// kSeries[j] + kSeries[j + 1] * z
-__m256d SeriesPair(int j, __m256d z)
+// kSeries[j] + kSeries[j + 1] * r
+__m256d SeriesPair(int j, __m256d r)
 {
-    return _mm256_add_pd(_mm256_set1_pd(LogMath::kSeries[j]),
-                         _mm256_mul_pd(_mm256_set1_pd(LogMath::kSeries[j + 1]), z));
+    return _mm256_add_pd(_mm256_set1_pd(FloatLogMath::kSeries[j]),
+                         _mm256_mul_pd(_mm256_set1_pd(FloatLogMath::kSeries[j + 1]), r));
 }
 
-__m256d Log10x4(__m256d x)
+// PowerDecibels of four floats.
+__m256d PowerDecibelsx4(__m128 single)
 {
     using namespace LogMath;
-    const __m256i bits = _mm256_castpd_si256(x);
+    using namespace FloatLogMath;
+    const __m256i bits = _mm256_castpd_si256(_mm256_cvtps_pd(single));
     const __m256i shifted =
-        _mm256_add_epi64(_mm256_sub_epi64(bits, _mm256_set1_epi64x(kSqrtHalfBits)), _mm256_set1_epi64x(kExponentBias));
+        _mm256_add_epi64(_mm256_sub_epi64(bits, _mm256_set1_epi64x(kBaseBits)), _mm256_set1_epi64x(kExponentBias));
     const __m256i field = _mm256_srli_epi64(shifted, 52);
     const __m256d k = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(field, _mm256_set1_epi64x(kTwoTo52Bits))),
                                     _mm256_set1_pd(kTwoTo52PlusBias));
     const __m256i mantissa = _mm256_and_si256(shifted, _mm256_set1_epi64x(kMantissaMask));
-    const __m256d m = _mm256_castsi256_pd(_mm256_add_epi64(mantissa, _mm256_set1_epi64x(kSqrtHalfBits)));
-    const __m256d f = _mm256_sub_pd(m, _mm256_set1_pd(1.0));
-    const __m256d s = _mm256_div_pd(f, _mm256_add_pd(_mm256_set1_pd(2.0), f));
-    const __m256d z = _mm256_mul_pd(s, s);
-    const __m256d z2 = _mm256_mul_pd(z, z);
-    const __m256d z4 = _mm256_mul_pd(z2, z2);
-    const __m256d z8 = _mm256_mul_pd(z4, z4);
-    const __m256d terms01 = SeriesPair(0, z);
-    const __m256d terms23 = SeriesPair(2, z);
-    const __m256d terms45 = SeriesPair(4, z);
-    const __m256d terms67 = SeriesPair(6, z);
-    const __m256d terms03 = _mm256_add_pd(terms01, _mm256_mul_pd(terms23, z2));
-    const __m256d terms47 = _mm256_add_pd(terms45, _mm256_mul_pd(terms67, z2));
-    const __m256d series = _mm256_add_pd(_mm256_add_pd(terms03, _mm256_mul_pd(terms47, z4)),
-                                         _mm256_mul_pd(_mm256_set1_pd(LogMath::kSeries[8]), z8));
-    const __m256d twiceS = _mm256_add_pd(s, s);
-    const __m256d lnM = _mm256_add_pd(twiceS, _mm256_mul_pd(twiceS, _mm256_mul_pd(z, series)));
-    const __m256d low =
-        _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kLog10Of2Low)), _mm256_mul_pd(lnM, _mm256_set1_pd(kLog10OfE)));
-    return _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kLog10Of2High)), low);
+    const __m256d m = _mm256_castsi256_pd(_mm256_add_epi64(mantissa, _mm256_set1_epi64x(kBaseBits)));
+    const __m256i index = _mm256_srli_epi64(mantissa, kIndexShift);  // 0 to 15
+    const __m256d inverse = _mm256_i64gather_pd(kInverse, index, 8);
+    const __m256d decibelsOfC = _mm256_i64gather_pd(kDecibelsOfC, index, 8);
+    const __m256d r = _mm256_sub_pd(_mm256_mul_pd(m, inverse), _mm256_set1_pd(1.0));
+    const __m256d r2 = _mm256_mul_pd(r, r);
+    const __m256d r4 = _mm256_mul_pd(r2, r2);
+    const __m256d series = _mm256_add_pd(_mm256_add_pd(SeriesPair(0, r), _mm256_mul_pd(SeriesPair(2, r), r2)),
+                                         _mm256_mul_pd(SeriesPair(4, r), r4));
+    const __m256d lnM = _mm256_add_pd(r, _mm256_mul_pd(r2, series));
+    return _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kDecibelsOf2)),
+                         _mm256_add_pd(decibelsOfC, _mm256_mul_pd(lnM, _mm256_set1_pd(kDecibelsOfE))));
 }
 
 __m128 Absolute(__m128 x)
@@ -113,8 +107,6 @@ void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& setti
     const __m128 decay = _mm_set1_ps(settings.decay);
     const __m128 averaged = _mm_set1_ps(settings.count);
     const __m128 weight = _mm_set1_ps(settings.weight);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m256d twenty = _mm256_set1_pd(20.0);
     const float* slopeFactors = settings.slopeFactors;  // read once: the stores below might alias it
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -126,8 +118,7 @@ void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& setti
             _mm_and_ps(_mm_cmp_ps(p, threshold, _CMP_GE_OQ), _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_GT_OQ));
         // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
         // a meaningless value, without a trap): that is blended out below, off the critical path.
-        const __m128 decibels = _mm256_cvtpd_ps(_mm256_mul_pd(twenty, Log10x4(_mm256_cvtps_pd(p))));
-        const __m128 level = _mm_blendv_ps(floor, _mm_mul_ps(half, decibels), shown);
+        const __m128 level = _mm_blendv_ps(floor, _mm256_cvtpd_ps(PowerDecibelsx4(p)), shown);
         _mm_storeu_ps(peak + i, _mm_max_ps(level, _mm_sub_ps(_mm_loadu_ps(peak + i), decay)));
         const __m128 mean = _mm_add_ps(_mm_mul_ps(averaged, _mm_loadu_ps(average + i)), level);
         _mm_storeu_ps(average + i, _mm_mul_ps(mean, weight));

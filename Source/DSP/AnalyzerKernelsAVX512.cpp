@@ -1,7 +1,8 @@
-// The analyser's loops eight bins at a time. Built with -mavx512f (and without contraction into fused
-// multiply-adds) and called only when the processor has AVX-512: include nothing here that
-// instantiates inline code shared with other translation units. Every operation mirrors the portable
-// form one for one, so all forms give the same bits; the leftover bins of a range take one masked step.
+// The analyser's loops eight bins at a time (the level update sixteen). Built with -mavx512f (and
+// without contraction into fused multiply-adds) and called only when the processor has AVX-512:
+// include nothing here that instantiates inline code shared with other translation units. Every
+// operation mirrors the portable form one for one (or, where said, reaches its result another way),
+// so all forms give the same bits; the leftover bins of a range take one masked step.
 #include "DSP/AnalyzerKernels.h"
 
 #include "DSP/AnalyzerKernelsMath.h"
@@ -14,44 +15,40 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 namespace {
 
-// kSeries[j] + kSeries[j + 1] * z
-__m512d SeriesPair(int j, __m512d z)
+// kSeries[j] + kSeries[j + 1] * r
+__m512d SeriesPair(int j, __m512d r)
 {
-    return _mm512_add_pd(_mm512_set1_pd(LogMath::kSeries[j]),
-                         _mm512_mul_pd(_mm512_set1_pd(LogMath::kSeries[j + 1]), z));
+    return _mm512_add_pd(_mm512_set1_pd(FloatLogMath::kSeries[j]),
+                         _mm512_mul_pd(_mm512_set1_pd(FloatLogMath::kSeries[j + 1]), r));
 }
 
-__m512d Log10x8(__m512d x)
+// PowerDecibels of eight floats, given as doubles.
+__m512d PowerDecibelsx8(__m512d x)
 {
     using namespace LogMath;
+    using namespace FloatLogMath;
     const __m512i bits = _mm512_castpd_si512(x);
     const __m512i shifted =
-        _mm512_add_epi64(_mm512_sub_epi64(bits, _mm512_set1_epi64(kSqrtHalfBits)), _mm512_set1_epi64(kExponentBias));
+        _mm512_add_epi64(_mm512_sub_epi64(bits, _mm512_set1_epi64(kBaseBits)), _mm512_set1_epi64(kExponentBias));
     // (The all-lanes mask form: GCC 12 warns that the plain one reads an undefined register.)
     const __m512i field = _mm512_maskz_srli_epi64(0xFF, shifted, 52);
     const __m512d k = _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(field, _mm512_set1_epi64(kTwoTo52Bits))),
                                     _mm512_set1_pd(kTwoTo52PlusBias));
     const __m512i mantissa = _mm512_and_si512(shifted, _mm512_set1_epi64(kMantissaMask));
-    const __m512d m = _mm512_castsi512_pd(_mm512_add_epi64(mantissa, _mm512_set1_epi64(kSqrtHalfBits)));
-    const __m512d f = _mm512_sub_pd(m, _mm512_set1_pd(1.0));
-    const __m512d s = _mm512_div_pd(f, _mm512_add_pd(_mm512_set1_pd(2.0), f));
-    const __m512d z = _mm512_mul_pd(s, s);
-    const __m512d z2 = _mm512_mul_pd(z, z);
-    const __m512d z4 = _mm512_mul_pd(z2, z2);
-    const __m512d z8 = _mm512_mul_pd(z4, z4);
-    const __m512d terms01 = SeriesPair(0, z);
-    const __m512d terms23 = SeriesPair(2, z);
-    const __m512d terms45 = SeriesPair(4, z);
-    const __m512d terms67 = SeriesPair(6, z);
-    const __m512d terms03 = _mm512_add_pd(terms01, _mm512_mul_pd(terms23, z2));
-    const __m512d terms47 = _mm512_add_pd(terms45, _mm512_mul_pd(terms67, z2));
-    const __m512d series = _mm512_add_pd(_mm512_add_pd(terms03, _mm512_mul_pd(terms47, z4)),
-                                         _mm512_mul_pd(_mm512_set1_pd(LogMath::kSeries[8]), z8));
-    const __m512d twiceS = _mm512_add_pd(s, s);
-    const __m512d lnM = _mm512_add_pd(twiceS, _mm512_mul_pd(twiceS, _mm512_mul_pd(z, series)));
-    const __m512d low =
-        _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(kLog10Of2Low)), _mm512_mul_pd(lnM, _mm512_set1_pd(kLog10OfE)));
-    return _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(kLog10Of2High)), low);
+    const __m512d m = _mm512_castsi512_pd(_mm512_add_epi64(mantissa, _mm512_set1_epi64(kBaseBits)));
+    // The index (0 to 15) picks one of the tables' two halves with its fourth bit.
+    const __m512i index = _mm512_maskz_srli_epi64(0xFF, mantissa, kIndexShift);
+    const __m512d inverse = _mm512_permutex2var_pd(_mm512_loadu_pd(kInverse), index, _mm512_loadu_pd(kInverse + 8));
+    const __m512d decibelsOfC =
+        _mm512_permutex2var_pd(_mm512_loadu_pd(kDecibelsOfC), index, _mm512_loadu_pd(kDecibelsOfC + 8));
+    const __m512d r = _mm512_sub_pd(_mm512_mul_pd(m, inverse), _mm512_set1_pd(1.0));
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    const __m512d r4 = _mm512_mul_pd(r2, r2);
+    const __m512d series = _mm512_add_pd(_mm512_add_pd(SeriesPair(0, r), _mm512_mul_pd(SeriesPair(2, r), r2)),
+                                         _mm512_mul_pd(SeriesPair(4, r), r4));
+    const __m512d lnM = _mm512_add_pd(r, _mm512_mul_pd(r2, series));
+    return _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(kDecibelsOf2)),
+                         _mm512_add_pd(decibelsOfC, _mm512_mul_pd(lnM, _mm512_set1_pd(kDecibelsOfE))));
 }
 
 __m256 Absolute(__m256 x)
@@ -59,13 +56,19 @@ __m256 Absolute(__m256 x)
     return _mm256_and_ps(x, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
 }
 
-// Zero or subnormal (or not finite) floats become 0.
-__m256 FlushToZero(__m256 x)
+// Eight doubles rounded to float, those whose float is zero or subnormal (or not finite) as 0. The test
+// is made on the doubles, where it saves the float comparisons: a double rounds to a normal float
+// from the midpoint between the largest subnormal and FLT_MIN on (that midpoint rounds to FLT_MIN,
+// whose last bit is even), up to but not including the midpoint above FLT_MAX (which rounds to
+// infinity, FLT_MAX's last bit being odd).
+__m256 ToNormalFloats(__m512d x)
 {
-    const __m256 magnitude = Absolute(x);
-    const __m256 normal = _mm256_and_ps(_mm256_cmp_ps(magnitude, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
-                                        _mm256_cmp_ps(magnitude, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
-    return _mm256_and_ps(x, normal);
+    const __m512d magnitude =
+        _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(x), _mm512_set1_epi64(0x7fffffffffffffffLL)));
+    const __mmask8 large = _mm512_cmp_pd_mask(magnitude, _mm512_set1_pd(double(FLT_MIN) - 0x1p-150), _CMP_GE_OQ);
+    const __mmask8 normal =
+        _mm512_mask_cmp_pd_mask(large, magnitude, _mm512_set1_pd(double(FLT_MAX) + 0x1p103), _CMP_LT_OQ);
+    return _mm512_maskz_cvtpd_ps(normal, x);
 }
 
 }  // namespace
@@ -130,7 +133,7 @@ void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& s
         const __m512d previous = _mm512_cvtps_pd(old);
         const __mmask8 falling = _mm512_cmp_pd_mask(previous, p, _CMP_GT_OQ);
         const __m512d coefficient = _mm512_mask_blend_pd(falling, attack, release);
-        return FlushToZero(_mm512_cvtpd_ps(_mm512_add_pd(p, _mm512_mul_pd(_mm512_sub_pd(previous, p), coefficient))));
+        return ToNormalFloats(_mm512_add_pd(p, _mm512_mul_pd(_mm512_sub_pd(previous, p), coefficient)));
     };
     int i = first;
     for (; i + 8 <= end; i += 8) {
@@ -147,54 +150,48 @@ void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& s
     }
 }
 
+// Sixteen bins a step: their float operations take one register, their decibels two, in double.
 void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
                         float* average)
 {
-    const __m256 largest = _mm256_set1_ps(FLT_MAX);
-    const __m256 offsetGain = _mm256_set1_ps(settings.offsetGain);
-    const __m256 threshold = _mm256_set1_ps(settings.threshold);
-    const __m256 floor = _mm256_set1_ps(settings.floor);
-    const __m256 decay = _mm256_set1_ps(settings.decay);
-    const __m256 averaged = _mm256_set1_ps(settings.count);
-    const __m256 weight = _mm256_set1_ps(settings.weight);
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m512d twenty = _mm512_set1_pd(20.0);
+    const __m512 largest = _mm512_set1_ps(FLT_MAX);
+    const __m512 offsetGain = _mm512_set1_ps(settings.offsetGain);
+    const __m512 threshold = _mm512_set1_ps(settings.threshold);
+    const __m512 floor = _mm512_set1_ps(settings.floor);
+    const __m512 decay = _mm512_set1_ps(settings.decay);
+    const __m512 averaged = _mm512_set1_ps(settings.count);
+    const __m512 weight = _mm512_set1_ps(settings.weight);
     const float* slopeFactors = settings.slopeFactors;  // read once: the stores below might alias it
-    // The level of eight bins from their powers p (offset gain and slope applied).
-    const auto level = [&](__m256 p) {
-        p = _mm256_min_ps(largest, p);
-        const __m256 shown =
-            _mm256_and_ps(_mm256_cmp_ps(p, threshold, _CMP_GE_OQ), _mm256_cmp_ps(p, _mm256_setzero_ps(), _CMP_GT_OQ));
+    // One step's lanes (all sixteen but in the last, partial step): those outside read as 0.
+    const auto load = [](__mmask16 lanes, const float* p) { return _mm512_maskz_loadu_ps(lanes, p); };
+    const auto step = [&](int i, __mmask16 lanes) {
+        __m512 p = _mm512_mul_ps(load(lanes, power + i), offsetGain);
+        if (slopeFactors != nullptr)
+            p = _mm512_mul_ps(p, load(lanes, slopeFactors + i));
+        p = _mm512_min_ps(largest, p);
+        const __mmask16 shown =
+            _mm512_mask_cmp_ps_mask(_mm512_cmp_ps_mask(p, threshold, _CMP_GE_OQ), p, _mm512_setzero_ps(), _CMP_GT_OQ);
         // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
         // a meaningless value, without a trap): that is blended out below. Blending the argument
         // instead would put the comparisons on the logarithm's critical path.
-        const __m256 decibels = _mm512_cvtpd_ps(_mm512_mul_pd(twenty, Log10x8(_mm512_cvtps_pd(p))));
-        return _mm256_blendv_ps(floor, _mm256_mul_ps(half, decibels), shown);
-    };
-    const auto peakOf = [&](__m256 levels, __m256 old) { return _mm256_max_ps(levels, _mm256_sub_ps(old, decay)); };
-    const auto averageOf = [&](__m256 levels, __m256 old) {
-        return _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(averaged, old), levels), weight);
+        const __m256 low = _mm512_cvtpd_ps(PowerDecibelsx8(_mm512_cvtps_pd(_mm512_castps512_ps256(p))));
+        const __m256 high = _mm512_cvtpd_ps(
+            PowerDecibelsx8(_mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(p), 1)))));
+        const __m512 decibels = _mm512_castpd_ps(
+            _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(low)), _mm256_castps_pd(high), 1));
+        const __m512 levels = _mm512_mask_blend_ps(shown, floor, decibels);
+        const __m512 peaks = _mm512_max_ps(levels, _mm512_sub_ps(load(lanes, peak + i), decay));
+        const __m512 means =
+            _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(averaged, load(lanes, average + i)), levels), weight);
+        _mm512_mask_storeu_ps(peak + i, lanes, peaks);
+        _mm512_mask_storeu_ps(average + i, lanes, means);
+        _mm512_mask_storeu_ps(instant + i, lanes, levels);
     };
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256 p = _mm256_mul_ps(_mm256_loadu_ps(power + i), offsetGain);
-        if (slopeFactors != nullptr)
-            p = _mm256_mul_ps(p, _mm256_loadu_ps(slopeFactors + i));
-        const __m256 levels = level(p);
-        _mm256_storeu_ps(peak + i, peakOf(levels, _mm256_loadu_ps(peak + i)));
-        _mm256_storeu_ps(average + i, averageOf(levels, _mm256_loadu_ps(average + i)));
-        _mm256_storeu_ps(instant + i, levels);
-    }
-    if (i < count) {
-        const __mmask8 lanes = FirstLanes(count - i);
-        __m256 p = _mm256_mul_ps(LoadFloats(lanes, power + i), offsetGain);
-        if (slopeFactors != nullptr)
-            p = _mm256_mul_ps(p, LoadFloats(lanes, slopeFactors + i));
-        const __m256 levels = level(p);
-        StoreFloats(lanes, peak + i, peakOf(levels, LoadFloats(lanes, peak + i)));
-        StoreFloats(lanes, average + i, averageOf(levels, LoadFloats(lanes, average + i)));
-        StoreFloats(lanes, instant + i, levels);
-    }
+    for (; i + 16 <= count; i += 16)
+        step(i, 0xFFFF);
+    if (i < count)
+        step(i, static_cast<__mmask16>((1u << (count - i)) - 1));
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

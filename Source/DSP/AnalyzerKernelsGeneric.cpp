@@ -35,6 +35,26 @@ double Log10(double x)
     return k * kLog10Of2High + (k * kLog10Of2Low + lnM * kLog10OfE);
 }
 
+double PowerDecibels(float x)
+{
+    using namespace LogMath;
+    using namespace FloatLogMath;
+    const std::uint64_t shifted = std::bit_cast<std::uint64_t>(static_cast<double>(x)) - kBaseBits + kExponentBias;
+    const double k = std::bit_cast<double>(kTwoTo52Bits | (shifted >> 52)) - kTwoTo52PlusBias;
+    const std::uint64_t mantissa = shifted & kMantissaMask;
+    const double m = std::bit_cast<double>(mantissa + kBaseBits);
+    const std::uint64_t index = mantissa >> kIndexShift;
+    const double r = m * kInverse[index] - 1.0;
+    const double r2 = r * r;
+    const double r4 = r2 * r2;
+    const double terms01 = FloatLogMath::kSeries[0] + FloatLogMath::kSeries[1] * r;
+    const double terms23 = FloatLogMath::kSeries[2] + FloatLogMath::kSeries[3] * r;
+    const double terms45 = FloatLogMath::kSeries[4] + FloatLogMath::kSeries[5] * r;
+    const double series = (terms01 + terms23 * r2) + terms45 * r4;
+    const double lnM = r + r2 * series;
+    return k * kDecibelsOf2 + (kDecibelsOfC[index] + lnM * kDecibelsOfE);
+}
+
 void WindowSamplesGeneric(const float* x, const double* window, double* out, int count)
 {
     for (int j = 0; j < count; ++j) {
@@ -62,7 +82,7 @@ void UpdateLevelsGeneric(const float* power, int count, const CLevelSettings& se
         p = std::min(p, FLT_MAX);
         // A power of 0 shows the floor even where the floor's own power rounds to 0.
         const bool shown = p >= settings.threshold && p > 0;
-        const float level = shown ? 0.5f * static_cast<float>(20.0 * Log10(static_cast<double>(p))) : settings.floor;
+        const float level = shown ? static_cast<float>(PowerDecibels(p)) : settings.floor;
         peak[i] = std::max(peak[i] - settings.decay, level);
         average[i] = (settings.count * average[i] + level) * settings.weight;
         instant[i] = level;

@@ -52,7 +52,7 @@ class TFFTAnalyzer
 public:
     static constexpr int kMaxFFTSize = 1 << 16;
 
-    TFFTAnalyzer() { m_Frames.Resize(0, m_Shrink); }
+    TFFTAnalyzer() = default;
     TFFTAnalyzer(const TFFTAnalyzer&) = delete;
     TFFTAnalyzer& operator=(const TFFTAnalyzer&) = delete;
 
@@ -105,13 +105,16 @@ public:
     bool IsChanged() const { return m_Changed; }
 
 private:
-    // One analysis frame: N samples and the position of the next one. The position starts negative to
-    // stagger the frames; a sample is stored only while it is 0 or more.
-    struct CFFTLocalData
+    using CDoubles = Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>>;
+    static constexpr int kAlignment = 64;
+    static constexpr int kAlignmentSlack = kAlignment / sizeof(double) - 1;
+
+    double* Frame()
     {
-        Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>> buffer;
-        int position = 0;
-    };
+        double* data = m_Frame.GetData();
+        const auto misplaced = static_cast<int>(reinterpret_cast<std::uintptr_t>(data) % kAlignment / sizeof(double));
+        return data + (misplaced == 0 ? 0 : kAlignment / sizeof(double) - misplaced);
+    }
 
     template <class T>
     void StoreSetting(T& field, T value)
@@ -138,7 +141,9 @@ private:
     void MakeWindow();
     void ResizeCurves(int binCount, double sampleRate);
     void UpdateCoefficients(float attackSamples, float releaseSamples, int overlap);
-    void CompleteFrame(CFFTLocalData& frame);
+    void StoreHistory(const TSample* x, int count);
+    void WindowHistory();
+    void CompleteFrame(int& position);
     float Threshold(float floorPower) const;
     const float* SlopeFactors();
     static void CopyTable(TTable& to, const TTable& from);
@@ -169,9 +174,20 @@ private:
     bool m_RelThresholdEnabled = false;
     bool m_Changed = true;
     int m_SamplesSinceUpdate = 0;
-    Core::TDynamicVector<CFFTLocalData, Core::CStepGrowthStrategy> m_Frames;
+    // Each analysis frame covers the N samples up to the completion of its position: its position is
+    // that of the next sample within it, starting negative to stagger the frames (a frame takes in
+    // the samples from position 0 on). A frame alone is windowed sample by sample into the transform's
+    // buffer; frames that overlap are windowed from the history of the last N samples when they
+    // complete, right before their transform, which then finds its buffer in the cache (and the
+    // frames need one buffer between them instead of one each).
+    Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier<int>> m_Positions;
+    // The transform's buffer, N doubles from the first 64-byte boundary within (the widest kernels'
+    // loads would straddle cache lines elsewhere, which costs the transform a fifth and more).
+    CDoubles m_Frame;
+    Core::TDynamicVector<TSample, Core::CStepGrowthStrategy, Core::TMemoryCopier<TSample>> m_History;
+    int m_HistoryEnd = 0;  // where the next sample goes: the oldest one there is
     TFFT<double> m_FFT;
-    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>> m_Window;
+    CDoubles m_Window;
     double m_WindowNormalisation = 0;
     double m_PowerScale = 0;  // 4 / normalisation^2: turns a squared magnitude into a power ratio
 };
@@ -192,14 +208,9 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reserve(int fftSize, int 
     fftSize = std::clamp(fftSize, 0, kMaxFFTSize);
     overlap = std::clamp(overlap, 0, std::max(fftSize, 1));
     m_Shrink = false;
-    const int frameCount = m_Frames.GetSize();
-    // The frames vector first: growing it copies the frames, which sizes their buffers afresh.
-    if (overlap > frameCount) {
-        m_Frames.Resize(overlap, false);
-        m_Frames.Resize(frameCount, false);
-    }
-    for (int k = 0; k < overlap; ++k)
-        ReserveVector(m_Frames.GetData()[k].buffer, fftSize);
+    ReserveVector(m_Positions, overlap);
+    ReserveVector(m_Frame, fftSize + kAlignmentSlack);
+    ReserveVector(m_History, fftSize);
     ReserveVector(m_Window, fftSize);
     m_FFT.Reserve(fftSize);
     ReserveVector(m_Power, binCount);
@@ -236,7 +247,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::SetUp(double sampleRate, 
         return;
     overlap = std::clamp(overlap, 1, fftSize);
     const bool sizeChanged = fftSize != m_Size;
-    if (overlap != m_Frames.GetSize() || sizeChanged) {
+    if (overlap != m_Positions.GetSize() || sizeChanged) {
         m_Changed = true;
         m_Size = fftSize;
         ResizeFrames(overlap);
@@ -257,12 +268,13 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::SetUp(double sampleRate, 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
 void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResizeFrames(int overlap)
 {
-    m_Frames.Resize(overlap, m_Shrink);
-    for (int k = 0; k < overlap; ++k) {
-        CFFTLocalData& frame = m_Frames[k];
-        frame.buffer.Resize(m_Size, m_Shrink);
-        frame.position = -static_cast<int>(int64_t(k) * m_Size / overlap);
-    }
+    m_Positions.Resize(overlap, m_Shrink);
+    for (int k = 0; k < overlap; ++k)
+        m_Positions[k] = -static_cast<int>(int64_t(k) * m_Size / overlap);
+    m_Frame.Resize(m_Size + kAlignmentSlack, m_Shrink);
+    // Every frame takes in N samples before it completes, so the history's contents need no reset.
+    m_History.Resize(m_Size, m_Shrink);
+    m_HistoryEnd = 0;
 }
 
 // A symmetric Hann window (first and last coefficients 0); the normalisation sums to N.
@@ -327,14 +339,20 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessSample(TSample x) 
 {
     if (m_SamplesSinceUpdate < INT_MAX)
         ++m_SamplesSinceUpdate;
-    const double sample = std::isfinite(x) ? static_cast<double>(x) : 0.0;
-    const int frameCount = m_Frames.GetSize();
+    const int frameCount = m_Positions.GetSize();
+    if (frameCount == 1) {
+        int& position = m_Positions[0];
+        if (position >= 0)
+            m_Kernels.windowSamples(&x, m_Window.GetData() + position, Frame() + position, 1);
+        if (++position == m_Size)
+            CompleteFrame(position);
+        return;
+    }
+    if (frameCount > 1)
+        StoreHistory(&x, 1);
     for (int k = 0; k < frameCount; ++k) {
-        CFFTLocalData& frame = m_Frames[k];
-        if (frame.position >= 0)
-            frame.buffer[frame.position] = sample * m_Window[frame.position];
-        if (++frame.position == m_Size)
-            CompleteFrame(frame);
+        if (++m_Positions[k] == m_Size)
+            CompleteFrame(m_Positions[k]);
     }
 }
 
@@ -346,33 +364,62 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ProcessBlock(const TSampl
     if (count <= 0)
         return;
     m_SamplesSinceUpdate = count < INT_MAX - m_SamplesSinceUpdate ? m_SamplesSinceUpdate + count : INT_MAX;
-    const int frameCount = m_Frames.GetSize();
+    const int frameCount = m_Positions.GetSize();
+    int* positions = m_Positions.GetData();
     for (int done = 0; done < count && frameCount > 0;) {
         int step = count - done;
         for (int k = 0; k < frameCount; ++k)
-            step = std::min(step, m_Size - m_Frames[k].position);
-        for (int k = 0; k < frameCount; ++k) {
-            CFFTLocalData& frame = m_Frames[k];
-            const int skipped = std::clamp(-frame.position, 0, step);  // positions still below 0 store nothing
-            const int first = frame.position + skipped;
-            m_Kernels.windowSamples(x + done + skipped, m_Window.GetData() + first, frame.buffer.GetData() + first,
-                                    step - skipped);
-            frame.position += step;
+            step = std::min(step, m_Size - positions[k]);
+        if (frameCount == 1) {
+            const int skipped = std::clamp(-positions[0], 0, step);  // positions still below 0 take in nothing
+            const int first = positions[0] + skipped;
+            m_Kernels.windowSamples(x + done + skipped, m_Window.GetData() + first, Frame() + first, step - skipped);
+        } else {
+            StoreHistory(x + done, step);
         }
+        for (int k = 0; k < frameCount; ++k)
+            positions[k] += step;
         for (int k = 0; k < frameCount; ++k) {
-            if (m_Frames[k].position == m_Size)
-                CompleteFrame(m_Frames[k]);
+            if (positions[k] == m_Size)
+                CompleteFrame(positions[k]);
         }
         done += step;
     }
 }
 
+// Keeps the last N of the count samples (all of them if fewer) in the history.
 template <class TSample, class TSpectrum, class TTable, class TCurve>
-void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(CFFTLocalData& frame)
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::StoreHistory(const TSample* x, int count)
+{
+    if (count > m_Size) {
+        x += count - m_Size;
+        count = m_Size;
+    }
+    TSample* history = m_History.GetData();
+    const int tail = std::min(count, m_Size - m_HistoryEnd);
+    std::copy_n(x, tail, history + m_HistoryEnd);
+    std::copy_n(x + tail, count - tail, history);
+    m_HistoryEnd = m_HistoryEnd + count < m_Size ? m_HistoryEnd + count : m_HistoryEnd + count - m_Size;
+}
+
+// Windows the last N samples, oldest first, into the transform's buffer.
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::WindowHistory()
+{
+    const TSample* history = m_History.GetData();
+    const int older = m_Size - m_HistoryEnd;
+    m_Kernels.windowSamples(history + m_HistoryEnd, m_Window.GetData(), Frame(), older);
+    m_Kernels.windowSamples(history, m_Window.GetData() + older, Frame() + older, m_HistoryEnd);
+}
+
+template <class TSample, class TSpectrum, class TTable, class TCurve>
+void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(int& position)
 {
     m_Changed = true;
-    frame.position = 0;
-    double* a = frame.buffer.GetData();
+    position = 0;
+    if (m_Positions.GetSize() > 1)
+        WindowHistory();
+    double* a = Frame();
     m_FFT.Forward(a);
     const Kernels::CSmoothing smoothing{m_PowerScale, m_AttackCoefficient, m_ReleaseCoefficient};
     const double largest = FLT_MAX;
@@ -391,12 +438,10 @@ template <class TSample, class TSpectrum, class TTable, class TCurve>
 void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reset() noexcept
 {
     std::fill_n(m_Power.GetData(), m_Power.GetSize(), TSpectrum(0));
-    const int overlap = m_Frames.GetSize();
-    for (int k = 0; k < overlap; ++k) {
-        CFFTLocalData& frame = m_Frames[k];
-        const int n = frame.buffer.GetSize();
-        frame.position = -static_cast<int>(int64_t(k) * n / overlap) - static_cast<int>(n * m_FramePhase);
-    }
+    const int overlap = m_Positions.GetSize();
+    const int n = m_Size;
+    for (int k = 0; k < overlap; ++k)
+        m_Positions[k] = -static_cast<int>(int64_t(k) * n / overlap) - static_cast<int>(n * m_FramePhase);
     m_SamplesSinceUpdate = 0;
     m_Changed = true;
     m_AverageCount = 0;

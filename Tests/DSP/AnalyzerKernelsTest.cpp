@@ -101,6 +101,61 @@ TEST(AnalyzerKernelsTest, Log10AgreesWithTheMathLibrary)
     EXPECT_EQ(Kernels::Log10(1e-20), -20.0);
 }
 
+// Every float power from the smallest subnormal to FLT_MAX: each binade's ends, the neighbours of 1
+// and of the ends of the reduction's sixteen intervals, and random values.
+std::vector<float> FloatLogArguments()
+{
+    std::vector<float> x = {1.0f,
+                            std::nextafter(1.0f, 2.0f),
+                            std::nextafter(1.0f, 0.0f),
+                            0.5625f,
+                            0.28125f,
+                            10.0f,
+                            1e-20f,
+                            FLT_MAX,
+                            FLT_MIN,
+                            FLT_TRUE_MIN,
+                            std::nextafter(FLT_MIN, 0.0f)};
+    for (int e = -149; e <= 127; ++e)
+        x.push_back(std::ldexp(1.0f, e));
+    // The intervals' ends, at 35/48 + j/32 below 1 and 1 + 1/48 + j/16 above.
+    for (double end : {35.0 / 48, 1 - 1.0 / 48, 1 + 1.0 / 48, 35.0 / 24}) {
+        for (int j = -2; j <= 2; ++j) {
+            const float near = static_cast<float>(end + j * (end < 1 ? 1.0 / 32 : 1.0 / 16));
+            for (float v : {near, std::nextafter(near, 0.0f), std::nextafter(near, 2.0f)})
+                x.push_back(v);
+        }
+    }
+    std::mt19937 generator(19);
+    std::uniform_real_distribution<double> exponent(-149, 128);
+    std::uniform_real_distribution<float> nearOne(0.97f, 1.03f);
+    for (int i = 0; i < 100000; ++i) {
+        x.push_back(static_cast<float>(std::exp2(exponent(generator))));
+        x.push_back(nearOne(generator));
+    }
+    return x;
+}
+
+// The level update's decibels of a float power: close enough to the math library's that a level
+// rounded to float is the same but for a rare value next to a rounding boundary, and never more than
+// one step off.
+TEST(AnalyzerKernelsTest, PowerDecibelsAgreeWithTheMathLibrary)
+{
+    int levelsApart = 0;
+    const std::vector<float> arguments = FloatLogArguments();
+    for (float x : arguments) {
+        const double ours = Kernels::PowerDecibels(x);
+        const double reference = 10.0 * std::log10(static_cast<double>(x));
+        ASSERT_LE(std::fabs(ours - reference), 0x1p-40 * std::fabs(reference)) << x;
+        const float level = static_cast<float>(ours);
+        const float referenceLevel = static_cast<float>(reference);
+        ASSERT_LE(FloatSteps(level, referenceLevel), 1) << x;
+        levelsApart += level != referenceLevel ? 1 : 0;
+    }
+    EXPECT_LE(levelsApart, static_cast<int>(arguments.size() / 100000));
+    EXPECT_EQ(Kernels::PowerDecibels(1.0f), 0.0);
+}
+
 // ---- The portable and the AVX2 forms give the same bits ------------------------------------------
 
 class CAnalyzerKernelForms : public ::testing::Test
@@ -286,6 +341,72 @@ TEST(AnalyzerKernelsAVX512Test, GivesThePortableBits)
             for (int curve = 0; curve < 3; ++curve)
                 EXPECT_TRUE(SameBits(levels[0][curve], levels[1][curve])) << count << " curve " << curve;
         }
+    }
+}
+
+// A decaying bin's smoothed power is old power * release; every form keeps it exactly when it rounds
+// to a normal float and flushes it to 0 when it rounds below FLT_MIN, also at the midpoint between.
+TEST(AnalyzerKernelsTest, EveryFormFlushesExactlyTheSmoothedPowersBelowTheNormalFloats)
+{
+    const float belowTwiceMin = 0x1p-125f - 0x1p-149f;  // half of it is the midpoint below FLT_MIN
+    struct CCase
+    {
+        float old;
+        float release;
+        float expected;
+    };
+    const CCase cases[] = {
+        {belowTwiceMin, 0.5f, FLT_MIN},  // the midpoint rounds to FLT_MIN
+        {std::nextafter(belowTwiceMin, 0.0f), 0.5f, 0.0f},
+        {std::nextafter(belowTwiceMin, 1.0f), 0.5f, FLT_MIN},
+        {FLT_MIN, 0.5f, 0.0f},
+        {0x1p-100f, 0x1p-30f, 0.0f},
+        {FLT_MAX, 1.0f, FLT_MAX},
+        {FLT_MAX, 0.5f, 0x1.fffffep126f},
+        {1.0f, 0.25f, 0.25f},
+    };
+    using Form = void (*)(const double*, int, int, const Kernels::CSmoothing&, float*);
+    std::vector<Form> forms = {Kernels::SmoothPowersGeneric};
+    if (Kernels::AVX2FMAAvailable())
+        forms.push_back(Kernels::SmoothPowersAVX2);
+    if (Kernels::AVX512Available())
+        forms.push_back(Kernels::SmoothPowersAVX512);
+    // Each case in a bin of its own, in a full step of every form and in the leftover bins too.
+    const int count = 2 * static_cast<int>(std::size(cases)) + 17;
+    for (const CCase& c : cases) {
+        const std::vector<double> silent(2 * count, 0.0);  // new powers of 0: every bin decays
+        for (Form form : forms) {
+            std::vector<float> power(count, c.old);
+            form(silent.data(), 1, count, Kernels::CSmoothing{1.0, 0.0f, c.release}, power.data());
+            for (int i = 1; i < count; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(power[i]), std::bit_cast<uint32_t>(c.expected))
+                    << c.old << " * " << c.release << " in bin " << i;
+        }
+    }
+}
+
+// Every form computes the same level for every kind of float power, subnormal ones included.
+TEST(AnalyzerKernelsTest, EveryFormGivesTheSameLevelsOverTheFloatRange)
+{
+    const std::vector<float> power = FloatLogArguments();
+    const int count = static_cast<int>(power.size());
+    const Kernels::CLevelSettings settings{1.0f, nullptr, 0.0f, -1000.0f, 0.0f, 0.0f, 1.0f};
+    using Form = void (*)(const float*, int, const Kernels::CLevelSettings&, float*, float*, float*);
+    std::vector<Form> forms = {Kernels::UpdateLevelsGeneric};
+    if (Kernels::AVX2FMAAvailable())
+        forms.push_back(Kernels::UpdateLevelsAVX2);
+    if (Kernels::AVX512Available())
+        forms.push_back(Kernels::UpdateLevelsAVX512);
+    std::vector<float> expected;
+    for (Form form : forms) {
+        std::vector<float> instant(count), peak(count, -2000.0f), average(count);
+        form(power.data(), count, settings, instant.data(), peak.data(), average.data());
+        if (expected.empty()) {
+            expected = instant;
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(instant[i], static_cast<float>(Kernels::PowerDecibels(power[i]))) << power[i];
+        }
+        EXPECT_TRUE(SameBits(instant, expected));
     }
 }
 

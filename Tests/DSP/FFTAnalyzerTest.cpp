@@ -3,9 +3,11 @@
 #include "Math/LookupTable.h"
 #include "Support/AllocationCounter.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -494,6 +496,77 @@ TEST(FFTAnalyzerTest, BlocksAnalyseLikeSamplesOneByOne)
             ASSERT_EQ(Positions(byBlock.GetInstantCurve()), Positions(bySample.GetInstantCurve())) << done;
             ASSERT_EQ(Positions(byBlock.GetMaxCurve()), Positions(bySample.GetMaxCurve())) << done;
             ASSERT_EQ(Positions(byBlock.GetAverageCurve()), Positions(bySample.GetAverageCurve())) << done;
+        }
+    }
+}
+
+// Overlapping frames each analyse exactly the last N samples before they complete: fed in blocks that
+// end where a frame completes (the first one longer than a frame where the phase delays them all), an
+// analyser without smoothing shows the same bits as a fresh one given just those N samples as one
+// frame; also after the overlap changes mid-stream, which restarts the frames.
+TEST(FFTAnalyzerTest, OverlappingFramesAnalyseTheLastNSamples)
+{
+    struct CCase
+    {
+        int size;
+        int overlap;
+        float framePhase;
+        int overlapAfter;
+    };
+    const CCase cases[] = {
+        {64, 4, 0.0f, 3},
+        {256, 3, 0.5f, 2},
+        {32, 2, 1.0f, 5},
+        {16, 16, 0.25f, 1},
+    };
+    std::vector<float> input = Noise(6000, 31);
+    input[1001] = std::numeric_limits<float>::quiet_NaN();
+    for (const CCase& c : cases) {
+        CAnalyzer analyzer;
+        analyzer.SetFloor(-300);
+        analyzer.SetFramePhase(c.framePhase);
+        analyzer.SetUp(kRate, c.size, 0, 0, c.overlap, 22000);
+        analyzer.Reset();
+        // Where each frame completes: from the start (or the change of overlap) on, frame k of o after
+        // N + k N / o samples (those of the phase too at the start), then every N.
+        const auto completions = [&](int start, int overlap, int delay, int end) {
+            std::vector<int> at;
+            for (int k = 0; k < overlap; ++k) {
+                for (int t = start + c.size + static_cast<int>(int64_t(k) * c.size / overlap) + delay; t <= end;
+                     t += c.size)
+                    at.push_back(t);
+            }
+            std::sort(at.begin(), at.end());
+            at.erase(std::unique(at.begin(), at.end()), at.end());
+            return at;
+        };
+        const int change = 3000;
+        const std::vector<int> before = completions(0, c.overlap, static_cast<int>(c.size * c.framePhase), change);
+        const std::vector<int> after = completions(change, c.overlapAfter, 0, static_cast<int>(input.size()));
+        int done = 0;
+        const auto feedTo = [&](int t) {
+            analyzer.ProcessBlock(input.data() + done, t - done);
+            done = t;
+        };
+        const auto check = [&](int t) {
+            CAnalyzer single;
+            single.SetFloor(-300);
+            single.SetUp(kRate, c.size, 0, 0, 1, 22000);
+            single.ProcessBlock(input.data() + t - c.size, c.size);
+            single.UpdateCurves();
+            analyzer.UpdateCurves();
+            ASSERT_EQ(Bins(analyzer.GetInstantCurve()), Bins(single.GetInstantCurve()))
+                << c.size << "/" << c.overlap << " at " << t;
+        };
+        for (int t : before) {
+            feedTo(t);
+            check(t);
+        }
+        feedTo(change);
+        analyzer.SetUp(kRate, c.size, 0, 0, c.overlapAfter, 22000);
+        for (int t : after) {
+            feedTo(t);
+            check(t);
         }
     }
 }

@@ -9,16 +9,10 @@
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
-// log10(x) for a positive, finite, normal double, to within a few units in the last place (the math
-// library's log10 is correctly rounded or nearly so; rounded to float the two agree but for the rare
-// value that lies next to a float rounding boundary). For doubles in general: the level update, whose
-// powers are floats, takes PowerDecibels.
-double Log10(double x);
-
 // 10 log10(x), the decibels of a power x, for a positive, finite float (subnormals included), within
 // about 2^-42 of it (relative): enough that rounded to float it agrees with the math library's but
 // for the rare value next to a float rounding boundary. A float's 24 significant bits make the
-// reduction by a tabled reciprocal exact, so that it needs no division (Log10's costliest step).
+// reduction by a tabled reciprocal exact, so that it needs no division.
 // Branch-free, so that it vectorises.
 double PowerDecibels(float x);
 

@@ -11,30 +11,6 @@
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
-double Log10(double x)
-{
-    using namespace LogMath;
-    const std::uint64_t shifted = std::bit_cast<std::uint64_t>(x) - kSqrtHalfBits + kExponentBias;
-    const double k = std::bit_cast<double>(kTwoTo52Bits | (shifted >> 52)) - kTwoTo52PlusBias;
-    const double m = std::bit_cast<double>((shifted & kMantissaMask) + kSqrtHalfBits);
-    const double f = m - 1.0;
-    const double s = f / (2.0 + f);
-    const double z = s * s;
-    const double z2 = z * z;
-    const double z4 = z2 * z2;
-    const double z8 = z4 * z4;
-    const double terms01 = kSeries[0] + kSeries[1] * z;
-    const double terms23 = kSeries[2] + kSeries[3] * z;
-    const double terms45 = kSeries[4] + kSeries[5] * z;
-    const double terms67 = kSeries[6] + kSeries[7] * z;
-    const double terms03 = terms01 + terms23 * z2;
-    const double terms47 = terms45 + terms67 * z2;
-    const double series = (terms03 + terms47 * z4) + kSeries[8] * z8;
-    const double twiceS = s + s;
-    const double lnM = twiceS + twiceS * (z * series);
-    return k * kLog10Of2High + (k * kLog10Of2Low + lnM * kLog10OfE);
-}
-
 double PowerDecibels(float x)
 {
     using namespace LogMath;

@@ -19,15 +19,6 @@ using namespace Zephal::Audio::DSP::Algorithm;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-// Distance in representable doubles (both of one sign).
-double UlpDistance(double a, double b)
-{
-    if (a == b)
-        return 0;
-    const double ulp = std::nextafter(std::fabs(b), std::numeric_limits<double>::infinity()) - std::fabs(b);
-    return std::fabs(a - b) / ulp;
-}
-
 // Distance in representable floats.
 int64_t FloatSteps(float a, float b)
 {
@@ -46,59 +37,6 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
 {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
-
-// Every power the analyser can hand over as a double: the float range, subnormals included.
-std::vector<double> LogArguments()
-{
-    std::vector<double> x = {1.0,
-                             std::nextafter(1.0, 2.0),
-                             std::nextafter(1.0, 0.0),
-                             std::sqrt(0.5),
-                             std::nextafter(std::sqrt(0.5), 1.0),
-                             std::nextafter(std::sqrt(0.5), 0.0),
-                             std::sqrt(2.0),
-                             10.0,
-                             1e-20,
-                             0.5625,
-                             0.28125,
-                             FLT_MAX,
-                             FLT_MIN,
-                             FLT_TRUE_MIN,
-                             double(std::nextafter(FLT_MIN, 0.0f))};
-    for (int e = -149; e <= 127; ++e)
-        x.push_back(std::ldexp(1.0, e));
-    for (int e = -45; e <= 38; ++e)
-        x.push_back(std::pow(10.0, e));
-    std::mt19937 generator(11);
-    std::uniform_real_distribution<double> exponent(-149, 128);
-    std::uniform_real_distribution<double> nearOne(0.999, 1.001);
-    for (int i = 0; i < 100000; ++i) {
-        x.push_back(double(static_cast<float>(std::exp2(exponent(generator)))));
-        x.push_back(double(static_cast<float>(nearOne(generator))));
-    }
-    return x;
-}
-
-TEST(AnalyzerKernelsTest, Log10AgreesWithTheMathLibrary)
-{
-    int levelsApart = 0;
-    const std::vector<double> arguments = LogArguments();
-    for (double x : arguments) {
-        const double ours = Kernels::Log10(x);
-        const double reference = std::log10(x);
-        ASSERT_LE(UlpDistance(ours, reference), 4.0) << x;
-        // As the analyser rounds it: a level in float.
-        const float level = static_cast<float>(20.0 * ours);
-        const float referenceLevel = static_cast<float>(20.0 * reference);
-        ASSERT_LE(FloatSteps(level, referenceLevel), 1) << x;
-        levelsApart += level != referenceLevel ? 1 : 0;
-    }
-    // Only a value next to a float rounding boundary can round the other way.
-    EXPECT_LE(levelsApart, static_cast<int>(arguments.size() / 100000));
-    EXPECT_EQ(Kernels::Log10(1.0), 0.0);
-    EXPECT_EQ(Kernels::Log10(10.0), 1.0);
-    EXPECT_EQ(Kernels::Log10(1e-20), -20.0);
 }
 
 // Every float power from the smallest subnormal to FLT_MAX: each binade's ends, the neighbours of 1

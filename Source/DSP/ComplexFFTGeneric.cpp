@@ -786,6 +786,48 @@ void Transform(int count, double* x, const CTables& tables)
 // Bins j/2 and (n - j)/2 exchange y = w (a[j] - conj a[k]) with w = (1/2 - ct[nc - kk], ct[kk]),
 // w conjugated backward.
 template <bool Forward>
+inline void SplitBin(double* a, int n, int j, const CTwiddle& w)
+{
+    const CComplex front = Load(a + j);
+    const CComplex back = Load(a + n - j);
+    const CComplex y = Mul(SubConjugate(front, back), w);
+    Store(a + j, Sub(front, y));
+    Store(a + n - j, AddConjugate(back, y));
+}
+
+#if defined(__SSE2__)
+
+// The bins j/2 and j/2 + 1 with their partners, w's real parts in wr and its imaginary parts in wi (one
+// bin per lane). Only the product by w runs on the parts in separate registers (four multiplications
+// and two additions for both bins, against two shuffles per bin in and out); the sums before and after
+// it run on the values as they lie. The same operations on each value as SplitBin, so the same bits.
+template <bool Forward>
+inline void SplitBinPair(double* a, int n, int j, __m128d wr, __m128d wi)
+{
+    const CComplex f0 = Load(a + j);
+    const CComplex f1 = Load(a + j + 2);
+    const CComplex b0 = Load(a + n - j);
+    const CComplex b1 = Load(a + n - j - 2);
+    const CComplex x0 = SubConjugate(f0, b0);
+    const CComplex x1 = SubConjugate(f1, b1);
+    const __m128d xr = _mm_unpacklo_pd(x0.v, x1.v);
+    const __m128d xi = _mm_unpackhi_pd(x0.v, x1.v);
+    // y = w x, with the sign of w's imaginary part folded into the sums
+    const __m128d yr = Forward ? _mm_sub_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi))
+                               : _mm_add_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi));
+    const __m128d yi = Forward ? _mm_add_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi))
+                               : _mm_sub_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi));
+    const CComplex y0 = {_mm_unpacklo_pd(yr, yi)};
+    const CComplex y1 = {_mm_unpackhi_pd(yr, yi)};
+    Store(a + j, Sub(f0, y0));
+    Store(a + j + 2, Sub(f1, y1));
+    Store(a + n - j, AddConjugate(b0, y0));
+    Store(a + n - j - 2, AddConjugate(b1, y1));
+}
+
+#endif
+
+template <bool Forward>
 void RealSplit(int n, double* a, int nc, const double* ct)
 {
     const int m = n / 2;
@@ -793,46 +835,23 @@ void RealSplit(int n, double* a, int nc, const double* ct)
     int j = 2;
     int kk = ks;
 #if defined(__SSE2__)
-    // Two bins at a time with their real parts in one register and their imaginary parts in another:
-    // the product by the root then takes four multiplications and two additions for both, and the
-    // factor i none (the same operations on each value as below, so the same bits).
     const __m128d half = _mm_set1_pd(0.5);
-    for (; j + 2 < m; j += 4, kk += 2 * ks) {
-        const __m128d wr = _mm_sub_pd(half, _mm_set_pd(ct[nc - kk - ks], ct[nc - kk]));
-        const __m128d wi = _mm_set_pd(ct[kk + ks], ct[kk]);
-        const __m128d f0 = _mm_loadu_pd(a + j);
-        const __m128d f1 = _mm_loadu_pd(a + j + 2);
-        const __m128d b0 = _mm_loadu_pd(a + n - j);
-        const __m128d b1 = _mm_loadu_pd(a + n - j - 2);
-        const __m128d fr = _mm_unpacklo_pd(f0, f1);
-        const __m128d fi = _mm_unpackhi_pd(f0, f1);
-        const __m128d br = _mm_unpacklo_pd(b0, b1);
-        const __m128d bi = _mm_unpackhi_pd(b0, b1);
-        const __m128d xr = _mm_sub_pd(fr, br);
-        const __m128d xi = _mm_add_pd(fi, bi);
-        // y = w x, with the sign of w's imaginary part folded into the sums
-        const __m128d yr = Forward ? _mm_sub_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi))
-                                   : _mm_add_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi));
-        const __m128d yi = Forward ? _mm_add_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi))
-                                   : _mm_sub_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi));
-        const __m128d gr = _mm_sub_pd(fr, yr);
-        const __m128d gi = _mm_sub_pd(fi, yi);
-        const __m128d cr = _mm_add_pd(br, yr);
-        const __m128d ci = _mm_sub_pd(bi, yi);
-        _mm_storeu_pd(a + j, _mm_unpacklo_pd(gr, gi));
-        _mm_storeu_pd(a + j + 2, _mm_unpackhi_pd(gr, gi));
-        _mm_storeu_pd(a + n - j, _mm_unpacklo_pd(cr, ci));
-        _mm_storeu_pd(a + n - j - 2, _mm_unpackhi_pd(cr, ci));
+    if (ks == 1) {
+        // A table of the transform's own size: the roots of both bins lie side by side.
+        for (; j + 2 < m; j += 4, kk += 2) {
+            const __m128d back = _mm_loadu_pd(ct + nc - kk - 1);
+            const __m128d wr = _mm_sub_pd(half, _mm_shuffle_pd(back, back, 1));
+            SplitBinPair<Forward>(a, n, j, wr, _mm_loadu_pd(ct + kk));
+        }
+    } else {
+        for (; j + 2 < m; j += 4, kk += 2 * ks) {
+            const __m128d wr = _mm_sub_pd(half, _mm_set_pd(ct[nc - kk - ks], ct[nc - kk]));
+            SplitBinPair<Forward>(a, n, j, wr, _mm_set_pd(ct[kk + ks], ct[kk]));
+        }
     }
 #endif
-    for (; j < m; j += 2, kk += ks) {
-        const CTwiddle w = MakeTwiddle(0.5 - ct[nc - kk], Forward ? ct[kk] : -ct[kk]);
-        const CComplex front = Load(a + j);
-        const CComplex back = Load(a + n - j);
-        const CComplex y = Mul(SubConjugate(front, back), w);
-        Store(a + j, Sub(front, y));
-        Store(a + n - j, AddConjugate(back, y));
-    }
+    for (; j < m; j += 2, kk += ks)
+        SplitBin<Forward>(a, n, j, MakeTwiddle(0.5 - ct[nc - kk], Forward ? ct[kk] : -ct[kk]));
 }
 
 }  // namespace

@@ -753,9 +753,12 @@ void Radix2PassPairs(int count, double* x, const CTables& tables)
 }
 
 // The passes of Transform on pairs, for count >= 64: the first one reads the interleaved layout, the
-// last two write it.
-template <bool Positive>
-void TransformPairs(int count, double* x, const CTables& tables, double* out = nullptr)
+// last two write it. With Into, the last passes store the values into out in natural order instead of
+// back into x (for counts within ReversesWithLastPasses). Everything it calls is inlined into it: with
+// two forms calling the passes, the compiler's own choice left the passes and their roots out of line,
+// 2-6 % slower.
+template <bool Positive, bool Into = false>
+__attribute__((flatten)) void TransformPairs(int count, double* x, const CTables& tables, double* out = nullptr)
 {
     int size = count;
     bool interleaved = true;  // the values not yet in the split layout
@@ -779,10 +782,10 @@ void TransformPairs(int count, double* x, const CTables& tables, double* out = n
         double* g = x + 2 * start;
         for (int s = size; s >= 64; s /= 4)
             pass(g, group, s);
-        if (!fused && out == nullptr)
+        if (!fused && !Into)
             Leaves16<Positive, true>(group, g, tables);
     }
-    if (out != nullptr)
+    if constexpr (Into)
         LeavesInto<Positive>(count, x, out, tables);
     else if (fused)
         LeavesReversed<Positive, true>(count, x, tables);
@@ -1011,7 +1014,7 @@ void ForwardSplitGeneric(int n, double* a, const CTables& tables, int nc, const 
         // The spectrum goes to the split through a buffer in natural order: the last passes store
         // each value once, at its place there, and the split reads it from there.
         double spectrum[2 * kBufferedCount];
-        TransformPairs<true>(count, a, tables, spectrum);
+        TransformPairs<true, true>(count, a, tables, spectrum);
         RealSplit<true>(n, spectrum, a, nc, ct);
         // the bins outside the split
         for (int i : {0, 1, count, count + 1})

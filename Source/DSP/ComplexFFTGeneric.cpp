@@ -608,6 +608,33 @@ void LeavesReversed(int count, double* x, const CTables& tables)
     }
 }
 
+#if defined(__SSE2__)
+
+// The largest count whose spectrum passes to the real split through a buffer on the stack.
+constexpr int kBufferedCount = 512;
+
+// As LeavesReversed on the split layout, into out instead of back into x: each value is stored once, at
+// its place in natural order (count = 256 groups values, within ReversesWithLastPasses).
+template <bool Positive>
+void LeavesInto(int count, const double* x, double* out, const CTables& tables)
+{
+    const int groups = count / 256;
+    const int groupBits = std::countr_zero(static_cast<unsigned>(groups));
+    const TLeafTwiddles<Positive> w(tables);
+    for (int r = 0; r < groups; ++r) {
+        const int partner = kReversedBytes[r] >> (8 - groupBits);
+        for (int k = 0; k < 16; ++k) {
+            CComplex v[16];
+            LoadLeaf16<Positive, true>(x + 32 * (k * groups + r), w, v);
+            double* p = out + 32 * partner + 2 * kReverse4[k];
+            for (int t = 0; t < 16; ++t)
+                Store(p + 32 * groups * kReverse4[t], v[t]);
+        }
+    }
+}
+
+#endif
+
 template <bool Positive>
 void Radix4Passes(int count, double* x, int size, const CTables& tables)
 {
@@ -726,9 +753,12 @@ void Radix2PassPairs(int count, double* x, const CTables& tables)
 }
 
 // The passes of Transform on pairs, for count >= 64: the first one reads the interleaved layout, the
-// last two write it.
-template <bool Positive>
-void TransformPairs(int count, double* x, const CTables& tables)
+// last two write it. With Into, the last passes store the values into out in natural order instead of
+// back into x (for counts within ReversesWithLastPasses). Everything it calls is inlined into it: with
+// two forms calling the passes, the compiler's own choice left the passes and their roots out of line,
+// 2-6 % slower.
+template <bool Positive, bool Into = false>
+__attribute__((flatten)) void TransformPairs(int count, double* x, const CTables& tables, double* out = nullptr)
 {
     int size = count;
     bool interleaved = true;  // the values not yet in the split layout
@@ -752,10 +782,12 @@ void TransformPairs(int count, double* x, const CTables& tables)
         double* g = x + 2 * start;
         for (int s = size; s >= 64; s /= 4)
             pass(g, group, s);
-        if (!fused)
+        if (!fused && !Into)
             Leaves16<Positive, true>(group, g, tables);
     }
-    if (fused)
+    if constexpr (Into)
+        LeavesInto<Positive>(count, x, out, tables);
+    else if (fused)
         LeavesReversed<Positive, true>(count, x, tables);
 }
 
@@ -785,54 +817,74 @@ void Transform(int count, double* x, const CTables& tables)
 
 // Bins j/2 and (n - j)/2 exchange y = w (a[j] - conj a[k]) with w = (1/2 - ct[nc - kk], ct[kk]),
 // w conjugated backward.
+// The split reads the spectrum from in and writes to out, which may be the same array.
 template <bool Forward>
-void RealSplit(int n, double* a, int nc, const double* ct)
+inline void SplitBin(const double* in, double* out, int n, int j, const CTwiddle& w)
+{
+    const CComplex front = Load(in + j);
+    const CComplex back = Load(in + n - j);
+    const CComplex y = Mul(SubConjugate(front, back), w);
+    Store(out + j, Sub(front, y));
+    Store(out + n - j, AddConjugate(back, y));
+}
+
+#if defined(__SSE2__)
+
+// The bins j/2 and j/2 + 1 with their partners, w's real parts in wr and its imaginary parts in wi (one
+// bin per lane). Only the product by w runs on the parts in separate registers (four multiplications
+// and two additions for both bins, against two shuffles per bin in and out); the sums before and after
+// it run on the values as they lie. The same operations on each value as SplitBin, so the same bits.
+template <bool Forward>
+inline void SplitBinPair(const double* in, double* out, int n, int j, __m128d wr, __m128d wi)
+{
+    const CComplex f0 = Load(in + j);
+    const CComplex f1 = Load(in + j + 2);
+    const CComplex b0 = Load(in + n - j);
+    const CComplex b1 = Load(in + n - j - 2);
+    const CComplex x0 = SubConjugate(f0, b0);
+    const CComplex x1 = SubConjugate(f1, b1);
+    const __m128d xr = _mm_unpacklo_pd(x0.v, x1.v);
+    const __m128d xi = _mm_unpackhi_pd(x0.v, x1.v);
+    // y = w x, with the sign of w's imaginary part folded into the sums
+    const __m128d yr = Forward ? _mm_sub_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi))
+                               : _mm_add_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi));
+    const __m128d yi = Forward ? _mm_add_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi))
+                               : _mm_sub_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi));
+    const CComplex y0 = {_mm_unpacklo_pd(yr, yi)};
+    const CComplex y1 = {_mm_unpackhi_pd(yr, yi)};
+    Store(out + j, Sub(f0, y0));
+    Store(out + j + 2, Sub(f1, y1));
+    Store(out + n - j, AddConjugate(b0, y0));
+    Store(out + n - j - 2, AddConjugate(b1, y1));
+}
+
+#endif
+
+template <bool Forward>
+void RealSplit(int n, const double* in, double* out, int nc, const double* ct)
 {
     const int m = n / 2;
     const int ks = 2 * nc / m;
     int j = 2;
     int kk = ks;
 #if defined(__SSE2__)
-    // Two bins at a time with their real parts in one register and their imaginary parts in another:
-    // the product by the root then takes four multiplications and two additions for both, and the
-    // factor i none (the same operations on each value as below, so the same bits).
     const __m128d half = _mm_set1_pd(0.5);
-    for (; j + 2 < m; j += 4, kk += 2 * ks) {
-        const __m128d wr = _mm_sub_pd(half, _mm_set_pd(ct[nc - kk - ks], ct[nc - kk]));
-        const __m128d wi = _mm_set_pd(ct[kk + ks], ct[kk]);
-        const __m128d f0 = _mm_loadu_pd(a + j);
-        const __m128d f1 = _mm_loadu_pd(a + j + 2);
-        const __m128d b0 = _mm_loadu_pd(a + n - j);
-        const __m128d b1 = _mm_loadu_pd(a + n - j - 2);
-        const __m128d fr = _mm_unpacklo_pd(f0, f1);
-        const __m128d fi = _mm_unpackhi_pd(f0, f1);
-        const __m128d br = _mm_unpacklo_pd(b0, b1);
-        const __m128d bi = _mm_unpackhi_pd(b0, b1);
-        const __m128d xr = _mm_sub_pd(fr, br);
-        const __m128d xi = _mm_add_pd(fi, bi);
-        // y = w x, with the sign of w's imaginary part folded into the sums
-        const __m128d yr = Forward ? _mm_sub_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi))
-                                   : _mm_add_pd(_mm_mul_pd(xr, wr), _mm_mul_pd(xi, wi));
-        const __m128d yi = Forward ? _mm_add_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi))
-                                   : _mm_sub_pd(_mm_mul_pd(xi, wr), _mm_mul_pd(xr, wi));
-        const __m128d gr = _mm_sub_pd(fr, yr);
-        const __m128d gi = _mm_sub_pd(fi, yi);
-        const __m128d cr = _mm_add_pd(br, yr);
-        const __m128d ci = _mm_sub_pd(bi, yi);
-        _mm_storeu_pd(a + j, _mm_unpacklo_pd(gr, gi));
-        _mm_storeu_pd(a + j + 2, _mm_unpackhi_pd(gr, gi));
-        _mm_storeu_pd(a + n - j, _mm_unpacklo_pd(cr, ci));
-        _mm_storeu_pd(a + n - j - 2, _mm_unpackhi_pd(cr, ci));
+    if (ks == 1) {
+        // A table of the transform's own size: the roots of both bins lie side by side.
+        for (; j + 2 < m; j += 4, kk += 2) {
+            const __m128d back = _mm_loadu_pd(ct + nc - kk - 1);
+            const __m128d wr = _mm_sub_pd(half, _mm_shuffle_pd(back, back, 1));
+            SplitBinPair<Forward>(in, out, n, j, wr, _mm_loadu_pd(ct + kk));
+        }
+    } else {
+        for (; j + 2 < m; j += 4, kk += 2 * ks) {
+            const __m128d wr = _mm_sub_pd(half, _mm_set_pd(ct[nc - kk - ks], ct[nc - kk]));
+            SplitBinPair<Forward>(in, out, n, j, wr, _mm_set_pd(ct[kk + ks], ct[kk]));
+        }
     }
 #endif
-    for (; j < m; j += 2, kk += ks) {
-        const CTwiddle w = MakeTwiddle(0.5 - ct[nc - kk], Forward ? ct[kk] : -ct[kk]);
-        const CComplex front = Load(a + j);
-        const CComplex back = Load(a + n - j);
-        const CComplex y = Mul(SubConjugate(front, back), w);
-        Store(a + j, Sub(front, y));
-        Store(a + n - j, AddConjugate(back, y));
-    }
+    for (; j < m; j += 2, kk += ks)
+        SplitBin<Forward>(in, out, n, j, MakeTwiddle(0.5 - ct[nc - kk], Forward ? ct[kk] : -ct[kk]));
 }
 
 }  // namespace
@@ -949,9 +1001,29 @@ void BitReversePermute(int count, double* x, const CTables& tables)
 void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct)
 {
     if (forward)
-        RealSplit<true>(n, a, nc, ct);
+        RealSplit<true>(n, a, a, nc, ct);
     else
-        RealSplit<false>(n, a, nc, ct);
+        RealSplit<false>(n, a, a, nc, ct);
+}
+
+void ForwardSplitGeneric(int n, double* a, const CTables& tables, int nc, const double* ct)
+{
+    const int count = n / 2;
+#if defined(__SSE2__)
+    if (count >= 256 && count <= kBufferedCount) {
+        // The spectrum goes to the split through a buffer in natural order: the last passes store
+        // each value once, at its place there, and the split reads it from there.
+        double spectrum[2 * kBufferedCount];
+        TransformPairs<true, true>(count, a, tables, spectrum);
+        RealSplit<true>(n, spectrum, a, nc, ct);
+        // the bins outside the split
+        for (int i : {0, 1, count, count + 1})
+            a[i] = spectrum[i];
+        return;
+    }
+#endif
+    ComplexFFTGeneric(count, a, true, tables);
+    RealSplitGeneric(n, a, true, nc, ct);
 }
 
 void ComplexFFTGeneric(int count, double* x, bool positive, const CTables& tables)

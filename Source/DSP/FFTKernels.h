@@ -61,6 +61,9 @@ void BitReversePermute(int count, double* x, const CTables& tables);
 // back (backward), bins 1 ... n/4 - 1 with n/2 - 1 ... n/4 + 1; ct is the cosine table of nc entries
 // of MakeFFTCosineTable, nc >= n/4.
 void RealSplitGeneric(int n, double* a, bool forward, int nc, const double* ct);
+// ComplexFFTGeneric (positive) of the n / 2 complex values followed by RealSplitGeneric (forward), with
+// the same bits, for n >= 8.
+void ForwardSplitGeneric(int n, double* a, const CTables& tables, int nc, const double* ct);
 void RealSplitAVX2(int n, double* a, bool forward, int nc, const double* ct);
 void RealSplitAVX512(int n, double* a, bool forward, int nc, const double* ct);
 // The AVX2 split of the bins from first / 2 on (first even, at least 2): the AVX-512 split's leftovers.

@@ -115,7 +115,9 @@ void Kernels::RealFFTOn(EFFTKernel kernel, int n, int sign, double* a, int* ip, 
     const Kernels::CTables tables = TablesOf(ip, w);
     const double* ct = w + nw;
     if (sign >= 0) {
-        if (n > 4) {
+        if (n > 4 && kernel == EFFTKernel::kPortable) {
+            Kernels::ForwardSplitGeneric(n, a, tables, nc, ct);
+        } else if (n > 4) {
             ComplexFFT(kernel, n / 2, a, true, tables);
             RealSplit(kernel, n, a, true, nc, ct);
         } else if (n == 4) {

@@ -2,6 +2,7 @@
 #include "DSP/FFTKernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -396,6 +397,37 @@ TEST(ComplexKernelTest, RealSplitsAgree)
             EXPECT_EQ(generic[n / 2], x[n / 2]);
             EXPECT_EQ(generic[n / 2 + 1], x[n / 2 + 1]);
         }
+    }
+}
+
+// The portable forward transform that hands the spectrum to the split through a buffer gives the bits
+// of the two steps run one after the other, for sizes with and without the buffer and for tables built
+// for the size and for a larger one (strided roots and cosines).
+TEST(ComplexKernelTest, ForwardSplitGivesTheBitsOfTransformThenSplit)
+{
+    struct CCase
+    {
+        int tableSize;  // complex roots of the twiddle table; the cosine table has as many entries
+        int n;
+    };
+    const CCase cases[] = {{4, 8},       {64, 128},   {128, 256},   {256, 512},   {512, 1024},
+                           {1024, 2048}, {4096, 512}, {4096, 1024}, {4096, 8192}, {256, 256}};
+    for (const CCase& c : cases) {
+        std::vector<int> ip(2 + 64 + 1);
+        std::vector<double> w(c.tableSize / 2 + c.tableSize);
+        MakeFFTTwiddleTable(c.tableSize / 2, ip.data(), w.data());
+        MakeFFTCosineTable(c.tableSize, ip.data(), w.data() + c.tableSize / 2);
+        const int bits = std::countr_zero(static_cast<unsigned>(c.tableSize)) / 2;
+        const Kernels::CTables tables{w.data(), c.tableSize, ip.data() + 2, bits};
+        const double* ct = w.data() + c.tableSize / 2;
+        const std::vector<double> x = RandomSignal(c.n, 77 + c.n);
+        std::vector<double> steps(x);
+        Kernels::ComplexFFTGeneric(c.n / 2, steps.data(), true, tables);
+        Kernels::RealSplitGeneric(c.n, steps.data(), true, c.tableSize, ct);
+        std::vector<double> fused(x);
+        Kernels::ForwardSplitGeneric(c.n, fused.data(), tables, c.tableSize, ct);
+        EXPECT_EQ(std::memcmp(fused.data(), steps.data(), steps.size() * sizeof(double)), 0)
+            << "n = " << c.n << ", table " << c.tableSize;
     }
 }
 

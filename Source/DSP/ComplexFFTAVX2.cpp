@@ -216,60 +216,109 @@ void Leaves16(int count, double* x, const CTables& tables)
 
 constexpr int kReverse4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
 
-// The last two radix-4 passes of the sixteen blocks of group r (blocks k groups + r, k < 16), into
-// out: value t of block k at out[2 (16 k + t)].
-template <bool Positive>
-void LeafGroup(const double* x, int r, int groups, const CLeafTwiddles& w, double* out)
+// The twiddles of CLeafTwiddles one by one, to broadcast: power p + 1 of e^(2 pi i t / 16) for
+// t = 0 ... 3.
+struct CLeafScalars
 {
-    for (int k = 0; k < 16; ++k) {
-        const double* p = x + 32 * (k * groups + r);
-        __m256d v[8];
-        for (int i = 0; i < 8; ++i)
-            v[i] = _mm256_loadu_pd(p + 4 * i);
-        Leaf16<Positive>(v, w);
-        for (int i = 0; i < 8; ++i)
-            _mm256_storeu_pd(out + 32 * k + 4 * i, v[i]);
+    double re[3][4];
+    double im[3][4];
+
+    explicit CLeafScalars(const CLeafTwiddles& w)
+    {
+        const CTwiddle* powers[3] = {w.w1, w.w2, w.w3};
+        for (int p = 0; p < 3; ++p) {
+            for (int h = 0; h < 2; ++h) {
+                alignas(32) double reLanes[4], imLanes[4];
+                _mm256_store_pd(reLanes, powers[p][h].re);
+                _mm256_store_pd(imLanes, powers[p][h].im);
+                for (int l = 0; l < 2; ++l) {
+                    re[p][2 * h + l] = reLanes[2 * l];
+                    im[p][2 * h + l] = imLanes[2 * l];
+                }
+            }
+        }
+    }
+
+    CTwiddle Get(int p, int t) const { return {_mm256_set1_pd(re[p][t]), _mm256_set1_pd(im[p][t])}; }
+};
+
+// The last two radix-4 passes on sixteen-value blocks held across registers: v[t] holds value t of
+// each block (one block per lane). The same operations as Leaf16 apart from the unit twiddles of t = 0,
+// which are left out; afterwards v[t] holds each block's value t in bit-reversed order.
+template <bool Positive>
+inline void Leaf16Across(__m256d* v, const CLeafScalars& w)
+{
+    for (int t = 0; t < 4; ++t) {
+        const __m256d t0 = _mm256_add_pd(v[t], v[t + 8]);
+        const __m256d t1 = _mm256_sub_pd(v[t], v[t + 8]);
+        const __m256d t2 = _mm256_add_pd(v[t + 4], v[t + 12]);
+        const __m256d t3 = MulUnit<Positive>(_mm256_sub_pd(v[t + 4], v[t + 12]));
+        v[t] = _mm256_add_pd(t0, t2);
+        if (t == 0) {
+            v[t + 4] = _mm256_sub_pd(t0, t2);
+            v[t + 8] = _mm256_add_pd(t1, t3);
+            v[t + 12] = _mm256_sub_pd(t1, t3);
+        } else {
+            v[t + 4] = Mul<Positive>(_mm256_sub_pd(t0, t2), w.Get(1, t));
+            v[t + 8] = Mul<Positive>(_mm256_add_pd(t1, t3), w.Get(0, t));
+            v[t + 12] = Mul<Positive>(_mm256_sub_pd(t1, t3), w.Get(2, t));
+        }
+    }
+    for (int m = 0; m < 16; m += 4) {
+        const __m256d s0 = _mm256_add_pd(v[m], v[m + 2]);
+        const __m256d s1 = _mm256_sub_pd(v[m], v[m + 2]);
+        const __m256d s2 = _mm256_add_pd(v[m + 1], v[m + 3]);
+        const __m256d s3 = MulUnit<Positive>(_mm256_sub_pd(v[m + 1], v[m + 3]));
+        v[m] = _mm256_add_pd(s0, s2);
+        v[m + 1] = _mm256_sub_pd(s0, s2);
+        v[m + 2] = _mm256_add_pd(s1, s3);
+        v[m + 3] = _mm256_sub_pd(s1, s3);
     }
 }
 
-// Stores a group's transformed values in natural order in the blocks of group r: value t of block k
-// goes to block rev4(t), place rev4(k); places 2m and 2m + 1 take values rev4(2m) and rev4(2m) + 8.
-inline void StoreGroup(const double* values, double* x, int r, int groups)
+// The last two radix-4 passes of the sixteen blocks of group r (blocks k groups + r, k < 16), stored
+// in natural order: value t of block k goes to place rev4(k) of block rev4(t) of out, whose blocks lie
+// outStride blocks apart. Two blocks at a time, those of places 2c and 2c + 1, so that each register
+// of results fills two neighbouring places.
+template <bool Positive>
+void LeafGroup(const double* x, int r, int groups, const CLeafScalars& w, double* out, int outStride)
 {
-    for (int k = 0; k < 16; ++k) {
-        double* p = x + 32 * (k * groups + r);
-        const double* column = values + 2 * kReverse4[k];
-        for (int m = 0; m < 8; ++m) {
-            const int t = kReverse4[2 * m];
-            const __m128d low = _mm_loadu_pd(column + 32 * t);
-            const __m128d high = _mm_loadu_pd(column + 32 * (t + 8));
-            _mm256_storeu_pd(p + 4 * m, _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
-        }
+    for (int c = 0; c < 8; ++c) {
+        const double* p0 = x + 32 * (kReverse4[2 * c] * groups + r);
+        const double* p1 = p0 + 32 * 8 * groups;  // block rev4(2c + 1) = rev4(2c) + 8
+        __m256d v[16];
+        for (int t = 0; t < 16; ++t)
+            v[t] = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p0 + 2 * t)), _mm_loadu_pd(p1 + 2 * t), 1);
+        Leaf16Across<Positive>(v, w);
+        for (int t = 0; t < 16; ++t)
+            _mm256_storeu_pd(out + 32 * kReverse4[t] * outStride + 4 * c, v[t]);
     }
 }
 
 // The last two radix-4 passes and the bit reversal in one sweep, for count = 256 groups values: with
 // index = 16 block + t and block = k groups + r, the reversal takes value t of block k of group r to
 // block rev4(t) of group rev(r), place rev4(k). So groups exchange their values pairwise (or keep
-// them), through a buffer on the stack.
+// them): the first group's results wait in a buffer on the stack while its partner's take its place.
 template <bool Positive>
 void LeavesReversed(int count, double* x, const CTables& tables)
 {
     const int groups = count / 256;
     const int groupBits = __builtin_ctz(static_cast<unsigned>(groups));
     const int shift = tables.bitReversalBits - groupBits;
-    const CLeafTwiddles w(tables);
-    alignas(32) double buffer[2][512];
+    const CLeafScalars w{CLeafTwiddles(tables)};
+    alignas(32) double buffer[512];
     for (int r = 0; r < groups; ++r) {
         const int partner = tables.bitReversal[r] >> shift;
         if (partner < r)
             continue;  // done with the partner
-        LeafGroup<Positive>(x, r, groups, w, buffer[0]);
+        LeafGroup<Positive>(x, r, groups, w, buffer, 1);
         if (partner != r)
-            LeafGroup<Positive>(x, partner, groups, w, buffer[1]);
-        StoreGroup(buffer[0], x, partner, groups);
-        if (partner != r)
-            StoreGroup(buffer[1], x, r, groups);
+            LeafGroup<Positive>(x, partner, groups, w, x + 32 * r, groups);
+        for (int k = 0; k < 16; ++k) {
+            double* p = x + 32 * (k * groups + partner);
+            for (int i = 0; i < 32; i += 4)
+                _mm256_storeu_pd(p + i, _mm256_load_pd(buffer + 32 * k + i));
+        }
     }
 }
 

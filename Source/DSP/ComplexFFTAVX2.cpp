@@ -322,8 +322,16 @@ void LeavesReversed(int count, double* x, const CTables& tables)
     }
 }
 
-// The radix-4 pass over blocks of 64 values and more: this kernel's own, or the AVX-512 one.
+// The radix-4 pass over blocks of 64 values and more, and the last two passes with the bit reversal:
+// this kernel's own, or the AVX-512 ones.
 using CPass = void (*)(double* x, int count, int size, const CTables& tables);
+using CLeaves = void (*)(int count, double* x, const CTables& tables);
+
+struct CWideSteps
+{
+    CPass pass;
+    CLeaves leaves;
+};
 
 template <bool Positive>
 void WidePass(double* x, int count, int size, const CTables& tables)
@@ -332,7 +340,13 @@ void WidePass(double* x, int count, int size, const CTables& tables)
 }
 
 template <bool Positive>
-void Radix4Passes(int count, double* x, int size, const CTables& tables, CPass pass)
+void WideLeaves(int count, double* x, const CTables& tables)
+{
+    LeavesReversedAVX512(count, x, Positive, tables);
+}
+
+template <bool Positive>
+void Radix4Passes(int count, double* x, int size, const CTables& tables, const CWideSteps& steps)
 {
     if (size == 4) {
         Leaves4<Positive>(count, x);
@@ -340,7 +354,7 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables, CPass p
     }
     // Breadth-first while the blocks exceed the cache.
     for (; size > kCacheBlock; size /= 4)
-        pass(x, count, size, tables);
+        steps.pass(x, count, size, tables);
     // The rest depth-first by groups of the cache's size, each pass over all the blocks of a group so
     // that its twiddles are derived once per group; the last two passes go with the bit reversal.
     const int group = count < kCacheBlock ? count : kCacheBlock;
@@ -348,23 +362,23 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables, CPass p
     for (int start = 0; start < count; start += group) {
         double* g = x + 2 * start;
         for (int s = size; s >= 64; s /= 4)
-            pass(g, group, s, tables);
+            steps.pass(g, group, s, tables);
         if (!fused)
             Leaves16<Positive>(group, g, tables);
     }
     if (fused)
-        LeavesReversed<Positive>(count, x, tables);
+        steps.leaves(count, x, tables);
 }
 
 template <bool Positive>
-void Transform(int count, double* x, const CTables& tables, CPass pass)
+void Transform(int count, double* x, const CTables& tables, const CWideSteps& steps)
 {
     int size = count;
     if (__builtin_ctz(static_cast<unsigned>(count)) % 2 != 0) {
         Radix2Pass<Positive>(count, x, tables);
         size /= 2;
     }
-    Radix4Passes<Positive>(count, x, size, tables, pass);
+    Radix4Passes<Positive>(count, x, size, tables, steps);
     if (!ReversesWithLastPasses(count))
         BitReversePermute(count, x, tables);
 }
@@ -416,27 +430,29 @@ void RealSplit(int n, double* a, int nc, const double* ct, int first)
     }
 }
 
-// The transform with the given wide passes for each sign; counts below 8 go through the portable kernel.
-void Run(int count, double* x, bool positive, const CTables& tables, CPass positivePass, CPass negativePass)
+// The transform with the given wide steps for each sign; counts below 8 go through the portable kernel.
+void Run(int count, double* x, bool positive, const CTables& tables, const CWideSteps& positiveSteps,
+         const CWideSteps& negativeSteps)
 {
     if (count < 8)
         ComplexFFTGeneric(count, x, positive, tables);
     else if (positive)
-        Transform<true>(count, x, tables, positivePass);
+        Transform<true>(count, x, tables, positiveSteps);
     else
-        Transform<false>(count, x, tables, negativePass);
+        Transform<false>(count, x, tables, negativeSteps);
 }
 
 }  // namespace
 
 void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables)
 {
-    Run(count, x, positive, tables, &Radix4Pass<true>, &Radix4Pass<false>);
+    Run(count, x, positive, tables, {&Radix4Pass<true>, &LeavesReversed<true>},
+        {&Radix4Pass<false>, &LeavesReversed<false>});
 }
 
 void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables)
 {
-    Run(count, x, positive, tables, &WidePass<true>, &WidePass<false>);
+    Run(count, x, positive, tables, {&WidePass<true>, &WideLeaves<true>}, {&WidePass<false>, &WideLeaves<false>});
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

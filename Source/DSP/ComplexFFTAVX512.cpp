@@ -111,6 +111,130 @@ void Radix4Pass(double* x, int count, int size, const CTables& tables)
     }
 }
 
+constexpr int kReverse4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+
+// The twiddles of the last two passes, to broadcast: power p + 1 of e^(2 pi i t / 16) for t = 0 ... 3,
+// derived as the AVX2 kernel derives them.
+struct CLeafScalars
+{
+    double re[3][4];
+    double im[3][4];
+
+    explicit CLeafScalars(const CTables& tables)
+    {
+        const CTwiddle w1 = LoadTwiddles(tables, 0, tables.tableSize / 16);
+        const CTwiddle w2 = Square(w1);
+        const CTwiddle powers[3] = {w1, w2, Product(w2, w1)};
+        for (int p = 0; p < 3; ++p) {
+            alignas(64) double reLanes[8], imLanes[8];
+            _mm512_store_pd(reLanes, powers[p].re);
+            _mm512_store_pd(imLanes, powers[p].im);
+            for (int t = 0; t < 4; ++t) {
+                re[p][t] = reLanes[2 * t];
+                im[p][t] = imLanes[2 * t];
+            }
+        }
+    }
+
+    CTwiddle Get(int p, int t) const { return {_mm512_set1_pd(re[p][t]), _mm512_set1_pd(im[p][t])}; }
+};
+
+// The last two radix-4 passes on sixteen-value blocks held across registers, one block per lane: the
+// AVX2 kernel's operations, four blocks at a time.
+template <bool Positive>
+inline void Leaf16Across(__m512d* v, const CLeafScalars& w)
+{
+    for (int t = 0; t < 4; ++t) {
+        const __m512d t0 = _mm512_add_pd(v[t], v[t + 8]);
+        const __m512d t1 = _mm512_sub_pd(v[t], v[t + 8]);
+        const __m512d t2 = _mm512_add_pd(v[t + 4], v[t + 12]);
+        const __m512d t3 = MulUnit<Positive>(_mm512_sub_pd(v[t + 4], v[t + 12]));
+        v[t] = _mm512_add_pd(t0, t2);
+        if (t == 0) {
+            v[t + 4] = _mm512_sub_pd(t0, t2);
+            v[t + 8] = _mm512_add_pd(t1, t3);
+            v[t + 12] = _mm512_sub_pd(t1, t3);
+        } else {
+            v[t + 4] = Mul<Positive>(_mm512_sub_pd(t0, t2), w.Get(1, t));
+            v[t + 8] = Mul<Positive>(_mm512_add_pd(t1, t3), w.Get(0, t));
+            v[t + 12] = Mul<Positive>(_mm512_sub_pd(t1, t3), w.Get(2, t));
+        }
+    }
+    for (int m = 0; m < 16; m += 4) {
+        const __m512d s0 = _mm512_add_pd(v[m], v[m + 2]);
+        const __m512d s1 = _mm512_sub_pd(v[m], v[m + 2]);
+        const __m512d s2 = _mm512_add_pd(v[m + 1], v[m + 3]);
+        const __m512d s3 = MulUnit<Positive>(_mm512_sub_pd(v[m + 1], v[m + 3]));
+        v[m] = _mm512_add_pd(s0, s2);
+        v[m + 1] = _mm512_sub_pd(s0, s2);
+        v[m + 2] = _mm512_add_pd(s1, s3);
+        v[m + 3] = _mm512_sub_pd(s1, s3);
+    }
+}
+
+// Transposes four registers of four complex values: value q of register i goes to value i of
+// register q.
+inline void Transpose4(__m512d& a, __m512d& b, __m512d& c, __m512d& d)
+{
+    const __m512d ab0 = _mm512_shuffle_f64x2(a, b, 0x44);  // a0 a1 b0 b1
+    const __m512d ab1 = _mm512_shuffle_f64x2(a, b, 0xEE);  // a2 a3 b2 b3
+    const __m512d cd0 = _mm512_shuffle_f64x2(c, d, 0x44);
+    const __m512d cd1 = _mm512_shuffle_f64x2(c, d, 0xEE);
+    a = _mm512_shuffle_f64x2(ab0, cd0, 0x88);  // a0 b0 c0 d0
+    b = _mm512_shuffle_f64x2(ab0, cd0, 0xDD);
+    c = _mm512_shuffle_f64x2(ab1, cd1, 0x88);
+    d = _mm512_shuffle_f64x2(ab1, cd1, 0xDD);
+}
+
+// The AVX2 kernel's LeafGroup, four blocks at a time: those of places 4c ... 4c + 3, blocks
+// rev4(4c) + rev4(i) for i < 4.
+template <bool Positive>
+void LeafGroup(const double* x, int r, int groups, const CLeafScalars& w, double* out, int outStride)
+{
+    for (int c = 0; c < 4; ++c) {
+        const double* p = x + 32 * (kReverse4[4 * c] * groups + r);
+        const double* p1 = p + 32 * 8 * groups;
+        const double* p2 = p + 32 * 4 * groups;
+        const double* p3 = p + 32 * 12 * groups;
+        __m512d v[16];
+        for (int m = 0; m < 4; ++m) {
+            v[4 * m] = _mm512_loadu_pd(p + 8 * m);
+            v[4 * m + 1] = _mm512_loadu_pd(p1 + 8 * m);
+            v[4 * m + 2] = _mm512_loadu_pd(p2 + 8 * m);
+            v[4 * m + 3] = _mm512_loadu_pd(p3 + 8 * m);
+            Transpose4(v[4 * m], v[4 * m + 1], v[4 * m + 2], v[4 * m + 3]);
+        }
+        Leaf16Across<Positive>(v, w);
+        for (int t = 0; t < 16; ++t)
+            _mm512_storeu_pd(out + 32 * kReverse4[t] * outStride + 8 * c, v[t]);
+    }
+}
+
+// The AVX2 kernel's LeavesReversed: groups of sixteen blocks exchange their values pairwise, the first
+// one's results waiting in a buffer on the stack.
+template <bool Positive>
+void LeavesReversed(int count, double* x, const CTables& tables)
+{
+    const int groups = count / 256;
+    const int groupBits = __builtin_ctz(static_cast<unsigned>(groups));
+    const int shift = tables.bitReversalBits - groupBits;
+    const CLeafScalars w(tables);
+    alignas(64) double buffer[512];
+    for (int r = 0; r < groups; ++r) {
+        const int partner = tables.bitReversal[r] >> shift;
+        if (partner < r)
+            continue;  // done with the partner
+        LeafGroup<Positive>(x, r, groups, w, buffer, 1);
+        if (partner != r)
+            LeafGroup<Positive>(x, partner, groups, w, x + 32 * r, groups);
+        for (int k = 0; k < 16; ++k) {
+            double* p = x + 32 * (k * groups + partner);
+            for (int i = 0; i < 32; i += 8)
+                _mm512_storeu_pd(p + i, _mm512_load_pd(buffer + 32 * k + i));
+        }
+    }
+}
+
 // ct[first], ct[first + step], ct[first + 2 step], ct[first + 3 step], each duplicated.
 inline __m512d CosineRun(const double* ct, int first, int step)
 {
@@ -157,6 +281,14 @@ void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTabl
         Radix4Pass<true>(x, count, size, tables);
     else
         Radix4Pass<false>(x, count, size, tables);
+}
+
+void LeavesReversedAVX512(int count, double* x, bool positive, const CTables& tables)
+{
+    if (positive)
+        LeavesReversed<true>(count, x, tables);
+    else
+        LeavesReversed<false>(count, x, tables);
 }
 
 void RealSplitAVX512(int n, double* a, bool forward, int nc, const double* ct)

@@ -35,6 +35,10 @@ void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables
 // One such pass: blocks of size values (size >= 64) over count values.
 void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTables& tables);
 
+// The last two passes with the bit reversal: count = 256 groups values, 256 <= count <= 65536, after
+// the passes over blocks of 64 values and more.
+void LeavesReversedAVX512(int count, double* x, bool positive, const CTables& tables);
+
 // Whether the processor (and the system) runs the AVX-512 forms; they also need AVX2 and FMA.
 bool AVX512Available();
 

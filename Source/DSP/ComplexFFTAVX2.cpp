@@ -49,6 +49,20 @@ inline __m256d MulUnit(__m256d a)
     return _mm256_xor_pd(Swap(a), Positive ? negateEven : negateOdd);
 }
 
+// t + u d and t - u d, with u = +i (Positive) or -i, from s = Swap(d): the sums of MulUnit(d) without
+// its sign flips (x - y is x + (-y) exactly, and t * 1 + s rounds once, as t + s does).
+template <bool Positive>
+inline __m256d AddTurned(__m256d t, __m256d s)
+{
+    return Positive ? _mm256_addsub_pd(t, s) : _mm256_fmsubadd_pd(t, _mm256_set1_pd(1.0), s);
+}
+
+template <bool Positive>
+inline __m256d SubTurned(__m256d t, __m256d s)
+{
+    return AddTurned<!Positive>(t, s);
+}
+
 inline CTwiddle Square(const CTwiddle& w)
 {
     const __m256d re = _mm256_fmsub_pd(w.re, w.re, _mm256_mul_pd(w.im, w.im));
@@ -110,11 +124,11 @@ inline void Butterfly4(double* p0, double* p1, double* p2, double* p3, const CTw
     const __m256d t0 = _mm256_add_pd(a, c);
     const __m256d t1 = _mm256_sub_pd(a, c);
     const __m256d t2 = _mm256_add_pd(b, d);
-    const __m256d t3 = MulUnit<Positive>(_mm256_sub_pd(b, d));
+    const __m256d t3 = Swap(_mm256_sub_pd(b, d));
     _mm256_storeu_pd(p0, _mm256_add_pd(t0, t2));
     _mm256_storeu_pd(p1, Mul<Positive>(_mm256_sub_pd(t0, t2), w2));
-    _mm256_storeu_pd(p2, Mul<Positive>(_mm256_add_pd(t1, t3), w1));
-    _mm256_storeu_pd(p3, Mul<Positive>(_mm256_sub_pd(t1, t3), w3));
+    _mm256_storeu_pd(p2, Mul<Positive>(AddTurned<Positive>(t1, t3), w1));
+    _mm256_storeu_pd(p3, Mul<Positive>(SubTurned<Positive>(t1, t3), w3));
 }
 
 // One radix-4 pass with blocks of size values (size >= 64) over count values. Each pair of twiddles
@@ -252,27 +266,27 @@ inline void Leaf16Across(__m256d* v, const CLeafScalars& w)
         const __m256d t0 = _mm256_add_pd(v[t], v[t + 8]);
         const __m256d t1 = _mm256_sub_pd(v[t], v[t + 8]);
         const __m256d t2 = _mm256_add_pd(v[t + 4], v[t + 12]);
-        const __m256d t3 = MulUnit<Positive>(_mm256_sub_pd(v[t + 4], v[t + 12]));
+        const __m256d t3 = Swap(_mm256_sub_pd(v[t + 4], v[t + 12]));
         v[t] = _mm256_add_pd(t0, t2);
         if (t == 0) {
             v[t + 4] = _mm256_sub_pd(t0, t2);
-            v[t + 8] = _mm256_add_pd(t1, t3);
-            v[t + 12] = _mm256_sub_pd(t1, t3);
+            v[t + 8] = AddTurned<Positive>(t1, t3);
+            v[t + 12] = SubTurned<Positive>(t1, t3);
         } else {
             v[t + 4] = Mul<Positive>(_mm256_sub_pd(t0, t2), w.Get(1, t));
-            v[t + 8] = Mul<Positive>(_mm256_add_pd(t1, t3), w.Get(0, t));
-            v[t + 12] = Mul<Positive>(_mm256_sub_pd(t1, t3), w.Get(2, t));
+            v[t + 8] = Mul<Positive>(AddTurned<Positive>(t1, t3), w.Get(0, t));
+            v[t + 12] = Mul<Positive>(SubTurned<Positive>(t1, t3), w.Get(2, t));
         }
     }
     for (int m = 0; m < 16; m += 4) {
         const __m256d s0 = _mm256_add_pd(v[m], v[m + 2]);
         const __m256d s1 = _mm256_sub_pd(v[m], v[m + 2]);
         const __m256d s2 = _mm256_add_pd(v[m + 1], v[m + 3]);
-        const __m256d s3 = MulUnit<Positive>(_mm256_sub_pd(v[m + 1], v[m + 3]));
+        const __m256d s3 = Swap(_mm256_sub_pd(v[m + 1], v[m + 3]));
         v[m] = _mm256_add_pd(s0, s2);
         v[m + 1] = _mm256_sub_pd(s0, s2);
-        v[m + 2] = _mm256_add_pd(s1, s3);
-        v[m + 3] = _mm256_sub_pd(s1, s3);
+        v[m + 2] = AddTurned<Positive>(s1, s3);
+        v[m + 3] = SubTurned<Positive>(s1, s3);
     }
 }
 
@@ -295,6 +309,22 @@ void LeafGroup(const double* x, int r, int groups, const CLeafScalars& w, double
     }
 }
 
+// Up to this many groups, the blocks of a group lie close enough together for the results to go
+// straight to their places; further apart, the sixteen blocks map to the same cache sets, and stores
+// of a register into each of them would evict one another, so the results wait in a buffer and go to
+// their places block by block.
+constexpr int kDirectGroups = 4;
+
+// Copies the sixteen blocks of a group's results from values to group g of x.
+inline void StoreGroup(const double* values, double* x, int g, int groups)
+{
+    for (int k = 0; k < 16; ++k) {
+        double* p = x + 32 * (k * groups + g);
+        for (int i = 0; i < 32; i += 4)
+            _mm256_storeu_pd(p + i, _mm256_load_pd(values + 32 * k + i));
+    }
+}
+
 // The last two radix-4 passes and the bit reversal in one sweep, for count = 256 groups values: with
 // index = 16 block + t and block = k groups + r, the reversal takes value t of block k of group r to
 // block rev4(t) of group rev(r), place rev4(k). So groups exchange their values pairwise (or keep
@@ -306,19 +336,19 @@ void LeavesReversed(int count, double* x, const CTables& tables)
     const int groupBits = __builtin_ctz(static_cast<unsigned>(groups));
     const int shift = tables.bitReversalBits - groupBits;
     const CLeafScalars w{CLeafTwiddles(tables)};
-    alignas(32) double buffer[512];
+    alignas(32) double buffer[2][512];
     for (int r = 0; r < groups; ++r) {
         const int partner = tables.bitReversal[r] >> shift;
         if (partner < r)
             continue;  // done with the partner
-        LeafGroup<Positive>(x, r, groups, w, buffer, 1);
-        if (partner != r)
+        LeafGroup<Positive>(x, r, groups, w, buffer[0], 1);
+        if (partner != r && groups <= kDirectGroups) {
             LeafGroup<Positive>(x, partner, groups, w, x + 32 * r, groups);
-        for (int k = 0; k < 16; ++k) {
-            double* p = x + 32 * (k * groups + partner);
-            for (int i = 0; i < 32; i += 4)
-                _mm256_storeu_pd(p + i, _mm256_load_pd(buffer + 32 * k + i));
+        } else if (partner != r) {
+            LeafGroup<Positive>(x, partner, groups, w, buffer[1], 1);
+            StoreGroup(buffer[1], x, r, groups);
         }
+        StoreGroup(buffer[0], x, partner, groups);
     }
 }
 

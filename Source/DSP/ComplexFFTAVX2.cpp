@@ -112,23 +112,36 @@ void Radix2Pass(int count, double* x, const CTables& tables)
     }
 }
 
+// A radix-4 butterfly on the values a b c d of four blocks' quarters; w1 holds the twiddles, w2 and
+// w3 their squares and cubes.
+template <bool Positive>
+inline void Butterfly4(__m256d& a, __m256d& b, __m256d& c, __m256d& d, const CTwiddle& w1, const CTwiddle& w2,
+                       const CTwiddle& w3)
+{
+    const __m256d t0 = _mm256_add_pd(a, c);
+    const __m256d t1 = _mm256_sub_pd(a, c);
+    const __m256d t2 = _mm256_add_pd(b, d);
+    const __m256d t3 = Swap(_mm256_sub_pd(b, d));
+    a = _mm256_add_pd(t0, t2);
+    b = Mul<Positive>(_mm256_sub_pd(t0, t2), w2);
+    c = Mul<Positive>(AddTurned<Positive>(t1, t3), w1);
+    d = Mul<Positive>(SubTurned<Positive>(t1, t3), w3);
+}
+
 template <bool Positive>
 inline void Butterfly4(double* p0, double* p1, double* p2, double* p3, const CTwiddle& w1)
 {
     const CTwiddle w2 = Square(w1);
     const CTwiddle w3 = Product(w2, w1);
-    const __m256d a = _mm256_loadu_pd(p0);
-    const __m256d b = _mm256_loadu_pd(p1);
-    const __m256d c = _mm256_loadu_pd(p2);
-    const __m256d d = _mm256_loadu_pd(p3);
-    const __m256d t0 = _mm256_add_pd(a, c);
-    const __m256d t1 = _mm256_sub_pd(a, c);
-    const __m256d t2 = _mm256_add_pd(b, d);
-    const __m256d t3 = Swap(_mm256_sub_pd(b, d));
-    _mm256_storeu_pd(p0, _mm256_add_pd(t0, t2));
-    _mm256_storeu_pd(p1, Mul<Positive>(_mm256_sub_pd(t0, t2), w2));
-    _mm256_storeu_pd(p2, Mul<Positive>(AddTurned<Positive>(t1, t3), w1));
-    _mm256_storeu_pd(p3, Mul<Positive>(SubTurned<Positive>(t1, t3), w3));
+    __m256d a = _mm256_loadu_pd(p0);
+    __m256d b = _mm256_loadu_pd(p1);
+    __m256d c = _mm256_loadu_pd(p2);
+    __m256d d = _mm256_loadu_pd(p3);
+    Butterfly4<Positive>(a, b, c, d, w1, w2, w3);
+    _mm256_storeu_pd(p0, a);
+    _mm256_storeu_pd(p1, b);
+    _mm256_storeu_pd(p2, c);
+    _mm256_storeu_pd(p3, d);
 }
 
 // One radix-4 pass with blocks of size values (size >= 64) over count values. Each pair of twiddles
@@ -144,6 +157,35 @@ void Radix4Pass(double* x, int count, int size, const CTables& tables)
             double* p0 = x + 2 * (start + j);
             Butterfly4<Positive>(p0, p0 + 2 * quarter, p0 + 4 * quarter, p0 + 6 * quarter, w1);
         }
+    }
+}
+
+// The radix-2 pass and the radix-4 passes after it on both halves in one sweep (count >= 128): the
+// values j + m count / 8 (m < 8) go through the radix-2 butterflies of m and m + 4, then the radix-4
+// butterfly of each half. The operations of the two passes, value for value.
+template <bool Positive>
+void Radix8Pass(int count, double* x, const CTables& tables)
+{
+    const int eighth = count / 8;
+    const int stride = tables.tableSize / count;
+    for (int j = 0; j < eighth; j += 2) {
+        const CTwiddle u[2] = {LoadTwiddles(tables, j, stride), LoadTwiddles(tables, j + eighth, stride)};
+        const CTwiddle w1 = LoadTwiddles(tables, j, 2 * stride);
+        const CTwiddle w2 = Square(w1);
+        const CTwiddle w3 = Product(w2, w1);
+        double* p = x + 2 * j;
+        __m256d v[8];
+        for (int m = 0; m < 8; ++m)
+            v[m] = _mm256_loadu_pd(p + 2 * m * eighth);
+        for (int m = 0; m < 4; ++m) {
+            const __m256d difference = _mm256_sub_pd(v[m], v[m + 4]);
+            v[m] = _mm256_add_pd(v[m], v[m + 4]);
+            v[m + 4] = Mul<Positive>(m < 2 ? difference : MulUnit<Positive>(difference), u[m % 2]);
+        }
+        Butterfly4<Positive>(v[0], v[1], v[2], v[3], w1, w2, w3);
+        Butterfly4<Positive>(v[4], v[5], v[6], v[7], w1, w2, w3);
+        for (int m = 0; m < 8; ++m)
+            _mm256_storeu_pd(p + 2 * m * eighth, v[m]);
     }
 }
 
@@ -359,9 +401,16 @@ using CLeaves = void (*)(int count, double* x, const CTables& tables);
 
 struct CWideSteps
 {
+    CLeaves radix8;  // Radix8Pass
     CPass pass;
     CLeaves leaves;
 };
+
+template <bool Positive>
+void WideRadix8Pass(int count, double* x, const CTables& tables)
+{
+    Radix8PassAVX512(count, x, Positive, tables);
+}
 
 template <bool Positive>
 void WidePass(double* x, int count, int size, const CTables& tables)
@@ -404,7 +453,10 @@ template <bool Positive>
 void Transform(int count, double* x, const CTables& tables, const CWideSteps& steps)
 {
     int size = count;
-    if (__builtin_ctz(static_cast<unsigned>(count)) % 2 != 0) {
+    if (__builtin_ctz(static_cast<unsigned>(count)) % 2 != 0 && count >= 128) {
+        steps.radix8(count, x, tables);
+        size /= 8;
+    } else if (__builtin_ctz(static_cast<unsigned>(count)) % 2 != 0) {
         Radix2Pass<Positive>(count, x, tables);
         size /= 2;
     }
@@ -476,13 +528,14 @@ void Run(int count, double* x, bool positive, const CTables& tables, const CWide
 
 void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables)
 {
-    Run(count, x, positive, tables, {&Radix4Pass<true>, &LeavesReversed<true>},
-        {&Radix4Pass<false>, &LeavesReversed<false>});
+    Run(count, x, positive, tables, {&Radix8Pass<true>, &Radix4Pass<true>, &LeavesReversed<true>},
+        {&Radix8Pass<false>, &Radix4Pass<false>, &LeavesReversed<false>});
 }
 
 void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables)
 {
-    Run(count, x, positive, tables, {&WidePass<true>, &WideLeaves<true>}, {&WidePass<false>, &WideLeaves<false>});
+    Run(count, x, positive, tables, {&WideRadix8Pass<true>, &WidePass<true>, &WideLeaves<true>},
+        {&WideRadix8Pass<false>, &WidePass<false>, &WideLeaves<false>});
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -40,6 +40,13 @@ inline __m512d Mul(__m512d a, const CTwiddle& w)
     return Positive ? _mm512_fmaddsub_pd(a, w.re, t) : _mm512_fmsubadd_pd(a, w.re, t);
 }
 
+// Multiplies by +i (Positive) or -i.
+template <bool Positive>
+inline __m512d MulUnit(__m512d a)
+{
+    return FlipSigns(Swap(a), Positive);
+}
+
 // The AVX2 kernel's AddTurned and SubTurned: t + u d and t - u d, with u = +i (Positive) or -i, from
 // s = Swap(d); t * 1 + s rounds once, as t + s does.
 template <bool Positive>
@@ -86,23 +93,36 @@ inline CTwiddle LoadTwiddles(const CTables& tables, int j, int stride)
     return {_mm512_movedup_pd(w), _mm512_permute_pd(w, 0xFF)};
 }
 
+// A radix-4 butterfly on the values a b c d of four blocks' quarters; w1 holds the twiddles, w2 and
+// w3 their squares and cubes.
+template <bool Positive>
+inline void Butterfly4(__m512d& a, __m512d& b, __m512d& c, __m512d& d, const CTwiddle& w1, const CTwiddle& w2,
+                       const CTwiddle& w3)
+{
+    const __m512d t0 = _mm512_add_pd(a, c);
+    const __m512d t1 = _mm512_sub_pd(a, c);
+    const __m512d t2 = _mm512_add_pd(b, d);
+    const __m512d t3 = Swap(_mm512_sub_pd(b, d));
+    a = _mm512_add_pd(t0, t2);
+    b = Mul<Positive>(_mm512_sub_pd(t0, t2), w2);
+    c = Mul<Positive>(AddTurned<Positive>(t1, t3), w1);
+    d = Mul<Positive>(SubTurned<Positive>(t1, t3), w3);
+}
+
 template <bool Positive>
 inline void Butterfly4(double* p0, double* p1, double* p2, double* p3, const CTwiddle& w1)
 {
     const CTwiddle w2 = Square(w1);
     const CTwiddle w3 = Product(w2, w1);
-    const __m512d a = _mm512_loadu_pd(p0);
-    const __m512d b = _mm512_loadu_pd(p1);
-    const __m512d c = _mm512_loadu_pd(p2);
-    const __m512d d = _mm512_loadu_pd(p3);
-    const __m512d t0 = _mm512_add_pd(a, c);
-    const __m512d t1 = _mm512_sub_pd(a, c);
-    const __m512d t2 = _mm512_add_pd(b, d);
-    const __m512d t3 = Swap(_mm512_sub_pd(b, d));
-    _mm512_storeu_pd(p0, _mm512_add_pd(t0, t2));
-    _mm512_storeu_pd(p1, Mul<Positive>(_mm512_sub_pd(t0, t2), w2));
-    _mm512_storeu_pd(p2, Mul<Positive>(AddTurned<Positive>(t1, t3), w1));
-    _mm512_storeu_pd(p3, Mul<Positive>(SubTurned<Positive>(t1, t3), w3));
+    __m512d a = _mm512_loadu_pd(p0);
+    __m512d b = _mm512_loadu_pd(p1);
+    __m512d c = _mm512_loadu_pd(p2);
+    __m512d d = _mm512_loadu_pd(p3);
+    Butterfly4<Positive>(a, b, c, d, w1, w2, w3);
+    _mm512_storeu_pd(p0, a);
+    _mm512_storeu_pd(p1, b);
+    _mm512_storeu_pd(p2, c);
+    _mm512_storeu_pd(p3, d);
 }
 
 template <bool Positive>
@@ -116,6 +136,35 @@ void Radix4Pass(double* x, int count, int size, const CTables& tables)
             double* p0 = x + 2 * (start + j);
             Butterfly4<Positive>(p0, p0 + 2 * quarter, p0 + 4 * quarter, p0 + 6 * quarter, w1);
         }
+    }
+}
+
+// The radix-2 pass and the radix-4 passes after it on both halves in one sweep (count >= 128): the
+// values j + m count / 8 (m < 8) go through the radix-2 butterflies of m and m + 4, then the radix-4
+// butterfly of each half. The operations of the two passes, value for value.
+template <bool Positive>
+void Radix8Pass(int count, double* x, const CTables& tables)
+{
+    const int eighth = count / 8;
+    const int stride = tables.tableSize / count;
+    for (int j = 0; j < eighth; j += 4) {
+        const CTwiddle u[2] = {LoadTwiddles(tables, j, stride), LoadTwiddles(tables, j + eighth, stride)};
+        const CTwiddle w1 = LoadTwiddles(tables, j, 2 * stride);
+        const CTwiddle w2 = Square(w1);
+        const CTwiddle w3 = Product(w2, w1);
+        double* p = x + 2 * j;
+        __m512d v[8];
+        for (int m = 0; m < 8; ++m)
+            v[m] = _mm512_loadu_pd(p + 2 * m * eighth);
+        for (int m = 0; m < 4; ++m) {
+            const __m512d difference = _mm512_sub_pd(v[m], v[m + 4]);
+            v[m] = _mm512_add_pd(v[m], v[m + 4]);
+            v[m + 4] = Mul<Positive>(m < 2 ? difference : MulUnit<Positive>(difference), u[m % 2]);
+        }
+        Butterfly4<Positive>(v[0], v[1], v[2], v[3], w1, w2, w3);
+        Butterfly4<Positive>(v[4], v[5], v[6], v[7], w1, w2, w3);
+        for (int m = 0; m < 8; ++m)
+            _mm512_storeu_pd(p + 2 * m * eighth, v[m]);
     }
 }
 
@@ -305,6 +354,14 @@ void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTabl
         Radix4Pass<true>(x, count, size, tables);
     else
         Radix4Pass<false>(x, count, size, tables);
+}
+
+void Radix8PassAVX512(int count, double* x, bool positive, const CTables& tables)
+{
+    if (positive)
+        Radix8Pass<true>(count, x, tables);
+    else
+        Radix8Pass<false>(count, x, tables);
 }
 
 void LeavesReversedAVX512(int count, double* x, bool positive, const CTables& tables)

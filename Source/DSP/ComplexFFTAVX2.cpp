@@ -465,6 +465,12 @@ void Transform(int count, double* x, const CTables& tables, const CWideSteps& st
         BitReversePermute(count, x, tables);
 }
 
+// ct[i] and ct[i + step], each duplicated.
+inline __m256d DuplicatedPair(const double* ct, int i, int step)
+{
+    return _mm256_blend_pd(_mm256_broadcast_sd(ct + i), _mm256_broadcast_sd(ct + i + step), 0xC);
+}
+
 // Two bin pairs per step: bins j/2 and j/2 + 1 from the front, their partners from the back, from
 // bin first / 2 on (first even).
 template <bool Forward>
@@ -473,20 +479,13 @@ void RealSplit(int n, double* a, int nc, const double* ct, int first)
     const int m = n / 2;
     const int ks = 2 * nc / m;
     const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d negateOdd = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+    const __m256d one = _mm256_set1_pd(1.0);
     int j = first;
     int kk = first / 2 * ks;
     for (; j + 2 < m; j += 4, kk += 2 * ks) {
-        __m256d cosine, sine;  // ct[nc - kk], ct[kk] for both bins, each duplicated
-        if (ks == 1) {
-            const __m128d s = _mm_loadu_pd(ct + kk);
-            const __m128d c = _mm_loadu_pd(ct + nc - kk - 1);
-            sine = _mm256_permute4x64_pd(_mm256_castpd128_pd256(s), 0x50);
-            cosine = _mm256_permute4x64_pd(_mm256_castpd128_pd256(c), 0x05);
-        } else {
-            sine = _mm256_setr_pd(ct[kk], ct[kk], ct[kk + ks], ct[kk + ks]);
-            cosine = _mm256_setr_pd(ct[nc - kk], ct[nc - kk], ct[nc - kk - ks], ct[nc - kk - ks]);
-        }
+        // ct[nc - kk], ct[kk] for both bins, each duplicated, from broadcasts rather than shuffles.
+        const __m256d cosine = DuplicatedPair(ct, nc - kk, -ks);
+        const __m256d sine = DuplicatedPair(ct, kk, ks);
         const CTwiddle w{_mm256_sub_pd(half, cosine), sine};
         double* front = a + j;
         double* back = a + n - j - 2;
@@ -494,7 +493,8 @@ void RealSplit(int n, double* a, int nc, const double* ct, int first)
         const __m256d b = _mm256_permute2f128_pd(_mm256_loadu_pd(back), _mm256_loadu_pd(back), 0x01);
         const __m256d y = Mul<Forward>(_mm256_addsub_pd(f, b), w);
         _mm256_storeu_pd(front, _mm256_sub_pd(f, y));
-        const __m256d newBack = _mm256_add_pd(b, _mm256_xor_pd(y, negateOdd));
+        // (b.re + y.re, b.im - y.im): b * 1 is exact, so each lane rounds as the plain sum does.
+        const __m256d newBack = _mm256_fmsubadd_pd(b, one, y);
         _mm256_storeu_pd(back, _mm256_permute2f128_pd(newBack, newBack, 0x01));
     }
     for (; j < m; j += 2, kk += ks) {

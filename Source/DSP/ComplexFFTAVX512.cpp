@@ -329,6 +329,7 @@ void RealSplit(int n, double* a, int nc, const double* ct)
     const int m = n / 2;
     const int ks = 2 * nc / m;
     const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d one = _mm512_set1_pd(1.0);
     const __m512i reversed = _mm512_setr_epi64(6, 7, 4, 5, 2, 3, 0, 1);
     int j = 2;
     for (int kk = ks; j + 6 < m; j += 8, kk += 4 * ks) {
@@ -337,10 +338,11 @@ void RealSplit(int n, double* a, int nc, const double* ct)
         double* back = a + n - j - 6;
         const __m512d f = _mm512_loadu_pd(front);
         const __m512d b = _mm512_permutexvar_pd(reversed, _mm512_loadu_pd(back));
-        // (f.re - b.re, f.im + b.im): the same IEEE sums as the AVX2 kernel's addsub.
-        const __m512d y = Mul<Forward>(_mm512_add_pd(f, FlipSigns(b, true)), w);
+        // (f.re - b.re, f.im + b.im) and (b.re + y.re, b.im - y.im): f * 1 and b * 1 are exact, so each
+        // lane rounds as the AVX2 kernel's addsub and sums do.
+        const __m512d y = Mul<Forward>(_mm512_fmaddsub_pd(f, one, b), w);
         _mm512_storeu_pd(front, _mm512_sub_pd(f, y));
-        const __m512d newBack = _mm512_add_pd(b, FlipSigns(y, false));
+        const __m512d newBack = _mm512_fmsubadd_pd(b, one, y);
         _mm512_storeu_pd(back, _mm512_permutexvar_pd(reversed, newBack));
     }
     RealSplitTailAVX2(n, a, Forward, nc, ct, j);

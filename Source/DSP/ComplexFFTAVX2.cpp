@@ -403,8 +403,31 @@ struct CWideSteps
 {
     CLeaves radix8;  // Radix8Pass
     CPass pass;
+    CPass twoPasses;  // two passes in one sweep (blocks of size values and of size / 4), or none
     CLeaves leaves;
 };
+
+// The passes over blocks of size values and smaller while the blocks exceed limit values, two at a time
+// where the steps can; returns the block size left.
+inline int PassesDown(double* x, int count, int size, int limit, const CTables& tables, const CWideSteps& steps)
+{
+    while (size > limit) {
+        if (steps.twoPasses != nullptr && size >= 256) {
+            steps.twoPasses(x, count, size, tables);
+            size /= 16;
+        } else {
+            steps.pass(x, count, size, tables);
+            size /= 4;
+        }
+    }
+    return size;
+}
+
+template <bool Positive>
+void WideTwoPasses(double* x, int count, int size, const CTables& tables)
+{
+    Radix16PassAVX512(x, count, size, Positive, tables);
+}
 
 template <bool Positive>
 void WideRadix8Pass(int count, double* x, const CTables& tables)
@@ -432,16 +455,14 @@ void Radix4Passes(int count, double* x, int size, const CTables& tables, const C
         return;
     }
     // Breadth-first while the blocks exceed the cache.
-    for (; size > kCacheBlock; size /= 4)
-        steps.pass(x, count, size, tables);
+    size = PassesDown(x, count, size, kCacheBlock, tables, steps);
     // The rest depth-first by groups of the cache's size, each pass over all the blocks of a group so
     // that its twiddles are derived once per group; the last two passes go with the bit reversal.
     const int group = count < kCacheBlock ? count : kCacheBlock;
     const bool fused = ReversesWithLastPasses(count);
     for (int start = 0; start < count; start += group) {
         double* g = x + 2 * start;
-        for (int s = size; s >= 64; s /= 4)
-            steps.pass(g, group, s, tables);
+        PassesDown(g, group, size, 16, tables, steps);
         if (!fused)
             Leaves16<Positive>(group, g, tables);
     }
@@ -528,14 +549,14 @@ void Run(int count, double* x, bool positive, const CTables& tables, const CWide
 
 void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables)
 {
-    Run(count, x, positive, tables, {&Radix8Pass<true>, &Radix4Pass<true>, &LeavesReversed<true>},
-        {&Radix8Pass<false>, &Radix4Pass<false>, &LeavesReversed<false>});
+    Run(count, x, positive, tables, {&Radix8Pass<true>, &Radix4Pass<true>, nullptr, &LeavesReversed<true>},
+        {&Radix8Pass<false>, &Radix4Pass<false>, nullptr, &LeavesReversed<false>});
 }
 
 void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables)
 {
-    Run(count, x, positive, tables, {&WideRadix8Pass<true>, &WidePass<true>, &WideLeaves<true>},
-        {&WideRadix8Pass<false>, &WidePass<false>, &WideLeaves<false>});
+    Run(count, x, positive, tables, {&WideRadix8Pass<true>, &WidePass<true>, &WideTwoPasses<true>, &WideLeaves<true>},
+        {&WideRadix8Pass<false>, &WidePass<false>, &WideTwoPasses<false>, &WideLeaves<false>});
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

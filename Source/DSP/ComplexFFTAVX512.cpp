@@ -139,6 +139,40 @@ void Radix4Pass(double* x, int count, int size, const CTables& tables)
     }
 }
 
+// Two radix-4 passes in one sweep, over blocks of size values and then of size / 4 (size >= 256): the
+// values j + q size / 16 (q < 16) of a block go through the butterflies of the first pass (q = a + 4 b,
+// b < 4, for each a) and then those of the second (q = 4 b + a, a < 4, for each b). The operations of
+// the two passes, value for value, with half the loads and stores.
+template <bool Positive>
+void Radix16Pass(double* x, int count, int size, const CTables& tables)
+{
+    const int sixteenth = size / 16;
+    const int stride = tables.tableSize / size;
+    for (int j = 0; j < sixteenth; j += 4) {
+        CTwiddle w1[4], w2[4], w3[4];
+        for (int a = 0; a < 4; ++a) {
+            w1[a] = LoadTwiddles(tables, j + a * sixteenth, stride);
+            w2[a] = Square(w1[a]);
+            w3[a] = Product(w2[a], w1[a]);
+        }
+        const CTwiddle u1 = LoadTwiddles(tables, j, 4 * stride);
+        const CTwiddle u2 = Square(u1);
+        const CTwiddle u3 = Product(u2, u1);
+        for (int start = 0; start < count; start += size) {
+            double* p = x + 2 * (start + j);
+            __m512d v[16];
+            for (int q = 0; q < 16; ++q)
+                v[q] = _mm512_loadu_pd(p + 2 * q * sixteenth);
+            for (int a = 0; a < 4; ++a)
+                Butterfly4<Positive>(v[a], v[a + 4], v[a + 8], v[a + 12], w1[a], w2[a], w3[a]);
+            for (int b = 0; b < 16; b += 4)
+                Butterfly4<Positive>(v[b], v[b + 1], v[b + 2], v[b + 3], u1, u2, u3);
+            for (int q = 0; q < 16; ++q)
+                _mm512_storeu_pd(p + 2 * q * sixteenth, v[q]);
+        }
+    }
+}
+
 // The radix-2 pass and the radix-4 passes after it on both halves in one sweep (count >= 128): the
 // values j + m count / 8 (m < 8) go through the radix-2 butterflies of m and m + 4, then the radix-4
 // butterfly of each half. The operations of the two passes, value for value.
@@ -267,12 +301,6 @@ void LeafGroup(const double* x, int r, int groups, const CLeafScalars& w, double
     }
 }
 
-// Up to this many groups, the blocks of a group lie close enough together for the results to go
-// straight to their places; further apart, the sixteen blocks map to the same cache sets, and stores
-// of a register into each of them would evict one another, so the results wait in a buffer and go to
-// their places block by block.
-constexpr int kDirectGroups = 4;
-
 // Copies the sixteen blocks of a group's results from values to group g of x.
 inline void StoreGroup(const double* values, double* x, int g, int groups)
 {
@@ -284,7 +312,10 @@ inline void StoreGroup(const double* values, double* x, int g, int groups)
 }
 
 // The AVX2 kernel's LeavesReversed: groups of sixteen blocks exchange their values pairwise, the first
-// one's results waiting in a buffer on the stack.
+// one's results waiting in a buffer on the stack. Unlike the AVX2 kernel's, the partner's results go
+// straight to their places however far apart the blocks lie: each register fills a whole cache line
+// (of data aligned on a line), so the stores into sixteen lines of the same cache set evict nothing
+// that is stored to again.
 template <bool Positive>
 void LeavesReversed(int count, double* x, const CTables& tables)
 {
@@ -292,19 +323,15 @@ void LeavesReversed(int count, double* x, const CTables& tables)
     const int groupBits = __builtin_ctz(static_cast<unsigned>(groups));
     const int shift = tables.bitReversalBits - groupBits;
     const CLeafScalars w(tables);
-    alignas(64) double buffer[2][512];
+    alignas(64) double buffer[512];
     for (int r = 0; r < groups; ++r) {
         const int partner = tables.bitReversal[r] >> shift;
         if (partner < r)
             continue;  // done with the partner
-        LeafGroup<Positive>(x, r, groups, w, buffer[0], 1);
-        if (partner != r && groups <= kDirectGroups) {
+        LeafGroup<Positive>(x, r, groups, w, buffer, 1);
+        if (partner != r)
             LeafGroup<Positive>(x, partner, groups, w, x + 32 * r, groups);
-        } else if (partner != r) {
-            LeafGroup<Positive>(x, partner, groups, w, buffer[1], 1);
-            StoreGroup(buffer[1], x, r, groups);
-        }
-        StoreGroup(buffer[0], x, partner, groups);
+        StoreGroup(buffer, x, partner, groups);
     }
 }
 
@@ -356,6 +383,14 @@ void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTabl
         Radix4Pass<true>(x, count, size, tables);
     else
         Radix4Pass<false>(x, count, size, tables);
+}
+
+void Radix16PassAVX512(double* x, int count, int size, bool positive, const CTables& tables)
+{
+    if (positive)
+        Radix16Pass<true>(x, count, size, tables);
+    else
+        Radix16Pass<false>(x, count, size, tables);
 }
 
 void Radix8PassAVX512(int count, double* x, bool positive, const CTables& tables)

@@ -35,6 +35,8 @@ void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables
 // One such pass: blocks of size values (size >= 64) over count values.
 void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTables& tables);
 
+// Two radix-4 passes in one sweep: blocks of size values, then of size / 4 (size >= 256).
+void Radix16PassAVX512(double* x, int count, int size, bool positive, const CTables& tables);
 // The radix-2 pass and the radix-4 passes on both halves after it, in one sweep (count >= 128).
 void Radix8PassAVX512(int count, double* x, bool positive, const CTables& tables);
 // The last two passes with the bit reversal: count = 256 groups values, 256 <= count <= 65536, after

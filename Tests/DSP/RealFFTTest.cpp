@@ -402,7 +402,7 @@ TEST(ComplexKernelTest, WideKernelGivesTheAVX2BitsWithStridedTables)
 {
     if (!Kernels::AVX512Available())
         GTEST_SKIP() << "the processor lacks AVX-512";
-    std::vector<int> ip(2 + 64 + 1);
+    std::vector<int> ip(2 + 128);  // the reversal of every index of 7 bits
     std::vector<double> w(8192);
     MakeFFTTwiddleTable(8192, ip.data(), w.data());  // serves every count up to 16384
     const Kernels::CTables tables{w.data(), 16384, ip.data() + 2, 7};

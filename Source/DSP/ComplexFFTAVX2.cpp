@@ -352,10 +352,10 @@ void LeafGroup(const double* x, int r, int groups, const CLeafScalars& w, double
 }
 
 // Up to this many groups, the blocks of a group lie close enough together for the results to go
-// straight to their places; further apart, the sixteen blocks map to the same cache sets, and stores
-// of a register into each of them would evict one another, so the results wait in a buffer and go to
-// their places block by block.
-constexpr int kDirectGroups = 4;
+// straight to their places; further apart (4 KB and more), the sixteen blocks map to the same cache
+// sets, and the half-line stores of a register into each of them would evict one another before the
+// other half comes, so the results wait in a buffer and go to their places block by block.
+constexpr int kDirectGroups = 8;
 
 // Copies the sixteen blocks of a group's results from values to group g of x.
 inline void StoreGroup(const double* values, double* x, int g, int groups)

@@ -5,9 +5,10 @@
 #include <immintrin.h>
 
 // The same decimation-in-frequency scheme as the generic kernel, two complex values per register:
-// an optional radix-2 pass, radix-4 passes (breadth-first while blocks exceed the first-level
-// cache, then by cache-sized groups), and the last two radix-4 passes in registers on each block of
-// sixteen values, which also undo the bit-reversed order (or the permutation after them does).
+// an optional radix-2 pass (in one sweep with the two radix-4 passes after it from 128 values on),
+// radix-4 passes (breadth-first while blocks exceed the first-level cache, then by cache-sized
+// groups), and the last two radix-4 passes on blocks of sixteen values, one block per lane, which also
+// undo the bit-reversed order (or the permutation after them does).
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {

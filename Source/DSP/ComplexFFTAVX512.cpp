@@ -6,9 +6,9 @@
 
 #include <immintrin.h>
 
-// The AVX2 kernel's radix-4 pass and real split, four complex values per register. Every value goes
-// through the same operations as in the AVX2 kernel (fused multiply-adds included), so both kernels
-// give the same bits.
+// The AVX2 kernel's passes, last passes and real split, four complex values per register; where it
+// can, this kernel runs two radix-4 passes in one sweep. Every value goes through the same operations
+// as in the AVX2 kernel (fused multiply-adds included), so both kernels give the same bits.
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {

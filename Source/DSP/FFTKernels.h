@@ -29,8 +29,9 @@ void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables);
 
 bool AVX2FMAAvailable();
 
-// The AVX2 kernel with its passes over blocks of 64 values and more run four complex values per
-// register (the same operations, so the same bits); call only when AVX512Available() is true.
+// The AVX2 kernel with its wide passes (those over blocks of 64 values and more, the fused radix-2
+// pass and the last two passes) run four complex values per register (the same operations, so the
+// same bits); call only when AVX512Available() is true.
 void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables);
 // One such pass: blocks of size values (size >= 64) over count values.
 void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTables& tables);

@@ -1,8 +1,12 @@
 // The real transform on each of its kernels beside FFTW's double-precision real transforms, planned
 // with FFTW_MEASURE. Every iteration copies the same input into the buffer and transforms it forward.
+// Each side transforms a buffer aligned as its widest kernel wants: FFTW's from its own allocator, ours
+// on a cache line (the AVX-512 kernel's registers are a cache line wide; data 32 bytes off a line costs it
+// about a fifth more, and RealFFT then runs the AVX2 kernel instead).
 #include "DSP/FFTKernels.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -37,7 +41,7 @@ void BM_RealFFT(benchmark::State& state)
         return;
     }
     const std::vector<double> input = Signal(n);
-    double* a = fftw_alloc_real(n);
+    double* a = static_cast<double*>(std::aligned_alloc(64, n * sizeof(double)));
     std::vector<int> ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0);
     std::vector<double> w(n / 2);
     for (auto _ : state) {
@@ -46,7 +50,7 @@ void BM_RealFFT(benchmark::State& state)
         benchmark::DoNotOptimize(a);
         benchmark::ClobberMemory();
     }
-    fftw_free(a);
+    std::free(a);
 }
 
 void BM_FftwRealToComplex(benchmark::State& state)

@@ -29,11 +29,20 @@ void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables);
 
 bool AVX2FMAAvailable();
 
-// The AVX2 kernel with its passes over blocks of 64 values and more run four complex values per
-// register (the same operations, so the same bits); call only when AVX512Available() is true.
+// The AVX2 kernel with its wide passes (those over blocks of 64 values and more, the fused radix-2
+// pass and the last two passes) run four complex values per register (the same operations, so the
+// same bits); call only when AVX512Available() is true.
 void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables);
 // One such pass: blocks of size values (size >= 64) over count values.
 void Radix4PassAVX512(double* x, int count, int size, bool positive, const CTables& tables);
+
+// Two radix-4 passes in one sweep: blocks of size values, then of size / 4 (size >= 256).
+void Radix16PassAVX512(double* x, int count, int size, bool positive, const CTables& tables);
+// The radix-2 pass and the radix-4 passes on both halves after it, in one sweep (count >= 128).
+void Radix8PassAVX512(int count, double* x, bool positive, const CTables& tables);
+// The last two passes with the bit reversal: count = 256 groups values, 256 <= count <= 65536, after
+// the passes over blocks of 64 values and more.
+void LeavesReversedAVX512(int count, double* x, bool positive, const CTables& tables);
 
 // Whether the processor (and the system) runs the AVX-512 forms; they also need AVX2 and FMA.
 bool AVX512Available();

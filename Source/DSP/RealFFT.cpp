@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Zephal::Audio::DSP::Algorithm {
 namespace {
@@ -97,7 +98,12 @@ Kernels::EFFTKernel Kernels::BestFFTKernel()
 
 void RealFFT(int n, int sign, double* a, int* ip, double* w) noexcept
 {
-    Kernels::RealFFTOn(Kernels::BestFFTKernel(), n, sign, a, ip, w);
+    // The AVX-512 kernel's registers span a cache line: on data half a line off, each of its accesses
+    // touches two lines, and the AVX2 kernel (which gives the same bits) runs faster.
+    EFFTKernel kernel = Kernels::BestFFTKernel();
+    if (kernel == EFFTKernel::kAVX512 && reinterpret_cast<std::uintptr_t>(a) % 64 == 32)
+        kernel = EFFTKernel::kAVX2;
+    Kernels::RealFFTOn(kernel, n, sign, a, ip, w);
 }
 
 void Kernels::RealFFTOn(EFFTKernel kernel, int n, int sign, double* a, int* ip, double* w) noexcept

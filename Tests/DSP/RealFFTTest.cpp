@@ -234,6 +234,28 @@ TEST(RealFFTTest, TheLargestSizesGoBackToSamplesOnEveryKernel)
     }
 }
 
+// RealFFT chooses its kernel by the data's place in memory as well (the AVX-512 kernel skips data half
+// a cache line off); wherever the data lie, the result is that of the best kernel, bit for bit.
+TEST(RealFFTTest, TheResultDoesNotDependOnTheDataAlignment)
+{
+    for (int n : {512, 2048, 16384}) {
+        const std::vector<double> x = RandomSignal(n, 60 + n);
+        CWorkAreas work(n);
+        for (int sign : {1, -1}) {
+            std::vector<double> expected = x;
+            Kernels::RealFFTOn(Kernels::BestFFTKernel(), n, sign, expected.data(), work.ip.data(), work.w.data());
+            std::vector<double> storage(n + 8);
+            for (int offset = 0; offset < 8; ++offset) {
+                double* a = storage.data() + offset;
+                std::copy(x.begin(), x.end(), a);
+                RealFFT(n, sign, a, work.ip.data(), work.w.data());
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), a))
+                    << "n = " << n << " sign " << sign << " offset " << offset;
+            }
+        }
+    }
+}
+
 TEST(RealFFTTest, BackwardTakesTheLayoutBackToSamples)
 {
     // y[j] = (R0 + R[n/2] (-1)^j) / 2 + sum (R[k] cos + I[k] sin)
@@ -371,6 +393,28 @@ TEST(ComplexKernelTest, BothKernelsAgreeWithDirectDFT)
             std::vector<double> avx(x);
             Kernels::ComplexFFTAVX2(count, avx.data(), positive, tables);
             EXPECT_LE(RelativeError(avx, expected), kTolerance) << count << (positive ? " +" : " -");
+        }
+    }
+}
+
+// The AVX-512 kernel gives the AVX2 kernel's bits on the complex transform alone too, with tables built
+// for a larger size (every twiddle read strided), in both directions.
+TEST(ComplexKernelTest, WideKernelGivesTheAVX2BitsWithStridedTables)
+{
+    if (!Kernels::AVX512Available())
+        GTEST_SKIP() << "the processor lacks AVX-512";
+    std::vector<int> ip(2 + 128);  // the reversal of every index of 7 bits
+    std::vector<double> w(8192);
+    MakeFFTTwiddleTable(8192, ip.data(), w.data());  // serves every count up to 16384
+    const Kernels::CTables tables{w.data(), 16384, ip.data() + 2, 7};
+    for (int count = 8; count <= 16384; count *= 2) {
+        const std::vector<double> x = RandomSignal(2 * count, 50 + count);
+        for (bool positive : {true, false}) {
+            std::vector<double> narrow(x), wide(x);
+            Kernels::ComplexFFTAVX2(count, narrow.data(), positive, tables);
+            Kernels::ComplexFFTAVX512(count, wide.data(), positive, tables);
+            EXPECT_EQ(wide, narrow) << count << (positive ? " +" : " -");
+            EXPECT_LE(RelativeError(wide, DirectComplexDFT(x, positive)), kTolerance) << count;
         }
     }
 }

@@ -5,11 +5,12 @@ namespace Zephal::Audio::Plugin {
 void CMIDICCMessage::GetMessage(int& channel, int& number, int& value) const
 {
     for (;;) {
+        // Acquiring loads keep the second read of the sequence after the values (without a fence,
+        // which the thread sanitizer does not model); on x86 they cost what relaxed loads do.
         const unsigned before = m_Sequence.load(std::memory_order_acquire);
-        channel = m_Channel.load(std::memory_order_relaxed);
-        number = m_Number.load(std::memory_order_relaxed);
-        value = m_Value.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        channel = m_Channel.load(std::memory_order_acquire);
+        number = m_Number.load(std::memory_order_acquire);
+        value = m_Value.load(std::memory_order_acquire);
         if ((before & 1u) == 0 && m_Sequence.load(std::memory_order_relaxed) == before)
             return;
     }
@@ -19,11 +20,12 @@ bool CMIDICCMessage::Store(int channel, int number, int value)
 {
     const bool differs = channel != GetChannel() || number != GetNumber() || value != GetValue();
     const unsigned sequence = m_Sequence.load(std::memory_order_relaxed);
+    // Releasing stores keep the odd sequence before the values: a reader that sees a new value
+    // then sees the sequence changed.
     m_Sequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    m_Channel.store(channel, std::memory_order_relaxed);
-    m_Number.store(number, std::memory_order_relaxed);
-    m_Value.store(value, std::memory_order_relaxed);
+    m_Channel.store(channel, std::memory_order_release);
+    m_Number.store(number, std::memory_order_release);
+    m_Value.store(value, std::memory_order_release);
     m_Sequence.store(sequence + 2, std::memory_order_release);
     return differs;
 }

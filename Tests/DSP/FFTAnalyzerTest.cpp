@@ -220,6 +220,24 @@ TEST(FFTAnalyzerTest, ASinePeaksAtItsBinWithTheExpectedLevel)
     EXPECT_NEAR(analyzer.GetInstantCurve().Evaluate(static_cast<float>(binFrequency)), bins[k0], 0.01);
 }
 
+TEST(FFTAnalyzerTest, TheConstantAndTheHalfRateComponentsKeepToTheirOwnBins)
+{
+    // The transform packs the constant and the half-rate values into one pair: each must reach its
+    // own bin alone, beside a sine in between. At 22050 Hz every bin up to half the rate is shown.
+    const int n = 64;
+    std::vector<float> frame = Sine(n, 0.125, 5 * 22050.0 / n, 22050);
+    for (int j = 0; j < n; ++j)
+        frame[j] += 0.5f + (j % 2 == 0 ? 0.25f : -0.25f);
+    CAnalyzer analyzer;
+    analyzer.SetUp(22050, n, 0, 0, 1, 22000);
+    ASSERT_GT(analyzer.GetBinCount(), n / 2);
+    Feed(analyzer, frame);
+    ASSERT_TRUE(analyzer.UpdateCurves());
+    const std::vector<float> bins = Bins(analyzer.GetInstantCurve());
+    for (int k : {0, 1, 5, n / 2 - 1, n / 2})
+        EXPECT_NEAR(bins[k], ExpectedLevel(frame, k), 1e-3) << k;
+}
+
 TEST(FFTAnalyzerTest, AnOffBinSineWithOverlapPeaksWithinOneBin)
 {
     const int n = 1024;

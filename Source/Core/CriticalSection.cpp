@@ -16,14 +16,4 @@ CCriticalSection::~CCriticalSection()
     pthread_mutex_destroy(&m_Mutex);
 }
 
-void CCriticalSection::Lock()
-{
-    pthread_mutex_lock(&m_Mutex);
-}
-
-void CCriticalSection::Unlock()
-{
-    pthread_mutex_unlock(&m_Mutex);
-}
-
 }  // namespace Zephal::System

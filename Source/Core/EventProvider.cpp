@@ -28,9 +28,4 @@ void CEventProvider::RemoveListener(ICommand* listener)
     m_Listeners.Remove(listener);
 }
 
-void CEventProvider::Notify() const
-{
-    m_Listeners.Walk([](ICommand* listener) { listener->Execute(); });
-}
-
 }  // namespace Zephal::Core

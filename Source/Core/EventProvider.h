@@ -138,7 +138,12 @@ public:
     void RemoveListenerRef(ICommand*& listener, bool deleteIt) override;
     void RemoveListener(ICommand* listener) override;
     ~CEventProvider() override = default;
-    void Notify() const override;
+    // Inline: values and the publication of outputs notify providers that mostly have no
+    // listeners, often on the audio thread.
+    void Notify() const override
+    {
+        m_Listeners.Walk([](ICommand* listener) { listener->Execute(); });
+    }
 
     // How many entries hold the listener.
     int GetListenerCount(const ICommand* listener) const { return m_Listeners.Count(listener); }

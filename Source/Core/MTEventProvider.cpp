@@ -30,10 +30,4 @@ void CMTEventProvider::RemoveListener(ICommand* listener)
     CEventProvider::RemoveListener(listener);
 }
 
-void CMTEventProvider::Notify() const
-{
-    CAutoLock guard(m_Lock);
-    CEventProvider::Notify();
-}
-
 }  // namespace Zephal::System

@@ -26,8 +26,13 @@ public:
     // Any thread; takes the provider's lock; frees entries.
     void RemoveListener(Core::ICommand* listener) override;
     // Any thread, the audio thread included; takes the provider's lock while the listeners run and
-    // allocates nothing itself.
-    void Notify() const override;
+    // allocates nothing itself. Inline: the publication of outputs notifies a dozen providers per
+    // update on the audio thread.
+    void Notify() const override
+    {
+        Core::CAutoLock guard(m_Lock);
+        CEventProvider::Notify();
+    }
 
 private:
     mutable CCriticalSection m_Lock;

@@ -134,6 +134,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
       m_StringHolders(filter->GetOutputStringInfos(), filter->GetOutputStrings(), &m_Lock),
       m_SurfaceHolders(filter->GetOutputSurfaceInfos(), filter->GetOutputSurfaces(), &m_Lock),
       m_CurvesPublication(m_CurveHolders, filter->GetOutputCurves()),
+      m_DirtyCurves(static_cast<std::size_t>(m_CurveHolders.GetCount()), nullptr),
       m_StringChanged(static_cast<std::size_t>(filter->GetOutputStringInfos().GetCount()), 0),
       m_InputCCConnection(staticSettings->GetDefaultSettings().GetInputCCSettingsChangedEvent(), &m_InputCCListener),
       m_OutputCCConnection(staticSettings->GetDefaultSettings().GetOutputCCSettingsChangedEvent(), &m_OutputCCListener),
@@ -292,8 +293,13 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
     // A copy that cannot be made (memory exhausted) ends the publication here; the lock is released
     // and the dirty flags not yet cleared make the next publication try again.
     try {
+        // A curve's entry holds its flag when the flag was set, null otherwise.
+        for (int i = 0; i < curveCount; ++i) {
+            Core::IDirty& dirty = curvesDirty.GetAt(i);
+            m_DirtyCurves[static_cast<std::size_t>(i)] = dirty.IsDirty() ? &dirty : nullptr;
+        }
         for (int i = 0; i < curveCount; ++i)
-            if (curvesDirty.GetAt(i).IsDirty())
+            if (m_DirtyCurves[static_cast<std::size_t>(i)] != nullptr)
                 m_CurvesPublication.Store(i, curves.GetAt(i));
         for (int i = 0; i < surfaceCount; ++i)
             if (surfacesDirty.GetAt(i).IsDirty())
@@ -307,8 +313,9 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
                 stored.Set(text);
         }
         for (int i = 0; i < curveCount; ++i) {
-            if (Core::IDirty& dirty = curvesDirty.GetAt(i); dirty.IsDirty()) {
-                dirty.ClearDirty();
+            if (Core::IDirty* dirty = m_DirtyCurves[static_cast<std::size_t>(i)];
+                dirty != nullptr && dirty->IsDirty()) {
+                dirty->ClearDirty();
                 m_CurveHolders.GetHolder(i).NotifyValueChanged();
             }
         }

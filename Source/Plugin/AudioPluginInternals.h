@@ -167,6 +167,9 @@ private:
     CStringHolders m_StringHolders;
     CSurfaceHolders m_SurfaceHolders;
     CCurvesPublication m_CurvesPublication;
+    // The curves found dirty by one publication, gathered in one sweep of the filter's flags; sized
+    // once for every curve, so a publication allocates nothing for it.
+    std::vector<Core::IDirty*> m_DirtyCurves;
     std::vector<unsigned char> m_StringChanged;
     Listener m_InputCCListener{this, &CAudioPluginInternalsBase::OnInputCCSettingsChanged};
     Listener m_OutputCCListener{this, &CAudioPluginInternalsBase::OnOutputCCSettingsChanged};

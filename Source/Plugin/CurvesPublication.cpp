@@ -89,17 +89,6 @@ void CCurvesPublication::Link(int index, const DSP::IFilter::Functions& curves)
     slot.m_Linked = &stored.Peek();
 }
 
-bool CCurvesPublication::IsStillLinked(const CSlot& slot, const Math::IFunction& curve,
-                                       const Math::IFunction& held) const
-{
-    if (&curve != slot.m_Curve || &held != slot.m_Linked)
-        return false;
-    const Math::CFunctionsCombination& combination = *slot.m_Combination;
-    return !combination.OwnsParts() && combination.GetFunc1() == slot.m_Func1 &&
-           combination.GetFunc2() == slot.m_Func2 && combination.GetCombineFunction() == slot.m_CombineFunction &&
-           combination.GetCompiledEvaluation() == nullptr;
-}
-
 void CCurvesPublication::Store(int index, const Math::IFunction& curve)
 {
     CSlot& slot = m_Slots[static_cast<std::size_t>(index)];

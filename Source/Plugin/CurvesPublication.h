@@ -2,13 +2,10 @@
 
 #include "DSP/Filter.h"
 #include "Math/FunctionCopy.h"
+#include "Math/FunctionsCombination.h"
 #include "Plugin/MTCaptureObjectFactory.h"
 
 #include <vector>
-
-namespace Zephal::Math {
-class CFunctionsCombination;
-}
 
 namespace Zephal::Audio::Plugin {
 
@@ -54,7 +51,17 @@ private:
     };
 
     void Link(int index, const DSP::IFilter::Functions& curves);
-    bool IsStillLinked(const CSlot& slot, const Math::IFunction& curve, const Math::IFunction& held) const;
+    // Whether the filter still publishes curve as the combination that slot linked, and the holder
+    // still holds the linked copy. Inline: it runs for every linked curve of every publication.
+    static bool IsStillLinked(const CSlot& slot, const Math::IFunction& curve, const Math::IFunction& held)
+    {
+        if (&curve != slot.m_Curve || &held != slot.m_Linked)
+            return false;
+        const Math::CFunctionsCombination& combination = *slot.m_Combination;
+        return !combination.OwnsParts() && combination.GetFunc1() == slot.m_Func1 &&
+               combination.GetFunc2() == slot.m_Func2 && combination.GetCombineFunction() == slot.m_CombineFunction &&
+               combination.GetCompiledEvaluation() == nullptr;
+    }
 
     CCurveHolders& m_Holders;
     std::vector<CSlot> m_Slots;

@@ -11,6 +11,7 @@
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginInternals.h"
 
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -159,6 +160,43 @@ void BM_PublishedFilterSecond(benchmark::State& state)
     ReportRealTime(state);
 }
 BENCHMARK(BM_PublishedFilterSecond)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The thread's CPU time in seconds.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Both sides in one loop, one second of audio each in turn (which goes first alternates), so that
+// both meet the same state of the machine; reports what publication adds, in per cent of the
+// filter alone, over the whole run.
+void BM_PublicationAddedPaired(benchmark::State& state)
+{
+    CBareSide bare(static_cast<int>(state.range(0)));
+    CPublishedSide published(static_cast<int>(state.range(0)));
+    double bareSeconds = 0.0;
+    double publishedSeconds = 0.0;
+    bool bareFirst = true;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool runBare = (side == 0) == bareFirst;
+            const double start = ThreadSeconds();
+            if (runBare)
+                bare.RunSecond();
+            else
+                published.RunSecond();
+            (runBare ? bareSeconds : publishedSeconds) += ThreadSeconds() - start;
+        }
+        bareFirst = !bareFirst;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = benchmark::Counter(1e3 * bareSeconds / iterations);
+    state.counters["published_ms"] = benchmark::Counter(1e3 * publishedSeconds / iterations);
+    state.counters["added_percent"] = benchmark::Counter(100.0 * (publishedSeconds / bareSeconds - 1.0));
+}
+BENCHMARK(BM_PublicationAddedPaired)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,15 +8,18 @@ the filter alone and through the plug-in instance that also publishes the curves
 and takes the medians of its repetitions. A process lays out its memory anew, which moves both sides by
 a few per cent; load from the rest of the machine only ever slows a side down. So the table gives, per
 side, the fastest of the processes' medians and their ratio, and the range of the processes' own ratios.
+It also runs both sides paired in one loop, a second of audio each in turn, which cancels most of the
+machine's drift, and gives the median over the processes of each process's median of that ratio.
 """
 import json
+import statistics
 import subprocess
 import sys
 
 
 def run(bench, repetitions):
     output = subprocess.run(
-        [bench, "--benchmark_filter=FilterSecond", f"--benchmark_repetitions={repetitions}",
+        [bench, "--benchmark_filter=FilterSecond|PublicationAddedPaired", f"--benchmark_repetitions={repetitions}",
          "--benchmark_enable_random_interleaving=true",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
@@ -39,15 +42,18 @@ def main():
     processes = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     runs = [run(sys.argv[1], repetitions) for _ in range(processes)]
     print(f"{processes} processes, medians of {repetitions} repetitions each, CPU time per second of audio")
-    print("| Precision | filter alone ms | with publication ms | added | added, range over processes |")
-    print("|---|---|---|---|---|")
+    print("| Precision | filter alone ms | with publication ms | added | added, range over processes "
+          "| added, paired: median (range) |")
+    print("|---|---|---|---|---|---|")
     for precision in (5, 10):
         alone = [milliseconds(r[f"BM_FilterSecond/{precision}"]) for r in runs]
         published = [milliseconds(r[f"BM_PublishedFilterSecond/{precision}"]) for r in runs]
         ratios = [100.0 * (p / a - 1.0) for a, p in zip(alone, published)]
         best = 100.0 * (min(published) / min(alone) - 1.0)
+        paired = sorted(r[f"BM_PublicationAddedPaired/{precision}"]["added_percent"] for r in runs)
         print(f"| {precision} | {min(alone):.3f} | {min(published):.3f} | {best:+.1f}% "
-              f"| {min(ratios):+.1f}% to {max(ratios):+.1f}% |")
+              f"| {min(ratios):+.1f}% to {max(ratios):+.1f}% "
+              f"| {statistics.median(paired):+.1f}% ({paired[0]:+.1f}% to {paired[-1]:+.1f}%) |")
 
 
 if __name__ == "__main__":

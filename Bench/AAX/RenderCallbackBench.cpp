@@ -1,5 +1,6 @@
 // The cost of the render callback over the bare analyser for the same audio: 44.1 kHz stereo in
-// blocks of 512, outputs due at 50 Hz in both.
+// blocks of 512, outputs due at 50 Hz in both. BareFilter and RenderCallback time one block each;
+// RenderCallbackOverBarePaired runs both in turn in one loop and reports their ratio.
 #include "AAX/EntryPoints.h"
 #include "AAXHost/Host.h"
 #include "DSP/AudioStreams.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -32,69 +34,150 @@ std::vector<float> Tone()
     return samples;
 }
 
-void BareFilter(benchmark::State& state)
+// The analyser alone, fed as the host's render calls feed it, with the same output pacing.
+class CBareSide
 {
-    std::unique_ptr<Zephal::Audio::DSP::IFilter> filter(Zephal::Audio::Plugin::CreatePluginFilter());
-    bool reset = false;
-    filter->SetSampleRate(kRate, reset);
-    Zephal::Audio::DSP::COutputDataSync sync;
-    sync.SetRefreshRate(50.0);
-    sync.SetSampleRate(kRate);
-    const std::vector<float> tone = Tone();
-    // The parameters' defaults, handed once as the host's first block does; later blocks carry none.
-    const int parameters = filter->GetInputParamInfos().GetCount();
-    Zephal::Audio::DSP::CDynamicParamsVariations defaults(1, parameters);
-    for (int i = 0; i < parameters; ++i)
-        defaults.GetAt(0).SetAt(i, filter->GetInputParamInfos().GetAt(i).GetDefault());
-    Zephal::Audio::DSP::CDynamicParamsVariations none(0, parameters);
-    bool first = true;
-    Zephal::Audio::DSP::CAudioStream streams[2];
-    size_t offset = 0;
-    for (auto _ : state) {
-        for (auto& stream : streams) {
-            stream.SetBuffer(const_cast<float*>(tone.data() + offset), false);
+public:
+    CBareSide() : m_Filter(Zephal::Audio::Plugin::CreatePluginFilter()), m_Tone(Tone())
+    {
+        bool reset = false;
+        m_Filter->SetSampleRate(kRate, reset);
+        m_Sync.SetRefreshRate(50.0);
+        m_Sync.SetSampleRate(kRate);
+        // The parameters' defaults, handed once as the host's first block does; later blocks carry none.
+        const int parameters = m_Filter->GetInputParamInfos().GetCount();
+        m_Defaults = std::make_unique<Zephal::Audio::DSP::CDynamicParamsVariations>(1, parameters);
+        for (int i = 0; i < parameters; ++i)
+            m_Defaults->GetAt(0).SetAt(i, m_Filter->GetInputParamInfos().GetAt(i).GetDefault());
+        m_None = std::make_unique<Zephal::Audio::DSP::CDynamicParamsVariations>(0, parameters);
+    }
+
+    void RunBlock()
+    {
+        for (auto& stream : m_Streams) {
+            stream.SetBuffer(const_cast<float*>(m_Tone.data() + m_Offset), false);
             stream.SetSpan(kBlock);
             stream.SetStride(1);
         }
-        Zephal::Audio::DSP::CAudioStreams inputs(2, streams, false);
+        Zephal::Audio::DSP::CAudioStreams inputs(2, m_Streams, false);
         Zephal::Audio::DSP::CAudioStreams outputs(0, nullptr, false);
         Zephal::Audio::DSP::CProcessData data;
         data.inputs = &inputs;
         data.outputs = &outputs;
         data.sampleCount = kBlock;
-        data.variations = first ? &defaults : &none;
-        first = false;
-        filter->Process(data);
-        sync.AddSamples(kBlock);
-        if (sync.IsDataDue()) {
-            sync.Reset();
-            filter->UpdateOutputs();
+        data.variations = m_First ? m_Defaults.get() : m_None.get();
+        m_First = false;
+        m_Filter->Process(data);
+        m_Sync.AddSamples(kBlock);
+        if (m_Sync.IsDataDue()) {
+            m_Sync.Reset();
+            m_Filter->UpdateOutputs();
         }
-        offset = (offset + kBlock) % tone.size();
+        m_Offset = (m_Offset + kBlock) % m_Tone.size();
     }
+
+private:
+    std::unique_ptr<Zephal::Audio::DSP::IFilter> m_Filter;
+    const std::vector<float> m_Tone;
+    Zephal::Audio::DSP::COutputDataSync m_Sync;
+    std::unique_ptr<Zephal::Audio::DSP::CDynamicParamsVariations> m_Defaults;
+    std::unique_ptr<Zephal::Audio::DSP::CDynamicParamsVariations> m_None;
+    bool m_First = true;
+    Zephal::Audio::DSP::CAudioStream m_Streams[2];
+    size_t m_Offset = 0;
+};
+
+// The same audio through the module's render callback in the host stand-in.
+class CHostSide
+{
+public:
+    CHostSide()
+        : m_Host({&ACFStartup, &ACFShutdown, &ACFCanUnloadNow, &ACFGetClassFactory, &ACFRegisterComponent,
+                  &ACFRegisterPlugin}),
+          m_Tone(Tone()), m_Left(kBlock), m_Right(kBlock)
+    {
+        m_Host.Register();
+        CHostInstanceOptions options;
+        options.m_SampleRate = float(kRate);
+        m_Instance = m_Host.CreateInstance(0, 0, options);
+    }
+
+    void RunBlock()
+    {
+        const float* inputs[2] = {m_Tone.data() + m_Offset, m_Tone.data() + m_Offset};
+        float* outputs[2] = {m_Left.data(), m_Right.data()};
+        m_Instance->Render(inputs, outputs, kBlock);
+        m_Offset = (m_Offset + kBlock) % m_Tone.size();
+    }
+
+private:
+    CHost m_Host;
+    std::unique_ptr<CHostInstance> m_Instance;
+    const std::vector<float> m_Tone;
+    std::vector<float> m_Left;
+    std::vector<float> m_Right;
+    size_t m_Offset = 0;
+};
+
+template <class Side>
+void PerBlock(benchmark::State& state)
+{
+    Side side;
+    for (auto _ : state)
+        side.RunBlock();
     state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
+void BareFilter(benchmark::State& state)
+{
+    PerBlock<CBareSide>(state);
 }
 BENCHMARK(BareFilter);
 
 void RenderCallback(benchmark::State& state)
 {
-    CHost host(
-        {&ACFStartup, &ACFShutdown, &ACFCanUnloadNow, &ACFGetClassFactory, &ACFRegisterComponent, &ACFRegisterPlugin});
-    host.Register();
-    CHostInstanceOptions options;
-    options.m_SampleRate = float(kRate);
-    auto instance = host.CreateInstance(0, 0, options);
-    const std::vector<float> tone = Tone();
-    std::vector<float> left(kBlock), right(kBlock);
-    float* outputs[2] = {left.data(), right.data()};
-    size_t offset = 0;
-    for (auto _ : state) {
-        const float* inputs[2] = {tone.data() + offset, tone.data() + offset};
-        instance->Render(inputs, outputs, kBlock);
-        offset = (offset + kBlock) % tone.size();
-    }
-    state.SetItemsProcessed(state.iterations() * kBlock);
+    PerBlock<CHostSide>(state);
 }
 BENCHMARK(RenderCallback);
+
+// The thread's CPU time in seconds.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Both sides in one loop, ten seconds of audio (860 blocks) each in turn, the first side alternating, so
+// that both meet the same state of the machine: reports the render callback's time over the bare
+// analyser's for the whole run.
+void RenderCallbackOverBarePaired(benchmark::State& state)
+{
+    constexpr int kBlocksPerTurn = 860;
+    CBareSide bare;
+    CHostSide host;
+    double bareSeconds = 0.0;
+    double hostSeconds = 0.0;
+    bool bareFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool runBare = (turn == 0) == bareFirst;
+            const double start = ThreadSeconds();
+            for (int b = 0; b < kBlocksPerTurn; ++b) {
+                if (runBare)
+                    bare.RunBlock();
+                else
+                    host.RunBlock();
+            }
+            (runBare ? bareSeconds : hostSeconds) += ThreadSeconds() - start;
+        }
+        bareFirst = !bareFirst;
+    }
+    const auto blocks = static_cast<double>(state.iterations()) * kBlocksPerTurn;
+    state.counters["bare_ns"] = benchmark::Counter(1e9 * bareSeconds / blocks);
+    state.counters["render_ns"] = benchmark::Counter(1e9 * hostSeconds / blocks);
+    state.counters["ratio"] = benchmark::Counter(hostSeconds / bareSeconds);
+}
+BENCHMARK(RenderCallbackOverBarePaired)->Unit(benchmark::kMillisecond);
 
 }  // namespace

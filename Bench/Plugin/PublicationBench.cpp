@@ -169,29 +169,33 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-// Both sides in one loop, one second of audio each in turn (which goes first alternates), so that
-// both meet the same state of the machine; reports what publication adds, in per cent of the
-// filter alone, over the whole run.
+// Both sides in one loop, ten seconds of audio each in turn (which goes first alternates), so that
+// both meet the same state of the machine; a turn is long enough that refilling the caches at its
+// start costs either side little. Reports, per second of audio, what publication adds in per cent of
+// the filter alone, over the whole run.
 void BM_PublicationAddedPaired(benchmark::State& state)
 {
+    constexpr int kSecondsPerTurn = 10;
     CBareSide bare(static_cast<int>(state.range(0)));
     CPublishedSide published(static_cast<int>(state.range(0)));
     double bareSeconds = 0.0;
     double publishedSeconds = 0.0;
     bool bareFirst = true;
     for (auto _ : state) {
-        for (int side = 0; side < 2; ++side) {
-            const bool runBare = (side == 0) == bareFirst;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool runBare = (turn == 0) == bareFirst;
             const double start = ThreadSeconds();
-            if (runBare)
-                bare.RunSecond();
-            else
-                published.RunSecond();
+            for (int second = 0; second < kSecondsPerTurn; ++second) {
+                if (runBare)
+                    bare.RunSecond();
+                else
+                    published.RunSecond();
+            }
             (runBare ? bareSeconds : publishedSeconds) += ThreadSeconds() - start;
         }
         bareFirst = !bareFirst;
     }
-    const auto iterations = static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations()) * kSecondsPerTurn;
     state.counters["bare_ms"] = benchmark::Counter(1e3 * bareSeconds / iterations);
     state.counters["published_ms"] = benchmark::Counter(1e3 * publishedSeconds / iterations);
     state.counters["added_percent"] = benchmark::Counter(100.0 * (publishedSeconds / bareSeconds - 1.0));

@@ -101,6 +101,8 @@ function(zephal_add_benchmarks folder)
     endif()
     add_executable(${lower}_bench ${sources})
     target_link_libraries(${lower}_bench PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    # Benchmarks may share the helpers of Bench/Support.
+    target_include_directories(${lower}_bench PRIVATE ${PROJECT_SOURCE_DIR}/Bench)
     zephal_target_defaults(${lower}_bench)
 endfunction()
 

@@ -10,11 +10,11 @@
 #include "DSP/ProcessData.h"
 #include "DataModel/ParamInfo.h"
 #include "Plugin/PluginDefinition.h"
+#include "Support/PairedRun.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -140,43 +140,27 @@ void RenderCallback(benchmark::State& state)
 }
 BENCHMARK(RenderCallback);
 
-// The thread's CPU time in seconds.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-// Both sides in one loop, ten seconds of audio (860 blocks) each in turn, the first side alternating, so
-// that both meet the same state of the machine: reports the render callback's time over the bare
-// analyser's for the whole run.
+// Both sides in one loop, ten seconds of audio (860 blocks) each in turn: reports the render
+// callback's time over the bare analyser's for the whole run.
 void RenderCallbackOverBarePaired(benchmark::State& state)
 {
     constexpr int kBlocksPerTurn = 860;
     CBareSide bare;
     CHostSide host;
-    double bareSeconds = 0.0;
-    double hostSeconds = 0.0;
-    bool bareFirst = true;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool runBare = (turn == 0) == bareFirst;
-            const double start = ThreadSeconds();
-            for (int b = 0; b < kBlocksPerTurn; ++b) {
-                if (runBare)
-                    bare.RunBlock();
-                else
-                    host.RunBlock();
-            }
-            (runBare ? bareSeconds : hostSeconds) += ThreadSeconds() - start;
-        }
-        bareFirst = !bareFirst;
-    }
+    const Zephal::Bench::CPairedSeconds seconds = Zephal::Bench::RunPaired(
+        state,
+        [&] {
+            for (int b = 0; b < kBlocksPerTurn; ++b)
+                bare.RunBlock();
+        },
+        [&] {
+            for (int b = 0; b < kBlocksPerTurn; ++b)
+                host.RunBlock();
+        });
     const auto blocks = static_cast<double>(state.iterations()) * kBlocksPerTurn;
-    state.counters["bare_ns"] = benchmark::Counter(1e9 * bareSeconds / blocks);
-    state.counters["render_ns"] = benchmark::Counter(1e9 * hostSeconds / blocks);
-    state.counters["ratio"] = benchmark::Counter(hostSeconds / bareSeconds);
+    state.counters["bare_ns"] = benchmark::Counter(1e9 * seconds.first / blocks);
+    state.counters["render_ns"] = benchmark::Counter(1e9 * seconds.second / blocks);
+    state.counters["ratio"] = benchmark::Counter(seconds.second / seconds.first);
 }
 BENCHMARK(RenderCallbackOverBarePaired)->Unit(benchmark::kMillisecond);
 

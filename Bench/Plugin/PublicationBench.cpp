@@ -10,8 +10,8 @@
 #include "DSP/ParamsVariations.h"
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginInternals.h"
+#include "Support/PairedRun.h"
 
-#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -161,44 +161,27 @@ void BM_PublishedFilterSecond(benchmark::State& state)
 }
 BENCHMARK(BM_PublishedFilterSecond)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// The thread's CPU time in seconds.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-// Both sides in one loop, ten seconds of audio each in turn (which goes first alternates), so that
-// both meet the same state of the machine; a turn is long enough that refilling the caches at its
-// start costs either side little. Reports, per second of audio, what publication adds in per cent of
-// the filter alone, over the whole run.
+// Both sides in one loop, ten seconds of audio each in turn. Reports, per second of audio, what
+// publication adds in per cent of the filter alone, over the whole run.
 void BM_PublicationAddedPaired(benchmark::State& state)
 {
     constexpr int kSecondsPerTurn = 10;
     CBareSide bare(static_cast<int>(state.range(0)));
     CPublishedSide published(static_cast<int>(state.range(0)));
-    double bareSeconds = 0.0;
-    double publishedSeconds = 0.0;
-    bool bareFirst = true;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool runBare = (turn == 0) == bareFirst;
-            const double start = ThreadSeconds();
-            for (int second = 0; second < kSecondsPerTurn; ++second) {
-                if (runBare)
-                    bare.RunSecond();
-                else
-                    published.RunSecond();
-            }
-            (runBare ? bareSeconds : publishedSeconds) += ThreadSeconds() - start;
-        }
-        bareFirst = !bareFirst;
-    }
-    const auto iterations = static_cast<double>(state.iterations()) * kSecondsPerTurn;
-    state.counters["bare_ms"] = benchmark::Counter(1e3 * bareSeconds / iterations);
-    state.counters["published_ms"] = benchmark::Counter(1e3 * publishedSeconds / iterations);
-    state.counters["added_percent"] = benchmark::Counter(100.0 * (publishedSeconds / bareSeconds - 1.0));
+    const Bench::CPairedSeconds seconds = Bench::RunPaired(
+        state,
+        [&] {
+            for (int second = 0; second < kSecondsPerTurn; ++second)
+                bare.RunSecond();
+        },
+        [&] {
+            for (int second = 0; second < kSecondsPerTurn; ++second)
+                published.RunSecond();
+        });
+    const auto audioSeconds = static_cast<double>(state.iterations()) * kSecondsPerTurn;
+    state.counters["bare_ms"] = benchmark::Counter(1e3 * seconds.first / audioSeconds);
+    state.counters["published_ms"] = benchmark::Counter(1e3 * seconds.second / audioSeconds);
+    state.counters["added_percent"] = benchmark::Counter(100.0 * (seconds.second / seconds.first - 1.0));
 }
 BENCHMARK(BM_PublicationAddedPaired)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 

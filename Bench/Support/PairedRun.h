@@ -1,0 +1,48 @@
+#pragma once
+
+#include <ctime>
+
+#include <benchmark/benchmark.h>
+
+namespace Zephal::Bench {
+
+// The CPU time of the calling thread, in seconds.
+inline double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The CPU seconds that each of two sides took over a paired run.
+struct CPairedSeconds
+{
+    double first = 0.0;
+    double second = 0.0;
+};
+
+// Runs two sides in turn in one benchmark loop, each iteration one turn of each, the side that goes
+// first alternating: both meet the same state of the machine, which a side measured in a run (or a
+// process) of its own does not. A turn should be long enough that refilling the caches at its start
+// costs either side little.
+template <class First, class Second>
+CPairedSeconds RunPaired(benchmark::State& state, First&& firstTurn, Second&& secondTurn)
+{
+    CPairedSeconds seconds;
+    bool firstGoesFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool runFirst = (turn == 0) == firstGoesFirst;
+            const double start = ThreadSeconds();
+            if (runFirst)
+                firstTurn();
+            else
+                secondTurn();
+            (runFirst ? seconds.first : seconds.second) += ThreadSeconds() - start;
+        }
+        firstGoesFirst = !firstGoesFirst;
+    }
+    return seconds;
+}
+
+}  // namespace Zephal::Bench

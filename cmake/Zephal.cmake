@@ -100,9 +100,9 @@ function(zephal_add_benchmarks folder)
         return()
     endif()
     add_executable(${lower}_bench ${sources})
-    target_link_libraries(${lower}_bench PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-    # Benchmarks may share the helpers of Bench/Support.
-    target_include_directories(${lower}_bench PRIVATE ${PROJECT_SOURCE_DIR}/Bench)
+    # Every benchmark may use the shared helpers of Bench/Support (zephal_benchsupport).
+    target_link_libraries(${lower}_bench PRIVATE ${ARG_DEPS} zephal_benchsupport benchmark::benchmark
+                                                 benchmark::benchmark_main)
     zephal_target_defaults(${lower}_bench)
 endfunction()
 

@@ -44,12 +44,7 @@ const T& Exactly(const Base& function)
 template <class TTable>
 bool AssignSameCount(void* to, const void* from) noexcept
 {
-    auto& target = *static_cast<TTable*>(to);
-    const auto& source = *static_cast<const TTable*>(from);
-    if (target.GetCount() != source.GetCount())
-        return false;
-    target = source;
-    return true;
+    return static_cast<TTable*>(to)->AssignSameCount(*static_cast<const TTable*>(from));
 }
 
 // One table copy: the assignment for the tables' class and the two tables.

@@ -29,6 +29,19 @@ public:
     TLookupTable(int count = 0, SampledFunction function = nullptr, T min = T(0), T max = T(0));
     TLookupTable(const TLookupTable& other) = default;
     TLookupTable& operator=(const TLookupTable& other) = default;
+    // Assignment from a table of the same count, which only copies the samples and the range into
+    // the store in place; false, and nothing assigned, when the counts differ. Never allocates.
+    bool AssignSameCount(const TLookupTable& other) noexcept
+    {
+        if (m_Count != other.m_Count)
+            return false;
+        std::copy_n(other.m_Store.data(), m_Store.size(), m_Store.data());
+        m_Min = other.m_Min;
+        m_Max = other.m_Max;
+        m_Scale = other.m_Scale;
+        m_LastIndex = other.m_LastIndex;
+        return true;
+    }
 
     int GetCount() const override { return m_Count; }
     // Changes the count; the first samples are kept, new ones hold 0 and the guards are not

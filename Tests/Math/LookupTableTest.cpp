@@ -187,6 +187,29 @@ TEST(LookupTableTest, SetCountKeepsTheFirstSamplesAndLeavesTheGuards)
     EXPECT_EQ(table.Lookup(10), 2.0f);
 }
 
+TEST(LookupTableTest, AssignSameCountCopiesSamplesGuardsAndRangeIntoTheSameStore)
+{
+    SplineTable target = MakeTable<SplineTable>({0, 0, 0, 0}, 0, 1);
+    const float* store = target.GetPositions();
+    const SplineTable source = MakeTable<SplineTable>({1, 5, 2, 8}, -6, 6);
+    ASSERT_TRUE(target.AssignSameCount(source));
+    EXPECT_EQ(target.GetPositions(), store);
+    EXPECT_EQ(target.GetMin(), -6.0f);
+    EXPECT_EQ(target.GetMax(), 6.0f);
+    EXPECT_EQ(target.GetScale(), source.GetScale());
+    for (int k = 0; k < 4 + SplineTable::GuardCount; ++k)
+        EXPECT_EQ(target.GetPositions()[k], source.GetPositions()[k]) << k;
+    for (float x : {-7.0f, -6.0f, -1.5f, 0.0f, 2.25f, 6.0f, 9.0f})
+        EXPECT_EQ(target.Lookup(x), source.Lookup(x)) << x;
+
+    // Another count: nothing is assigned.
+    const SplineTable longer = MakeTable<SplineTable>({9, 9, 9, 9, 9}, 0, 2);
+    EXPECT_FALSE(target.AssignSameCount(longer));
+    EXPECT_EQ(target.GetCount(), 4);
+    EXPECT_EQ(target.GetMax(), 6.0f);
+    EXPECT_EQ(target.GetSamples()[1], 5.0f);
+}
+
 TEST(LookupTableTest, EmptyAndDegenerateTablesReadSafely)
 {
     const SplineTable empty;

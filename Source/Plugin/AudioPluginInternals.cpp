@@ -293,14 +293,15 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
     // A copy that cannot be made (memory exhausted) ends the publication here; the lock is released
     // and the dirty flags not yet cleared make the next publication try again.
     try {
-        // A curve's entry holds its flag when the flag was set, null otherwise.
+        // A curve's entry holds its flag when the flag was set (and the curve is stored), null
+        // otherwise.
         for (int i = 0; i < curveCount; ++i) {
             Core::IDirty& dirty = curvesDirty.GetAt(i);
-            m_DirtyCurves[static_cast<std::size_t>(i)] = dirty.IsDirty() ? &dirty : nullptr;
-        }
-        for (int i = 0; i < curveCount; ++i)
-            if (m_DirtyCurves[static_cast<std::size_t>(i)] != nullptr)
+            const bool isDirty = dirty.IsDirty();
+            m_DirtyCurves[static_cast<std::size_t>(i)] = isDirty ? &dirty : nullptr;
+            if (isDirty)
                 m_CurvesPublication.Store(i, curves.GetAt(i));
+        }
         for (int i = 0; i < surfaceCount; ++i)
             if (surfacesDirty.GetAt(i).IsDirty())
                 m_SurfaceHolders.GetHolder(i).GetStoredValue().StoreCopy(surfaces.GetAt(i));

@@ -87,6 +87,8 @@ public:
         }
     }
 
+    bool IsEmpty() const { return m_Items.empty(); }
+
     template <class Call>
     void Walk(const Call& call)
     {
@@ -142,7 +144,8 @@ public:
     // listeners, often on the audio thread.
     void Notify() const override
     {
-        m_Listeners.Walk([](ICommand* listener) { listener->Execute(); });
+        if (!m_Listeners.IsEmpty())
+            m_Listeners.Walk([](ICommand* listener) { listener->Execute(); });
     }
 
     // How many entries hold the listener.

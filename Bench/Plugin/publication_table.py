@@ -7,8 +7,9 @@ Each process measures, side by side and interleaved at random, one second of ste
 the filter alone and through the plug-in instance that also publishes the curves, at Precision 5 and 10,
 and takes the medians of its repetitions. A process lays out its memory anew, which moves both sides by
 a few per cent; load from the rest of the machine only ever slows a side down. So the table gives, per
-side, the fastest of the processes' medians and their ratio, and the range of the processes' own ratios.
-It also runs both sides paired in one loop, a second of audio each in turn, which cancels most of the
+side, the fastest of the processes' medians and their ratio, and the median and range of the processes'
+own ratios.
+It also runs both sides paired in one loop, ten seconds of audio each in turn, which cancels most of the
 machine's drift, and gives the median over the processes of each process's median of that ratio.
 """
 import json
@@ -42,7 +43,7 @@ def main():
     processes = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     runs = [run(sys.argv[1], repetitions) for _ in range(processes)]
     print(f"{processes} processes, medians of {repetitions} repetitions each, CPU time per second of audio")
-    print("| Precision | filter alone ms | with publication ms | added | added, range over processes "
+    print("| Precision | filter alone ms | with publication ms | added | added, per process: median (range) "
           "| added, paired: median (range) |")
     print("|---|---|---|---|---|---|")
     for precision in (5, 10):
@@ -52,7 +53,7 @@ def main():
         best = 100.0 * (min(published) / min(alone) - 1.0)
         paired = sorted(r[f"BM_PublicationAddedPaired/{precision}"]["added_percent"] for r in runs)
         print(f"| {precision} | {min(alone):.3f} | {min(published):.3f} | {best:+.1f}% "
-              f"| {min(ratios):+.1f}% to {max(ratios):+.1f}% "
+              f"| {statistics.median(ratios):+.1f}% ({min(ratios):+.1f}% to {max(ratios):+.1f}%) "
               f"| {statistics.median(paired):+.1f}% ({paired[0]:+.1f}% to {paired[-1]:+.1f}%) |")
 
 

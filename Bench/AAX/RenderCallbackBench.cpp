@@ -148,15 +148,7 @@ void RenderCallbackOverBarePaired(benchmark::State& state)
     CBareSide bare;
     CHostSide host;
     const Zephal::Bench::CPairedSeconds seconds = Zephal::Bench::RunPaired(
-        state,
-        [&] {
-            for (int b = 0; b < kBlocksPerTurn; ++b)
-                bare.RunBlock();
-        },
-        [&] {
-            for (int b = 0; b < kBlocksPerTurn; ++b)
-                host.RunBlock();
-        });
+        state, kBlocksPerTurn, [&] { bare.RunBlock(); }, [&] { host.RunBlock(); });
     const auto blocks = static_cast<double>(state.iterations()) * kBlocksPerTurn;
     state.counters["bare_ns"] = benchmark::Counter(1e9 * seconds.first / blocks);
     state.counters["render_ns"] = benchmark::Counter(1e9 * seconds.second / blocks);

@@ -169,15 +169,7 @@ void BM_PublicationAddedPaired(benchmark::State& state)
     CBareSide bare(static_cast<int>(state.range(0)));
     CPublishedSide published(static_cast<int>(state.range(0)));
     const Bench::CPairedSeconds seconds = Bench::RunPaired(
-        state,
-        [&] {
-            for (int second = 0; second < kSecondsPerTurn; ++second)
-                bare.RunSecond();
-        },
-        [&] {
-            for (int second = 0; second < kSecondsPerTurn; ++second)
-                published.RunSecond();
-        });
+        state, kSecondsPerTurn, [&] { bare.RunSecond(); }, [&] { published.RunSecond(); });
     const auto audioSeconds = static_cast<double>(state.iterations()) * kSecondsPerTurn;
     state.counters["bare_ms"] = benchmark::Counter(1e3 * seconds.first / audioSeconds);
     state.counters["published_ms"] = benchmark::Counter(1e3 * seconds.second / audioSeconds);

@@ -21,12 +21,12 @@ struct CPairedSeconds
     double second = 0.0;
 };
 
-// Runs two sides in turn in one benchmark loop, each iteration one turn of each, the side that goes
-// first alternating: both meet the same state of the machine, which a side measured in a run (or a
-// process) of its own does not. A turn should be long enough that refilling the caches at its start
-// costs either side little.
+// Runs two sides in turn in one benchmark loop, each iteration one turn of each (a turn calls its
+// side's step turnSteps times), the side that goes first alternating: both meet the same state of
+// the machine, which a side measured in a run (or a process) of its own does not. A turn should be
+// long enough that refilling the caches at its start costs either side little.
 template <class First, class Second>
-CPairedSeconds RunPaired(benchmark::State& state, First&& firstTurn, Second&& secondTurn)
+CPairedSeconds RunPaired(benchmark::State& state, int turnSteps, First&& firstStep, Second&& secondStep)
 {
     CPairedSeconds seconds;
     bool firstGoesFirst = true;
@@ -34,10 +34,12 @@ CPairedSeconds RunPaired(benchmark::State& state, First&& firstTurn, Second&& se
         for (int turn = 0; turn < 2; ++turn) {
             const bool runFirst = (turn == 0) == firstGoesFirst;
             const double start = ThreadSeconds();
-            if (runFirst)
-                firstTurn();
-            else
-                secondTurn();
+            for (int step = 0; step < turnSteps; ++step) {
+                if (runFirst)
+                    firstStep();
+                else
+                    secondStep();
+            }
             (runFirst ? seconds.first : seconds.second) += ThreadSeconds() - start;
         }
         firstGoesFirst = !firstGoesFirst;

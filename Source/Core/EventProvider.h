@@ -150,6 +150,8 @@ public:
 
     // How many entries hold the listener.
     int GetListenerCount(const ICommand* listener) const { return m_Listeners.Count(listener); }
+    // Whether the list holds any entry, a removed one still being walked included.
+    bool HasListeners() const { return !m_Listeners.IsEmpty(); }
 
 private:
     mutable Detail::TListenerList<ICommand> m_Listeners;

@@ -10,24 +10,28 @@ void CMTEventProvider::AddListener(ICommand* listener)
 {
     CAutoLock guard(m_Lock);
     CEventProvider::AddListener(listener);
+    PublishHasListeners();
 }
 
 void CMTEventProvider::AddListenerRef(ICommand& listener)
 {
     CAutoLock guard(m_Lock);
     CEventProvider::AddListenerRef(listener);
+    PublishHasListeners();
 }
 
 void CMTEventProvider::RemoveListenerRef(ICommand*& listener, bool deleteIt)
 {
     CAutoLock guard(m_Lock);
     CEventProvider::RemoveListenerRef(listener, deleteIt);
+    PublishHasListeners();
 }
 
 void CMTEventProvider::RemoveListener(ICommand* listener)
 {
     CAutoLock guard(m_Lock);
     CEventProvider::RemoveListener(listener);
+    PublishHasListeners();
 }
 
 }  // namespace Zephal::System

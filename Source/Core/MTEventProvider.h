@@ -3,6 +3,8 @@
 #include "Core/CriticalSection.h"
 #include "Core/EventProvider.h"
 
+#include <atomic>
+
 namespace Zephal::System {
 
 // The event provider whose list changes and notifications run under its own recursive lock.
@@ -28,14 +30,24 @@ public:
     // Any thread, the audio thread included; takes the provider's lock while the listeners run and
     // allocates nothing itself. Inline: the publication of outputs notifies a dozen providers per
     // update on the audio thread.
+    // With no listener there is nothing to run and nobody to exclude, so the lock is not taken: a
+    // listener being added meanwhile on another thread simply comes after this notification.
     void Notify() const override
     {
+        if (!m_HasListeners.load(std::memory_order_acquire))
+            return;
         Core::CAutoLock guard(m_Lock);
         CEventProvider::Notify();
+        PublishHasListeners();
     }
 
 private:
+    // Under the lock, after every change of the list (a walk unlinks entries removed meanwhile).
+    void PublishHasListeners() const { m_HasListeners.store(HasListeners(), std::memory_order_release); }
+
     mutable CCriticalSection m_Lock;
+    // Mirrors whether the list is empty, for the lock-free test in Notify.
+    mutable std::atomic<bool> m_HasListeners{false};
 };
 
 }  // namespace Zephal::System

@@ -121,6 +121,25 @@ TYPED_TEST(EventProviderTest, ListenerMayRemoveItselfWhileRunning)
     EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b", "b"}));
 }
 
+// The list goes empty (by a listener's own removal, unlinked at the end of the walk, and by a
+// plain removal) and is filled again: every listener present at a notification runs.
+TYPED_TEST(EventProviderTest, EmptiedListIsNotifiedAgainOnceRefilled)
+{
+    this->provider.Notify();
+    this->a.m_Action = [this] { this->provider.RemoveListener(&this->a); };
+    this->provider.AddListener(&this->a);
+    this->provider.Notify();
+    this->provider.Notify();
+    this->provider.AddListenerRef(this->b);
+    this->provider.Notify();
+    this->provider.RemoveListener(&this->b);
+    this->provider.Notify();
+    this->c.m_Action = [this] { this->provider.AddListener(&this->b); };
+    this->provider.AddListener(&this->c);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b", "c", "b"}));
+}
+
 TYPED_TEST(EventProviderTest, RunningListenerRemovedFromInnerWalkIsUnlinkedAfterReturning)
 {
     // a notifies again; inside, b removes a (still running in the outer walk).

@@ -183,4 +183,41 @@ TEST(MTEventProviderThreadsTest, NotifiersAndListenerChangesFromSeveralThreads)
     EXPECT_EQ(bump.count, 3 * kNotifies);
 }
 
+// A provider notified without pause while its only listener comes and goes: a listener added is
+// reached by a later notification, and once removed it never runs again.
+TEST(MTEventProviderThreadsTest, ListenerComingAndGoingOnAnOtherwiseEmptyProvider)
+{
+    CMTEventProvider provider;
+    std::atomic<bool> stop{false};
+    std::thread notifier([&] {
+        while (!stop.load())
+            provider.Notify();
+    });
+
+    class CCount : public ICommand
+    {
+    public:
+        void Execute() override { count.fetch_add(1); }
+        std::atomic<long> count{0};
+    };
+    constexpr int kRounds = 300;
+    int reached = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        CCount listener;
+        provider.AddListener(&listener);
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (listener.count.load() == 0 && Clock::now() < deadline)
+            std::this_thread::yield();
+        reached += listener.count.load() > 0 ? 1 : 0;
+        provider.RemoveListener(&listener);
+        const long atRemoval = listener.count.load();
+        for (int wait = 0; wait < 50; ++wait)
+            std::this_thread::yield();
+        EXPECT_EQ(listener.count.load(), atRemoval);
+    }
+    stop.store(true);
+    notifier.join();
+    EXPECT_EQ(reached, kRounds);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Core/ContainerInterfaces.h"
 #include "Core/DynamicVector.h"
+#include "DSP/AlignedArray.h"
 #include "DSP/RealFFT.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ public:
         if (n <= m_Reserved)
             return;
         m_Reserved = n;
-        Grow(m_Table, n);
+        m_Table.Reserve(n);
         Grow(m_WorkArea, WorkAreaSize(n));
     }
 
@@ -67,7 +68,8 @@ private:
 
     int m_Size = 0;
     int m_Reserved = 0;
-    Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier<T>> m_Table;
+    // Read by the transform's widest loads.
+    TAlignedArray<T> m_Table;
     Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier<int>> m_WorkArea;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/DynamicVector.h"
+#include "DSP/AlignedArray.h"
 #include "DSP/AnalyzerKernels.h"
 #include "DSP/FFT.h"
 #include "Math/FunctionsLibrary.h"
@@ -105,16 +106,7 @@ public:
     bool IsChanged() const { return m_Changed; }
 
 private:
-    using CDoubles = Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier<double>>;
-    static constexpr int kAlignment = 64;
-    static constexpr int kAlignmentSlack = kAlignment / sizeof(double) - 1;
-
-    double* Frame()
-    {
-        double* data = m_Frame.GetData();
-        const auto misplaced = static_cast<int>(reinterpret_cast<std::uintptr_t>(data) % kAlignment / sizeof(double));
-        return data + (misplaced == 0 ? 0 : kAlignment / sizeof(double) - misplaced);
-    }
+    double* Frame() { return m_Frame.GetData(); }
 
     template <class T>
     void StoreSetting(T& field, T value)
@@ -152,9 +144,9 @@ private:
     const Kernels::CForms m_Kernels = Kernels::BestForms();
     bool m_Shrink = true;
     float m_FramePhase = 0;
-    Core::TDynamicVector<TSpectrum, Core::CStepGrowthStrategy, Core::TMemoryCopier<TSpectrum>> m_Power;
+    TAlignedArray<TSpectrum> m_Power;
     // i^slope exponent per bin (1 for bin 0), computed for m_SlopeFactorsExponent (NaN: not yet).
-    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier<float>> m_SlopeFactors;
+    TAlignedArray<float> m_SlopeFactors;
     float m_SlopeFactorsExponent = std::numeric_limits<float>::quiet_NaN();
     TCurve m_Instant;
     TCurve m_Max;
@@ -181,13 +173,12 @@ private:
     // complete, right before their transform, which then finds its buffer in the cache (and the
     // frames need one buffer between them instead of one each).
     Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier<int>> m_Positions;
-    // The transform's buffer, N doubles from the first 64-byte boundary within (the widest kernels'
-    // loads would straddle cache lines elsewhere, which costs the transform a fifth and more).
-    CDoubles m_Frame;
-    Core::TDynamicVector<TSample, Core::CStepGrowthStrategy, Core::TMemoryCopier<TSample>> m_History;
+    // The transform's buffer.
+    TAlignedArray<double> m_Frame;
+    TAlignedArray<TSample> m_History;
     int m_HistoryEnd = 0;  // where the next sample goes: the oldest one there is
     TFFT<double> m_FFT;
-    CDoubles m_Window;
+    TAlignedArray<double> m_Window;
     double m_WindowNormalisation = 0;
     double m_PowerScale = 0;  // 4 / normalisation^2: turns a squared magnitude into a power ratio
 };
@@ -209,12 +200,12 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reserve(int fftSize, int 
     overlap = std::clamp(overlap, 0, std::max(fftSize, 1));
     m_Shrink = false;
     ReserveVector(m_Positions, overlap);
-    ReserveVector(m_Frame, fftSize + kAlignmentSlack);
-    ReserveVector(m_History, fftSize);
-    ReserveVector(m_Window, fftSize);
+    m_Frame.Reserve(fftSize);
+    m_History.Reserve(fftSize);
+    m_Window.Reserve(fftSize);
     m_FFT.Reserve(fftSize);
-    ReserveVector(m_Power, binCount);
-    ReserveVector(m_SlopeFactors, binCount);
+    m_Power.Reserve(binCount);
+    m_SlopeFactors.Reserve(binCount);
     for (TCurve* curve : {&m_Instant, &m_Max, &m_Average}) {
         TTable& table = curve->GetTable();
         const int count = table.GetCount();
@@ -271,7 +262,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResizeFrames(int overlap)
     m_Positions.Resize(overlap, m_Shrink);
     for (int k = 0; k < overlap; ++k)
         m_Positions[k] = -static_cast<int>(int64_t(k) * m_Size / overlap);
-    m_Frame.Resize(m_Size + kAlignmentSlack, m_Shrink);
+    m_Frame.Resize(m_Size, m_Shrink);
     // Every frame takes in N samples before it completes, so the history's contents need no reset.
     m_History.Resize(m_Size, m_Shrink);
     m_HistoryEnd = 0;

@@ -30,8 +30,24 @@ void ExpectFilled(const TAlignedArray<T>& array, int count)
 }
 
 template <class T>
+void ExpectShape(const TAlignedArray<T>& array, int size, int capacity)
+{
+    EXPECT_EQ(array.GetSize(), size);
+    EXPECT_EQ(array.GetCapacity(), capacity);
+}
+
+template <class T>
 class AlignedArrayTest : public ::testing::Test
 {
+protected:
+    // Sizes the array to count, holding 1, 2, ... count.
+    void MakeFilled(int count)
+    {
+        array.Resize(count, false);
+        Fill(array);
+    }
+
+    TAlignedArray<T> array;
 };
 using ElementTypes = ::testing::Types<float, double, int>;
 TYPED_TEST_SUITE(AlignedArrayTest, ElementTypes);
@@ -39,72 +55,61 @@ TYPED_TEST_SUITE(AlignedArrayTest, ElementTypes);
 // Every block the array takes, whatever its size and however it was reached, starts on the boundary.
 TYPED_TEST(AlignedArrayTest, EveryBlockStartsOnTheBoundary)
 {
-    TAlignedArray<TypeParam> array;
     for (const int size : {1, 3, 17, 64, 1000, 4097, 70000, 5}) {
-        array.Resize(size, true);
-        EXPECT_TRUE(IsAligned(array.GetData())) << "size " << size;
-        array.Reserve(size * 2 + 1);
-        EXPECT_TRUE(IsAligned(array.GetData())) << "reserved beyond " << size;
+        this->array.Resize(size, true);
+        EXPECT_TRUE(IsAligned(this->array.GetData())) << "size " << size;
+        this->array.Reserve(size * 2 + 1);
+        EXPECT_TRUE(IsAligned(this->array.GetData())) << "reserved beyond " << size;
     }
 }
 
 TYPED_TEST(AlignedArrayTest, GrowingKeepsTheValues)
 {
-    TAlignedArray<TypeParam> array;
-    array.Resize(37, false);
-    Fill(array);
-    array.Resize(1000, false);
-    EXPECT_EQ(array.GetSize(), 1000);
-    ExpectFilled(array, 37);
+    this->MakeFilled(37);
+    this->array.Resize(1000, false);
+    ExpectShape(this->array, 1000, 1000);
+    ExpectFilled(this->array, 37);
 }
 
 TYPED_TEST(AlignedArrayTest, ShrinkingKeepsTheBlockUnlessFreeUnusedIsGiven)
 {
-    TAlignedArray<TypeParam> array;
-    array.Resize(100, false);
-    Fill(array);
-    const TypeParam* block = array.GetData();
-    array.Resize(10, false);
-    EXPECT_EQ(array.GetData(), block);
-    EXPECT_EQ(array.GetCapacity(), 100);
-    array.Resize(100, false);
-    EXPECT_EQ(array.GetData(), block);
-    ExpectFilled(array, 100);
+    this->MakeFilled(100);
+    const TypeParam* block = this->array.GetData();
+    this->array.Resize(10, false);
+    EXPECT_EQ(this->array.GetData(), block);
+    ExpectShape(this->array, 10, 100);
+    this->array.Resize(100, false);
+    EXPECT_EQ(this->array.GetData(), block);
+    ExpectFilled(this->array, 100);
 
-    array.Resize(10, true);
-    EXPECT_EQ(array.GetCapacity(), 10);
-    EXPECT_EQ(array.GetSize(), 10);
-    ExpectFilled(array, 10);
-    array.Resize(0, true);
-    EXPECT_EQ(array.GetData(), nullptr);
-    EXPECT_EQ(array.GetCapacity(), 0);
+    this->array.Resize(10, true);
+    ExpectShape(this->array, 10, 10);
+    ExpectFilled(this->array, 10);
+    this->array.Resize(0, true);
+    EXPECT_EQ(this->array.GetData(), nullptr);
+    ExpectShape(this->array, 0, 0);
 }
 
 TYPED_TEST(AlignedArrayTest, ReserveKeepsSizeAndValuesAndLaterResizesWithinItKeepTheBlock)
 {
-    TAlignedArray<TypeParam> array;
-    array.Resize(20, false);
-    Fill(array);
-    array.Reserve(5000);
-    EXPECT_EQ(array.GetSize(), 20);
-    EXPECT_EQ(array.GetCapacity(), 5000);
-    ExpectFilled(array, 20);
-    const TypeParam* block = array.GetData();
-    array.Reserve(100);
-    array.Resize(5000, false);
-    array.Resize(3, false);
-    EXPECT_EQ(array.GetData(), block);
-    EXPECT_EQ(array.GetCapacity(), 5000);
+    this->MakeFilled(20);
+    this->array.Reserve(5000);
+    ExpectShape(this->array, 20, 5000);
+    ExpectFilled(this->array, 20);
+    const TypeParam* block = this->array.GetData();
+    this->array.Reserve(100);
+    this->array.Resize(5000, false);
+    this->array.Resize(3, false);
+    EXPECT_EQ(this->array.GetData(), block);
+    ExpectShape(this->array, 3, 5000);
 }
 
 TYPED_TEST(AlignedArrayTest, NegativeSizeIsRefused)
 {
-    TAlignedArray<TypeParam> array;
-    array.Resize(8, false);
-    Fill(array);
-    array.Resize(-1, true);
-    EXPECT_EQ(array.GetSize(), 8);
-    ExpectFilled(array, 8);
+    this->MakeFilled(8);
+    this->array.Resize(-1, true);
+    ExpectShape(this->array, 8, 8);
+    ExpectFilled(this->array, 8);
 }
 
 // The transform reads its twiddle table with its widest loads.

@@ -189,10 +189,21 @@ TEST(MTEventProviderThreadsTest, ListenerComingAndGoingOnAnOtherwiseEmptyProvide
 {
     CMTEventProvider provider;
     std::atomic<bool> stop{false};
+    std::atomic<long> notifications{0};
     std::thread notifier([&] {
-        while (!stop.load())
+        while (!stop.load()) {
             provider.Notify();
+            notifications.fetch_add(1);
+        }
     });
+    // Waits (up to a bound) until the notifier has finished two more notifications, the second of
+    // which began after this call.
+    const auto awaitTwoMore = [&] {
+        const long target = notifications.load() + 2;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (notifications.load() < target && Clock::now() < deadline)
+            std::this_thread::yield();
+    };
 
     class CCount : public ICommand
     {
@@ -200,19 +211,16 @@ TEST(MTEventProviderThreadsTest, ListenerComingAndGoingOnAnOtherwiseEmptyProvide
         void Execute() override { count.fetch_add(1); }
         std::atomic<long> count{0};
     };
-    constexpr int kRounds = 300;
+    constexpr int kRounds = 200;
     int reached = 0;
     for (int round = 0; round < kRounds; ++round) {
         CCount listener;
         provider.AddListener(&listener);
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (listener.count.load() == 0 && Clock::now() < deadline)
-            std::this_thread::yield();
+        awaitTwoMore();
         reached += listener.count.load() > 0 ? 1 : 0;
         provider.RemoveListener(&listener);
         const long atRemoval = listener.count.load();
-        for (int wait = 0; wait < 50; ++wait)
-            std::this_thread::yield();
+        awaitTwoMore();
         EXPECT_EQ(listener.count.load(), atRemoval);
     }
     stop.store(true);

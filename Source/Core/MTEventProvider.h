@@ -43,7 +43,13 @@ public:
 
 private:
     // Under the lock, after every change of the list (a walk unlinks entries removed meanwhile).
-    void PublishHasListeners() const { m_HasListeners.store(HasListeners(), std::memory_order_release); }
+    // Writes only a change, so that notifying does not write the flag's line every time.
+    void PublishHasListeners() const
+    {
+        const bool hasListeners = HasListeners();
+        if (m_HasListeners.load(std::memory_order_relaxed) != hasListeners)
+            m_HasListeners.store(hasListeners, std::memory_order_release);
+    }
 
     mutable CCriticalSection m_Lock;
     // Mirrors whether the list is empty, for the lock-free test in Notify.

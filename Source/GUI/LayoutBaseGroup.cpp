@@ -15,7 +15,9 @@ const IGroupLayoutCell* ParentOf(const ILayoutCell* cell)
 
 }  // namespace
 
-CBaseGroupLayoutCell::CBaseGroupLayoutCell(int hMargin, int vMargin) : m_HMargin(hMargin), m_VMargin(vMargin) {}
+CBaseGroupLayoutCell::CBaseGroupLayoutCell(int hMargin, int vMargin) : m_HMargin(hMargin), m_VMargin(vMargin)
+{
+}
 
 void CBaseGroupLayoutCell::ComputeSize()
 {

@@ -313,9 +313,9 @@ void CGroupLayoutCell::PlaceFlow(const Core::C2DPoint& origin, bool horizontal)
             continue;
         }
         const Core::C2DSize child = entry.cell->GetSize();
-        const std::int64_t alongStart =
-            along.IsPositionSet(entry.options) ? std::int64_t(along.Coordinate(origin)) + along.Position(entry.options)
-                                               : run;
+        const std::int64_t alongStart = along.IsPositionSet(entry.options)
+                                            ? std::int64_t(along.Coordinate(origin)) + along.Position(entry.options)
+                                            : run;
         const Core::C2DPoint point =
             MakePoint(along, alongStart, PlaceOnAxis(across, entry.options, origin, size, child, acrossMargin));
         entry.cell->Arrange(point);
@@ -330,7 +330,8 @@ void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin)
     const Core::C2DSize size = GetSize();
     for (const CLayoutEntry& entry : m_Cells) {
         const Core::C2DSize child = entry.cell->GetSize();
-        entry.cell->Arrange(MakePoint(horizontal, PlaceOnAxis(horizontal, entry.options, origin, size, child, GetHMargin()),
+        entry.cell->Arrange(MakePoint(horizontal,
+                                      PlaceOnAxis(horizontal, entry.options, origin, size, child, GetHMargin()),
                                       PlaceOnAxis(vertical, entry.options, origin, size, child, GetVMargin())));
     }
 }

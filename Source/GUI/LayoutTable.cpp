@@ -50,8 +50,9 @@ ITableLayoutRow* CTableLayoutCell::AddRow(const CRowOptions& options)
 
 void CTableLayoutCell::RemoveRow(ITableLayoutRow* row)
 {
-    const auto found = std::find_if(m_Rows.begin(), m_Rows.end(),
-                                    [row](const CRow* held) { return static_cast<const ITableLayoutRow*>(held) == row; });
+    const auto found = std::find_if(m_Rows.begin(), m_Rows.end(), [row](const CRow* held) {
+        return static_cast<const ITableLayoutRow*>(held) == row;
+    });
     if (found == m_Rows.end()) {
         MakeCurrent(m_Rows.end());
         return;
@@ -69,8 +70,9 @@ void CTableLayoutCell::SetCurrentRow(ITableLayoutRow* row)
 {
     if (row == GetCurrentRow())
         return;
-    const auto found = std::find_if(m_Rows.begin(), m_Rows.end(),
-                                    [row](const CRow* held) { return static_cast<const ITableLayoutRow*>(held) == row; });
+    const auto found = std::find_if(m_Rows.begin(), m_Rows.end(), [row](const CRow* held) {
+        return static_cast<const ITableLayoutRow*>(held) == row;
+    });
     MakeCurrent(found == m_Rows.end() ? m_Rows.begin() : std::next(found));
 }
 
@@ -104,7 +106,8 @@ bool CTableLayoutCell::FindCell(const ILayoutCell* cell, CRows::iterator& row, C
 {
     for (row = m_Rows.begin(); row != m_Rows.end(); ++row) {
         CRow::CEntries& cells = (*row)->m_Cells;
-        entry = std::find_if(cells.begin(), cells.end(), [cell](const CLayoutEntry& held) { return held.cell == cell; });
+        entry =
+            std::find_if(cells.begin(), cells.end(), [cell](const CLayoutEntry& held) { return held.cell == cell; });
         if (entry != cells.end())
             return true;
     }

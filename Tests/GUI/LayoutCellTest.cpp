@@ -14,10 +14,7 @@ namespace {
 
 using Core::C2DPoint;
 using Core::C2DSize;
-using Testing::CCountingGroup;
-using Testing::CProbeCell;
-using Testing::kDefaultOptions;
-using Testing::MakeOptions;
+using namespace Testing;
 
 // Counts the notifications of an event provider.
 class CCounter : public Core::ICommand

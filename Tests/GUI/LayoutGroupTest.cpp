@@ -10,10 +10,7 @@ namespace {
 
 using Core::C2DPoint;
 using Core::C2DSize;
-using Testing::CCountingGroup;
-using Testing::CProbeCell;
-using Testing::kDefaultOptions;
-using Testing::MakeOptions;
+using namespace Testing;
 
 CLayoutOptions AlignedOptions(int hAlign, int vAlign, float flex = 0.0f)
 {
@@ -131,10 +128,10 @@ TEST_F(CGroupFixture, RelativeWidthTruncatesAndIsNotPartOfTheContent)
 {
     Fix(101, 30);
     CProbeCell* half = Add(7, 10, MakeOptions([](CLayoutOptions& o) {
-        o.SetHAlign(0);
-        o.SetRelativeWidth(0.5f);
-        o.SetRelativeHeight(0.34f);
-    }));
+                               o.SetHAlign(0);
+                               o.SetRelativeWidth(0.5f);
+                               o.SetRelativeHeight(0.34f);
+                           }));
     group.SetActive(true);
     EXPECT_EQ(half->GetSize(), C2DSize(50, 10));
     group.SetAutoSize(true);
@@ -149,9 +146,9 @@ TEST_F(CGroupFixture, AnExplicitPositionRestartsTheFlow)
     group.SetSpacing(3);
     Add(10, 10);
     Add(20, 10, MakeOptions([](CLayoutOptions& o) {
-        o.SetVAlign(0);
-        o.SetHPosition(50);
-    }));
+            o.SetVAlign(0);
+            o.SetHPosition(50);
+        }));
     Add(10, 10);
     group.Layout(C2DPoint(7, 2));
     EXPECT_EQ(Xs(), (std::vector<int>{7, 57, 57 + 20 + 3}));

@@ -18,9 +18,7 @@ namespace {
 
 using Core::C2DPoint;
 using Core::C2DSize;
-using Testing::CProbeCell;
-using Testing::kDefaultOptions;
-using Testing::MakeOptions;
+using namespace Testing;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::nanf("");
@@ -35,8 +33,8 @@ struct CRelativeCase
 TEST(LayoutHostileNumbersTest, RelativeSizesSaturateOrAreIgnored)
 {
     const std::vector<CRelativeCase> cases = {
-        {"1e30", 1e30f, INT_MAX},   {"FLT_MAX", FLT_MAX, INT_MAX}, {"+inf", kInf, INT_MAX},
-        {"-1e30 is none", -1e30f, 10}, {"-inf is none", -kInf, 10}, {"NaN is ignored", kNaN, 10},
+        {"1e30", 1e30f, INT_MAX},      {"FLT_MAX", FLT_MAX, INT_MAX}, {"+inf", kInf, INT_MAX},
+        {"-1e30 is none", -1e30f, 10}, {"-inf is none", -kInf, 10},   {"NaN is ignored", kNaN, 10},
         {"tiny", 1e-30f, 0},
     };
     for (const CRelativeCase& c : cases) {

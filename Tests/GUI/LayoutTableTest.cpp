@@ -10,10 +10,7 @@ namespace {
 
 using Core::C2DPoint;
 using Core::C2DSize;
-using Testing::CCountingTable;
-using Testing::CProbeCell;
-using Testing::kDefaultOptions;
-using Testing::MakeOptions;
+using namespace Testing;
 
 const CTableLayoutCell::CRowOptions kSizedByCells{-1.0f, -1};
 

@@ -71,8 +71,12 @@ CGroupLayoutCell::CGroupLayoutCell(const Core::C2DSize& fixedSize, int hMargin, 
 
 CGroupLayoutCell::~CGroupLayoutCell()
 {
-    for (CLayoutEntry& entry : m_Cells)
-        Release(entry, true);
+    // Children not owned are not touched: one may already be gone (a derived cell's member that
+    // is destroyed before this base); whoever owns them detaches them first.
+    for (CLayoutEntry& entry : m_Cells) {
+        if (entry.owned)
+            Release(entry, true);
+    }
 }
 
 ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const ILayoutOptions& options, bool owned)

@@ -14,7 +14,7 @@ class CGroupLayoutCell : public CBaseGroupLayoutCell
 public:
     CGroupLayoutCell(int width, int height, int hMargin, int vMargin, int spacing, int layoutType);
     CGroupLayoutCell(const Core::C2DSize& fixedSize, int hMargin, int vMargin, int spacing, int layoutType);
-    // Deletes the children it owns; the others survive, no longer linked to it.
+    // Deletes the children it owns; the others survive untouched, still linked to it.
     ~CGroupLayoutCell() override;
 
     void Arrange(const Core::C2DPoint& point) override;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace Zephal::Layout {
@@ -348,17 +349,28 @@ TEST(GroupLayoutTest, RefusesCellsThatWouldCloseALoopOrAppearTwice)
     EXPECT_EQ(root.GetSize(), C2DSize(3, 3));
 }
 
-TEST(GroupLayoutTest, UnownedChildrenOutliveTheirContainerUnlinked)
+TEST(GroupLayoutTest, DestroyingAContainerDoesNotTouchItsUnownedChildren)
 {
-    CProbeCell survivor(10, 10);
+    // A container whose unowned child is one of its own members, destroyed before the container's
+    // base part: the base part must not reach the child any more (the address sanitizer watches).
+    class CHoldingGroup : public CGroupLayoutCell
     {
-        CGroupLayoutCell group(0, 0, 0, 0, 0, kHorizontal);
-        group.AddCell(&survivor, kDefaultOptions, false);
-        group.SetActive(true);
-    }
-    EXPECT_FALSE(survivor.HasParent());
-    survivor.SetDisplay(false);  // would reach the destroyed container if it were still linked
-    EXPECT_FALSE(survivor.IsDisplayed());
+    public:
+        explicit CHoldingGroup(bool* ownedDeleted) : CGroupLayoutCell(0, 0, 0, 0, 0, kVertical)
+        {
+            AddCell(&m_Member, kDefaultOptions, false);
+            AddCell(new CProbeCell(3, 3, ownedDeleted), kDefaultOptions, true);
+        }
+
+    private:
+        CGroupLayoutCell m_Member{0, 0, 0, 0, 0, kStack};
+    };
+    bool ownedDeleted = false;
+    auto holder = std::make_unique<CHoldingGroup>(&ownedDeleted);
+    holder->SetActive(true);
+    ASSERT_EQ(holder->GetSize(), C2DSize(3, 3));
+    holder.reset();
+    EXPECT_TRUE(ownedDeleted);
 }
 
 TEST(GroupLayoutTest, RemoveAllCellsOfAnActiveTreeWhoseChildrenChangeSize)

@@ -89,21 +89,49 @@ TEST(GroupLayoutTest, FlexRoundsEachShareAndPassesTheErrorOn)
         {"one weight takes it all", 40, {0, 3, 0}, {10, 20, 10}},
         {"a negative weight shrinks where the others grow", 30, {2, -1}, {30, 0}},
     };
-    for (const CFlexCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        CGroupLayoutCell group(c.width, 10, 0, 0, 0, kHorizontal);
-        group.SetAutoSize(false);
-        std::vector<CProbeCell*> cells;
-        for (float flex : c.flex) {
-            cells.push_back(new CProbeCell(10, 10));
-            group.AddCell(cells.back(), AlignedOptions(0, 0, flex), true);
+    for (int layoutType : {kHorizontal, kVertical}) {
+        const bool horizontal = layoutType == kHorizontal;
+        for (const CFlexCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (horizontal ? ", row" : ", column"));
+            CGroupLayoutCell group(horizontal ? C2DSize(c.width, 10) : C2DSize(10, c.width), 0, 0, 0, layoutType);
+            group.SetAutoSize(false);
+            std::vector<CProbeCell*> cells;
+            for (float flex : c.flex) {
+                cells.push_back(new CProbeCell(10, 10));
+                group.AddCell(cells.back(), AlignedOptions(0, 0, flex), true);
+            }
+            group.SetActive(true);
+            std::vector<int> extents;
+            int next = 0;
+            for (const CProbeCell* cell : cells) {
+                const C2DSize size = cell->GetSize();
+                extents.push_back(horizontal ? size.width : size.height);
+                EXPECT_EQ(horizontal ? cell->GetPosition().x : cell->GetPosition().y, next);
+                next += extents.back();
+            }
+            EXPECT_EQ(extents, c.widths);
         }
-        group.SetActive(true);
-        std::vector<int> widths;
-        for (const CProbeCell* cell : cells)
-            widths.push_back(cell->GetSize().width);
-        EXPECT_EQ(widths, c.widths);
     }
+}
+
+TEST(GroupLayoutTest, AColumnFlowsDownAndRestartsAtAnExplicitPosition)
+{
+    CGroupLayoutCell column(0, 0, 1, 2, 3, kVertical);
+    auto* first = new CProbeCell(10, 10);
+    auto* placed = new CProbeCell(20, 10);
+    auto* last = new CProbeCell(10, 10);
+    column.AddCell(first, kDefaultOptions, true);
+    column.AddCell(placed, MakeOptions([](CLayoutOptions& o) {
+                       o.SetHAlign(2);
+                       o.SetVPosition(40);
+                   }),
+                   true);
+    column.AddCell(last, MakeOptions([](CLayoutOptions& o) { o.SetHPosition(5); }), true);
+    column.Layout(C2DPoint(100, 200));
+    EXPECT_EQ(column.GetSize(), C2DSize(1 + 20 + 1, 40 + 10 + 3 + 10 + 2));  // the widest with both margins
+    EXPECT_EQ(first->GetPosition(), C2DPoint(100 + (22 - 10) / 2, 202));
+    EXPECT_EQ(placed->GetPosition(), C2DPoint(100 + 22 - 20 - 1, 240));
+    EXPECT_EQ(last->GetPosition(), C2DPoint(105, 240 + 10 + 3));
 }
 
 struct CEmptyCase

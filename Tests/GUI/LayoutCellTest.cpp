@@ -132,6 +132,48 @@ TEST(LayoutOptionsTest, CopyKeepsEveryValueButNotTheListeners)
     EXPECT_EQ(originalChanges.count, 0);
 }
 
+// Options of another implementation: only what the interface shows can be copied.
+class CForeignOptions : public ILayoutOptions
+{
+public:
+    void SetVAlign(int) override {}
+    void SetHAlign(int) override {}
+    void SetHPosition(int) override {}
+    void SetVPosition(int) override {}
+    void SetRelativeWidth(float) override {}
+    void SetRelativeHeight(float) override {}
+    void SetFlex(float) override {}
+    int GetVAlign() const override { return 2; }
+    int GetHAlign() const override { return 0; }
+    int GetHPosition() const override { return 0; }
+    int GetVPosition() const override { return 9; }
+    float GetRelativeWidth() const override { return 0.5f; }
+    float GetRelativeHeight() const override { return -1.0f; }
+    float GetFlex() const override { return 2.0f; }
+    Core::IEventProvider& GetChangedEvent() override { return m_Event; }
+
+private:
+    Core::CEventProvider m_Event;
+};
+
+TEST(LayoutOptionsTest, ACopyOfOtherOptionsTakesAPositionOtherThanZeroAsExplicit)
+{
+    const CForeignOptions foreign;
+    const CLayoutOptions copy(static_cast<const ILayoutOptions&>(foreign));
+    EXPECT_EQ(copy.GetVAlign(), 2);
+    EXPECT_EQ(copy.GetHAlign(), 0);
+    EXPECT_FALSE(copy.IsHPositionSet());
+    EXPECT_TRUE(copy.IsVPositionSet());
+    EXPECT_EQ(copy.GetVPosition(), 9);
+    EXPECT_EQ(copy.GetRelativeWidth(), 0.5f);
+    EXPECT_EQ(copy.GetFlex(), 2.0f);
+
+    CLayoutOptions explicitZero;
+    explicitZero.SetHPosition(0);
+    const CLayoutOptions same(static_cast<const ILayoutOptions&>(explicitZero));
+    EXPECT_TRUE(same.IsHPositionSet());
+}
+
 TEST(LayoutCellTest, SetSizeNotifiesAndMarksDirtyOnlyForADifferentSize)
 {
     CProbeCell cell(10, 10);

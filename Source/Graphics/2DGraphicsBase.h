@@ -7,49 +7,17 @@
 
 namespace Zephal::Graphics {
 
-class IDrawSurface;
-class ISimple2DRegion;
-
-using C2DRedrawEvent = Core::TArgEventProvider<const Core::C2DRectangle&>;
-
-class IConst2DSize
-{
-public:
-    virtual Core::C2DSize GetSize() const = 0;
-    // Fired after the size changed.
-    virtual Core::IEventProvider& GetSizeChangedEvent() = 0;
-    virtual ~IConst2DSize() = default;
-};
-
-class I2DSize : public virtual IConst2DSize
-{
-public:
-    virtual void SetSize(const Core::C2DSize& size) = 0;
-};
-
-// Something that draws itself, in its own coordinates ((0, 0) is its top-left corner), within a
-// region (null: all of it) and answers hit tests.
-class I2DDrawer
-{
-public:
-    virtual void Draw(IDrawSurface& surface, const ISimple2DRegion* region) = 0;
-    virtual bool HitTest(const Core::C2DPoint& point) = 0;
-    virtual ~I2DDrawer() = default;
-};
-
 // The base of every graphics element: a drawable picture (the data model's I2DGraphics) with a
 // size that is never negative, a size-changed event and a redraw event carrying the rectangle to
 // redraw. Used on the main thread; events notify synchronously, without a lock.
-class C2DGraphicsBase : public virtual I2DGraphics, public virtual I2DDrawer, public virtual I2DSize
+class C2DGraphicsBase : public virtual I2DGraphics
 {
 public:
     C2DGraphicsBase() = default;
     C2DGraphicsBase(const C2DGraphicsBase&) = delete;
     C2DGraphicsBase& operator=(const C2DGraphicsBase&) = delete;
 
-    virtual C2DRedrawEvent& GetRedrawEvent() { return m_RedrawEvent; }
-    // True when what lies beneath shows through.
-    virtual bool IsTransparent() = 0;
+    C2DRedrawEvent& GetRedrawEvent() override { return m_RedrawEvent; }
     // Stores the size (a negative or zero side as 0) and fires the size-changed event when the
     // given size differs from the stored one; it fires no redraw.
     void SetSize(const Core::C2DSize& size) override;

@@ -28,6 +28,8 @@ public:
     CPlatformCursor& operator=(const CPlatformCursor&) = delete;
 
     ECursorShape GetShape() const { return m_Shape; }
+    // The references held, for tests that check a cursor is released exactly once.
+    int GetReferenceCount() const { return m_References.load(std::memory_order_relaxed); }
     void Retain() { m_References.fetch_add(1, std::memory_order_relaxed); }
     void Release()
     {

@@ -26,8 +26,18 @@ public:
     explicit CTrackedPicture(bool& destroyed) : m_Destroyed(destroyed) {}
     ~CTrackedPicture() override { m_Destroyed = true; }
 
+    void Draw(Zephal::Graphics::IDrawSurface&, const Zephal::Graphics::ISimple2DRegion*) override {}
+    bool HitTest(const Zephal::Core::C2DPoint&) override { return false; }
+    Zephal::Core::C2DSize GetSize() const override { return {}; }
+    Zephal::Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
+    void SetSize(const Zephal::Core::C2DSize&) override {}
+    Zephal::Graphics::C2DRedrawEvent& GetRedrawEvent() override { return m_Redraw; }
+    bool IsTransparent() override { return true; }
+
 private:
     bool& m_Destroyed;
+    Zephal::Core::CEventProvider m_SizeChanged;
+    Zephal::Graphics::C2DRedrawEvent m_Redraw;
 };
 
 TEST(ActionTest, DisabledActionDoesNotExecute)

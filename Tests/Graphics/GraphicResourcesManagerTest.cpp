@@ -143,19 +143,19 @@ TEST(Cursor, KindsMapToPlatformShapes)
     for (int kind = 0; kind < 15; ++kind) {
         std::unique_ptr<GUI::CCursor> cursor(GUI::CCursor::CreateSystemCursor(kind));
         ASSERT_NE(cursor, nullptr);
-        EXPECT_EQ(cursor->GetPlatformCursor()->GetShape(), shapes[kind]) << kind;
+        EXPECT_EQ(cursor->GetNativeCursor()->GetShape(), shapes[kind]) << kind;
     }
     std::unique_ptr<GUI::CCursor> negative(GUI::CCursor::CreateSystemCursor(-3));
-    EXPECT_EQ(negative->GetPlatformCursor()->GetShape(), ECursorShape::Arrow);
-    EXPECT_EQ(GUI::CCursor::CreateCursorFromFile("/usr/share/cursor.cur"), nullptr);
+    EXPECT_EQ(negative->GetNativeCursor()->GetShape(), ECursorShape::Arrow);
+    EXPECT_EQ(GUI::CCursor::CreateFromFile("/usr/share/cursor.cur"), nullptr);
 }
 
 TEST(Cursor, CopiesShareOnePlatformCursor)
 {
     GUI::CCursor cursor(Desktop::GetCursorForShape(12));
-    auto* copy = new GUI::CCursor(cursor);
+    GUI::ICursor* copy = cursor.Clone();
     EXPECT_EQ(cursor.GetReferenceCount(), 2);
-    EXPECT_EQ(copy->GetPlatformCursor(), cursor.GetPlatformCursor());
+    EXPECT_EQ(copy->GetNativeCursor(), cursor.GetNativeCursor());
     delete copy;
     EXPECT_EQ(cursor.GetReferenceCount(), 1);
 }

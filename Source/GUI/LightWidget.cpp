@@ -1,0 +1,530 @@
+#include "GUI/LightWidget.h"
+
+#include "Graphics/Cursor.h"
+#include "Platform/WidgetScreen.h"
+
+#include <cmath>
+
+namespace Zephal::GUI {
+
+// Walks the children, both ways; "past the ends" is the list's end.
+class CLightWidget::CChildIterator : public Containers::I2WaysIterator<ILightWidget>
+{
+public:
+    explicit CChildIterator(CChildList& children) : m_Children(children), m_Position(children.end()) {}
+
+    bool IsDone() const override { return m_Position == m_Children.end(); }
+    void Reset() override { m_Position = m_Children.end(); }
+    void First() override { m_Position = m_Children.begin(); }
+    void Next() override
+    {
+        if (m_Position != m_Children.end())
+            ++m_Position;
+    }
+    const ILightWidget& GetCurrent() const override { return *m_Position->Get(); }
+    ILightWidget& GetCurrent() override { return *m_Position->Get(); }
+    void Last() override { m_Position = m_Children.empty() ? m_Children.end() : std::prev(m_Children.end()); }
+    void Previous() override
+    {
+        if (m_Position == m_Children.begin())
+            m_Position = m_Children.end();
+        else if (m_Position != m_Children.end())
+            --m_Position;
+    }
+
+private:
+    CChildList& m_Children;
+    CChildList::iterator m_Position;
+};
+
+CLightWidget::CLightWidget()
+    : m_Cursor(CCursor::CreateSystemCursor(0)), m_InvalidateCommand(this, &IWidgetBase::Invalidate),
+      m_ResizeCommand(this, &CLightWidget::OnGraphicsResized)
+{
+}
+
+CLightWidget::~CLightWidget()
+{
+    RemoveAllChildren();
+}
+
+void CLightWidget::ConnectGraphics()
+{
+    Graphics::I2DGraphics* drawer = GetGraphics();
+    if (drawer == nullptr)
+        return;
+    drawer->GetRedrawEvent().AddListener(&m_InvalidateCommand);
+    drawer->GetSizeChangedEvent().AddListener(&m_ResizeCommand);
+}
+
+void CLightWidget::DisconnectGraphics()
+{
+    Graphics::I2DGraphics* drawer = GetGraphics();
+    if (drawer == nullptr)
+        return;
+    drawer->GetRedrawEvent().RemoveListener(&m_InvalidateCommand);
+    drawer->GetSizeChangedEvent().RemoveListener(&m_ResizeCommand);
+}
+
+// --- state, visibility, position, opacity ---
+
+void CLightWidget::ComputeState()
+{
+    EWidgetState state = kNormal;
+    if (!m_Enabled)
+        state = kDisabled;
+    else if (IsMouseOver())
+        state = kMouseOver;
+    else if (HasFocus())
+        state = kFocused;
+    m_State.Set(state);
+}
+
+void CLightWidget::SetEnabled(bool enabled)
+{
+    if (enabled == m_Enabled)
+        return;
+    m_Enabled = enabled;
+    ComputeState();
+    m_EnabledChanged.Notify();
+}
+
+void* CLightWidget::GetWindow()
+{
+    IWidget* host = GetHost();
+    return host != nullptr ? host->GetWindow() : nullptr;
+}
+
+void CLightWidget::SetVisible(bool visible)
+{
+    if (visible == m_Visible)
+        return;
+    if (!visible)
+        InvalidateAll();
+    m_Visible = visible;
+    if (visible)
+        InvalidateAll();
+    m_VisibilityChanged.Notify();
+}
+
+bool CLightWidget::IsShown() const
+{
+    if (!m_Visible)
+        return false;
+    const IWidget* host = GetHost();
+    return host != nullptr && host->IsShown();
+}
+
+void CLightWidget::SetPosition(const Core::C2DPoint& position)
+{
+    if (position == m_Position)
+        return;
+    const bool shown = IsShown();
+    if (shown)
+        InvalidateAll();
+    m_Position = position;
+    if (shown)
+        InvalidateAll();
+}
+
+void CLightWidget::Move(const Core::C2DPoint& delta)
+{
+    if (delta == Core::C2DPoint(0, 0))
+        return;
+    Core::C2DPoint position = m_Position;
+    position += delta;
+    SetPosition(position);
+}
+
+void CLightWidget::BringToFront()
+{
+    if (m_Parent == nullptr)
+        return;
+    ILightWidget* parent = m_Parent;
+    const bool owned = parent->RemoveChild(this);
+    parent->AddChild(this, owned);
+    if (IsShown())
+        InvalidateAll();
+}
+
+bool CLightWidget::IsTransparent()
+{
+    Graphics::I2DGraphics* drawer = GetGraphics();
+    // A NaN opacity fails the comparison and counts as translucent.
+    return (drawer != nullptr && drawer->IsTransparent()) || !(m_Opacity >= 1.0f);
+}
+
+void CLightWidget::SetOpacity(float opacity)
+{
+    const bool same = opacity == m_Opacity || (std::isnan(opacity) && std::isnan(m_Opacity));
+    if (same)
+        return;
+    m_Opacity = opacity;
+    if (IsShown())
+        InvalidateAll();
+    m_OpacityChanged.Notify();
+}
+
+void CLightWidget::SetCursor(const ICursor* cursor)
+{
+    m_Cursor.reset(cursor != nullptr ? cursor->Clone() : nullptr);
+}
+
+// --- focus ---
+
+void CLightWidget::SetFocus(bool focus)
+{
+    IInputManager* manager = GetInputManager();
+    if (manager == nullptr)
+        return;
+    if (focus)
+        manager->SetFocus(this);
+    else if (manager->GetFocus() == this)
+        manager->SetFocus(nullptr);
+}
+
+bool CLightWidget::HasFocus() const
+{
+    IInputManager* manager = GetInputManager();
+    return manager != nullptr && manager->GetFocus() == static_cast<const ILightWidget*>(this);
+}
+
+void CLightWidget::SetAutoFocus(bool autoFocus)
+{
+    if (autoFocus == m_LightMouseTarget.IsAutoFocus())
+        return;
+    m_LightMouseTarget.SetAutoFocus(autoFocus);
+    if (autoFocus && IsMouseOver())
+        SetFocus(true);
+}
+
+// --- geometry ---
+
+bool CLightWidget::HitTest(const Core::C2DPoint& point)
+{
+    Graphics::I2DGraphics* drawer = GetGraphics();
+    return drawer != nullptr && drawer->HitTest(point);
+}
+
+const Graphics::I2DGraphics* CLightWidget::GetGraphicsConst() const
+{
+    return const_cast<CLightWidget*>(this)->GetGraphics();
+}
+
+Core::C2DSize CLightWidget::GetDrawerSize() const
+{
+    const Graphics::I2DGraphics* drawer = GetGraphicsConst();
+    return drawer != nullptr ? drawer->GetSize() : Core::C2DSize();
+}
+
+void CLightWidget::SetSize(const Core::C2DSize& size)
+{
+    if (Graphics::I2DGraphics* drawer = GetGraphics())
+        drawer->SetSize(size);
+}
+
+Core::C2DSize CLightWidget::GetSize() const
+{
+    return GetDrawerSize();
+}
+
+Core::C2DRectangle CLightWidget::RectangleOf(const ILightWidget& widget)
+{
+    Core::C2DRectangle rect;
+    return rect.InitFromPositionAndSize(widget.GetPosition(), widget.GetSize());
+}
+
+Core::C2DPoint CLightWidget::GetPositionInHost() const
+{
+    Core::C2DPoint position = m_Position;
+    for (const ILightWidget* ancestor = m_Parent; ancestor != nullptr; ancestor = ancestor->GetParent())
+        position += ancestor->GetPosition();
+    return position;
+}
+
+Core::C2DPoint CLightWidget::GetScreenPosition() const
+{
+    return GetHost() != nullptr ? GetScreenOrigin(*this) : Core::C2DPoint(0, 0);
+}
+
+void CLightWidget::ClientToScreen(const ILightWidget& widget, Core::C2DPoint& point)
+{
+    IWidget* host = widget.GetHost();
+    if (host == nullptr)
+        return;
+    point += widget.GetPositionInHost();
+    ConvertWidgetPointToScreen(*host, point);
+}
+
+Core::C2DPoint CLightWidget::GetScreenOrigin(const ILightWidget& widget)
+{
+    Core::C2DPoint origin(0, 0);
+    ClientToScreen(widget, origin);
+    return origin;
+}
+
+// --- invalidation ---
+
+void CLightWidget::InvalidateAll()
+{
+    const Core::C2DSize size = GetDrawerSize();
+    Invalidate(Core::C2DRectangle(0, 0, size.width, size.height));
+}
+
+void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
+{
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> siblings(m_Parent->GetChildren());
+    bool above = false;
+    for (siblings->First(); !siblings->IsDone(); siblings->Next()) {
+        ILightWidget& sibling = siblings->GetCurrent();
+        if (!above) {
+            above = &sibling == static_cast<const ILightWidget*>(this);
+            continue;
+        }
+        if (sibling.IsVisible() && !sibling.IsTransparent())
+            rect.Subtract(RectangleOf(sibling));
+    }
+}
+
+void CLightWidget::Invalidate(const Core::C2DRectangle& rect)
+{
+    if (rect.width == 0 || rect.height == 0)
+        return;
+    if (!IsShown())
+        return;
+    if (m_Parent != nullptr) {
+        Core::C2DRectangle inParent = rect;
+        inParent.Offset(m_Position);
+        const Core::C2DSize parentSize = m_Parent->GetSize();
+        inParent = inParent.Intersection(Core::C2DRectangle(0, 0, parentSize.width, parentSize.height));
+        TrimBySiblingsAbove(inParent);
+        m_Parent->Invalidate(inParent);
+    } else if (m_Host != nullptr) {
+        m_Host->Invalidate(rect);
+    }
+    m_InvalidateRect.Notify(rect);
+    m_Invalidated.Notify();
+}
+
+// --- the child tree ---
+
+IWidget* CLightWidget::GetHost() const
+{
+    return m_Parent != nullptr ? m_Parent->GetHost() : m_Host;
+}
+
+IInputManager* CLightWidget::GetInputManager() const
+{
+    return m_Parent != nullptr ? m_Parent->GetInputManager() : m_InputManager;
+}
+
+void CLightWidget::SetHost(IWidget* host, IInputManager* manager)
+{
+    if (m_Parent != nullptr)
+        m_Parent->RemoveChild(this);
+    m_Parent = nullptr;
+    m_Host = host;
+    m_InputManager = manager;
+}
+
+void CLightWidget::SetParent(ILightWidget* parent, bool owned)
+{
+    if (parent != m_Parent) {
+        if (m_Parent != nullptr)
+            m_Parent->RemoveChild(this);
+        m_Parent = parent;
+        if (parent != nullptr)
+            parent->AddChild(this, owned);
+    }
+    m_Host = nullptr;
+    m_InputManager = nullptr;
+}
+
+bool CLightWidget::IsSelfOrAncestor(const ILightWidget* widget) const
+{
+    for (const ILightWidget* node = this; node != nullptr; node = node->GetParent())
+        if (node == widget)
+            return true;
+    return false;
+}
+
+CLightWidget::CChildList::iterator CLightWidget::FindChild(const ILightWidget* child)
+{
+    for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
+        if (it->Get() == child)
+            return it;
+    return m_Children.end();
+}
+
+void CLightWidget::AddChild(ILightWidget* child, bool owned)
+{
+    if (child == nullptr || IsSelfOrAncestor(child))
+        return;
+    child->SetParent(this, owned);
+    const auto found = FindChild(child);
+    if (found != m_Children.end()) {
+        found->SetOwned(owned ? 1 : 0);
+        return;
+    }
+    m_Children.emplace_back(child, owned ? 1 : 0);
+    Invalidate(RectangleOf(*child));
+}
+
+bool CLightWidget::RemoveChild(ILightWidget* child)
+{
+    const auto found = FindChild(child);
+    if (found == m_Children.end())
+        return false;
+    const bool owned = found->GetOwned() == 1;
+    found->SetOwned(0);
+    m_Children.erase(found);
+    child->SetParent(nullptr, false);
+    Invalidate(RectangleOf(*child));
+    return owned;
+}
+
+void CLightWidget::RemoveAllChildren()
+{
+    // The records leave the list first, and each child leaves the tree before it may be deleted: a
+    // child deleted while still linked would invalidate through this widget, which may itself be
+    // half destroyed.
+    CChildList records;
+    records.swap(m_Children);
+    for (CChildRecord& record : records) {
+        ILightWidget* child = record.Get();
+        Invalidate(RectangleOf(*child));
+        child->SetParent(nullptr, false);
+        record.Release();
+    }
+}
+
+Containers::I2WaysIterator<ILightWidget>* CLightWidget::GetChildren()
+{
+    return new CChildIterator(m_Children);
+}
+
+// --- the light mouse target ---
+
+void CLightWidget::CLightMouseTarget::SetMouseOver(bool over)
+{
+    m_MouseOver = over;
+    m_Widget.ComputeState();
+}
+
+void CLightWidget::CLightMouseTarget::Publish(const IEvent& event)
+{
+    m_Widget.m_InputEvents.Notify(event);
+}
+
+void CLightWidget::CLightMouseTarget::OnLButtonDown(const IMouseEvent& event)
+{
+    SetMouseOver(true);
+    m_Widget.GetUserMouseTarget()->OnLButtonDown(event);
+    Publish(event);
+    m_Widget.SetFocus(true);
+}
+
+void CLightWidget::CLightMouseTarget::OnRButtonDown(const IMouseEvent& event)
+{
+    SetMouseOver(true);
+    m_Widget.GetUserMouseTarget()->OnRButtonDown(event);
+    Publish(event);
+    m_Widget.SetFocus(true);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event)
+{
+    SetMouseOver(true);
+    m_Widget.GetUserMouseTarget()->OnMouseEnter(event);
+    Publish(event);
+    m_Widget.m_MouseOverChanged.Notify();
+    IWidget* host = m_Widget.GetHost();
+    if (m_AutoFocus && host != nullptr && IsWidgetInKeyWindow(*host))
+        m_Widget.SetFocus(true);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event)
+{
+    SetMouseOver(true);
+    m_Widget.GetUserMouseTarget()->OnMouseHover(event);
+    Publish(event);
+    m_Widget.m_MouseHover.Notify(event.GetPosition());
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event)
+{
+    SetMouseOver(false);
+    m_Widget.GetUserMouseTarget()->OnMouseLeave(event);
+    Publish(event);
+    m_Widget.m_MouseOverChanged.Notify();
+}
+
+// The operations that only pass the event on.
+#define ZEPHAL_LIGHT_MOUSE_FORWARD(Operation, EventType)                                                               \
+    void CLightWidget::CLightMouseTarget::Operation(const EventType& event)                                            \
+    {                                                                                                                  \
+        m_Widget.GetUserMouseTarget()->Operation(event);                                                               \
+        Publish(event);                                                                                                \
+    }
+
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnLButtonUp, IMouseEvent)
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnLButtonClick, IMouseEvent)
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnLButtonDblClick, IMouseEvent)
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnRButtonUp, IMouseEvent)
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnRButtonClick, IMouseEvent)
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnRButtonDblClick, IMouseEvent)
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnMouseMove, IMouseEvent)
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnMouseDrag, IMouseEvent)
+ZEPHAL_LIGHT_MOUSE_FORWARD(OnMouseWheel, IMouseWheelEvent)
+#undef ZEPHAL_LIGHT_MOUSE_FORWARD
+
+// --- the light keyboard target ---
+
+void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event)
+{
+    m_Widget.GetUserKeyboardTarget()->OnKeyDown(event);
+    m_Widget.m_InputEvents.Notify(event);
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKeyUp(const IKeyEvent& event)
+{
+    m_Widget.GetUserKeyboardTarget()->OnKeyUp(event);
+    m_Widget.m_InputEvents.Notify(event);
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKeyEvent(const IKeyEvent& event)
+{
+    m_Widget.GetUserKeyboardTarget()->OnKeyEvent(event);
+    m_Widget.m_InputEvents.Notify(event);
+}
+
+bool CLightWidget::CLightKeyboardTarget::AcceptsKey(const IKeyEvent& event)
+{
+    const bool accepted = m_Widget.GetUserKeyboardTarget()->AcceptsKey(event);
+    m_Widget.m_InputEvents.Notify(event);
+    return accepted;
+}
+
+void CLightWidget::CLightKeyboardTarget::OnFocusNotice(const IEvent& event, bool gained)
+{
+    m_Widget.ComputeState();
+    IKeyboardTarget* user = m_Widget.GetUserKeyboardTarget();
+    if (gained)
+        user->OnSetFocus(event);
+    else
+        user->OnKillFocus(event);
+    m_Widget.m_InputEvents.Notify(event);
+    m_Widget.m_FocusChanged.Notify();
+}
+
+void CLightWidget::CLightKeyboardTarget::OnSetFocus(const IEvent& event)
+{
+    OnFocusNotice(event, true);
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKillFocus(const IEvent& event)
+{
+    OnFocusNotice(event, false);
+}
+
+}  // namespace Zephal::GUI

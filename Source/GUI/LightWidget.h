@@ -1,0 +1,262 @@
+#pragma once
+
+#include "Core/Command.h"
+#include "Core/Ownership.h"
+#include "Graphics/Bitmap.h"
+#include "Platform/LightWidget.h"
+
+#include <list>
+#include <memory>
+
+namespace Zephal::GUI {
+
+// The base of every window-less widget. A derived widget supplies its drawer (GetGraphics) and
+// optionally its own input targets; this class keeps the child tree and its ownership, position,
+// visibility, enabled state, opacity, cursor, state value and focus, turns invalidations into
+// redraw requests trimmed by opaque siblings, and draws the subtree clipped, with opacity and an
+// optional cache. Main thread only; no lock.
+class CLightWidget : public virtual ILightWidget
+{
+public:
+    using CInvalidateRectEvent = Core::TArgEventProvider<const Core::C2DRectangle&>;
+
+    // The widget's mouse target: keeps the mouse-over flag and the state, then passes each event to
+    // the user mouse target and the input-events listeners.
+    class CLightMouseTarget : public virtual IMouseTarget
+    {
+    public:
+        explicit CLightMouseTarget(CLightWidget& widget) : m_Widget(widget) {}
+
+        void OnLButtonDown(const IMouseEvent& event) override;
+        void OnLButtonUp(const IMouseEvent& event) override;
+        void OnLButtonClick(const IMouseEvent& event) override;
+        void OnLButtonDblClick(const IMouseEvent& event) override;
+        void OnRButtonDown(const IMouseEvent& event) override;
+        void OnRButtonUp(const IMouseEvent& event) override;
+        void OnRButtonClick(const IMouseEvent& event) override;
+        void OnRButtonDblClick(const IMouseEvent& event) override;
+        void OnMouseEnter(const IMouseEvent& event) override;
+        void OnMouseMove(const IMouseEvent& event) override;
+        void OnMouseHover(const IMouseEvent& event) override;
+        void OnMouseLeave(const IEvent& event) override;
+        void OnMouseDrag(const IMouseEvent& event) override;
+        void OnMouseWheel(const IMouseWheelEvent& event) override;
+
+        bool IsMouseOver() const { return m_MouseOver; }
+        bool IsAutoFocus() const { return m_AutoFocus; }
+        void SetAutoFocus(bool autoFocus) { m_AutoFocus = autoFocus; }
+
+    private:
+        // Marks the pointer over (or not) and recomputes the state.
+        void SetMouseOver(bool over);
+        void Publish(const IEvent& event);
+
+        CLightWidget& m_Widget;
+        bool m_MouseOver = false;
+        bool m_AutoFocus = false;
+    };
+
+    // The widget's keyboard target: passes each event to the user keyboard target and the
+    // input-events listeners; focus notices also recompute the state and fire focusChanged.
+    class CLightKeyboardTarget : public virtual IKeyboardTarget
+    {
+    public:
+        explicit CLightKeyboardTarget(CLightWidget& widget) : m_Widget(widget) {}
+
+        void OnKeyDown(const IKeyEvent& event) override;
+        void OnKeyUp(const IKeyEvent& event) override;
+        void OnKeyEvent(const IKeyEvent& event) override;
+        bool AcceptsKey(const IKeyEvent& event) override;
+        void OnSetFocus(const IEvent& event) override;
+        void OnKillFocus(const IEvent& event) override;
+
+    private:
+        void OnFocusNotice(const IEvent& event, bool gained);
+
+        CLightWidget& m_Widget;
+    };
+
+    // Draws the widget's drawer and then its visible children, clipped, offset and, when the widget
+    // is translucent or buffered, through a 32-bit cache bitmap.
+    class CRecursiveGraphics : public virtual Graphics::I2DGraphics
+    {
+    public:
+        explicit CRecursiveGraphics(CLightWidget& widget);
+        CRecursiveGraphics(const CRecursiveGraphics&) = delete;
+        CRecursiveGraphics& operator=(const CRecursiveGraphics&) = delete;
+        ~CRecursiveGraphics() override;
+
+        // The region is in the widget's coordinates (null: all of it); the caller has moved the
+        // surface's origin to the widget's top-left corner.
+        void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+        // The drawer, then the children first to last, each in its own coordinates.
+        bool HitTest(const Core::C2DPoint& point) override;
+        Graphics::C2DRedrawEvent& GetRedrawEvent() override { return m_Redraw; }
+        bool IsTransparent() override;
+        void SetSize(const Core::C2DSize& size) override;
+        Core::C2DSize GetSize() const override;
+        Core::IEventProvider& GetSizeChangedEvent() override;
+
+        bool IsBuffered() const { return m_Buffered; }
+        // Turning buffering off deletes the cache.
+        void SetBuffered(bool buffered);
+        // Whether the cache must be drawn again before it is copied.
+        bool IsDirty() const { return m_Dirty; }
+
+    private:
+        void OnWidgetInvalidated(const Core::C2DRectangle& rect);
+        void DrawContent(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
+        void DrawThroughCache(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region,
+                              const Graphics::ISimple2DRegion& content, int alpha);
+
+        CLightWidget& m_Widget;
+        Graphics::C2DRedrawEvent m_Redraw;
+        Core::TArgCommand<CRecursiveGraphics, const Core::C2DRectangle&> m_InvalidatedCommand;
+        bool m_Buffered = false;
+        std::unique_ptr<Graphics::IBitmap> m_Cache;
+        bool m_Dirty = true;
+    };
+
+    CLightWidget();
+    CLightWidget(const CLightWidget&) = delete;
+    CLightWidget& operator=(const CLightWidget&) = delete;
+    ~CLightWidget() override;
+
+    // IConstEnable, IEnable
+    bool IsEnabled() const override { return m_Enabled; }
+    Core::IEventProvider& GetEnableChangedEventProvider() override { return m_EnabledChanged; }
+    void SetEnabled(bool enabled) override;
+
+    // IObject
+    void* GetWindow() override;
+    void SetVisible(bool visible) override;
+    bool IsVisible() const override { return m_Visible; }
+    bool IsShown() const override;
+    Core::IEventProvider& GetVisibilityChangedEvent() override { return m_VisibilityChanged; }
+    void SetPosition(const Core::C2DPoint& position) override;
+    void Move(const Core::C2DPoint& delta) override;
+    Core::C2DPoint GetPosition() const override { return m_Position; }
+    void BringToFront() override;
+    bool IsTransparent() override;
+    void SetFocus(bool focus) override;
+    bool HasFocus() const override;
+    Core::IEventProvider& GetFocusChangedEvent() override { return m_FocusChanged; }
+    // Stored as given; drawing clamps the alpha it derives from it.
+    void SetOpacity(float opacity) override;
+    float GetOpacity() const override { return m_Opacity; }
+    Core::IEventProvider& GetOpacityChangedEvent() override { return m_OpacityChanged; }
+    Core::TArgEventProvider<const IEvent&>& GetEventProvider() override { return m_InputEvents; }
+
+    // IWidgetBase
+    void SetAutoFocus(bool autoFocus) override;
+    bool IsAutoFocus() const override { return m_LightMouseTarget.IsAutoFocus(); }
+    bool IsMouseOver() const override { return m_LightMouseTarget.IsMouseOver(); }
+    bool HitTest(const Core::C2DPoint& point) override;
+    Core::TArgEventProvider<const Core::C2DPoint&>& GetMouseHoverEvent() override { return m_MouseHover; }
+    Core::IEventProvider& GetMouseOverChangedEvent() override { return m_MouseOverChanged; }
+    void SetMouseSensitive(bool sensitive) override { m_MouseSensitive = sensitive; }
+    bool IsMouseSensitive() const override { return m_MouseSensitive; }
+    void Invalidate(const Core::C2DRectangle& rect) override;
+    void InvalidateAll() override;
+    void SetCursor(const ICursor* cursor) override;
+    ICursor* GetCursor() override { return m_Cursor.get(); }
+    Core::C2DPoint GetPositionInHost() const override;
+
+    // ILightWidget
+    IWidget* GetHost() const override;
+    IInputManager* GetInputManager() const override;
+    void SetHost(IWidget* host, IInputManager* manager) override;
+    ILightWidget* GetParent() const override { return m_Parent; }
+    void SetParent(ILightWidget* parent, bool owned) override;
+    // Ignores null, the widget itself and its ancestors, which would make the tree a loop.
+    void AddChild(ILightWidget* child, bool owned) override;
+    bool RemoveChild(ILightWidget* child) override;
+    // Every child leaves the tree (its parent link cleared); owned children are deleted.
+    void RemoveAllChildren() override;
+    Containers::I2WaysIterator<ILightWidget>* GetChildren() override;
+    const Graphics::I2DGraphics* GetGraphicsConst() const override;
+    Graphics::I2DGraphics* GetRecursiveGraphics() override { return &m_RecursiveGraphics; }
+    IKeyboardTarget* GetKeyboardTarget() override { return &m_LightKeyboardTarget; }
+    IMouseTarget* GetMouseTarget() override { return &m_LightMouseTarget; }
+    Core::TValue<EWidgetState>& GetState() override { return m_State; }
+    void SetBuffered(bool buffered) override { m_RecursiveGraphics.SetBuffered(buffered); }
+    bool IsBuffered() const override { return m_RecursiveGraphics.IsBuffered(); }
+
+    // Own operations.
+    // The widget's origin on the screen; (0, 0) without a host.
+    virtual Core::C2DPoint GetScreenPosition() const;
+    virtual Core::IEventProvider& GetInvalidatedEvent() { return m_Invalidated; }
+    virtual CInvalidateRectEvent& GetInvalidateRectEvent() { return m_InvalidateRect; }
+    // The drawer's size.
+    void SetSize(const Core::C2DSize& size) override;
+    Core::C2DSize GetSize() const override;
+    // The widget's own event; the drawer's size-changed event reports size changes.
+    Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
+    virtual IKeyboardTarget* GetUserKeyboardTarget() { return &m_UserKeyboardTarget; }
+    virtual IMouseTarget* GetUserMouseTarget() { return &m_UserMouseTarget; }
+
+    static Core::C2DRectangle GetVisibleRectangleInHost(const ILightWidget& widget)
+    {
+        return GUI::GetVisibleRectangleInHost(widget);
+    }
+    // Converts a point of the widget to the screen through its host; without a host it is kept.
+    static void ClientToScreen(const ILightWidget& widget, Core::C2DPoint& point);
+    static Core::C2DPoint GetScreenOrigin(const ILightWidget& widget);
+
+protected:
+    // Follows the drawer's redraw and size-changed events; derived constructors call it last.
+    void ConnectGraphics();
+    // Stops following them; derived destructors call it first.
+    void DisconnectGraphics();
+    void OnGraphicsResized() { InvalidateAll(); }
+    // 0 disabled, else 3 mouse over, else 2 focused, else 1.
+    void ComputeState();
+
+private:
+    using CChildRecord = Core::TOwnership<ILightWidget>;
+    using CChildList = std::list<CChildRecord>;
+    class CChildIterator;
+
+    // Whether the widget is this one or one of its ancestors.
+    bool IsSelfOrAncestor(const ILightWidget* widget) const;
+    CChildList::iterator FindChild(const ILightWidget* child);
+    Graphics::I2DGraphics* GetDrawer() { return GetGraphics(); }
+    // The drawer's size, 0 x 0 without a drawer.
+    Core::C2DSize GetDrawerSize() const;
+    // The rectangle of a widget in its parent: its position and its drawer's size.
+    static Core::C2DRectangle RectangleOf(const ILightWidget& widget);
+    // Cuts the bands of the rectangle (in the parent's coordinates) that opaque visible siblings
+    // drawn above this widget hide.
+    void TrimBySiblingsAbove(Core::C2DRectangle& rect) const;
+
+    CChildList m_Children;
+    bool m_Visible = true;
+    bool m_Enabled = true;
+    bool m_MouseSensitive = true;
+    Core::C2DPoint m_Position;
+    float m_Opacity = 1.0f;
+    Core::TValue<EWidgetState> m_State{kNormal};
+    std::unique_ptr<ICursor> m_Cursor;
+    ILightWidget* m_Parent = nullptr;
+    IWidget* m_Host = nullptr;
+    IInputManager* m_InputManager = nullptr;
+    Core::CEventProvider m_VisibilityChanged;
+    Core::CEventProvider m_EnabledChanged;
+    Core::CEventProvider m_Invalidated;
+    CInvalidateRectEvent m_InvalidateRect;
+    Core::CEventProvider m_SizeChanged;
+    Core::CEventProvider m_MouseOverChanged;
+    Core::CEventProvider m_FocusChanged;
+    Core::CEventProvider m_OpacityChanged;
+    Core::TArgEventProvider<const Core::C2DPoint&> m_MouseHover;
+    Core::TArgEventProvider<const IEvent&> m_InputEvents;
+    CKeyboardTarget m_UserKeyboardTarget;
+    CMouseTarget m_UserMouseTarget;
+    CLightMouseTarget m_LightMouseTarget{*this};
+    CLightKeyboardTarget m_LightKeyboardTarget{*this};
+    CRecursiveGraphics m_RecursiveGraphics{*this};
+    Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_InvalidateCommand;
+    Core::TCommand<CLightWidget> m_ResizeCommand;
+};
+
+}  // namespace Zephal::GUI

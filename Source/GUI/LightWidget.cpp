@@ -45,6 +45,11 @@ CLightWidget::CLightWidget()
 
 CLightWidget::~CLightWidget()
 {
+    // The drawer is gone by now: the widget counts as empty from here on. A parent that still holds
+    // it lets it go rather than keep a dangling child.
+    m_Destroying = true;
+    if (m_Parent != nullptr)
+        m_Parent->RemoveChild(this);
     RemoveAllChildren();
 }
 
@@ -213,6 +218,8 @@ const Graphics::I2DGraphics* CLightWidget::GetGraphicsConst() const
 
 Core::C2DSize CLightWidget::GetDrawerSize() const
 {
+    if (m_Destroying)
+        return Core::C2DSize();
     const Graphics::I2DGraphics* drawer = GetGraphicsConst();
     return drawer != nullptr ? drawer->GetSize() : Core::C2DSize();
 }

@@ -220,7 +220,6 @@ private:
     // Whether the widget is this one or one of its ancestors.
     bool IsSelfOrAncestor(const ILightWidget* widget) const;
     CChildList::iterator FindChild(const ILightWidget* child);
-    Graphics::I2DGraphics* GetDrawer() { return GetGraphics(); }
     // The drawer's size, 0 x 0 without a drawer.
     Core::C2DSize GetDrawerSize() const;
     // The rectangle of a widget in its parent: its position and its drawer's size.
@@ -257,6 +256,7 @@ private:
     CRecursiveGraphics m_RecursiveGraphics{*this};
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_InvalidateCommand;
     Core::TCommand<CLightWidget> m_ResizeCommand;
+    bool m_Destroying = false;
 };
 
 }  // namespace Zephal::GUI

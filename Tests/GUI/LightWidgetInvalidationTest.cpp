@@ -1,0 +1,210 @@
+#include "GUI/LightWidget.h"
+#include "Support/EventRecorders.h"
+#include "support/FakeHost.h"
+#include "support/TestWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Zephal::GUITest {
+namespace {
+
+using Core::C2DRectangle;
+using Rects = std::vector<C2DRectangle>;
+
+// Records the rectangles an invalidateRect event carries.
+class CRectRecorder : public Core::TIArgCommand<const C2DRectangle&>
+{
+public:
+    Rects rects;
+    void Execute(const C2DRectangle& rect) override { rects.push_back(rect); }
+};
+
+// A hosted root of 100 x 100 with a child at (10, 10) of 40 x 40 and one sibling, drawn above the
+// child unless said otherwise.
+struct CSibling
+{
+    C2DRectangle rect;
+    bool visible = true;
+    bool transparent = false;
+    bool below = false;
+};
+
+struct CInvalidationCase
+{
+    const char* name;
+    C2DRectangle request;  // in the child's coordinates
+    std::optional<CSibling> sibling;
+    Rects atHost;
+    bool childVisible = true;
+};
+
+TEST(LightWidgetInvalidation, TrimmedByOpaqueSiblingsAboveAndClippedByTheParent)
+{
+    const CInvalidationCase cases[] = {
+        {"no sibling", {0, 0, 40, 40}, {}, {{10, 10, 40, 40}}},
+        {"zero width", {5, 5, 0, 10}, {}, {}},
+        {"zero height", {5, 5, 10, 0}, {}, {}},
+        {"hidden child", {0, 0, 40, 40}, {}, {}, false},
+        {"clipped by the parent", {-20, -20, 40, 40}, {}, {{0, 0, 30, 30}}},
+        {"right band cut", {0, 0, 40, 40}, CSibling{{30, 0, 50, 100}}, {{10, 10, 20, 40}}},
+        {"left band cut", {0, 0, 40, 40}, CSibling{{0, 0, 30, 100}}, {{30, 10, 20, 40}}},
+        {"top band cut", {0, 0, 40, 40}, CSibling{{0, 0, 100, 25}}, {{10, 25, 40, 25}}},
+        {"bottom band cut", {0, 0, 40, 40}, CSibling{{0, 35, 100, 65}}, {{10, 10, 40, 25}}},
+        {"corner overlap", {0, 0, 40, 40}, CSibling{{40, 40, 20, 20}}, {{10, 10, 40, 40}}},
+        {"middle overlap", {0, 0, 40, 40}, CSibling{{20, 20, 10, 10}}, {{10, 10, 40, 40}}},
+        {"transparent sibling", {0, 0, 40, 40}, CSibling{{30, 0, 50, 100}, true, true}, {{10, 10, 40, 40}}},
+        {"hidden sibling", {0, 0, 40, 40}, CSibling{{30, 0, 50, 100}, false}, {{10, 10, 40, 40}}},
+        {"sibling below", {0, 0, 40, 40}, CSibling{{30, 0, 50, 100}, true, false, true}, {{10, 10, 40, 40}}},
+        {"full cover", {0, 0, 40, 40}, CSibling{{0, 0, 100, 100}}, {{10, 100, 40, -50}}},
+    };
+    for (const CInvalidationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeHost host;
+        CTestWidget root({0, 0}, {100, 100});
+        root.SetHost(&host, nullptr);
+        CTestWidget child({10, 10}, {40, 40});
+        std::optional<CTestWidget> sibling;
+        if (c.sibling) {
+            sibling.emplace(Core::C2DPoint(c.sibling->rect.x, c.sibling->rect.y),
+                            Core::C2DSize(c.sibling->rect.width, c.sibling->rect.height), Graphics::CColor(),
+                            c.sibling->transparent);
+            sibling->SetVisible(c.sibling->visible);
+        }
+        if (sibling && sibling->GetParent() == nullptr && c.sibling->below)
+            root.AddChild(&*sibling, false);
+        root.AddChild(&child, false);
+        if (sibling && !c.sibling->below)
+            root.AddChild(&*sibling, false);
+        child.SetVisible(c.childVisible);
+        CRectRecorder childEvent, rootEvent;
+        TestSupport::CChangeCounter rootInvalidated;
+        child.GetInvalidateRectEvent().AddListener(&childEvent);
+        root.GetInvalidateRectEvent().AddListener(&rootEvent);
+        root.GetInvalidatedEvent().AddListener(&rootInvalidated);
+        host.invalidated.clear();
+
+        child.Invalidate(c.request);
+        EXPECT_EQ(host.invalidated, c.atHost);
+        const bool climbed = !c.atHost.empty();
+        // The child's event carries the rectangle as it was passed in; the root's what reached it.
+        EXPECT_EQ(childEvent.rects, climbed ? Rects{c.request} : Rects{});
+        EXPECT_EQ(rootEvent.rects, c.atHost);
+        EXPECT_EQ(rootInvalidated.GetCount(), climbed ? 1 : 0);
+        root.RemoveAllChildren();
+    }
+}
+
+TEST(LightWidgetInvalidation, AHiddenParentSilencesItsSubtree)
+{
+    CFakeHost host;
+    CTestWidget root({0, 0}, {100, 100});
+    root.SetHost(&host, nullptr);
+    CTestWidget middle({10, 10}, {80, 80});
+    CTestWidget leaf({5, 5}, {20, 20});
+    root.AddChild(&middle, false);
+    middle.AddChild(&leaf, false);
+    middle.SetVisible(false);
+    host.invalidated.clear();
+    CRectRecorder middleEvent;
+    middle.GetInvalidateRectEvent().AddListener(&middleEvent);
+
+    EXPECT_TRUE(leaf.IsShown());  // ancestors' flags are not consulted
+    leaf.InvalidateAll();
+    EXPECT_TRUE(host.invalidated.empty());
+    EXPECT_TRUE(middleEvent.rects.empty());
+
+    middle.SetVisible(true);
+    EXPECT_EQ(host.invalidated, (Rects{{10, 10, 80, 80}}));
+    host.invalidated.clear();
+    leaf.InvalidateAll();
+    EXPECT_EQ(host.invalidated, (Rects{{15, 15, 20, 20}}));
+    root.RemoveAllChildren();
+}
+
+TEST(LightWidgetInvalidation, NothingWithoutAHostOrAShownHost)
+{
+    CTestWidget root({0, 0}, {100, 100});
+    CRectRecorder event;
+    root.GetInvalidateRectEvent().AddListener(&event);
+    root.InvalidateAll();
+    EXPECT_TRUE(event.rects.empty());
+
+    CFakeHost host;
+    host.shown = false;
+    root.SetHost(&host, nullptr);
+    root.InvalidateAll();
+    EXPECT_TRUE(host.invalidated.empty());
+    host.shown = true;
+    root.InvalidateAll();
+    EXPECT_EQ(host.invalidated, (Rects{{0, 0, 100, 100}}));
+}
+
+TEST(LightWidgetInvalidation, SettersInvalidateOldAndNewPlaces)
+{
+    CFakeHost host;
+    CTestWidget root({0, 0}, {100, 100});
+    root.SetHost(&host, nullptr);
+    CTestWidget child({10, 10}, {20, 20});
+    root.AddChild(&child, false);
+    TestSupport::CChangeCounter opacityChanged, visibilityChanged;
+    child.GetOpacityChangedEvent().AddListener(&opacityChanged);
+    child.GetVisibilityChangedEvent().AddListener(&visibilityChanged);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        Rects atHost;
+    } cases[] = {
+        {"move",
+         [&] {
+             child.Move({5, 0});
+         },
+         {{10, 10, 20, 20}, {15, 10, 20, 20}}},
+        {"no move",
+         [&] {
+             child.Move({0, 0});
+         },
+         {}},
+        {"same position",
+         [&] {
+             child.SetPosition({15, 10});
+         },
+         {}},
+        {"hide", [&] { child.SetVisible(false); }, {{15, 10, 20, 20}}},
+        {"move while hidden",
+         [&] {
+             child.SetPosition({0, 0});
+         },
+         {}},
+        {"show", [&] { child.SetVisible(true); }, {{0, 0, 20, 20}}},
+        {"opacity", [&] { child.SetOpacity(0.5f); }, {{0, 0, 20, 20}}},
+        {"same opacity", [&] { child.SetOpacity(0.5f); }, {}},
+        {"drawer redraw",
+         [&] {
+             child.drawer.SetColour({1, 2, 3});
+         },
+         {{0, 0, 20, 20}}},
+        {"drawer resize",
+         [&] {
+             child.drawer.SetSize({30, 5});
+         },
+         {{0, 0, 30, 5}}},
+        {"buffering", [&] { child.SetBuffered(true); }, {}},
+    };
+    for (const auto& c : cases) {
+        host.invalidated.clear();
+        c.change();
+        EXPECT_EQ(host.invalidated, c.atHost) << c.name;
+    }
+    EXPECT_EQ(opacityChanged.GetCount(), 1);
+    EXPECT_EQ(visibilityChanged.GetCount(), 2);
+    child.SetParent(nullptr, false);
+}
+
+}  // namespace
+}  // namespace Zephal::GUITest

@@ -3,6 +3,7 @@
 // same fills and image copies made with Cairo directly. The counter "ratio" is the tree's CPU time
 // over Cairo's.
 #include "GUI/GraphicsLightWidget.h"
+#include "Graphics/DrawSurface.h"
 #include "Graphics/Image.h"
 #include "Graphics/SharedBitmap.h"
 #include "Support/PairedRun.h"

@@ -4,6 +4,8 @@
 #include "Graphics/SharedBitmap.h"
 #include "Graphics/Simple2DRegion.h"
 
+#include <optional>
+
 namespace Zephal::GUI {
 
 namespace {
@@ -24,6 +26,40 @@ Core::C2DPoint Negated(Core::C2DPoint point)
 {
     return point.Negate();
 }
+
+// A region of one rectangle held by value: what the tree hands down while the region it draws is a
+// single rectangle (a whole widget, or a part of one), without the platform shape a general region
+// carries. Empty regions have the bounds (0, 0, 0, 0), as general ones do.
+class CRectangleRegion final : public Graphics::ISimple2DRegion
+{
+public:
+    explicit CRectangleRegion(const Core::C2DRectangle& rect) : m_Rect(Canonical(rect)) {}
+
+    Core::C2DRectangle GetBounds() const override { return m_Rect; }
+    bool IsEmpty() const override { return m_Rect.width <= 0; }
+    Graphics::ISimple2DRegion* Clone() const override { return new CRectangleRegion(m_Rect); }
+    void IntersectWithRectangle(const Core::C2DRectangle& rect) override
+    {
+        m_Rect = Canonical(m_Rect.Intersection(rect));
+    }
+    void Offset(const Core::C2DPoint& offset) override
+    {
+        if (!IsEmpty())
+            m_Rect.Offset(offset);
+    }
+    Core::C2DRectangle GetIntersectionBounds(const Core::C2DRectangle& rect) const override
+    {
+        return Canonical(m_Rect.Intersection(rect));
+    }
+
+private:
+    static Core::C2DRectangle Canonical(const Core::C2DRectangle& rect)
+    {
+        return rect.width > 0 && rect.height > 0 ? rect : Core::C2DRectangle();
+    }
+
+    Core::C2DRectangle m_Rect;
+};
 
 }  // namespace
 
@@ -94,13 +130,12 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
     if (!m_Widget.IsVisible())
         return;
     const Core::C2DSize size = m_Widget.GetDrawerSize();
-    std::unique_ptr<Graphics::CSimple2DRegion> whole;
-    if (region == nullptr || m_Buffered)
-        whole = std::make_unique<Graphics::CSimple2DRegion>(Core::C2DRectangle(0, 0, size.width, size.height));
-    const Graphics::ISimple2DRegion& content = whole != nullptr ? *whole : *region;
+    const CRectangleRegion whole(Core::C2DRectangle(0, 0, size.width, size.height));
+    const bool drawWhole = region == nullptr || m_Buffered;
+    const Graphics::ISimple2DRegion& content = drawWhole ? whole : *region;
 
     surface.SaveState();
-    surface.ClipToRectangle(region != nullptr ? region->GetBounds() : whole->GetBounds());
+    surface.ClipToRectangle(region != nullptr ? region->GetBounds() : whole.GetBounds());
     const int alpha = OpacityToAlpha(m_Widget.GetOpacity());
     if (!m_Buffered && alpha == 255)
         DrawContent(surface, content);
@@ -147,19 +182,30 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
 {
     if (Graphics::I2DGraphics* drawer = m_Widget.GetGraphics())
         drawer->Draw(surface, &region);
+    // A single rectangle is cut for each child by value; a general region through a clone.
+    const auto* rectangle = dynamic_cast<const CRectangleRegion*>(&region);
     for (CChildRecord& record : m_Widget.m_Children) {
         ILightWidget& child = *record.Get();
         if (!child.IsVisible())
             continue;
         const Core::C2DPoint position = child.GetPosition();
         const Core::C2DSize childSize = child.GetSize();
-        std::unique_ptr<Graphics::ISimple2DRegion> inChild(region.Clone());
-        inChild->Offset(Negated(position));
-        inChild->IntersectWithRectangle(Core::C2DRectangle(0, 0, childSize.width, childSize.height));
-        if (inChild->IsEmpty())
+        const Core::C2DRectangle childBounds(0, 0, childSize.width, childSize.height);
+        std::unique_ptr<Graphics::ISimple2DRegion> clone;
+        std::optional<CRectangleRegion> part;
+        if (rectangle != nullptr) {
+            Core::C2DRectangle inChild = rectangle->GetBounds();
+            part.emplace(inChild.Offset(Negated(position)).Intersection(childBounds));
+        } else {
+            clone.reset(region.Clone());
+            clone->Offset(Negated(position));
+            clone->IntersectWithRectangle(childBounds);
+        }
+        const Graphics::ISimple2DRegion& inChild = part ? static_cast<const Graphics::ISimple2DRegion&>(*part) : *clone;
+        if (inChild.IsEmpty())
             continue;
         surface.Translate(position);
-        child.GetRecursiveGraphics()->Draw(surface, inChild.get());
+        child.GetRecursiveGraphics()->Draw(surface, &inChild);
         surface.Translate(Negated(position));
     }
 }

@@ -87,12 +87,17 @@ void CRecordingSurface::DrawLine(const Core::C2DPoint& from, const Core::C2DPoin
     call.to = to;
 }
 
+void CRecordingSurface::RecordPoints(const char* name, const Core::C2DPoint* first, int count)
+{
+    CDrawCall& call = Record(name);
+    call.count = count;
+    if (first != nullptr && count > 0)
+        call.from = *first;
+}
+
 void CRecordingSurface::DrawPolyline(const Core::C2DPoint* points, int count)
 {
-    CDrawCall& call = Record("DrawPolyline");
-    call.count = count;
-    if (points != nullptr && count > 0)
-        call.from = points[0];
+    RecordPoints("DrawPolyline", points, count);
 }
 
 void CRecordingSurface::DrawPoint(const Core::C2DPoint& point)
@@ -102,10 +107,7 @@ void CRecordingSurface::DrawPoint(const Core::C2DPoint& point)
 
 void CRecordingSurface::DrawPoints(const Core::C2DPoint* points, int count)
 {
-    CDrawCall& call = Record("DrawPoints");
-    call.count = count;
-    if (points != nullptr && count > 0)
-        call.from = points[0];
+    RecordPoints("DrawPoints", points, count);
 }
 
 void CRecordingSurface::DrawRectangle(const Core::C2DRectangle& rect)
@@ -122,10 +124,8 @@ void CRecordingSurface::DrawLineF(const Graphics::C2DFloatPoint& from, const Gra
 
 void CRecordingSurface::DrawPolylineF(const Graphics::C2DFloatPoint* points, int count)
 {
-    CDrawCall& call = Record("DrawPolylineF");
-    call.count = count;
-    if (points != nullptr && count > 0)
-        call.from = Rounded(points[0]);
+    const Core::C2DPoint first = points != nullptr && count > 0 ? Rounded(points[0]) : Core::C2DPoint();
+    RecordPoints("DrawPolylineF", &first, count);
 }
 
 void CRecordingSurface::DrawPointF(const Graphics::C2DFloatPoint& point)
@@ -135,10 +135,8 @@ void CRecordingSurface::DrawPointF(const Graphics::C2DFloatPoint& point)
 
 void CRecordingSurface::DrawPointsF(const Graphics::C2DFloatPoint* points, int count)
 {
-    CDrawCall& call = Record("DrawPointsF");
-    call.count = count;
-    if (points != nullptr && count > 0)
-        call.from = Rounded(points[0]);
+    const Core::C2DPoint first = points != nullptr && count > 0 ? Rounded(points[0]) : Core::C2DPoint();
+    RecordPoints("DrawPointsF", &first, count);
 }
 
 void CRecordingSurface::FillRectangle(const Core::C2DRectangle& rect)
@@ -148,63 +146,59 @@ void CRecordingSurface::FillRectangle(const Core::C2DRectangle& rect)
     call.colour = m_State.fill;
 }
 
+void CRecordingSurface::RecordCopy(const char* name, const void* source, const Core::C2DPoint& from,
+                                   const Core::C2DPoint& to, const Core::C2DSize& size, int alpha)
+{
+    CDrawCall& call = Record(name);
+    call.from = from;
+    call.to = to;
+    call.rect = Core::C2DRectangle(from.x, from.y, size.width, size.height);
+    call.alpha = alpha;
+    call.source = source;
+}
+
+void CRecordingSurface::RecordStretch(const char* name, const void* source, const Core::C2DRectangle& destination)
+{
+    CDrawCall& call = Record(name);
+    call.rect = destination;
+    call.source = source;
+}
+
 void CRecordingSurface::DrawImage(const Graphics::IImage& image, const Core::C2DPoint& source,
                                   const Core::C2DPoint& destination, const Core::C2DSize& size)
 {
-    CDrawCall& call = Record("DrawImage");
-    call.from = source;
-    call.to = destination;
-    call.rect = Core::C2DRectangle(source.x, source.y, size.width, size.height);
-    call.source = &image;
+    RecordCopy("DrawImage", &image, source, destination, size, 255);
 }
 
 void CRecordingSurface::DrawImageAlpha(const Graphics::IImage& image, const Core::C2DPoint& source,
                                        const Core::C2DPoint& destination, const Core::C2DSize& size, std::uint8_t alpha)
 {
-    CDrawCall& call = Record("DrawImageAlpha");
-    call.from = source;
-    call.to = destination;
-    call.rect = Core::C2DRectangle(source.x, source.y, size.width, size.height);
-    call.alpha = alpha;
-    call.source = &image;
+    RecordCopy("DrawImageAlpha", &image, source, destination, size, alpha);
 }
 
 void CRecordingSurface::DrawImageStretched(const Graphics::IImage& image, const Core::C2DRectangle&,
                                            const Core::C2DRectangle& destination)
 {
-    CDrawCall& call = Record("DrawImageStretched");
-    call.rect = destination;
-    call.source = &image;
+    RecordStretch("DrawImageStretched", &image, destination);
 }
 
 void CRecordingSurface::DrawBitmap(const Graphics::IBitmap& bitmap, const Core::C2DPoint& source,
                                    const Core::C2DPoint& destination, const Core::C2DSize& size)
 {
-    CDrawCall& call = Record("DrawBitmap");
-    call.from = source;
-    call.to = destination;
-    call.rect = Core::C2DRectangle(source.x, source.y, size.width, size.height);
-    call.source = &bitmap;
+    RecordCopy("DrawBitmap", &bitmap, source, destination, size, 255);
 }
 
 void CRecordingSurface::DrawBitmapAlpha(const Graphics::IBitmap& bitmap, const Core::C2DPoint& source,
                                         const Core::C2DPoint& destination, const Core::C2DSize& size,
                                         std::uint8_t alpha)
 {
-    CDrawCall& call = Record("DrawBitmapAlpha");
-    call.from = source;
-    call.to = destination;
-    call.rect = Core::C2DRectangle(source.x, source.y, size.width, size.height);
-    call.alpha = alpha;
-    call.source = &bitmap;
+    RecordCopy("DrawBitmapAlpha", &bitmap, source, destination, size, alpha);
 }
 
 void CRecordingSurface::DrawBitmapStretched(const Graphics::IBitmap& bitmap, const Core::C2DRectangle&,
                                             const Core::C2DRectangle& destination)
 {
-    CDrawCall& call = Record("DrawBitmapStretched");
-    call.rect = destination;
-    call.source = &bitmap;
+    RecordStretch("DrawBitmapStretched", &bitmap, destination);
 }
 
 void CRecordingSurface::DrawLayer(const Graphics::IImage& layer, const Core::C2DPoint& at)

@@ -107,6 +107,10 @@ private:
     };
 
     CDrawCall& Record(const char* name);
+    void RecordPoints(const char* name, const Core::C2DPoint* first, int count);
+    void RecordCopy(const char* name, const void* source, const Core::C2DPoint& from, const Core::C2DPoint& to,
+                    const Core::C2DSize& size, int alpha);
+    void RecordStretch(const char* name, const void* source, const Core::C2DRectangle& destination);
 
     CState m_State;
     std::vector<CState> m_Saved;

@@ -113,7 +113,8 @@ Core::IEventProvider& CLightWidget::CRecursiveGraphics::GetSizeChangedEvent()
 
 bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point)
 {
-    if (m_Widget.HitTest(point))
+    Graphics::I2DGraphics* drawer = m_Widget.GetGraphics();
+    if (drawer != nullptr && drawer->HitTest(point))
         return true;
     for (CChildRecord& record : m_Widget.m_Children) {
         ILightWidget& child = *record.Get();

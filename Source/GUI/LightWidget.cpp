@@ -1,5 +1,6 @@
 #include "GUI/LightWidget.h"
 
+#include "GUI/LayoutArithmetic.h"
 #include "Graphics/Cursor.h"
 #include "Platform/WidgetScreen.h"
 
@@ -136,9 +137,7 @@ void CLightWidget::Move(const Core::C2DPoint& delta)
 {
     if (delta == Core::C2DPoint(0, 0))
         return;
-    Core::C2DPoint position = m_Position;
-    position += delta;
-    SetPosition(position);
+    SetPosition(Sum(m_Position, delta));
 }
 
 void CLightWidget::BringToFront()
@@ -245,7 +244,7 @@ Core::C2DPoint CLightWidget::GetPositionInHost() const
 {
     Core::C2DPoint position = m_Position;
     for (const ILightWidget* ancestor = m_Parent; ancestor != nullptr; ancestor = ancestor->GetParent())
-        position += ancestor->GetPosition();
+        position = Sum(position, ancestor->GetPosition());
     return position;
 }
 
@@ -259,7 +258,7 @@ void CLightWidget::ClientToScreen(const ILightWidget& widget, Core::C2DPoint& po
     IWidget* host = widget.GetHost();
     if (host == nullptr)
         return;
-    point += widget.GetPositionInHost();
+    point = Sum(point, widget.GetPositionInHost());
     ConvertWidgetPointToScreen(*host, point);
 }
 
@@ -268,6 +267,18 @@ Core::C2DPoint CLightWidget::GetScreenOrigin(const ILightWidget& widget)
     Core::C2DPoint origin(0, 0);
     ClientToScreen(widget, origin);
     return origin;
+}
+
+Core::C2DPoint CLightWidget::Sum(const Core::C2DPoint& a, const Core::C2DPoint& b)
+{
+    using Layout::Arithmetic::Saturate;
+    return Core::C2DPoint(Saturate(std::int64_t(a.x) + b.x), Saturate(std::int64_t(a.y) + b.y));
+}
+
+Core::C2DPoint CLightWidget::Opposite(const Core::C2DPoint& point)
+{
+    using Layout::Arithmetic::Saturate;
+    return Core::C2DPoint(Saturate(-std::int64_t(point.x)), Saturate(-std::int64_t(point.y)));
 }
 
 // --- invalidation ---

@@ -202,6 +202,10 @@ public:
     // Converts a point of the widget to the screen through its host; without a host it is kept.
     static void ClientToScreen(const ILightWidget& widget, Core::C2DPoint& point);
     static Core::C2DPoint GetScreenOrigin(const ILightWidget& widget);
+    // Sums and opposites of points that saturate at the int range instead of overflowing, so that
+    // positions taken from skins never make the arithmetic undefined.
+    static Core::C2DPoint Sum(const Core::C2DPoint& a, const Core::C2DPoint& b);
+    static Core::C2DPoint Opposite(const Core::C2DPoint& point);
 
 protected:
     // Follows the drawer's redraw and size-changed events; derived constructors call it last.

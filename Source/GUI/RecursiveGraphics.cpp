@@ -22,9 +22,9 @@ int OpacityToAlpha(float opacity)
     return int(scaled);
 }
 
-Core::C2DPoint Negated(Core::C2DPoint point)
+Core::C2DPoint Negated(const Core::C2DPoint& point)
 {
-    return point.Negate();
+    return CLightWidget::Opposite(point);
 }
 
 // A region of one rectangle held by value: what the tree hands down while the region it draws is a
@@ -118,8 +118,7 @@ bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point)
         return true;
     for (CChildRecord& record : m_Widget.m_Children) {
         ILightWidget& child = *record.Get();
-        Core::C2DPoint inChild = point;
-        inChild += Negated(child.GetPosition());
+        const Core::C2DPoint inChild = CLightWidget::Sum(point, Negated(child.GetPosition()));
         if (child.GetRecursiveGraphics()->HitTest(inChild))
             return true;
     }

@@ -121,6 +121,37 @@ TEST(LightWidgetHostile, AHugeTranslucentWidgetFailsItsCacheCleanly)
     child.SetParent(nullptr, false);
 }
 
+TEST(LightWidgetHostile, ExtremePositionsSaturate)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    CFakeHost host;
+    CTestWidget root({0, 0}, {100, 100});
+    root.SetHost(&host, nullptr);
+    CTestWidget middle({kMax - 5, kMin + 5}, {50, 50});
+    CTestWidget leaf({kMax, kMin}, {10, 10});
+    root.AddChild(&middle, false);
+    middle.AddChild(&leaf, false);
+    middle.Move({100, -100});
+    EXPECT_EQ(middle.GetPosition(), C2DPoint(kMax, kMin));
+    EXPECT_EQ(leaf.GetPositionInHost(), C2DPoint(kMax, kMin));
+    leaf.SetPosition({kMin, kMax});
+    EXPECT_EQ(leaf.GetPositionInHost(), C2DPoint(-1, -1));
+    leaf.InvalidateAll();
+    middle.InvalidateAll();
+    C2DPoint point(kMax, kMax);
+    GUI::CLightWidget::ClientToScreen(leaf, point);
+    EXPECT_EQ(point, C2DPoint(kMax - 1, kMax - 1));
+    EXPECT_FALSE(root.GetRecursiveGraphics()->HitTest({kMin, kMin}));
+    CRecordingSurface surface;
+    root.GetRecursiveGraphics()->Draw(surface, nullptr);
+    middle.SetPosition({kMin, kMin});
+    root.GetRecursiveGraphics()->Draw(surface, nullptr);
+    EXPECT_EQ(surface.GetStateDepth(), 0);
+    leaf.SetParent(nullptr, false);
+    middle.SetParent(nullptr, false);
+}
+
 TEST(LightWidgetHostile, TenThousandSiblings)
 {
     constexpr int kCount = 10000;

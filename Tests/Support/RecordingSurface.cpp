@@ -1,5 +1,6 @@
 #include "Support/RecordingSurface.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -247,6 +248,15 @@ Core::C2DSize CRecordingSurface::GetTextSize(const char* utf8Text)
 Core::C2DSize CRecordingSurface::GetTextSizeWithOptions(const char* utf8Text, const Graphics::CTextOptions&, int)
 {
     return GetTextSize(utf8Text);
+}
+
+void CRecordingSurface::Translate(const Core::C2DPoint& offset)
+{
+    const auto saturated = [](long long value) {
+        return int(value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : value));
+    };
+    m_State.origin = Core::C2DPoint(saturated((long long)m_State.origin.x + offset.x),
+                                    saturated((long long)m_State.origin.y + offset.y));
 }
 
 Core::C2DRectangle CRecordingSurface::GetClipRectangle() const

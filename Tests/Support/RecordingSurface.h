@@ -85,7 +85,8 @@ public:
     Core::C2DSize GetTextSize(const char* utf8Text) override;
     Core::C2DSize GetTextSizeWithOptions(const char* utf8Text, const Graphics::CTextOptions& options,
                                          int maxWidth) override;
-    void Translate(const Core::C2DPoint& offset) override { m_State.origin += offset; }
+    // Saturates at the int range.
+    void Translate(const Core::C2DPoint& offset) override;
     Core::C2DPoint GetTranslation() const override { return m_State.origin; }
     // In the current coordinates.
     Core::C2DRectangle GetClipRectangle() const override;

@@ -231,7 +231,7 @@ bool CHostInstance::CreateGUI()
     return m_GUI && m_GUI->OnHostInit(m_Controller) == Result::kSuccess;
 }
 
-int32_t CHostInstance::AttachGUIView(void* nativeView)
+int32_t CHostInstance::AttachGUIView(Zephal::Desktop::CDesktopView* nativeView)
 {
     if (!m_GUI)
         return Result::kNotInitialized;

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace Zephal::Desktop {
+class CDesktopView;
+}
+
 namespace ZephalExt::AAXHost {
 
 class CHostController;
@@ -63,10 +67,12 @@ public:
     int32_t RestoreChunks(const std::vector<std::vector<unsigned char>>& chunks);
     bool AreChunksEqual(const std::vector<std::vector<unsigned char>>& chunks);
 
-    // The plug-in window: created, initialised and given a view container of the host's kind.
+    // The plug-in window: created, initialised and given a view container of the host's kind around
+    // a view of the desktop stand-in (not owned; it must outlive the container), which follows the
+    // sizes the plug-in asks for.
     bool CreateGUI();
     AAX_IACFEffectGUI* GetGUI() const { return m_GUI; }
-    int32_t AttachGUIView(void* nativeView);
+    int32_t AttachGUIView(Zephal::Desktop::CDesktopView* nativeView);
     int32_t DetachGUIView();
     CHostPoint GetViewSize() const;
     void DestroyGUI();

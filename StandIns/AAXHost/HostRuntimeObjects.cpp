@@ -1,5 +1,7 @@
 #include "AAXHost/HostRuntimeObjects.h"
 
+#include "Desktop/DesktopView.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -203,7 +205,19 @@ int32_t CHostTransport::Pass(int position, TPass a)
     return Result::kSuccess;
 }
 
-CHostViewContainer::CHostViewContainer(CCallRecord& record, void* nativeView, int32_t type)
+namespace {
+
+// A size the plug-in asks for, in whole pixels: rounded, clamped, 0 for what is not a number.
+int ToPixels(float size)
+{
+    if (!(size > 0.0f))
+        return 0;
+    return size >= 1.0e7f ? 10000000 : static_cast<int>(size + 0.5f);
+}
+
+}  // namespace
+
+CHostViewContainer::CHostViewContainer(CCallRecord& record, Zephal::Desktop::CDesktopView* nativeView, int32_t type)
     : THostObject(record, "ViewContainer", Uid::kViewContainer), m_NativeView(nativeView), m_Type(type)
 {
 }
@@ -224,6 +238,8 @@ int32_t CHostViewContainer::SetViewSize(const CHostPoint& size)
 {
     Record(6, Number(size.m_Vertical) + " " + Number(size.m_Horizontal));
     m_Size = size;
+    if (m_NativeView != nullptr)
+        m_NativeView->SetSize({ToPixels(size.m_Horizontal), ToPixels(size.m_Vertical)});
     return Result::kSuccess;
 }
 

@@ -7,6 +7,10 @@
 #include <mutex>
 #include <vector>
 
+namespace Zephal::Desktop {
+class CDesktopView;
+}
+
 namespace ZephalExt::AAXHost {
 
 class CHostAutomationDelegate;
@@ -115,11 +119,13 @@ private:
     int32_t Pass(int position, TPass a);
 };
 
-// The host's view for the plug-in window: a native view of the desktop stand-in's kind.
+// The host's view for the plug-in window: a view of the desktop stand-in (not owned; null for
+// none), which follows the sizes the plug-in asks for.
 class CHostViewContainer : public THostObject<IHostViewContainer>
 {
 public:
-    CHostViewContainer(CCallRecord& record, void* nativeView, int32_t type = kViewTypeDesktop);
+    CHostViewContainer(CCallRecord& record, Zephal::Desktop::CDesktopView* nativeView,
+                       int32_t type = kViewTypeDesktop);
     int32_t GetType() override;
     void* GetPtr() override;
     int32_t Reserved5(TPass a) override { return Pass(5, a); }
@@ -131,7 +137,7 @@ public:
 
 private:
     int32_t Pass(int position, TPass a);
-    void* m_NativeView;
+    Zephal::Desktop::CDesktopView* m_NativeView;
     int32_t m_Type;
     CHostPoint m_Size{0.0f, 0.0f};
 };

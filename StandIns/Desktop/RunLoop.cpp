@@ -223,12 +223,48 @@ int CRunLoop::RunOnce(ERunLoopMode mode, int waitMs)
     CModeScope scope(m_Modes, mode);
     int ran = RunCalls();
     ran += FireDueTimers(mode);
-    if (ran != 0 || waitMs == 0)
-        return ran;
-    WaitForWork(mode, waitMs);
-    ran += RunCalls();
-    ran += FireDueTimers(mode);
+    if (ran == 0 && waitMs != 0) {
+        WaitForWork(mode, waitMs);
+        ran += RunCalls();
+        ran += FireDueTimers(mode);
+    }
+    EndPass();
     return ran;
+}
+
+CRunLoop::ObserverId CRunLoop::AddPassObserver(std::function<void()> observer)
+{
+    const ObserverId id = m_NextObserverId++;
+    m_PassObservers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void CRunLoop::RemovePassObserver(ObserverId id)
+{
+    // Emptied, not erased: EndPass may be walking the list.
+    for (auto& [observerId, observer] : m_PassObservers) {
+        if (observerId == id)
+            observer = nullptr;
+    }
+}
+
+void CRunLoop::EndPass()
+{
+    // Observers added meanwhile wait for the next pass.
+    const std::size_t count = m_PassObservers.size();
+    for (std::size_t i = 0; i < count && i < m_PassObservers.size(); ++i) {
+        // A copy: the observer may remove itself while it runs.
+        const std::function<void()> observer = m_PassObservers[i].second;
+        if (!observer)
+            continue;
+        try {
+            observer();
+        } catch (abi::__forced_unwind&) {
+            throw;
+        } catch (...) {
+        }
+    }
+    std::erase_if(m_PassObservers, [](const auto& entry) { return !entry.second; });
 }
 
 bool CRunLoop::RunUntil(const std::function<bool()>& done, ERunLoopMode mode, int timeoutMs)
@@ -266,8 +302,11 @@ int CRunLoop::RunUntilTime(std::uint64_t t, ERunLoopMode mode)
         if (!hasTimer)
             break;
         ran += FireDueTimers(mode);
+        EndPass();
     }
-    return ran + RunCalls();
+    ran += RunCalls();
+    EndPass();
+    return ran;
 }
 
 ERunLoopMode CRunLoop::GetCurrentMode() const

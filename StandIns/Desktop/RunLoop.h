@@ -86,6 +86,13 @@ public:
     // The mode of the innermost pass running on the loop's thread, Default when none runs.
     ERunLoopMode GetCurrentMode() const;
 
+    // Observers run at the end of every pass, in every mode, after its calls and timers (the
+    // desktop's display pass is one). Added, removed and run on the loop's thread only; an observer
+    // may remove itself or others while it runs.
+    using ObserverId = std::uint64_t;
+    ObserverId AddPassObserver(std::function<void()> observer);
+    void RemovePassObserver(ObserverId id);
+
 private:
     struct CCall
     {
@@ -107,6 +114,7 @@ private:
     void WaitForWork(ERunLoopMode mode, int waitMs);
     static bool InMode(unsigned modes, ERunLoopMode mode);
     static void ExecuteGuarded(Core::ICommand* command);
+    void EndPass();
 
     std::thread::id m_Thread;
     System::CMonotonicClock m_MonotonicClock;
@@ -120,6 +128,8 @@ private:
     TimerId m_NextTimerId = 1;
 
     std::vector<ERunLoopMode> m_Modes;
+    std::vector<std::pair<ObserverId, std::function<void()>>> m_PassObservers;
+    ObserverId m_NextObserverId = 1;
 };
 
 }  // namespace Zephal::Desktop

@@ -1,0 +1,496 @@
+#include "Desktop/Desktop.h"
+
+#include "Core/Command.h"
+
+#include <algorithm>
+#include <functional>
+#include <span>
+
+namespace Zephal::Desktop {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+
+namespace {
+
+thread_local CDesktop* t_Current = nullptr;
+thread_local std::unique_ptr<CDesktop> t_Default;
+
+// One injected event waiting in the run loop.
+class CDelivery : public Core::ICommand
+{
+public:
+    explicit CDelivery(std::function<void()> body) : m_Body(std::move(body)) {}
+    void Execute() override { m_Body(); }
+
+private:
+    std::function<void()> m_Body;
+};
+
+bool IsEmpty(const C2DRectangle& rect)
+{
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+std::size_t ButtonIndex(EMouseButton button)
+{
+    return static_cast<std::size_t>(button);
+}
+
+// The button a drag reports while several are held: left before right before the others.
+EMouseButton DraggedButton(unsigned buttons)
+{
+    if ((buttons & ButtonMask(EMouseButton::Left)) != 0)
+        return EMouseButton::Left;
+    if ((buttons & ButtonMask(EMouseButton::Right)) != 0)
+        return EMouseButton::Right;
+    return EMouseButton::Other;
+}
+
+// Keeps a flag set for the time of a scope.
+class CFlagScope
+{
+public:
+    explicit CFlagScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
+    ~CFlagScope() { m_Flag = false; }
+
+private:
+    bool& m_Flag;
+};
+
+}  // namespace
+
+CDesktop::CDesktop(std::shared_ptr<CRunLoop> loop)
+    : m_Loop(loop ? std::move(loop) : CRunLoop::GetCurrent()), m_Alive(std::make_shared<bool>(true)),
+      m_Previous(t_Current)
+{
+    t_Current = this;
+    m_Observer = m_Loop->AddPassObserver([this] { Display(); });
+}
+
+CDesktop::~CDesktop()
+{
+    *m_Alive = false;
+    m_Loop->RemovePassObserver(m_Observer);
+    for (CDesktopWindow* window : m_Windows)
+        window->ForgetDesktop();
+    m_Windows.clear();
+    m_KeyWindow = nullptr;
+    m_PointerWindow = nullptr;
+    m_Hovered.Reset();
+    for (TDesktopRef<CDesktopView>& pressed : m_Pressed)
+        pressed.Reset();
+    if (m_Scratch != nullptr)
+        cairo_surface_destroy(m_Scratch);
+    if (t_Current == this)
+        t_Current = m_Previous;
+}
+
+CDesktop& CDesktop::GetCurrent()
+{
+    if (t_Current == nullptr)
+        t_Default = std::make_unique<CDesktop>(CRunLoop::GetCurrent());
+    return *t_Current;
+}
+
+void CDesktop::AddWindow(CDesktopWindow* window)
+{
+    m_Windows.push_back(window);
+}
+
+void CDesktop::RemoveWindow(CDesktopWindow* window)
+{
+    std::erase(m_Windows, window);
+    if (m_KeyWindow == window)
+        m_KeyWindow = nullptr;
+    if (m_PointerWindow == window)
+        m_PointerWindow = nullptr;
+    if (window->GetContentView() != nullptr)
+        ForgetViewsOf(*window->GetContentView());
+}
+
+void CDesktop::ForgetViewsOf(const CDesktopView& subtree)
+{
+    if (m_Hovered && m_Hovered->IsDescendantOf(subtree))
+        m_Hovered.Reset();
+    for (TDesktopRef<CDesktopView>& pressed : m_Pressed) {
+        if (pressed && pressed->IsDescendantOf(subtree))
+            pressed.Reset();
+    }
+}
+
+void CDesktop::SetKeyWindow(CDesktopWindow* window)
+{
+    if (window != nullptr && (window->IsClosed() || window->GetDesktop() != this))
+        return;
+    if (window == m_KeyWindow)
+        return;
+    const TDesktopRef<CDesktopWindow> old(m_KeyWindow);
+    const TDesktopRef<CDesktopWindow> next(window);
+    m_KeyWindow = window;
+    if (old && old->GetOwner() != nullptr)
+        old->GetOwner()->OnWindowKeyChanged(*old);
+    if (next && next->GetOwner() != nullptr)
+        next->GetOwner()->OnWindowKeyChanged(*next);
+}
+
+void CDesktop::SetCursor(CPlatformCursor* cursor)
+{
+    if (cursor == m_Cursor.Get())
+        return;
+    m_Cursor = TDesktopRef<CPlatformCursor>(cursor);
+    ++m_CursorChanges;
+}
+
+ECursorShape CDesktop::GetCursorShape() const
+{
+    return m_Cursor ? m_Cursor->GetShape() : ECursorShape::Arrow;
+}
+
+// Display passes.
+
+void CDesktop::Display()
+{
+    // By index: a window may go while another is drawn; one skipped waits for the next pass.
+    for (std::size_t i = 0; i < m_Windows.size(); ++i) {
+        if (m_Windows[i]->NeedsDisplay())
+            DisplayWindow(*m_Windows[i]);
+    }
+}
+
+void CDesktop::DisplayWindow(CDesktopWindow& window)
+{
+    if (m_Displaying || !window.m_NeedsDisplay || window.m_ContentView == nullptr)
+        return;
+    const CFlagScope displaying(m_Displaying);
+    const TDesktopRef<CDesktopWindow> keep(&window);
+    CDesktopView& content = *window.m_ContentView;
+    if (window.EnsureSurface())
+        content.SetNeedsDisplay();
+    const C2DRectangle windowBounds{0, 0, window.m_Frame.width, window.m_Frame.height};
+    m_WindowRects.clear();
+    CollectDirtyRects(content, windowBounds);
+    window.m_NeedsDisplay = false;
+    if (m_WindowRects.empty() || window.m_Surface == nullptr)
+        return;
+
+    cairo_t* cairo = cairo_create(window.m_Surface);
+    for (const C2DRectangle& rect : m_WindowRects)
+        cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_fill(cairo);
+    cairo_destroy(cairo);
+
+    m_DrawRects.clear();
+    m_DrawItems.clear();
+    CollectDrawItems(content, windowBounds, {0, 0});
+    for (const CDrawItem& item : m_DrawItems)
+        DrawItem(window, item);
+    m_DrawItems.clear();
+}
+
+void CDesktop::CollectDirtyRects(CDesktopView& view, const C2DRectangle& clip)
+{
+    const C2DPoint origin = view.GetOriginInWindow();
+    C2DRectangle visible = view.GetBounds();
+    visible = visible.Offset(origin).Intersection(clip);
+    // Hidden views draw nothing: what they wait for goes (showing them again marks them anew).
+    const bool shows = !view.m_Hidden && !IsEmpty(visible);
+    if (shows) {
+        for (C2DRectangle rect : view.m_DirtyRects) {
+            rect = rect.Offset(origin).Intersection(visible);
+            if (!IsEmpty(rect))
+                AddRectMerged(m_WindowRects, rect);
+        }
+    }
+    view.m_DirtyRects.clear();
+    for (CDesktopView* subview : view.m_Subviews)
+        CollectDirtyRects(*subview, shows ? visible : C2DRectangle());
+}
+
+void CDesktop::CollectDrawItems(CDesktopView& view, const C2DRectangle& clip, const C2DPoint& origin)
+{
+    if (view.m_Hidden)
+        return;
+    C2DRectangle visible{origin.x, origin.y, view.m_Frame.width, view.m_Frame.height};
+    visible = visible.Intersection(clip);
+    if (IsEmpty(visible))
+        return;
+    const std::size_t first = m_DrawRects.size();
+    for (const C2DRectangle& windowRect : m_WindowRects) {
+        C2DRectangle rect = windowRect.Intersection(visible);
+        if (!IsEmpty(rect))
+            m_DrawRects.push_back(rect.Offset({-origin.x, -origin.y}));
+    }
+    const std::size_t count = m_DrawRects.size() - first;
+    if (count != 0 && view.m_Owner != nullptr)
+        m_DrawItems.push_back(CDrawItem{TDesktopRef<CDesktopView>(&view), origin, first, count});
+    else
+        m_DrawRects.resize(first);
+    if (count == 0)
+        return;
+    for (CDesktopView* subview : view.m_Subviews) {
+        C2DPoint subOrigin = origin;
+        CollectDrawItems(*subview, visible, subOrigin += subview->GetPosition());
+    }
+}
+
+void CDesktop::DrawItem(CDesktopWindow& window, const CDrawItem& item)
+{
+    CDesktopView& view = *item.view;
+    IViewOwner* owner = view.m_Owner;
+    if (owner == nullptr || view.GetWindow() != &window || window.m_Surface == nullptr)
+        return;
+    // No collection runs while a pass draws, so the rectangles stay where they are.
+    const std::span<const C2DRectangle> rects(m_DrawRects.data() + item.first, item.count);
+    C2DRectangle box = rects.front();
+    for (const C2DRectangle& rect : rects) {
+        const int right = std::max(box.x + box.width, rect.x + rect.width);
+        const int bottom = std::max(box.y + box.height, rect.y + rect.height);
+        box.x = std::min(box.x, rect.x);
+        box.y = std::min(box.y, rect.y);
+        box.width = right - box.x;
+        box.height = bottom - box.y;
+    }
+    cairo_surface_t* scratch = GetScratch(box.width, box.height);
+    if (scratch == nullptr)
+        return;
+    cairo_t* clear = cairo_create(scratch);
+    cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(clear, 0, 0, box.width, box.height);
+    cairo_fill(clear);
+    cairo_destroy(clear);
+
+    cairo_surface_set_device_offset(scratch, -box.x, -box.y);
+    owner->OnViewDraw(view, scratch, rects);
+    cairo_surface_flush(scratch);
+    cairo_surface_set_device_offset(scratch, 0, 0);
+
+    cairo_t* cairo = cairo_create(window.m_Surface);
+    for (const C2DRectangle& rect : rects)
+        cairo_rectangle(cairo, item.origin.x + rect.x, item.origin.y + rect.y, rect.width, rect.height);
+    cairo_clip(cairo);
+    cairo_set_source_surface(cairo, scratch, item.origin.x + box.x, item.origin.y + box.y);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+}
+
+cairo_surface_t* CDesktop::GetScratch(int width, int height)
+{
+    if (m_Scratch != nullptr && cairo_image_surface_get_width(m_Scratch) >= width &&
+        cairo_image_surface_get_height(m_Scratch) >= height)
+        return m_Scratch;
+    int newWidth = width;
+    int newHeight = height;
+    if (m_Scratch != nullptr) {
+        newWidth = std::max(newWidth, cairo_image_surface_get_width(m_Scratch));
+        newHeight = std::max(newHeight, cairo_image_surface_get_height(m_Scratch));
+        cairo_surface_destroy(m_Scratch);
+    }
+    m_Scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, newWidth, newHeight);
+    if (cairo_surface_status(m_Scratch) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(m_Scratch);
+        m_Scratch = nullptr;
+    }
+    return m_Scratch;
+}
+
+// Scripted input.
+
+void CDesktop::Post(std::function<void()> delivery)
+{
+    m_Loop->PerformCall(new CDelivery([alive = m_Alive, delivery = std::move(delivery)] {
+        if (*alive)
+            delivery();
+    }));
+}
+
+void CDesktop::PostMouseDown(CDesktopWindow& window, const C2DPoint& point, EMouseButton button, int clickCount)
+{
+    Post([this, target = TDesktopRef<CDesktopWindow>(&window), point, button, clickCount] {
+        DeliverButton(*target, point, button, clickCount, true);
+    });
+}
+
+void CDesktop::PostMouseUp(CDesktopWindow& window, const C2DPoint& point, EMouseButton button, int clickCount)
+{
+    Post([this, target = TDesktopRef<CDesktopWindow>(&window), point, button, clickCount] {
+        DeliverButton(*target, point, button, clickCount, false);
+    });
+}
+
+void CDesktop::PostMouseMove(CDesktopWindow& window, const C2DPoint& point)
+{
+    Post([this, target = TDesktopRef<CDesktopWindow>(&window), point] { DeliverMove(*target, point); });
+}
+
+void CDesktop::PostMouseExit()
+{
+    Post([this] { MovePointer(nullptr, {}); });
+}
+
+void CDesktop::PostWheel(CDesktopWindow& window, const C2DPoint& point, double delta)
+{
+    Post([this, target = TDesktopRef<CDesktopWindow>(&window), point, delta] { DeliverWheel(*target, point, delta); });
+}
+
+void CDesktop::PostKeyDown(EKey key, char32_t character)
+{
+    Post([this, key, character] { DeliverKey(EViewEventType::KeyDown, key, character); });
+}
+
+void CDesktop::PostKeyUp(EKey key, char32_t character)
+{
+    Post([this, key, character] { DeliverKey(EViewEventType::KeyUp, key, character); });
+}
+
+void CDesktop::PostModifiers(unsigned modifiers)
+{
+    Post([this, modifiers] {
+        m_Modifiers = modifiers & kAllModifiers;
+        DeliverKey(EViewEventType::ModifiersChanged, EKey::None, 0);
+    });
+}
+
+bool CDesktop::TakesInput(const CDesktopWindow& window) const
+{
+    return !window.IsClosed() && window.GetDesktop() == this;
+}
+
+void CDesktop::DeliverButton(CDesktopWindow& window, const C2DPoint& point, EMouseButton button, int clickCount,
+                             bool down)
+{
+    if (!TakesInput(window))
+        return;
+    MovePointer(&window, point);
+    if (!TakesInput(window))
+        return;
+    const unsigned mask = ButtonMask(button);
+    const bool wasHeld = (m_Buttons & mask) != 0;
+    TDesktopRef<CDesktopView> target;
+    if (down) {
+        m_Buttons |= mask;
+        target = TDesktopRef<CDesktopView>(window.HitTest(point));
+        m_Pressed[ButtonIndex(button)] = target;
+        if (button == EMouseButton::Left) {
+            window.MakeKey();
+            if (target && target->GetWindow() == &window)
+                window.MakeFirstResponder(target.Get());
+        }
+    } else {
+        m_Buttons &= ~mask;
+        // The release goes where the press went; a press that found no view, or whose view left
+        // the window, takes its release with it.
+        target = std::move(m_Pressed[ButtonIndex(button)]);
+        if (!wasHeld)
+            target = TDesktopRef<CDesktopView>(window.HitTest(point));
+    }
+    if (!target)
+        return;
+    CViewEvent event = MakeEvent(down ? EViewEventType::MouseDown : EViewEventType::MouseUp);
+    event.m_Button = button;
+    event.m_ClickCount = clickCount;
+    Send(*target, event, false);
+}
+
+void CDesktop::DeliverMove(CDesktopWindow& window, const C2DPoint& point)
+{
+    if (!TakesInput(window))
+        return;
+    MovePointer(&window, point);
+    if (m_Buttons == 0)
+        return;
+    const EMouseButton button = DraggedButton(m_Buttons);
+    const TDesktopRef<CDesktopView> target = m_Pressed[ButtonIndex(button)];
+    if (!target)
+        return;
+    CViewEvent event = MakeEvent(EViewEventType::MouseDrag);
+    event.m_Button = button;
+    Send(*target, event, false);
+}
+
+void CDesktop::DeliverWheel(CDesktopWindow& window, const C2DPoint& point, double delta)
+{
+    if (!TakesInput(window))
+        return;
+    MovePointer(&window, point);
+    if (!TakesInput(window))
+        return;
+    const TDesktopRef<CDesktopView> target(window.HitTest(point));
+    if (!target)
+        return;
+    CViewEvent event = MakeEvent(EViewEventType::Wheel);
+    event.m_WheelDelta = delta;
+    Send(*target, event, false);
+}
+
+void CDesktop::DeliverKey(EViewEventType type, EKey key, char32_t character)
+{
+    if (m_KeyWindow == nullptr || m_KeyWindow->GetFirstResponder() == nullptr)
+        return;
+    CViewEvent event = MakeEvent(type);
+    event.m_Key = key;
+    event.m_Character = character;
+    Send(*m_KeyWindow->GetFirstResponder(), event, false);
+}
+
+void CDesktop::MovePointer(CDesktopWindow* window, const C2DPoint& point)
+{
+    const bool moved = window != m_PointerWindow || point != m_PointerWindowLocation;
+    m_PointerWindow = window;
+    m_PointerWindowLocation = point;
+    if (window != nullptr)
+        m_PointerScreen = window->ConvertToScreen(point);
+    const TDesktopRef<CDesktopView> under(window != nullptr ? window->HitTest(point) : nullptr);
+    if (under.Get() != m_Hovered.Get()) {
+        const TDesktopRef<CDesktopView> left = std::move(m_Hovered);
+        m_Hovered = under;
+        if (left)
+            SendTracking(*left, EViewEventType::MouseLeave);
+        // The leave may have moved the pointer on (a nested delivery): enter only what it is over.
+        if (!under || m_Hovered.Get() != under.Get())
+            return;
+        SendTracking(*under, EViewEventType::MouseEnter);
+    }
+    if (moved && under && m_Buttons == 0 && m_Hovered.Get() == under.Get())
+        SendTracking(*under, EViewEventType::MouseMove);
+}
+
+CViewEvent CDesktop::MakeEvent(EViewEventType type)
+{
+    CViewEvent event;
+    event.m_Type = type;
+    event.m_Buttons = m_Buttons;
+    event.m_Modifiers = m_Modifiers;
+    event.m_WindowLocation = m_PointerWindowLocation;
+    event.m_Sequence = ++m_Sequence;
+    return event;
+}
+
+void CDesktop::SendTracking(CDesktopView& view, EViewEventType type)
+{
+    Send(view, MakeEvent(type), true);
+}
+
+void CDesktop::Send(CDesktopView& view, CViewEvent event, bool tracking)
+{
+    const TDesktopRef<CDesktopView> keep(&view);
+    IViewOwner* owner = view.GetOwner();
+    if (owner == nullptr)
+        return;
+    // The pointer in the receiving view's coordinates: through the screen when the view lies in
+    // another window than the pointer, as it is when there is no way to convert.
+    C2DPoint location = m_PointerScreen;
+    if (view.GetWindow() != nullptr && view.GetWindow() == m_PointerWindow)
+        location = view.ConvertFromWindow(m_PointerWindowLocation);
+    else if (!view.ConvertFromScreen(location))
+        location = m_PointerWindowLocation;
+    event.m_Location = location;
+    if (tracking)
+        owner->OnViewTracking(view, event);
+    else
+        owner->OnViewInput(view, event);
+}
+
+}  // namespace Zephal::Desktop

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "Core/2DPoint.h"
+#include "Core/2DRectangle.h"
+#include "Core/2DSize.h"
+#include "Desktop/DesktopRef.h"
+#include "Desktop/DesktopView.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/PlatformCursor.h"
+#include "Desktop/RunLoop.h"
+#include "Desktop/ViewEvent.h"
+
+#include <cairo.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Zephal::Desktop {
+
+// The headless desktop of one thread: its windows, the key window, the pointer and the keyboard,
+// the cursor shown, and the display passes. Input is injected as scripts: each Post call queues one
+// event on the desktop's run loop, which delivers it when it runs (so a command posted while the
+// event is handled runs after it), and every run-loop pass ends with a display pass. Everything is
+// deterministic: no real display, no real time.
+//
+// Delivery follows the usual desktop rules. An event at a new place first moves the pointer there:
+// the view under the pointer (the deepest one taking the point) gets MouseEnter and the one it
+// left MouseLeave, then, with no button held, MouseMove; in a drag the pointer still enters and
+// leaves views but only the view that took the press sees it move (MouseDrag). A press goes to
+// the view under the pointer (a left press first makes its window key and the view first
+// responder when it accepts); the release and the drags of a button go to the view that took its
+// press, also outside it (dropped when that view left the window meanwhile). The wheel goes to the
+// view under the pointer; keys and modifier changes to the key window's first responder (dropped
+// without one).
+//
+// One thread: the run loop's. The desktop made by the constructor is that thread's current one
+// until it is destroyed; without one, GetCurrent makes a default desktop over the thread's loop.
+class CDesktop
+{
+public:
+    explicit CDesktop(std::shared_ptr<CRunLoop> loop);
+    CDesktop(const CDesktop&) = delete;
+    CDesktop& operator=(const CDesktop&) = delete;
+    // Closes and lets go of the windows still open (they become inert); the previous desktop of
+    // the thread becomes current again.
+    ~CDesktop();
+
+    static CDesktop& GetCurrent();
+    const std::shared_ptr<CRunLoop>& GetRunLoop() const { return m_Loop; }
+
+    // The screen, (0, 0) at its top-left corner; 1920 by 1080 unless set.
+    Core::C2DSize GetScreenSize() const { return m_ScreenSize; }
+    void SetScreenSize(const Core::C2DSize& size) { m_ScreenSize = size; }
+
+    // Windows not yet destroyed, in creation order.
+    const std::vector<CDesktopWindow*>& GetWindows() const { return m_Windows; }
+    CDesktopWindow* GetKeyWindow() const { return m_KeyWindow; }
+    // Null leaves no key window. Both windows' owners are told. A closed window cannot be key.
+    void SetKeyWindow(CDesktopWindow* window);
+
+    // Draws every window whose views wait (after every run-loop pass, or on request).
+    void Display();
+
+    // The cursor shown (retained; null before one is set), as the platform layer sets it.
+    void SetCursor(CPlatformCursor* cursor);
+    CPlatformCursor* GetCursor() const { return m_Cursor.Get(); }
+    // The shape shown: the arrow while no cursor was set.
+    ECursorShape GetCursorShape() const;
+    int GetCursorChangeCount() const { return m_CursorChanges; }
+
+    // The pointer: its window (null when it is over none), its place on the screen, the view
+    // under it, and the buttons and modifier keys held.
+    CDesktopWindow* GetPointerWindow() const { return m_PointerWindow; }
+    Core::C2DPoint GetPointerScreenLocation() const { return m_PointerScreen; }
+    CDesktopView* GetHoveredView() const { return m_Hovered.Get(); }
+    unsigned GetButtons() const { return m_Buttons; }
+    unsigned GetModifiers() const { return m_Modifiers; }
+
+    // Scripted input; points in the window's coordinates. A press of a button already held, a
+    // release of one not held and a click count below 1 are taken as they come: the stand-in
+    // delivers what it is told.
+    void PostMouseDown(CDesktopWindow& window, const Core::C2DPoint& point, EMouseButton button = EMouseButton::Left,
+                       int clickCount = 1);
+    void PostMouseUp(CDesktopWindow& window, const Core::C2DPoint& point, EMouseButton button = EMouseButton::Left,
+                     int clickCount = 1);
+    // A move, or a drag while buttons are held.
+    void PostMouseMove(CDesktopWindow& window, const Core::C2DPoint& point);
+    // The pointer leaves every window (the view under it gets MouseLeave).
+    void PostMouseExit();
+    void PostWheel(CDesktopWindow& window, const Core::C2DPoint& point, double delta);
+    void PostKeyDown(EKey key, char32_t character = 0);
+    void PostKeyUp(EKey key, char32_t character = 0);
+    // The modifier keys now held (kShiftModifier, ...).
+    void PostModifiers(unsigned modifiers);
+
+private:
+    friend class CDesktopWindow;
+    friend class CDesktopView;
+
+    struct CDrawItem
+    {
+        TDesktopRef<CDesktopView> view;
+        Core::C2DPoint origin;  // the view's top-left corner in window coordinates
+        std::size_t first;      // its rectangles in m_DrawRects, view coordinates
+        std::size_t count;
+    };
+
+    void AddWindow(CDesktopWindow* window);
+    void RemoveWindow(CDesktopWindow* window);
+    void ForgetViewsOf(const CDesktopView& subtree);
+    void DisplayWindow(CDesktopWindow& window);
+    void CollectDirtyRects(CDesktopView& view, const Core::C2DRectangle& clip);
+    void CollectDrawItems(CDesktopView& view, const Core::C2DRectangle& clip, const Core::C2DPoint& origin);
+    void DrawItem(CDesktopWindow& window, const CDrawItem& item);
+    cairo_surface_t* GetScratch(int width, int height);
+
+    void Post(std::function<void()> delivery);
+    void DeliverButton(CDesktopWindow& window, const Core::C2DPoint& point, EMouseButton button, int clickCount,
+                       bool down);
+    void DeliverMove(CDesktopWindow& window, const Core::C2DPoint& point);
+    void DeliverWheel(CDesktopWindow& window, const Core::C2DPoint& point, double delta);
+    void DeliverKey(EViewEventType type, EKey key, char32_t character);
+    bool TakesInput(const CDesktopWindow& window) const;
+    void MovePointer(CDesktopWindow* window, const Core::C2DPoint& point);
+    CViewEvent MakeEvent(EViewEventType type);
+    void Send(CDesktopView& view, CViewEvent event, bool tracking);
+    void SendTracking(CDesktopView& view, EViewEventType type);
+
+    std::shared_ptr<CRunLoop> m_Loop;
+    CRunLoop::ObserverId m_Observer = 0;
+    std::shared_ptr<bool> m_Alive;
+    CDesktop* m_Previous = nullptr;
+    Core::C2DSize m_ScreenSize{1920, 1080};
+    std::vector<CDesktopWindow*> m_Windows;
+    CDesktopWindow* m_KeyWindow = nullptr;  // windows tell the desktop when they go
+
+    TDesktopRef<CPlatformCursor> m_Cursor;
+    int m_CursorChanges = 0;
+
+    CDesktopWindow* m_PointerWindow = nullptr;
+    Core::C2DPoint m_PointerWindowLocation;
+    Core::C2DPoint m_PointerScreen;
+    TDesktopRef<CDesktopView> m_Hovered;
+    std::array<TDesktopRef<CDesktopView>, 3> m_Pressed;
+    unsigned m_Buttons = 0;
+    unsigned m_Modifiers = 0;
+    std::uint64_t m_Sequence = 0;
+
+    bool m_Displaying = false;
+    std::vector<Core::C2DRectangle> m_WindowRects;
+    std::vector<Core::C2DRectangle> m_DrawRects;
+    std::vector<CDrawItem> m_DrawItems;
+    cairo_surface_t* m_Scratch = nullptr;
+};
+
+}  // namespace Zephal::Desktop

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Core/2DPoint.h"
+
+#include <cstdint>
+
+namespace Zephal::Desktop {
+
+// What happened to a view: input (delivered to the view under the pointer, the view that took the
+// press, or the key window's first responder) or pointer tracking.
+enum class EViewEventType
+{
+    MouseDown,
+    MouseUp,
+    MouseDrag,  // the pointer moved while a button was held; goes to the view that took the press
+    Wheel,
+    KeyDown,
+    KeyUp,
+    ModifiersChanged,
+    MouseEnter,  // tracking: the pointer came over the view
+    MouseMove,   // tracking: the pointer moved over the view, no button held
+    MouseLeave,  // tracking: the pointer left the view (also in a drag)
+};
+
+enum class EMouseButton
+{
+    Left = 0,
+    Right = 1,
+    Other = 2,
+};
+
+// Bits of CViewEvent::m_Buttons.
+constexpr unsigned ButtonMask(EMouseButton button)
+{
+    return 1u << static_cast<unsigned>(button);
+}
+
+// Bits of CViewEvent::m_Modifiers.
+constexpr unsigned kShiftModifier = 1u << 0;
+constexpr unsigned kControlModifier = 1u << 1;
+constexpr unsigned kAltModifier = 1u << 2;
+constexpr unsigned kCommandModifier = 1u << 3;
+constexpr unsigned kAllModifiers = 0xFu;
+
+// The key of a key event. Character keys carry their character; the others may carry one too
+// (Return '\r', Space ' ', Tab '\t', Escape 0x1B, Backspace 0x08) or none (0).
+enum class EKey
+{
+    None,
+    Character,
+    Return,
+    Space,
+    Tab,
+    Escape,
+    Backspace,
+    Delete,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Up,
+    Down,
+    Left,
+    Right,
+    Menu,
+    Help,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+
+// One event as a view's owner receives it.
+class CViewEvent
+{
+public:
+    EViewEventType m_Type = EViewEventType::MouseMove;
+    // Mouse, wheel and tracking events: the pointer in the receiving view's coordinates and in its
+    // window's (the content view's); for key events, where the pointer was last.
+    Core::C2DPoint m_Location;
+    Core::C2DPoint m_WindowLocation;
+    // The button pressed, released or dragged (Left for the other types).
+    EMouseButton m_Button = EMouseButton::Left;
+    // Buttons held once the event happened: a release no longer holds its button.
+    unsigned m_Buttons = 0;
+    // Modifier keys held; for ModifiersChanged the new set.
+    unsigned m_Modifiers = 0;
+    // Presses and releases: 1 for a single click, 2 for the second of a double click, ...
+    int m_ClickCount = 0;
+    // Wheel: lines turned, positive away from the user; fractional for fine wheels.
+    double m_WheelDelta = 0.0;
+    EKey m_Key = EKey::None;
+    // The character the key types, 0 for none.
+    char32_t m_Character = 0;
+    // A new number for every event the desktop makes, in the order it makes them.
+    std::uint64_t m_Sequence = 0;
+};
+
+}  // namespace Zephal::Desktop

@@ -1,6 +1,7 @@
 #include "Desktop/Desktop.h"
 
 #include "Core/Command.h"
+#include "Desktop/PointArithmetic.h"
 
 #include <algorithm>
 #include <functional>
@@ -221,7 +222,7 @@ void CDesktop::CollectDrawItems(CDesktopView& view, const C2DRectangle& clip, co
     for (const C2DRectangle& windowRect : m_WindowRects) {
         C2DRectangle rect = windowRect.Intersection(visible);
         if (!IsEmpty(rect))
-            m_DrawRects.push_back(rect.Offset({-origin.x, -origin.y}));
+            m_DrawRects.push_back(rect.Offset(SubtractPoints({}, origin)));
     }
     const std::size_t count = m_DrawRects.size() - first;
     if (count != 0 && view.m_Owner != nullptr)
@@ -231,8 +232,7 @@ void CDesktop::CollectDrawItems(CDesktopView& view, const C2DRectangle& clip, co
     if (count == 0)
         return;
     for (CDesktopView* subview : view.m_Subviews) {
-        C2DPoint subOrigin = origin;
-        CollectDrawItems(*subview, visible, subOrigin += subview->GetPosition());
+        CollectDrawItems(*subview, visible, AddPoints(origin, subview->GetPosition()));
     }
 }
 
@@ -244,15 +244,16 @@ void CDesktop::DrawItem(CDesktopWindow& window, const CDrawItem& item)
         return;
     // No collection runs while a pass draws, so the rectangles stay where they are.
     const std::span<const C2DRectangle> rects(m_DrawRects.data() + item.first, item.count);
-    C2DRectangle box = rects.front();
+    // The rectangles lie inside the window, so their box (in 64 bits) fits the window too.
+    std::int64_t left = rects.front().x, top = rects.front().y, right = left, bottom = top;
     for (const C2DRectangle& rect : rects) {
-        const int right = std::max(box.x + box.width, rect.x + rect.width);
-        const int bottom = std::max(box.y + box.height, rect.y + rect.height);
-        box.x = std::min(box.x, rect.x);
-        box.y = std::min(box.y, rect.y);
-        box.width = right - box.x;
-        box.height = bottom - box.y;
+        left = std::min<std::int64_t>(left, rect.x);
+        top = std::min<std::int64_t>(top, rect.y);
+        right = std::max<std::int64_t>(right, std::int64_t(rect.x) + rect.width);
+        bottom = std::max<std::int64_t>(bottom, std::int64_t(rect.y) + rect.height);
     }
+    const C2DRectangle box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                           static_cast<int>(bottom - top)};
     cairo_surface_t* scratch = GetScratch(box.width, box.height);
     if (scratch == nullptr)
         return;
@@ -262,16 +263,16 @@ void CDesktop::DrawItem(CDesktopWindow& window, const CDrawItem& item)
     cairo_fill(clear);
     cairo_destroy(clear);
 
-    cairo_surface_set_device_offset(scratch, -box.x, -box.y);
+    cairo_surface_set_device_offset(scratch, -double(box.x), -double(box.y));
     owner->OnViewDraw(view, scratch, rects);
     cairo_surface_flush(scratch);
     cairo_surface_set_device_offset(scratch, 0, 0);
 
     cairo_t* cairo = cairo_create(window.m_Surface);
     for (const C2DRectangle& rect : rects)
-        cairo_rectangle(cairo, item.origin.x + rect.x, item.origin.y + rect.y, rect.width, rect.height);
+        cairo_rectangle(cairo, double(item.origin.x) + rect.x, double(item.origin.y) + rect.y, rect.width, rect.height);
     cairo_clip(cairo);
-    cairo_set_source_surface(cairo, scratch, item.origin.x + box.x, item.origin.y + box.y);
+    cairo_set_source_surface(cairo, scratch, double(item.origin.x) + box.x, double(item.origin.y) + box.y);
     cairo_paint(cairo);
     cairo_destroy(cairo);
 }

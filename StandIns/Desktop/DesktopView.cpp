@@ -3,6 +3,7 @@
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopRef.h"
 #include "Desktop/DesktopWindow.h"
+#include "Desktop/PointArithmetic.h"
 
 #include <algorithm>
 
@@ -46,17 +47,6 @@ C2DRectangle BoundingBox(const std::vector<C2DRectangle>& rects)
     }
     return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
             static_cast<int>(bottom - top)};
-}
-
-C2DPoint Offset(C2DPoint point, const C2DPoint& delta)
-{
-    point += delta;
-    return point;
-}
-
-C2DPoint Negated(C2DPoint point)
-{
-    return point.Negate();
 }
 
 }  // namespace
@@ -280,7 +270,7 @@ void CDesktopView::SetPosition(const C2DPoint& position)
 
 void CDesktopView::MoveBy(const C2DPoint& offset)
 {
-    SetPosition(Offset(GetPosition(), offset));
+    SetPosition(AddPoints(GetPosition(), offset));
 }
 
 void CDesktopView::SetSize(const C2DSize& size)
@@ -370,7 +360,7 @@ CDesktopView* CDesktopView::HitTest(const C2DPoint& point)
         if (i >= m_Subviews.size())
             continue;
         CDesktopView* subview = m_Subviews[i];
-        if (CDesktopView* hit = subview->HitTest(Offset(point, Negated(subview->GetPosition()))))
+        if (CDesktopView* hit = subview->HitTest(SubtractPoints(point, subview->GetPosition())))
             return hit;
     }
     if (m_Owner != nullptr && !m_Owner->IsPointInView(*this, point))
@@ -382,18 +372,18 @@ C2DPoint CDesktopView::GetOriginInWindow() const
 {
     C2DPoint origin;
     for (const CDesktopView* view = this; view->m_Superview != nullptr; view = view->m_Superview)
-        origin += view->GetPosition();
+        origin = AddPoints(origin, view->GetPosition());
     return origin;
 }
 
 C2DPoint CDesktopView::ConvertToWindow(const C2DPoint& point) const
 {
-    return Offset(point, GetOriginInWindow());
+    return AddPoints(point, GetOriginInWindow());
 }
 
 C2DPoint CDesktopView::ConvertFromWindow(const C2DPoint& point) const
 {
-    return Offset(point, Negated(GetOriginInWindow()));
+    return SubtractPoints(point, GetOriginInWindow());
 }
 
 C2DRectangle CDesktopView::ConvertRectToWindow(const C2DRectangle& rect) const
@@ -405,7 +395,7 @@ C2DRectangle CDesktopView::ConvertRectToWindow(const C2DRectangle& rect) const
 C2DRectangle CDesktopView::ConvertRectFromWindow(const C2DRectangle& rect) const
 {
     C2DRectangle converted = rect;
-    return converted.Offset(Negated(GetOriginInWindow()));
+    return converted.Offset(SubtractPoints({}, GetOriginInWindow()));
 }
 
 bool CDesktopView::ConvertToView(C2DPoint& point, const CDesktopView& other) const

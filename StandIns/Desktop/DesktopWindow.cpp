@@ -2,6 +2,7 @@
 
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopRef.h"
+#include "Desktop/PointArithmetic.h"
 
 #include <algorithm>
 
@@ -207,14 +208,12 @@ CDesktopView* CDesktopWindow::HitTest(const C2DPoint& point) const
 
 C2DPoint CDesktopWindow::ConvertToScreen(const C2DPoint& point) const
 {
-    C2DPoint converted = point;
-    return converted += {m_Frame.x, m_Frame.y};
+    return AddPoints(point, {m_Frame.x, m_Frame.y});
 }
 
 C2DPoint CDesktopWindow::ConvertFromScreen(const C2DPoint& point) const
 {
-    C2DPoint converted = point;
-    return converted += {-m_Frame.x, -m_Frame.y};
+    return SubtractPoints(point, {m_Frame.x, m_Frame.y});
 }
 
 void CDesktopWindow::Display()

@@ -7,6 +7,8 @@
 #include "AAX/VTransport.h"
 #include "AAX/VViewContainer.h"
 #include "AAXHost/Host.h"
+#include "AAXHost/HostRuntimeObjects.h"
+#include "Desktop/DesktopView.h"
 #include "support/TestEffect.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,20 @@ TEST_F(RunTimeProxiesTest, EffectGUIAttachesDetachesAndRefreshesInOrder)
     EXPECT_EQ(gui->GetViewContainerType(), kViewTypeDesktop);
     EXPECT_EQ(gui->m_Log, (std::vector<std::string>{"attach", "detach", "attach"}));
     gui->Release();
+    container->Release();
+}
+
+TEST_F(RunTimeProxiesTest, ViewContainerSizesTheHostsView)
+{
+    Zephal::Desktop::CDesktopView hostView({5, 6, 10, 10});
+    CHostViewContainer* container = new CHostViewContainer(m_Record, &hostView);
+    EXPECT_EQ(container->GetPtr(), &hostView);
+    container->SetViewSize({480.4f, 639.6f});  // vertical, horizontal
+    EXPECT_EQ(hostView.GetFrame(), Zephal::Core::C2DRectangle(5, 6, 640, 480));
+    container->SetViewSize({std::numeric_limits<float>::quiet_NaN(), -3.0f});
+    EXPECT_EQ(hostView.GetSize(), Zephal::Core::C2DSize(0, 0));
+    container->SetViewSize({1e30f, 1e30f});
+    EXPECT_EQ(hostView.GetSize(), Zephal::Core::C2DSize(10000000, 10000000));
     container->Release();
 }
 

@@ -250,3 +250,48 @@ TEST(RunLoopCurrentTest, EachThreadHasItsOwnLoop)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunLoopTest, PassObserversRunAfterTheCallsAndTimersOfEveryPass)
+{
+    std::vector<std::string> order;
+    const auto observer = loop->AddPassObserver([&] { order.push_back("end"); });
+    loop->PerformCall(new CCall([&] { order.push_back("call"); }));
+    loop->RunOnce();
+    EXPECT_EQ(order, (std::vector<std::string>{"call", "end"}));
+    order.clear();
+    loop->RunOnce(ERunLoopMode::Modal);  // every mode, also when nothing ran
+    EXPECT_EQ(order, (std::vector<std::string>{"end"}));
+    order.clear();
+    CCall tick([&] { order.push_back("tick"); });
+    timers.StartTimer(10, &tick);
+    loop->RunForMs(25);
+    EXPECT_EQ(order, (std::vector<std::string>{"tick", "end", "tick", "end", "end"}));
+    ICommand* stopped = &tick;
+    timers.StopTimer(stopped, false);
+    loop->RemovePassObserver(observer);
+    order.clear();
+    loop->RunOnce();
+    EXPECT_TRUE(order.empty());
+}
+
+TEST_F(RunLoopTest, APassObserverMayRemoveItselfAndAddAnother)
+{
+    int first = 0;
+    int second = 0;
+    CRunLoop::ObserverId id = 0;
+    id = loop->AddPassObserver([&] {
+        ++first;
+        loop->RemovePassObserver(id);
+        loop->AddPassObserver([&] { ++second; });
+    });
+    loop->RunOnce();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);  // added during the pass: from the next one on
+    loop->RunOnce();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "Desktop/DesktopView.h"
 #include "support/TestEffect.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -124,8 +124,7 @@ private:
 class CHostViewContainer : public THostObject<IHostViewContainer>
 {
 public:
-    CHostViewContainer(CCallRecord& record, Zephal::Desktop::CDesktopView* nativeView,
-                       int32_t type = kViewTypeDesktop);
+    CHostViewContainer(CCallRecord& record, Zephal::Desktop::CDesktopView* nativeView, int32_t type = kViewTypeDesktop);
     int32_t GetType() override;
     void* GetPtr() override;
     int32_t Reserved5(TPass a) override { return Pass(5, a); }

@@ -1,7 +1,7 @@
 #include "Desktop/Desktop.h"
 
 #include "Core/Command.h"
-#include "Desktop/PointArithmetic.h"
+#include "Desktop/DesktopGeometry.h"
 
 #include <algorithm>
 #include <functional>
@@ -27,11 +27,6 @@ public:
 private:
     std::function<void()> m_Body;
 };
-
-bool IsEmpty(const C2DRectangle& rect)
-{
-    return rect.width <= 0 || rect.height <= 0;
-}
 
 std::size_t ButtonIndex(EMouseButton button)
 {

@@ -1,9 +1,9 @@
 #include "Desktop/DesktopView.h"
 
 #include "Desktop/Desktop.h"
+#include "Desktop/DesktopGeometry.h"
 #include "Desktop/DesktopRef.h"
 #include "Desktop/DesktopWindow.h"
-#include "Desktop/PointArithmetic.h"
 
 #include <algorithm>
 
@@ -17,18 +17,6 @@ namespace {
 
 // Beyond this many separate rectangles a view waits with their bounding box instead.
 constexpr std::size_t kMaxDirtyRects = 32;
-
-C2DRectangle WithoutNegativeSize(C2DRectangle rect)
-{
-    rect.width = std::max(rect.width, 0);
-    rect.height = std::max(rect.height, 0);
-    return rect;
-}
-
-bool IsEmpty(const C2DRectangle& rect)
-{
-    return rect.width <= 0 || rect.height <= 0;
-}
 
 bool Contains(const C2DRectangle& outer, const C2DRectangle& inner)
 {
@@ -190,7 +178,8 @@ bool CDesktopView::AddSubview(CDesktopView* view, CDesktopView* sibling)
     }
     std::size_t index = m_Subviews.size();
     if (sibling != nullptr)
-        index = static_cast<std::size_t>(std::find(m_Subviews.begin(), m_Subviews.end(), sibling) - m_Subviews.begin()) + 1;
+        index =
+            static_cast<std::size_t>(std::find(m_Subviews.begin(), m_Subviews.end(), sibling) - m_Subviews.begin()) + 1;
     InsertSubview(view, index);
     view->SetNeedsDisplay();
     view->MarkWindowDirty();

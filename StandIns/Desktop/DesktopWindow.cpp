@@ -1,8 +1,8 @@
 #include "Desktop/DesktopWindow.h"
 
 #include "Desktop/Desktop.h"
+#include "Desktop/DesktopGeometry.h"
 #include "Desktop/DesktopRef.h"
-#include "Desktop/PointArithmetic.h"
 
 #include <algorithm>
 
@@ -16,13 +16,6 @@ namespace {
 
 // The largest side of a window's pixels: a bigger window shows its top-left part.
 constexpr int kMaxSurfaceSide = 8192;
-
-C2DRectangle WithoutNegativeSize(C2DRectangle rect)
-{
-    rect.width = std::max(rect.width, 0);
-    rect.height = std::max(rect.height, 0);
-    return rect;
-}
 
 }  // namespace
 

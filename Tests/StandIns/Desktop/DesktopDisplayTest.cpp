@@ -79,9 +79,9 @@ TEST_F(DesktopDisplayTest, TransparentViewsShowWhatLiesBelow)
 {
     Owner("B").m_Color = 0x00000000;  // draws nothing visible
     Pump();
-    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 45, 45), kRed);     // A below B
-    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 80, 80), kWhite);   // the window below B
-    Owner("B").m_Color = 0x80000000;                               // half black
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 45, 45), kRed);    // A below B
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 80, 80), kWhite);  // the window below B
+    Owner("B").m_Color = 0x80000000;                             // half black
     m_B->SetNeedsDisplay();
     Pump();
     EXPECT_EQ(PixelAt(m_Window->GetSurface(), 80, 80) & 0xFFFFFF, 0x7F7F7Fu);

@@ -50,10 +50,10 @@ TEST_F(DesktopViewTest, RefusesWhatWouldBreakTheTree)
     CDesktopView* a = AddView("A", {0, 0, 10, 10});
     CDesktopView* b = AddView("B", {0, 0, 5, 5}, a);
     CDesktopView* other = AddView("O", {0, 0, 10, 10});
-    EXPECT_FALSE(b->AddSubview(a));      // an ancestor
-    EXPECT_FALSE(a->AddSubview(a));      // itself
+    EXPECT_FALSE(b->AddSubview(a));  // an ancestor
+    EXPECT_FALSE(a->AddSubview(a));  // itself
     EXPECT_FALSE(a->AddSubview(nullptr));
-    EXPECT_FALSE(a->AddSubview(Content()));  // a window's content view
+    EXPECT_FALSE(a->AddSubview(Content()));     // a window's content view
     EXPECT_FALSE(a->AddSubview(other, other));  // a sibling of another parent
     EXPECT_FALSE(b->PlaceAbove(other));
     EXPECT_EQ(b->GetSuperview(), a);
@@ -82,8 +82,8 @@ TEST_F(DesktopViewTest, RemovingAViewDestroysItsSubtreeParentFirst)
     for (auto& owner : m_Owners)
         owner->m_LogsLifecycle = true;
     a->RemoveFromSuperview();
-    EXPECT_EQ(m_Log, (std::vector<std::string>{"A out of window", "child out of window", "A destroyed",
-                                               "child destroyed"}));
+    EXPECT_EQ(m_Log,
+              (std::vector<std::string>{"A out of window", "child out of window", "A destroyed", "child destroyed"}));
 }
 
 TEST_F(DesktopViewTest, ARetainedViewOutlivesItsRemoval)
@@ -254,14 +254,28 @@ const CHitCase kHits[] = {
     {"LastColumnOfA", {59, 30}, "A", nullptr},
     {"PastA", {60, 30}, "content", nullptr},
     {"OverlapGoesToTheLaterSibling", {45, 45}, "B", nullptr},
-    {"RefusedFallsToTheSiblingBelow", {45, 45}, "A", [](CDesktopFixture& f) { f.Owner("B").m_Refused = {0, 0, 10, 10}; }},
-    {"RefusedByBothFallsToTheContent", {45, 45}, "content",
+    {"RefusedFallsToTheSiblingBelow",
+     {45, 45},
+     "A",
+     [](CDesktopFixture& f) {
+         f.Owner("B").m_Refused = {0, 0, 10, 10};
+     }},
+    {"RefusedByBothFallsToTheContent",
+     {45, 45},
+     "content",
      [](CDesktopFixture& f) {
          f.Owner("B").m_Refused = {0, 0, 10, 10};
          f.Owner("A").m_Refused = {0, 0, 50, 50};
      }},
-    {"RefusingParentStillLetsChildren", {12, 12}, "C", [](CDesktopFixture& f) { f.Owner("A").m_Refused = {0, 0, 50, 50}; }},
-    {"HiddenParentHidesTheSubtree", {12, 12}, "content",
+    {"RefusingParentStillLetsChildren",
+     {12, 12},
+     "C",
+     [](CDesktopFixture& f) {
+         f.Owner("A").m_Refused = {0, 0, 50, 50};
+     }},
+    {"HiddenParentHidesTheSubtree",
+     {12, 12},
+     "content",
      [](CDesktopFixture& f) { f.m_Window->GetContentView()->GetSubviews()[0]->SetHidden(true); }},
     {"OutsideTheWindow", {200, 50}, "", nullptr},
     {"NegativePoint", {-1, 5}, "", nullptr},

@@ -53,7 +53,15 @@ void AddRectMerged(std::vector<C2DRectangle>& rects, const C2DRectangle& rect)
     }
 }
 
-CDesktopView::CDesktopView(const C2DRectangle& frame) : m_Frame(WithoutNegativeSize(frame))
+CDesktopView* AsDesktopView(void* handle)
+{
+    auto* object = static_cast<CDesktopObject*>(handle);
+    return object != nullptr && object->GetObjectKind() == EDesktopObjectKind::View ? static_cast<CDesktopView*>(object)
+                                                                                    : nullptr;
+}
+
+CDesktopView::CDesktopView(const C2DRectangle& frame)
+    : CDesktopObject(EDesktopObjectKind::View), m_Frame(WithoutNegativeSize(frame))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "Core/2DPoint.h"
 #include "Core/2DRectangle.h"
 #include "Core/2DSize.h"
+#include "Desktop/DesktopObject.h"
 #include "Desktop/ViewEvent.h"
 
 #include <cairo.h>
@@ -65,10 +66,10 @@ protected:
 // host's own view): it then dies with its holder, leaving its superview and its window first.
 // One thread: the one whose desktop the view's window belongs to. Nothing here locks; operations
 // that change the tree or the dirty rectangles allocate.
-class CDesktopView
+class CDesktopView : public CDesktopObject
 {
 public:
-    CDesktopView() = default;
+    CDesktopView() : CDesktopObject(EDesktopObjectKind::View) {}
     explicit CDesktopView(const Core::C2DRectangle& frame);
     CDesktopView(const CDesktopView&) = delete;
     CDesktopView& operator=(const CDesktopView&) = delete;

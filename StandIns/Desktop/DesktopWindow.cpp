@@ -19,13 +19,21 @@ constexpr int kMaxSurfaceSide = 8192;
 
 }  // namespace
 
+CDesktopWindow* AsDesktopWindow(void* handle)
+{
+    auto* object = static_cast<CDesktopObject*>(handle);
+    return object != nullptr && object->GetObjectKind() == EDesktopObjectKind::Window
+               ? static_cast<CDesktopWindow*>(object)
+               : nullptr;
+}
+
 CDesktopWindow* CDesktopWindow::Create(const C2DRectangle& frame, CDesktop* desktop)
 {
     return new CDesktopWindow(frame, desktop != nullptr ? desktop : &CDesktop::GetCurrent());
 }
 
 CDesktopWindow::CDesktopWindow(const C2DRectangle& frame, CDesktop* desktop)
-    : m_Desktop(desktop), m_Frame(WithoutNegativeSize(frame))
+    : CDesktopObject(EDesktopObjectKind::Window), m_Desktop(desktop), m_Frame(WithoutNegativeSize(frame))
 {
     m_Desktop->AddWindow(this);
     CDesktopView* content = CDesktopView::Create({0, 0, m_Frame.width, m_Frame.height});

@@ -3,6 +3,7 @@
 #include "Core/2DPoint.h"
 #include "Core/2DRectangle.h"
 #include "Core/2DSize.h"
+#include "Desktop/DesktopObject.h"
 #include "Desktop/DesktopView.h"
 
 #include <cairo.h>
@@ -36,7 +37,7 @@ protected:
 // pixels, an ARGB32 Cairo image surface that display passes draw into (opaque white where no view
 // draws). Reference counted like views: Create hands out one reference. A window exists only while
 // its desktop does: a window outliving it is closed and inert. One thread, the desktop's.
-class CDesktopWindow
+class CDesktopWindow : public CDesktopObject
 {
 public:
     CDesktopWindow(const CDesktopWindow&) = delete;

@@ -20,8 +20,8 @@ public:
     bool HasNativeWindow() const { return static_cast<bool>(m_Window); }
     // Creates the native window (once); the number of creations is kept for tests.
     void Create();
-    // The native content view (a CDesktopView), null before Create.
-    void* GetContentView() const { return m_Window ? m_Window->GetContentView() : nullptr; }
+    // The native content view (a CDesktopView's handle), null before Create.
+    void* GetContentView() const { return m_Window ? m_Window->GetContentView()->GetHandle() : nullptr; }
     CDesktopWindow* GetWindow() const { return m_Window.Get(); }
     // Whether the window would be shown; it stays off the screen until then.
     void SetVisible(bool visible);

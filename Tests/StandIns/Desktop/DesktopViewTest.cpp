@@ -373,11 +373,32 @@ TEST(HiddenFrameWindowTest, ItsContentViewIsADesktopViewOfAWindowNeverShown)
     frame.Create();
     frame.Create();
     EXPECT_EQ(frame.GetCreationCount(), 1);
-    auto* content = static_cast<CDesktopView*>(frame.GetContentView());
+    CDesktopView* content = AsDesktopView(frame.GetContentView());
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->GetWindow(), frame.GetWindow());
     EXPECT_FALSE(frame.GetWindow()->IsVisible());
     EXPECT_EQ(desktop.GetWindows().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopHandleTest, TellsViewsFromWindows)
+{
+    auto loop = std::make_shared<Zephal::Desktop::CRunLoop>();
+    Zephal::Desktop::CDesktop desktop(loop);
+    CDesktopWindow* window = CDesktopWindow::Create({0, 0, 10, 10}, &desktop);
+    CDesktopView host;
+    void* viewHandle = &host;  // what a host hands over
+    EXPECT_EQ(AsDesktopView(viewHandle), &host);
+    EXPECT_EQ(AsDesktopWindow(viewHandle), nullptr);
+    EXPECT_EQ(AsDesktopWindow(window->GetHandle()), window);
+    EXPECT_EQ(AsDesktopView(window->GetHandle()), nullptr);
+    EXPECT_EQ(AsDesktopView(window->GetContentView()->GetHandle()), window->GetContentView());
+    EXPECT_EQ(AsDesktopView(nullptr), nullptr);
+    EXPECT_EQ(AsDesktopWindow(nullptr), nullptr);
+    window->Release();
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ TEST_F(DesktopDisplayTest, OnlyTheRectanglesReachTheWindow)
     EXPECT_EQ(PixelAt(m_Window->GetSurface(), 10, 10), kGreen);
     EXPECT_EQ(PixelAt(m_Window->GetSurface(), 14, 14), kGreen);
     EXPECT_EQ(PixelAt(m_Window->GetSurface(), 15, 15), kRed);
+    // Away from the view's origin: the surface still draws in view coordinates.
+    Owner("A").m_Color = 0xFF0000FF;
+    m_A->SetNeedsDisplayInRect({20, 25, 3, 2});
+    Pump();
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 30, 35), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 32, 36), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 29, 35), kRed);
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 33, 36), kRed);
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 30, 37), kRed);
 }
 
 TEST_F(DesktopDisplayTest, TransparentViewsShowWhatLiesBelow)

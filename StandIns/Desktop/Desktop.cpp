@@ -163,27 +163,74 @@ void CDesktop::DisplayWindow(CDesktopWindow& window)
     CDesktopView& content = *window.m_ContentView;
     if (window.EnsureSurface())
         content.SetNeedsDisplay();
-    const C2DRectangle windowBounds{0, 0, window.m_Frame.width, window.m_Frame.height};
+    // What the pixels hold (a huge window keeps its top-left part).
+    const C2DRectangle windowBounds = window.m_Surface != nullptr
+                                          ? C2DRectangle(0, 0, cairo_image_surface_get_width(window.m_Surface),
+                                                         cairo_image_surface_get_height(window.m_Surface))
+                                          : C2DRectangle();
     m_WindowRects.clear();
     CollectDirtyRects(content, windowBounds);
     window.m_NeedsDisplay = false;
     if (m_WindowRects.empty() || window.m_Surface == nullptr)
         return;
 
-    cairo_t* cairo = cairo_create(window.m_Surface);
-    for (const C2DRectangle& rect : m_WindowRects)
+    m_DrawRects.clear();
+    m_DrawRectSources.clear();
+    m_DrawItems.clear();
+    CollectDrawItems(content, windowBounds, {0, 0});
+    SkipWhatOpaqueViewsCover();
+
+    PaintUncoveredWhite(window.m_Surface);
+    for (const CDrawItem& item : m_DrawItems) {
+        if (item.count != 0)
+            DrawItem(window, item);
+    }
+    m_DrawItems.clear();
+}
+
+void CDesktop::PaintUncoveredWhite(cairo_surface_t* surface)
+{
+    cairo_t* cairo = nullptr;
+    for (std::size_t i = 0; i < m_WindowRects.size(); ++i) {
+        if (m_Covers[i] != kUncovered)
+            continue;
+        if (cairo == nullptr)
+            cairo = cairo_create(surface);
+        const C2DRectangle& rect = m_WindowRects[i];
         cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
+    }
+    if (cairo == nullptr)
+        return;
     cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
     cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
     cairo_fill(cairo);
     cairo_destroy(cairo);
+}
 
-    m_DrawRects.clear();
-    m_DrawItems.clear();
-    CollectDrawItems(content, windowBounds, {0, 0});
-    for (const CDrawItem& item : m_DrawItems)
-        DrawItem(window, item);
-    m_DrawItems.clear();
+void CDesktop::SkipWhatOpaqueViewsCover()
+{
+    // A dirty rectangle that an opaque view covers whole needs neither the white below nor the
+    // views below that one (as on desktops that trust a view's opacity).
+    m_Covers.assign(m_WindowRects.size(), kUncovered);
+    for (std::size_t k = 0; k < m_DrawItems.size(); ++k) {
+        CDesktopView& view = *m_DrawItems[k].view;
+        if (view.m_Owner == nullptr || !view.m_Owner->IsViewOpaque(view))
+            continue;
+        for (std::size_t i = 0; i < m_WindowRects.size(); ++i) {
+            if (m_DrawItems[k].visible.Intersection(m_WindowRects[i]) == m_WindowRects[i])
+                m_Covers[i] = k;
+        }
+    }
+    for (std::size_t k = 0; k < m_DrawItems.size(); ++k) {
+        CDrawItem& item = m_DrawItems[k];
+        std::size_t kept = item.first;
+        for (std::size_t r = item.first; r < item.first + item.count; ++r) {
+            const std::size_t cover = m_Covers[m_DrawRectSources[r]];
+            if (cover == kUncovered || cover <= k)
+                m_DrawRects[kept++] = m_DrawRects[r];
+        }
+        item.count = kept - item.first;
+    }
 }
 
 void CDesktop::CollectDirtyRects(CDesktopView& view, const C2DRectangle& clip)
@@ -214,16 +261,20 @@ void CDesktop::CollectDrawItems(CDesktopView& view, const C2DRectangle& clip, co
     if (IsEmpty(visible))
         return;
     const std::size_t first = m_DrawRects.size();
-    for (const C2DRectangle& windowRect : m_WindowRects) {
-        C2DRectangle rect = windowRect.Intersection(visible);
-        if (!IsEmpty(rect))
+    for (std::size_t i = 0; i < m_WindowRects.size(); ++i) {
+        C2DRectangle rect = m_WindowRects[i].Intersection(visible);
+        if (!IsEmpty(rect)) {
             m_DrawRects.push_back(rect.Offset(SubtractPoints({}, origin)));
+            m_DrawRectSources.push_back(i);
+        }
     }
     const std::size_t count = m_DrawRects.size() - first;
-    if (count != 0 && view.m_Owner != nullptr)
-        m_DrawItems.push_back(CDrawItem{TDesktopRef<CDesktopView>(&view), origin, first, count});
-    else
+    if (count != 0 && view.m_Owner != nullptr) {
+        m_DrawItems.push_back(CDrawItem{TDesktopRef<CDesktopView>(&view), origin, visible, first, count});
+    } else {
         m_DrawRects.resize(first);
+        m_DrawRectSources.resize(first);
+    }
     if (count == 0)
         return;
     for (CDesktopView* subview : view.m_Subviews) {
@@ -239,6 +290,41 @@ void CDesktop::DrawItem(CDesktopWindow& window, const CDrawItem& item)
         return;
     // No collection runs while a pass draws, so the rectangles stay where they are.
     const std::span<const C2DRectangle> rects(m_DrawRects.data() + item.first, item.count);
+    if (rects.size() == 1 && DrawInPlace(window, item.origin, view, rects))
+        return;
+    DrawThroughScratch(window, item.origin, view, rects);
+}
+
+bool CDesktop::DrawInPlace(CDesktopWindow& window, const C2DPoint& origin, CDesktopView& view,
+                           std::span<const C2DRectangle> rects)
+{
+    // One rectangle: the view draws straight into the window's pixels through an image surface
+    // that covers just that rectangle, which clips its drawing exactly.
+    const C2DRectangle& rect = rects.front();
+    const std::int64_t x = std::int64_t(origin.x) + rect.x;
+    const std::int64_t y = std::int64_t(origin.y) + rect.y;
+    cairo_surface_t* target = window.m_Surface;
+    if (x < 0 || y < 0 || x + rect.width > cairo_image_surface_get_width(target) ||
+        y + rect.height > cairo_image_surface_get_height(target))
+        return false;
+    cairo_surface_flush(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    unsigned char* pixels = cairo_image_surface_get_data(target) + y * stride + x * 4;
+    cairo_surface_t* part =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, rect.width, rect.height, stride);
+    cairo_surface_set_device_offset(part, -double(rect.x), -double(rect.y));
+    view.m_Owner->OnViewDraw(view, part, rects);
+    // A reference the owner kept draws nothing any more.
+    cairo_surface_finish(part);
+    cairo_surface_destroy(part);
+    cairo_surface_mark_dirty_rectangle(target, static_cast<int>(x), static_cast<int>(y), rect.width, rect.height);
+    return true;
+}
+
+void CDesktop::DrawThroughScratch(CDesktopWindow& window, const C2DPoint& origin, CDesktopView& view,
+                                  std::span<const C2DRectangle> rects)
+{
+    // The view draws on a transparent scratch surface; its rectangles then go over the window.
     // The rectangles lie inside the window, so their box (in 64 bits) fits the window too.
     std::int64_t left = rects.front().x, top = rects.front().y, right = left, bottom = top;
     for (const C2DRectangle& rect : rects) {
@@ -259,15 +345,15 @@ void CDesktop::DrawItem(CDesktopWindow& window, const CDrawItem& item)
     cairo_destroy(clear);
 
     cairo_surface_set_device_offset(scratch, -double(box.x), -double(box.y));
-    owner->OnViewDraw(view, scratch, rects);
+    view.m_Owner->OnViewDraw(view, scratch, rects);
     cairo_surface_flush(scratch);
     cairo_surface_set_device_offset(scratch, 0, 0);
 
     cairo_t* cairo = cairo_create(window.m_Surface);
     for (const C2DRectangle& rect : rects)
-        cairo_rectangle(cairo, double(item.origin.x) + rect.x, double(item.origin.y) + rect.y, rect.width, rect.height);
+        cairo_rectangle(cairo, double(origin.x) + rect.x, double(origin.y) + rect.y, rect.width, rect.height);
     cairo_clip(cairo);
-    cairo_set_source_surface(cairo, scratch, double(item.origin.x) + box.x, double(item.origin.y) + box.y);
+    cairo_set_source_surface(cairo, scratch, double(origin.x) + box.x, double(origin.y) + box.y);
     cairo_paint(cairo);
     cairo_destroy(cairo);
 }

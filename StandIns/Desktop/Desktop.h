@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Zephal::Desktop {
@@ -101,8 +102,9 @@ private:
     struct CDrawItem
     {
         TDesktopRef<CDesktopView> view;
-        Core::C2DPoint origin;  // the view's top-left corner in window coordinates
-        std::size_t first;      // its rectangles in m_DrawRects, view coordinates
+        Core::C2DPoint origin;       // the view's top-left corner in window coordinates
+        Core::C2DRectangle visible;  // the part of it the window shows, window coordinates
+        std::size_t first;           // its rectangles in m_DrawRects, view coordinates
         std::size_t count;
     };
 
@@ -112,7 +114,13 @@ private:
     void DisplayWindow(CDesktopWindow& window);
     void CollectDirtyRects(CDesktopView& view, const Core::C2DRectangle& clip);
     void CollectDrawItems(CDesktopView& view, const Core::C2DRectangle& clip, const Core::C2DPoint& origin);
+    void SkipWhatOpaqueViewsCover();
+    void PaintUncoveredWhite(cairo_surface_t* surface);
     void DrawItem(CDesktopWindow& window, const CDrawItem& item);
+    bool DrawInPlace(CDesktopWindow& window, const Core::C2DPoint& origin, CDesktopView& view,
+                     std::span<const Core::C2DRectangle> rects);
+    void DrawThroughScratch(CDesktopWindow& window, const Core::C2DPoint& origin, CDesktopView& view,
+                            std::span<const Core::C2DRectangle> rects);
     cairo_surface_t* GetScratch(int width, int height);
 
     void Post(std::function<void()> delivery);
@@ -150,6 +158,9 @@ private:
     bool m_Displaying = false;
     std::vector<Core::C2DRectangle> m_WindowRects;
     std::vector<Core::C2DRectangle> m_DrawRects;
+    std::vector<std::size_t> m_DrawRectSources;  // for each, its rectangle in m_WindowRects
+    static constexpr std::size_t kUncovered = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> m_Covers;  // for each of m_WindowRects, the top opaque item covering it
     std::vector<CDrawItem> m_DrawItems;
     cairo_surface_t* m_Scratch = nullptr;
 };

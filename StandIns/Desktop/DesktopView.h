@@ -29,10 +29,15 @@ public:
     virtual void OnViewTracking(CDesktopView&, const CViewEvent&) {}
     // Draws the rectangles (view coordinates, each inside the view's visible part) on surface, an
     // ARGB32 image surface whose origin is the view's top-left corner (through Cairo's device
-    // offset: draw through Cairo, not into its pixel memory) and which is transparent in the
-    // rectangles. Only the rectangles reach the window, over what lies below the view. The
-    // surface is valid during the call only.
+    // offset: draw through Cairo, not into its pixel memory). Only the rectangles reach the
+    // window, over what the views below drew there (the window is white below every view). With
+    // one rectangle the surface is the window's own pixels there; with more, a transparent scratch
+    // surface laid over the window: both look the same for drawing that composes over what is
+    // there (Cairo's usual OVER). The surface is valid during the call only.
     virtual void OnViewDraw(CDesktopView&, cairo_surface_t*, std::span<const Core::C2DRectangle>) {}
+    // Whether the view paints every pixel of what it is asked to draw opaquely: a dirty rectangle
+    // it covers whole is then drawn by it alone (nothing below it, not even the window's white).
+    virtual bool IsViewOpaque(CDesktopView&) { return false; }
     // Whether the view takes a point of its own (view coordinates, inside its bounds) that none of
     // its subviews took: refused points fall through to the views below.
     virtual bool IsPointInView(CDesktopView&, const Core::C2DPoint&) { return true; }

@@ -59,6 +59,23 @@ TEST_F(DesktopDisplayTest, ViewsAboveAndBelowRedrawTheOverlap)
     EXPECT_EQ(m_Log, (std::vector<std::string>{"A draw (0,0,5,5) (30,30,20,20)", "B draw (0,0,20,20)"}));
 }
 
+TEST_F(DesktopDisplayTest, AnOpaqueViewCoveringARectangleDrawsItAlone)
+{
+    Pump();
+    m_Log.clear();
+    Owner("B").m_Opaque = true;
+    m_A->SetNeedsDisplayInRect({30, 30, 20, 20});  // all under B
+    m_A->SetNeedsDisplayInRect({0, 0, 5, 5});      // B does not cover it
+    m_B->SetNeedsDisplayInRect({45, 45, 5, 5});    // B covers it, but it lies above nothing else
+    Pump();
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"A draw (0,0,5,5)", "B draw (0,0,20,20) (45,45,5,5)"}));
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 45, 45), kRed);
+    Owner("B").m_Color = 0x00000000;  // lies about its opacity: what was there stays
+    m_B->SetNeedsDisplayInRect({0, 0, 10, 10});
+    Pump();
+    EXPECT_EQ(PixelAt(m_Window->GetSurface(), 45, 45), kRed);
+}
+
 TEST_F(DesktopDisplayTest, OnlyTheRectanglesReachTheWindow)
 {
     Pump();

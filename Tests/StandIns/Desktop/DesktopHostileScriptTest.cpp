@@ -137,6 +137,7 @@ TEST_P(DesktopHostileScriptTest, SurvivesAndStaysConsistent)
     for (int round = 0; round < 60; ++round) {
         for (auto& owner : m_Owners) {
             owner->m_OnInput = hook;
+            owner->m_Opaque = Any(0, 1) == 0;
             owner->m_LogsDraws = false;
             owner->m_AcceptsFirstResponder = true;
             owner->m_OnDraw = [&](CDesktopView&) {

@@ -43,6 +43,7 @@ public:
     void OnViewTracking(CDesktopView& view, const CViewEvent& event) override;
     void OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const Core::C2DRectangle> rects) override;
     bool IsPointInView(CDesktopView& view, const Core::C2DPoint& point) override;
+    bool IsViewOpaque(CDesktopView&) override { return m_Opaque; }
     void OnViewFrameChanged(CDesktopView& view) override;
     void OnViewHiddenChanged(CDesktopView& view) override;
     void OnViewMovedToWindow(CDesktopView& view) override;
@@ -57,6 +58,7 @@ public:
     bool m_AcceptsFirstResponder = false;
     bool m_Resigns = true;
     bool m_LogsDraws = true;
+    bool m_Opaque = false;
     bool m_LogsLifecycle = false;  // frame, hidden, window and destruction callbacks
     Core::C2DRectangle m_Refused;  // points inside it are refused (view coordinates)
     std::uint32_t m_Color = 0xFFFF0000;

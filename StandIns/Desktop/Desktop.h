@@ -26,17 +26,19 @@ namespace Zephal::Desktop {
 // deterministic: no real display, no real time.
 //
 // Delivery follows the usual desktop rules. An event at a new place first moves the pointer there:
-// the view under the pointer (the deepest one taking the point) gets MouseEnter and the one it
-// left MouseLeave, then, with no button held, MouseMove; in a drag the pointer still enters and
-// leaves views but only the view that took the press sees it move (MouseDrag). A press goes to
-// the view under the pointer (a left press first makes its window key and the view first
-// responder when it accepts); the release and the drags of a button go to the view that took its
-// press, also outside it (dropped when that view left the window meanwhile). The wheel goes to the
-// view under the pointer; keys and modifier changes to the key window's first responder (dropped
-// without one).
+// the view it left gets MouseLeave, the view now under it (the deepest one taking the point)
+// MouseEnter, then, with no button held, MouseMove; in a drag the pointer still leaves and enters
+// views, but only the view that took the press sees it move (MouseDrag, of the left button when
+// it is held, else the right, else the other). A press goes to the view under the pointer (a left
+// press first makes its window key and the view first responder when it accepts); the release
+// and the drags of a button go to the view that took its press, also outside it, and nowhere when
+// the press found no view or its view left the window meanwhile; a release of a button not held
+// goes to the view under the pointer. The wheel goes to the view under the pointer; keys and
+// modifier changes to the key window's first responder (nowhere without one).
 //
 // One thread: the run loop's. The desktop made by the constructor is that thread's current one
-// until it is destroyed; without one, GetCurrent makes a default desktop over the thread's loop.
+// until it is destroyed (desktops of one thread end in the reverse order of their making); without
+// one, GetCurrent makes a default desktop over the thread's loop.
 class CDesktop
 {
 public:

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "Graphics/Bitmap.h"
-
-#include <cstdint>
-#include <string>
+// The pictures of the drawing tests are written by the shared helper (library zephal_png_output).
+#include "Support/PngOutput.h"
 
 namespace Zephal::GUITest {
 
-// Writes a 32-bit bitmap as a PNG file named name in the tests' picture folder (created when
-// missing); returns the path, empty when it could not be written.
-std::string WritePng(const Graphics::IBitmap& bitmap, const char* name);
-// The premultiplied 0xAARRGGBB word of a pixel of a 32-bit bitmap (row 0 at the top).
-std::uint32_t PixelAt(const Graphics::IBitmap& bitmap, int x, int y);
+using TestSupport::PixelAt;
+using TestSupport::WritePng;
 
 }  // namespace Zephal::GUITest

@@ -1,11 +1,11 @@
-#include "support/PngOutput.h"
+#include "Support/PngOutput.h"
 
 #include <cairo.h>
 
 #include <cstring>
 #include <filesystem>
 
-namespace Zephal::GUITest {
+namespace Zephal::TestSupport {
 
 std::string WritePng(const Graphics::IBitmap& bitmap, const char* name)
 {
@@ -13,8 +13,8 @@ std::string WritePng(const Graphics::IBitmap& bitmap, const char* name)
     if (bitmap.GetBits() == nullptr || bitmap.GetBitsPerPixel() != 32 || size.width <= 0 || size.height <= 0)
         return {};
     std::error_code error;
-    std::filesystem::create_directories(ZEPHAL_GUI_PNG_DIR, error);
-    const std::string path = std::string(ZEPHAL_GUI_PNG_DIR) + "/" + name;
+    std::filesystem::create_directories(ZEPHAL_TEST_PNG_DIR, error);
+    const std::string path = std::string(ZEPHAL_TEST_PNG_DIR) + "/" + name;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         const_cast<unsigned char*>(bitmap.GetBits()), CAIRO_FORMAT_ARGB32, size.width, size.height, 4 * size.width);
     const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
@@ -29,4 +29,4 @@ std::uint32_t PixelAt(const Graphics::IBitmap& bitmap, int x, int y)
     return word;
 }
 
-}  // namespace Zephal::GUITest
+}  // namespace Zephal::TestSupport

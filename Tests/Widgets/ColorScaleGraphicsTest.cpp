@@ -2,9 +2,9 @@
 
 #include "Support/PngOutput.h"
 #include "Support/RecordingSurface.h"
+#include "support/DrawingProbes.h"
 #include "support/PlotFunctions.h"
 #include "support/RedrawRecorder.h"
-#include "support/StretchProbe.h"
 
 #include "Graphics/DrawSurface.h"
 

@@ -3,9 +3,9 @@
 #include "Support/EventRecorders.h"
 #include "Support/PngOutput.h"
 #include "Support/RecordingSurface.h"
+#include "support/DrawingProbes.h"
 #include "support/PlotFunctions.h"
 #include "support/RedrawRecorder.h"
-#include "support/StretchProbe.h"
 
 #include "Graphics/DrawSurface.h"
 

@@ -118,6 +118,7 @@ C2DSize CGUISurfaceColorMapDrawer::GetCellCounts() const
         const double scale = std::sqrt(double(kMaxCells) / cells);
         nx = std::max(2, int(nx * scale));
         ny = std::max(2, int(ny * scale));
+        nx = int(std::min<long long>(nx, kMaxCells / ny));  // when ny was kept at 2
     }
     return C2DSize(nx, ny);
 }

@@ -21,7 +21,7 @@ public:
     // kMaxCells; larger grids are thinned evenly.
     static constexpr int kMinCellsLimit = 1024;
     static constexpr int kCellsPerPixelLimit = 4;
-    static constexpr long long kMaxCells = 1 << 22;
+    static constexpr long long kMaxCells = 1 << 20;
 
     // The viewer is not owned and must outlive the drawer.
     explicit CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer& viewer);

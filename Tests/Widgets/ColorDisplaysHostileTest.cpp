@@ -74,8 +74,9 @@ TEST(ColorDisplaysHostile, SurfaceColorMapBoundsItsCells)
         CStretchProbe probe;
         drawer.Draw(probe, nullptr);
         EXPECT_LE(probe.GetStretches().size(), 1u);
-        if (!std::isfinite(c.rate) || c.rate <= 0.0f)
+        if (!std::isfinite(c.rate) || c.rate <= 0.0f) {
             EXPECT_TRUE(probe.GetCalls().empty());
+        }
     }
 }
 
@@ -150,8 +151,9 @@ TEST(ColorDisplaysHostile, XYGraphBoundsItsPointsAndKeepsThemNear)
         ASSERT_EQ(probe.GetPointLists().size(), 1u);
         const auto& points = probe.GetPointLists()[0].points;
         EXPECT_LE(points.size(), std::size_t(CXYCurvesGraphics::kMaxPositionsCount));
-        if (std::isnan(value))
+        if (std::isnan(value)) {
             EXPECT_TRUE(points.empty());
+        }
         for (const auto& point : points) {
             EXPECT_LE(std::fabs(point.x), CXYCurvesGraphics::kFarOutside);
             EXPECT_LE(std::fabs(point.y), CXYCurvesGraphics::kFarOutside);

@@ -78,8 +78,8 @@ bool CColorScaleGraphics::FillStrip(int length)
     unsigned char* bits = m_Cache.GetBits();
     if (bits == nullptr)
         return false;
-    // One pixel per row when vertical, the row stride of a one-pixel-wide bitmap.
-    const std::size_t pixelStep = 4;
+    // Along the first row, or down the first column one row stride at a time.
+    const std::size_t pixelStep = m_Vertical != 0 ? 4 * std::size_t(m_Cache.GetSize().width) : 4;
     const float step = 1.0f / float(length - 1);
     float position = m_Vertical != 0 ? 1.0f : 0.0f;
     for (int i = 0; i < length; ++i) {

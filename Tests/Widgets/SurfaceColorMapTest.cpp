@@ -271,3 +271,23 @@ TEST(SurfaceColorMap, DrawsOnABitmap)
 
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets
+
+namespace Zephal::DataModel::GUIWidgets {
+namespace {
+
+// The drawer stops listening when it goes: later changes of the viewer reach nothing freed.
+TEST(SurfaceColorMap, ADestroyedDrawerNoLongerListens)
+{
+    const auto surface = CMapFixture::MakeSurface(Level, RealAxis(0, 1), RealAxis(0, 1));
+    Controls::CSurfaceViewer viewer(*surface);
+    {
+        CGUISurfaceColorMapDrawer drawer(viewer);
+        drawer.SetSize(C2DSize(10, 10));
+    }
+    viewer.GetXViewerConfig().SetZoom(2.0f);
+    surface->Set(CLambdaSurface([](float x, float) { return x; }));
+    EXPECT_EQ(viewer.GetXViewerConfigConst().GetZoom(), 2.0f);
+}
+
+}  // namespace
+}  // namespace Zephal::DataModel::GUIWidgets

@@ -239,3 +239,25 @@ TEST(XYCurvesGraphics, DrawsOnABitmap)
 
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets
+
+namespace Zephal::DataModel::GUIWidgets {
+namespace {
+
+// The drawer stops listening when it goes: later changes of the viewers reach nothing freed.
+TEST(XYCurvesGraphics, ADestroyedDrawerNoLongerListens)
+{
+    const auto xCurve = CGraphFixture::MakeCurve(Identity);
+    const auto yCurve = CGraphFixture::MakeCurve(Identity);
+    Controls::CCurveViewer xViewer(*xCurve);
+    Controls::CCurveViewer yViewer(*yCurve);
+    {
+        CXYCurvesGraphics graph(xViewer, yViewer);
+        graph.SetSize(C2DSize(10, 10));
+    }
+    xViewer.GetYViewerConfig().SetZoom(2.0f);
+    yCurve->Set(CLambdaCurve([](float t) { return t * t; }));
+    EXPECT_EQ(xViewer.GetYViewerConfigConst().GetZoom(), 2.0f);
+}
+
+}  // namespace
+}  // namespace Zephal::DataModel::GUIWidgets

@@ -248,10 +248,12 @@ std::vector<int> CRenderCommand::SelectCurves(const CInstance& instance) const
 
 void CRenderCommand::WarnAfter(const CRenderResult& result, const CSignalSource& source)
 {
-    if (m_Options.m_Input && result.m_Frames < source.GetAnnouncedFrames())
-        Warn("the file ends after " + std::to_string(result.m_Frames) + " frames, its header announces " +
-             std::to_string(source.GetAnnouncedFrames()));
-    if (result.m_TransformSize > 0 && result.m_Frames < size_t(result.m_TransformSize))
+    if (source.IsTruncated() || result.m_Frames < source.GetAnnouncedFrames())
+        Warn("the file is shorter than its header says: it ends after " + std::to_string(result.m_Frames) + " frames");
+    if (double(result.m_Frames) < source.GetSampleRate() / CRenderJob::kSnapshotRate)
+        Warn("the input (" + std::to_string(result.m_Frames) +
+             " frames) is shorter than the plug-in's publication interval (1/50 s): the curves show no audio of it");
+    else if (result.m_TransformSize > 0 && result.m_Frames < size_t(result.m_TransformSize))
         Warn("the input (" + std::to_string(result.m_Frames) + " frames) is shorter than one analysis frame (" +
              std::to_string(result.m_TransformSize) + " samples at this Precision): the curves show no full frame");
 }

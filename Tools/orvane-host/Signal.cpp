@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -18,12 +20,16 @@ constexpr size_t kMaxReadSamples = size_t(1) << 18;  // interleaved samples read
 class CSoundFileSource final : public CSignalSource
 {
 public:
-    CSoundFileSource(SNDFILE* file, const SF_INFO& info) : m_File(file), m_Info(info) {}
+    CSoundFileSource(SNDFILE* file, const SF_INFO& info, bool truncated)
+        : m_File(file), m_Info(info), m_Truncated(truncated)
+    {
+    }
     ~CSoundFileSource() override { sf_close(m_File); }
 
     double GetSampleRate() const override { return m_Info.samplerate; }
     int GetChannels() const override { return m_Info.channels; }
     size_t GetAnnouncedFrames() const override { return m_Info.frames > 0 ? size_t(m_Info.frames) : 0; }
+    bool IsTruncated() const override { return m_Truncated; }
     size_t Read(float* const* channels, int channelCount, size_t count) override
     {
         const size_t fileChannels = size_t(m_Info.channels);
@@ -50,6 +56,7 @@ public:
 private:
     SNDFILE* m_File;
     SF_INFO m_Info;
+    bool m_Truncated;
     std::vector<float> m_Interleaved;
 };
 
@@ -122,6 +129,47 @@ private:
     size_t m_Position = 0;
 };
 
+// libsndfile's account of the header it read (also after a failed open).
+std::string HeaderLog(SNDFILE* file)
+{
+    char log[8192] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    return log;
+}
+
+constexpr long long kNotLogged = std::numeric_limits<long long>::min();
+
+// The number after the first "label ... :" in the log; kNotLogged when it has none. The log writes
+// 32-bit fields as signed numbers: a negative rate is read back as the unsigned value it was.
+long long LoggedNumber(const std::string& log, const std::string& label)
+{
+    const size_t at = log.find(label);
+    const size_t colon = at == std::string::npos ? at : log.find(':', at);
+    if (colon == std::string::npos)
+        return kNotLogged;
+    const long long value = std::strtoll(log.c_str() + colon + 1, nullptr, 10);
+    return value < 0 ? value + (1LL << 32) : value;
+}
+
+// What the header says that this tool refuses; empty when nothing (or nothing known).
+std::string HeaderProblem(long long channels, long long rate)
+{
+    if (channels == kNotLogged || rate == kNotLogged)
+        return {};
+    if (channels < 1 || channels > kMaxChannels)
+        return "its header gives " + std::to_string(channels) + " channels (this tool reads 1 to " +
+               std::to_string(kMaxChannels) + ")";
+    if (rate < kMinSampleRate || rate > kMaxSampleRate)
+        return "its header gives a sample rate of " + std::to_string(rate) + " Hz (this tool reads 8000 to 768000 Hz)";
+    return {};
+}
+
+bool IsShorterThanItsHeader(const std::string& log)
+{
+    // libsndfile notes a chunk that claims more bytes than the file holds as "(should be N)".
+    return log.find("(should be") != std::string::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<CSignalSource> OpenSoundFile(const std::string& path)
@@ -135,23 +183,20 @@ std::unique_ptr<CSignalSource> OpenSoundFile(const std::string& path)
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
         const int error = sf_error(nullptr);
-        std::string reason = sf_strerror(nullptr);
-        if (error == SF_ERR_UNRECOGNISED_FORMAT)
+        const std::string log = HeaderLog(nullptr);
+        std::string reason = HeaderProblem(LoggedNumber(log, "Channels"), LoggedNumber(log, "Sample Rate"));
+        if (reason.empty() && error == SF_ERR_UNRECOGNISED_FORMAT)
             reason = "not a sound file in a format this tool reads (WAV, AIFF, FLAC, Ogg, ...)";
+        if (reason.empty())
+            reason = sf_strerror(nullptr);
         throw CToolError{"cannot read " + path + ": " + reason};
     }
-    std::string problem;
-    if (info.channels < 1 || info.channels > kMaxChannels)
-        problem = "its header gives " + std::to_string(info.channels) + " channels (this tool reads 1 to " +
-                  std::to_string(kMaxChannels) + ")";
-    else if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate)
-        problem = "its header gives a sample rate of " + std::to_string(info.samplerate) +
-                  " Hz (this tool reads 8000 to 768000 Hz)";
+    const std::string problem = HeaderProblem(info.channels, info.samplerate);
     if (!problem.empty()) {
         sf_close(file);
         throw CToolError{"cannot read " + path + ": " + problem};
     }
-    return std::make_unique<CSoundFileSource>(file, info);
+    return std::make_unique<CSoundFileSource>(file, info, IsShorterThanItsHeader(HeaderLog(file)));
 }
 
 std::unique_ptr<CSignalSource> MakeToneSource(double frequency, double seconds, double sampleRate, int channels,

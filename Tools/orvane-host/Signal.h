@@ -19,6 +19,8 @@ public:
     virtual int GetChannels() const = 0;
     // The length the source announces (a file's header may lie: reading stops at its real end).
     virtual size_t GetAnnouncedFrames() const = 0;
+    // Whether the header announces more audio than the file holds.
+    virtual bool IsTruncated() const { return false; }
     // Reads up to count frames of the first channelCount channels (a channel the source lacks repeats
     // its last one) into channels; answers the frames read, 0 at the end. Throws CToolError.
     virtual size_t Read(float* const* channels, int channelCount, size_t count) = 0;

@@ -36,7 +36,9 @@ plug-in in host-sized blocks and prints each curve's strongest frequency and lev
   --curves FILE        writes the curves as CSV ("-": standard output, the summary then goes to
                        standard error): one row per curve and snapshot, 50 snapshots per second
   --points N           CSV columns at N frequencies spaced on a log scale (default 64)
-  --bins               CSV columns at the analyser's own bins instead
+  --bins               CSV columns at the analyser's own bins instead (a new header line
+                       starts where the plug-in changes its bins, as at the start of a run
+                       at another Precision than the default)
   --final              only the last spectrum in the CSV
   --curve NAME         only this curve in the CSV and the summary; repeatable
   --json               the summary as JSON on standard output

@@ -14,6 +14,11 @@ constexpr double kLowestFrequency = 10.0;
 constexpr double kHighestFrequency = 22000.0;  // where the analysis stops
 constexpr int kDensePoints = 1 << 16;          // for a curve without sampling of its own
 
+bool SameGrid(const CHostCurveGrid& a, const CHostCurveGrid& b)
+{
+    return a.m_First == b.m_First && a.m_Last == b.m_Last && a.m_Count == b.m_Count;
+}
+
 }  // namespace
 
 int TransformSize(const CHostCurveGrid& grid, double sampleRate)
@@ -70,9 +75,11 @@ void CRenderJob::WriteHeader()
 {
     // The analyser sizes its curves once it renders: the columns are fixed at the first row.
     const double top = std::min(kHighestFrequency, m_Source.GetSampleRate() / 2);
-    if (m_Settings.m_BinColumns && !m_Settings.m_Curves.empty())
-        m_Columns =
-            AnalysisBins(m_Instance.GetCurves()[size_t(m_Settings.m_Curves.front())].m_Grid, m_Source.GetSampleRate());
+    m_Columns = {};
+    if (m_Settings.m_BinColumns && !m_Settings.m_Curves.empty()) {
+        m_ColumnsGrid = CurrentGrid();
+        m_Columns = AnalysisBins(m_ColumnsGrid, m_Source.GetSampleRate());
+    }
     if (m_Columns.m_At.empty())
         m_Columns = LogPoints(m_Settings.m_BinColumns ? kDensePoints : m_Settings.m_Points, top);
     CTextBuffer header;
@@ -85,9 +92,15 @@ void CRenderJob::WriteHeader()
     m_HeaderWritten = true;
 }
 
+CHostCurveGrid CRenderJob::CurrentGrid() const
+{
+    return m_Settings.m_Curves.empty() ? CHostCurveGrid{0.0f, 0.0f, 0}
+                                       : m_Instance.GetCurveGrid(m_Settings.m_Curves.front());
+}
+
 void CRenderJob::WriteSnapshot(double seconds)
 {
-    if (!m_HeaderWritten)
+    if (!m_HeaderWritten || (m_Settings.m_BinColumns && !SameGrid(m_ColumnsGrid, CurrentGrid())))
         WriteHeader();
     CTextBuffer& row = m_Row;
     for (int curve : m_Settings.m_Curves) {

@@ -30,7 +30,9 @@ int TransformSize(const ZephalExt::AAXHost::CHostCurveGrid& grid, double sampleR
 struct CRenderSettings
 {
     int m_Block = 512;
-    bool m_BinColumns = false;  // columns at the analyser's bins rather than m_Points log-spaced ones
+    // Columns at the analyser's bins rather than m_Points log-spaced ones; when the bins change (the
+    // plug-in applies a new Precision), a new header line starts.
+    bool m_BinColumns = false;
     int m_Points = 64;
     bool m_FinalOnly = false;   // one row per curve, after the last block
     std::vector<int> m_Curves;  // the curves written and summarised, by index
@@ -65,6 +67,7 @@ public:
 private:
     void WriteSnapshot(double seconds);
     void WriteHeader();
+    ZephalExt::AAXHost::CHostCurveGrid CurrentGrid() const;
     std::vector<CPeak> FindPeaks(int curve);
 
     CInstance& m_Instance;
@@ -73,6 +76,7 @@ private:
     ITextSink* m_Csv;
     std::vector<CCurveInfo> m_Curves;
     CReadPoints m_Columns;
+    ZephalExt::AAXHost::CHostCurveGrid m_ColumnsGrid{0.0f, 0.0f, 0};
     bool m_HeaderWritten = false;
     std::vector<float> m_Values;
     CTextBuffer m_Row;

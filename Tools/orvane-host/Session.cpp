@@ -233,11 +233,18 @@ std::vector<CCurveInfo> CInstance::GetCurves() const
         CCurveInfo curve;
         curve.m_Name = NameAt(m_Curves->GetCurveName(i, nullptr, 0),
                               [&](char* name, int32_t size) { return m_Curves->GetCurveName(i, name, size); });
-        if (!m_Curves->GetCurveGrid(i, &curve.m_Grid))
-            curve.m_Grid = {0.0f, 0.0f, 0};
+        curve.m_Grid = GetCurveGrid(i);
         curves.push_back(std::move(curve));
     }
     return curves;
+}
+
+CHostCurveGrid CInstance::GetCurveGrid(int index) const
+{
+    CHostCurveGrid grid{0.0f, 0.0f, 0};
+    if (!m_Curves || !m_Curves->GetCurveGrid(index, &grid))
+        grid = {0.0f, 0.0f, 0};
+    return grid;
 }
 
 void CInstance::ReadCurve(int index, const float* frequencies, float* values, int count) const

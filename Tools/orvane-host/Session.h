@@ -77,6 +77,8 @@ public:
 
     // The published curves; empty when the module offers no curve reader.
     std::vector<CCurveInfo> GetCurves() const;
+    // Curve index's own sampling (count 0 when it has none or cannot be read).
+    ZephalExt::AAXHost::CHostCurveGrid GetCurveGrid(int index) const;
     // Curve index's values at count frequencies; NaN when it cannot be read.
     void ReadCurve(int index, const float* frequencies, float* values, int count) const;
     // Every curve's values at the frequencies.

@@ -44,6 +44,8 @@ std::string ReadAll(const std::string& path)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
+    for (const auto& [name, value] : options.m_Environment)
+        ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     std::string program = ORVANE_HOST_PATH;
     argv.push_back(program.data());

@@ -21,6 +21,7 @@ struct CToolRunOptions
     std::string m_Folder;           // the working folder (and where out and err are kept)
     long m_FileSizeLimitBytes = 0;  // 0: none
     int m_TimeoutSeconds = 120;
+    std::vector<std::pair<std::string, std::string>> m_Environment;  // variables set in the child
 };
 
 // Runs the built orvane-host with the arguments in a child process, as a shell would.

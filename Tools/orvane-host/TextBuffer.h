@@ -28,6 +28,11 @@ public:
         char digits[64];
         if (!std::isfinite(value))
             return Append(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
+        // Most numbers written (levels, frequencies, times) are small: scaled to whole units of the
+        // last decimal, they are written as integers, several times faster than the general form.
+        static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
+        if (decimals >= 0 && decimals <= 3 && std::abs(value) < 1e12)
+            return AppendScaled(std::llround(value * kScales[decimals]), decimals);
         const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
         if (result.ec != std::errc())
             return AppendShortest(value);
@@ -63,6 +68,28 @@ public:
     void Clear() { m_Text.clear(); }
 
 private:
+    // units / 10^decimals with all its decimals ("-0.05" for -5 and 2).
+    CTextBuffer& AppendScaled(long long units, int decimals)
+    {
+        char digits[32];
+        char* end = digits + sizeof digits;
+        char* first = end;
+        const bool negative = units < 0;
+        unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units) : units;
+        for (int i = 0; i < decimals; ++i, magnitude /= 10)
+            *--first = char('0' + magnitude % 10);
+        if (decimals > 0)
+            *--first = '.';
+        do {
+            *--first = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude > 0);
+        if (negative)
+            *--first = '-';
+        m_Text.append(first, size_t(end - first));
+        return *this;
+    }
+
     std::string m_Text;
 };
 

@@ -3,13 +3,8 @@
 // same output pacing, both in one loop (RunPaired). ratio: the tool's time over the filter's;
 // x_real_time: seconds of audio per second of the tool's CPU time. Targets: the summary alone at
 // most 1.5 times the filter; the 64-column CSV of every snapshot at least 500 times real time.
-#include "DSP/AudioStreams.h"
-#include "DSP/Filter.h"
-#include "DSP/OutputDataSync.h"
-#include "DSP/ParamsVariations.h"
-#include "DSP/ProcessData.h"
-#include "DataModel/ParamInfo.h"
 #include "Plugin/PluginDefinition.h"
+#include "Support/BareFilter.h"
 #include "Support/PairedRun.h"
 #include "orvane-host/RenderJob.h"
 
@@ -46,18 +41,7 @@ const std::vector<std::vector<float>>& Noise()
 class CBareSide
 {
 public:
-    CBareSide() : m_Filter(Zephal::Audio::Plugin::CreatePluginFilter())
-    {
-        bool reset = false;
-        m_Filter->SetSampleRate(kRate, reset);
-        m_Sync.SetRefreshRate(50.0);
-        m_Sync.SetSampleRate(kRate);
-        const int parameters = m_Filter->GetInputParamInfos().GetCount();
-        m_Defaults = std::make_unique<Zephal::Audio::DSP::CDynamicParamsVariations>(1, parameters);
-        for (int i = 0; i < parameters; ++i)
-            m_Defaults->GetAt(0).SetAt(i, m_Filter->GetInputParamInfos().GetAt(i).GetDefault());
-        m_None = std::make_unique<Zephal::Audio::DSP::CDynamicParamsVariations>(0, parameters);
-    }
+    CBareSide() : m_Filter(Zephal::Audio::Plugin::CreatePluginFilter(), kRate, 50.0) {}
 
     void RenderTenMinutes()
     {
@@ -65,35 +49,12 @@ public:
         for (size_t frame = 0; frame < kLoopFrames * kRepeats; frame += kBlock) {
             const size_t offset = frame % kLoopFrames;
             const int count = int(std::min<size_t>(kBlock, kLoopFrames - offset));
-            for (int c = 0; c < 2; ++c) {
-                m_Streams[c].SetBuffer(const_cast<float*>(noise[size_t(c)].data() + offset), false);
-                m_Streams[c].SetSpan(count);
-                m_Streams[c].SetStride(1);
-            }
-            Zephal::Audio::DSP::CAudioStreams inputs(2, m_Streams, false);
-            Zephal::Audio::DSP::CAudioStreams outputs(0, nullptr, false);
-            Zephal::Audio::DSP::CProcessData data;
-            data.inputs = &inputs;
-            data.outputs = &outputs;
-            data.sampleCount = count;
-            data.variations = m_First ? m_Defaults.get() : m_None.get();
-            m_First = false;
-            m_Filter->Process(data);
-            m_Sync.AddSamples(count);
-            if (m_Sync.IsDataDue()) {
-                m_Sync.Reset();
-                m_Filter->UpdateOutputs();
-            }
+            m_Filter.RunBlock(noise[0].data() + offset, noise[1].data() + offset, count);
         }
     }
 
 private:
-    std::unique_ptr<Zephal::Audio::DSP::IFilter> m_Filter;
-    Zephal::Audio::DSP::COutputDataSync m_Sync;
-    std::unique_ptr<Zephal::Audio::DSP::CDynamicParamsVariations> m_Defaults;
-    std::unique_ptr<Zephal::Audio::DSP::CDynamicParamsVariations> m_None;
-    bool m_First = true;
-    Zephal::Audio::DSP::CAudioStream m_Streams[2];
+    Zephal::Bench::CBareFilter m_Filter;
 };
 
 // Counts what the tool writes, as a file would take it.

@@ -90,6 +90,33 @@ double ParseNumber(const std::string& text, const std::string& what)
     return negative ? -value : value;
 }
 
+std::vector<std::vector<unsigned char>> ParseStateFile(const std::string& contents, const std::string& path)
+{
+    if (contents.compare(0, sizeof kStateMagic, kStateMagic, sizeof kStateMagic) != 0)
+        throw CToolError{"not a state file of this tool: " + path};
+    std::vector<std::vector<unsigned char>> chunks;
+    size_t position = sizeof kStateMagic;
+    while (position < contents.size()) {
+        uint32_t size = 0;
+        if (contents.size() - position < sizeof size)
+            throw CToolError{"truncated state file: " + path};
+        std::memcpy(&size, contents.data() + position, sizeof size);
+        position += sizeof size;
+        if (size < uint32_t(kChunkHeaderSize) || size > contents.size() - position)
+            throw CToolError{"truncated state file: " + path};
+        const auto* bytes = reinterpret_cast<const unsigned char*>(contents.data() + position);
+        std::vector<unsigned char> chunk(bytes, bytes + size);
+        // The header's size must describe exactly the bytes that follow it.
+        int32_t declared = 0;
+        std::memcpy(&declared, chunk.data(), sizeof declared);
+        if (declared < 0 || size_t(declared) != size - size_t(kChunkHeaderSize))
+            throw CToolError{"corrupt chunk in state file: " + path};
+        chunks.push_back(std::move(chunk));
+        position += size;
+    }
+    return chunks;
+}
+
 CModule::CModule(const std::string& path)
 {
     std::string error;
@@ -284,29 +311,9 @@ void CInstance::LoadState(const std::string& path)
         in.read(buffer, sizeof buffer);
         contents.append(buffer, size_t(in.gcount()));
     }
-    if (!in.eof() || contents.size() > kMaxStateBytes ||
-        contents.compare(0, sizeof kStateMagic, kStateMagic, sizeof kStateMagic) != 0)
+    if (!in.eof() || contents.size() > kMaxStateBytes)
         throw CToolError{"not a state file of this tool: " + path};
-    std::vector<std::vector<unsigned char>> chunks;
-    size_t position = sizeof kStateMagic;
-    while (position < contents.size()) {
-        uint32_t size = 0;
-        if (contents.size() - position < sizeof size)
-            throw CToolError{"truncated state file: " + path};
-        std::memcpy(&size, contents.data() + position, sizeof size);
-        position += sizeof size;
-        if (size < uint32_t(kChunkHeaderSize) || size > contents.size() - position)
-            throw CToolError{"truncated state file: " + path};
-        const auto* bytes = reinterpret_cast<const unsigned char*>(contents.data() + position);
-        std::vector<unsigned char> chunk(bytes, bytes + size);
-        // The header's size must describe exactly the bytes that follow it.
-        int32_t declared = 0;
-        std::memcpy(&declared, chunk.data(), sizeof declared);
-        if (declared < 0 || size_t(declared) != size - size_t(kChunkHeaderSize))
-            throw CToolError{"corrupt chunk in state file: " + path};
-        chunks.push_back(std::move(chunk));
-        position += size;
-    }
+    const auto chunks = ParseStateFile(contents, path);
     if (m_Instance->RestoreChunks(chunks) != Result::kSuccess)
         throw CToolError{"the module refused the state in " + path};
 }

@@ -94,6 +94,10 @@ private:
     float m_SampleRate;
 };
 
+// The chunks of a state file written by --state-out: "ORVSTATE", then each chunk as its 32-bit size
+// and its whole record, whose header's size must match; throws CToolError naming the file.
+std::vector<std::vector<unsigned char>> ParseStateFile(const std::string& contents, const std::string& path);
+
 // A number in the C locale, the whole text (decimal, or a 0x hexadecimal integer); throws a usage
 // error naming what.
 double ParseNumber(const std::string& text, const std::string& what);

@@ -125,4 +125,17 @@ bool CInstanceReader::LoadPreset(int32_t index)
     }
 }
 
+int32_t CInstanceReader::GetParameterUnit(int32_t index, char* unit, int32_t size) const
+{
+    const auto* inputs = m_Connections.GetInputParams();
+    const auto* outputs = m_Connections.GetOutputParams();
+    const int32_t inputCount = inputs ? inputs->GetCount() : 0;
+    const int32_t outputCount = outputs ? outputs->GetCount() : 0;
+    if (index < 0 || index >= inputCount + outputCount)
+        return -1;
+    const auto& info =
+        index < inputCount ? inputs->GetAt(index).GetInfo() : outputs->GetAt(index - inputCount).GetInfo();
+    return CopyName(info.GetUnit(), unit, size);
+}
+
 }  // namespace ZephalExt::AAXPlugin

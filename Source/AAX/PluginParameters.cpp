@@ -90,7 +90,7 @@ void CAAXPluginParameters::ReadChannelCounts()
 
 int32_t CAAXPluginParameters::GetHostCustomData(int32_t type, int32_t size, void* data, int32_t* written) const
 {
-    if (type != kCustomDataGUI && type != kCustomDataCurves && type != kCustomDataPresets)
+    if (type != kCustomDataGUI && type != kCustomDataCurves && type != kCustomDataPresets && type != kCustomDataUnits)
         return AAXExtEffectParameters::GetHostCustomData(type, size, data, written);
     if (size != int32_t(sizeof(void*)) || !data) {
         if (written)
@@ -103,6 +103,8 @@ int32_t CAAXPluginParameters::GetHostCustomData(int32_t type, int32_t size, void
         answer = static_cast<IHostCurveReader*>(&m_Reader);
     else if (type == kCustomDataPresets)
         answer = static_cast<IHostPresetList*>(&m_Reader);
+    else if (type == kCustomDataUnits)
+        answer = static_cast<IHostParameterUnits*>(&m_Reader);
     std::memcpy(data, &answer, sizeof answer);
     if (written)
         *written = sizeof answer;

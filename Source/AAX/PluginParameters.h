@@ -18,7 +18,8 @@ namespace ZephalExt::AAXPlugin {
 // The instance the host creates: it owns the plug-in internals (and through them the filter and the
 // window controller), one parameter adapter per framework parameter and the render context, defines
 // the host parameters at host initialisation, answers the window controller as custom data "igui"
-// and the readers of its published curves and presets as "crvs" and "prst", and adds the plug-in state chunk "vlmr" to
+// and the readers of its published curves, presets and parameter units as "crvs", "prst" and "unit",
+// and adds the plug-in state chunk "vlmr" to
 // the controls chunk. Main thread.
 class CAAXPluginParameters : public AAXExtEffectParameters
 {

@@ -79,6 +79,8 @@ constexpr int32_t kCustomDataGUI = FourCharCode("igui");
 constexpr int32_t kCustomDataCurves = FourCharCode("crvs");
 // Custom data "prst", sized likewise: a pointer to the instance's IHostPresetList.
 constexpr int32_t kCustomDataPresets = FourCharCode("prst");
+// Custom data "unit", sized likewise: a pointer to the instance's IHostParameterUnits.
+constexpr int32_t kCustomDataUnits = FourCharCode("unit");
 constexpr int32_t kChunkHeaderSize = 56;
 constexpr int kMaxQueuedItemSize = 14;
 
@@ -422,6 +424,18 @@ public:
 
 protected:
     ~IHostPresetList() = default;
+};
+
+// The unit of each host parameter ("ms", "dB", ...), by its index among the host parameters, with
+// plain values only as above. Any thread; fixed once the host has initialised the instance.
+class IHostParameterUnits
+{
+public:
+    // As GetCurveName; a parameter without a unit answers 0 and an empty text.
+    virtual int32_t GetParameterUnit(int32_t index, char* unit, int32_t size) const = 0;
+
+protected:
+    ~IHostParameterUnits() = default;
 };
 
 // The module's exports and the procedures it registers.

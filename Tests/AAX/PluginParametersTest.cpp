@@ -173,6 +173,15 @@ TEST_F(PluginParametersTest, ReadersTravelInAPointerSizedFieldAndRefuseBadIndice
     EXPECT_FALSE(list->LoadPreset(-1));
     EXPECT_FALSE(list->LoadPreset(list->GetPresetCount()));
     EXPECT_EQ(list->GetPresetName(list->GetPresetCount(), name, sizeof name), -1);
+    void* units = nullptr;
+    ASSERT_EQ(Parameters().GetHostCustomData(kCustomDataUnits, sizeof units, &units, &written), 0);
+    const auto* unitsReader = static_cast<const IHostParameterUnits*>(units);
+    EXPECT_EQ(unitsReader->GetParameterUnit(-1, name, sizeof name), -1);
+    int32_t count = 0;
+    Parameters().GetParameterCount(&count);
+    EXPECT_EQ(unitsReader->GetParameterUnit(count, name, sizeof name), -1);
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_GE(unitsReader->GetParameterUnit(i, nullptr, 0), 0);
 }
 
 }  // namespace

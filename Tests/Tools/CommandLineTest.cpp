@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      "Stereo Mode       range Stereo .. Mid-Side, default Stereo, 3 steps, values: \"Stereo\" \"Mono\" "
                      "\"Mid-Side\""},
+        CCommandLine{
+            "DescribeShowsUnits", {"describe", "MODULE"}, 0, "Attack            range 0 .. 5000 ms, default 0 ms"},
+        CCommandLine{"NumberWithItsUnit", JsonToneWith({"--set", "Release=450 ms"}), 0,
+                     "\"name\": \"Release\", \"value\": \"450\", \"unit\": \"ms\""},
         CCommandLine{"DescribeListsPresets", {"describe", "MODULE"}, 0, "\"High Resolution\""},
         CCommandLine{"ValueText", JsonToneWith({"--set", "Stereo Mode=Mid-Side"}), 0, "\"value\": \"Mid-Side\""},
         CCommandLine{"ValueTextAnyCase", JsonToneWith({"--set", "bypass=on"}), 0,

@@ -31,8 +31,9 @@ void PrintComponent(CTextBuffer& text, size_t index, const CHostComponentInfo& c
 void PrintParameter(CTextBuffer& text, const CParameterInfo& info)
 {
     text.Append("  ").AppendPadded(info.m_Id, 16, false).AppendPadded(info.m_Name, 18, false);
-    text.Append("range ").Append(info.m_Low).Append(" .. ").Append(info.m_High);
-    text.Append(", default ").Append(info.m_Default).Append(", ");
+    const std::string unit = info.m_Unit.empty() ? "" : " " + info.m_Unit;
+    text.Append("range ").Append(info.m_Low).Append(" .. ").Append(info.m_High).Append(unit);
+    text.Append(", default ").Append(info.m_Default).Append(unit).Append(", ");
     if (info.m_Steps < 0)
         text.Append("continuous");
     else

@@ -30,7 +30,8 @@ plug-in in host-sized blocks and prints each curve's strongest frequency and lev
   --block N            samples per render call, 1 to 65536 (default 512)
   --preset NAME        loads one of the plug-in's presets (see describe)
   --set NAME=VALUE     sets a parameter by name or id, in any case, to a number in its unit
-                       (decimal or 0x hexadecimal) or one of its value texts; repeatable
+                       (decimal or 0x hexadecimal, the unit may follow) or one of its value
+                       texts; repeatable
   --state-in FILE      restores a state written by --state-out (before --preset and --set)
   --state-out FILE     writes the instance's state after rendering
   --curves FILE        writes the curves as CSV ("-": standard output, the summary then goes to
@@ -312,6 +313,7 @@ void CRenderCommand::PrintJson(std::ostream& out, const CRenderResult& result, c
         json.Append(i ? ",\n    " : "\n    ").Append("{\"id\": ").Append(JsonString(ids[i]));
         json.Append(", \"name\": ").Append(JsonString(instance.Get().GetParameterName(ids[i])));
         json.Append(", \"value\": ").Append(JsonString(instance.Get().GetParameterValueText(ids[i])));
+        json.Append(", \"unit\": ").Append(JsonString(instance.DescribeParameter(ids[i]).m_Unit));
         json.Append(", \"normalized\": ").AppendShortest(instance.Get().GetParameterNormalized(ids[i])).Append('}');
     }
     json.Append("\n  ],\n  \"curves\": [");

@@ -155,6 +155,7 @@ CInstance::CInstance(CModule& module, int channels, float sampleRate) : m_Sample
         throw CToolError{"the module refused to create an instance"};
     m_Curves = AskCustomData<const IHostCurveReader>(*m_Instance, kCustomDataCurves);
     m_Presets = AskCustomData<IHostPresetList>(*m_Instance, kCustomDataPresets);
+    m_Units = AskCustomData<const IHostParameterUnits>(*m_Instance, kCustomDataUnits);
 }
 
 std::string CInstance::FindParameter(const std::string& nameOrId) const
@@ -181,6 +182,11 @@ CParameterInfo CInstance::DescribeParameter(const std::string& id) const
     CParameterInfo info;
     info.m_Id = id;
     info.m_Name = m_Instance->GetParameterName(id);
+    int32_t index = -1;
+    if (m_Units && parameters->GetParameterIndex(id.c_str(), &index) == Result::kSuccess) {
+        info.m_Unit = NameAt(m_Units->GetParameterUnit(index, nullptr, 0),
+                             [&](char* unit, int32_t size) { return m_Units->GetParameterUnit(index, unit, size); });
+    }
     info.m_Low = textAt(0.0);
     info.m_High = textAt(1.0);
     double normalizedDefault = 0.0;
@@ -206,9 +212,15 @@ void CInstance::SetParameter(const std::string& nameOrId, const std::string& val
             return;
         }
     }
+    // A number may carry the parameter's unit ("300 ms", "-6dB").
+    std::string numberText = Trim(valueText);
+    const std::string unit = info.m_Unit;
+    if (!unit.empty() && numberText.size() > unit.size() &&
+        SameText(numberText.substr(numberText.size() - unit.size()), unit))
+        numberText = Trim(numberText.substr(0, numberText.size() - unit.size()));
     double number = 0.0;
     try {
-        number = ParseNumber(valueText, info.m_Name);
+        number = ParseNumber(numberText, info.m_Name);
     } catch (const CToolError&) {
         if (info.m_ValueTexts.empty())
             throw;

@@ -42,6 +42,7 @@ struct CParameterInfo
 {
     std::string m_Id;
     std::string m_Name;
+    std::string m_Unit;                     // empty when the module tells none
     std::string m_Low;                      // the text at normalized 0
     std::string m_High;                     // the text at normalized 1
     std::string m_Default;                  // the text at the default
@@ -90,6 +91,7 @@ public:
 private:
     const ZephalExt::AAXHost::IHostCurveReader* m_Curves = nullptr;
     ZephalExt::AAXHost::IHostPresetList* m_Presets = nullptr;
+    const ZephalExt::AAXHost::IHostParameterUnits* m_Units = nullptr;
     std::unique_ptr<ZephalExt::AAXHost::CHostInstance> m_Instance;
     float m_SampleRate;
 };

@@ -45,12 +45,14 @@ function(_zephal_folder_of target out)
 endfunction()
 
 # zephal_write_layer_table(<file> [LAYERS <folders, lowest first>] [NO_STANDINS <folders>]
-#                          [ENTRY_ONLY <class names>])
+#                          [ENTRY_ONLY <class names>] [HOST_ONLY <folders>])
 # LAYERS fixes the order in which library folders may depend on each other; NO_STANDINS names the
 # folders that may use no stand-in; ENTRY_ONLY names classes that only a module's own sources (and the
-# folder that defines them) may name.
+# folder that defines them) may name; HOST_ONLY names the folders of host tools, which load a module
+# and read it through the host interfaces only, so that no file there may include a product header
+# (a library folder under Source/), whatever its targets link.
 function(zephal_write_layer_table file)
-    cmake_parse_arguments(ARG "" "" "LAYERS;NO_STANDINS;ENTRY_ONLY" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LAYERS;NO_STANDINS;ENTRY_ONLY;HOST_ONLY" ${ARGN})
     _zephal_all_targets(${PROJECT_SOURCE_DIR} targets)
     set(lines "root ${PROJECT_SOURCE_DIR}\n")
     foreach(layer ${ARG_LAYERS})
@@ -61,6 +63,9 @@ function(zephal_write_layer_table file)
     endforeach()
     foreach(class ${ARG_ENTRY_ONLY})
         string(APPEND lines "entryonly ${class}\n")
+    endforeach()
+    foreach(folder ${ARG_HOST_ONLY})
+        string(APPEND lines "hostonly ${folder}\n")
     endforeach()
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)

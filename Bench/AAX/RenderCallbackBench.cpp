@@ -3,13 +3,8 @@
 // RenderCallbackOverBarePaired runs both in turn in one loop and reports their ratio.
 #include "AAX/EntryPoints.h"
 #include "AAXHost/Host.h"
-#include "DSP/AudioStreams.h"
-#include "DSP/Filter.h"
-#include "DSP/OutputDataSync.h"
-#include "DSP/ParamsVariations.h"
-#include "DSP/ProcessData.h"
-#include "DataModel/ParamInfo.h"
 #include "Plugin/PluginDefinition.h"
+#include "Support/BareFilter.h"
 #include "Support/PairedRun.h"
 
 #include <benchmark/benchmark.h>
@@ -38,52 +33,17 @@ std::vector<float> Tone()
 class CBareSide
 {
 public:
-    CBareSide() : m_Filter(Zephal::Audio::Plugin::CreatePluginFilter()), m_Tone(Tone())
-    {
-        bool reset = false;
-        m_Filter->SetSampleRate(kRate, reset);
-        m_Sync.SetRefreshRate(50.0);
-        m_Sync.SetSampleRate(kRate);
-        // The parameters' defaults, handed once as the host's first block does; later blocks carry none.
-        const int parameters = m_Filter->GetInputParamInfos().GetCount();
-        m_Defaults = std::make_unique<Zephal::Audio::DSP::CDynamicParamsVariations>(1, parameters);
-        for (int i = 0; i < parameters; ++i)
-            m_Defaults->GetAt(0).SetAt(i, m_Filter->GetInputParamInfos().GetAt(i).GetDefault());
-        m_None = std::make_unique<Zephal::Audio::DSP::CDynamicParamsVariations>(0, parameters);
-    }
+    CBareSide() : m_Filter(Zephal::Audio::Plugin::CreatePluginFilter(), kRate, 50.0), m_Tone(Tone()) {}
 
     void RunBlock()
     {
-        for (auto& stream : m_Streams) {
-            stream.SetBuffer(const_cast<float*>(m_Tone.data() + m_Offset), false);
-            stream.SetSpan(kBlock);
-            stream.SetStride(1);
-        }
-        Zephal::Audio::DSP::CAudioStreams inputs(2, m_Streams, false);
-        Zephal::Audio::DSP::CAudioStreams outputs(0, nullptr, false);
-        Zephal::Audio::DSP::CProcessData data;
-        data.inputs = &inputs;
-        data.outputs = &outputs;
-        data.sampleCount = kBlock;
-        data.variations = m_First ? m_Defaults.get() : m_None.get();
-        m_First = false;
-        m_Filter->Process(data);
-        m_Sync.AddSamples(kBlock);
-        if (m_Sync.IsDataDue()) {
-            m_Sync.Reset();
-            m_Filter->UpdateOutputs();
-        }
+        m_Filter.RunBlock(m_Tone.data() + m_Offset, m_Tone.data() + m_Offset, kBlock);
         m_Offset = (m_Offset + kBlock) % m_Tone.size();
     }
 
 private:
-    std::unique_ptr<Zephal::Audio::DSP::IFilter> m_Filter;
+    Zephal::Bench::CBareFilter m_Filter;
     const std::vector<float> m_Tone;
-    Zephal::Audio::DSP::COutputDataSync m_Sync;
-    std::unique_ptr<Zephal::Audio::DSP::CDynamicParamsVariations> m_Defaults;
-    std::unique_ptr<Zephal::Audio::DSP::CDynamicParamsVariations> m_None;
-    bool m_First = true;
-    Zephal::Audio::DSP::CAudioStream m_Streams[2];
     size_t m_Offset = 0;
 };
 

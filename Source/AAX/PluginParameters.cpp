@@ -31,7 +31,8 @@ std::unique_ptr<CAudioPluginInternals> MakeInternals(Zephal::Audio::Plugin::IPlu
 }  // namespace
 
 CAAXPluginParameters::CAAXPluginParameters()
-    : m_ModelLoader(CreatePluginModelLoader()), m_Internals(MakeInternals(m_ModelLoader.get()))
+    : m_ModelLoader(CreatePluginModelLoader()), m_Internals(MakeInternals(m_ModelLoader.get())),
+      m_Reader(m_Internals->GetConnections())
 {
     SetUpRenderBuffers(m_RenderContext, *m_Internals, m_InputAdapters, m_OutputAdapters);
     m_InputAdapters.SetUp(&m_Internals->GetInputParamInfos(), 0);
@@ -89,17 +90,24 @@ void CAAXPluginParameters::ReadChannelCounts()
 
 int32_t CAAXPluginParameters::GetHostCustomData(int32_t type, int32_t size, void* data, int32_t* written) const
 {
-    if (type != kCustomDataGUI)
+    if (type != kCustomDataGUI && type != kCustomDataCurves && type != kCustomDataPresets && type != kCustomDataUnits)
         return AAXExtEffectParameters::GetHostCustomData(type, size, data, written);
     if (size != int32_t(sizeof(void*)) || !data) {
         if (written)
             *written = 0;
         return Result::kNullObject;
     }
-    void* gui = m_Internals->GetGUI();
-    std::memcpy(data, &gui, sizeof gui);
+    // Both answers are pointers of the instance's own objects, the same for its whole life.
+    void* answer = m_Internals->GetGUI();
+    if (type == kCustomDataCurves)
+        answer = static_cast<IHostCurveReader*>(&m_Reader);
+    else if (type == kCustomDataPresets)
+        answer = static_cast<IHostPresetList*>(&m_Reader);
+    else if (type == kCustomDataUnits)
+        answer = static_cast<IHostParameterUnits*>(&m_Reader);
+    std::memcpy(data, &answer, sizeof answer);
     if (written)
-        *written = sizeof gui;
+        *written = sizeof answer;
     return Result::kSuccess;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AAX/ExtEffectParameters.h"
+#include "AAX/InstanceReader.h"
 #include "AAX/PluginParamAdapter.h"
 #include "AAX/RenderCallback.h"
 #include "Core/CharString.h"
@@ -16,8 +17,10 @@ namespace ZephalExt::AAXPlugin {
 
 // The instance the host creates: it owns the plug-in internals (and through them the filter and the
 // window controller), one parameter adapter per framework parameter and the render context, defines
-// the host parameters at host initialisation, answers the window controller as custom data "igui",
-// and adds the plug-in state chunk "vlmr" to the controls chunk. Main thread.
+// the host parameters at host initialisation, answers the window controller as custom data "igui"
+// and the readers of its published curves, presets and parameter units as "crvs", "prst" and "unit",
+// and adds the plug-in state chunk "vlmr" to
+// the controls chunk. Main thread.
 class CAAXPluginParameters : public AAXExtEffectParameters
 {
 public:
@@ -53,6 +56,7 @@ private:
     // Reads the plug-in model documents for the internals, so it outlives them.
     std::unique_ptr<Zephal::Audio::Plugin::IPluginModelLoader> m_ModelLoader;
     std::unique_ptr<Zephal::Audio::Plugin::CAudioPluginInternals> m_Internals;
+    mutable CInstanceReader m_Reader;  // answered as a pointer by the const custom-data call
     CAAXPluginParamsAdapter m_InputAdapters;
     CAAXPluginConstParamsAdapter m_OutputAdapters;
     CAAXPluginRenderContext m_RenderContext;

@@ -74,6 +74,13 @@ constexpr int32_t kViewTypeDesktop = 1;  // the kind of native view the stand-in
 constexpr int32_t kProcedureCreateParameters = 0;
 constexpr int32_t kProcedureCreateGUI = 1;
 constexpr int32_t kCustomDataGUI = FourCharCode("igui");
+// Custom data "crvs" with a size of sizeof(void*): a pointer to the instance's IHostCurveReader, the
+// same object for the instance's life, whatever window controller the module installs.
+constexpr int32_t kCustomDataCurves = FourCharCode("crvs");
+// Custom data "prst", sized likewise: a pointer to the instance's IHostPresetList.
+constexpr int32_t kCustomDataPresets = FourCharCode("prst");
+// Custom data "unit", sized likewise: a pointer to the instance's IHostParameterUnits.
+constexpr int32_t kCustomDataUnits = FourCharCode("unit");
 constexpr int32_t kChunkHeaderSize = 56;
 constexpr int kMaxQueuedItemSize = 14;
 
@@ -371,6 +378,64 @@ public:
     virtual int32_t OnParameterUpdated(const char* id) = 0;        // 9
     virtual int32_t Ignored10(TPass a) = 0;                        // 10
     virtual int32_t Ignored11(TPass a) = 0;                        // 11
+};
+
+// Where a curve is known: count points equally spaced from m_First to m_Last (count 0: no sampling is
+// known and the curve is read wherever asked).
+struct CHostCurveGrid
+{
+    float m_First;
+    float m_Last;
+    int32_t m_Count;
+};
+
+// The published curves of an instance as a host reads them (custom data kCustomDataCurves). The host
+// and the module each hold their own copy of the framework, so only plain values cross: the module's
+// objects stay behind these operations. Any thread; each read copies the curve under the instance's
+// lock and may allocate; counts and names are fixed once the host has initialised the instance (0
+// curves before).
+class IHostCurveReader
+{
+public:
+    virtual int32_t GetCurveCount() const = 0;
+    // Copies the name, cut to size - 1 bytes and NUL-terminated; answers its whole length, or -1 for
+    // no such curve.
+    virtual int32_t GetCurveName(int32_t index, char* name, int32_t size) const = 0;
+    // The curve's own sampling; false for no such curve.
+    virtual bool GetCurveGrid(int32_t index, CHostCurveGrid* grid) const = 0;
+    // The curve's values at count abscissas (frequencies) into values; false, nothing written, for no
+    // such curve or a negative count.
+    virtual bool ReadCurve(int32_t index, const float* at, float* values, int32_t count) const = 0;
+
+protected:
+    ~IHostCurveReader() = default;
+};
+
+// The presets an instance offers (custom data kCustomDataPresets), with plain values only as above.
+// Main thread; fixed once the host has initialised the instance (none before).
+class IHostPresetList
+{
+public:
+    virtual int32_t GetPresetCount() const = 0;
+    // As GetCurveName.
+    virtual int32_t GetPresetName(int32_t index, char* name, int32_t size) const = 0;
+    // Applies the preset to the instance; false for no such preset.
+    virtual bool LoadPreset(int32_t index) = 0;
+
+protected:
+    ~IHostPresetList() = default;
+};
+
+// The unit of each host parameter ("ms", "dB", ...), by its index among the host parameters, with
+// plain values only as above. Any thread; fixed once the host has initialised the instance.
+class IHostParameterUnits
+{
+public:
+    // As GetCurveName; a parameter without a unit answers 0 and an empty text.
+    virtual int32_t GetParameterUnit(int32_t index, char* unit, int32_t size) const = 0;
+
+protected:
+    ~IHostParameterUnits() = default;
 };
 
 // The module's exports and the procedures it registers.

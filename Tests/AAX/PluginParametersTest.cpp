@@ -130,3 +130,58 @@ TEST_F(PluginParametersTest, BothChunksRestoreIntoAFreshInstance)
 }
 
 }  // namespace
+
+namespace {
+
+// The host's reads of curves and presets: pointer-sized answers, one object for the instance's life,
+// and safe answers to indices and buffers out of range.
+TEST_F(PluginParametersTest, ReadersTravelInAPointerSizedFieldAndRefuseBadIndices)
+{
+    void* curves = nullptr;
+    void* presets = nullptr;
+    int32_t written = -1;
+    EXPECT_EQ(Parameters().GetHostCustomData(kCustomDataCurves, 4, &curves, &written), -20004);
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(Parameters().GetHostCustomData(kCustomDataCurves, sizeof curves, &curves, &written), 0);
+    EXPECT_EQ(written, int32_t(sizeof curves));
+    ASSERT_EQ(Parameters().GetHostCustomData(kCustomDataPresets, sizeof presets, &presets, &written), 0);
+    ASSERT_NE(curves, nullptr);
+    ASSERT_NE(presets, nullptr);
+    void* again = nullptr;
+    Parameters().GetHostCustomData(kCustomDataCurves, sizeof again, &again, &written);
+    EXPECT_EQ(again, curves);
+
+    const auto* reader = static_cast<const IHostCurveReader*>(curves);
+    const auto* connected = Parameters().GetInternals().GetConnections().GetOutputCurves();
+    EXPECT_EQ(reader->GetCurveCount(), connected ? connected->GetCount() : 0);
+    char name[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(reader->GetCurveName(-1, name, 4), -1);
+    EXPECT_EQ(reader->GetCurveName(reader->GetCurveCount(), name, 4), -1);
+    CHostCurveGrid grid{1, 2, 3};
+    EXPECT_FALSE(reader->GetCurveGrid(reader->GetCurveCount(), &grid));
+    float at = 100.0f;
+    float value = 7.0f;
+    EXPECT_FALSE(reader->ReadCurve(reader->GetCurveCount(), &at, &value, 1));
+    EXPECT_EQ(value, 7.0f);
+    for (int32_t i = 0; i < reader->GetCurveCount(); ++i) {
+        const int32_t length = reader->GetCurveName(i, name, sizeof name);
+        EXPECT_GE(length, 0);
+        EXPECT_EQ(std::strlen(name), std::min<size_t>(size_t(length), sizeof name - 1));
+        EXPECT_TRUE(reader->ReadCurve(i, &at, &value, 1));
+    }
+    auto* list = static_cast<IHostPresetList*>(presets);
+    EXPECT_FALSE(list->LoadPreset(-1));
+    EXPECT_FALSE(list->LoadPreset(list->GetPresetCount()));
+    EXPECT_EQ(list->GetPresetName(list->GetPresetCount(), name, sizeof name), -1);
+    void* units = nullptr;
+    ASSERT_EQ(Parameters().GetHostCustomData(kCustomDataUnits, sizeof units, &units, &written), 0);
+    const auto* unitsReader = static_cast<const IHostParameterUnits*>(units);
+    EXPECT_EQ(unitsReader->GetParameterUnit(-1, name, sizeof name), -1);
+    int32_t count = 0;
+    Parameters().GetParameterCount(&count);
+    EXPECT_EQ(unitsReader->GetParameterUnit(count, name, sizeof name), -1);
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_GE(unitsReader->GetParameterUnit(i, nullptr, 0), 0);
+}
+
+}  // namespace

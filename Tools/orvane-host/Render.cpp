@@ -1,39 +1,100 @@
 #include "orvane-host/Commands.h"
+#include "orvane-host/OutputFile.h"
+#include "orvane-host/RenderJob.h"
 #include "orvane-host/Session.h"
 #include "orvane-host/Signal.h"
+#include "orvane-host/TextBuffer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 namespace OrvaneHost {
 
 namespace {
 
-constexpr double kCurveRate = 50.0;  // snapshots per second of audio, the default publication rate
-constexpr int kCsvPoints = 64;
-constexpr int kSummaryPoints = 2048;
 constexpr double kProgressAfterSeconds = 10.0;
+constexpr int kMaxPoints = 1000000;
+
+const char* const kRenderHelp =
+    R"(usage: orvane-host render MODULE [INPUT] [options]
+
+Renders INPUT (a WAV, FLAC, Ogg or other file libsndfile reads), or a generated tone, through the
+plug-in in host-sized blocks and prints each curve's strongest frequency and level.
+
+  --tone F             a sine of F Hz at -6 dBFS instead of a file (default 1000 Hz)
+  --seconds S          the tone's length, above 0 and at most 3600 (default 1)
+  --rate R             the tone's sample rate, 8000 to 768000 (default 44100); with a file it
+                       must equal the file's rate (no resampling)
+  --block N            samples per render call, 1 to 65536 (default 512)
+  --preset NAME        loads one of the plug-in's presets (see describe)
+  --set NAME=VALUE     sets a parameter by name or id, in any case, to a number in its unit
+                       (decimal or 0x hexadecimal, the unit may follow) or one of its value
+                       texts; repeatable
+  --state-in FILE      restores a state written by --state-out (before --preset and --set)
+  --state-out FILE     writes the instance's state after rendering
+  --curves FILE        writes the curves as CSV ("-": standard output, the summary then goes to
+                       standard error): one row per curve and snapshot, 50 snapshots per second
+  --points N           CSV columns at N frequencies spaced on a log scale (default 64)
+  --bins               CSV columns at the analyser's own bins instead (a new header line
+                       starts where the plug-in changes its bins, as at the start of a run
+                       at another Precision than the default)
+  --final              only the last spectrum in the CSV
+  --curve NAME         only this curve in the CSV and the summary; repeatable
+  --json               the summary as JSON on standard output
+  --help               this text
+
+Outputs replace a regular file only once complete; links stay links, FIFOs and devices are
+written in place, and an output that is a directory or an input of the run is refused.
+Warnings go to standard error. Exit status: 0 done, 1 failed, 2 wrong usage.
+)";
 
 struct COptions
 {
     std::string m_Module;
     std::optional<std::string> m_Input;
     std::optional<double> m_Tone;
-    double m_Seconds = 1.0;
+    std::optional<double> m_Seconds;
     std::optional<double> m_Rate;
     int m_Block = 512;
     std::vector<std::pair<std::string, std::string>> m_Settings;
+    std::optional<std::string> m_Preset;
     std::optional<std::string> m_StateIn;
     std::optional<std::string> m_StateOut;
-    std::string m_Curves;
+    std::optional<std::string> m_Curves;
+    int m_Points = 64;
+    bool m_Bins = false;
+    bool m_Final = false;
+    std::vector<std::string> m_CurveNames;
+    bool m_Json = false;
+    bool m_Help = false;
 };
 
-const char* kUsage = "usage: orvane-host render MODULE [INPUT] [--tone F --seconds S] [--rate R] [--block N] "
-                     "[--set NAME=VALUE ...] [--state-in F] [--state-out F] --curves OUT.csv";
+int WholeNumber(const std::string& text, const std::string& option, int low, int high)
+{
+    const double value = ParseNumber(text, option);
+    if (value < low || value > high || value != std::floor(value))
+        throw UsageError(option + " must be a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", got " + text);
+    return int(value);
+}
+
+void CheckOptions(const COptions& options)
+{
+    if (options.m_Input && options.m_Tone)
+        throw UsageError("give either an input file or --tone, not both");
+    if (options.m_Seconds && !(*options.m_Seconds > 0 && *options.m_Seconds <= 3600))
+        throw UsageError("--seconds must be above 0 and at most 3600");
+    if (options.m_Rate && (*options.m_Rate < kMinSampleRate || *options.m_Rate > kMaxSampleRate))
+        throw UsageError("--rate must be from 8000 to 768000");
+    if (options.m_Tone && !(*options.m_Tone > 0 && *options.m_Tone < 1e6))
+        throw UsageError("--tone must be a frequency above 0 and below 1000000 Hz");
+    if (options.m_Json && options.m_Curves == "-")
+        throw UsageError("--json and --curves - both want standard output");
+    if (options.m_Curves && options.m_StateOut && *options.m_Curves == *options.m_StateOut)
+        throw UsageError("--curves and --state-out name the same file");
+}
 
 COptions ParseOptions(const std::vector<std::string>& arguments)
 {
@@ -43,192 +104,316 @@ COptions ParseOptions(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         auto next = [&]() -> const std::string& {
             if (i + 1 >= arguments.size())
-                throw CToolError{"missing value after " + argument};
+                throw UsageError("missing value after " + argument);
             return arguments[++i];
         };
-        if (argument == "--tone") {
+        if (argument == "--help" || argument == "-h") {
+            options.m_Help = true;
+        } else if (argument == "--tone") {
             options.m_Tone = ParseNumber(next(), "--tone");
         } else if (argument == "--seconds") {
             options.m_Seconds = ParseNumber(next(), "--seconds");
         } else if (argument == "--rate") {
             options.m_Rate = ParseNumber(next(), "--rate");
         } else if (argument == "--block") {
-            const double block = ParseNumber(next(), "--block");
-            if (block < 1 || block > 65536 || block != std::floor(block))
-                throw CToolError{"--block must be a whole number from 1 to 65536"};
-            options.m_Block = int(block);
+            options.m_Block = WholeNumber(next(), "--block", 1, 65536);
         } else if (argument == "--set") {
             const std::string& setting = next();
             const size_t equals = setting.find('=');
             if (equals == std::string::npos || equals == 0)
-                throw CToolError{"--set expects NAME=VALUE, got '" + setting + "'"};
+                throw UsageError("--set expects NAME=VALUE, got '" + setting + "'");
             options.m_Settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+        } else if (argument == "--preset") {
+            options.m_Preset = next();
         } else if (argument == "--state-in") {
             options.m_StateIn = next();
         } else if (argument == "--state-out") {
             options.m_StateOut = next();
         } else if (argument == "--curves") {
             options.m_Curves = next();
-        } else if (argument.starts_with("--")) {
-            throw CToolError{"unknown option " + argument};
+        } else if (argument == "--points") {
+            options.m_Points = WholeNumber(next(), "--points", 1, kMaxPoints);
+        } else if (argument == "--bins") {
+            options.m_Bins = true;
+        } else if (argument == "--final") {
+            options.m_Final = true;
+        } else if (argument == "--curve") {
+            options.m_CurveNames.push_back(next());
+        } else if (argument == "--json") {
+            options.m_Json = true;
+        } else if (argument.size() > 1 && argument.front() == '-') {
+            throw UsageError("unknown option " + argument + " (see orvane-host render --help)");
         } else {
             positional.push_back(argument);
         }
     }
-    if (positional.empty() || positional.size() > 2 || options.m_Curves.empty())
-        throw CToolError{kUsage};
+    if (options.m_Help)
+        return options;
+    if (positional.empty() || positional.size() > 2)
+        throw UsageError("usage: orvane-host render MODULE [INPUT] [options] (see orvane-host render --help)");
     options.m_Module = positional[0];
     if (positional.size() == 2)
         options.m_Input = positional[1];
-    if (options.m_Input && options.m_Tone)
-        throw CToolError{"give either an input file or --tone, not both"};
-    if (options.m_Seconds <= 0 || options.m_Seconds > 3600)
-        throw CToolError{"--seconds must be above 0 and at most 3600"};
-    if (options.m_Rate && (*options.m_Rate < 8000 || *options.m_Rate > 768000))
-        throw CToolError{"--rate must be from 8000 to 768000"};
-    if (options.m_Tone && (*options.m_Tone <= 0 || *options.m_Tone >= 1e6))
-        throw CToolError{"--tone must be a frequency above 0"};
+    CheckOptions(options);
     return options;
 }
 
-CSignal LoadSignal(const COptions& options)
+std::string JsonString(const std::string& text)
 {
-    if (options.m_Input) {
-        CSignal signal = ReadSoundFile(*options.m_Input);
-        if (options.m_Rate && *options.m_Rate != signal.m_SampleRate)
-            throw CToolError{"--rate differs from the file's sample rate (no resampling)"};
-        return signal;
+    std::string quoted = "\"";
+    for (const char character : text) {
+        const auto code = static_cast<unsigned char>(character);
+        if (character == '"' || character == '\\') {
+            quoted += '\\';
+            quoted += character;
+        } else if (code < 0x20) {
+            static const char* const kHex = "0123456789abcdef";
+            quoted += "\\u00";
+            quoted += kHex[code >> 4];
+            quoted += kHex[code & 15];
+        } else {
+            quoted += character;
+        }
     }
-    return MakeTone(options.m_Tone.value_or(1000.0), options.m_Seconds, options.m_Rate.value_or(44100.0), 2);
+    return quoted + "\"";
 }
 
-std::vector<float> LogFrequencies(int count)
-{
-    std::vector<float> frequencies(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        frequencies[size_t(i)] = float(10.0 * std::pow(2200.0, double(i) / double(count - 1)));
-    return frequencies;
-}
-
-std::string FormatNumber(double value, int precision)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(precision) << value;
-    return text.str();
-}
-
-// Renders the signal in blocks; the inputs are also the outputs' sources, so pass-through is checked
-// by the caller when wanted.
-class CRenderer
+// One run of the render command: what it read, did and warned about.
+class CRenderCommand
 {
 public:
-    CRenderer(CInstance& instance, const CSignal& signal, int block)
-        : m_Instance(instance), m_Signal(signal), m_Block(block)
-    {
-        const int inputs = instance.Get().GetInputChannels();
-        const int outputs = instance.Get().GetOutputChannels();
-        m_InputBuffers.assign(size_t(std::max(inputs, 0)), std::vector<float>(size_t(block)));
-        m_OutputBuffers.assign(size_t(std::max(outputs, 0)), std::vector<float>(size_t(block)));
-        for (auto& buffer : m_InputBuffers)
-            m_Inputs.push_back(buffer.data());
-        for (auto& buffer : m_OutputBuffers)
-            m_Outputs.push_back(buffer.data());
-    }
+    CRenderCommand(const COptions& options, std::ostream& warnings) : m_Options(options), m_Warnings(warnings) {}
 
-    // Renders the block starting at frame; answers its length.
-    int RenderAt(size_t frame)
-    {
-        const int count = int(std::min<size_t>(size_t(m_Block), m_Signal.GetFrameCount() - frame));
-        for (size_t c = 0; c < m_InputBuffers.size(); ++c) {
-            const auto& source = m_Signal.m_Channels[std::min(c, m_Signal.m_Channels.size() - 1)];
-            std::copy_n(source.begin() + long(frame), count, m_InputBuffers[c].begin());
-        }
-        m_Instance.Get().Render(m_Inputs.data(), m_Outputs.data(), count);
-        return count;
-    }
-    const std::vector<std::vector<float>>& GetInputs() const { return m_InputBuffers; }
-    const std::vector<std::vector<float>>& GetOutputs() const { return m_OutputBuffers; }
+    int Run(std::ostream& out, bool showProgress);
 
 private:
-    CInstance& m_Instance;
-    const CSignal& m_Signal;
-    int m_Block;
-    std::vector<std::vector<float>> m_InputBuffers;
-    std::vector<std::vector<float>> m_OutputBuffers;
-    std::vector<const float*> m_Inputs;
-    std::vector<float*> m_Outputs;
+    void Warn(const std::string& text)
+    {
+        m_Warned.push_back(text);
+        m_Warnings << "orvane-host: warning: " << text << "\n" << std::flush;
+    }
+    std::unique_ptr<CSignalSource> OpenSource();
+    std::vector<int> SelectCurves(const CInstance& instance) const;
+    void WarnAfter(const CRenderResult& result, const CSignalSource& source);
+    void PrintText(std::ostream& out, const CRenderResult& result, const CSignalSource& source) const;
+    void PrintJson(std::ostream& out, const CRenderResult& result, const CSignalSource& source,
+                   CInstance& instance) const;
+
+    const COptions& m_Options;
+    std::ostream& m_Warnings;
+    std::vector<std::string> m_Warned;
 };
+
+std::unique_ptr<CSignalSource> CRenderCommand::OpenSource()
+{
+    if (!m_Options.m_Input) {
+        const double rate = m_Options.m_Rate.value_or(44100.0);
+        const double tone = m_Options.m_Tone.value_or(1000.0);
+        if (tone >= rate / 2)
+            Warn("the tone of " + std::to_string(tone) + " Hz is at or above half the sample rate (" +
+                 std::to_string(rate / 2) + " Hz): it folds back to a lower frequency");
+        return MakeToneSource(tone, m_Options.m_Seconds.value_or(1.0), rate, 2);
+    }
+    auto source = OpenSoundFile(*m_Options.m_Input);
+    if (m_Options.m_Rate && *m_Options.m_Rate != source->GetSampleRate())
+        throw UsageError("--rate differs from the file's sample rate of " +
+                         std::to_string(int(source->GetSampleRate())) + " Hz (no resampling)");
+    if (m_Options.m_Seconds)
+        Warn("--seconds applies to a generated tone only: the whole file is rendered");
+    if (source->GetChannels() > 2)
+        Warn("the input has " + std::to_string(source->GetChannels()) +
+             " channels: its first two are analysed, as left and right");
+    return source;
+}
+
+std::vector<int> CRenderCommand::SelectCurves(const CInstance& instance) const
+{
+    const std::vector<CCurveInfo> curves = instance.GetCurves();
+    std::vector<int> selected;
+    if (m_Options.m_CurveNames.empty()) {
+        for (size_t i = 0; i < curves.size(); ++i)
+            selected.push_back(int(i));
+        return selected;
+    }
+    for (const std::string& name : m_Options.m_CurveNames) {
+        const auto found =
+            std::find_if(curves.begin(), curves.end(), [&](const CCurveInfo& c) { return SameText(c.m_Name, name); });
+        if (found == curves.end()) {
+            std::string names;
+            for (const CCurveInfo& curve : curves)
+                names += (names.empty() ? "'" : ", '") + curve.m_Name + "'";
+            throw UsageError("unknown curve '" + name + "' (curves: " + names + ")");
+        }
+        selected.push_back(int(found - curves.begin()));
+    }
+    return selected;
+}
+
+void CRenderCommand::WarnAfter(const CRenderResult& result, const CSignalSource& source)
+{
+    if (source.IsTruncated() || result.m_Frames < source.GetAnnouncedFrames())
+        Warn("the file is shorter than its header says: it ends after " + std::to_string(result.m_Frames) + " frames");
+    if (double(result.m_Frames) < source.GetSampleRate() / CRenderJob::kSnapshotRate)
+        Warn("the input (" + std::to_string(result.m_Frames) +
+             " frames) is shorter than the plug-in's publication interval (1/50 s): the curves show no audio of it");
+    else if (result.m_TransformSize > 0 && result.m_Frames < size_t(result.m_TransformSize))
+        Warn("the input (" + std::to_string(result.m_Frames) + " frames) is shorter than one analysis frame (" +
+             std::to_string(result.m_TransformSize) + " samples at this Precision): the curves show no full frame");
+}
+
+void CRenderCommand::PrintText(std::ostream& out, const CRenderResult& result, const CSignalSource& source) const
+{
+    CTextBuffer text;
+    text.Append("rendered ").AppendFixed(double(result.m_Frames) / source.GetSampleRate(), 2).Append(" s of ");
+    if (m_Options.m_Input)
+        text.Append(*m_Options.m_Input);
+    else
+        text.Append("a ").AppendShortest(m_Options.m_Tone.value_or(1000.0)).Append(" Hz tone");
+    text.Append(" at ")
+        .AppendShortest(source.GetSampleRate())
+        .Append(" Hz in blocks of ")
+        .AppendInteger(m_Options.m_Block);
+    if (m_Options.m_Curves)
+        text.Append("; curves in ").Append(*m_Options.m_Curves == "-" ? "standard output" : *m_Options.m_Curves);
+    text.Append('\n');
+    for (size_t c = 0; c < result.m_Names.size(); ++c) {
+        text.Append("  ").AppendPadded(result.m_Names[c], 24, false);
+        if (result.m_Peaks[c].empty()) {
+            text.Append(" no peak\n");
+            continue;
+        }
+        CTextBuffer frequency;
+        CTextBuffer level;
+        frequency.AppendFixed(result.m_Peaks[c].front().m_Frequency, 1);
+        level.AppendFixed(result.m_Peaks[c].front().m_Level, 1);
+        text.Append(" peak ").AppendPadded(frequency.GetText(), 9, true).Append(" Hz  ");
+        text.AppendPadded(level.GetText(), 7, true).Append(" dB\n");
+    }
+    out << text.GetText();
+}
+
+void CRenderCommand::PrintJson(std::ostream& out, const CRenderResult& result, const CSignalSource& source,
+                               CInstance& instance) const
+{
+    CTextBuffer json;
+    json.Append("{\n  \"input\": {");
+    if (m_Options.m_Input)
+        json.Append("\"file\": ").Append(JsonString(*m_Options.m_Input));
+    else
+        json.Append("\"tone_hz\": ").AppendShortest(m_Options.m_Tone.value_or(1000.0));
+    json.Append(", \"sample_rate\": ").AppendShortest(source.GetSampleRate());
+    json.Append(", \"channels\": ").AppendInteger(source.GetChannels());
+    json.Append(", \"frames\": ").AppendInteger((long long)result.m_Frames);
+    json.Append(", \"seconds\": ").AppendShortest(double(result.m_Frames) / source.GetSampleRate());
+    json.Append("},\n  \"block\": ").AppendInteger(m_Options.m_Block);
+    json.Append(",\n  \"transform_size\": ").AppendInteger(result.m_TransformSize);
+    json.Append(",\n  \"parameters\": [");
+    const auto ids = instance.Get().GetParameterIds();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        json.Append(i ? ",\n    " : "\n    ").Append("{\"id\": ").Append(JsonString(ids[i]));
+        json.Append(", \"name\": ").Append(JsonString(instance.Get().GetParameterName(ids[i])));
+        json.Append(", \"value\": ").Append(JsonString(instance.Get().GetParameterValueText(ids[i])));
+        json.Append(", \"unit\": ").Append(JsonString(instance.DescribeParameter(ids[i]).m_Unit));
+        json.Append(", \"normalized\": ").AppendShortest(instance.Get().GetParameterNormalized(ids[i])).Append('}');
+    }
+    json.Append("\n  ],\n  \"curves\": [");
+    for (size_t c = 0; c < result.m_Names.size(); ++c) {
+        json.Append(c ? ",\n    " : "\n    ").Append("{\"name\": ").Append(JsonString(result.m_Names[c]));
+        json.Append(", \"peaks\": [");
+        for (size_t p = 0; p < result.m_Peaks[c].size(); ++p) {
+            json.Append(p ? ", " : "").Append("{\"frequency_hz\": ").AppendFixed(result.m_Peaks[c][p].m_Frequency, 3);
+            json.Append(", \"level_db\": ");
+            if (std::isfinite(result.m_Peaks[c][p].m_Level))
+                json.AppendFixed(result.m_Peaks[c][p].m_Level, 3);
+            else
+                json.Append("null");
+            json.Append('}');
+        }
+        json.Append("]}");
+    }
+    json.Append("\n  ],\n  \"warnings\": [");
+    for (size_t w = 0; w < m_Warned.size(); ++w)
+        json.Append(w ? ", " : "").Append(JsonString(m_Warned[w]));
+    json.Append("]\n}\n");
+    out << json.GetText();
+}
+
+int CRenderCommand::Run(std::ostream& out, bool showProgress)
+{
+    // Inputs first, so that no output can replace one of them.
+    std::vector<CFileIdentity> inputs;
+    for (const auto& path : {m_Options.m_Input, m_Options.m_StateIn}) {
+        CFileIdentity identity;
+        if (path && IdentifyFile(*path, identity))
+            inputs.push_back(identity);
+    }
+    auto source = OpenSource();
+    std::unique_ptr<COutputFile> curves;
+    std::unique_ptr<COutputFile> state;
+    if (m_Options.m_Curves)
+        curves = std::make_unique<COutputFile>(*m_Options.m_Curves, inputs);
+    if (m_Options.m_StateOut)
+        state = std::make_unique<COutputFile>(*m_Options.m_StateOut, inputs);
+
+    CModule module(m_Options.m_Module);
+    CInstance instance(module, source->GetChannels() >= 2 ? 2 : 1, float(source->GetSampleRate()));
+    if (m_Options.m_StateIn)
+        instance.LoadState(*m_Options.m_StateIn);
+    if (m_Options.m_Preset)
+        instance.LoadPreset(*m_Options.m_Preset);
+    for (const auto& [name, value] : m_Options.m_Settings)
+        instance.SetParameter(name, value);
+
+    CRenderSettings settings;
+    settings.m_Block = m_Options.m_Block;
+    settings.m_BinColumns = m_Options.m_Bins;
+    settings.m_Points = m_Options.m_Points;
+    settings.m_FinalOnly = m_Options.m_Final;
+    settings.m_Curves = SelectCurves(instance);
+    CRenderJob job(instance, *source, settings, curves.get());
+    const bool progress =
+        showProgress && double(source->GetAnnouncedFrames()) / source->GetSampleRate() > kProgressAfterSeconds;
+    const CRenderResult result = job.Run([&](double done) {
+        if (progress)
+            m_Warnings << "\rrendering " << int(100 * done) << "%" << std::flush;
+    });
+    if (progress)
+        m_Warnings << "\r              \r" << std::flush;
+    if (result.m_Frames == 0)
+        throw CToolError{"the input holds no audio"};
+    WarnAfter(result, *source);
+    if (curves)
+        curves->Commit();
+    if (state) {
+        std::vector<unsigned char> bytes;
+        instance.SaveState(bytes);
+        state->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        state->Commit();
+    }
+    std::ostream& summary =
+        (curves && curves->IsStandardOutput()) || (state && state->IsStandardOutput()) ? m_Warnings : out;
+    if (m_Options.m_Json)
+        PrintJson(summary, result, *source, instance);
+    else
+        PrintText(summary, result, *source);
+    return 0;
+}
 
 }  // namespace
 
-int Render(const std::vector<std::string>& arguments, std::ostream& out, bool showProgress)
+int Render(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& warnings, bool showProgress)
 {
     const COptions options = ParseOptions(arguments);
-    const CSignal signal = LoadSignal(options);
-    if (signal.GetFrameCount() == 0)
-        throw CToolError{"the input holds no audio"};
-    CModule module(options.m_Module);
-    CInstance instance(module, signal.m_Channels.size() >= 2 ? 2 : 1, float(signal.m_SampleRate));
-    if (options.m_StateIn)
-        instance.LoadState(*options.m_StateIn);
-    for (const auto& [name, value] : options.m_Settings)
-        instance.SetParameter(name, value);
-
-    const std::vector<float> csvFrequencies = LogFrequencies(kCsvPoints);
-    const std::vector<std::string> names = instance.GetCurveNames();
-    if (names.empty())
-        throw CToolError{"the module publishes no curves this host can read"};
-    std::ostringstream csv;
-    csv.imbue(std::locale::classic());
-    csv << "time_s,curve";
-    for (float frequency : csvFrequencies)
-        csv << ',' << FormatNumber(frequency, 2);
-    csv << '\n';
-
-    CRenderer renderer(instance, signal, options.m_Block);
-    const size_t frames = signal.GetFrameCount();
-    const double snapshotEvery = signal.m_SampleRate / kCurveRate;
-    double nextSnapshot = snapshotEvery;
-    const bool progress = showProgress && double(frames) / signal.m_SampleRate > kProgressAfterSeconds;
-    int lastPercent = -1;
-    for (size_t frame = 0; frame < frames;) {
-        frame += size_t(renderer.RenderAt(frame));
-        while (double(frame) >= nextSnapshot) {
-            const auto values = instance.ReadCurves(csvFrequencies);
-            for (size_t c = 0; c < values.size(); ++c) {
-                csv << FormatNumber(nextSnapshot / signal.m_SampleRate, 3) << ",\"" << names[c] << '"';
-                for (float value : values[c])
-                    csv << ',' << FormatNumber(value, 2);
-                csv << '\n';
-            }
-            nextSnapshot += snapshotEvery;
-        }
-        const int percent = int(100.0 * double(frame) / double(frames));
-        if (progress && percent != lastPercent) {
-            std::cerr << "\rrendering " << percent << "%" << std::flush;
-            lastPercent = percent;
-        }
+    if (options.m_Help) {
+        out << kRenderHelp;
+        return 0;
     }
-    if (progress)
-        std::cerr << "\r              \r";
+    return CRenderCommand(options, warnings).Run(out, showProgress);
+}
 
-    WriteFileAtomically(options.m_Curves, csv.str());
-    if (options.m_StateOut)
-        instance.SaveState(*options.m_StateOut);
-
-    const std::vector<float> fine = LogFrequencies(kSummaryPoints);
-    const auto finalValues = instance.ReadCurves(fine);
-    out << "rendered " << FormatNumber(double(frames) / signal.m_SampleRate, 2) << " s at "
-        << FormatNumber(signal.m_SampleRate, 0) << " Hz in blocks of " << options.m_Block << "; curves in "
-        << options.m_Curves << "\n";
-    for (size_t c = 0; c < finalValues.size(); ++c) {
-        const auto strongest = std::max_element(finalValues[c].begin(), finalValues[c].end());
-        const size_t at = size_t(strongest - finalValues[c].begin());
-        out << "  " << std::left << std::setw(24) << names[c] << " peak " << std::right << std::setw(9)
-            << FormatNumber(fine[at], 1) << " Hz  " << std::setw(7) << FormatNumber(*strongest, 1) << " dB\n";
-    }
-    return 0;
+int Render(const std::vector<std::string>& arguments, std::ostream& out, bool showProgress)
+{
+    return Render(arguments, out, std::cerr, showProgress);
 }
 
 }  // namespace OrvaneHost

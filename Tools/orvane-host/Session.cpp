@@ -1,19 +1,14 @@
 #include "orvane-host/Session.h"
 
-#include "AAX/RecordingPluginGUI.h"
 #include "AAXHost/HostString.h"
-#include "Core/ClassicLocale.h"
-#include "Math/FunctionModel.h"
-#include "Plugin/GUIConnections.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-#include <typeinfo>
-#include <unistd.h>
+#include <functional>
 
 namespace OrvaneHost {
 
@@ -23,39 +18,112 @@ namespace {
 
 constexpr char kStateMagic[8] = {'O', 'R', 'V', 'S', 'T', 'A', 'T', 'E'};
 constexpr size_t kMaxStateBytes = 64u << 20;
+constexpr int kMaxListedSteps = 64;  // parameters with more steps are shown by their range
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+template <class TInterface>
+TInterface* AskCustomData(CHostInstance& instance, int32_t type)
+{
+    void* pointer = nullptr;
+    int32_t written = 0;
+    if (instance.GetParameters()->GetHostCustomData(type, sizeof pointer, &pointer, &written) != Result::kSuccess ||
+        written != int32_t(sizeof pointer))
+        return nullptr;
+    return static_cast<TInterface*>(pointer);
+}
+
+std::string NameAt(int32_t length, const std::function<int32_t(char*, int32_t)>& read)
+{
+    if (length <= 0)
+        return {};
+    std::string name(size_t(length) + 1, '\0');
+    read(name.data(), length + 1);
+    name.resize(size_t(length));
+    return name;
+}
+
+std::string JoinQuoted(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "'" : ", '") + text + "'";
+    return joined;
+}
 
 }  // namespace
 
-double ParseNumber(const std::string& text, const std::string& what)
+bool SameText(const std::string& a, const std::string& b)
 {
-    char* end = nullptr;
-    const double value = strtod_l(text.c_str(), &end, Zephal::CoreUtilities::ClassicLocale());
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
-        throw CToolError{"not a number for " + what + ": '" + text + "'"};
-    return value;
+    const std::string x = Trim(a);
+    const std::string y = Trim(b);
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
+               return std::tolower(static_cast<unsigned char>(p)) == std::tolower(static_cast<unsigned char>(q));
+           });
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& contents)
+double ParseNumber(const std::string& text, const std::string& what)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
-        throw CToolError{"cannot write " + path + ": " + std::strerror(errno)};
-    bool written = ::write(descriptor, contents.data(), contents.size()) == ssize_t(contents.size());
-    written = (::close(descriptor) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(temporary.c_str());
-        throw CToolError{"cannot write " + path + ": " + reason};
+    const std::string trimmed = Trim(text);
+    const char* first = trimmed.data();
+    const char* last = first + trimmed.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '+' || *first == '-'))
+        ++first;
+    double value = 0.0;
+    std::from_chars_result result{};
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        unsigned long long integer = 0;
+        result = std::from_chars(first + 2, last, integer, 16);
+        value = double(integer);
+    } else {
+        result = std::from_chars(first, last, value);
     }
+    if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
+        throw UsageError("not a number for " + what + ": '" + text + "'");
+    return negative ? -value : value;
+}
+
+std::vector<std::vector<unsigned char>> ParseStateFile(const std::string& contents, const std::string& path)
+{
+    if (contents.compare(0, sizeof kStateMagic, kStateMagic, sizeof kStateMagic) != 0)
+        throw CToolError{"not a state file of this tool: " + path};
+    std::vector<std::vector<unsigned char>> chunks;
+    size_t position = sizeof kStateMagic;
+    while (position < contents.size()) {
+        uint32_t size = 0;
+        if (contents.size() - position < sizeof size)
+            throw CToolError{"truncated state file: " + path};
+        std::memcpy(&size, contents.data() + position, sizeof size);
+        position += sizeof size;
+        if (size < uint32_t(kChunkHeaderSize) || size > contents.size() - position)
+            throw CToolError{"truncated state file: " + path};
+        const auto* bytes = reinterpret_cast<const unsigned char*>(contents.data() + position);
+        std::vector<unsigned char> chunk(bytes, bytes + size);
+        // The header's size must describe exactly the bytes that follow it.
+        int32_t declared = 0;
+        std::memcpy(&declared, chunk.data(), sizeof declared);
+        if (declared < 0 || size_t(declared) != size - size_t(kChunkHeaderSize))
+            throw CToolError{"corrupt chunk in state file: " + path};
+        chunks.push_back(std::move(chunk));
+        position += size;
+    }
+    return chunks;
 }
 
 CModule::CModule(const std::string& path)
 {
     std::string error;
-    m_Host = CHost::Load(path, error);
+    // dlopen searches the library path for a name without a slash: name the file itself.
+    m_Host = CHost::Load(path.find('/') == std::string::npos ? "./" + path : path, error);
     if (!m_Host)
-        throw CToolError{error};
+        throw CToolError{"cannot load the module " + path + ": " + error};
     m_Host->Startup();
     if (m_Host->Register() != Result::kSuccess || m_Host->GetDescription().m_Effects.empty())
         throw CToolError{"the module " + path + " did not register an effect"};
@@ -78,119 +146,188 @@ int CModule::FindComponent(int channels) const
     return 0;
 }
 
-CInstance::CInstance(CModule& module, int channels, float sampleRate)
+CInstance::CInstance(CModule& module, int channels, float sampleRate) : m_SampleRate(sampleRate)
 {
     CHostInstanceOptions options;
     options.m_SampleRate = sampleRate;
     m_Instance = module.GetHost().CreateInstance(0, module.FindComponent(channels), options);
     if (!m_Instance)
         throw CToolError{"the module refused to create an instance"};
+    m_Curves = AskCustomData<const IHostCurveReader>(*m_Instance, kCustomDataCurves);
+    m_Presets = AskCustomData<IHostPresetList>(*m_Instance, kCustomDataPresets);
+    m_Units = AskCustomData<const IHostParameterUnits>(*m_Instance, kCustomDataUnits);
 }
 
 std::string CInstance::FindParameter(const std::string& nameOrId) const
 {
-    for (const std::string& id : m_Instance->GetParameterIds()) {
-        if (id == nameOrId || m_Instance->GetParameterName(id) == nameOrId)
+    const std::vector<std::string> ids = m_Instance->GetParameterIds();
+    for (const std::string& id : ids) {
+        if (SameText(id, nameOrId) || SameText(m_Instance->GetParameterName(id), nameOrId))
             return id;
     }
-    throw CToolError{"unknown parameter '" + nameOrId + "'"};
+    std::vector<std::string> names;
+    for (const std::string& id : ids)
+        names.push_back(m_Instance->GetParameterName(id));
+    throw UsageError("unknown parameter '" + nameOrId + "' (parameters: " + JoinQuoted(names) + ")");
+}
+
+CParameterInfo CInstance::DescribeParameter(const std::string& id) const
+{
+    auto* parameters = m_Instance->GetParameters();
+    auto textAt = [&](double normalized) {
+        CHostString text;
+        parameters->GetParameterTextFromValue(id.c_str(), normalized, &text, 64);
+        return std::string(text.Get());
+    };
+    CParameterInfo info;
+    info.m_Id = id;
+    info.m_Name = m_Instance->GetParameterName(id);
+    int32_t index = -1;
+    if (m_Units && parameters->GetParameterIndex(id.c_str(), &index) == Result::kSuccess) {
+        info.m_Unit = NameAt(m_Units->GetParameterUnit(index, nullptr, 0),
+                             [&](char* unit, int32_t size) { return m_Units->GetParameterUnit(index, unit, size); });
+    }
+    info.m_Low = textAt(0.0);
+    info.m_High = textAt(1.0);
+    double normalizedDefault = 0.0;
+    parameters->GetParameterDefaultNormalized(id.c_str(), &normalizedDefault);
+    info.m_Default = textAt(normalizedDefault);
+    int32_t steps = 0;
+    parameters->GetParameterStepCount(id.c_str(), &steps);
+    info.m_Steps = steps;
+    if (steps >= 2 && steps <= kMaxListedSteps) {
+        for (int32_t i = 0; i < steps; ++i)
+            info.m_ValueTexts.push_back(textAt(double(i) / double(steps - 1)));
+    }
+    return info;
 }
 
 void CInstance::SetParameter(const std::string& nameOrId, const std::string& valueText)
 {
     const std::string id = FindParameter(nameOrId);
-    ParseNumber(valueText, nameOrId);
+    const CParameterInfo info = DescribeParameter(id);
+    for (size_t i = 0; i < info.m_ValueTexts.size(); ++i) {
+        if (SameText(info.m_ValueTexts[i], valueText)) {
+            m_Instance->SetParameterNormalized(id, double(i) / double(info.m_ValueTexts.size() - 1));
+            return;
+        }
+    }
+    // A number may carry the parameter's unit ("300 ms", "-6dB").
+    std::string numberText = Trim(valueText);
+    const std::string unit = info.m_Unit;
+    if (!unit.empty() && numberText.size() > unit.size() &&
+        SameText(numberText.substr(numberText.size() - unit.size()), unit))
+        numberText = Trim(numberText.substr(0, numberText.size() - unit.size()));
+    double number = 0.0;
+    try {
+        number = ParseNumber(numberText, info.m_Name);
+    } catch (const CToolError&) {
+        if (info.m_ValueTexts.empty())
+            throw;
+        throw UsageError("unknown value for " + info.m_Name + ": '" + valueText +
+                         "' (one of: " + JoinQuoted(info.m_ValueTexts) + ")");
+    }
+    char canonical[64];
+    const auto written = std::to_chars(canonical, canonical + sizeof canonical - 1, number);
+    *written.ptr = '\0';
     CHostString text;
-    text.Set(valueText.c_str());
+    text.Set(canonical);
     double normalized = 0.0;
-    if (m_Instance->GetParameters()->GetParameterValueFromText(id.c_str(), &normalized, &text) != Result::kSuccess)
-        throw CToolError{"value out of range for " + nameOrId + ": " + valueText};
+    if (m_Instance->GetParameters()->GetParameterValueFromText(id.c_str(), &normalized, &text) != Result::kSuccess ||
+        !(normalized >= 0.0 && normalized <= 1.0))
+        throw UsageError("value out of range for " + info.m_Name + ": " + valueText + " (range " + info.m_Low + " .. " +
+                         info.m_High + ")");
     m_Instance->SetParameterNormalized(id, normalized);
 }
 
-Zephal::Audio::Plugin::IPluginGUIConnections* CInstance::Connections() const
-{
-    void* pointer = nullptr;
-    int32_t written = 0;
-    if (m_Instance->GetParameters()->GetHostCustomData(kCustomDataGUI, sizeof pointer, &pointer, &written) != 0 ||
-        !pointer)
-        return nullptr;
-    auto* gui = static_cast<Zephal::Audio::Plugin::IPluginGUI*>(pointer);
-    // The module is loaded apart from this program: compare the type by name before using it.
-    if (std::strcmp(typeid(*gui).name(), typeid(ZephalExt::AAXPlugin::CRecordingPluginGUI).name()) != 0)
-        return nullptr;
-    return static_cast<ZephalExt::AAXPlugin::CRecordingPluginGUI*>(gui)->GetConnections();
-}
-
-std::vector<std::string> CInstance::GetCurveNames() const
+std::vector<std::string> CInstance::GetPresetNames() const
 {
     std::vector<std::string> names;
-    auto* connections = Connections();
-    auto* curves = connections ? connections->GetOutputCurves() : nullptr;
-    for (int i = 0; curves && i < curves->GetCount(); ++i) {
-        const char* name = curves->GetAt(i).GetInfo().GetName();
-        names.emplace_back(name ? name : "");
+    const int32_t count = m_Presets ? m_Presets->GetPresetCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        names.push_back(NameAt(m_Presets->GetPresetName(i, nullptr, 0),
+                               [&](char* name, int32_t size) { return m_Presets->GetPresetName(i, name, size); }));
     }
     return names;
 }
 
+void CInstance::LoadPreset(const std::string& name)
+{
+    const std::vector<std::string> names = GetPresetNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (SameText(names[i], name)) {
+            if (!m_Presets->LoadPreset(int32_t(i)))
+                throw CToolError{"the module could not load the preset '" + names[i] + "'"};
+            return;
+        }
+    }
+    throw UsageError("unknown preset '" + name + "' (presets: " + JoinQuoted(names) + ")");
+}
+
+std::vector<CCurveInfo> CInstance::GetCurves() const
+{
+    std::vector<CCurveInfo> curves;
+    const int32_t count = m_Curves ? m_Curves->GetCurveCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        CCurveInfo curve;
+        curve.m_Name = NameAt(m_Curves->GetCurveName(i, nullptr, 0),
+                              [&](char* name, int32_t size) { return m_Curves->GetCurveName(i, name, size); });
+        curve.m_Grid = GetCurveGrid(i);
+        curves.push_back(std::move(curve));
+    }
+    return curves;
+}
+
+CHostCurveGrid CInstance::GetCurveGrid(int index) const
+{
+    CHostCurveGrid grid{0.0f, 0.0f, 0};
+    if (!m_Curves || !m_Curves->GetCurveGrid(index, &grid))
+        grid = {0.0f, 0.0f, 0};
+    return grid;
+}
+
+void CInstance::ReadCurve(int index, const float* frequencies, float* values, int count) const
+{
+    if (!m_Curves || !m_Curves->ReadCurve(index, frequencies, values, count))
+        std::fill_n(values, count, NAN);
+}
+
 std::vector<std::vector<float>> CInstance::ReadCurves(const std::vector<float>& frequencies) const
 {
-    std::vector<std::vector<float>> values;
-    auto* connections = Connections();
-    auto* curves = connections ? connections->GetOutputCurves() : nullptr;
-    for (int i = 0; curves && i < curves->GetCount(); ++i) {
-        auto curve = curves->GetAt(i).Get();
-        std::vector<float> row;
-        row.reserve(frequencies.size());
-        for (float frequency : frequencies)
-            row.push_back(curve ? curve->Evaluate(frequency) : NAN);
-        values.push_back(std::move(row));
-    }
+    const int32_t count = m_Curves ? m_Curves->GetCurveCount() : 0;
+    std::vector<std::vector<float>> values(size_t(count), std::vector<float>(frequencies.size()));
+    for (int32_t i = 0; i < count; ++i)
+        ReadCurve(i, frequencies.data(), values[size_t(i)].data(), int(frequencies.size()));
     return values;
 }
 
-void CInstance::SaveState(const std::string& path)
+void CInstance::SaveState(std::vector<unsigned char>& contents)
 {
-    std::string contents(kStateMagic, sizeof kStateMagic);
+    contents.assign(kStateMagic, kStateMagic + sizeof kStateMagic);
     for (const auto& chunk : m_Instance->SaveChunks()) {
         const uint32_t size = static_cast<uint32_t>(chunk.size());
-        contents.append(reinterpret_cast<const char*>(&size), sizeof size);
-        contents.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+        const auto* sizeBytes = reinterpret_cast<const unsigned char*>(&size);
+        contents.insert(contents.end(), sizeBytes, sizeBytes + sizeof size);
+        contents.insert(contents.end(), chunk.begin(), chunk.end());
     }
-    WriteFileAtomically(path, contents);
 }
 
 void CInstance::LoadState(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string contents = buffer.str();
-    if (!in || contents.size() > kMaxStateBytes ||
-        contents.compare(0, sizeof kStateMagic, kStateMagic, sizeof kStateMagic) != 0)
-        throw CToolError{"not a state file of this tool: " + path};
-    std::vector<std::vector<unsigned char>> chunks;
-    size_t position = sizeof kStateMagic;
-    while (position < contents.size()) {
-        uint32_t size = 0;
-        if (contents.size() - position < sizeof size)
-            throw CToolError{"truncated state file: " + path};
-        std::memcpy(&size, contents.data() + position, sizeof size);
-        position += sizeof size;
-        if (size < uint32_t(kChunkHeaderSize) || size > contents.size() - position)
-            throw CToolError{"truncated state file: " + path};
-        const auto* bytes = reinterpret_cast<const unsigned char*>(contents.data() + position);
-        std::vector<unsigned char> chunk(bytes, bytes + size);
-        // The header's size must describe exactly the bytes that follow it.
-        int32_t declared = 0;
-        std::memcpy(&declared, chunk.data(), sizeof declared);
-        if (declared < 0 || size_t(declared) != size - size_t(kChunkHeaderSize))
-            throw CToolError{"corrupt chunk in state file: " + path};
-        chunks.push_back(std::move(chunk));
-        position += size;
+    if (!in.is_open())
+        throw CToolError{"not a state file of this tool: " + path + " (" + std::strerror(errno) + ")"};
+    std::string contents;
+    char buffer[65536];
+    while (in && contents.size() <= kMaxStateBytes) {
+        in.read(buffer, sizeof buffer);
+        contents.append(buffer, size_t(in.gcount()));
     }
-    m_Instance->RestoreChunks(chunks);
+    if (!in.eof() || contents.size() > kMaxStateBytes)
+        throw CToolError{"not a state file of this tool: " + path};
+    const auto chunks = ParseStateFile(contents, path);
+    if (m_Instance->RestoreChunks(chunks) != Result::kSuccess)
+        throw CToolError{"the module refused the state in " + path};
 }
 
 }  // namespace OrvaneHost

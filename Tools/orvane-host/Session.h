@@ -6,23 +6,25 @@
 #include <string>
 #include <vector>
 
-namespace Zephal::Audio::Plugin {
-class IPluginGUIConnections;
-}
-
 namespace OrvaneHost {
 
-// A failure the tool reports as one line and a non-zero exit.
+// A failure the tool reports as one line; m_Status is the exit status (2: a usage error).
 struct CToolError
 {
     std::string m_Message;
+    int m_Status = 1;
 };
+
+inline CToolError UsageError(std::string message)
+{
+    return CToolError{std::move(message), 2};
+}
 
 // One loaded and registered module.
 class CModule
 {
 public:
-    // Loads, starts and registers the module; throws CToolError.
+    // Loads, starts and registers the module; throws CToolError. Any path names a file (no search).
     explicit CModule(const std::string& path);
     ~CModule();
 
@@ -35,35 +37,73 @@ private:
     std::unique_ptr<ZephalExt::AAXHost::CHost> m_Host;
 };
 
-// An instance of the module with the host's view of its parameters and the published outputs.
+// What the host knows of one parameter.
+struct CParameterInfo
+{
+    std::string m_Id;
+    std::string m_Name;
+    std::string m_Unit;                     // empty when the module tells none
+    std::string m_Low;                      // the text at normalized 0
+    std::string m_High;                     // the text at normalized 1
+    std::string m_Default;                  // the text at the default
+    int m_Steps = -1;                       // -1: continuous
+    std::vector<std::string> m_ValueTexts;  // every step's text, for parameters of few steps
+};
+
+// A published curve as the tool reads it.
+struct CCurveInfo
+{
+    std::string m_Name;
+    ZephalExt::AAXHost::CHostCurveGrid m_Grid{0.0f, 0.0f, 0};
+};
+
+// An instance of the module with the host's view of its parameters, presets and published curves.
 class CInstance
 {
 public:
     CInstance(CModule& module, int channels, float sampleRate);
 
     ZephalExt::AAXHost::CHostInstance& Get() { return *m_Instance; }
-    // The identifier of the parameter with that name or identifier; throws CToolError.
+    float GetSampleRate() const { return m_SampleRate; }
+    // The identifier of the parameter with that identifier or name, in any case; throws CToolError.
     std::string FindParameter(const std::string& nameOrId) const;
-    // Sets a parameter to a value in its own unit; throws CToolError for values it refuses.
+    CParameterInfo DescribeParameter(const std::string& id) const;
+    // Sets a parameter from a number in its own unit (decimal or 0x hexadecimal) or from one of the
+    // texts its formatter writes (any case); throws CToolError naming the range or the texts.
     void SetParameter(const std::string& nameOrId, const std::string& valueText);
-    // The published curves: names and, for each, its value at each frequency.
-    std::vector<std::string> GetCurveNames() const;
+
+    std::vector<std::string> GetPresetNames() const;
+    // Loads the preset of that name (any case); throws CToolError listing the names.
+    void LoadPreset(const std::string& name);
+
+    // The published curves; empty when the module offers no curve reader.
+    std::vector<CCurveInfo> GetCurves() const;
+    // Curve index's own sampling (count 0 when it has none or cannot be read).
+    ZephalExt::AAXHost::CHostCurveGrid GetCurveGrid(int index) const;
+    // Curve index's values at count frequencies; NaN when it cannot be read.
+    void ReadCurve(int index, const float* frequencies, float* values, int count) const;
+    // Every curve's values at the frequencies.
     std::vector<std::vector<float>> ReadCurves(const std::vector<float>& frequencies) const;
 
-    void SaveState(const std::string& path);
+    void SaveState(std::vector<unsigned char>& contents);
     void LoadState(const std::string& path);
 
 private:
-    Zephal::Audio::Plugin::IPluginGUIConnections* Connections() const;
-
+    const ZephalExt::AAXHost::IHostCurveReader* m_Curves = nullptr;
+    ZephalExt::AAXHost::IHostPresetList* m_Presets = nullptr;
+    const ZephalExt::AAXHost::IHostParameterUnits* m_Units = nullptr;
     std::unique_ptr<ZephalExt::AAXHost::CHostInstance> m_Instance;
+    float m_SampleRate;
 };
 
-// Writes a file through a temporary one in the same folder, renamed over the target at the end;
-// throws CToolError.
-void WriteFileAtomically(const std::string& path, const std::string& contents);
+// The chunks of a state file written by --state-out: "ORVSTATE", then each chunk as its 32-bit size
+// and its whole record, whose header's size must match; throws CToolError naming the file.
+std::vector<std::vector<unsigned char>> ParseStateFile(const std::string& contents, const std::string& path);
 
-// A number in the C locale, the whole text; throws CToolError naming what.
+// A number in the C locale, the whole text (decimal, or a 0x hexadecimal integer); throws a usage
+// error naming what.
 double ParseNumber(const std::string& text, const std::string& what);
+// Case-insensitive comparison of ASCII texts, ignoring spaces at either end.
+bool SameText(const std::string& a, const std::string& b);
 
 }  // namespace OrvaneHost

@@ -2,52 +2,224 @@
 
 #include "orvane-host/Session.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 namespace OrvaneHost {
 
 namespace {
 
-constexpr sf_count_t kMaxFrames = sf_count_t(1) << 31;
-constexpr int kMaxChannels = 64;
+constexpr int kMaxChannels = 1024;
+constexpr size_t kMaxReadSamples = size_t(1) << 18;  // interleaved samples read at once
+
+class CSoundFileSource final : public CSignalSource
+{
+public:
+    CSoundFileSource(SNDFILE* file, const SF_INFO& info, bool truncated)
+        : m_File(file), m_Info(info), m_Truncated(truncated)
+    {
+    }
+    ~CSoundFileSource() override { sf_close(m_File); }
+
+    double GetSampleRate() const override { return m_Info.samplerate; }
+    int GetChannels() const override { return m_Info.channels; }
+    size_t GetAnnouncedFrames() const override { return m_Info.frames > 0 ? size_t(m_Info.frames) : 0; }
+    bool IsTruncated() const override { return m_Truncated; }
+    size_t Read(float* const* channels, int channelCount, size_t count) override
+    {
+        const size_t fileChannels = size_t(m_Info.channels);
+        size_t done = 0;
+        while (done < count) {
+            const size_t want = std::min(count - done, std::max<size_t>(1, kMaxReadSamples / fileChannels));
+            m_Interleaved.resize(want * fileChannels);
+            const sf_count_t read = sf_readf_float(m_File, m_Interleaved.data(), sf_count_t(want));
+            if (read <= 0)
+                break;
+            for (int c = 0; c < channelCount; ++c) {
+                const size_t from = std::min(size_t(c), fileChannels - 1);
+                float* to = channels[c] + done;
+                for (sf_count_t frame = 0; frame < read; ++frame)
+                    to[frame] = m_Interleaved[size_t(frame) * fileChannels + from];
+            }
+            done += size_t(read);
+            if (size_t(read) < want)
+                break;
+        }
+        return done;
+    }
+
+private:
+    SNDFILE* m_File;
+    SF_INFO m_Info;
+    bool m_Truncated;
+    std::vector<float> m_Interleaved;
+};
+
+class CToneSource final : public CSignalSource
+{
+public:
+    CToneSource(double frequency, size_t frames, double sampleRate, int channels, float amplitude)
+        : m_Step(2.0 * std::numbers::pi * frequency / sampleRate), m_Frames(frames), m_SampleRate(sampleRate),
+          m_Channels(channels), m_Amplitude(amplitude)
+    {
+    }
+
+    double GetSampleRate() const override { return m_SampleRate; }
+    int GetChannels() const override { return m_Channels; }
+    size_t GetAnnouncedFrames() const override { return m_Frames; }
+    size_t Read(float* const* channels, int channelCount, size_t count) override
+    {
+        count = std::min(count, m_Frames - m_Position);
+        for (size_t i = 0; i < count; ++i) {
+            const float sample = m_Amplitude * float(std::sin(m_Step * double(m_Position + i)));
+            for (int c = 0; c < channelCount; ++c)
+                channels[c][i] = sample;
+        }
+        m_Position += count;
+        return count;
+    }
+
+private:
+    double m_Step;
+    size_t m_Frames;
+    double m_SampleRate;
+    int m_Channels;
+    float m_Amplitude;
+    size_t m_Position = 0;
+};
+
+class CMemorySource final : public CSignalSource
+{
+public:
+    CMemorySource(std::vector<std::vector<float>> channels, double sampleRate, size_t repeats)
+        : m_Channels(std::move(channels)), m_SampleRate(sampleRate),
+          m_Length(m_Channels.empty() ? 0 : m_Channels.front().size()), m_Frames(m_Length * repeats)
+    {
+    }
+
+    double GetSampleRate() const override { return m_SampleRate; }
+    int GetChannels() const override { return int(m_Channels.size()); }
+    size_t GetAnnouncedFrames() const override { return m_Frames; }
+    size_t Read(float* const* channels, int channelCount, size_t count) override
+    {
+        size_t done = 0;
+        while (done < count && m_Position < m_Frames) {
+            const size_t offset = m_Position % m_Length;
+            const size_t run = std::min({count - done, m_Length - offset, m_Frames - m_Position});
+            for (int c = 0; c < channelCount; ++c) {
+                const auto& from = m_Channels[std::min(size_t(c), m_Channels.size() - 1)];
+                std::copy_n(from.begin() + long(offset), run, channels[c] + done);
+            }
+            done += run;
+            m_Position += run;
+        }
+        return done;
+    }
+
+private:
+    std::vector<std::vector<float>> m_Channels;
+    double m_SampleRate;
+    size_t m_Length;
+    size_t m_Frames;
+    size_t m_Position = 0;
+};
+
+// libsndfile's account of the header it read (also after a failed open).
+std::string HeaderLog(SNDFILE* file)
+{
+    char log[8192] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    return log;
+}
+
+constexpr long long kNotLogged = std::numeric_limits<long long>::min();
+
+// The number after the first "label ... :" in the log; kNotLogged when it has none. The log writes
+// 32-bit fields as signed numbers: a negative rate is read back as the unsigned value it was.
+long long LoggedNumber(const std::string& log, const std::string& label)
+{
+    const size_t at = log.find(label);
+    const size_t colon = at == std::string::npos ? at : log.find(':', at);
+    if (colon == std::string::npos)
+        return kNotLogged;
+    const long long value = std::strtoll(log.c_str() + colon + 1, nullptr, 10);
+    return value < 0 ? value + (1LL << 32) : value;
+}
+
+// What the header says that this tool refuses; empty when nothing (or nothing known).
+std::string HeaderProblem(long long channels, long long rate)
+{
+    if (channels == kNotLogged || rate == kNotLogged)
+        return {};
+    if (channels < 1 || channels > kMaxChannels)
+        return "its header gives " + std::to_string(channels) + " channels (this tool reads 1 to " +
+               std::to_string(kMaxChannels) + ")";
+    if (rate < kMinSampleRate || rate > kMaxSampleRate)
+        return "its header gives a sample rate of " + std::to_string(rate) + " Hz (this tool reads 8000 to 768000 Hz)";
+    return {};
+}
+
+bool IsShorterThanItsHeader(const std::string& log)
+{
+    // libsndfile notes a chunk that claims more bytes than the file holds as "(should be N)".
+    return log.find("(should be") != std::string::npos;
+}
 
 }  // namespace
 
-CSignal ReadSoundFile(const std::string& path)
+std::unique_ptr<CSignalSource> OpenSoundFile(const std::string& path)
 {
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw CToolError{"cannot read " + path + ": it is a directory"};
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        throw CToolError{"cannot read " + path + ": " + sf_strerror(nullptr)};
-    if (info.channels < 1 || info.channels > kMaxChannels || info.frames < 0 || info.frames > kMaxFrames ||
-        info.samplerate <= 0) {
+    if (!file) {
+        const int error = sf_error(nullptr);
+        const std::string log = HeaderLog(nullptr);
+        std::string reason = HeaderProblem(LoggedNumber(log, "Channels"), LoggedNumber(log, "Sample Rate"));
+        if (reason.empty() && error == SF_ERR_UNRECOGNISED_FORMAT)
+            reason = "not a sound file in a format this tool reads (WAV, AIFF, FLAC, Ogg, ...)";
+        if (reason.empty())
+            reason = sf_strerror(nullptr);
+        throw CToolError{"cannot read " + path + ": " + reason};
+    }
+    const std::string problem = HeaderProblem(info.channels, info.samplerate);
+    if (!problem.empty()) {
         sf_close(file);
-        throw CToolError{"unsupported sound file: " + path};
+        throw CToolError{"cannot read " + path + ": " + problem};
     }
-    std::vector<float> interleaved(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
-    sf_close(file);
-    CSignal signal;
-    signal.m_SampleRate = info.samplerate;
-    signal.m_Channels.assign(static_cast<size_t>(info.channels), std::vector<float>(static_cast<size_t>(read)));
-    for (sf_count_t frame = 0; frame < read; ++frame) {
-        for (int c = 0; c < info.channels; ++c)
-            signal.m_Channels[size_t(c)][size_t(frame)] =
-                interleaved[size_t(frame) * size_t(info.channels) + size_t(c)];
-    }
-    return signal;
+    return std::make_unique<CSoundFileSource>(file, info, IsShorterThanItsHeader(HeaderLog(file)));
+}
+
+std::unique_ptr<CSignalSource> MakeToneSource(double frequency, double seconds, double sampleRate, int channels,
+                                              float amplitude)
+{
+    const auto frames = static_cast<size_t>(std::llround(seconds * sampleRate));
+    return std::make_unique<CToneSource>(frequency, frames, sampleRate, channels, amplitude);
+}
+
+std::unique_ptr<CSignalSource> MakeMemorySource(std::vector<std::vector<float>> channels, double sampleRate,
+                                                size_t repeats)
+{
+    return std::make_unique<CMemorySource>(std::move(channels), sampleRate, repeats);
 }
 
 CSignal MakeTone(double frequency, double seconds, double sampleRate, int channels, float amplitude)
 {
+    const auto source = MakeToneSource(frequency, seconds, sampleRate, 1, amplitude);
+    std::vector<float> samples(source->GetAnnouncedFrames());
+    float* const destination[1] = {samples.data()};
+    source->Read(destination, 1, samples.size());
     CSignal signal;
     signal.m_SampleRate = sampleRate;
-    const auto frames = static_cast<size_t>(std::llround(seconds * sampleRate));
-    std::vector<float> samples(frames);
-    for (size_t i = 0; i < frames; ++i)
-        samples[i] = amplitude * float(std::sin(2.0 * std::numbers::pi * frequency * double(i) / sampleRate));
     signal.m_Channels.assign(static_cast<size_t>(channels), samples);
     return signal;
 }

@@ -7,6 +7,11 @@
 #include "Plugin/PluginDefinition.h"
 #include "SkinModel/PluginModelLoader.h"
 
+// A test module builds this entry code with a window controller of its own.
+#ifndef ORVANE_WINDOW_CONTROLLER
+#define ORVANE_WINDOW_CONTROLLER ZephalExt::AAXPlugin::CRecordingPluginGUI
+#endif
+
 namespace Zephal::Audio::Plugin {
 
 DSP::IFilter* CreatePluginFilter()
@@ -16,7 +21,7 @@ DSP::IFilter* CreatePluginFilter()
 
 IPluginGUI* CreatePluginGUI()
 {
-    return new ZephalExt::AAXPlugin::CRecordingPluginGUI;
+    return new ORVANE_WINDOW_CONTROLLER;
 }
 
 }  // namespace Zephal::Audio::Plugin

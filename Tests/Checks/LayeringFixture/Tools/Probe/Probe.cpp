@@ -1,0 +1,5 @@
+// A host tool: it loads a module and reads it through the host interfaces.
+int main()
+{
+    return 0;
+}

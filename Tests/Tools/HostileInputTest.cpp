@@ -1,0 +1,287 @@
+// The executable on hostile inputs and outputs, as a user's shell runs it: each case ends with the
+// documented exit status and a message naming the cause (or the documented result), in bounded
+// time, and no file is lost or replaced.
+#include "support/ToolProcess.h"
+
+#include "Support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sndfile.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using namespace OrvaneHostTests;
+namespace fs = std::filesystem;
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The folder a case prepares its files in.
+struct CCaseFolder
+{
+    Zephal::TestSupport::CScratchFolder m_Scratch;
+    std::string Path(const std::string& name) const { return m_Scratch.GetPath() + "/" + name; }
+    // A 1 kHz stereo tone at -6 dBFS, one second at 48 kHz unless said otherwise.
+    std::string Tone(const std::string& name, long frames = 48000, int channels = 2) const
+    {
+        WriteSoundFile(Path(name), 48000, channels, frames,
+                       [](long i, int) { return 0.5f * float(std::sin(2 * M_PI * 1000.0 * double(i) / 48000.0)); });
+        return Path(name);
+    }
+    std::string RawWav(const std::string& name, unsigned rate, unsigned channels, unsigned declared, size_t samples,
+                       float value = 0.1f) const
+    {
+        WriteRawWav(Path(name), rate, channels, declared, std::vector<float>(samples, value));
+        return Path(name);
+    }
+};
+
+struct CHostileCase
+{
+    const char* m_Name;
+    // The arguments after "render MODULE".
+    std::function<std::vector<std::string>(const CCaseFolder&)> m_Prepare;
+    int m_Status;
+    const char* m_Says;  // in standard error, or standard output for "-"
+    std::function<void(const CCaseFolder&, const CToolRun&)> m_Check = {};
+    long m_FileSizeLimit = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const CHostileCase& hostile)
+{
+    return out << hostile.m_Name;
+}
+
+class HostileInputTest : public ::testing::TestWithParam<CHostileCase>
+{
+};
+
+TEST_P(HostileInputTest, EndsWithTheDocumentedStatusAndCause)
+{
+    const CHostileCase& hostile = GetParam();
+    CCaseFolder folder;
+    std::vector<std::string> arguments = {"render", ZEPHAL_MODULE_PATH};
+    for (const std::string& argument : hostile.m_Prepare(folder))
+        arguments.push_back(argument);
+    CToolRunOptions options;
+    options.m_Folder = folder.m_Scratch.GetPath();
+    options.m_FileSizeLimitBytes = hostile.m_FileSizeLimit;
+    const CToolRun run = RunToolProcess(arguments, options);
+    ASSERT_FALSE(run.m_TimedOut);
+    EXPECT_EQ(run.m_Status, hostile.m_Status) << run.m_Err;
+    EXPECT_NE((run.m_Err + run.m_Out).find(hostile.m_Says), std::string::npos) << run.m_Err << run.m_Out;
+    if (hostile.m_Check)
+        hostile.m_Check(folder, run);
+    // No temporary file is left behind, whatever happened.
+    for (const auto& entry : fs::directory_iterator(folder.m_Scratch.GetPath()))
+        EXPECT_EQ(entry.path().filename().string().find(".orvane-host-"), std::string::npos) << entry.path();
+}
+
+auto Args(std::initializer_list<std::string> arguments)
+{
+    return [list = std::vector<std::string>(arguments)](const CCaseFolder&) { return list; };
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HostileInputTest,
+    ::testing::Values(
+        CHostileCase{"Directory",
+                     [](const CCaseFolder& f) {
+                         fs::create_directory(f.Path("dir.wav"));
+                         return std::vector<std::string>{f.Path("dir.wav")};
+                     },
+                     1, "is a directory"},
+        CHostileCase{"EmptyFile",
+                     [](const CCaseFolder& f) { return std::vector<std::string>{f.m_Scratch.Write("e.wav", "")}; }, 1,
+                     "not a sound file"},
+        CHostileCase{"TextNamedWav",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.m_Scratch.Write("t.wav", "a text, not audio\n")};
+                     },
+                     1, "not a sound file"},
+        CHostileCase{"TruncatedWav",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.RawWav("cut.wav", 48000, 2, 48000 * 8, 4000)};
+                     },
+                     0, "shorter than its header says"},
+        CHostileCase{"HeaderSaysOneHertz",
+                     [](const CCaseFolder& f) { return std::vector<std::string>{f.RawWav("r1.wav", 1, 1, 400, 100)}; },
+                     1, "sample rate of 1 Hz"},
+        CHostileCase{"HeaderSaysZeroHertz",
+                     [](const CCaseFolder& f) { return std::vector<std::string>{f.RawWav("r0.wav", 0, 1, 400, 100)}; },
+                     1, "sample rate of 0 Hz"},
+        CHostileCase{
+            "HeaderSaysFourGigahertz",
+            [](const CCaseFolder& f) { return std::vector<std::string>{f.RawWav("r4.wav", 4000000000u, 1, 400, 100)}; },
+            1, "sample rate of 4000000000 Hz"},
+        CHostileCase{
+            "ZeroChannels",
+            [](const CCaseFolder& f) { return std::vector<std::string>{f.RawWav("c0.wav", 48000, 0, 400, 100)}; }, 1,
+            "0 channels"},
+        CHostileCase{"ThousandChannels",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.RawWav("c1000.wav", 48000, 1000, 4000 * 1000, 1000 * 1000)};
+                     },
+                     0, "1000 channels: its first two are analysed"},
+        CHostileCase{"NaNSamplesReadAsTheFloor",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.RawWav("nan.wav", 48000, 2, 48000 * 8, 96000, kNaN)};
+                     },
+                     0, "-200.0 dB"},
+        CHostileCase{"HugeSamplesReadAsTheyAre",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.RawWav("big.wav", 48000, 2, 48000 * 8, 96000, 1e30f)};
+                     },
+                     0, "peak"},
+        CHostileCase{"ShorterThanOneFrame",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.Tone("short.wav", 2000), "--set", "Precision=10"};
+                     },
+                     0, "shorter than one analysis frame (16384 samples"},
+        CHostileCase{"ShorterThanOnePublication",
+                     [](const CCaseFolder& f) { return std::vector<std::string>{f.Tone("tiny.wav", 100)}; }, 0,
+                     "the curves show no audio of it"},
+        CHostileCase{"ToneAtHalfTheRate", Args({"--tone", "24000", "--rate", "48000"}), 0,
+                     "at or above half the sample rate"},
+        CHostileCase{"SecondsWithAFile",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.Tone("a.wav"), "--seconds", "3"};
+                     },
+                     0, "--seconds applies to a generated tone only"},
+        CHostileCase{"RateDiffersFromTheFile",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.Tone("a.wav"), "--rate", "44100"};
+                     },
+                     2, "--rate differs from the file's sample rate of 48000 Hz"}),
+    [](const auto& info) { return std::string(info.param.m_Name); });
+
+void ExpectCsv(const std::string& path)
+{
+    EXPECT_EQ(Contents(path).rfind("time_s,curve,", 0), 0u) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, HostileInputTest,
+    ::testing::Values(
+        CHostileCase{"SymlinkStaysALink",
+                     [](const CCaseFolder& f) {
+                         f.m_Scratch.Write("target.csv", "old");
+                         fs::create_symlink(f.Path("target.csv"), f.Path("link.csv"));
+                         return std::vector<std::string>{"--tone", "500", "--curves", "link.csv"};
+                     },
+                     0, "peak",
+                     [](const CCaseFolder& f, const CToolRun&) {
+                         EXPECT_TRUE(fs::is_symlink(f.Path("link.csv")));
+                         ExpectCsv(f.Path("target.csv"));
+                     }},
+        CHostileCase{"LinkToANewFile",
+                     [](const CCaseFolder& f) {
+                         fs::create_symlink(f.Path("new.csv"), f.Path("link.csv"));
+                         return std::vector<std::string>{"--tone", "500", "--curves", "link.csv"};
+                     },
+                     0, "peak",
+                     [](const CCaseFolder& f, const CToolRun&) {
+                         EXPECT_TRUE(fs::is_symlink(f.Path("link.csv")));
+                         ExpectCsv(f.Path("new.csv"));
+                     }},
+        CHostileCase{"InputIsTheOutput",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{f.Tone("in.wav"), "--curves", f.Path("in.wav")};
+                     },
+                     1, "it is an input of this run",
+                     [](const CCaseFolder& f, const CToolRun&) {
+                         SF_INFO info{};
+                         SNDFILE* file = sf_open(f.Path("in.wav").c_str(), SFM_READ, &info);
+                         ASSERT_NE(file, nullptr);
+                         EXPECT_EQ(info.frames, 48000);
+                         sf_close(file);
+                     }},
+        CHostileCase{"InputThroughALink",
+                     [](const CCaseFolder& f) {
+                         f.Tone("in.wav");
+                         fs::create_symlink(f.Path("in.wav"), f.Path("in-link.csv"));
+                         return std::vector<std::string>{"in.wav", "--curves", "in-link.csv"};
+                     },
+                     1, "it is an input of this run"},
+        CHostileCase{"StateOutIsTheStateIn",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{
+                             "--tone", "500", "--state-in", f.m_Scratch.Write("s", "x"), "--state-out", f.Path("s")};
+                     },
+                     1, "it is an input of this run",
+                     [](const CCaseFolder& f, const CToolRun&) { EXPECT_EQ(Contents(f.Path("s")), "x"); }},
+        CHostileCase{"Directory",
+                     [](const CCaseFolder& f) {
+                         fs::create_directory(f.Path("out"));
+                         return std::vector<std::string>{"--tone", "500", "--curves", "out"};
+                     },
+                     1, "cannot write out: it is a directory"},
+        CHostileCase{"FullDiskKeepsTheOldFile",
+                     [](const CCaseFolder& f) {
+                         f.m_Scratch.Write("c.csv", "old curves");
+                         return std::vector<std::string>{"--tone", "500", "--seconds", "5", "--curves", "c.csv"};
+                     },
+                     1, "cannot write c.csv: File too large",
+                     [](const CCaseFolder& f, const CToolRun&) { EXPECT_EQ(Contents(f.Path("c.csv")), "old curves"); },
+                     64 * 1024},
+        CHostileCase{"StandardOutput", Args({"--tone", "500", "--curves", "-"}), 0, "time_s,curve,",
+                     [](const CCaseFolder&, const CToolRun& run) {
+                         EXPECT_EQ(run.m_Out.rfind("time_s,curve,", 0), 0u);
+                         EXPECT_NE(run.m_Err.find("peak"), std::string::npos);
+                     }},
+        CHostileCase{"NewFileHasTheUsualMode", Args({"--tone", "500", "--curves", "new.csv"}), 0, "peak",
+                     [](const CCaseFolder& f, const CToolRun&) {
+                         const mode_t mask = ::umask(0);
+                         ::umask(mask);
+                         struct stat status
+                         {
+                         };
+                         ASSERT_EQ(::stat(f.Path("new.csv").c_str(), &status), 0);
+                         EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+                     }},
+        CHostileCase{"ReplacedFileKeepsItsMode",
+                     [](const CCaseFolder& f) {
+                         fs::permissions(f.m_Scratch.Write("c.csv", "old"), fs::perms(0640));
+                         return std::vector<std::string>{"--tone", "500", "--curves", "c.csv"};
+                     },
+                     0, "peak",
+                     [](const CCaseFolder& f, const CToolRun&) {
+                         EXPECT_EQ(fs::status(f.Path("c.csv")).permissions(), fs::perms(0640));
+                         ExpectCsv(f.Path("c.csv"));
+                     }}),
+    [](const auto& info) { return std::string(info.param.m_Name); });
+
+// A FIFO is written in place: a reader sees the whole CSV and the FIFO stays a FIFO.
+TEST(HostileOutputTest, FifoIsWrittenInPlace)
+{
+    CCaseFolder folder;
+    const std::string fifo = folder.Path("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = Contents(fifo); });
+    CToolRunOptions options;
+    options.m_Folder = folder.m_Scratch.GetPath();
+    const CToolRun run = RunToolProcess({"render", ZEPHAL_MODULE_PATH, "--tone", "500", "--curves", fifo}, options);
+    reader.join();
+    EXPECT_EQ(run.m_Status, 0) << run.m_Err;
+    EXPECT_EQ(received.rfind("time_s,curve,", 0), 0u);
+    EXPECT_EQ(std::count(received.begin(), received.end(), '\n'), 1 + 50 * 12);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+}  // namespace

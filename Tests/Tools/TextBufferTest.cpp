@@ -1,0 +1,48 @@
+// Numbers in the tool's outputs: the C locale's form whatever the process locale, every decimal.
+#include "orvane-host/TextBuffer.h"
+
+#include "Support/CommaLocale.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using OrvaneHost::CTextBuffer;
+
+TEST(TextBufferTest, FixedNumbersInTheCLocale)
+{
+    struct
+    {
+        double m_Value;
+        int m_Decimals;
+        const char* m_Text;
+    } cases[] = {{-12.04, 2, "-12.04"},
+                 {0.005, 3, "0.005"},
+                 {-0.05, 2, "-0.05"},
+                 {93.75, 2, "93.75"},
+                 {22000.0, 1, "22000.0"},
+                 {-200.0, 2, "-200.00"},
+                 {0.0, 3, "0.000"},
+                 {7.0, 0, "7"},
+                 {1.5e13, 2, "15000000000000.00"},
+                 {1.23456, 5, "1.23456"},
+                 {std::numeric_limits<double>::quiet_NaN(), 2, "nan"},
+                 {-std::numeric_limits<double>::infinity(), 2, "-inf"}};
+    for (const auto& number : cases) {
+        CTextBuffer text;
+        text.AppendFixed(number.m_Value, number.m_Decimals);
+        EXPECT_EQ(text.GetText(), number.m_Text);
+    }
+}
+
+TEST(TextBufferTest, TheProcessLocaleChangesNothing)
+{
+    Zephal::TestSupport::CCommaLocale comma;
+    CTextBuffer text;
+    text.AppendFixed(1234.5, 2).Append(',').AppendShortest(0.25).Append(',').AppendInteger(-3);
+    EXPECT_EQ(text.GetText(), "1234.50,0.25,-3");
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "orvane-host/RenderJob.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace OrvaneHost {
+
+using ZephalExt::AAXHost::CHostCurveGrid;
+
+namespace {
+
+constexpr double kLowestFrequency = 10.0;
+constexpr double kHighestFrequency = 22000.0;  // where the analysis stops
+constexpr int kDensePoints = 1 << 16;          // for a curve without sampling of its own
+
+bool SameGrid(const CHostCurveGrid& a, const CHostCurveGrid& b)
+{
+    return a.m_First == b.m_First && a.m_Last == b.m_Last && a.m_Count == b.m_Count;
+}
+
+}  // namespace
+
+int TransformSize(const CHostCurveGrid& grid, double sampleRate)
+{
+    // The analyser spreads its bins so that the last sample lies at count * rate / (size - 1).
+    if (grid.m_Count < 2 || !(grid.m_Last > 0.0f))
+        return 0;
+    const double sizeLessOne = double(grid.m_Count) * sampleRate / double(grid.m_Last);
+    const double rounded = std::round(sizeLessOne);
+    if (std::abs(sizeLessOne - rounded) > 0.01 || rounded < 1 || rounded > double(1 << 24))
+        return 0;
+    const auto size = static_cast<unsigned>(rounded) + 1;
+    return std::has_single_bit(size) ? int(size) : 0;
+}
+
+CReadPoints AnalysisBins(const CHostCurveGrid& grid, double sampleRate)
+{
+    CReadPoints points;
+    if (grid.m_Count < 1)
+        return points;
+    const int size = TransformSize(grid, sampleRate);
+    const double step = grid.m_Count > 1 ? (double(grid.m_Last) - grid.m_First) / double(grid.m_Count - 1) : 0.0;
+    points.m_At.resize(size_t(grid.m_Count));
+    points.m_Frequencies.resize(size_t(grid.m_Count));
+    for (int k = 0; k < grid.m_Count; ++k) {
+        const double at = grid.m_First + step * k;
+        points.m_At[size_t(k)] = float(at);
+        points.m_Frequencies[size_t(k)] = size > 0 ? k * sampleRate / size : at;
+    }
+    return points;
+}
+
+CReadPoints LogPoints(int count, double top)
+{
+    CReadPoints points;
+    top = std::max(top, kLowestFrequency * 2);
+    for (int i = 0; i < count; ++i) {
+        const double frequency =
+            count > 1 ? kLowestFrequency * std::pow(top / kLowestFrequency, double(i) / (count - 1)) : top;
+        points.m_At.push_back(float(frequency));
+        points.m_Frequencies.push_back(frequency);
+    }
+    return points;
+}
+
+CRenderJob::CRenderJob(CInstance& instance, CSignalSource& source, const CRenderSettings& settings, ITextSink* csv)
+    : m_Instance(instance), m_Source(source), m_Settings(settings), m_Csv(csv), m_Curves(instance.GetCurves())
+{
+    if (m_Curves.empty())
+        throw CToolError{"the module publishes no curves this host can read"};
+}
+
+void CRenderJob::WriteHeader()
+{
+    // The analyser sizes its curves once it renders: the columns are fixed at the first row.
+    const double top = std::min(kHighestFrequency, m_Source.GetSampleRate() / 2);
+    m_Columns = {};
+    if (m_Settings.m_BinColumns && !m_Settings.m_Curves.empty()) {
+        m_ColumnsGrid = CurrentGrid();
+        m_Columns = AnalysisBins(m_ColumnsGrid, m_Source.GetSampleRate());
+    }
+    if (m_Columns.m_At.empty())
+        m_Columns = LogPoints(m_Settings.m_BinColumns ? kDensePoints : m_Settings.m_Points, top);
+    CTextBuffer header;
+    header.Append("time_s,curve");
+    for (double frequency : m_Columns.m_Frequencies)
+        header.Append(',').AppendFixed(frequency, 2);
+    header.Append('\n');
+    m_Csv->Write(header.GetText());
+    m_Values.resize(m_Columns.m_At.size());
+    m_HeaderWritten = true;
+}
+
+CHostCurveGrid CRenderJob::CurrentGrid() const
+{
+    return m_Settings.m_Curves.empty() ? CHostCurveGrid{0.0f, 0.0f, 0}
+                                       : m_Instance.GetCurveGrid(m_Settings.m_Curves.front());
+}
+
+void CRenderJob::WriteSnapshot(double seconds)
+{
+    if (!m_HeaderWritten || (m_Settings.m_BinColumns && !SameGrid(m_ColumnsGrid, CurrentGrid())))
+        WriteHeader();
+    CTextBuffer& row = m_Row;
+    for (int curve : m_Settings.m_Curves) {
+        m_Instance.ReadCurve(curve, m_Columns.m_At.data(), m_Values.data(), int(m_Values.size()));
+        row.Clear();
+        row.AppendFixed(seconds, 3).Append(",\"").Append(m_Curves[size_t(curve)].m_Name).Append('"');
+        for (float value : m_Values)
+            row.Append(',').AppendFixed(value, 2);
+        row.Append('\n');
+        m_Csv->Write(row.GetText());
+    }
+}
+
+std::vector<CPeak> CRenderJob::FindPeaks(int curve)
+{
+    const double rate = m_Source.GetSampleRate();
+    CReadPoints points = AnalysisBins(m_Instance.GetCurves()[size_t(curve)].m_Grid, rate);
+    if (points.m_At.empty())
+        points = LogPoints(kDensePoints, std::min(kHighestFrequency, rate / 2));
+    std::vector<float> values(points.m_At.size());
+    m_Instance.ReadCurve(curve, points.m_At.data(), values.data(), int(values.size()));
+    // Local maxima (a plateau counts once, at its first point), strongest first.
+    std::vector<CPeak> peaks;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool aboveLeft = i == 0 || values[i] > values[i - 1];
+        const bool notBelowRight = i + 1 == values.size() || values[i] >= values[i + 1];
+        if (std::isfinite(values[i]) && aboveLeft && notBelowRight)
+            peaks.push_back({points.m_Frequencies[i], values[i]});
+    }
+    std::stable_sort(peaks.begin(), peaks.end(), [](const CPeak& a, const CPeak& b) { return a.m_Level > b.m_Level; });
+    if (peaks.size() > size_t(kPeaksPerCurve))
+        peaks.resize(size_t(kPeaksPerCurve));
+    return peaks;
+}
+
+CRenderResult CRenderJob::Run(const std::function<void(double)>& progress)
+{
+    auto& host = m_Instance.Get();
+    const int block = m_Settings.m_Block;
+    std::vector<std::vector<float>> inputs(size_t(std::max(host.GetInputChannels(), 0)),
+                                           std::vector<float>(size_t(block)));
+    std::vector<std::vector<float>> outputs(size_t(std::max(host.GetOutputChannels(), 0)),
+                                            std::vector<float>(size_t(block)));
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
+    for (auto& buffer : inputs)
+        inputPointers.push_back(buffer.data());
+    for (auto& buffer : outputs)
+        outputPointers.push_back(buffer.data());
+
+    const double rate = m_Source.GetSampleRate();
+    const double snapshotEvery = rate / kSnapshotRate;
+    const size_t announced = m_Source.GetAnnouncedFrames();
+    const bool everySnapshot = m_Csv && !m_Settings.m_FinalOnly;
+    double nextSnapshot = snapshotEvery;
+    size_t frames = 0;
+    size_t nextProgress = 0;
+    for (;;) {
+        const size_t count = m_Source.Read(inputPointers.data(), int(inputPointers.size()), size_t(block));
+        if (count == 0)
+            break;
+        host.Render(inputPointers.data(), outputPointers.data(), int32_t(count));
+        frames += count;
+        while (double(frames) >= nextSnapshot) {
+            if (everySnapshot)
+                WriteSnapshot(nextSnapshot / rate);
+            nextSnapshot += snapshotEvery;
+        }
+        if (progress && announced > 0 && frames >= nextProgress) {
+            progress(std::min(1.0, double(frames) / double(announced)));
+            nextProgress = frames + announced / 100 + 1;
+        }
+    }
+    if (m_Csv && m_Settings.m_FinalOnly && frames > 0)
+        WriteSnapshot(double(frames) / rate);
+
+    CRenderResult result;
+    result.m_Frames = frames;
+    for (int curve : m_Settings.m_Curves) {
+        result.m_Names.push_back(m_Curves[size_t(curve)].m_Name);
+        result.m_Peaks.push_back(FindPeaks(curve));
+    }
+    if (!m_Curves.empty())
+        result.m_TransformSize = TransformSize(m_Instance.GetCurves().front().m_Grid, rate);
+    return result;
+}
+
+}  // namespace OrvaneHost

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace OrvaneHost {
+
+// Text built for output with numbers in the C locale, formatted in place (no stream, no new string
+// per number); the owner takes the text and clears it, keeping its storage.
+class CTextBuffer
+{
+public:
+    CTextBuffer& Append(std::string_view text)
+    {
+        m_Text.append(text);
+        return *this;
+    }
+    CTextBuffer& Append(char character)
+    {
+        m_Text.push_back(character);
+        return *this;
+    }
+    // The value with that many decimals; "nan", "inf" and "-inf" for values that are not finite.
+    CTextBuffer& AppendFixed(double value, int decimals)
+    {
+        char digits[64];
+        if (!std::isfinite(value))
+            return Append(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
+        // Most numbers written (levels, frequencies, times) are small: scaled to whole units of the
+        // last decimal, they are written as integers, several times faster than the general form.
+        static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
+        if (decimals >= 0 && decimals <= 3 && std::abs(value) < 1e12)
+            return AppendScaled(std::llround(value * kScales[decimals]), decimals);
+        const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+        if (result.ec != std::errc())
+            return AppendShortest(value);
+        return Append(std::string_view(digits, size_t(result.ptr - digits)));
+    }
+    // The shortest text that reads back as the same value.
+    CTextBuffer& AppendShortest(double value)
+    {
+        char digits[64];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        return Append(std::string_view(digits, size_t(result.ptr - digits)));
+    }
+    CTextBuffer& AppendInteger(long long value)
+    {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        return Append(std::string_view(digits, size_t(result.ptr - digits)));
+    }
+    // The text padded with spaces to width, on the left (right-aligned) or on the right.
+    CTextBuffer& AppendPadded(std::string_view text, size_t width, bool alignRight)
+    {
+        const size_t padding = text.size() < width ? width - text.size() : 0;
+        if (alignRight)
+            m_Text.append(padding, ' ');
+        m_Text.append(text);
+        if (!alignRight)
+            m_Text.append(padding, ' ');
+        return *this;
+    }
+
+    const std::string& GetText() const { return m_Text; }
+    size_t GetSize() const { return m_Text.size(); }
+    void Clear() { m_Text.clear(); }
+
+private:
+    // units / 10^decimals with all its decimals ("-0.05" for -5 and 2).
+    CTextBuffer& AppendScaled(long long units, int decimals)
+    {
+        char digits[32];
+        char* end = digits + sizeof digits;
+        char* first = end;
+        const bool negative = units < 0;
+        unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units) : units;
+        for (int i = 0; i < decimals; ++i, magnitude /= 10)
+            *--first = char('0' + magnitude % 10);
+        if (decimals > 0)
+            *--first = '.';
+        do {
+            *--first = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude > 0);
+        if (negative)
+            *--first = '-';
+        m_Text.append(first, size_t(end - first));
+        return *this;
+    }
+
+    std::string m_Text;
+};
+
+}  // namespace OrvaneHost

@@ -85,8 +85,8 @@ cairo_surface_t* CNativeImage::CreateArgbSurface() const
     if (m_Layout == EPixelLayout::Argb32 &&
         m_BytesPerRow == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, m_Width)) {
         if (m_Surface == nullptr) {
-            m_Surface = cairo_image_surface_create_for_data(m_Pixels, CAIRO_FORMAT_ARGB32, m_Width, m_Height,
-                                                            m_BytesPerRow);
+            m_Surface =
+                cairo_image_surface_create_for_data(m_Pixels, CAIRO_FORMAT_ARGB32, m_Width, m_Height, m_BytesPerRow);
         } else {
             // The pixels may be a bitmap's that changed since: whatever Cairo keeps of them goes.
             cairo_surface_flush(m_Surface);

@@ -53,7 +53,7 @@ private:
     unsigned char* m_Pixels = nullptr;
     ReleasePixels m_ReleasePixels = nullptr;
     void* m_ReleaseArgument = nullptr;
-    CNativeImage* m_Parent = nullptr;  // the image a sub-image shares its pixels with
+    CNativeImage* m_Parent = nullptr;              // the image a sub-image shares its pixels with
     mutable cairo_surface_t* m_Surface = nullptr;  // over the pixels, made on first use
 };
 

@@ -125,6 +125,7 @@ void CNativeContext::ApplyClip() const
     const CState& state = m_States.back();
     if (state.clipApplied)
         return;
+    SaveCairoState();
     cairo_matrix_t matrix;
     cairo_get_matrix(m_Cairo, &matrix);
     cairo_identity_matrix(m_Cairo);
@@ -150,32 +151,47 @@ bool CNativeContext::ToDeviceBox(const CDrawingRect& rect, CDeviceBox& box, cair
     return true;
 }
 
+// Cairo's state is saved only once a state changes something Cairo keeps (transform, clip,
+// anti-aliasing): most states only clip to a box and fill, which needs nothing saved.
 void CNativeContext::SaveState()
 {
-    cairo_save(m_Cairo);
     m_States.push_back(m_States.back());
+    m_States.back().cairoSaved = false;
 }
 
 void CNativeContext::RestoreState()
 {
     if (m_States.size() < 2)
         return;
-    cairo_restore(m_Cairo);
+    if (m_States.back().cairoSaved)
+        cairo_restore(m_Cairo);
     m_States.pop_back();
+}
+
+void CNativeContext::SaveCairoState() const
+{
+    const CState& state = m_States.back();
+    if (m_States.size() < 2 || state.cairoSaved)
+        return;
+    cairo_save(m_Cairo);
+    state.cairoSaved = true;
 }
 
 void CNativeContext::Translate(double x, double y)
 {
+    SaveCairoState();
     cairo_translate(m_Cairo, x, y);
 }
 
 void CNativeContext::Scale(double x, double y)
 {
+    SaveCairoState();
     cairo_scale(m_Cairo, x, y);
 }
 
 void CNativeContext::Rotate(double radians)
 {
+    SaveCairoState();
     cairo_rotate(m_Cairo, radians);
 }
 
@@ -205,6 +221,7 @@ void CNativeContext::SetAlpha(double alpha)
 
 void CNativeContext::SetAntialias(bool antialias)
 {
+    SaveCairoState();
     cairo_set_antialias(m_Cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
@@ -225,6 +242,7 @@ void CNativeContext::UseStrokeColor() const
 
 void CNativeContext::BeginDrawing()
 {
+    SaveCairoState();  // whoever draws through Cairo may change its state
     ApplyClip();
     PrepareTarget();
 }
@@ -310,6 +328,7 @@ void CNativeContext::ClipToRect(const CDrawingRect& rect)
         return;
     }
     ApplyClip();
+    SaveCairoState();
     state.clipIsBox = false;
     cairo_rectangle(m_Cairo, rect.x, rect.y, rect.width, rect.height);
     cairo_clip(m_Cairo);
@@ -345,13 +364,22 @@ bool CNativeContext::CopyImageOntoPixels(const CNativeImage& image, const CDrawi
         return true;
     cairo_surface_t* source = image.CreateArgbSurface();
     PrepareTarget();
-    cairo_save(m_Cairo);
-    cairo_identity_matrix(m_Cairo);
-    cairo_set_source_surface(m_Cairo, source, target.x0, target.y0);
-    cairo_pattern_set_filter(cairo_get_source(m_Cairo), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(m_Cairo, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    // The image pattern maps user space through the device onto image pixels; the source before it
+    // is put back afterwards, so the context keeps no hold on the image.
+    cairo_pattern_t* previous = cairo_pattern_reference(cairo_get_source(m_Cairo));
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+    cairo_matrix_t toImage = matrix;
+    toImage.x0 -= target.x0;
+    toImage.y0 -= target.y0;
+    cairo_pattern_set_matrix(pattern, &toImage);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_set_source(m_Cairo, pattern);
+    const CDrawingRect cut = ToUserRect(box.x0, box.y0, box.x1, box.y1, matrix);
+    cairo_rectangle(m_Cairo, cut.x, cut.y, cut.width, cut.height);
     cairo_fill(m_Cairo);
-    cairo_restore(m_Cairo);
+    cairo_set_source(m_Cairo, previous);
+    cairo_pattern_destroy(previous);
+    cairo_pattern_destroy(pattern);
     EndDrawing();
     cairo_surface_destroy(source);
     return true;

@@ -106,6 +106,7 @@ private:
         CDeviceBox clip;
         bool clipIsBox = true;
         mutable bool clipApplied = true;  // Cairo's clip is the box (else it is a larger one)
+        mutable bool cairoSaved = false;  // Cairo's state was saved for this state
     };
 
     CNativeContext() = default;
@@ -117,6 +118,8 @@ private:
     bool UsesScratch() const { return m_Scratch != nullptr; }
     // Starts the context's clip as the extents of what Cairo draws into.
     void InitClip();
+    // Saves Cairo's state for the current state before it changes anything Cairo keeps.
+    void SaveCairoState() const;
     // Hands Cairo the clip box of the current state when it does not hold it yet.
     void ApplyClip() const;
     // Makes the pixels Cairo draws into current (the 32-bit copy refreshed from the bitmap).

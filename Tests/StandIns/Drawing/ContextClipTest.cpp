@@ -30,6 +30,7 @@ enum class EStep
     Copy,  // the image into (a, b, c, d)
     Stroke,
     Alpha,
+    Antialias,  // on when a is not 0
 };
 
 struct CStep
@@ -112,6 +113,9 @@ public:
         case EStep::Alpha:
             m_Alphas.back() = step.a;
             break;
+        case EStep::Antialias:
+            cairo_set_antialias(m_Cairo, step.a != 0 ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+            break;
         }
         cairo_surface_flush(m_Target);
     }
@@ -170,6 +174,8 @@ void RunOnContext(CNativeContext& context, const CNativeImage& image, const CSte
     }
     case EStep::Alpha:
         return context.SetAlpha(step.a);
+    case EStep::Antialias:
+        return context.SetAntialias(step.a != 0);
     }
 }
 
@@ -235,6 +241,20 @@ TEST(DrawingContextClip, FillsCopiesAndClipBoundsMatchCairosOwnClipping)
         {"scaled copy", Join({{{EStep::Clip, 2, 2, 30, 20}, {EStep::Copy, 3, 3, 12, 10}}})},
         {"translucent", Join({{{EStep::Clip, 4, 4, 20, 20}, {EStep::Alpha, 0.5}}, fillAll, UprightCopy(6, 6)})},
         {"stroke after a clip", Join({{{EStep::Clip, 4, 4, 10, 10}, {EStep::Stroke, 0, 6.5, 40, 6.5}}, fillAll})},
+        {"anti-aliasing ends with its state", Join({{{EStep::Save},
+                                                     {EStep::Antialias, 0},
+                                                     {EStep::Stroke, 0, 3.3, 40, 9.7},
+                                                     {EStep::Restore},
+                                                     {EStep::Stroke, 0, 13.3, 40, 19.7}}})},
+        {"moves end with their state", Join({{{EStep::Save},
+                                              {EStep::Translate, 7, 3},
+                                              {EStep::Clip, 0, 0, 9, 9},
+                                              {EStep::Save},
+                                              {EStep::Translate, 2, 2},
+                                              {EStep::Restore}},
+                                             fillAll,
+                                             {{EStep::Restore}},
+                                             UprightCopy(1, 1)})},
         {"y-up space", {{EStep::Clip, 3, 3, 20, 20}, {EStep::Copy, 5, 5, kImageWidth, kImageHeight}}},
     };
     for (const CCase& c : cases) {

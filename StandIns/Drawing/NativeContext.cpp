@@ -136,10 +136,17 @@ void CNativeContext::ApplyClip() const
     state.clipApplied = true;
 }
 
-bool CNativeContext::ToDeviceBox(const CDrawingRect& rect, CDeviceBox& box, cairo_matrix_t& matrix) const
+// A context Cairo has given up on (a transform scaled to nothing, say) is left to Cairo, which
+// draws nothing more and reports an empty clip.
+bool CNativeContext::GetBoxTransform(cairo_matrix_t& matrix) const
 {
     cairo_get_matrix(m_Cairo, &matrix);
-    if (!IsUnitAxisAligned(matrix))
+    return cairo_status(m_Cairo) == CAIRO_STATUS_SUCCESS && IsUnitAxisAligned(matrix);
+}
+
+bool CNativeContext::ToDeviceBox(const CDrawingRect& rect, CDeviceBox& box, cairo_matrix_t& matrix) const
+{
+    if (!GetBoxTransform(matrix))
         return false;
     const double xa = matrix.xx * rect.x + matrix.x0, xb = matrix.xx * (rect.x + rect.width) + matrix.x0;
     const double ya = matrix.yy * rect.y + matrix.y0, yb = matrix.yy * (rect.y + rect.height) + matrix.y0;
@@ -338,8 +345,7 @@ CDrawingRect CNativeContext::GetClipBounds() const
 {
     const CState& state = m_States.back();
     cairo_matrix_t matrix;
-    cairo_get_matrix(m_Cairo, &matrix);
-    if (state.clipIsBox && IsUnitAxisAligned(matrix))
+    if (state.clipIsBox && GetBoxTransform(matrix))
         return ToUserRect(state.clip.x0, state.clip.y0, state.clip.x1, state.clip.y1, matrix);
     ApplyClip();
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -387,7 +393,10 @@ bool CNativeContext::CopyImageOntoPixels(const CNativeImage& image, const CDrawi
 
 void CNativeContext::DrawImage(const CNativeImage& image, const CDrawingRect& rect)
 {
-    if (rect.width == 0 || rect.height == 0 || CopyImageOntoPixels(image, rect))
+    // A context Cairo has given up on draws nothing; asked for its source it would make a new
+    // pattern each time that nobody frees.
+    if (rect.width == 0 || rect.height == 0 || cairo_status(m_Cairo) != CAIRO_STATUS_SUCCESS ||
+        CopyImageOntoPixels(image, rect))
         return;
     cairo_surface_t* source = image.CreateArgbSurface();
     BeginDrawing();

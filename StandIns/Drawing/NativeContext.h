@@ -124,6 +124,8 @@ private:
     void ApplyClip() const;
     // Makes the pixels Cairo draws into current (the 32-bit copy refreshed from the bitmap).
     void PrepareTarget();
+    // The current transform, when it only moves and mirrors whole pixels' worth.
+    bool GetBoxTransform(cairo_matrix_t& matrix) const;
     // The device pixels of a user-space rectangle, when the current transform maps it onto whole
     // pixels without turning it (false otherwise); matrix receives the transform.
     bool ToDeviceBox(const CDrawingRect& rect, CDeviceBox& box, cairo_matrix_t& matrix) const;

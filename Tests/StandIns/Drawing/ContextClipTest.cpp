@@ -130,6 +130,8 @@ public:
 private:
     void Copy(const CStep& step)
     {
+        if (cairo_status(m_Cairo) != CAIRO_STATUS_SUCCESS)
+            return;  // Cairo draws nothing more, and its source would be a new pattern each time
         cairo_save(m_Cairo);
         cairo_rectangle(m_Cairo, step.a, step.b, step.c, step.d);
         cairo_clip(m_Cairo);
@@ -255,6 +257,7 @@ TEST(DrawingContextClip, FillsCopiesAndClipBoundsMatchCairosOwnClipping)
                                              fillAll,
                                              {{EStep::Restore}},
                                              UprightCopy(1, 1)})},
+        {"scaled to nothing", Join({{{EStep::Clip, 2, 2, 30, 20}, {EStep::Scale, 0, 0}}, fillAll, UprightCopy(3, 3)})},
         {"y-up space", {{EStep::Clip, 3, 3, 20, 20}, {EStep::Copy, 5, 5, kImageWidth, kImageHeight}}},
     };
     for (const CCase& c : cases) {

@@ -3,11 +3,37 @@
 #include "Drawing/NativeImage.h"
 #include "Drawing/PixelConversion.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace Zephal::Drawing {
 
 namespace {
+
+// Beyond this distance from the origin, whole pixels are no longer kept exactly by Cairo's fixed
+// point coordinates; boxes beyond it are left to Cairo.
+constexpr double kBoxLimit = double(1 << 22);
+
+bool IsWholePixel(double value)
+{
+    return std::fabs(value) <= kBoxLimit && value == std::floor(value);
+}
+
+// True when the transform only moves and mirrors: unit sizes, axes kept.
+bool IsUnitAxisAligned(const cairo_matrix_t& matrix)
+{
+    return matrix.xy == 0 && matrix.yx == 0 && std::fabs(matrix.xx) == 1 && std::fabs(matrix.yy) == 1;
+}
+
+// The user-space rectangle of a device box under a transform that only moves and mirrors (its own
+// inverse up to the move), exact for whole pixels.
+CDrawingRect ToUserRect(int x0, int y0, int x1, int y1, const cairo_matrix_t& matrix)
+{
+    const double xa = (x0 - matrix.x0) * matrix.xx, xb = (x1 - matrix.x0) * matrix.xx;
+    const double ya = (y0 - matrix.y0) * matrix.yy, yb = (y1 - matrix.y0) * matrix.yy;
+    return CDrawingRect{std::min(xa, xb), std::min(ya, yb), std::fabs(xb - xa), std::fabs(yb - ya)};
+}
 
 // Cairo's device space is y-down; the context's is y-up: the base transform flips between them.
 void SetDeviceFlip(cairo_t* cairo, int height)
@@ -42,6 +68,7 @@ CNativeContext* CNativeContext::CreateBitmap(void* pixels, int width, int height
         context->m_Target = cairo_surface_reference(context->m_Scratch);
     }
     context->m_Cairo = cairo_create(context->m_Target);
+    context->InitClip();
     SetDeviceFlip(context->m_Cairo, height);
     return context;
 }
@@ -54,6 +81,7 @@ CNativeContext* CNativeContext::CreateOverSurface(cairo_surface_t* surface, int 
     context->m_Height = height;
     context->m_Target = cairo_surface_reference(surface);
     context->m_Cairo = cairo_create(context->m_Target);
+    context->InitClip();
     SetDeviceFlip(context->m_Cairo, height);
     return context;
 }
@@ -72,32 +100,105 @@ CNativeContext::~CNativeContext()
         cairo_surface_destroy(m_Scratch);
 }
 
+CNativeContext::CDeviceBox CNativeContext::CDeviceBox::Intersection(const CDeviceBox& other) const
+{
+    const CDeviceBox box{std::max(x0, other.x0), std::max(y0, other.y0), std::min(x1, other.x1),
+                         std::min(y1, other.y1)};
+    return box.IsEmpty() ? CDeviceBox() : box;
+}
+
+// Called while the transform is still the identity: the extents are in device pixels.
+void CNativeContext::InitClip()
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(m_Cairo, &x1, &y1, &x2, &y2);
+    CState& state = m_States.back();
+    state.clipIsBox = IsWholePixel(x1) && IsWholePixel(y1) && IsWholePixel(x2) && IsWholePixel(y2);
+    if (!state.clipIsBox)
+        return;
+    const CDeviceBox extents{int(x1), int(y1), int(x2), int(y2)};
+    state.clip = extents.IsEmpty() ? CDeviceBox() : extents;
+}
+
+void CNativeContext::ApplyClip() const
+{
+    const CState& state = m_States.back();
+    if (state.clipApplied)
+        return;
+    SaveCairoState();
+    cairo_matrix_t matrix;
+    cairo_get_matrix(m_Cairo, &matrix);
+    cairo_identity_matrix(m_Cairo);
+    const CDeviceBox& box = state.clip;
+    cairo_rectangle(m_Cairo, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(m_Cairo);
+    cairo_set_matrix(m_Cairo, &matrix);
+    state.clipApplied = true;
+}
+
+// A context Cairo has given up on (a transform scaled to nothing, say) is left to Cairo, which
+// draws nothing more and reports an empty clip.
+bool CNativeContext::GetBoxTransform(cairo_matrix_t& matrix) const
+{
+    cairo_get_matrix(m_Cairo, &matrix);
+    return cairo_status(m_Cairo) == CAIRO_STATUS_SUCCESS && IsUnitAxisAligned(matrix);
+}
+
+bool CNativeContext::ToDeviceBox(const CDrawingRect& rect, CDeviceBox& box, cairo_matrix_t& matrix) const
+{
+    if (!GetBoxTransform(matrix))
+        return false;
+    const double xa = matrix.xx * rect.x + matrix.x0, xb = matrix.xx * (rect.x + rect.width) + matrix.x0;
+    const double ya = matrix.yy * rect.y + matrix.y0, yb = matrix.yy * (rect.y + rect.height) + matrix.y0;
+    if (!IsWholePixel(xa) || !IsWholePixel(xb) || !IsWholePixel(ya) || !IsWholePixel(yb))
+        return false;
+    box = CDeviceBox{int(std::min(xa, xb)), int(std::min(ya, yb)), int(std::max(xa, xb)), int(std::max(ya, yb))};
+    if (box.IsEmpty())
+        box = CDeviceBox();
+    return true;
+}
+
+// Cairo's state is saved only once a state changes something Cairo keeps (transform, clip,
+// anti-aliasing): most states only clip to a box and fill, which needs nothing saved.
 void CNativeContext::SaveState()
 {
-    cairo_save(m_Cairo);
     m_States.push_back(m_States.back());
+    m_States.back().cairoSaved = false;
 }
 
 void CNativeContext::RestoreState()
 {
     if (m_States.size() < 2)
         return;
-    cairo_restore(m_Cairo);
+    if (m_States.back().cairoSaved)
+        cairo_restore(m_Cairo);
     m_States.pop_back();
+}
+
+void CNativeContext::SaveCairoState() const
+{
+    const CState& state = m_States.back();
+    if (m_States.size() < 2 || state.cairoSaved)
+        return;
+    cairo_save(m_Cairo);
+    state.cairoSaved = true;
 }
 
 void CNativeContext::Translate(double x, double y)
 {
+    SaveCairoState();
     cairo_translate(m_Cairo, x, y);
 }
 
 void CNativeContext::Scale(double x, double y)
 {
+    SaveCairoState();
     cairo_scale(m_Cairo, x, y);
 }
 
 void CNativeContext::Rotate(double radians)
 {
+    SaveCairoState();
     cairo_rotate(m_Cairo, radians);
 }
 
@@ -127,6 +228,7 @@ void CNativeContext::SetAlpha(double alpha)
 
 void CNativeContext::SetAntialias(bool antialias)
 {
+    SaveCairoState();
     cairo_set_antialias(m_Cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
@@ -146,6 +248,13 @@ void CNativeContext::UseStrokeColor() const
 }
 
 void CNativeContext::BeginDrawing()
+{
+    SaveCairoState();  // whoever draws through Cairo may change its state
+    ApplyClip();
+    PrepareTarget();
+}
+
+void CNativeContext::PrepareTarget()
 {
     if (!UsesScratch()) {
         cairo_surface_mark_dirty(m_Target);
@@ -190,8 +299,23 @@ void CNativeContext::StrokeLineSegments(const CDrawingPoint* points, int count)
 
 void CNativeContext::FillRect(const CDrawingRect& rect)
 {
-    BeginDrawing();
-    cairo_rectangle(m_Cairo, rect.x, rect.y, rect.width, rect.height);
+    const CState& state = m_States.back();
+    CDeviceBox box;
+    cairo_matrix_t matrix;
+    if (!state.clipIsBox || !ToDeviceBox(rect, box, matrix)) {
+        BeginDrawing();
+        cairo_rectangle(m_Cairo, rect.x, rect.y, rect.width, rect.height);
+        UseFillColor();
+        cairo_fill(m_Cairo);
+        EndDrawing();
+        return;
+    }
+    box = box.Intersection(state.clip);
+    if (box.IsEmpty())
+        return;
+    PrepareTarget();
+    const CDrawingRect cut = ToUserRect(box.x0, box.y0, box.x1, box.y1, matrix);
+    cairo_rectangle(m_Cairo, cut.x, cut.y, cut.width, cut.height);
     UseFillColor();
     cairo_fill(m_Cairo);
     EndDrawing();
@@ -199,20 +323,80 @@ void CNativeContext::FillRect(const CDrawingRect& rect)
 
 void CNativeContext::ClipToRect(const CDrawingRect& rect)
 {
+    CState& state = m_States.back();
+    CDeviceBox box;
+    cairo_matrix_t matrix;
+    if (state.clipIsBox && ToDeviceBox(rect, box, matrix)) {
+        const CDeviceBox clip = state.clip.Intersection(box);
+        if (!(clip == state.clip)) {
+            state.clip = clip;
+            state.clipApplied = false;
+        }
+        return;
+    }
+    ApplyClip();
+    SaveCairoState();
+    state.clipIsBox = false;
     cairo_rectangle(m_Cairo, rect.x, rect.y, rect.width, rect.height);
     cairo_clip(m_Cairo);
 }
 
 CDrawingRect CNativeContext::GetClipBounds() const
 {
+    const CState& state = m_States.back();
+    cairo_matrix_t matrix;
+    if (state.clipIsBox && GetBoxTransform(matrix))
+        return ToUserRect(state.clip.x0, state.clip.y0, state.clip.x1, state.clip.y1, matrix);
+    ApplyClip();
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(m_Cairo, &x1, &y1, &x2, &y2);
     return CDrawingRect{x1, y1, x2 - x1, y2 - y1};
 }
 
+// Row 0 of the image lands on the top row of rect in the y-up sense, which is its top row in
+// Cairo's y-down device space when the transform mirrors y and not x (a top-left, y-down space
+// over the context's y-up one): then each image pixel covers one device pixel and the copy is a
+// fill of the clipped box from the image, as the clipped paint below would draw it.
+bool CNativeContext::CopyImageOntoPixels(const CNativeImage& image, const CDrawingRect& rect)
+{
+    const CState& state = m_States.back();
+    CDeviceBox target;
+    cairo_matrix_t matrix;
+    if (!state.clipIsBox || state.alpha != 1 || rect.width != image.GetWidth() || rect.height != image.GetHeight() ||
+        !ToDeviceBox(rect, target, matrix) || matrix.xx != 1 || matrix.yy != -1)
+        return false;
+    const CDeviceBox box = target.Intersection(state.clip);
+    if (box.IsEmpty())
+        return true;
+    cairo_surface_t* source = image.CreateArgbSurface();
+    PrepareTarget();
+    // The image pattern maps user space through the device onto image pixels; the source before it
+    // is put back afterwards, so the context keeps no hold on the image.
+    cairo_pattern_t* previous = cairo_pattern_reference(cairo_get_source(m_Cairo));
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+    cairo_matrix_t toImage = matrix;
+    toImage.x0 -= target.x0;
+    toImage.y0 -= target.y0;
+    cairo_pattern_set_matrix(pattern, &toImage);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_set_source(m_Cairo, pattern);
+    const CDrawingRect cut = ToUserRect(box.x0, box.y0, box.x1, box.y1, matrix);
+    cairo_rectangle(m_Cairo, cut.x, cut.y, cut.width, cut.height);
+    cairo_fill(m_Cairo);
+    cairo_set_source(m_Cairo, previous);
+    cairo_pattern_destroy(previous);
+    cairo_pattern_destroy(pattern);
+    EndDrawing();
+    cairo_surface_destroy(source);
+    return true;
+}
+
 void CNativeContext::DrawImage(const CNativeImage& image, const CDrawingRect& rect)
 {
-    if (rect.width == 0 || rect.height == 0)
+    // A context Cairo has given up on draws nothing; asked for its source it would make a new
+    // pattern each time that nobody frees.
+    if (rect.width == 0 || rect.height == 0 || cairo_status(m_Cairo) != CAIRO_STATUS_SUCCESS ||
+        CopyImageOntoPixels(image, rect))
         return;
     cairo_surface_t* source = image.CreateArgbSurface();
     BeginDrawing();

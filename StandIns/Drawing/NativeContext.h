@@ -72,8 +72,8 @@ public:
     void DrawImage(const CNativeImage& image, const CDrawingRect& rect);
 
     // For the text operations of the stand-in: the Cairo context, its fill source set to the fill
-    // colour with the global alpha. Drawing through it must be bracketed by BeginDrawing and
-    // EndDrawing.
+    // colour with the global alpha. Drawing through it must be bracketed by BeginDrawing (which also
+    // hands Cairo the current clip) and EndDrawing.
     cairo_t* GetCairo() const { return m_Cairo; }
     void UseFillColor() const;
     void UseStrokeColor() const;
@@ -83,12 +83,30 @@ public:
     void EndDrawing();
 
 private:
+    // A box of whole device pixels, [x0, x1) x [y0, y1); empty ones are (0, 0, 0, 0).
+    class CDeviceBox
+    {
+    public:
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+        bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
+        CDeviceBox Intersection(const CDeviceBox& other) const;
+        bool operator==(const CDeviceBox&) const = default;
+    };
+
     class CState
     {
     public:
         double stroke[4] = {0, 0, 0, 1};
         double fill[4] = {0, 0, 0, 1};
         double alpha = 1;
+        // While the clip is a box of whole device pixels it is kept here, and handed to Cairo only
+        // when something is drawn that Cairo must clip: fills and copies of whole pixels are cut to
+        // the box directly, which gives the same pixels at a fraction of the cost.
+        CDeviceBox clip;
+        bool clipIsBox = true;
+        mutable bool clipApplied = true;  // Cairo's clip is the box (else it is a larger one)
+        mutable bool cairoSaved = false;  // Cairo's state was saved for this state
     };
 
     CNativeContext() = default;
@@ -98,6 +116,22 @@ private:
 
     void SetSource(const double* rgba) const;
     bool UsesScratch() const { return m_Scratch != nullptr; }
+    // Starts the context's clip as the extents of what Cairo draws into.
+    void InitClip();
+    // Saves Cairo's state for the current state before it changes anything Cairo keeps.
+    void SaveCairoState() const;
+    // Hands Cairo the clip box of the current state when it does not hold it yet.
+    void ApplyClip() const;
+    // Makes the pixels Cairo draws into current (the 32-bit copy refreshed from the bitmap).
+    void PrepareTarget();
+    // The current transform, when it only moves and mirrors whole pixels' worth.
+    bool GetBoxTransform(cairo_matrix_t& matrix) const;
+    // The device pixels of a user-space rectangle, when the current transform maps it onto whole
+    // pixels without turning it (false otherwise); matrix receives the transform.
+    bool ToDeviceBox(const CDrawingRect& rect, CDeviceBox& box, cairo_matrix_t& matrix) const;
+    // Copies the image unscaled and upright onto whole pixels at full alpha, cut to the clip box;
+    // false (nothing done) when the copy is not such a one.
+    bool CopyImageOntoPixels(const CNativeImage& image, const CDrawingRect& rect);
 
     int m_References = 1;
     unsigned char* m_Pixels = nullptr;

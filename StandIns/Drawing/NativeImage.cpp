@@ -72,6 +72,8 @@ void CNativeImage::Release()
 
 CNativeImage::~CNativeImage()
 {
+    if (m_Surface != nullptr)
+        cairo_surface_destroy(m_Surface);
     if (m_Parent != nullptr)
         m_Parent->Release();
     else if (m_ReleasePixels != nullptr)
@@ -81,8 +83,17 @@ CNativeImage::~CNativeImage()
 cairo_surface_t* CNativeImage::CreateArgbSurface() const
 {
     if (m_Layout == EPixelLayout::Argb32 &&
-        m_BytesPerRow == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, m_Width))
-        return cairo_image_surface_create_for_data(m_Pixels, CAIRO_FORMAT_ARGB32, m_Width, m_Height, m_BytesPerRow);
+        m_BytesPerRow == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, m_Width)) {
+        if (m_Surface == nullptr) {
+            m_Surface =
+                cairo_image_surface_create_for_data(m_Pixels, CAIRO_FORMAT_ARGB32, m_Width, m_Height, m_BytesPerRow);
+        } else {
+            // The pixels may be a bitmap's that changed since: whatever Cairo keeps of them goes.
+            cairo_surface_flush(m_Surface);
+            cairo_surface_mark_dirty(m_Surface);
+        }
+        return cairo_surface_reference(m_Surface);
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_Width, m_Height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return surface;

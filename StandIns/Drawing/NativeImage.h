@@ -34,8 +34,9 @@ public:
     EPixelLayout GetLayout() const { return m_Layout; }
     const unsigned char* GetPixels() const { return m_Pixels; }
 
-    // A 32-bit Cairo surface showing the image: over the pixels for the 32-bit layout, otherwise a
-    // converted copy (opaque). The caller destroys it.
+    // A 32-bit Cairo surface showing the image: over the pixels for the 32-bit layout (one surface
+    // kept for the image's life), otherwise a converted copy (opaque). The caller destroys its
+    // reference.
     cairo_surface_t* CreateArgbSurface() const;
 
 private:
@@ -52,7 +53,8 @@ private:
     unsigned char* m_Pixels = nullptr;
     ReleasePixels m_ReleasePixels = nullptr;
     void* m_ReleaseArgument = nullptr;
-    CNativeImage* m_Parent = nullptr;  // the image a sub-image shares its pixels with
+    CNativeImage* m_Parent = nullptr;              // the image a sub-image shares its pixels with
+    mutable cairo_surface_t* m_Surface = nullptr;  // over the pixels, made on first use
 };
 
 }  // namespace Zephal::Drawing

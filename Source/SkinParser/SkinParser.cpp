@@ -247,6 +247,8 @@ void CSkinParser::BeginParse()
     m_FileElementDepth = 0;
     m_ElementCount = 0;
     m_ExpandedBytes = 0;
+    m_FileContents.clear();
+    m_BytesRead = 0;
     m_LimitReported = false;
     m_Stopped = false;
     m_StackBase = StackPosition();
@@ -273,6 +275,7 @@ void CSkinParser::EndParse()
     m_Parsing = false;
     m_OpenElements.clear();
     m_IncludeChain.clear();
+    m_FileContents.clear();
     m_StackBase = 0;
 }
 
@@ -308,7 +311,7 @@ bool CSkinParser::ParseFile(const char* path)
         m_FileElementDepth = 0;
         const size_t openElements = m_OpenElements.size();
         const int depth = m_Depth;
-        result = ReadFile(text);
+        result = ReadFile(text, identity);
         // A file whose reading stopped early leaves elements open: they are forgotten, so that the
         // including document's ends meet their own starts.
         if (m_OpenElements.size() > openElements) {
@@ -324,13 +327,32 @@ bool CSkinParser::ParseFile(const char* path)
     return result;
 }
 
-bool CSkinParser::ReadFile(const char* path)
+const std::string* CSkinParser::GetFileContent(const char* path, const std::string& identity)
 {
-    std::string content;
-    if (!ReadWholeFile(path, content)) {
-        LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
-        return false;
+    auto found = m_FileContents.find(identity);
+    if (found == m_FileContents.end()) {
+        std::string content;
+        if (!ReadWholeFile(path, content)) {
+            LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
+            return nullptr;
+        }
+        found = m_FileContents.emplace(identity, std::move(content)).first;
     }
+    m_BytesRead += found->second.size();
+    if (m_BytesRead <= kMaxReadPerParse)
+        return &found->second;
+    StopParse(std::string(path) + ": more than " + std::to_string(kMaxReadPerParse) +
+              " bytes read in one load, the parse stops");
+    return nullptr;
+}
+
+bool CSkinParser::ReadFile(const char* path, const std::string& identity)
+{
+    // Cached contents stay in place while other files are added: the reader need not copy them.
+    const std::string* cached = GetFileContent(path, identity);
+    if (cached == nullptr)
+        return false;
+    const std::string& content = *cached;
     // Readings nest (includes, or a handler parsing again): each takes the next reader.
     const size_t slot = m_ReadersInUse++;
     try {

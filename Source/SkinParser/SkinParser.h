@@ -63,6 +63,9 @@ public:
     static constexpr int kMaxRepeatCount = 100000;          // copies of one REPEAT
     static constexpr long kMaxElementsPerParse = 250000;    // elements dispatched and copies replayed in one parse
     static constexpr long kStackBudget = 2L * 1024 * 1024;  // bytes of stack the dispatch may use
+    // Bytes one parse gives the XML reader, a file included again counting again; each file is
+    // read from disk once per parse.
+    static constexpr size_t kMaxReadPerParse = 64u * 1024 * 1024;
     // Every text made by expanding variables, defined defaults, template parameters and repeat
     // indexes is at most kMaxExpandedText bytes (ElementAttributes.h), and one load expands at most
     // kMaxExpansionPerParse bytes in all. An XML entity declares at most kMaxEntityText characters:
@@ -178,7 +181,9 @@ private:
 
     void RegisterReservedElements();
     bool ParseFile(const char* path);
-    bool ReadFile(const char* path);
+    bool ReadFile(const char* path, const std::string& identity);
+    // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
+    const std::string* GetFileContent(const char* path, const std::string& identity);
     void BeginParse();
     void EndParse();
     void Fail(const char* message);
@@ -270,6 +275,9 @@ private:
     Core::CCharString m_CurrentFile;
     Core::CCharString m_RootFolder;
     std::set<std::string> m_IncludedFiles;
+    // The content of every file read in this parse, by identity.
+    std::unordered_map<std::string, std::string> m_FileContents;
+    size_t m_BytesRead = 0;
     std::vector<std::unique_ptr<IParsedTemplateInstance>> m_TemplateInstances;
     std::vector<CLocalVariable> m_LocalVariables;
     int m_Depth = 0;

@@ -283,7 +283,8 @@ void CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::str
                                const std::string& indexName)
 {
     for (const std::string& value : values) {
-        if (m_ElementCount > kMaxElementsPerParse)
+        // Every copy counts, also one whose body makes no element.
+        if (!ChargeElement("REPEAT"))
             break;
         ++m_Depth;
         CNamedAttributes parameters;

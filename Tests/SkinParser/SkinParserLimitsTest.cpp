@@ -102,4 +102,41 @@ TEST_F(SkinParserLimitsTest, TextsUpToTheBoundExpand)
     EXPECT_EQ(m_Handlers.m_Journal[1], "<E v=" + half + half + ">");
 }
 
+// Copies count against the load's budget even when their bodies make no element.
+TEST_F(SkinParserLimitsTest, EmptyNestedRepeatsEndAtTheBudget)
+{
+    EXPECT_FALSE(ParseText("<SKIN><REPEAT count='100000'><REPEAT count='100000'><REPEAT count='100000'>"
+                           "</REPEAT></REPEAT></REPEAT><E/></SKIN>"));
+    EXPECT_EQ(Errors(), Strings{"E: Line 1: REPEAT: more than " + std::to_string(CSkinParser::kMaxElementsPerParse) +
+                                " elements and repeat copies in one load, the parse stops (main.xml)"});
+    EXPECT_EQ(m_Handlers.m_Journal, Strings{"<SKIN>"});
+}
+
+// An included file is read from disk once per load, however often it is included; the bytes given
+// to the XML reader are counted at every inclusion.
+TEST_F(SkinParserLimitsTest, IncludedFilesAreReadOncePerLoadAndCountAtEveryInclusion)
+{
+    const std::string part = Write("part.xml", "<PART><E v='first'/></PART>");
+    m_Handlers.m_OnOpen = [&](const std::string& name, const auto&) {
+        if (name == "E")
+            Write("part.xml", "<PART><E v='changed'/></PART>");
+    };
+    EXPECT_TRUE(ParseText("<SKIN><REPEAT count='3'><INCLUDE file='part.xml'/></REPEAT></SKIN>"));
+    EXPECT_EQ(m_Handlers.m_Journal,
+              (Strings{"<SKIN>", "<E v=first>", "</E>", "<E v=first>", "</E>", "<E v=first>", "</E>", "</SKIN>"}));
+    m_Handlers.m_OnOpen = nullptr;
+    m_Handlers.m_Journal.clear();
+    EXPECT_TRUE(ParseText("<SKIN><INCLUDE file='part.xml'/></SKIN>"));  // the next load reads it again
+    EXPECT_EQ(m_Handlers.m_Journal[1], "<E v=changed>");
+
+    m_Log.Clear();
+    const std::string comment = "<!--" + std::string(4u * 1024 * 1024, 'x') + "-->";
+    Write("big.xml", "<PART>" + comment + "</PART>");
+    EXPECT_FALSE(ParseText("<SKIN><REPEAT count='100'><INCLUDE file='big.xml'/></REPEAT><E/></SKIN>"));
+    EXPECT_EQ(Errors(),
+              Strings{"E: " + m_Folder.GetPath() + "/big.xml: more than " +
+                      std::to_string(CSkinParser::kMaxReadPerParse) + " bytes read in one load, the parse stops"});
+    (void)part;
+}
+
 }  // namespace

@@ -57,18 +57,29 @@ __attribute__((noinline)) uintptr_t StackPosition()
 constexpr size_t kMaxFileSize = 64u * 1024 * 1024;
 constexpr XMLSize_t kEntityExpansionLimit = 10000;
 
+}  // namespace
+
+std::string CSkinParser::RealPath(const char* path)
+{
+    char* real = realpath(path, nullptr);
+    if (real == nullptr)
+        return "";
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+namespace {
+
 // The file's identity for the include chain: its real path when it can be had.
 std::string FileIdentity(const char* path)
 {
-    char* real = realpath(path, nullptr);
-    if (real == nullptr) {
-        Core::CFilePath normalized(path);
-        normalized.Normalize();
-        return normalized.GetString();
-    }
-    std::string identity(real);
-    std::free(real);
-    return identity;
+    std::string identity = CSkinParser::RealPath(path);
+    if (!identity.empty())
+        return identity;
+    Core::CFilePath normalized(path);
+    normalized.Normalize();
+    return normalized.GetString();
 }
 
 bool ReadWholeFile(const char* path, std::string& content)

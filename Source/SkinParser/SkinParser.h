@@ -88,6 +88,9 @@ public:
     // deletes the handler and answers false.
     bool RegisterStartElementHandler(const char* name, COpenHandler* handler);
     bool RegisterEndElementHandler(const char* name, CCloseHandler* handler);
+    // INCLUDE and INCLUDE_ONCE read only files that lie, links resolved, inside the root file's
+    // folder or inside this folder (the plug-in's data folder; "" for none). Kept from parse to parse.
+    void SetDataFolder(const char* folder) { m_DataFolder = folder != nullptr ? folder : ""; }
     // Variables set before Parse are visible during that parse; every variable is gone after it.
     void SetVariable(const char* name, const char* value);
     bool Parse(const char* path);
@@ -117,6 +120,9 @@ public:
     char* ResolveFirstFileAttribute(const Containers::IConstNamedAttributes& attributes, const CNameParts& parts);
     char* ResolveStateImageAttribute(const Containers::IConstNamedAttributes& attributes, const CNameParts& parts,
                                      const CNameParts& suffixes);
+
+    // The path with every link, "." and ".." resolved; "" when it does not exist.
+    static std::string RealPath(const char* path);
 
     // Reads an integer, or a formula truncated toward zero; logs and answers false otherwise.
     bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
@@ -230,7 +236,9 @@ private:
     bool OnRepeatElement(const Containers::IConstNamedAttributes& attributes);
     bool OnRepeatElementEnd();
     bool OnScriptElement(const Containers::IConstNamedAttributes& attributes);
-    std::string IncludePath(const Containers::IConstNamedAttributes& attributes) const;
+    // The path of an INCLUDE's file; false, with an error logged, when it lies outside the folders
+    // files may be included from.
+    bool GetIncludePath(const Containers::IConstNamedAttributes& attributes, std::string& path);
     bool EvaluateFormula(const char* formula, double& value) const;
     void ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& values, const std::string& indexName);
 
@@ -274,6 +282,7 @@ private:
     Core::CCharString m_RootElementName;
     Core::CCharString m_CurrentFile;
     Core::CCharString m_RootFolder;
+    std::string m_DataFolder;
     std::set<std::string> m_IncludedFiles;
     // The content of every file read in this parse, by identity.
     std::unordered_map<std::string, std::string> m_FileContents;

@@ -5,6 +5,7 @@
 
 #include "support/ParserFixture.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,33 @@ TEST_F(SkinParserLimitsTest, IncludedFilesAreReadOncePerLoadAndCountAtEveryInclu
               Strings{"E: " + m_Folder.GetPath() + "/big.xml: more than " +
                       std::to_string(CSkinParser::kMaxReadPerParse) + " bytes read in one load, the parse stops"});
     (void)part;
+}
+
+// Included files lie inside the skin's folder or the plug-in's data folder, links resolved; the
+// rest is refused with an error and the parse goes on.
+TEST_F(SkinParserLimitsTest, IncludesStayInsideTheSkinAndDataFolders)
+{
+    Write("outside.xml", "<PART><E v='outside'/></PART>");
+    Write("data/shared.xml", "<PART><E v='data'/></PART>");
+    Write("skin/inside.xml", "<PART><E v='inside'/></PART>");
+    Write("skin/sub/unused.xml", "");
+    std::filesystem::create_symlink(m_Folder.GetPath() + "/outside.xml", m_Folder.GetPath() + "/skin/link.xml");
+    Write("skin/main.xml", "<SKIN><INCLUDE file='../outside.xml'/><INCLUDE_ONCE file='sub/../../outside.xml'/>"
+                           "<INCLUDE file='link.xml'/><INCLUDE file='../data/shared.xml'/>"
+                           "<INCLUDE file='./inside.xml'/><E v='end'/></SKIN>");
+    const std::string refused = ": file lies outside the skin's folder, inclusion refused";
+    const std::string skin = m_Folder.GetPath() + "/skin/";
+    EXPECT_FALSE(Parse("skin/main.xml"));
+    EXPECT_EQ(Errors(),
+              (Strings{"E: " + skin + "../outside.xml" + refused, "E: " + skin + "sub/../../outside.xml" + refused,
+                       "E: " + skin + "link.xml" + refused, "E: " + skin + "../data/shared.xml" + refused}));
+    m_Log.Clear();
+    m_Handlers.m_Journal.clear();
+    m_Parser.SetDataFolder((m_Folder.GetPath() + "/data").c_str());
+    EXPECT_FALSE(Parse("skin/main.xml"));
+    EXPECT_EQ(Errors().size(), 3u);
+    EXPECT_EQ(m_Handlers.m_Journal,
+              (Strings{"<SKIN>", "<E v=data>", "</E>", "<E v=inside>", "</E>", "<E v=end>", "</E>", "</SKIN>"}));
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ std::string CSkinParser::RealPath(const char* path)
 
 namespace {
 
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The file's identity for the include chain: its real path when it can be had.
 std::string FileIdentity(const char* path)
 {
@@ -299,7 +304,7 @@ void CSkinParser::ClearRepeatState()
     m_RepeatRecording = false;
 }
 
-bool CSkinParser::ParseFile(const char* path)
+bool CSkinParser::ParseFile(const char* path, bool refuseRecursion)
 {
     const char* text = path != nullptr ? path : "";
     const Core::CCharString savedFile = m_CurrentFile;
@@ -315,8 +320,12 @@ bool CSkinParser::ParseFile(const char* path)
         // The parse has ended: nothing more is read.
     } else if (!FileExists(text)) {
         LogMessage(IMessageLog::kError, std::string(text) + ": file does not exist");
-    } else if (std::find(m_IncludeChain.begin(), m_IncludeChain.end(), identity) != m_IncludeChain.end()) {
+    } else if (refuseRecursion &&
+               std::find(m_IncludeChain.begin(), m_IncludeChain.end(), identity) != m_IncludeChain.end()) {
         LogMessage(IMessageLog::kError, std::string(text) + ": file already being read, recursive inclusion refused");
+    } else if (m_IncludeChain.size() >= kMaxIncludeDepth) {
+        LogMessage(IMessageLog::kError, std::string(text) + ": files included more than " +
+                                            std::to_string(kMaxIncludeDepth) + " levels deep, inclusion refused");
     } else {
         m_IncludeChain.push_back(identity);
         m_FileElementDepth = 0;
@@ -416,9 +425,13 @@ Xerces::SAX2XMLReader* CSkinParser::ReaderAt(size_t slot)
 
 std::string CSkinParser::GetReportedFile() const
 {
-    Core::CFilePath file(m_CurrentFile.GetString());
-    file.MakeRelative(m_RootFolder.GetString());
-    return file.GetString();
+    // The root folder is compared without regard to letter case.
+    const std::string_view file = m_CurrentFile.GetString();
+    const std::string_view root = m_RootFolder.GetString();
+    const auto sameLetter = [](char a, char b) { return AsciiLower(a) == AsciiLower(b); };
+    if (!root.empty() && file.size() > root.size() && std::equal(root.begin(), root.end(), file.begin(), sameLetter))
+        return std::string(file.substr(root.size()));
+    return std::string(file);
 }
 
 void CSkinParser::LogXmlMessage(int type, const char* prefix, const Xerces::SAXParseException& exception)

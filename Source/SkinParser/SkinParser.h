@@ -66,6 +66,7 @@ public:
     // Bytes one parse gives the XML reader, a file included again counting again; each file is
     // read from disk once per parse.
     static constexpr size_t kMaxReadPerParse = 64u * 1024 * 1024;
+    static constexpr size_t kMaxIncludeDepth = 64;  // files being read inside each other
     // Every text made by expanding variables, defined defaults, template parameters and repeat
     // indexes is at most kMaxExpandedText bytes (ElementAttributes.h), and one load expands at most
     // kMaxExpansionPerParse bytes in all. An XML entity declares at most kMaxEntityText characters:
@@ -186,7 +187,9 @@ private:
     class CRecordLease;
 
     void RegisterReservedElements();
-    bool ParseFile(const char* path);
+    // INCLUDE refuses a file already being read, which would include itself without end;
+    // INCLUDE_ONCE is bounded by its own set.
+    bool ParseFile(const char* path, bool refuseRecursion = true);
     bool ReadFile(const char* path, const std::string& identity);
     // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
     const std::string* GetFileContent(const char* path, const std::string& identity);

@@ -123,7 +123,7 @@ bool CSkinParser::OnIncludeOnceElement(const IConstNamedAttributes& attributes)
         return false;
     if (!m_IncludedFiles.insert(path).second)
         return true;
-    return ParseFile(path.c_str());
+    return ParseFile(path.c_str(), false);
 }
 
 bool CSkinParser::OnDefineElement(const IConstNamedAttributes&)

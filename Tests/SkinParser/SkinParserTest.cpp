@@ -172,9 +172,14 @@ TEST_F(SkinParserTest, WarningErrorAndFatalMessageFormats)
     m_Parser.GetPublicState().DeSerialize(state);
     const XERCES_CPP_NAMESPACE::SAXParseException plain(nullptr, nullptr, nullptr, 7, 1);
     m_Parser.warning(plain);
-    EXPECT_EQ(Messages(),
-              (Strings{"W: 12: odd thing (sub/file.xml)", "E: line 12: odd thing (sub/file.xml)",
-                       "E: Fatal error line 12: odd thing (sub/file.xml)", "W: 7:  (/elsewhere/other.xml)"}));
+    // The root folder is a prefix whatever the letter case.
+    state.WriteString("rootFilePath", "/skins/MySkin/");
+    state.WriteString("currentFile", "/skins/myskin/x.xml");
+    m_Parser.GetPublicState().DeSerialize(state);
+    m_Parser.warning(plain);
+    EXPECT_EQ(Messages(), (Strings{"W: 12: odd thing (sub/file.xml)", "E: line 12: odd thing (sub/file.xml)",
+                                   "E: Fatal error line 12: odd thing (sub/file.xml)", "W: 7:  (/elsewhere/other.xml)",
+                                   "W: 7:  (x.xml)"}));
 }
 
 TEST_F(SkinParserTest, ExceptionsFromHandlersBecomeMessagesAndReadingGoesOn)

@@ -107,8 +107,12 @@ public:
     explicit CXmlDataObject(const char* rootName, int layoutMode = kLayoutElements);
     ~CXmlDataObject() override;
 
-    // Replace the document by the one read; false (and no element) when it cannot be read, does not
-    // parse or nests beyond the parser's limits.
+    // Settings and preset files are small: a larger file is not one of them.
+    static constexpr long kMaxFileSize = 2L * 1024 * 1024;
+
+    // Replace the document by the one read; false (and no element) when it cannot be read, is not a
+    // regular file (a pipe, a device, a folder), is larger than kMaxFileSize, does not parse or
+    // nests beyond the parser's limits. Never blocks on the file and never throws.
     bool LoadFile(const char* path);
     // The text need not end in a NUL.
     bool LoadFromMemory(const char* text, int length);

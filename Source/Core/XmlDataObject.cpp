@@ -600,12 +600,17 @@ bool CXmlDataObject::LoadFile(const char* path)
 {
     m_Document->Clear();
     SetElement(nullptr);
+    m_LoadedSize = 0;
     try {
         std::string text;
         if (path == nullptr || !ReadRegularFile(path, kMaxFileSize, text))
             return false;
+        const long size = static_cast<long>(text.size());
         NormaliseNewlines(text);
-        return Parse(text);
+        if (!Parse(text))
+            return false;
+        m_LoadedSize = size;
+        return true;
     } catch (const std::bad_alloc&) {
         m_Document->Clear();
         SetElement(nullptr);
@@ -617,11 +622,15 @@ bool CXmlDataObject::LoadFromMemory(const char* text, int length)
 {
     m_Document->Clear();
     SetElement(nullptr);
+    m_LoadedSize = 0;
     if (text == nullptr || length < 0)
         return false;
     // Copied: the text need not end in a NUL.
     std::string copy(text, static_cast<size_t>(length));
-    return Parse(copy);
+    if (!Parse(copy))
+        return false;
+    m_LoadedSize = length;
+    return true;
 }
 
 bool CXmlDataObject::SaveFile(const char* path) const

@@ -121,8 +121,14 @@ public:
     // The compact form and a NUL, as a new array that the caller frees with array delete.
     bool SaveToMemory(char*& text) const;
 
+    // The length in bytes of the text the document was last loaded from; 0 after a failed load or
+    // before any. Stored counts are checked against it: a list cannot hold more entries than fit.
+    long GetLoadedSize() const { return m_LoadedSize; }
+
 private:
     bool Parse(std::string& text);
+
+    long m_LoadedSize = 0;
 };
 
 }  // namespace Zephal::Serialization

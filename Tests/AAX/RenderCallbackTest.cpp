@@ -173,6 +173,21 @@ TEST_P(ControlChangeTest, MapsOntoTheParametersWhoseSettingMatches)
 
 INSTANTIATE_TEST_SUITE_P(Channels, ControlChangeTest, ::testing::Values(0, 5, 4));
 
+// A control change lands a stepped parameter on a step, as the host holds it.
+TEST_F(ControlChangeTest, LandsSteppedParametersOnAStep)
+{
+    auto& setting = Parameters().GetInternals().GetMIDIController().GetInputCCSettings().GetAt(2);
+    setting.SetChannel(0);
+    setting.SetNumber(7);
+    setting.SetMin(0.0f);
+    setting.SetMax(10.0f);
+    setting.SetCurve(6);
+    setting.SetEnabled(true);
+    m_Instance->SetMIDIInput({Packet(0xB0, 7, 70)});  // 70/127 of 10 is 5.5 and a little
+    Render(std::vector<float>(64, 0.0f));
+    EXPECT_EQ(Parameters().GetInputAdapters().GetAdapter(2).Get(), 6.0f);
+}
+
 struct COutputPacketCase
 {
     const char* m_Name;

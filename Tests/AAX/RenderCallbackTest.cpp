@@ -279,6 +279,44 @@ TEST_F(RenderCallbackTest, TheAnalyserRendersAndPublishesWithoutAllocatingOnceRu
     curves.GetAt(curves.GetCount() - 1).GetValueChangedEvent().RemoveListener(&announced);
 }
 
+// Precision resizes every table curve the analyser publishes: the holders' copies were given room
+// for the largest tables at set-up, so neither the render path nor publication allocates, from
+// Precision 1 to 10 and back.
+TEST_F(RenderCallbackTest, PrecisionChangesPublishWithoutAllocating)
+{
+    TestPlugin().m_MakeFilter = [] { return new PluginsFilters::COrvaneMulti(); };
+    CreateInstance(0);
+    Zephal::Audio::Plugin::CCurveHolders& curves = Parameters().GetInternals().GetOutputCurves();
+    Zephal::TestSupport::CChangeCounter announced;
+    curves.GetAt(0).GetValueChangedEvent().AddListener(&announced);
+
+    constexpr int kBlock = 512;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<std::vector<float>> inputs(2, std::vector<float>(kBlock)), outputs(2, std::vector<float>(kBlock));
+    for (auto& channel : inputs)
+        for (float& sample : channel)
+            sample = noise(random);
+    const float* in[2] = {inputs[0].data(), inputs[1].data()};
+    float* out[2] = {outputs[0].data(), outputs[1].data()};
+    const std::string precision = "P" + std::to_string(PluginsFilters::COrvaneMulti::kPrecision + 1);
+    int64_t allocations = 0;
+    for (const double value : {1.0, 10.0, 1.0}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(m_Instance->SetParameterNormalized(precision, (value - 1.0) / 9.0), 0);
+        const int before = announced.GetCount();
+        // Enough audio for several transforms at Precision 10.
+        for (int i = 0; i < 96; ++i) {
+            const int64_t count = Zephal::TestSupport::GetAllocationCount();
+            m_Instance->Render(in, out, kBlock);
+            allocations += Zephal::TestSupport::GetAllocationCount() - count;
+        }
+        EXPECT_GT(announced.GetCount(), before);
+    }
+    EXPECT_EQ(allocations, 0);
+    curves.GetAt(0).GetValueChangedEvent().RemoveListener(&announced);
+}
+
 TEST(AlgorithmCallbackTest, SkipsContextsWithoutARenderContext)
 {
     CAlgorithmContext empty{};

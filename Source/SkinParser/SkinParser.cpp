@@ -265,6 +265,7 @@ void CSkinParser::BeginParse()
     m_ExpandedBytes = 0;
     m_FileContents.clear();
     m_BytesRead = 0;
+    m_Readings = 0;
     m_LimitReported = false;
     m_Stopped = false;
     m_StackBase = StackPosition();
@@ -358,7 +359,13 @@ const std::string* CSkinParser::GetFileContent(const char* path, const std::stri
         }
         found = m_FileContents.emplace(identity, std::move(content)).first;
     }
+    // Each reading costs the XML reader's set-up besides the bytes: both are bounded.
     m_BytesRead += found->second.size();
+    if (++m_Readings > kMaxReadingsPerParse) {
+        StopParse(std::string(path) + ": more than " + std::to_string(kMaxReadingsPerParse) +
+                  " files read in one load, the parse stops");
+        return nullptr;
+    }
     if (m_BytesRead <= kMaxReadPerParse)
         return &found->second;
     StopParse(std::string(path) + ": more than " + std::to_string(kMaxReadPerParse) +

@@ -66,7 +66,8 @@ public:
     // Bytes one parse gives the XML reader, a file included again counting again; each file is
     // read from disk once per parse.
     static constexpr size_t kMaxReadPerParse = 64u * 1024 * 1024;
-    static constexpr size_t kMaxIncludeDepth = 64;  // files being read inside each other
+    static constexpr int kMaxReadingsPerParse = 4096;  // files given to the XML reader, again counting again
+    static constexpr size_t kMaxIncludeDepth = 64;     // files being read inside each other
     // Every text made by expanding variables, defined defaults, template parameters and repeat
     // indexes is at most kMaxExpandedText bytes (ElementAttributes.h), and one load expands at most
     // kMaxExpansionPerParse bytes in all. An XML entity declares at most kMaxEntityText characters:
@@ -290,6 +291,7 @@ private:
     // The content of every file read in this parse, by identity.
     std::unordered_map<std::string, std::string> m_FileContents;
     size_t m_BytesRead = 0;
+    int m_Readings = 0;
     std::vector<std::unique_ptr<IParsedTemplateInstance>> m_TemplateInstances;
     std::vector<CLocalVariable> m_LocalVariables;
     int m_Depth = 0;

@@ -130,6 +130,12 @@ TEST_F(SkinParserLimitsTest, IncludedFilesAreReadOncePerLoadAndCountAtEveryInclu
     EXPECT_TRUE(ParseText("<SKIN><INCLUDE file='part.xml'/></SKIN>"));  // the next load reads it again
     EXPECT_EQ(m_Handlers.m_Journal[1], "<E v=changed>");
 
+    // Each reading costs the XML reader's set-up: their number is bounded too.
+    m_Log.Clear();
+    EXPECT_FALSE(ParseText("<SKIN><REPEAT count='100000'><INCLUDE file='part.xml'/></REPEAT><E/></SKIN>"));
+    EXPECT_EQ(Errors(), Strings{"E: " + part + ": more than " + std::to_string(CSkinParser::kMaxReadingsPerParse) +
+                                " files read in one load, the parse stops"});
+
     m_Log.Clear();
     const std::string comment = "<!--" + std::string(4u * 1024 * 1024, 'x') + "-->";
     Write("big.xml", "<PART>" + comment + "</PART>");
@@ -137,7 +143,6 @@ TEST_F(SkinParserLimitsTest, IncludedFilesAreReadOncePerLoadAndCountAtEveryInclu
     EXPECT_EQ(Errors(),
               Strings{"E: " + m_Folder.GetPath() + "/big.xml: more than " +
                       std::to_string(CSkinParser::kMaxReadPerParse) + " bytes read in one load, the parse stops"});
-    (void)part;
 }
 
 // Included files lie inside the skin's folder or the plug-in's data folder, links resolved; the

@@ -20,6 +20,32 @@ class RenderCallbackTest : public InstanceFixture
 {
 };
 
+// One block of stereo noise, rendered again and again.
+class CNoiseBlock
+{
+public:
+    static constexpr int kBlock = 512;
+
+    explicit CNoiseBlock(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+        for (auto& channel : m_Inputs)
+            for (float& sample : channel)
+                sample = noise(random);
+    }
+    void RenderOn(CHostInstance& instance)
+    {
+        const float* in[2] = {m_Inputs[0].data(), m_Inputs[1].data()};
+        float* out[2] = {m_Outputs[0].data(), m_Outputs[1].data()};
+        instance.Render(in, out, kBlock);
+    }
+
+private:
+    std::vector<std::vector<float>> m_Inputs{2, std::vector<float>(kBlock)};
+    std::vector<std::vector<float>> m_Outputs{2, std::vector<float>(kBlock)};
+};
+
 TEST_F(RenderCallbackTest, AChangedValueRampsOverOneBufferThenSettles)
 {
     Render(std::vector<float>(512, 0.25f));
@@ -256,23 +282,15 @@ TEST_F(RenderCallbackTest, TheAnalyserRendersAndPublishesWithoutAllocatingOnceRu
     Zephal::TestSupport::CChangeCounter announced;
     curves.GetAt(curves.GetCount() - 1).GetValueChangedEvent().AddListener(&announced);
 
-    constexpr int kBlock = 512;
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-    std::vector<std::vector<float>> inputs(2, std::vector<float>(kBlock)), outputs(2, std::vector<float>(kBlock));
-    for (auto& channel : inputs)
-        for (float& sample : channel)
-            sample = noise(random);
-    const float* in[2] = {inputs[0].data(), inputs[1].data()};
-    float* out[2] = {outputs[0].data(), outputs[1].data()};
+    CNoiseBlock block(11);
     for (int i = 0; i < 16; ++i)
-        m_Instance->Render(in, out, kBlock);
+        block.RenderOn(*m_Instance);
     const int warmUp = announced.GetCount();
     ASSERT_GT(warmUp, 0);
 
     const int64_t before = Zephal::TestSupport::GetAllocationCount();
     for (int i = 0; i < 200; ++i)
-        m_Instance->Render(in, out, kBlock);
+        block.RenderOn(*m_Instance);
     EXPECT_EQ(Zephal::TestSupport::GetAllocationCount() - before, 0);
     // 200 buffers of 512 samples at 44.1 kHz and 50 publications a second: every second buffer.
     EXPECT_EQ(announced.GetCount() - warmUp, 100);
@@ -290,15 +308,7 @@ TEST_F(RenderCallbackTest, PrecisionChangesPublishWithoutAllocating)
     Zephal::TestSupport::CChangeCounter announced;
     curves.GetAt(0).GetValueChangedEvent().AddListener(&announced);
 
-    constexpr int kBlock = 512;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-    std::vector<std::vector<float>> inputs(2, std::vector<float>(kBlock)), outputs(2, std::vector<float>(kBlock));
-    for (auto& channel : inputs)
-        for (float& sample : channel)
-            sample = noise(random);
-    const float* in[2] = {inputs[0].data(), inputs[1].data()};
-    float* out[2] = {outputs[0].data(), outputs[1].data()};
+    CNoiseBlock block(5);
     const std::string precision = "P" + std::to_string(PluginsFilters::COrvaneMulti::kPrecision + 1);
     int64_t allocations = 0;
     for (const double value : {1.0, 10.0, 1.0}) {
@@ -308,7 +318,7 @@ TEST_F(RenderCallbackTest, PrecisionChangesPublishWithoutAllocating)
         // Enough audio for several transforms at Precision 10.
         for (int i = 0; i < 96; ++i) {
             const int64_t count = Zephal::TestSupport::GetAllocationCount();
-            m_Instance->Render(in, out, kBlock);
+            block.RenderOn(*m_Instance);
             allocations += Zephal::TestSupport::GetAllocationCount() - count;
         }
         EXPECT_GT(announced.GetCount(), before);

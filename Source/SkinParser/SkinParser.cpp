@@ -692,17 +692,18 @@ bool CSkinParser::ChargeExpansion(const char* elementName, size_t length)
 {
     if (m_Stopped)
         return false;
-    const std::string where = "Line " + std::to_string(GetCurrentLine()) + ": " + elementName + ": ";
-    if (length > kMaxExpandedText) {
-        StopParse(where + "a text longer than " + std::to_string(kMaxExpandedText) +
-                  " bytes after expansion, the parse stops (" + GetReportedFile() + ")");
-        return false;
+    if (length <= kMaxExpandedText) {
+        m_ExpandedBytes += length;
+        if (m_ExpandedBytes <= kMaxExpansionPerParse)
+            return true;
     }
-    m_ExpandedBytes += length;
-    if (m_ExpandedBytes <= kMaxExpansionPerParse)
-        return true;
-    StopParse(where + "more than " + std::to_string(kMaxExpansionPerParse) +
-              " bytes of expanded text in one load, the parse stops (" + GetReportedFile() + ")");
+    // The messages are made only when a bound is passed: this runs for every element.
+    const std::string what =
+        length > kMaxExpandedText
+            ? "a text longer than " + std::to_string(kMaxExpandedText) + " bytes after expansion"
+            : "more than " + std::to_string(kMaxExpansionPerParse) + " bytes of expanded text in one load";
+    StopParse("Line " + std::to_string(GetCurrentLine()) + ": " + elementName + ": " + what + ", the parse stops (" +
+              GetReportedFile() + ")");
     return false;
 }
 

@@ -33,7 +33,12 @@ void CAAXPluginParamAdapter::SetUp(const ParamInfos* descriptions, int index, in
 
 void CAAXPluginParamAdapter::Set(float value)
 {
-    if (!Differs(value) || !m_HostParameter)
+    if (!m_HostParameter)
+        return;
+    // States, presets, MIDI and the window all set values as the host holds them: within the range,
+    // on a step.
+    value = m_HostParameter->ConstrainValue(value);
+    if (!Differs(value))
         return;
     m_CachedValue.store(value, std::memory_order_relaxed);
     m_HostParameter->SetValue(value);

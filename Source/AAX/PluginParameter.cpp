@@ -36,6 +36,26 @@ void CAAXPluginParameter::UpdateNormalizedValue(double normalized)
     m_Adapter->OnHostValue(normalized);
 }
 
+double CAAXPluginParameter::StepNormalized(double normalized) const
+{
+    const double bounded = normalized > 1.0 ? 1.0 : (normalized >= 0.0 ? normalized : 0.0);
+    const uint32_t steps = GetNumberOfSteps();
+    if (steps < 2 || steps == 0xFFFFFFFFu)
+        return bounded;
+    const double last = double(steps - 1);
+    return std::floor(bounded * last + 0.5) / last;
+}
+
+float CAAXPluginParameter::ConstrainValue(float value) const
+{
+    const auto& taper = GetTaper();
+    const float bounded = taper.ConstrainRealValue(value);
+    const uint32_t steps = GetNumberOfSteps();
+    if (steps < 2 || steps == 0xFFFFFFFFu)
+        return bounded;
+    return taper.NormalizedToReal(StepNormalized(taper.RealToNormalized(bounded)));
+}
+
 uint32_t CAAXPluginParameter::StepCountFor(int descriptionType, float min, float max)
 {
     switch (descriptionType) {

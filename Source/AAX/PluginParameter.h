@@ -16,6 +16,12 @@ public:
 
     void UpdateNormalizedValue(double normalized) override;
 
+    // The value as the host holds it: within the range (a NaN gives the minimum) and, for stepped
+    // parameters, on the nearest step. Any thread; allocates nothing.
+    float ConstrainValue(float value) const;
+    // The nearest step of a normalized value within [0, 1] (a NaN gives 0).
+    double StepNormalized(double normalized) const;
+
     // The step count and type code the host sees for a description type (0 boolean, 1 integer,
     // 2 real, 3 other) and range.
     static uint32_t StepCountFor(int descriptionType, float min, float max);

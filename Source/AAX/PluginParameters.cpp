@@ -176,12 +176,16 @@ int32_t CAAXPluginParameters::RestoreStateChunk(int32_t id, const CHostChunkHead
 {
     if (id != kStateChunkId)
         return AAXExtEffectParameters::RestoreStateChunk(id, chunk);
-    if (!chunk || chunk->m_Size < kStateSizeOverhead)
-        return Result::kSuccess;
+    // A chunk that is ignored is not reported as restored.
+    if (!chunk)
+        return Result::kNullObject;
+    if (chunk->m_Size < kStateSizeOverhead)
+        return Result::kConversionFailed;
     CXmlDataObject document(kStateRoot, CXmlDataObject::kLayoutElements);
     const auto* text = reinterpret_cast<const char*>(ChunkData(chunk));
-    if (document.LoadFromMemory(text, chunk->m_Size - (kStateSizeOverhead - 1)))
-        m_Internals->DeSerialize(document);
+    if (!document.LoadFromMemory(text, chunk->m_Size - (kStateSizeOverhead - 1)))
+        return Result::kConversionFailed;
+    m_Internals->DeSerialize(document);
     return Result::kSuccess;
 }
 

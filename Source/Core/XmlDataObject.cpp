@@ -14,6 +14,10 @@
 #include <new>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Zephal::Serialization {
 
 namespace {
@@ -241,17 +245,30 @@ void NormaliseNewlines(std::string& text)
     text.resize(to);
 }
 
-bool ReadWholeFile(const char* path, std::string& text)
+// Reads a regular file of at most maxSize bytes. Opened without blocking, so that a pipe cannot hang
+// the caller; a file that grows while it is read fails too.
+bool ReadRegularFile(const char* path, long maxSize, std::string& text)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
+    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
         return false;
-    char chunk[1 << 16];
-    size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        text.append(chunk, count);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
+    struct stat info = {};
+    bool ok = fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
+    if (ok) {
+        // One byte more than the file holds tells whether it grew.
+        text.resize(static_cast<size_t>(info.st_size) + 1);
+        size_t length = 0;
+        for (ssize_t count = 1; count > 0 && length < text.size(); length += static_cast<size_t>(count)) {
+            count = read(file, text.data() + length, text.size() - length);
+            if (count < 0) {
+                ok = false;
+                break;
+            }
+        }
+        text.resize(length);
+        ok = ok && length <= static_cast<size_t>(info.st_size);
+    }
+    close(file);
     return ok;
 }
 
@@ -583,22 +600,37 @@ bool CXmlDataObject::LoadFile(const char* path)
 {
     m_Document->Clear();
     SetElement(nullptr);
-    std::string text;
-    if (path == nullptr || !ReadWholeFile(path, text))
+    m_LoadedSize = 0;
+    try {
+        std::string text;
+        if (path == nullptr || !ReadRegularFile(path, kMaxFileSize, text))
+            return false;
+        const long size = static_cast<long>(text.size());
+        NormaliseNewlines(text);
+        if (!Parse(text))
+            return false;
+        m_LoadedSize = size;
+        return true;
+    } catch (const std::bad_alloc&) {
+        m_Document->Clear();
+        SetElement(nullptr);
         return false;
-    NormaliseNewlines(text);
-    return Parse(text);
+    }
 }
 
 bool CXmlDataObject::LoadFromMemory(const char* text, int length)
 {
     m_Document->Clear();
     SetElement(nullptr);
+    m_LoadedSize = 0;
     if (text == nullptr || length < 0)
         return false;
     // Copied: the text need not end in a NUL.
     std::string copy(text, static_cast<size_t>(length));
-    return Parse(copy);
+    if (!Parse(copy))
+        return false;
+    m_LoadedSize = length;
+    return true;
 }
 
 bool CXmlDataObject::SaveFile(const char* path) const

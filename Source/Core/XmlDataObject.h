@@ -107,8 +107,12 @@ public:
     explicit CXmlDataObject(const char* rootName, int layoutMode = kLayoutElements);
     ~CXmlDataObject() override;
 
-    // Replace the document by the one read; false (and no element) when it cannot be read, does not
-    // parse or nests beyond the parser's limits.
+    // Settings and preset files are small: a larger file is not one of them.
+    static constexpr long kMaxFileSize = 2L * 1024 * 1024;
+
+    // Replace the document by the one read; false (and no element) when it cannot be read, is not a
+    // regular file (a pipe, a device, a folder), is larger than kMaxFileSize, does not parse or
+    // nests beyond the parser's limits. Never blocks on the file and never throws.
     bool LoadFile(const char* path);
     // The text need not end in a NUL.
     bool LoadFromMemory(const char* text, int length);
@@ -117,8 +121,14 @@ public:
     // The compact form and a NUL, as a new array that the caller frees with array delete.
     bool SaveToMemory(char*& text) const;
 
+    // The length in bytes of the text the document was last loaded from; 0 after a failed load or
+    // before any. Stored counts are checked against it: a list cannot hold more entries than fit.
+    long GetLoadedSize() const { return m_LoadedSize; }
+
 private:
     bool Parse(std::string& text);
+
+    long m_LoadedSize = 0;
 };
 
 }  // namespace Zephal::Serialization

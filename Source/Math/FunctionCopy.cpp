@@ -135,11 +135,32 @@ bool Gather(IBinaryFunction& target, const IBinaryFunction& source)
            dynamic_cast<const IBinaryLibraryFunctionObject*>(&source) != nullptr;
 }
 
-// The tables of two functions whose exact class is TFunction.
-template <class TFunction>
-CTablePair TablesOf(IFunction& target, const IFunction& source)
+template <class TTable>
+bool AssignWithinCapacity(void* to, const void* from) noexcept
 {
-    return {&AssignSameCount<typename TFunction::Table>, &Exactly<TFunction>(target).GetTable(),
+    return static_cast<TTable*>(to)->AssignWithinCapacity(*static_cast<const TTable*>(from));
+}
+
+template <class TTable>
+void ReserveLike(void* to, const void* from)
+{
+    static_cast<TTable*>(to)->Reserve(static_cast<const TTable*>(from)->GetCapacity());
+}
+
+// The prepared copy between the tables of two functions whose exact class is TFunction.
+struct CPreparedTables
+{
+    bool (*m_Assign)(void* to, const void* from) noexcept = nullptr;
+    void (*m_Reserve)(void* to, const void* from) = nullptr;
+    void* m_To = nullptr;
+    const void* m_From = nullptr;
+};
+
+template <class TFunction>
+CPreparedTables TablesOf(IFunction& target, const IFunction& source)
+{
+    using Table = typename TFunction::Table;
+    return {&AssignWithinCapacity<Table>, &ReserveLike<Table>, &Exactly<TFunction>(target).GetTable(),
             &Exactly<TFunction>(source).GetTable()};
 }
 
@@ -151,7 +172,7 @@ bool CPreparedTableCopy::Prepare(IFunction& target, const IFunction& source) noe
     const std::type_info& type = typeid(source);
     if (!Same(type, typeid(target)))
         return false;
-    CTablePair tables;
+    CPreparedTables tables;
     if (Same(type, typeid(SplineLUTFunction)))
         tables = TablesOf<SplineLUTFunction>(target, source);
     else if (Same(type, typeid(LinearLUTFunction)))
@@ -161,6 +182,7 @@ bool CPreparedTableCopy::Prepare(IFunction& target, const IFunction& source) noe
     else
         return false;
     m_Assign = tables.m_Assign;
+    m_Reserve = tables.m_Reserve;
     m_TargetTable = tables.m_To;
     m_SourceTable = tables.m_From;
     m_Target = &target;

@@ -31,13 +31,17 @@ public:
     {
         return m_Assign != nullptr && m_Target == &target && m_Source == &source;
     }
-    // Copies source's samples and range into target. False, and nothing copied, when the sample
-    // counts differ (the source was resized): then prepare again after a copy that may allocate.
-    // Never allocates; call only while prepared.
+    // Copies source's samples, sample count and range into target, within the room target's table
+    // has. False, and nothing copied, when the source has grown beyond that room: then prepare
+    // again after a copy that may allocate. Never allocates; call only while prepared.
     bool Apply() const noexcept { return m_Assign(m_TargetTable, m_SourceTable); }
+    // Gives target's table room for as many samples as source's table has room for, so that Apply
+    // follows every size source takes within its own room. May allocate; call only while prepared.
+    void ReserveTarget() const { m_Reserve(m_TargetTable, m_SourceTable); }
 
 private:
     bool (*m_Assign)(void* to, const void* from) noexcept = nullptr;
+    void (*m_Reserve)(void* to, const void* from) = nullptr;
     const IFunction* m_Target = nullptr;
     const IFunction* m_Source = nullptr;
     void* m_TargetTable = nullptr;

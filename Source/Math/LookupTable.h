@@ -43,6 +43,21 @@ public:
         return true;
     }
 
+    // Assignment of the other's samples, count and range into this table's store, when the store
+    // has room for them (see Reserve); false, and nothing assigned, when it has not. Never allocates.
+    bool AssignWithinCapacity(const TLookupTable& other) noexcept
+    {
+        if (other.m_Store.size() > m_Store.capacity())
+            return false;
+        m_Store.resize(other.m_Store.size());  // within the capacity: no allocation
+        m_Count = other.m_Count;
+        return AssignSameCount(other);
+    }
+    // Makes room for count samples, so that later counts up to it allocate nothing.
+    void Reserve(int count) { m_Store.reserve(static_cast<size_t>(std::clamp(count, 0, MaxCount) + GuardCount)); }
+    // The samples the store has room for.
+    int GetCapacity() const noexcept { return static_cast<int>(m_Store.capacity()) - GuardCount; }
+
     int GetCount() const override { return m_Count; }
     // Changes the count; the first samples are kept, new ones hold 0 and the guards are not
     // rewritten (see UpdateGuards).

@@ -254,8 +254,12 @@ void CAudioPluginInternalsBase::SetSampleRate(double sampleRate, bool& resetPara
     m_OutputDataSync.SetSampleRate(sampleRate);
     m_BypassManager.SetSampleRate(sampleRate);
     m_BypassManager.SetRampDuration(kBypassRampMs);
-    if (m_Filter)
+    if (m_Filter) {
         m_Filter->SetSampleRate(sampleRate, resetParameters);
+        // The filter has made room for its largest curves at this rate: so do the holders' copies.
+        CAutoLock guard(m_Lock);
+        m_CurvesPublication.Reserve(m_Filter->GetOutputCurves());
+    }
 }
 
 DSP::IOutputDataSync* CAudioPluginInternalsBase::GetOutputDataSync() noexcept

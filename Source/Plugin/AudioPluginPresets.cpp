@@ -13,6 +13,8 @@ namespace Zephal::Audio::Plugin {
 namespace {
 
 constexpr const char* kPresetName = "Preset";
+// The shortest preset entry a file can hold: "<Preset0/>".
+constexpr long kMinPresetBytes = 10;
 
 const DSP::ILegacyPresets* LegacyPresetsOf(CAudioPluginInternalsBase* internals)
 {
@@ -52,9 +54,13 @@ void CAudioPluginXMLPreset::Load()
 
 CAudioPluginXMLPresets::CAudioPluginXMLPresets(CAudioPluginInternalsBase* internals)
 {
+    const Serialization::CXmlDataObject& document = internals->GetPresetsDocument();
     int count = 0;
-    internals->GetPresetsDocument().ReadInt("PresetCount", count);
-    if (count < 0 || count > Serialization::kMaxStoredCount)
+    document.ReadInt("PresetCount", count);
+    // Every preset takes at least an element of its own ("<Preset0/>") in the file: a count that the
+    // file cannot hold is damage, like a negative one.
+    const long room = document.GetLoadedSize() / kMinPresetBytes;
+    if (count < 0 || count > Serialization::kMaxStoredCount || count > room)
         count = 0;
     GetVector().Resize(count, true);
     for (int i = 0; i < count; ++i)

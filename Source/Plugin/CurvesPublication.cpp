@@ -108,8 +108,23 @@ void CCurvesPublication::Store(int index, const Math::IFunction& curve)
         stored.NotifyStored();
         return;
     }
+    StoreAndPrepare(slot, stored, curve);
+}
+
+void CCurvesPublication::StoreAndPrepare(CSlot& slot, CStoredCurve& stored, const Math::IFunction& curve)
+{
     stored.StoreCopy(curve);
-    slot.m_Copy.Prepare(const_cast<Math::IFunction&>(stored.Peek()), curve);
+    if (slot.m_Copy.Prepare(const_cast<Math::IFunction&>(stored.Peek()), curve))
+        slot.m_Copy.ReserveTarget();
+}
+
+void CCurvesPublication::Reserve(const DSP::IFilter::Functions& curves)
+{
+    for (int i = 0; i < m_Holders.GetCount() && i < curves.GetCount(); ++i) {
+        CSlot& slot = m_Slots[static_cast<std::size_t>(i)];
+        if (slot.m_Linked == nullptr)
+            StoreAndPrepare(slot, m_Holders.GetHolder(i).GetStoredValue(), curves.GetAt(i));
+    }
 }
 
 }  // namespace Zephal::Audio::Plugin

@@ -32,9 +32,14 @@ public:
     CCurvesPublication& operator=(const CCurvesPublication&) = delete;
 
     // Makes holder index hold curve's value and fires the holder's plain stored-value event (not its
-    // value-changed event). Allocates only when a shape changed, and passes a failed allocation on
-    // with the holder's previous copy kept.
+    // value-changed event). Allocates only when a shape changed beyond what Reserve made room for,
+    // and passes a failed allocation on with the holder's previous copy kept.
     void Store(int index, const Math::IFunction& curve);
+    // At set-up, once the filter has made room for its largest curves: every holder that is not
+    // linked holds a copy of its curve with as much room, so that Store allocates nothing later,
+    // whatever sizes the curves take within their room (a new precision). Main thread, with the
+    // holders' lock held; allocates.
+    void Reserve(const DSP::IFilter::Functions& curves);
 
 private:
     struct CSlot
@@ -51,6 +56,8 @@ private:
     };
 
     void Link(int index, const DSP::IFilter::Functions& curves);
+    // Stores a new copy of curve and prepares the copies into it, with the curve's room.
+    static void StoreAndPrepare(CSlot& slot, CCurveHolders::Holder::StoredValue& stored, const Math::IFunction& curve);
     // Whether the filter still publishes curve as the combination that slot linked, and the holder
     // still holds the linked copy. Inline: it runs for every linked curve of every publication.
     static bool IsStillLinked(const CSlot& slot, const Math::IFunction& curve, const Math::IFunction& held)

@@ -1,5 +1,6 @@
 #include "SkinModel/PluginModelLoader.h"
 
+#include "Plugin/AudioPluginDataPath.h"
 #include "SkinModel/SkinModelFactory.h"
 
 #include <memory>
@@ -39,6 +40,11 @@ CPluginModelLoader::LoadModel(const char* path, System::ITimerProvider& timers, 
     CSkinModel& model = loaded->GetModel();
     {
         CSkinParser parser(&log);
+        // Model documents may include files from anywhere in the plug-in's data folder.
+        char* dataFolder = nullptr;
+        Audio::Plugin::GetPluginDataFolder(dataFolder);
+        parser.SetDataFolder(dataFolder);
+        delete[] dataFolder;
         CSkinModelFactory factory(&log, &parser, &model, nullptr);
         if (factory.RunPreParsePass(path)) {
             auto* other = dynamic_cast<CPluginSkinModel*>(otherModel);

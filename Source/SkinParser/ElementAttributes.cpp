@@ -131,17 +131,41 @@ void CElementAttributes::Assign(const Containers::IConstNamedAttributes& other)
     ForEachAttribute(other, [this](const char* name, const char* value) { SetValue(name, value); });
 }
 
-void CElementAttributes::SubstituteVariables(const Containers::IConstNamedAttributes& variables, char marker)
+bool CElementAttributes::SubstituteVariables(const Containers::IConstNamedAttributes& variables, char marker,
+                                             size_t maxLength, size_t* expanded)
 {
+    bool bounded = true;
     for (size_t i = 0; i < m_Count; ++i) {
         std::string& value = m_Entries[i].m_Value;
-        if (value.find(marker) != std::string::npos && ExpandVariablesInto(value, variables, marker))
+        if (value.find(marker) == std::string::npos)
+            continue;
+        switch (ExpandVariablesInto(value, variables, marker, maxLength)) {
+        case EExpansion::Replaced:
             value.swap(m_Expanded);
+            if (expanded != nullptr)
+                *expanded += value.size();
+            break;
+        case EExpansion::TooLong:
+            bounded = false;
+            break;
+        case EExpansion::Unchanged:
+            break;
+        }
     }
+    return bounded;
 }
 
-bool CElementAttributes::ExpandVariablesInto(std::string_view text, const Containers::IConstNamedAttributes& variables,
-                                             char marker)
+size_t CElementAttributes::GetTextLength() const
+{
+    size_t length = 0;
+    for (size_t i = 0; i < m_Count; ++i)
+        length += m_Entries[i].m_Name.size() + m_Entries[i].m_Value.size();
+    return length;
+}
+
+CElementAttributes::EExpansion
+CElementAttributes::ExpandVariablesInto(std::string_view text, const Containers::IConstNamedAttributes& variables,
+                                        char marker, size_t maxLength)
 {
     m_Expanded.clear();
     bool replaced = false;
@@ -158,13 +182,16 @@ bool CElementAttributes::ExpandVariablesInto(std::string_view text, const Contai
             continue;
         }
         m_Expanded.append(text.substr(copied, open - copied)).append(value);
+        if (m_Expanded.size() > maxLength)
+            return EExpansion::TooLong;
         copied = close + 1;
         replaced = true;
         open = text.find(marker, copied);
     }
-    if (replaced)
-        m_Expanded.append(text.substr(copied));
-    return replaced;
+    if (!replaced)
+        return EExpansion::Unchanged;
+    m_Expanded.append(text.substr(copied));
+    return m_Expanded.size() > maxLength ? EExpansion::TooLong : EExpansion::Replaced;
 }
 
 }  // namespace Zephal::SkinEngine

@@ -9,6 +9,9 @@
 
 namespace Zephal::SkinEngine {
 
+// The longest text that expanding variables, template parameters or repeat indexes may make, in bytes.
+constexpr size_t kMaxExpandedText = 64 * 1024;
+
 // The attributes of one element on its way through the parser's dispatch. Elements mostly carry
 // few attributes: they are kept in arrival order and found by a linear search, with an index by
 // name only for long lists (a hostile document may give one element thousands). The texts' storage
@@ -38,7 +41,12 @@ public:
     // Replaces marker-name-marker references to variables in every value that holds the marker,
     // exactly as Containers::ExpandVariables does (a replaced reference consumes both markers, an
     // unknown name's closing marker may open the next reference, replaced text is not scanned again).
-    void SubstituteVariables(const Containers::IConstNamedAttributes& variables, char marker);
+    // A value whose expansion would be longer than maxLength is left as it was and the answer is
+    // false; expanded grows by the length of every value that changed.
+    bool SubstituteVariables(const Containers::IConstNamedAttributes& variables, char marker,
+                             size_t maxLength = kMaxExpandedText, size_t* expanded = nullptr);
+    // The total length of the names and values.
+    size_t GetTextLength() const;
 
     int GetCount() const { return static_cast<int>(m_Count); }
 
@@ -60,8 +68,15 @@ private:
 
     CEntry* Find(std::string_view name);
     const CEntry* Find(std::string_view name) const;
-    // The expansion of text into m_Expanded; false when no reference was replaced.
-    bool ExpandVariablesInto(std::string_view text, const Containers::IConstNamedAttributes& variables, char marker);
+    enum class EExpansion
+    {
+        Unchanged,
+        Replaced,
+        TooLong,
+    };
+    // The expansion of text into m_Expanded, stopped as soon as it passes maxLength.
+    EExpansion ExpandVariablesInto(std::string_view text, const Containers::IConstNamedAttributes& variables,
+                                   char marker, size_t maxLength);
 
     // Entries from m_Count on are spare storage.
     std::vector<CEntry> m_Entries;

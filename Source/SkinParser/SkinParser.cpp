@@ -6,11 +6,13 @@
 #include "Core/FilePath.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
@@ -55,18 +57,34 @@ __attribute__((noinline)) uintptr_t StackPosition()
 constexpr size_t kMaxFileSize = 64u * 1024 * 1024;
 constexpr XMLSize_t kEntityExpansionLimit = 10000;
 
+}  // namespace
+
+std::string CSkinParser::RealPath(const char* path)
+{
+    char* real = realpath(path, nullptr);
+    if (real == nullptr)
+        return "";
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+namespace {
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The file's identity for the include chain: its real path when it can be had.
 std::string FileIdentity(const char* path)
 {
-    char* real = realpath(path, nullptr);
-    if (real == nullptr) {
-        Core::CFilePath normalized(path);
-        normalized.Normalize();
-        return normalized.GetString();
-    }
-    std::string identity(real);
-    std::free(real);
-    return identity;
+    std::string identity = CSkinParser::RealPath(path);
+    if (!identity.empty())
+        return identity;
+    Core::CFilePath normalized(path);
+    normalized.Normalize();
+    return normalized.GetString();
 }
 
 bool ReadWholeFile(const char* path, std::string& content)
@@ -194,6 +212,14 @@ void CSkinParser::Fail(const char* message)
     m_Success = false;
 }
 
+void CSkinParser::StopParse(const std::string& message)
+{
+    if (!m_Stopped)
+        LogMessage(IMessageLog::kError, message);
+    m_Stopped = true;
+    m_Success = false;
+}
+
 int CSkinParser::GetCurrentLine() const
 {
     return m_Locator != nullptr ? static_cast<int>(m_Locator->getLineNumber()) : 0;
@@ -236,7 +262,12 @@ void CSkinParser::BeginParse()
     m_OpenElements.clear();
     m_FileElementDepth = 0;
     m_ElementCount = 0;
+    m_ExpandedBytes = 0;
+    m_FileContents.clear();
+    m_BytesRead = 0;
+    m_Readings = 0;
     m_LimitReported = false;
+    m_Stopped = false;
     m_StackBase = StackPosition();
 }
 
@@ -261,6 +292,7 @@ void CSkinParser::EndParse()
     m_Parsing = false;
     m_OpenElements.clear();
     m_IncludeChain.clear();
+    m_FileContents.clear();
     m_StackBase = 0;
 }
 
@@ -273,7 +305,7 @@ void CSkinParser::ClearRepeatState()
     m_RepeatRecording = false;
 }
 
-bool CSkinParser::ParseFile(const char* path)
+bool CSkinParser::ParseFile(const char* path, bool refuseRecursion)
 {
     const char* text = path != nullptr ? path : "";
     const Core::CCharString savedFile = m_CurrentFile;
@@ -285,16 +317,22 @@ bool CSkinParser::ParseFile(const char* path)
 
     bool result = false;
     const std::string identity = FileIdentity(text);
-    if (!FileExists(text)) {
+    if (m_Stopped) {
+        // The parse has ended: nothing more is read.
+    } else if (!FileExists(text)) {
         LogMessage(IMessageLog::kError, std::string(text) + ": file does not exist");
-    } else if (std::find(m_IncludeChain.begin(), m_IncludeChain.end(), identity) != m_IncludeChain.end()) {
+    } else if (refuseRecursion &&
+               std::find(m_IncludeChain.begin(), m_IncludeChain.end(), identity) != m_IncludeChain.end()) {
         LogMessage(IMessageLog::kError, std::string(text) + ": file already being read, recursive inclusion refused");
+    } else if (m_IncludeChain.size() >= kMaxIncludeDepth) {
+        LogMessage(IMessageLog::kError, std::string(text) + ": files included more than " +
+                                            std::to_string(kMaxIncludeDepth) + " levels deep, inclusion refused");
     } else {
         m_IncludeChain.push_back(identity);
         m_FileElementDepth = 0;
         const size_t openElements = m_OpenElements.size();
         const int depth = m_Depth;
-        result = ReadFile(text);
+        result = ReadFile(text, identity);
         // A file whose reading stopped early leaves elements open: they are forgotten, so that the
         // including document's ends meet their own starts.
         if (m_OpenElements.size() > openElements) {
@@ -310,20 +348,53 @@ bool CSkinParser::ParseFile(const char* path)
     return result;
 }
 
-bool CSkinParser::ReadFile(const char* path)
+const std::string* CSkinParser::GetFileContent(const char* path, const std::string& identity)
 {
-    std::string content;
-    if (!ReadWholeFile(path, content)) {
-        LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
-        return false;
+    auto found = m_FileContents.find(identity);
+    if (found == m_FileContents.end()) {
+        std::string content;
+        if (!ReadWholeFile(path, content)) {
+            LogMessage(IMessageLog::kError, std::string(path) + ": file cannot be read");
+            return nullptr;
+        }
+        found = m_FileContents.emplace(identity, std::move(content)).first;
     }
+    // Each reading costs the XML reader's set-up besides the bytes: both are bounded.
+    m_BytesRead += found->second.size();
+    if (++m_Readings > kMaxReadingsPerParse) {
+        StopParse(std::string(path) + ": more than " + std::to_string(kMaxReadingsPerParse) +
+                  " files read in one load, the parse stops");
+        return nullptr;
+    }
+    if (m_BytesRead <= kMaxReadPerParse)
+        return &found->second;
+    StopParse(std::string(path) + ": more than " + std::to_string(kMaxReadPerParse) +
+              " bytes read in one load, the parse stops");
+    return nullptr;
+}
+
+bool CSkinParser::ReadFile(const char* path, const std::string& identity)
+{
+    // Cached contents stay in place while other files are added: the reader need not copy them.
+    const std::string* cached = GetFileContent(path, identity);
+    if (cached == nullptr)
+        return false;
+    const std::string& content = *cached;
     // Readings nest (includes, or a handler parsing again): each takes the next reader.
     const size_t slot = m_ReadersInUse++;
     try {
         Xerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(), "skin");
         // The content outlives the parse: the reader need not copy it.
         source.setCopyBufToStream(false);
-        ReaderAt(slot)->parse(source);
+        // Read step by step, so that a parse ended by a limit stops reading at once rather than
+        // letting the library work through the rest of a hostile file.
+        Xerces::SAX2XMLReader* reader = ReaderAt(slot);
+        Xerces::XMLPScanToken token;
+        bool more = reader->parseFirst(source, token);
+        while (more && !m_Stopped)
+            more = reader->parseNext(token);
+        if (more)
+            reader->parseReset(token);
         --m_ReadersInUse;
         return m_Success;
     } catch (const Xerces::OutOfMemoryException&) {
@@ -354,19 +425,29 @@ Xerces::SAX2XMLReader* CSkinParser::ReaderAt(size_t slot)
         reader->setProperty(Xerces::XMLUni::fgXercesSecurityManager, &m_Security);
         reader->setContentHandler(this);
         reader->setErrorHandler(this);
+        reader->setDeclarationHandler(this);
     }
     return reader.get();
 }
 
+std::string CSkinParser::GetReportedFile() const
+{
+    // The root folder is compared without regard to letter case.
+    const std::string_view file = m_CurrentFile.GetString();
+    const std::string_view root = m_RootFolder.GetString();
+    const auto sameLetter = [](char a, char b) { return AsciiLower(a) == AsciiLower(b); };
+    if (!root.empty() && file.size() > root.size() && std::equal(root.begin(), root.end(), file.begin(), sameLetter))
+        return std::string(file.substr(root.size()));
+    return std::string(file);
+}
+
 void CSkinParser::LogXmlMessage(int type, const char* prefix, const Xerces::SAXParseException& exception)
 {
-    Core::CFilePath file(m_CurrentFile.GetString());
-    file.MakeRelative(m_RootFolder.GetString());
     std::string message = prefix;
     const size_t marker = message.find("%d");
     message.replace(marker, 2, std::to_string(exception.getLineNumber()));
     message += CXercesText(exception.getMessage()).Get();
-    message += std::string(" (") + file.GetString() + ")";
+    message += " (" + GetReportedFile() + ")";
     LogMessage(type, message);
 }
 
@@ -387,15 +468,24 @@ void CSkinParser::fatalError(const Xerces::SAXParseException& exception)
     m_Success = false;
 }
 
+void CSkinParser::internalEntityDecl(const XMLCh* name, const XMLCh* value)
+{
+    if (value == nullptr || Xerces::XMLString::stringLen(value) <= kMaxEntityText)
+        return;
+    StopParse("Line " + std::to_string(GetCurrentLine()) + ": entity '" + CXercesText(name).Get() +
+              "' is longer than " + std::to_string(kMaxEntityText) + " characters, the parse stops (" +
+              GetReportedFile() + ")");
+}
+
 void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, const Xerces::Attributes& attributes)
 {
     if (++m_FileElementDepth > kMaxElementDepth) {
-        if (!m_LimitReported) {
-            m_LimitReported = true;
-            Fail(("Elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels are skipped").c_str());
-        }
+        StopParse("Fatal error line " + std::to_string(GetCurrentLine()) + ": elements nested deeper than " +
+                  std::to_string(kMaxElementDepth) + " levels, the parse stops (" + GetReportedFile() + ")");
         return;
     }
+    if (m_Stopped)
+        return;
     // Exceptions never travel through the XML library: they become messages, and the element's end
     // is ignored.
     const size_t open = m_OpenElements.size();
@@ -424,7 +514,7 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
 
 void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
 {
-    if (m_FileElementDepth-- > kMaxElementDepth)
+    if (m_FileElementDepth-- > kMaxElementDepth || m_Stopped)
         return;
     try {
         EndElement(CXercesText(qName).Get());
@@ -433,6 +523,18 @@ void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
     } catch (...) {
         Fail("Internal error");
     }
+}
+
+bool CSkinParser::ChargeElement(const char* name)
+{
+    if (m_Stopped)
+        return false;
+    if (++m_ElementCount <= kMaxElementsPerParse)
+        return true;
+    StopParse("Line " + std::to_string(GetCurrentLine()) + ": " + name + ": more than " +
+              std::to_string(kMaxElementsPerParse) + " elements and repeat copies in one load, the parse stops (" +
+              GetReportedFile() + ")");
+    return false;
 }
 
 bool CSkinParser::IsStackExhausted() const
@@ -456,16 +558,20 @@ bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attrib
         // Replays outside a parse (collection items) get the same limits, counted from here.
         m_StackBase = StackPosition();
         m_ElementCount = 0;
+        m_ExpandedBytes = 0;
         m_LimitReported = false;
+        m_Stopped = false;
     }
     const size_t index = m_OpenElements.size();
     m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}, {}});
-    if (++m_ElementCount > kMaxElementsPerParse || IsStackExhausted()) {
+    if (!ChargeElement(text)) {
+        m_Success = false;
+        return false;
+    }
+    if (IsStackExhausted()) {
         if (!m_LimitReported) {
             m_LimitReported = true;
-            LogMessage(IMessageLog::kError, std::string(text) +
-                                                ": element refused, the skin is nested too deeply or replays too "
-                                                "many elements");
+            LogMessage(IMessageLog::kError, std::string(text) + ": element refused, the skin is nested too deeply");
         }
         m_Success = false;
         return false;
@@ -514,7 +620,8 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
                      .c_str());
             return false;
         }
-        attributes.SubstituteVariables(m_Variables, '$');
+        if (!SubstituteVariables(name, attributes))
+            return false;
         m_Definitions.Define(name, attributes);
         return true;
     }
@@ -531,7 +638,7 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
     }
     if (!CheckRoot(name))
         return false;
-    if (const char* baseType = m_Definitions.Expand(name, attributes)) {
+    if (const char* baseType = ExpandDefinition(name, attributes)) {
         if (chainLength >= CDefineParser::kMaxChainLength) {
             Fail((std::string(name) + ": too many definitions in a chain, element refused").c_str());
             return false;
@@ -541,7 +648,8 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
         DispatchStart(base.c_str(), attributes, chainLength + 1, open);
         return true;
     }
-    attributes.SubstituteVariables(m_Variables, '$');
+    if (!SubstituteVariables(name, attributes))
+        return false;
     bool result = true;
     IParsedTemplate* found =
         m_TemplateRecorder.GetTemplates().GetCount() > 0 ? m_TemplateRecorder.GetTemplatesMap().Find(name) : nullptr;
@@ -561,6 +669,42 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
     }
     m_Success = m_Success && result;
     return result;
+}
+
+bool CSkinParser::SubstituteVariables(const char* name, CElementAttributes& attributes)
+{
+    size_t expanded = 0;
+    const bool bounded = attributes.SubstituteVariables(m_Variables, '$', kMaxExpandedText, &expanded);
+    return ChargeExpansion(name, bounded ? expanded : kMaxExpandedText + 1);
+}
+
+const char* CSkinParser::ExpandDefinition(const char* name, CElementAttributes& attributes)
+{
+    const size_t before = attributes.GetTextLength();
+    const char* baseType = m_Definitions.Expand(name, attributes);
+    if (baseType == nullptr)
+        return nullptr;
+    // The defaults a definition adds count as expanded text.
+    return ChargeExpansion(name, attributes.GetTextLength() - before) ? baseType : nullptr;
+}
+
+bool CSkinParser::ChargeExpansion(const char* elementName, size_t length)
+{
+    if (m_Stopped)
+        return false;
+    if (length <= kMaxExpandedText) {
+        m_ExpandedBytes += length;
+        if (m_ExpandedBytes <= kMaxExpansionPerParse)
+            return true;
+    }
+    // The messages are made only when a bound is passed: this runs for every element.
+    const std::string what =
+        length > kMaxExpandedText
+            ? "a text longer than " + std::to_string(kMaxExpandedText) + " bytes after expansion"
+            : "more than " + std::to_string(kMaxExpansionPerParse) + " bytes of expanded text in one load";
+    StopParse("Line " + std::to_string(GetCurrentLine()) + ": " + elementName + ": " + what + ", the parse stops (" +
+              GetReportedFile() + ")");
+    return false;
 }
 
 bool CSkinParser::StartInstance(IParsedTemplate& parsedTemplate, const char* name,

@@ -39,7 +39,7 @@ void FormatVariableNumber(float value, Core::CCharString& text);
 // A parser is used by one thread at a time (the thread that owns its skin or model); parsers on
 // several threads may parse at once. It never changes the process locale: numbers are read in the
 // C locale, which is the calling thread's locale for the time of a parse.
-class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler
+class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler, public IExpansionBudget
 {
 public:
     using COpenHandler = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
@@ -57,11 +57,25 @@ public:
         CSkinParser* m_Parser;
     };
 
-    // Limits that keep hostile documents from exhausting the thread's stack, memory or time.
+    // Limits that keep hostile documents from exhausting the thread's stack, memory or time. Passing
+    // the element depth or the element budget ends the parse with an error.
     static constexpr int kMaxElementDepth = 512;            // element nesting within one file
     static constexpr int kMaxRepeatCount = 100000;          // copies of one REPEAT
-    static constexpr long kMaxElementsPerParse = 250000;    // elements dispatched in one parse
+    static constexpr long kMaxElementsPerParse = 250000;    // elements dispatched and copies replayed in one parse
     static constexpr long kStackBudget = 2L * 1024 * 1024;  // bytes of stack the dispatch may use
+    // Bytes one parse gives the XML reader, a file included again counting again; each file is
+    // read from disk once per parse.
+    static constexpr size_t kMaxReadPerParse = 64u * 1024 * 1024;
+    static constexpr int kMaxReadingsPerParse = 4096;  // files given to the XML reader, again counting again
+    static constexpr size_t kMaxIncludeDepth = 64;     // files being read inside each other
+    // Every text made by expanding variables, defined defaults, template parameters and repeat
+    // indexes is at most kMaxExpandedText bytes (ElementAttributes.h), and one load expands at most
+    // kMaxExpansionPerParse bytes in all. An XML entity declares at most kMaxEntityText characters:
+    // as the XML library expands at most 10000 entities per file, a file's entities make at most ten
+    // million characters. Passing a bound ends the parse with an error naming the element (or
+    // entity) and the line.
+    static constexpr size_t kMaxExpansionPerParse = 32u * 1024 * 1024;
+    static constexpr size_t kMaxEntityText = 1024;
 
     explicit CSkinParser(Core::IMessageLog* log);
     CSkinParser(const CSkinParser&) = delete;
@@ -76,6 +90,9 @@ public:
     // deletes the handler and answers false.
     bool RegisterStartElementHandler(const char* name, COpenHandler* handler);
     bool RegisterEndElementHandler(const char* name, CCloseHandler* handler);
+    // INCLUDE and INCLUDE_ONCE read only files that lie, links resolved, inside the root file's
+    // folder or inside this folder (the plug-in's data folder; "" for none). Kept from parse to parse.
+    void SetDataFolder(const char* folder) { m_DataFolder = folder != nullptr ? folder : ""; }
     // Variables set before Parse are visible during that parse; every variable is gone after it.
     void SetVariable(const char* name, const char* value);
     bool Parse(const char* path);
@@ -106,12 +123,16 @@ public:
     char* ResolveStateImageAttribute(const Containers::IConstNamedAttributes& attributes, const CNameParts& parts,
                                      const CNameParts& suffixes);
 
+    // The path with every link, "." and ".." resolved; "" when it does not exist.
+    static std::string RealPath(const char* path);
+
     // Reads an integer, or a formula truncated toward zero; logs and answers false otherwise.
     bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
 
     // The element dispatch, also fed by replays.
     bool StartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
     bool EndElement(const char* name) override;
+    bool ChargeExpansion(const char* elementName, size_t length) override;
 
     // The XML reader's callbacks.
     void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
@@ -124,6 +145,7 @@ public:
     void error(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void resetErrors() override {}
+    void internalEntityDecl(const XMLCh* name, const XMLCh* value) override;
 
 private:
     struct CNameHash
@@ -166,22 +188,36 @@ private:
     class CRecordLease;
 
     void RegisterReservedElements();
-    bool ParseFile(const char* path);
-    bool ReadFile(const char* path);
+    // INCLUDE refuses a file already being read, which would include itself without end;
+    // INCLUDE_ONCE is bounded by its own set.
+    bool ParseFile(const char* path, bool refuseRecursion = true);
+    bool ReadFile(const char* path, const std::string& identity);
+    // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
+    const std::string* GetFileContent(const char* path, const std::string& identity);
     void BeginParse();
     void EndParse();
     void Fail(const char* message);
+    // Logs the error and ends the parse: every reading stops at its next step, nothing more is
+    // dispatched or replayed.
+    void StopParse(const std::string& message);
+    // The current file as XML messages name it: relative to the root folder when inside it.
+    std::string GetReportedFile() const;
     void LogMessage(int type, const std::string& message);
     void LogXmlMessage(int type, const char* prefix, const XERCES_CPP_NAMESPACE::SAXParseException& exception);
     int GetCurrentLine() const;
 
     XERCES_CPP_NAMESPACE::SAX2XMLReader* ReaderAt(size_t slot);
     bool IsStackExhausted() const;
+    // Counts one element or repeat copy against the load's budget; past it, ends the parse.
+    bool ChargeElement(const char* name);
     // StartElement on a set the dispatch may change.
     bool StartOwnedElement(const char* name, CElementAttributes& attributes);
     bool DispatchStart(const char* name, CElementAttributes& attributes, int chainLength, COpenElement& open);
     bool DispatchEnd(const COpenElement& open, const char* name);
     bool CheckRoot(const char* name);
+    // Substitutes the variables in the element's attributes, within the expansion bounds.
+    bool SubstituteVariables(const char* name, CElementAttributes& attributes);
+    const char* ExpandDefinition(const char* name, CElementAttributes& attributes);
     bool StartInstance(IParsedTemplate& parsedTemplate, const char* name,
                        const Containers::IConstNamedAttributes& attributes);
     bool RunOpenHandler(const char* name, const Containers::IConstNamedAttributes& attributes);
@@ -204,7 +240,9 @@ private:
     bool OnRepeatElement(const Containers::IConstNamedAttributes& attributes);
     bool OnRepeatElementEnd();
     bool OnScriptElement(const Containers::IConstNamedAttributes& attributes);
-    std::string IncludePath(const Containers::IConstNamedAttributes& attributes) const;
+    // The path of an INCLUDE's file; false, with an error logged, when it lies outside the folders
+    // files may be included from.
+    bool GetIncludePath(const Containers::IConstNamedAttributes& attributes, std::string& path);
     bool EvaluateFormula(const char* formula, double& value) const;
     void ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& values, const std::string& indexName);
 
@@ -248,7 +286,12 @@ private:
     Core::CCharString m_RootElementName;
     Core::CCharString m_CurrentFile;
     Core::CCharString m_RootFolder;
+    std::string m_DataFolder;
     std::set<std::string> m_IncludedFiles;
+    // The content of every file read in this parse, by identity.
+    std::unordered_map<std::string, std::string> m_FileContents;
+    size_t m_BytesRead = 0;
+    int m_Readings = 0;
     std::vector<std::unique_ptr<IParsedTemplateInstance>> m_TemplateInstances;
     std::vector<CLocalVariable> m_LocalVariables;
     int m_Depth = 0;
@@ -259,8 +302,10 @@ private:
     std::vector<COpenElement> m_OpenElements;
     int m_FileElementDepth = 0;
     long m_ElementCount = 0;
+    size_t m_ExpandedBytes = 0;
     uintptr_t m_StackBase = 0;
     bool m_LimitReported = false;
+    bool m_Stopped = false;
     bool m_Parsing = false;
 };
 

@@ -53,6 +53,16 @@ bool ReadWholeInteger(const std::string& text, int& value)
     return true;
 }
 
+bool IsInsideFolder(const std::string& realFile, const char* folder)
+{
+    std::string realFolder = CSkinParser::RealPath(folder);
+    if (realFolder.empty())
+        return false;
+    if (realFolder.back() != '/')
+        realFolder += '/';
+    return realFile.compare(0, realFolder.size(), realFolder) == 0;
+}
+
 std::vector<std::string> SplitIndexList(const std::string& list)
 {
     std::vector<std::string> values;
@@ -84,25 +94,36 @@ void CSkinParser::RegisterReservedElements()
     RegisterStartElementHandler("SCRIPT", new COpenCommand(this, &CSkinParser::OnScriptElement));
 }
 
-std::string CSkinParser::IncludePath(const IConstNamedAttributes& attributes) const
+bool CSkinParser::GetIncludePath(const IConstNamedAttributes& attributes, std::string& path)
 {
-    char* path = Containers::GetPathAttribute(attributes, "file", m_RootFolder.GetString());
-    std::string result = path != nullptr ? path : "";
-    delete[] path;
-    return result;
+    char* joined = Containers::GetPathAttribute(attributes, "file", m_RootFolder.GetString());
+    path = joined != nullptr ? joined : "";
+    delete[] joined;
+    // A file that does not exist is left to the reading, which reports it.
+    const std::string real = CSkinParser::RealPath(path.c_str());
+    if (real.empty())
+        return true;
+    const char* root = m_RootFolder.GetLength() > 0 ? m_RootFolder.GetString() : ".";
+    if (IsInsideFolder(real, root) || (!m_DataFolder.empty() && IsInsideFolder(real, m_DataFolder.c_str())))
+        return true;
+    LogMessage(IMessageLog::kError, path + ": file lies outside the skin's folder, inclusion refused");
+    return false;
 }
 
 bool CSkinParser::OnIncludeElement(const IConstNamedAttributes& attributes)
 {
-    return ParseFile(IncludePath(attributes).c_str());
+    std::string path;
+    return GetIncludePath(attributes, path) && ParseFile(path.c_str());
 }
 
 bool CSkinParser::OnIncludeOnceElement(const IConstNamedAttributes& attributes)
 {
-    const std::string path = IncludePath(attributes);
+    std::string path;
+    if (!GetIncludePath(attributes, path))
+        return false;
     if (!m_IncludedFiles.insert(path).second)
         return true;
-    return ParseFile(path.c_str());
+    return ParseFile(path.c_str(), false);
 }
 
 bool CSkinParser::OnDefineElement(const IConstNamedAttributes&)
@@ -283,7 +304,8 @@ void CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::str
                                const std::string& indexName)
 {
     for (const std::string& value : values) {
-        if (m_ElementCount > kMaxElementsPerParse)
+        // Every copy counts, also one whose body makes no element.
+        if (!ChargeElement("REPEAT"))
             break;
         ++m_Depth;
         CNamedAttributes parameters;

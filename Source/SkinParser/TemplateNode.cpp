@@ -4,12 +4,12 @@
 #include "Core/DataStream.h"
 #include "Core/NamedAttributesSerializer.h"
 #include "SkinParser/AttributeWalk.h"
+#include "SkinParser/ElementAttributes.h"
 
 #include <string>
 
 namespace Zephal::SkinEngine {
 
-using Containers::CNamedAttributes;
 using Containers::IConstNamedAttributes;
 
 CTemplateNode::CTemplateNode(const char* name, const IConstNamedAttributes& attributes)
@@ -102,14 +102,16 @@ bool CParsedTemplateNodeInstance::Continue(const IConstNamedAttributes& paramete
 {
     if (!m_Started) {
         m_Started = true;
-        CNamedAttributes attributes;
-        Core::CCharString value;
-        ForEachAttribute(m_Node->GetAttributes(), [&](const char* name, const char* recorded) {
-            value = recorded;
-            Containers::ExpandVariables(parameters, value, '$');
-            attributes.SetValue(name, value.GetString());
-        });
-        m_Handler->StartElement(m_Node->GetName().GetString(), attributes);
+        const char* name = m_Node->GetName().GetString();
+        // The expansion is bounded as it is made; a value that would pass the bound stays as recorded
+        // and the handler's budget, when it has one, hears of it.
+        CElementAttributes attributes;
+        attributes.Assign(m_Node->GetAttributes());
+        size_t expanded = 0;
+        const bool bounded = attributes.SubstituteVariables(parameters, '$', kMaxExpandedText, &expanded);
+        if (auto* budget = dynamic_cast<IExpansionBudget*>(m_Handler))
+            budget->ChargeExpansion(name, bounded ? expanded : kMaxExpandedText + 1);
+        m_Handler->StartElement(name, attributes);
     }
     if (!ContinueChildren(parameters))
         return false;

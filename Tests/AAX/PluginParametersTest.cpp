@@ -30,6 +30,15 @@ protected:
     {
         return reinterpret_cast<CHostChunkHeader*>(record.data());
     }
+    // A state chunk record holding the text.
+    static std::vector<unsigned char> StateChunk(const std::string& text)
+    {
+        std::vector<unsigned char> record(size_t(kChunkHeaderSize) + text.size() + 2, 0);
+        Header(record)->m_ChunkId = kState;
+        Header(record)->m_Size = int32_t(text.size()) + CAAXPluginParameters::kStateSizeOverhead;
+        std::memcpy(ChunkData(Header(record)), text.c_str(), text.size() + 1);
+        return record;
+    }
     bool Equal(std::vector<unsigned char>& record)
     {
         bool equal = false;
@@ -105,7 +114,11 @@ TEST_F(PluginParametersTest, StateChunkLayoutAndComparison)
     std::vector<unsigned char> small = record;
     Header(small)->m_Size = 57;
     EXPECT_FALSE(Equal(small));
-    EXPECT_EQ(Parameters().RestoreStateChunk(kState, Header(small)), 0);
+    // A chunk that is not restored is not reported as restored.
+    EXPECT_EQ(Parameters().RestoreStateChunk(kState, Header(small)), -20002);
+    EXPECT_EQ(Parameters().RestoreStateChunk(kState, nullptr), -20004);
+    std::vector<unsigned char> garbage = StateChunk("no state here");
+    EXPECT_EQ(Parameters().RestoreStateChunk(kState, Header(garbage)), -20002);
 }
 
 TEST_F(PluginParametersTest, SaveRefusesWithoutAMatchingSizeAnswer)
@@ -127,6 +140,42 @@ TEST_F(PluginParametersTest, BothChunksRestoreIntoAFreshInstance)
     EXPECT_EQ(m_Instance->GetParameterNormalized("P1"), 0.75);
     EXPECT_EQ(m_Instance->GetParameterNormalized("P2"), 1.0);
     EXPECT_TRUE(m_Instance->AreChunksEqual(chunks));
+}
+
+// A state may hold any number: values are restored, and so saved again, as the host holds them,
+// within their ranges and on their steps (bypass and the integer parameter P2 from 1 to 10 step).
+TEST_F(PluginParametersTest, RestoredValuesAreClampedAndStepped)
+{
+    const struct
+    {
+        const char* m_Bypass;
+        const char* m_Level;
+        const char* m_Steps;
+        float m_BypassValue;
+        float m_LevelValue;
+        float m_StepsValue;
+    } cases[] = {
+        {"5", "1e38", "1000", 1.0f, 1.0f, 10.0f},
+        {"-50", "-50", "-50", 0.0f, 0.0f, 1.0f},
+        {"0.4", "0.25", "3.4", 0.0f, 0.25f, 3.0f},
+        {"0.6", "-1e38", "7.6", 1.0f, 0.0f, 8.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Steps);
+        std::vector<unsigned char> record =
+            StateChunk(std::string("<Preset><version>2</version><bypass>") + c.m_Bypass +
+                       "</bypass><inputParams><paramCount>2</paramCount><param0>" + c.m_Level + "</param0><param1>" +
+                       c.m_Steps + "</param1></inputParams></Preset>");
+        ASSERT_EQ(Parameters().RestoreStateChunk(kState, Header(record)), 0);
+        CAAXPluginParamsAdapter& adapters = Parameters().GetInputAdapters();
+        EXPECT_EQ(adapters.GetAdapter(0).Get(), c.m_BypassValue);
+        EXPECT_EQ(adapters.GetAdapter(1).Get(), c.m_LevelValue);
+        EXPECT_EQ(adapters.GetAdapter(2).Get(), c.m_StepsValue);
+        EXPECT_DOUBLE_EQ(m_Instance->GetParameterNormalized("P2"), (c.m_StepsValue - 1.0) / 9.0);
+        const std::vector<unsigned char> saved = SaveState();
+        const std::string text(reinterpret_cast<const char*>(saved.data()) + kChunkHeaderSize);
+        EXPECT_NE(text.find("<param1>" + std::to_string(int(c.m_StepsValue)) + "</param1>"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,32 @@ class RenderCallbackTest : public InstanceFixture
 {
 };
 
+// One block of stereo noise, rendered again and again.
+class CNoiseBlock
+{
+public:
+    static constexpr int kBlock = 512;
+
+    explicit CNoiseBlock(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+        for (auto& channel : m_Inputs)
+            for (float& sample : channel)
+                sample = noise(random);
+    }
+    void RenderOn(CHostInstance& instance)
+    {
+        const float* in[2] = {m_Inputs[0].data(), m_Inputs[1].data()};
+        float* out[2] = {m_Outputs[0].data(), m_Outputs[1].data()};
+        instance.Render(in, out, kBlock);
+    }
+
+private:
+    std::vector<std::vector<float>> m_Inputs{2, std::vector<float>(kBlock)};
+    std::vector<std::vector<float>> m_Outputs{2, std::vector<float>(kBlock)};
+};
+
 TEST_F(RenderCallbackTest, AChangedValueRampsOverOneBufferThenSettles)
 {
     Render(std::vector<float>(512, 0.25f));
@@ -173,6 +199,21 @@ TEST_P(ControlChangeTest, MapsOntoTheParametersWhoseSettingMatches)
 
 INSTANTIATE_TEST_SUITE_P(Channels, ControlChangeTest, ::testing::Values(0, 5, 4));
 
+// A control change lands a stepped parameter on a step, as the host holds it.
+TEST_F(ControlChangeTest, LandsSteppedParametersOnAStep)
+{
+    auto& setting = Parameters().GetInternals().GetMIDIController().GetInputCCSettings().GetAt(2);
+    setting.SetChannel(0);
+    setting.SetNumber(7);
+    setting.SetMin(0.0f);
+    setting.SetMax(10.0f);
+    setting.SetCurve(6);
+    setting.SetEnabled(true);
+    m_Instance->SetMIDIInput({Packet(0xB0, 7, 70)});  // 70/127 of 10 is 5.5 and a little
+    Render(std::vector<float>(64, 0.0f));
+    EXPECT_EQ(Parameters().GetInputAdapters().GetAdapter(2).Get(), 6.0f);
+}
+
 struct COutputPacketCase
 {
     const char* m_Name;
@@ -241,27 +282,49 @@ TEST_F(RenderCallbackTest, TheAnalyserRendersAndPublishesWithoutAllocatingOnceRu
     Zephal::TestSupport::CChangeCounter announced;
     curves.GetAt(curves.GetCount() - 1).GetValueChangedEvent().AddListener(&announced);
 
-    constexpr int kBlock = 512;
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-    std::vector<std::vector<float>> inputs(2, std::vector<float>(kBlock)), outputs(2, std::vector<float>(kBlock));
-    for (auto& channel : inputs)
-        for (float& sample : channel)
-            sample = noise(random);
-    const float* in[2] = {inputs[0].data(), inputs[1].data()};
-    float* out[2] = {outputs[0].data(), outputs[1].data()};
+    CNoiseBlock block(11);
     for (int i = 0; i < 16; ++i)
-        m_Instance->Render(in, out, kBlock);
+        block.RenderOn(*m_Instance);
     const int warmUp = announced.GetCount();
     ASSERT_GT(warmUp, 0);
 
     const int64_t before = Zephal::TestSupport::GetAllocationCount();
     for (int i = 0; i < 200; ++i)
-        m_Instance->Render(in, out, kBlock);
+        block.RenderOn(*m_Instance);
     EXPECT_EQ(Zephal::TestSupport::GetAllocationCount() - before, 0);
     // 200 buffers of 512 samples at 44.1 kHz and 50 publications a second: every second buffer.
     EXPECT_EQ(announced.GetCount() - warmUp, 100);
     curves.GetAt(curves.GetCount() - 1).GetValueChangedEvent().RemoveListener(&announced);
+}
+
+// Precision resizes every table curve the analyser publishes: the holders' copies were given room
+// for the largest tables at set-up, so neither the render path nor publication allocates, from
+// Precision 1 to 10 and back.
+TEST_F(RenderCallbackTest, PrecisionChangesPublishWithoutAllocating)
+{
+    TestPlugin().m_MakeFilter = [] { return new PluginsFilters::COrvaneMulti(); };
+    CreateInstance(0);
+    Zephal::Audio::Plugin::CCurveHolders& curves = Parameters().GetInternals().GetOutputCurves();
+    Zephal::TestSupport::CChangeCounter announced;
+    curves.GetAt(0).GetValueChangedEvent().AddListener(&announced);
+
+    CNoiseBlock block(5);
+    const std::string precision = "P" + std::to_string(PluginsFilters::COrvaneMulti::kPrecision + 1);
+    int64_t allocations = 0;
+    for (const double value : {1.0, 10.0, 1.0}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(m_Instance->SetParameterNormalized(precision, (value - 1.0) / 9.0), 0);
+        const int before = announced.GetCount();
+        // Enough audio for several transforms at Precision 10.
+        for (int i = 0; i < 96; ++i) {
+            const int64_t count = Zephal::TestSupport::GetAllocationCount();
+            block.RenderOn(*m_Instance);
+            allocations += Zephal::TestSupport::GetAllocationCount() - count;
+        }
+        EXPECT_GT(announced.GetCount(), before);
+    }
+    EXPECT_EQ(allocations, 0);
+    curves.GetAt(0).GetValueChangedEvent().RemoveListener(&announced);
 }
 
 TEST(AlgorithmCallbackTest, SkipsContextsWithoutARenderContext)

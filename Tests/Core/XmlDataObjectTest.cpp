@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Zephal::Serialization::CMemDataObject;
@@ -340,6 +343,35 @@ TEST(XmlDataObjectTest, AFailedLoadLeavesNothingToReadOrWrite)
     EXPECT_FALSE(preset.Remove("v"));
     preset.Clear();
     EXPECT_EQ(SavedToMemory(preset), "");
+}
+
+// Only regular files up to the documented size are read: a pipe would block, a device or a large
+// file would grow without end.
+TEST(XmlDataObjectTest, LoadFileReadsOnlyRegularFilesUpToTheLimit)
+{
+    const Zephal::TestSupport::CScratchFolder folder;
+    const std::string fifo = folder.GetPath() + "/fifo.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = folder.GetPath() + "/zero.xml";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const std::string small = folder.Write("small.xml", "<Root><v>1</v></Root>");
+    std::string padded = "<Root><v>2</v></Root>";
+    padded += std::string(static_cast<size_t>(CXmlDataObject::kMaxFileSize) - padded.size(), ' ');
+    const std::string largest = folder.Write("largest.xml", padded);
+    const std::string tooLarge = folder.Write("large.xml", padded + " ");
+    const struct
+    {
+        std::string path;
+        bool loads;
+    } cases[] = {{fifo, false}, {zero, false},   {folder.GetPath(), false},
+                 {small, true}, {largest, true}, {tooLarge, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CXmlDataObject data("Root");
+        EXPECT_EQ(data.LoadFile(c.path.c_str()), c.loads);
+        int v = 0;
+        EXPECT_EQ(data.ReadInt("v", v), c.loads);
+    }
 }
 
 TEST(XmlDataObjectTest, LoadFromMemoryNeedsNoTerminatingNul)

@@ -275,11 +275,38 @@ TEST(PreparedTableCopyTest, CopiesAgainUntilTheCountsDiffer)
         // Copied into the target's own store.
         EXPECT_EQ(target.GetTable().GetSamples(), store);
     }
-    // A resized source is not copied: the target keeps its values.
+    // A source grown beyond the target's room is not copied: the target keeps its values.
     source.GetTable().SetCount(4);
     EXPECT_FALSE(copy.Apply());
     EXPECT_EQ(target.Evaluate(5.0f), 7.0f);
     EXPECT_EQ(target.GetTable().GetCount(), 3);
+}
+
+// With the room of the source's table, the copy follows every count the source takes within it,
+// in the target's own store.
+TEST(PreparedTableCopyTest, FollowsNewCountsWithinTheReservedRoom)
+{
+    SplineLUTFunction target(3, nullptr, 0.0f, 10.0f);
+    SplineLUTFunction source(3, nullptr, 0.0f, 10.0f);
+    source.GetTable().Reserve(64);
+    CPreparedTableCopy copy;
+    ASSERT_TRUE(copy.Prepare(target, source));
+    copy.ReserveTarget();
+    EXPECT_GE(target.GetTable().GetCapacity(), 64);
+    const float* store = target.GetTable().GetSamples();
+    for (int count : {64, 2, 17}) {
+        SCOPED_TRACE(count);
+        source.GetTable().SetCount(count);
+        std::fill_n(source.GetTable().GetSamples(), count, float(count));
+        source.GetTable().UpdateGuards();
+        ASSERT_TRUE(copy.Apply());
+        EXPECT_EQ(target.GetTable().GetCount(), count);
+        EXPECT_EQ(target.Evaluate(5.0f), float(count));
+        EXPECT_EQ(target.GetTable().GetSamples(), store);
+    }
+    source.GetTable().SetCount(65);
+    EXPECT_FALSE(copy.Apply());
+    EXPECT_EQ(target.GetTable().GetCount(), 17);
 }
 
 }  // namespace

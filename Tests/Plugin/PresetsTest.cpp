@@ -135,8 +135,10 @@ TEST_F(PresetsTest, AnXMLPresetWithoutANameLoadsAsDefault)
 
 TEST_F(PresetsTest, CountsThatAreAbsentNegativeOrBeyondStoredDataGiveNoPresets)
 {
-    for (const char* count : {"", "<PresetCount>-2</PresetCount>", "<PresetCount>2147483647</PresetCount>",
-                              "<PresetCount>many</PresetCount>"}) {
+    // A count that the file cannot hold (each entry takes at least "<Preset0/>") is damage too.
+    for (const char* count :
+         {"", "<PresetCount>-2</PresetCount>", "<PresetCount>2147483647</PresetCount>",
+          "<PresetCount>many</PresetCount>", "<PresetCount>1048576</PresetCount>", "<PresetCount>20</PresetCount>"}) {
         SCOPED_TRACE(count);
         WriteFactoryPresets(std::string(count) + "<Preset0><progName>A</progName></Preset0>");
         auto instance = NewInstance(WithLegacyPresets());

@@ -15,23 +15,6 @@
 namespace Zephal::SkinEngine {
 namespace {
 
-// Runs every command at once, on the calling thread.
-class CInlineInvoker : public System::IThreadInvoker
-{
-public:
-    bool Send(Core::ICommand* command, bool deleteAfter) override { return Run(command, deleteAfter); }
-    bool Post(Core::ICommand* command, bool deleteAfter) override { return Run(command, deleteAfter); }
-
-private:
-    static bool Run(Core::ICommand* command, bool deleteAfter)
-    {
-        command->Execute();
-        if (deleteAfter)
-            delete command;
-        return true;
-    }
-};
-
 class PluginModelLoaderTest : public ::testing::Test
 {
 protected:
@@ -61,7 +44,7 @@ protected:
     std::string m_Folder;
     std::vector<std::string> m_Files;
     Testing::CIdleTimers m_Timers;
-    CInlineInvoker m_Invoker;
+    Testing::CInlineInvoker m_Invoker;
     CPluginModelLoader m_Loader;
 };
 

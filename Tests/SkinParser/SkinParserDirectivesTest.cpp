@@ -39,6 +39,25 @@ TEST_F(SkinParserDirectivesTest, IncludeReadsEveryTimeIncludeOnceOnlyOnce)
     EXPECT_EQ(ValuesOfE(), (Strings{"v=in"}));
 }
 
+// INCLUDE_ONCE is bounded by its own set, so it reads a file that is already being read (the root
+// here) once more, then no more.
+TEST_F(SkinParserDirectivesTest, IncludeOnceReadsTheRootOnceMore)
+{
+    EXPECT_TRUE(ParseText("<SKIN><E v='root'/><INCLUDE_ONCE file='main.xml'/></SKIN>"));
+    EXPECT_EQ(ValuesOfE(), (Strings{"v=root", "v=root"}));
+    EXPECT_EQ(m_Handlers.m_Journal.back(), "</SKIN>");
+
+    // A path that changes at every level escapes the set, not the depth limit.
+    m_Handlers.m_Journal.clear();
+    Write("a.xml", "<PART><E v='a'/><VARIABLE id='p' override='true' value='./$p$'/>"
+                   "<INCLUDE_ONCE file='$p$a.xml'/></PART>");
+    EXPECT_FALSE(ParseText("<SKIN><VARIABLE id='p' value=''/><INCLUDE_ONCE file='a.xml'/></SKIN>"));
+    EXPECT_EQ(ValuesOfE().size(), CSkinParser::kMaxIncludeDepth - 1);
+    ASSERT_EQ(m_Log.GetMessagesCount(0), 1);
+    EXPECT_NE(Messages().back().find(": files included more than 64 levels deep, inclusion refused"),
+              std::string::npos);
+}
+
 TEST_F(SkinParserDirectivesTest, IncludePathsAreRelativeToTheRootFolderEvenInsideOtherFolders)
 {
     Write("parts/a.xml", "<PART><INCLUDE file='parts/b.xml'/></PART>");

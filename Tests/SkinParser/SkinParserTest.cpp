@@ -172,9 +172,14 @@ TEST_F(SkinParserTest, WarningErrorAndFatalMessageFormats)
     m_Parser.GetPublicState().DeSerialize(state);
     const XERCES_CPP_NAMESPACE::SAXParseException plain(nullptr, nullptr, nullptr, 7, 1);
     m_Parser.warning(plain);
-    EXPECT_EQ(Messages(),
-              (Strings{"W: 12: odd thing (sub/file.xml)", "E: line 12: odd thing (sub/file.xml)",
-                       "E: Fatal error line 12: odd thing (sub/file.xml)", "W: 7:  (/elsewhere/other.xml)"}));
+    // The root folder is a prefix whatever the letter case.
+    state.WriteString("rootFilePath", "/skins/MySkin/");
+    state.WriteString("currentFile", "/skins/myskin/x.xml");
+    m_Parser.GetPublicState().DeSerialize(state);
+    m_Parser.warning(plain);
+    EXPECT_EQ(Messages(), (Strings{"W: 12: odd thing (sub/file.xml)", "E: line 12: odd thing (sub/file.xml)",
+                                   "E: Fatal error line 12: odd thing (sub/file.xml)", "W: 7:  (/elsewhere/other.xml)",
+                                   "W: 7:  (x.xml)"}));
 }
 
 TEST_F(SkinParserTest, ExceptionsFromHandlersBecomeMessagesAndReadingGoesOn)
@@ -226,18 +231,23 @@ TEST_F(SkinParserTest, RegistrationReplacesAndRefusesNullNames)
     EXPECT_EQ(m_Handlers.m_Journal, (Strings{"<SKIN>", "</SKIN>"}));
 }
 
-TEST_F(SkinParserTest, DeepNestingIsRefusedWithOneError)
+// Past the depth limit the reading ends, so that the XML library does not go on working through the
+// rest of the nesting (its time grows with the square of the depth); the includer stops as well.
+TEST_F(SkinParserTest, DeepNestingEndsTheParseWithOneError)
 {
-    std::string document = "<SKIN>";
+    constexpr int kLimit = Zephal::SkinEngine::CSkinParser::kMaxElementDepth;
+    std::string nested = "<A>\n";
     for (int i = 0; i < 2000; ++i)
-        document += "<A>";
-    for (int i = 0; i < 2000; ++i)
-        document += "</A>";
-    document += "<B/></SKIN>";
-    EXPECT_FALSE(ParseText(document));
-    EXPECT_EQ(m_Log.GetMessagesCount(0), 1);
-    EXPECT_EQ(m_Handlers.m_Journal.size(), 2u * Zephal::SkinEngine::CSkinParser::kMaxElementDepth + 2);
-    EXPECT_EQ(m_Handlers.m_Journal.back(), "</SKIN>");
+        nested += "<A>";
+    for (int i = 0; i < 2001; ++i)
+        nested += "</A>";
+    Write("deep.xml", nested);
+    EXPECT_FALSE(ParseText("<SKIN><INCLUDE file='deep.xml'/><B/></SKIN>"));
+    EXPECT_EQ(Messages(), Strings{"E: Fatal error line 2: elements nested deeper than " + std::to_string(kLimit) +
+                                  " levels, the parse stops (deep.xml)"});
+    // SKIN, then the first kLimit levels of the included file; no element ends, nothing after.
+    ASSERT_EQ(m_Handlers.m_Journal.size(), static_cast<size_t>(kLimit) + 1);
+    EXPECT_EQ(m_Handlers.m_Journal.back(), "<A>");
 }
 
 TEST_F(SkinParserTest, ExternalEntitiesAreNeverLoaded)

@@ -6,15 +6,37 @@
 #include <cstdlib>
 #include <new>
 
+#include <malloc.h>
+
 namespace {
 
 std::atomic<int64_t> s_Allocations{0};
+std::atomic<int64_t> s_Bytes{0};
+std::atomic<int64_t> s_PeakBytes{0};
+
+void* Counted(void* p)
+{
+    const auto size = static_cast<int64_t>(malloc_usable_size(p));
+    const int64_t now = s_Bytes.fetch_add(size, std::memory_order_relaxed) + size;
+    int64_t peak = s_PeakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !s_PeakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+
+void Release(void* p)
+{
+    if (p == nullptr)
+        return;
+    s_Bytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
 
 void* Allocate(std::size_t size)
 {
     s_Allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
+        return Counted(p);
     throw std::bad_alloc();
 }
 
@@ -23,7 +45,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment)
     s_Allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t a = static_cast<std::size_t>(alignment);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
+        return Counted(p);
     throw std::bad_alloc();
 }
 
@@ -34,6 +56,21 @@ namespace Zephal::TestSupport {
 int64_t GetAllocationCount()
 {
     return s_Allocations.load(std::memory_order_relaxed);
+}
+
+int64_t GetAllocatedBytes()
+{
+    return s_Bytes.load(std::memory_order_relaxed);
+}
+
+int64_t GetPeakAllocatedBytes()
+{
+    return s_PeakBytes.load(std::memory_order_relaxed);
+}
+
+void ResetPeakAllocatedBytes()
+{
+    s_PeakBytes.store(s_Bytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 }  // namespace Zephal::TestSupport
@@ -68,41 +105,41 @@ void* operator new[](std::size_t size, std::align_val_t alignment)
 }
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    Release(p);
 }

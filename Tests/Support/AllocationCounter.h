@@ -8,4 +8,10 @@ namespace Zephal::TestSupport {
 // The executable replaces operator new and delete with counting versions over malloc and free.
 int64_t GetAllocationCount();
 
+// The bytes held by the global operator new's blocks now, and the most they have held since the
+// last ResetPeakAllocatedBytes (blocks as the allocator sized them).
+int64_t GetAllocatedBytes();
+int64_t GetPeakAllocatedBytes();
+void ResetPeakAllocatedBytes();
+
 }  // namespace Zephal::TestSupport

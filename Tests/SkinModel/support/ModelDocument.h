@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Core/Command.h"
 #include "Core/MemMessageLog.h"
+#include "Core/ThreadInvoker.h"
 #include "Core/TimerProvider.h"
 #include "SkinModel/SkinModelFactory.h"
 
@@ -18,6 +20,23 @@ public:
     void StopTimer(Core::ICommand*& command, bool deleteCommand) override;
 
     std::map<Core::ICommand*, int> m_Periods;
+};
+
+// Runs every command at once, on the calling thread.
+class CInlineInvoker : public System::IThreadInvoker
+{
+public:
+    bool Send(Core::ICommand* command, bool deleteAfter) override { return Run(command, deleteAfter); }
+    bool Post(Core::ICommand* command, bool deleteAfter) override { return Run(command, deleteAfter); }
+
+private:
+    static bool Run(Core::ICommand* command, bool deleteAfter)
+    {
+        command->Execute();
+        if (deleteAfter)
+            delete command;
+        return true;
+    }
 };
 
 // A MODEL document written to a private temporary file and read into a fresh model through the real

@@ -3,7 +3,7 @@
 // Each side transforms a buffer aligned as its widest kernel wants: FFTW's from its own allocator, ours
 // on a cache line (the AVX-512 kernel's registers are a cache line wide; data 32 bytes off a line costs it
 // about a fifth more, and RealFFT then runs the AVX2 kernel instead).
-#include "DSP/FFTKernels.h"
+#include "DSP/Kernels/FFTKernels.h"
 
 #include <cmath>
 #include <cstdlib>

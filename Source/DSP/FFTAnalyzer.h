@@ -2,8 +2,8 @@
 
 #include "Core/DynamicVector.h"
 #include "DSP/AlignedArray.h"
-#include "DSP/AnalyzerKernels.h"
 #include "DSP/FFT.h"
+#include "DSP/Kernels/AnalyzerKernels.h"
 #include "Math/FunctionsLibrary.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "DSP/RealFFT.h"
 
-#include "DSP/FFTKernels.h"
+#include "DSP/Kernels/FFTKernels.h"
 
 #include <bit>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "DSP/RealFFT.h"
-#include "DSP/FFTKernels.h"
+#include "DSP/Kernels/FFTKernels.h"
 
 #include <algorithm>
 #include <bit>

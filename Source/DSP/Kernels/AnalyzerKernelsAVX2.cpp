@@ -2,9 +2,9 @@
 // it: include nothing here that instantiates inline code shared with other translation units. Every
 // operation mirrors the portable form one for one (no fused multiply-add), so both give the same bits;
 // the leftover bins of a range go through the portable form.
-#include "DSP/AnalyzerKernels.h"
+#include "DSP/Kernels/AnalyzerKernels.h"
 
-#include "DSP/AnalyzerKernelsMath.h"
+#include "DSP/Kernels/AnalyzerKernelsMath.h"
 
 #include <cfloat>
 

@@ -1,5 +1,5 @@
-#include "DSP/AnalyzerKernels.h"
-#include "DSP/FFTKernels.h"
+#include "DSP/Kernels/AnalyzerKernels.h"
+#include "DSP/Kernels/FFTKernels.h"
 
 #include <bit>
 #include <cfloat>

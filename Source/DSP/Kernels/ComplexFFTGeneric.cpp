@@ -1,4 +1,4 @@
-#include "DSP/FFTKernels.h"
+#include "DSP/Kernels/FFTKernels.h"
 
 #include <algorithm>
 #include <array>

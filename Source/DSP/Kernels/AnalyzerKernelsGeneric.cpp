@@ -1,7 +1,7 @@
-#include "DSP/AnalyzerKernels.h"
+#include "DSP/Kernels/AnalyzerKernels.h"
 
-#include "DSP/AnalyzerKernelsMath.h"
-#include "DSP/FFTKernels.h"
+#include "DSP/Kernels/AnalyzerKernelsMath.h"
+#include "DSP/Kernels/FFTKernels.h"
 
 #include <algorithm>
 #include <bit>

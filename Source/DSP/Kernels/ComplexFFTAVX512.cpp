@@ -1,6 +1,6 @@
 // Compiled with -mavx512f -mfma: include nothing here that instantiates inline code shared with other
 // translation units, so that no AVX-512 instruction leaks into code run on processors without it.
-#include "DSP/FFTKernels.h"
+#include "DSP/Kernels/FFTKernels.h"
 
 #include <cstdint>
 

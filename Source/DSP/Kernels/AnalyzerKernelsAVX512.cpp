@@ -3,9 +3,9 @@
 // include nothing here that instantiates inline code shared with other translation units. Every
 // operation mirrors the portable form one for one (or, where said, reaches its result another way),
 // so all forms give the same bits; the leftover bins of a range take one masked step.
-#include "DSP/AnalyzerKernels.h"
+#include "DSP/Kernels/AnalyzerKernels.h"
 
-#include "DSP/AnalyzerKernelsMath.h"
+#include "DSP/Kernels/AnalyzerKernelsMath.h"
 
 #include <cfloat>
 

@@ -7,6 +7,7 @@
 #include "DSP/Kernels/AnalyzerKernelsMath.h"
 
 #include <cfloat>
+#include <cstdint>
 
 #include <immintrin.h>
 
@@ -14,37 +15,133 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 namespace {
 
-// kSeries[j] + kSeries[j + 1] * r
-__m256d SeriesPair(int j, __m256d r)
+// The registers of the shared steps (see AnalyzerVectorSteps.h): four doubles, four floats.
+using CDoubles = __m256d;
+using CBits = __m256i;
+using CFloats = __m128;
+
+inline CDoubles Broadcast(double d)
 {
-    return _mm256_add_pd(_mm256_set1_pd(FloatLogMath::kSeries[j]),
-                         _mm256_mul_pd(_mm256_set1_pd(FloatLogMath::kSeries[j + 1]), r));
+    return _mm256_set1_pd(d);
+}
+inline CBits BroadcastBits(std::uint64_t u)
+{
+    return _mm256_set1_epi64x(static_cast<long long>(u));
+}
+inline CFloats BroadcastFloats(float f)
+{
+    return _mm_set1_ps(f);
+}
+inline CBits AsBits(CDoubles d)
+{
+    return _mm256_castpd_si256(d);
+}
+inline CDoubles AsDoubles(CBits b)
+{
+    return _mm256_castsi256_pd(b);
+}
+inline CDoubles Add(CDoubles a, CDoubles b)
+{
+    return _mm256_add_pd(a, b);
+}
+inline CDoubles Sub(CDoubles a, CDoubles b)
+{
+    return _mm256_sub_pd(a, b);
+}
+inline CDoubles Multiply(CDoubles a, CDoubles b)
+{
+    return _mm256_mul_pd(a, b);
+}
+inline CDoubles Min(CDoubles a, CDoubles b)
+{
+    return _mm256_min_pd(a, b);
+}
+inline CFloats Add(CFloats a, CFloats b)
+{
+    return _mm_add_ps(a, b);
+}
+inline CFloats Sub(CFloats a, CFloats b)
+{
+    return _mm_sub_ps(a, b);
+}
+inline CFloats Multiply(CFloats a, CFloats b)
+{
+    return _mm_mul_ps(a, b);
+}
+inline CFloats Min(CFloats a, CFloats b)
+{
+    return _mm_min_ps(a, b);
+}
+inline CFloats Max(CFloats a, CFloats b)
+{
+    return _mm_max_ps(a, b);
+}
+inline CBits AddBits(CBits a, CBits b)
+{
+    return _mm256_add_epi64(a, b);
+}
+inline CBits SubBits(CBits a, CBits b)
+{
+    return _mm256_sub_epi64(a, b);
+}
+inline CBits And(CBits a, CBits b)
+{
+    return _mm256_and_si256(a, b);
+}
+inline CBits Or(CBits a, CBits b)
+{
+    return _mm256_or_si256(a, b);
+}
+template <int N>
+inline CBits ShiftRight(CBits b)
+{
+    return _mm256_srli_epi64(b, N);
+}
+inline CDoubles RoundedToFloat(CDoubles d)
+{
+    return _mm256_cvtps_pd(_mm256_cvtpd_ps(d));
+}
+inline CDoubles Lookup16(const double* table, CBits index)
+{
+    return _mm256_i64gather_pd(table, index, 8);
+}
+inline CDoubles Greater(CDoubles a, CDoubles b)
+{
+    return _mm256_cmp_pd(a, b, _CMP_GT_OQ);
+}
+inline CFloats Shown(CFloats p, CFloats threshold)
+{
+    return _mm_and_ps(_mm_cmp_ps(p, threshold, _CMP_GE_OQ), _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_GT_OQ));
+}
+inline CDoubles Select(CDoubles mask, CDoubles a, CDoubles b)
+{
+    return _mm256_blendv_pd(a, b, mask);
+}
+inline CFloats Select(CFloats mask, CFloats a, CFloats b)
+{
+    return _mm_blendv_ps(a, b, mask);
 }
 
-// PowerDecibels of four floats.
-__m256d PowerDecibelsx4(__m128 single)
+// Every step takes all four lanes: the leftover bins go through the portable form.
+struct CEveryLane
 {
-    using namespace LogMath;
-    using namespace FloatLogMath;
-    const __m256i bits = _mm256_castpd_si256(_mm256_cvtps_pd(single));
-    const __m256i shifted =
-        _mm256_add_epi64(_mm256_sub_epi64(bits, _mm256_set1_epi64x(kBaseBits)), _mm256_set1_epi64x(kExponentBias));
-    const __m256i field = _mm256_srli_epi64(shifted, 52);
-    const __m256d k = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(field, _mm256_set1_epi64x(kTwoTo52Bits))),
-                                    _mm256_set1_pd(kTwoTo52PlusBias));
-    const __m256i mantissa = _mm256_and_si256(shifted, _mm256_set1_epi64x(kMantissaMask));
-    const __m256d m = _mm256_castsi256_pd(_mm256_add_epi64(mantissa, _mm256_set1_epi64x(kBaseBits)));
-    const __m256i index = _mm256_srli_epi64(mantissa, kIndexShift);  // 0 to 15
-    const __m256d inverse = _mm256_i64gather_pd(kInverse, index, 8);
-    const __m256d decibelsOfC = _mm256_i64gather_pd(kDecibelsOfC, index, 8);
-    const __m256d r = _mm256_sub_pd(_mm256_mul_pd(m, inverse), _mm256_set1_pd(1.0));
-    const __m256d r2 = _mm256_mul_pd(r, r);
-    const __m256d r4 = _mm256_mul_pd(r2, r2);
-    const __m256d series = _mm256_add_pd(_mm256_add_pd(SeriesPair(0, r), _mm256_mul_pd(SeriesPair(2, r), r2)),
-                                         _mm256_mul_pd(SeriesPair(4, r), r4));
-    const __m256d lnM = _mm256_add_pd(r, _mm256_mul_pd(r2, series));
-    return _mm256_add_pd(_mm256_mul_pd(k, _mm256_set1_pd(kDecibelsOf2)),
-                         _mm256_add_pd(decibelsOfC, _mm256_mul_pd(lnM, _mm256_set1_pd(kDecibelsOfE))));
+};
+inline CFloats LoadFloats(CEveryLane, const float* p)
+{
+    return _mm_loadu_ps(p);
+}
+inline void StoreFloats(CEveryLane, float* p, CFloats v)
+{
+    _mm_storeu_ps(p, v);
+}
+
+inline CFloats Decibels(CFloats p);
+
+#include "DSP/Kernels/AnalyzerVectorSteps.h"
+
+inline CFloats Decibels(CFloats p)
+{
+    return _mm256_cvtpd_ps(PowerDecibels(_mm256_cvtps_pd(p)));
 }
 
 __m128 Absolute(__m128 x)
@@ -70,10 +167,7 @@ void WindowSamplesAVX2(const float* x, const double* window, double* out, int co
 
 void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
 {
-    const __m256d largest = _mm256_set1_pd(FLT_MAX);
-    const __m256d scale = _mm256_set1_pd(smoothing.scale);
-    const __m256d attack = _mm256_set1_pd(smoothing.attack);
-    const __m256d release = _mm256_set1_pd(smoothing.release);
+    const CSmoothingVectors vectors(smoothing);
     const __m128 smallestNormal = _mm_set1_ps(FLT_MIN);
     const __m128 largestFloat = _mm_set1_ps(FLT_MAX);
     int i = first;
@@ -82,13 +176,9 @@ void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smo
         const __m256d x1 = _mm256_loadu_pd(a + 2 * i + 4);
         // re^2 + im^2 of bins i, i + 2, i + 1, i + 3, put back in order.
         const __m256d pairs = _mm256_hadd_pd(_mm256_mul_pd(x0, x0), _mm256_mul_pd(x1, x1));
-        const __m256d squared = _mm256_min_pd(largest, _mm256_permute4x64_pd(pairs, _MM_SHUFFLE(3, 1, 2, 0)));
-        const __m256d single = _mm256_cvtps_pd(_mm256_cvtpd_ps(squared));
-        const __m256d p = _mm256_min_pd(largest, _mm256_mul_pd(scale, single));
+        const __m256d squared = _mm256_permute4x64_pd(pairs, _MM_SHUFFLE(3, 1, 2, 0));
         const __m256d previous = _mm256_cvtps_pd(_mm_loadu_ps(power + i));
-        const __m256d coefficient = _mm256_blendv_pd(attack, release, _mm256_cmp_pd(previous, p, _CMP_GT_OQ));
-        const __m128 smoothed =
-            _mm256_cvtpd_ps(_mm256_add_pd(p, _mm256_mul_pd(_mm256_sub_pd(previous, p), coefficient)));
+        const __m128 smoothed = _mm256_cvtpd_ps(Smoothed(squared, previous, vectors));
         const __m128 magnitude = Absolute(smoothed);
         const __m128 normal = _mm_and_ps(_mm_cmp_ps(magnitude, smallestNormal, _CMP_GE_OQ),
                                          _mm_cmp_ps(magnitude, largestFloat, _CMP_LE_OQ));
@@ -100,30 +190,10 @@ void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smo
 void UpdateLevelsAVX2(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
                       float* average)
 {
-    const __m128 largest = _mm_set1_ps(FLT_MAX);
-    const __m128 offsetGain = _mm_set1_ps(settings.offsetGain);
-    const __m128 threshold = _mm_set1_ps(settings.threshold);
-    const __m128 floor = _mm_set1_ps(settings.floor);
-    const __m128 decay = _mm_set1_ps(settings.decay);
-    const __m128 averaged = _mm_set1_ps(settings.count);
-    const __m128 weight = _mm_set1_ps(settings.weight);
-    const float* slopeFactors = settings.slopeFactors;  // read once: the stores below might alias it
+    const CLevelVectors vectors(settings);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128 p = _mm_mul_ps(_mm_loadu_ps(power + i), offsetGain);
-        if (slopeFactors != nullptr)
-            p = _mm_mul_ps(p, _mm_loadu_ps(slopeFactors + i));
-        p = _mm_min_ps(largest, p);
-        const __m128 shown =
-            _mm_and_ps(_mm_cmp_ps(p, threshold, _CMP_GE_OQ), _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_GT_OQ));
-        // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
-        // a meaningless value, without a trap): that is blended out below, off the critical path.
-        const __m128 level = _mm_blendv_ps(floor, _mm256_cvtpd_ps(PowerDecibelsx4(p)), shown);
-        _mm_storeu_ps(peak + i, _mm_max_ps(level, _mm_sub_ps(_mm_loadu_ps(peak + i), decay)));
-        const __m128 mean = _mm_add_ps(_mm_mul_ps(averaged, _mm_loadu_ps(average + i)), level);
-        _mm_storeu_ps(average + i, _mm_mul_ps(mean, weight));
-        _mm_storeu_ps(instant + i, level);
-    }
+    for (; i + 4 <= count; i += 4)
+        UpdateLevelsStep(vectors, power, i, CEveryLane{}, instant, peak, average);
     CLevelSettings rest = settings;
     if (rest.slopeFactors != nullptr)
         rest.slopeFactors += i;

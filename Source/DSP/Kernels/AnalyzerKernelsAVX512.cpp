@@ -8,6 +8,7 @@
 #include "DSP/Kernels/AnalyzerKernelsMath.h"
 
 #include <cfloat>
+#include <cstdint>
 
 #include <immintrin.h>
 
@@ -15,40 +16,137 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 namespace {
 
-// kSeries[j] + kSeries[j + 1] * r
-__m512d SeriesPair(int j, __m512d r)
+// The registers of the shared steps (see AnalyzerVectorSteps.h): eight doubles, sixteen floats.
+using CDoubles = __m512d;
+using CBits = __m512i;
+using CFloats = __m512;
+
+inline CDoubles Broadcast(double d)
 {
-    return _mm512_add_pd(_mm512_set1_pd(FloatLogMath::kSeries[j]),
-                         _mm512_mul_pd(_mm512_set1_pd(FloatLogMath::kSeries[j + 1]), r));
+    return _mm512_set1_pd(d);
+}
+inline CBits BroadcastBits(std::uint64_t u)
+{
+    return _mm512_set1_epi64(static_cast<long long>(u));
+}
+inline CFloats BroadcastFloats(float f)
+{
+    return _mm512_set1_ps(f);
+}
+inline CBits AsBits(CDoubles d)
+{
+    return _mm512_castpd_si512(d);
+}
+inline CDoubles AsDoubles(CBits b)
+{
+    return _mm512_castsi512_pd(b);
+}
+inline CDoubles Add(CDoubles a, CDoubles b)
+{
+    return _mm512_add_pd(a, b);
+}
+inline CDoubles Sub(CDoubles a, CDoubles b)
+{
+    return _mm512_sub_pd(a, b);
+}
+inline CDoubles Multiply(CDoubles a, CDoubles b)
+{
+    return _mm512_mul_pd(a, b);
+}
+inline CDoubles Min(CDoubles a, CDoubles b)
+{
+    return _mm512_min_pd(a, b);
+}
+inline CFloats Add(CFloats a, CFloats b)
+{
+    return _mm512_add_ps(a, b);
+}
+inline CFloats Sub(CFloats a, CFloats b)
+{
+    return _mm512_sub_ps(a, b);
+}
+inline CFloats Multiply(CFloats a, CFloats b)
+{
+    return _mm512_mul_ps(a, b);
+}
+inline CFloats Min(CFloats a, CFloats b)
+{
+    return _mm512_min_ps(a, b);
+}
+inline CFloats Max(CFloats a, CFloats b)
+{
+    return _mm512_max_ps(a, b);
+}
+inline CBits AddBits(CBits a, CBits b)
+{
+    return _mm512_add_epi64(a, b);
+}
+inline CBits SubBits(CBits a, CBits b)
+{
+    return _mm512_sub_epi64(a, b);
+}
+inline CBits And(CBits a, CBits b)
+{
+    return _mm512_and_si512(a, b);
+}
+inline CBits Or(CBits a, CBits b)
+{
+    return _mm512_or_si512(a, b);
+}
+// (The all-lanes mask form: GCC 12 warns that the plain one reads an undefined register.)
+template <int N>
+inline CBits ShiftRight(CBits b)
+{
+    return _mm512_maskz_srli_epi64(0xFF, b, N);
+}
+inline CDoubles RoundedToFloat(CDoubles d)
+{
+    return _mm512_cvtps_pd(_mm512_cvtpd_ps(d));
+}
+// The index (0 to 15) picks one of the table's two halves with its fourth bit.
+inline CDoubles Lookup16(const double* table, CBits index)
+{
+    return _mm512_permutex2var_pd(_mm512_loadu_pd(table), index, _mm512_loadu_pd(table + 8));
+}
+inline __mmask8 Greater(CDoubles a, CDoubles b)
+{
+    return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ);
+}
+inline __mmask16 Shown(CFloats p, CFloats threshold)
+{
+    return _mm512_mask_cmp_ps_mask(_mm512_cmp_ps_mask(p, threshold, _CMP_GE_OQ), p, _mm512_setzero_ps(), _CMP_GT_OQ);
+}
+inline CDoubles Select(__mmask8 mask, CDoubles a, CDoubles b)
+{
+    return _mm512_mask_blend_pd(mask, a, b);
+}
+inline CFloats Select(__mmask16 mask, CFloats a, CFloats b)
+{
+    return _mm512_mask_blend_ps(mask, a, b);
 }
 
-// PowerDecibels of eight floats, given as doubles.
-__m512d PowerDecibelsx8(__m512d x)
+// One step's lanes (all sixteen but in the last, partial step): those outside read as 0.
+inline CFloats LoadFloats(__mmask16 lanes, const float* p)
 {
-    using namespace LogMath;
-    using namespace FloatLogMath;
-    const __m512i bits = _mm512_castpd_si512(x);
-    const __m512i shifted =
-        _mm512_add_epi64(_mm512_sub_epi64(bits, _mm512_set1_epi64(kBaseBits)), _mm512_set1_epi64(kExponentBias));
-    // (The all-lanes mask form: GCC 12 warns that the plain one reads an undefined register.)
-    const __m512i field = _mm512_maskz_srli_epi64(0xFF, shifted, 52);
-    const __m512d k = _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(field, _mm512_set1_epi64(kTwoTo52Bits))),
-                                    _mm512_set1_pd(kTwoTo52PlusBias));
-    const __m512i mantissa = _mm512_and_si512(shifted, _mm512_set1_epi64(kMantissaMask));
-    const __m512d m = _mm512_castsi512_pd(_mm512_add_epi64(mantissa, _mm512_set1_epi64(kBaseBits)));
-    // The index (0 to 15) picks one of the tables' two halves with its fourth bit.
-    const __m512i index = _mm512_maskz_srli_epi64(0xFF, mantissa, kIndexShift);
-    const __m512d inverse = _mm512_permutex2var_pd(_mm512_loadu_pd(kInverse), index, _mm512_loadu_pd(kInverse + 8));
-    const __m512d decibelsOfC =
-        _mm512_permutex2var_pd(_mm512_loadu_pd(kDecibelsOfC), index, _mm512_loadu_pd(kDecibelsOfC + 8));
-    const __m512d r = _mm512_sub_pd(_mm512_mul_pd(m, inverse), _mm512_set1_pd(1.0));
-    const __m512d r2 = _mm512_mul_pd(r, r);
-    const __m512d r4 = _mm512_mul_pd(r2, r2);
-    const __m512d series = _mm512_add_pd(_mm512_add_pd(SeriesPair(0, r), _mm512_mul_pd(SeriesPair(2, r), r2)),
-                                         _mm512_mul_pd(SeriesPair(4, r), r4));
-    const __m512d lnM = _mm512_add_pd(r, _mm512_mul_pd(r2, series));
-    return _mm512_add_pd(_mm512_mul_pd(k, _mm512_set1_pd(kDecibelsOf2)),
-                         _mm512_add_pd(decibelsOfC, _mm512_mul_pd(lnM, _mm512_set1_pd(kDecibelsOfE))));
+    return _mm512_maskz_loadu_ps(lanes, p);
+}
+inline void StoreFloats(__mmask16 lanes, float* p, CFloats v)
+{
+    _mm512_mask_storeu_ps(p, lanes, v);
+}
+
+inline CFloats Decibels(CFloats p);
+
+#include "DSP/Kernels/AnalyzerVectorSteps.h"
+
+// The decibels of sixteen powers, eight at a time in double.
+inline CFloats Decibels(CFloats p)
+{
+    const __m256 low = _mm512_cvtpd_ps(PowerDecibels(_mm512_cvtps_pd(_mm512_castps512_ps256(p))));
+    const __m256 high = _mm512_cvtpd_ps(
+        PowerDecibels(_mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(p), 1)))));
+    return _mm512_castpd_ps(
+        _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(low)), _mm256_castps_pd(high), 1));
 }
 
 __m256 Absolute(__m256 x)
@@ -71,10 +169,6 @@ __m256 ToNormalFloats(__m512d x)
     return _mm512_maskz_cvtpd_ps(normal, x);
 }
 
-}  // namespace
-
-namespace {
-
 // The lanes of a range's last, partial step: its first count lanes (0 < count < 8).
 __mmask8 FirstLanes(int count)
 {
@@ -82,12 +176,12 @@ __mmask8 FirstLanes(int count)
 }
 
 // Up to eight floats, the lanes outside the mask read as 0.
-__m256 LoadFloats(__mmask8 lanes, const float* p)
+__m256 LoadEightFloats(__mmask8 lanes, const float* p)
 {
     return _mm512_castps512_ps256(_mm512_maskz_loadu_ps(lanes, p));
 }
 
-void StoreFloats(__mmask8 lanes, float* p, __m256 x)
+void StoreEightFloats(__mmask8 lanes, float* p, __m256 x)
 {
     _mm512_mask_storeu_ps(p, lanes, _mm512_castps256_ps512(x));
 }
@@ -110,16 +204,13 @@ void WindowSamplesAVX512(const float* x, const double* window, double* out, int 
     if (j < count) {
         const __mmask8 lanes = FirstLanes(count - j);
         const __m512d coefficients = _mm512_maskz_loadu_pd(lanes, window + j);
-        _mm512_mask_storeu_pd(out + j, lanes, windowed(LoadFloats(lanes, x + j), coefficients));
+        _mm512_mask_storeu_pd(out + j, lanes, windowed(LoadEightFloats(lanes, x + j), coefficients));
     }
 }
 
 void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
 {
-    const __m512d largest = _mm512_set1_pd(FLT_MAX);
-    const __m512d scale = _mm512_set1_pd(smoothing.scale);
-    const __m512d attack = _mm512_set1_pd(smoothing.attack);
-    const __m512d release = _mm512_set1_pd(smoothing.release);
+    const CSmoothingVectors vectors(smoothing);
     const __m512i realParts = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i imaginaryParts = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     // Eight bins from their values (x0: the first four, x1: the next four) and their old powers.
@@ -127,13 +218,7 @@ void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& s
         const __m512d re = _mm512_permutex2var_pd(x0, realParts, x1);
         const __m512d im = _mm512_permutex2var_pd(x0, imaginaryParts, x1);
         const __m512d sum = _mm512_add_pd(_mm512_mul_pd(re, re), _mm512_mul_pd(im, im));
-        const __m512d squared = _mm512_min_pd(largest, sum);
-        const __m512d single = _mm512_cvtps_pd(_mm512_cvtpd_ps(squared));
-        const __m512d p = _mm512_min_pd(largest, _mm512_mul_pd(scale, single));
-        const __m512d previous = _mm512_cvtps_pd(old);
-        const __mmask8 falling = _mm512_cmp_pd_mask(previous, p, _CMP_GT_OQ);
-        const __m512d coefficient = _mm512_mask_blend_pd(falling, attack, release);
-        return ToNormalFloats(_mm512_add_pd(p, _mm512_mul_pd(_mm512_sub_pd(previous, p), coefficient)));
+        return ToNormalFloats(Smoothed(sum, _mm512_cvtps_pd(old), vectors));
     };
     int i = first;
     for (; i + 8 <= end; i += 8) {
@@ -146,7 +231,7 @@ void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& s
         const __mmask8 lanes = FirstLanes(left);
         const __m512d x0 = _mm512_maskz_loadu_pd(left >= 4 ? 0xFF : FirstLanes(2 * left), a + 2 * i);
         const __m512d x1 = _mm512_maskz_loadu_pd(left > 4 ? FirstLanes(2 * left - 8) : 0, a + 2 * i + 8);
-        StoreFloats(lanes, power + i, smoothed(x0, x1, LoadFloats(lanes, power + i)));
+        StoreEightFloats(lanes, power + i, smoothed(x0, x1, LoadEightFloats(lanes, power + i)));
     }
 }
 
@@ -154,44 +239,12 @@ void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& s
 void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& settings, float* instant, float* peak,
                         float* average)
 {
-    const __m512 largest = _mm512_set1_ps(FLT_MAX);
-    const __m512 offsetGain = _mm512_set1_ps(settings.offsetGain);
-    const __m512 threshold = _mm512_set1_ps(settings.threshold);
-    const __m512 floor = _mm512_set1_ps(settings.floor);
-    const __m512 decay = _mm512_set1_ps(settings.decay);
-    const __m512 averaged = _mm512_set1_ps(settings.count);
-    const __m512 weight = _mm512_set1_ps(settings.weight);
-    const float* slopeFactors = settings.slopeFactors;  // read once: the stores below might alias it
-    // One step's lanes (all sixteen but in the last, partial step): those outside read as 0.
-    const auto load = [](__mmask16 lanes, const float* p) { return _mm512_maskz_loadu_ps(lanes, p); };
-    const auto step = [&](int i, __mmask16 lanes) {
-        __m512 p = _mm512_mul_ps(load(lanes, power + i), offsetGain);
-        if (slopeFactors != nullptr)
-            p = _mm512_mul_ps(p, load(lanes, slopeFactors + i));
-        p = _mm512_min_ps(largest, p);
-        const __mmask16 shown =
-            _mm512_mask_cmp_ps_mask(_mm512_cmp_ps_mask(p, threshold, _CMP_GE_OQ), p, _mm512_setzero_ps(), _CMP_GT_OQ);
-        // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give
-        // a meaningless value, without a trap): that is blended out below. Blending the argument
-        // instead would put the comparisons on the logarithm's critical path.
-        const __m256 low = _mm512_cvtpd_ps(PowerDecibelsx8(_mm512_cvtps_pd(_mm512_castps512_ps256(p))));
-        const __m256 high = _mm512_cvtpd_ps(
-            PowerDecibelsx8(_mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(p), 1)))));
-        const __m512 decibels = _mm512_castpd_ps(
-            _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(low)), _mm256_castps_pd(high), 1));
-        const __m512 levels = _mm512_mask_blend_ps(shown, floor, decibels);
-        const __m512 peaks = _mm512_max_ps(levels, _mm512_sub_ps(load(lanes, peak + i), decay));
-        const __m512 means =
-            _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(averaged, load(lanes, average + i)), levels), weight);
-        _mm512_mask_storeu_ps(peak + i, lanes, peaks);
-        _mm512_mask_storeu_ps(average + i, lanes, means);
-        _mm512_mask_storeu_ps(instant + i, lanes, levels);
-    };
+    const CLevelVectors vectors(settings);
     int i = 0;
     for (; i + 16 <= count; i += 16)
-        step(i, 0xFFFF);
+        UpdateLevelsStep(vectors, power, i, __mmask16{0xFFFF}, instant, peak, average);
     if (i < count)
-        step(i, static_cast<__mmask16>((1u << (count - i)) - 1));
+        UpdateLevelsStep(vectors, power, i, static_cast<__mmask16>((1u << (count - i)) - 1), instant, peak, average);
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

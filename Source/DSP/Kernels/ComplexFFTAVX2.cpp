@@ -8,7 +8,8 @@
 // an optional radix-2 pass (in one sweep with the two radix-4 passes after it from 128 values on),
 // radix-4 passes (breadth-first while blocks exceed the first-level cache, then by cache-sized
 // groups), and the last two radix-4 passes on blocks of sixteen values, one block per lane, which also
-// undo the bit-reversed order (or the permutation after them does).
+// undo the bit-reversed order (or the permutation after them does). The passes the AVX-512 kernel
+// widens are written once for both, in ComplexFFTVectorPasses.h.
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 namespace {
@@ -22,73 +23,120 @@ constexpr bool ReversesWithLastPasses(int count)
     return count >= 256 && count <= 65536;
 }
 
-struct CTwiddle
-{
-    __m256d re;  // real parts, each duplicated: re0 re0 re1 re1
-    __m256d im;
-};
+// The registers of the shared passes (see ComplexFFTVectorPasses.h): two complex values each.
+using CVector = __m256d;
+constexpr int kValuesPerVector = 2;
 
-inline __m256d Swap(__m256d a)
+inline CVector Load(const double* p)
+{
+    return _mm256_loadu_pd(p);
+}
+inline void Store(double* p, CVector a)
+{
+    _mm256_storeu_pd(p, a);
+}
+inline CVector Broadcast(double d)
+{
+    return _mm256_set1_pd(d);
+}
+inline CVector Add(CVector a, CVector b)
+{
+    return _mm256_add_pd(a, b);
+}
+inline CVector Sub(CVector a, CVector b)
+{
+    return _mm256_sub_pd(a, b);
+}
+inline CVector Multiply(CVector a, CVector b)
+{
+    return _mm256_mul_pd(a, b);
+}
+inline CVector FusedMulAdd(CVector a, CVector b, CVector c)
+{
+    return _mm256_fmadd_pd(a, b, c);
+}
+inline CVector FusedMulSub(CVector a, CVector b, CVector c)
+{
+    return _mm256_fmsub_pd(a, b, c);
+}
+inline CVector FusedAddSub(CVector a, CVector b, CVector c)
+{
+    return _mm256_fmaddsub_pd(a, b, c);
+}
+inline CVector FusedSubAdd(CVector a, CVector b, CVector c)
+{
+    return _mm256_fmsubadd_pd(a, b, c);
+}
+inline CVector AddSub(CVector a, CVector b)
+{
+    return _mm256_addsub_pd(a, b);
+}
+// a * 1 + b rounds once, as a + b does.
+inline CVector SubAdd(CVector a, CVector b)
+{
+    return _mm256_fmsubadd_pd(a, _mm256_set1_pd(1.0), b);
+}
+inline CVector Swap(CVector a)
 {
     return _mm256_permute_pd(a, 0x5);
 }
-
-// a * w (positive) or a * conj(w): the table holds the positive-sign roots.
-template <bool Positive>
-inline __m256d Mul(__m256d a, const CTwiddle& w)
+inline CVector FlipSigns(CVector a, bool realLanes)
 {
-    const __m256d t = _mm256_mul_pd(Swap(a), w.im);
-    return Positive ? _mm256_fmaddsub_pd(a, w.re, t) : _mm256_fmsubadd_pd(a, w.re, t);
+    const __m256d negateReal = _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0);
+    const __m256d negateImag = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
+    return _mm256_xor_pd(a, realLanes ? negateReal : negateImag);
+}
+inline CVector DuplicateReal(CVector a)
+{
+    return _mm256_movedup_pd(a);
+}
+inline CVector DuplicateImag(CVector a)
+{
+    return _mm256_permute_pd(a, 0xF);
 }
 
-// Multiplies by +i (Positive) or -i.
-template <bool Positive>
-inline __m256d MulUnit(__m256d a)
+// The two values at p and at p + 2 stride.
+inline CVector LoadPair(const double* p, int stride)
 {
-    const __m256d negateEven = _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0);
-    const __m256d negateOdd = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
-    return _mm256_xor_pd(Swap(a), Positive ? negateEven : negateOdd);
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + 2 * stride), 1);
 }
 
-// t + u d and t - u d, with u = +i (Positive) or -i, from s = Swap(d): the sums of MulUnit(d) without
-// its sign flips (x - y is x + (-y) exactly, and t * 1 + s rounds once, as t + s does).
-template <bool Positive>
-inline __m256d AddTurned(__m256d t, __m256d s)
+inline CVector LoadRoots(const CTables& tables, int j, int stride)
 {
-    return Positive ? _mm256_addsub_pd(t, s) : _mm256_fmsubadd_pd(t, _mm256_set1_pd(1.0), s);
+    return stride == 1 ? _mm256_loadu_pd(tables.twiddles + 2 * j) : LoadPair(tables.twiddles + 2 * j * stride, stride);
 }
 
-template <bool Positive>
-inline __m256d SubTurned(__m256d t, __m256d s)
+// Value t of the blocks at first and 8 groups blocks on (16 values each), into v[t].
+inline void LoadLeafBlocks(const double* first, int groups, CVector* v)
 {
-    return AddTurned<!Positive>(t, s);
+    for (int t = 0; t < 16; ++t)
+        v[t] = LoadPair(first + 2 * t, 16 * 8 * groups);
 }
 
-inline CTwiddle Square(const CTwiddle& w)
+// Up to this many groups, the blocks of a group lie close enough together for the results to go
+// straight to their places; further apart (4 KB and more), the sixteen blocks map to the same cache
+// sets, and the half-line stores of a register into each of them would evict one another before the
+// other half comes, so the results wait in a buffer and go to their places block by block.
+constexpr int kDirectGroups = 8;
+
+// ct[i] and ct[i + step], each duplicated, from broadcasts rather than shuffles.
+inline CVector Cosines(const double* ct, int i, int step)
 {
-    const __m256d re = _mm256_fmsub_pd(w.re, w.re, _mm256_mul_pd(w.im, w.im));
-    const __m256d reIm = _mm256_mul_pd(w.re, w.im);
-    return {re, _mm256_add_pd(reIm, reIm)};
+    return _mm256_blend_pd(_mm256_broadcast_sd(ct + i), _mm256_broadcast_sd(ct + i + step), 0xC);
 }
 
-inline CTwiddle Product(const CTwiddle& a, const CTwiddle& b)
+inline CVector LoadReversed(const double* p)
 {
-    return {_mm256_fmsub_pd(a.re, b.re, _mm256_mul_pd(a.im, b.im)),
-            _mm256_fmadd_pd(a.re, b.im, _mm256_mul_pd(a.im, b.re))};
+    const __m256d a = _mm256_loadu_pd(p);
+    return _mm256_permute2f128_pd(a, a, 0x01);
 }
 
-// Twiddles e^(2 pi i j / size) and e^(2 pi i (j + 1) / size), j + 1 < size / 4.
-inline CTwiddle LoadTwiddles(const CTables& tables, int j, int stride)
+inline void StoreReversed(double* p, CVector a)
 {
-    __m256d w;
-    if (stride == 1) {
-        w = _mm256_loadu_pd(tables.twiddles + 2 * j);
-    } else {
-        const double* p = tables.twiddles + 2 * j * stride;
-        w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + 2 * stride), 1);
-    }
-    return {_mm256_movedup_pd(w), _mm256_permute_pd(w, 0xF)};
+    _mm256_storeu_pd(p, _mm256_permute2f128_pd(a, a, 0x01));
 }
+
+#include "DSP/Kernels/ComplexFFTVectorPasses.h"
 
 template <bool Positive>
 void Radix2Pass(int count, double* x, const CTables& tables)
@@ -110,83 +158,6 @@ void Radix2Pass(int count, double* x, const CTables& tables)
         _mm256_storeu_pd(third + o, Mul<Positive>(_mm256_sub_pd(a0, b0), w));
         _mm256_storeu_pd(second + o, _mm256_add_pd(a1, b1));
         _mm256_storeu_pd(fourth + o, Mul<Positive>(MulUnit<Positive>(_mm256_sub_pd(a1, b1)), w));
-    }
-}
-
-// A radix-4 butterfly on the values a b c d of four blocks' quarters; w1 holds the twiddles, w2 and
-// w3 their squares and cubes.
-template <bool Positive>
-inline void Butterfly4(__m256d& a, __m256d& b, __m256d& c, __m256d& d, const CTwiddle& w1, const CTwiddle& w2,
-                       const CTwiddle& w3)
-{
-    const __m256d t0 = _mm256_add_pd(a, c);
-    const __m256d t1 = _mm256_sub_pd(a, c);
-    const __m256d t2 = _mm256_add_pd(b, d);
-    const __m256d t3 = Swap(_mm256_sub_pd(b, d));
-    a = _mm256_add_pd(t0, t2);
-    b = Mul<Positive>(_mm256_sub_pd(t0, t2), w2);
-    c = Mul<Positive>(AddTurned<Positive>(t1, t3), w1);
-    d = Mul<Positive>(SubTurned<Positive>(t1, t3), w3);
-}
-
-template <bool Positive>
-inline void Butterfly4(double* p0, double* p1, double* p2, double* p3, const CTwiddle& w1)
-{
-    const CTwiddle w2 = Square(w1);
-    const CTwiddle w3 = Product(w2, w1);
-    __m256d a = _mm256_loadu_pd(p0);
-    __m256d b = _mm256_loadu_pd(p1);
-    __m256d c = _mm256_loadu_pd(p2);
-    __m256d d = _mm256_loadu_pd(p3);
-    Butterfly4<Positive>(a, b, c, d, w1, w2, w3);
-    _mm256_storeu_pd(p0, a);
-    _mm256_storeu_pd(p1, b);
-    _mm256_storeu_pd(p2, c);
-    _mm256_storeu_pd(p3, d);
-}
-
-// One radix-4 pass with blocks of size values (size >= 64) over count values. Each pair of twiddles
-// is derived once and applied to every block.
-template <bool Positive>
-void Radix4Pass(double* x, int count, int size, const CTables& tables)
-{
-    const int quarter = size / 4;
-    const int stride = tables.tableSize / size;
-    for (int j = 0; j < quarter; j += 2) {
-        const CTwiddle w1 = LoadTwiddles(tables, j, stride);
-        for (int start = 0; start < count; start += size) {
-            double* p0 = x + 2 * (start + j);
-            Butterfly4<Positive>(p0, p0 + 2 * quarter, p0 + 4 * quarter, p0 + 6 * quarter, w1);
-        }
-    }
-}
-
-// The radix-2 pass and the radix-4 passes after it on both halves in one sweep (count >= 128): the
-// values j + m count / 8 (m < 8) go through the radix-2 butterflies of m and m + 4, then the radix-4
-// butterfly of each half. The operations of the two passes, value for value.
-template <bool Positive>
-void Radix8Pass(int count, double* x, const CTables& tables)
-{
-    const int eighth = count / 8;
-    const int stride = tables.tableSize / count;
-    for (int j = 0; j < eighth; j += 2) {
-        const CTwiddle u[2] = {LoadTwiddles(tables, j, stride), LoadTwiddles(tables, j + eighth, stride)};
-        const CTwiddle w1 = LoadTwiddles(tables, j, 2 * stride);
-        const CTwiddle w2 = Square(w1);
-        const CTwiddle w3 = Product(w2, w1);
-        double* p = x + 2 * j;
-        __m256d v[8];
-        for (int m = 0; m < 8; ++m)
-            v[m] = _mm256_loadu_pd(p + 2 * m * eighth);
-        for (int m = 0; m < 4; ++m) {
-            const __m256d difference = _mm256_sub_pd(v[m], v[m + 4]);
-            v[m] = _mm256_add_pd(v[m], v[m + 4]);
-            v[m + 4] = Mul<Positive>(m < 2 ? difference : MulUnit<Positive>(difference), u[m % 2]);
-        }
-        Butterfly4<Positive>(v[0], v[1], v[2], v[3], w1, w2, w3);
-        Butterfly4<Positive>(v[4], v[5], v[6], v[7], w1, w2, w3);
-        for (int m = 0; m < 8; ++m)
-            _mm256_storeu_pd(p + 2 * m * eighth, v[m]);
     }
 }
 
@@ -268,130 +239,6 @@ void Leaves16(int count, double* x, const CTables& tables)
         Leaf16<Positive>(v, w);
         for (int i = 0; i < 8; ++i)
             _mm256_storeu_pd(p + 4 * i, v[i]);
-    }
-}
-
-constexpr int kReverse4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
-
-// The twiddles of CLeafTwiddles one by one, to broadcast: power p + 1 of e^(2 pi i t / 16) for
-// t = 0 ... 3.
-struct CLeafScalars
-{
-    double re[3][4];
-    double im[3][4];
-
-    explicit CLeafScalars(const CLeafTwiddles& w)
-    {
-        const CTwiddle* powers[3] = {w.w1, w.w2, w.w3};
-        for (int p = 0; p < 3; ++p) {
-            for (int h = 0; h < 2; ++h) {
-                alignas(32) double reLanes[4], imLanes[4];
-                _mm256_store_pd(reLanes, powers[p][h].re);
-                _mm256_store_pd(imLanes, powers[p][h].im);
-                for (int l = 0; l < 2; ++l) {
-                    re[p][2 * h + l] = reLanes[2 * l];
-                    im[p][2 * h + l] = imLanes[2 * l];
-                }
-            }
-        }
-    }
-
-    CTwiddle Get(int p, int t) const { return {_mm256_set1_pd(re[p][t]), _mm256_set1_pd(im[p][t])}; }
-};
-
-// The last two radix-4 passes on sixteen-value blocks held across registers: v[t] holds value t of
-// each block (one block per lane). The same operations as Leaf16 apart from the unit twiddles of t = 0,
-// which are left out; afterwards v[t] holds each block's value t in bit-reversed order.
-template <bool Positive>
-inline void Leaf16Across(__m256d* v, const CLeafScalars& w)
-{
-    for (int t = 0; t < 4; ++t) {
-        const __m256d t0 = _mm256_add_pd(v[t], v[t + 8]);
-        const __m256d t1 = _mm256_sub_pd(v[t], v[t + 8]);
-        const __m256d t2 = _mm256_add_pd(v[t + 4], v[t + 12]);
-        const __m256d t3 = Swap(_mm256_sub_pd(v[t + 4], v[t + 12]));
-        v[t] = _mm256_add_pd(t0, t2);
-        if (t == 0) {
-            v[t + 4] = _mm256_sub_pd(t0, t2);
-            v[t + 8] = AddTurned<Positive>(t1, t3);
-            v[t + 12] = SubTurned<Positive>(t1, t3);
-        } else {
-            v[t + 4] = Mul<Positive>(_mm256_sub_pd(t0, t2), w.Get(1, t));
-            v[t + 8] = Mul<Positive>(AddTurned<Positive>(t1, t3), w.Get(0, t));
-            v[t + 12] = Mul<Positive>(SubTurned<Positive>(t1, t3), w.Get(2, t));
-        }
-    }
-    for (int m = 0; m < 16; m += 4) {
-        const __m256d s0 = _mm256_add_pd(v[m], v[m + 2]);
-        const __m256d s1 = _mm256_sub_pd(v[m], v[m + 2]);
-        const __m256d s2 = _mm256_add_pd(v[m + 1], v[m + 3]);
-        const __m256d s3 = Swap(_mm256_sub_pd(v[m + 1], v[m + 3]));
-        v[m] = _mm256_add_pd(s0, s2);
-        v[m + 1] = _mm256_sub_pd(s0, s2);
-        v[m + 2] = AddTurned<Positive>(s1, s3);
-        v[m + 3] = SubTurned<Positive>(s1, s3);
-    }
-}
-
-// The last two radix-4 passes of the sixteen blocks of group r (blocks k groups + r, k < 16), stored
-// in natural order: value t of block k goes to place rev4(k) of block rev4(t) of out, whose blocks lie
-// outStride blocks apart. Two blocks at a time, those of places 2c and 2c + 1, so that each register
-// of results fills two neighbouring places.
-template <bool Positive>
-void LeafGroup(const double* x, int r, int groups, const CLeafScalars& w, double* out, int outStride)
-{
-    for (int c = 0; c < 8; ++c) {
-        const double* p0 = x + 32 * (kReverse4[2 * c] * groups + r);
-        const double* p1 = p0 + 32 * 8 * groups;  // block rev4(2c + 1) = rev4(2c) + 8
-        __m256d v[16];
-        for (int t = 0; t < 16; ++t)
-            v[t] = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p0 + 2 * t)), _mm_loadu_pd(p1 + 2 * t), 1);
-        Leaf16Across<Positive>(v, w);
-        for (int t = 0; t < 16; ++t)
-            _mm256_storeu_pd(out + 32 * kReverse4[t] * outStride + 4 * c, v[t]);
-    }
-}
-
-// Up to this many groups, the blocks of a group lie close enough together for the results to go
-// straight to their places; further apart (4 KB and more), the sixteen blocks map to the same cache
-// sets, and the half-line stores of a register into each of them would evict one another before the
-// other half comes, so the results wait in a buffer and go to their places block by block.
-constexpr int kDirectGroups = 8;
-
-// Copies the sixteen blocks of a group's results from values to group g of x.
-inline void StoreGroup(const double* values, double* x, int g, int groups)
-{
-    for (int k = 0; k < 16; ++k) {
-        double* p = x + 32 * (k * groups + g);
-        for (int i = 0; i < 32; i += 4)
-            _mm256_storeu_pd(p + i, _mm256_load_pd(values + 32 * k + i));
-    }
-}
-
-// The last two radix-4 passes and the bit reversal in one sweep, for count = 256 groups values: with
-// index = 16 block + t and block = k groups + r, the reversal takes value t of block k of group r to
-// block rev4(t) of group rev(r), place rev4(k). So groups exchange their values pairwise (or keep
-// them): the first group's results wait in a buffer on the stack while its partner's take its place.
-template <bool Positive>
-void LeavesReversed(int count, double* x, const CTables& tables)
-{
-    const int groups = count / 256;
-    const int groupBits = __builtin_ctz(static_cast<unsigned>(groups));
-    const int shift = tables.bitReversalBits - groupBits;
-    const CLeafScalars w{CLeafTwiddles(tables)};
-    alignas(32) double buffer[2][512];
-    for (int r = 0; r < groups; ++r) {
-        const int partner = tables.bitReversal[r] >> shift;
-        if (partner < r)
-            continue;  // done with the partner
-        LeafGroup<Positive>(x, r, groups, w, buffer[0], 1);
-        if (partner != r && groups <= kDirectGroups) {
-            LeafGroup<Positive>(x, partner, groups, w, x + 32 * r, groups);
-        } else if (partner != r) {
-            LeafGroup<Positive>(x, partner, groups, w, buffer[1], 1);
-            StoreGroup(buffer[1], x, r, groups);
-        }
-        StoreGroup(buffer[0], x, partner, groups);
     }
 }
 
@@ -487,39 +334,14 @@ void Transform(int count, double* x, const CTables& tables, const CWideSteps& st
         BitReversePermute(count, x, tables);
 }
 
-// ct[i] and ct[i + step], each duplicated.
-inline __m256d DuplicatedPair(const double* ct, int i, int step)
-{
-    return _mm256_blend_pd(_mm256_broadcast_sd(ct + i), _mm256_broadcast_sd(ct + i + step), 0xC);
-}
-
-// Two bin pairs per step: bins j/2 and j/2 + 1 from the front, their partners from the back, from
-// bin first / 2 on (first even).
+// Two bin pairs per step (RealSplitSteps), the last bin on its own: from bin first / 2 on (first even).
 template <bool Forward>
 void RealSplit(int n, double* a, int nc, const double* ct, int first)
 {
     const int m = n / 2;
     const int ks = 2 * nc / m;
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d one = _mm256_set1_pd(1.0);
-    int j = first;
-    int kk = first / 2 * ks;
-    for (; j + 2 < m; j += 4, kk += 2 * ks) {
-        // ct[nc - kk], ct[kk] for both bins, each duplicated, from broadcasts rather than shuffles.
-        const __m256d cosine = DuplicatedPair(ct, nc - kk, -ks);
-        const __m256d sine = DuplicatedPair(ct, kk, ks);
-        const CTwiddle w{_mm256_sub_pd(half, cosine), sine};
-        double* front = a + j;
-        double* back = a + n - j - 2;
-        const __m256d f = _mm256_loadu_pd(front);
-        const __m256d b = _mm256_permute2f128_pd(_mm256_loadu_pd(back), _mm256_loadu_pd(back), 0x01);
-        const __m256d y = Mul<Forward>(_mm256_addsub_pd(f, b), w);
-        _mm256_storeu_pd(front, _mm256_sub_pd(f, y));
-        // (b.re + y.re, b.im - y.im): b * 1 is exact, so each lane rounds as the plain sum does.
-        const __m256d newBack = _mm256_fmsubadd_pd(b, one, y);
-        _mm256_storeu_pd(back, _mm256_permute2f128_pd(newBack, newBack, 0x01));
-    }
-    for (; j < m; j += 2, kk += ks) {
+    int j = RealSplitSteps<Forward>(n, a, nc, ct, first);
+    for (int kk = j / 2 * ks; j < m; j += 2, kk += ks) {
         const int k = n - j;
         const double wkr = 0.5 - ct[nc - kk];
         const double wki = ct[kk];

@@ -6,6 +6,7 @@
 
 #include "DSP/Kernels/AnalyzerKernelsMath.h"
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 
@@ -15,117 +16,16 @@ namespace Zephal::Audio::DSP::Algorithm::Kernels {
 
 namespace {
 
-// The registers of the shared steps (see AnalyzerVectorSteps.h): four doubles, four floats.
-using CDoubles = __m256d;
-using CBits = __m256i;
-using CFloats = __m128;
-
-inline CDoubles Broadcast(double d)
-{
-    return _mm256_set1_pd(d);
-}
-inline CBits BroadcastBits(std::uint64_t u)
-{
-    return _mm256_set1_epi64x(static_cast<long long>(u));
-}
-inline CFloats BroadcastFloats(float f)
-{
-    return _mm_set1_ps(f);
-}
-inline CBits AsBits(CDoubles d)
-{
-    return _mm256_castpd_si256(d);
-}
-inline CDoubles AsDoubles(CBits b)
-{
-    return _mm256_castsi256_pd(b);
-}
-inline CDoubles Add(CDoubles a, CDoubles b)
-{
-    return _mm256_add_pd(a, b);
-}
-inline CDoubles Sub(CDoubles a, CDoubles b)
-{
-    return _mm256_sub_pd(a, b);
-}
-inline CDoubles Multiply(CDoubles a, CDoubles b)
-{
-    return _mm256_mul_pd(a, b);
-}
-inline CDoubles Min(CDoubles a, CDoubles b)
-{
-    return _mm256_min_pd(a, b);
-}
-inline CFloats Add(CFloats a, CFloats b)
-{
-    return _mm_add_ps(a, b);
-}
-inline CFloats Sub(CFloats a, CFloats b)
-{
-    return _mm_sub_ps(a, b);
-}
-inline CFloats Multiply(CFloats a, CFloats b)
-{
-    return _mm_mul_ps(a, b);
-}
-inline CFloats Min(CFloats a, CFloats b)
-{
-    return _mm_min_ps(a, b);
-}
-inline CFloats Max(CFloats a, CFloats b)
-{
-    return _mm_max_ps(a, b);
-}
-inline CBits AddBits(CBits a, CBits b)
-{
-    return _mm256_add_epi64(a, b);
-}
-inline CBits SubBits(CBits a, CBits b)
-{
-    return _mm256_sub_epi64(a, b);
-}
-inline CBits And(CBits a, CBits b)
-{
-    return _mm256_and_si256(a, b);
-}
-inline CBits Or(CBits a, CBits b)
-{
-    return _mm256_or_si256(a, b);
-}
-template <int N>
-inline CBits ShiftRight(CBits b)
-{
-    return _mm256_srli_epi64(b, N);
-}
-inline CDoubles RoundedToFloat(CDoubles d)
-{
-    return _mm256_cvtps_pd(_mm256_cvtpd_ps(d));
-}
-inline CDoubles Lookup16(const double* table, CBits index)
-{
-    return _mm256_i64gather_pd(table, index, 8);
-}
-inline CDoubles Greater(CDoubles a, CDoubles b)
-{
-    return _mm256_cmp_pd(a, b, _CMP_GT_OQ);
-}
-inline CFloats Shown(CFloats p, CFloats threshold)
-{
-    return _mm_and_ps(_mm_cmp_ps(p, threshold, _CMP_GE_OQ), _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_GT_OQ));
-}
-inline CDoubles Select(CDoubles mask, CDoubles a, CDoubles b)
-{
-    return _mm256_blendv_pd(a, b, mask);
-}
-inline CFloats Select(CFloats mask, CFloats a, CFloats b)
-{
-    return _mm_blendv_ps(a, b, mask);
-}
-
-// Every step takes all four lanes: the leftover bins go through the portable form.
+// Every step of the shared level update takes all four lanes: the leftover bins go through the
+// portable form.
 struct CEveryLane
 {
 };
+
+// The registers of the shared steps (see AnalyzerVectorSteps.h): four doubles, four floats.
+using CDoubles = __m256d;
+using CFloats = __m128;
+
 inline CFloats LoadFloats(CEveryLane, const float* p)
 {
     return _mm_loadu_ps(p);
@@ -135,9 +35,14 @@ inline void StoreFloats(CEveryLane, float* p, CFloats v)
     _mm_storeu_ps(p, v);
 }
 
-inline CFloats Decibels(CFloats p);
-
+#define ZEPHAL_DOUBLES(op) _mm256_##op
+#define ZEPHAL_FLOATS(op) _mm_##op
 #include "DSP/Kernels/AnalyzerVectorSteps.h"
+
+inline CDoubles Lookup16(const double* table, CBits index)
+{
+    return _mm256_i64gather_pd(table, std::bit_cast<__m256i>(index), 8);
+}
 
 inline CFloats Decibels(CFloats p)
 {
@@ -167,7 +72,6 @@ void WindowSamplesAVX2(const float* x, const double* window, double* out, int co
 
 void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
 {
-    const CSmoothingVectors vectors(smoothing);
     const __m128 smallestNormal = _mm_set1_ps(FLT_MIN);
     const __m128 largestFloat = _mm_set1_ps(FLT_MAX);
     int i = first;
@@ -178,7 +82,7 @@ void SmoothPowersAVX2(const double* a, int first, int end, const CSmoothing& smo
         const __m256d pairs = _mm256_hadd_pd(_mm256_mul_pd(x0, x0), _mm256_mul_pd(x1, x1));
         const __m256d squared = _mm256_permute4x64_pd(pairs, _MM_SHUFFLE(3, 1, 2, 0));
         const __m256d previous = _mm256_cvtps_pd(_mm_loadu_ps(power + i));
-        const __m128 smoothed = _mm256_cvtpd_ps(Smoothed(squared, previous, vectors));
+        const __m128 smoothed = _mm256_cvtpd_ps(Smoothed(squared, previous, smoothing));
         const __m128 magnitude = Absolute(smoothed);
         const __m128 normal = _mm_and_ps(_mm_cmp_ps(magnitude, smallestNormal, _CMP_GE_OQ),
                                          _mm_cmp_ps(magnitude, largestFloat, _CMP_LE_OQ));
@@ -213,3 +117,6 @@ float LargestPowerAVX2(const float* power, int count, float start)
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels
+
+#undef ZEPHAL_DOUBLES
+#undef ZEPHAL_FLOATS

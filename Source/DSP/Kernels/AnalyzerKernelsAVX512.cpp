@@ -7,6 +7,7 @@
 
 #include "DSP/Kernels/AnalyzerKernelsMath.h"
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 
@@ -18,112 +19,7 @@ namespace {
 
 // The registers of the shared steps (see AnalyzerVectorSteps.h): eight doubles, sixteen floats.
 using CDoubles = __m512d;
-using CBits = __m512i;
 using CFloats = __m512;
-
-inline CDoubles Broadcast(double d)
-{
-    return _mm512_set1_pd(d);
-}
-inline CBits BroadcastBits(std::uint64_t u)
-{
-    return _mm512_set1_epi64(static_cast<long long>(u));
-}
-inline CFloats BroadcastFloats(float f)
-{
-    return _mm512_set1_ps(f);
-}
-inline CBits AsBits(CDoubles d)
-{
-    return _mm512_castpd_si512(d);
-}
-inline CDoubles AsDoubles(CBits b)
-{
-    return _mm512_castsi512_pd(b);
-}
-inline CDoubles Add(CDoubles a, CDoubles b)
-{
-    return _mm512_add_pd(a, b);
-}
-inline CDoubles Sub(CDoubles a, CDoubles b)
-{
-    return _mm512_sub_pd(a, b);
-}
-inline CDoubles Multiply(CDoubles a, CDoubles b)
-{
-    return _mm512_mul_pd(a, b);
-}
-inline CDoubles Min(CDoubles a, CDoubles b)
-{
-    return _mm512_min_pd(a, b);
-}
-inline CFloats Add(CFloats a, CFloats b)
-{
-    return _mm512_add_ps(a, b);
-}
-inline CFloats Sub(CFloats a, CFloats b)
-{
-    return _mm512_sub_ps(a, b);
-}
-inline CFloats Multiply(CFloats a, CFloats b)
-{
-    return _mm512_mul_ps(a, b);
-}
-inline CFloats Min(CFloats a, CFloats b)
-{
-    return _mm512_min_ps(a, b);
-}
-inline CFloats Max(CFloats a, CFloats b)
-{
-    return _mm512_max_ps(a, b);
-}
-inline CBits AddBits(CBits a, CBits b)
-{
-    return _mm512_add_epi64(a, b);
-}
-inline CBits SubBits(CBits a, CBits b)
-{
-    return _mm512_sub_epi64(a, b);
-}
-inline CBits And(CBits a, CBits b)
-{
-    return _mm512_and_si512(a, b);
-}
-inline CBits Or(CBits a, CBits b)
-{
-    return _mm512_or_si512(a, b);
-}
-// (The all-lanes mask form: GCC 12 warns that the plain one reads an undefined register.)
-template <int N>
-inline CBits ShiftRight(CBits b)
-{
-    return _mm512_maskz_srli_epi64(0xFF, b, N);
-}
-inline CDoubles RoundedToFloat(CDoubles d)
-{
-    return _mm512_cvtps_pd(_mm512_cvtpd_ps(d));
-}
-// The index (0 to 15) picks one of the table's two halves with its fourth bit.
-inline CDoubles Lookup16(const double* table, CBits index)
-{
-    return _mm512_permutex2var_pd(_mm512_loadu_pd(table), index, _mm512_loadu_pd(table + 8));
-}
-inline __mmask8 Greater(CDoubles a, CDoubles b)
-{
-    return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ);
-}
-inline __mmask16 Shown(CFloats p, CFloats threshold)
-{
-    return _mm512_mask_cmp_ps_mask(_mm512_cmp_ps_mask(p, threshold, _CMP_GE_OQ), p, _mm512_setzero_ps(), _CMP_GT_OQ);
-}
-inline CDoubles Select(__mmask8 mask, CDoubles a, CDoubles b)
-{
-    return _mm512_mask_blend_pd(mask, a, b);
-}
-inline CFloats Select(__mmask16 mask, CFloats a, CFloats b)
-{
-    return _mm512_mask_blend_ps(mask, a, b);
-}
 
 // One step's lanes (all sixteen but in the last, partial step): those outside read as 0.
 inline CFloats LoadFloats(__mmask16 lanes, const float* p)
@@ -135,9 +31,15 @@ inline void StoreFloats(__mmask16 lanes, float* p, CFloats v)
     _mm512_mask_storeu_ps(p, lanes, v);
 }
 
-inline CFloats Decibels(CFloats p);
-
+#define ZEPHAL_DOUBLES(op) _mm512_##op
+#define ZEPHAL_FLOATS(op) _mm512_##op
 #include "DSP/Kernels/AnalyzerVectorSteps.h"
+
+// The index (0 to 15) picks one of the table's two halves with its fourth bit.
+inline CDoubles Lookup16(const double* table, CBits index)
+{
+    return _mm512_permutex2var_pd(_mm512_loadu_pd(table), std::bit_cast<__m512i>(index), _mm512_loadu_pd(table + 8));
+}
 
 // The decibels of sixteen powers, eight at a time in double.
 inline CFloats Decibels(CFloats p)
@@ -210,7 +112,6 @@ void WindowSamplesAVX512(const float* x, const double* window, double* out, int 
 
 void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& smoothing, float* power)
 {
-    const CSmoothingVectors vectors(smoothing);
     const __m512i realParts = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i imaginaryParts = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     // Eight bins from their values (x0: the first four, x1: the next four) and their old powers.
@@ -218,7 +119,7 @@ void SmoothPowersAVX512(const double* a, int first, int end, const CSmoothing& s
         const __m512d re = _mm512_permutex2var_pd(x0, realParts, x1);
         const __m512d im = _mm512_permutex2var_pd(x0, imaginaryParts, x1);
         const __m512d sum = _mm512_add_pd(_mm512_mul_pd(re, re), _mm512_mul_pd(im, im));
-        return ToNormalFloats(Smoothed(sum, _mm512_cvtps_pd(old), vectors));
+        return ToNormalFloats(Smoothed(sum, _mm512_cvtps_pd(old), smoothing));
     };
     int i = first;
     for (; i + 8 <= end; i += 8) {
@@ -248,3 +149,6 @@ void UpdateLevelsAVX512(const float* power, int count, const CLevelSettings& set
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels
+
+#undef ZEPHAL_DOUBLES
+#undef ZEPHAL_FLOATS

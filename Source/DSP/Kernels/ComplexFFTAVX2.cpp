@@ -27,72 +27,15 @@ constexpr bool ReversesWithLastPasses(int count)
 using CVector = __m256d;
 constexpr int kValuesPerVector = 2;
 
-inline CVector Load(const double* p)
-{
-    return _mm256_loadu_pd(p);
-}
-inline void Store(double* p, CVector a)
-{
-    _mm256_storeu_pd(p, a);
-}
-inline CVector Broadcast(double d)
-{
-    return _mm256_set1_pd(d);
-}
-inline CVector Add(CVector a, CVector b)
-{
-    return _mm256_add_pd(a, b);
-}
-inline CVector Sub(CVector a, CVector b)
-{
-    return _mm256_sub_pd(a, b);
-}
-inline CVector Multiply(CVector a, CVector b)
-{
-    return _mm256_mul_pd(a, b);
-}
-inline CVector FusedMulAdd(CVector a, CVector b, CVector c)
-{
-    return _mm256_fmadd_pd(a, b, c);
-}
-inline CVector FusedMulSub(CVector a, CVector b, CVector c)
-{
-    return _mm256_fmsub_pd(a, b, c);
-}
-inline CVector FusedAddSub(CVector a, CVector b, CVector c)
-{
-    return _mm256_fmaddsub_pd(a, b, c);
-}
-inline CVector FusedSubAdd(CVector a, CVector b, CVector c)
-{
-    return _mm256_fmsubadd_pd(a, b, c);
-}
 inline CVector AddSub(CVector a, CVector b)
 {
     return _mm256_addsub_pd(a, b);
-}
-// a * 1 + b rounds once, as a + b does.
-inline CVector SubAdd(CVector a, CVector b)
-{
-    return _mm256_fmsubadd_pd(a, _mm256_set1_pd(1.0), b);
-}
-inline CVector Swap(CVector a)
-{
-    return _mm256_permute_pd(a, 0x5);
 }
 inline CVector FlipSigns(CVector a, bool realLanes)
 {
     const __m256d negateReal = _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0);
     const __m256d negateImag = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
     return _mm256_xor_pd(a, realLanes ? negateReal : negateImag);
-}
-inline CVector DuplicateReal(CVector a)
-{
-    return _mm256_movedup_pd(a);
-}
-inline CVector DuplicateImag(CVector a)
-{
-    return _mm256_permute_pd(a, 0xF);
 }
 
 // The two values at p and at p + 2 stride.
@@ -136,7 +79,9 @@ inline void StoreReversed(double* p, CVector a)
     _mm256_storeu_pd(p, _mm256_permute2f128_pd(a, a, 0x01));
 }
 
+#define ZEPHAL_VECTOR(op) _mm256_##op
 #include "DSP/Kernels/ComplexFFTVectorPasses.h"
+#undef ZEPHAL_VECTOR
 
 template <bool Positive>
 void Radix2Pass(int count, double* x, const CTables& tables)

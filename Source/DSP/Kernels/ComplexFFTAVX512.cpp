@@ -18,58 +18,10 @@ namespace {
 using CVector = __m512d;
 constexpr int kValuesPerVector = 4;
 
-inline CVector Load(const double* p)
-{
-    return _mm512_loadu_pd(p);
-}
-inline void Store(double* p, CVector a)
-{
-    _mm512_storeu_pd(p, a);
-}
-inline CVector Broadcast(double d)
-{
-    return _mm512_set1_pd(d);
-}
-inline CVector Add(CVector a, CVector b)
-{
-    return _mm512_add_pd(a, b);
-}
-inline CVector Sub(CVector a, CVector b)
-{
-    return _mm512_sub_pd(a, b);
-}
-inline CVector Multiply(CVector a, CVector b)
-{
-    return _mm512_mul_pd(a, b);
-}
-inline CVector FusedMulAdd(CVector a, CVector b, CVector c)
-{
-    return _mm512_fmadd_pd(a, b, c);
-}
-inline CVector FusedMulSub(CVector a, CVector b, CVector c)
-{
-    return _mm512_fmsub_pd(a, b, c);
-}
-inline CVector FusedAddSub(CVector a, CVector b, CVector c)
-{
-    return _mm512_fmaddsub_pd(a, b, c);
-}
-inline CVector FusedSubAdd(CVector a, CVector b, CVector c)
-{
-    return _mm512_fmsubadd_pd(a, b, c);
-}
 // a * 1 - b and a * 1 + b round once, as a - b and a + b do (AVX-512 has no plain addsub).
 inline CVector AddSub(CVector a, CVector b)
 {
     return _mm512_fmaddsub_pd(a, _mm512_set1_pd(1.0), b);
-}
-inline CVector SubAdd(CVector a, CVector b)
-{
-    return _mm512_fmsubadd_pd(a, _mm512_set1_pd(1.0), b);
-}
-inline CVector Swap(CVector a)
-{
-    return _mm512_permute_pd(a, 0x55);
 }
 inline CVector FlipSigns(CVector a, bool realLanes)
 {
@@ -77,14 +29,6 @@ inline CVector FlipSigns(CVector a, bool realLanes)
     const __m512i mask = realLanes ? _mm512_set_epi64(0, sign, 0, sign, 0, sign, 0, sign)
                                    : _mm512_set_epi64(sign, 0, sign, 0, sign, 0, sign, 0);
     return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(a), mask));
-}
-inline CVector DuplicateReal(CVector a)
-{
-    return _mm512_movedup_pd(a);
-}
-inline CVector DuplicateImag(CVector a)
-{
-    return _mm512_permute_pd(a, 0xFF);
 }
 
 inline __m512d Join(__m256d low, __m256d high)
@@ -163,7 +107,9 @@ inline void StoreReversed(double* p, CVector a)
     _mm512_storeu_pd(p, Reversed(a));
 }
 
+#define ZEPHAL_VECTOR(op) _mm512_##op
 #include "DSP/Kernels/ComplexFFTVectorPasses.h"
+#undef ZEPHAL_VECTOR
 
 // Two radix-4 passes in one sweep, over blocks of size values and then of size / 4 (size >= 256): the
 // values j + q size / 16 (q < 16) of a block go through the butterflies of the first pass (q = a + 4 b,

@@ -3,22 +3,47 @@
 // so that what it defines has internal linkage and is built only with that unit's instruction set.
 // Before it, the unit defines for its registers:
 //   CVector, kValuesPerVector    a register and the complex values it holds (interleaved re, im)
-//   Load, Store                  unaligned
-//   Broadcast(d)                 d in every lane
-//   Add, Sub, Multiply           lane by lane
-//   FusedMulAdd(a, b, c)         a b + c rounded once; FusedMulSub a b - c
-//   FusedAddSub(a, b, c)         a b - c in the real lanes, a b + c in the imaginary ones, rounded once;
-//                                FusedSubAdd the other way round
+//   ZEPHAL_VECTOR(op)            the name of the register's intrinsic op (_mm256_op, _mm512_op)
 //   AddSub(a, b)                 a - b in the real lanes, a + b in the imaginary ones, each rounded as
-//                                the plain sum; SubAdd the other way round
-//   Swap(a)                      every value's parts exchanged
+//                                the plain sum
 //   FlipSigns(a, realLanes)      the real lanes' (else the imaginary lanes') signs flipped
-//   DuplicateReal, DuplicateImag every value's real (imaginary) part in both its lanes
 //   LoadRoots(tables, j, stride) the twiddle table's roots j, j + 1, ... (one per value) at that stride
 //   LoadLeafBlocks, kDirectGroups, Cosines, LoadReversed, StoreReversed: see where they are used.
-// Every value goes through the same operations whatever the width, so both kernels give the same bits.
+// Sums, differences and products are the registers' own operators (the compiler's vector types), the
+// operations the intrinsics stand for. Every value goes through the same operations whatever the width,
+// so both kernels give the same bits.
 
 #pragma once
+
+// The intrinsics' immediates that give every value's lanes (two bits a value) the same pattern.
+constexpr int kEveryLane = (1 << 2 * kValuesPerVector) - 1;
+
+inline CVector Load(const double* p)
+{
+    return ZEPHAL_VECTOR(loadu_pd)(p);
+}
+
+inline void Store(double* p, CVector a)
+{
+    ZEPHAL_VECTOR(storeu_pd)(p, a);
+}
+
+inline CVector Broadcast(double d)
+{
+    return ZEPHAL_VECTOR(set1_pd)(d);
+}
+
+// Every value's parts exchanged.
+inline CVector Swap(CVector a)
+{
+    return ZEPHAL_VECTOR(permute_pd)(a, 0x55 & kEveryLane);
+}
+
+// a + b in the real lanes, a - b in the imaginary ones: a * 1 + b rounds once, as a + b does.
+inline CVector SubAdd(CVector a, CVector b)
+{
+    return ZEPHAL_VECTOR(fmsubadd_pd)(a, Broadcast(1.0), b);
+}
 
 struct CTwiddle
 {
@@ -30,15 +55,15 @@ struct CTwiddle
 inline CTwiddle LoadTwiddles(const CTables& tables, int j, int stride)
 {
     const CVector w = LoadRoots(tables, j, stride);
-    return {DuplicateReal(w), DuplicateImag(w)};
+    return {ZEPHAL_VECTOR(movedup_pd)(w), ZEPHAL_VECTOR(permute_pd)(w, kEveryLane)};
 }
 
 // a * w (positive) or a * conj(w): the table holds the positive-sign roots.
 template <bool Positive>
 inline CVector Mul(CVector a, const CTwiddle& w)
 {
-    const CVector t = Multiply(Swap(a), w.im);
-    return Positive ? FusedAddSub(a, w.re, t) : FusedSubAdd(a, w.re, t);
+    const CVector t = Swap(a) * w.im;
+    return Positive ? ZEPHAL_VECTOR(fmaddsub_pd)(a, w.re, t) : ZEPHAL_VECTOR(fmsubadd_pd)(a, w.re, t);
 }
 
 // Multiplies by +i (Positive) or -i.
@@ -64,14 +89,14 @@ inline CVector SubTurned(CVector t, CVector s)
 
 inline CTwiddle Square(const CTwiddle& w)
 {
-    const CVector re = FusedMulSub(w.re, w.re, Multiply(w.im, w.im));
-    const CVector reIm = Multiply(w.re, w.im);
-    return {re, Add(reIm, reIm)};
+    const CVector re = ZEPHAL_VECTOR(fmsub_pd)(w.re, w.re, w.im * w.im);
+    const CVector reIm = w.re * w.im;
+    return {re, reIm + reIm};
 }
 
 inline CTwiddle Product(const CTwiddle& a, const CTwiddle& b)
 {
-    return {FusedMulSub(a.re, b.re, Multiply(a.im, b.im)), FusedMulAdd(a.re, b.im, Multiply(a.im, b.re))};
+    return {ZEPHAL_VECTOR(fmsub_pd)(a.re, b.re, a.im * b.im), ZEPHAL_VECTOR(fmadd_pd)(a.re, b.im, a.im * b.re)};
 }
 
 // A radix-4 butterfly on the values a b c d of four blocks' quarters; w1 holds the twiddles, w2 and
@@ -80,12 +105,12 @@ template <bool Positive>
 inline void Butterfly4(CVector& a, CVector& b, CVector& c, CVector& d, const CTwiddle& w1, const CTwiddle& w2,
                        const CTwiddle& w3)
 {
-    const CVector t0 = Add(a, c);
-    const CVector t1 = Sub(a, c);
-    const CVector t2 = Add(b, d);
-    const CVector t3 = Swap(Sub(b, d));
-    a = Add(t0, t2);
-    b = Mul<Positive>(Sub(t0, t2), w2);
+    const CVector t0 = a + c;
+    const CVector t1 = a - c;
+    const CVector t2 = b + d;
+    const CVector t3 = Swap(b - d);
+    a = t0 + t2;
+    b = Mul<Positive>(t0 - t2, w2);
     c = Mul<Positive>(AddTurned<Positive>(t1, t3), w1);
     d = Mul<Positive>(SubTurned<Positive>(t1, t3), w3);
 }
@@ -140,8 +165,8 @@ void Radix8Pass(int count, double* x, const CTables& tables)
         for (int m = 0; m < 8; ++m)
             v[m] = Load(p + 2 * m * eighth);
         for (int m = 0; m < 4; ++m) {
-            const CVector difference = Sub(v[m], v[m + 4]);
-            v[m] = Add(v[m], v[m + 4]);
+            const CVector difference = v[m] - v[m + 4];
+            v[m] = v[m] + v[m + 4];
             v[m + 4] = Mul<Positive>(m < 2 ? difference : MulUnit<Positive>(difference), u[m % 2]);
         }
         Butterfly4<Positive>(v[0], v[1], v[2], v[3], w1, w2, w3);
@@ -189,28 +214,28 @@ template <bool Positive>
 inline void Leaf16Across(CVector* v, const CLeafScalars& w)
 {
     for (int t = 0; t < 4; ++t) {
-        const CVector t0 = Add(v[t], v[t + 8]);
-        const CVector t1 = Sub(v[t], v[t + 8]);
-        const CVector t2 = Add(v[t + 4], v[t + 12]);
-        const CVector t3 = Swap(Sub(v[t + 4], v[t + 12]));
-        v[t] = Add(t0, t2);
+        const CVector t0 = v[t] + v[t + 8];
+        const CVector t1 = v[t] - v[t + 8];
+        const CVector t2 = v[t + 4] + v[t + 12];
+        const CVector t3 = Swap(v[t + 4] - v[t + 12]);
+        v[t] = t0 + t2;
         if (t == 0) {
-            v[t + 4] = Sub(t0, t2);
+            v[t + 4] = t0 - t2;
             v[t + 8] = AddTurned<Positive>(t1, t3);
             v[t + 12] = SubTurned<Positive>(t1, t3);
         } else {
-            v[t + 4] = Mul<Positive>(Sub(t0, t2), w.Get(1, t));
+            v[t + 4] = Mul<Positive>(t0 - t2, w.Get(1, t));
             v[t + 8] = Mul<Positive>(AddTurned<Positive>(t1, t3), w.Get(0, t));
             v[t + 12] = Mul<Positive>(SubTurned<Positive>(t1, t3), w.Get(2, t));
         }
     }
     for (int m = 0; m < 16; m += 4) {
-        const CVector s0 = Add(v[m], v[m + 2]);
-        const CVector s1 = Sub(v[m], v[m + 2]);
-        const CVector s2 = Add(v[m + 1], v[m + 3]);
-        const CVector s3 = Swap(Sub(v[m + 1], v[m + 3]));
-        v[m] = Add(s0, s2);
-        v[m + 1] = Sub(s0, s2);
+        const CVector s0 = v[m] + v[m + 2];
+        const CVector s1 = v[m] - v[m + 2];
+        const CVector s2 = v[m + 1] + v[m + 3];
+        const CVector s3 = Swap(v[m + 1] - v[m + 3]);
+        v[m] = s0 + s2;
+        v[m + 1] = s0 - s2;
         v[m + 2] = AddTurned<Positive>(s1, s3);
         v[m + 3] = SubTurned<Positive>(s1, s3);
     }
@@ -286,13 +311,13 @@ int RealSplitSteps(int n, double* a, int nc, const double* ct, int first)
     int j = first;
     for (int kk = first / 2 * ks; j + 2 * kValuesPerVector - 2 < m;
          j += 2 * kValuesPerVector, kk += kValuesPerVector * ks) {
-        const CTwiddle w{Sub(half, Cosines(ct, nc - kk, -ks)), Cosines(ct, kk, ks)};
+        const CTwiddle w{half - Cosines(ct, nc - kk, -ks), Cosines(ct, kk, ks)};
         double* front = a + j;
         double* back = a + n - j - 2 * kValuesPerVector + 2;
         const CVector f = Load(front);
         const CVector b = LoadReversed(back);
         const CVector y = Mul<Forward>(AddSub(f, b), w);
-        Store(front, Sub(f, y));
+        Store(front, f - y);
         StoreReversed(back, SubAdd(b, y));
     }
     return j;

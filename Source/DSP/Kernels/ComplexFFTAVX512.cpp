@@ -92,6 +92,7 @@ inline CVector Cosines(const double* ct, int first, int step)
     return _mm512_setr_pd(a, a, b, b, c, c, d, d);
 }
 
+// The register's four values in reverse order.
 inline CVector Reversed(CVector a)
 {
     return _mm512_permutexvar_pd(_mm512_setr_epi64(6, 7, 4, 5, 2, 3, 0, 1), a);

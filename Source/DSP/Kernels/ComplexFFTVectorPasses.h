@@ -15,7 +15,7 @@
 
 #pragma once
 
-// The intrinsics' immediates that give every value's lanes (two bits a value) the same pattern.
+// A bit for every lane (two a value), for the immediates that pick a lane within each value.
 constexpr int kEveryLane = (1 << 2 * kValuesPerVector) - 1;
 
 inline CVector Load(const double* p)

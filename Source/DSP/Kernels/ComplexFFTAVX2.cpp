@@ -216,28 +216,18 @@ inline int PassesDown(double* x, int count, int size, int limit, const CTables& 
     return size;
 }
 
+// The AVX-512 kernel's steps for one sign.
 template <bool Positive>
-void WideTwoPasses(double* x, int count, int size, const CTables& tables)
+CWideSteps WideSteps()
 {
-    Radix16PassAVX512(x, count, size, Positive, tables);
-}
-
-template <bool Positive>
-void WideRadix8Pass(int count, double* x, const CTables& tables)
-{
-    Radix8PassAVX512(count, x, Positive, tables);
-}
-
-template <bool Positive>
-void WidePass(double* x, int count, int size, const CTables& tables)
-{
-    Radix4PassAVX512(x, count, size, Positive, tables);
-}
-
-template <bool Positive>
-void WideLeaves(int count, double* x, const CTables& tables)
-{
-    LeavesReversedAVX512(count, x, Positive, tables);
+    return {[](int count, double* x, const CTables& tables) { Radix8PassAVX512(count, x, Positive, tables); },
+            [](double* x, int count, int size, const CTables& tables) {
+                Radix4PassAVX512(x, count, size, Positive, tables);
+            },
+            [](double* x, int count, int size, const CTables& tables) {
+                Radix16PassAVX512(x, count, size, Positive, tables);
+            },
+            [](int count, double* x, const CTables& tables) { LeavesReversedAVX512(count, x, Positive, tables); }};
 }
 
 template <bool Positive>
@@ -323,8 +313,7 @@ void ComplexFFTAVX2(int count, double* x, bool positive, const CTables& tables)
 
 void ComplexFFTAVX512(int count, double* x, bool positive, const CTables& tables)
 {
-    Run(count, x, positive, tables, {&WideRadix8Pass<true>, &WidePass<true>, &WideTwoPasses<true>, &WideLeaves<true>},
-        {&WideRadix8Pass<false>, &WidePass<false>, &WideTwoPasses<false>, &WideLeaves<false>});
+    Run(count, x, positive, tables, WideSteps<true>(), WideSteps<false>());
 }
 
 }  // namespace Zephal::Audio::DSP::Algorithm::Kernels

@@ -226,11 +226,24 @@ bool IsStepText(const CParameterInfo& info, const std::string& text)
     return std::count(info.m_ValueTexts.begin(), info.m_ValueTexts.end(), text) == 1;
 }
 
+// A stepped parameter gets one of its steps, as a host sets it: the plug-in holds a restored value on its
+// steps, so a value between two steps would not read back the same.
+double OnSteps(const CParameterInfo& info, double normalized)
+{
+    constexpr int kMostSnappedSteps = 1 << 20;
+    if (info.m_Steps < 2 || info.m_Steps > kMostSnappedSteps)
+        return normalized;
+    const double last = double(info.m_Steps - 1);
+    return std::round(normalized * last) / last;
+}
+
 void Randomise(CInstance& instance, unsigned seed)
 {
     std::mt19937 random(seed);
-    for (const std::string& id : instance.Get().GetParameterIds())
-        instance.Get().SetParameterNormalized(id, std::uniform_real_distribution<double>(0, 1)(random));
+    for (const std::string& id : instance.Get().GetParameterIds()) {
+        const double normalized = std::uniform_real_distribution<double>(0, 1)(random);
+        instance.Get().SetParameterNormalized(id, OnSteps(instance.DescribeParameter(id), normalized));
+    }
 }
 
 std::vector<CCheck> StateChecks(const CValidation& validation)

@@ -3,7 +3,6 @@
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopRef.h"
 #include "Desktop/PlatformCursor.h"
-#include "Desktop/RunLoop.h"
 #include "Drawing/NativeContext.h"
 #include "Graphics/BitmapSurface.h"
 #include "Graphics/Cursor.h"
@@ -28,7 +27,7 @@ using Private::COSXNativeEvent;
 // --- CWidgetBase ---
 
 CWidgetBase::CWidgetBase()
-    : m_TimerProvider(Desktop::CRunLoop::GetCurrent()), m_RedrawCommand(this, &CWidgetBase::RedrawNow)
+    : m_TimerProvider(Desktop::CDesktop::GetCurrent().GetRunLoop()), m_RedrawCommand(this, &CWidgetBase::RedrawNow)
 {
 }
 
@@ -48,7 +47,7 @@ CWidgetBase::~CWidgetBase()
 void CWidgetBase::AttachView(CDesktopView* view)
 {
     SetNativeHandle(view != nullptr ? view->GetHandle() : nullptr);
-    m_ThreadInvoker.SetRunLoop(Desktop::CRunLoop::GetCurrent());
+    m_ThreadInvoker.SetRunLoop(Desktop::CDesktop::GetCurrent().GetRunLoop());
 }
 
 void CWidgetBase::ForgetView()

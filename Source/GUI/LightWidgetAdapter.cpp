@@ -1,5 +1,6 @@
 #include "GUI/LightWidgetAdapter.h"
 
+#include "GUI/LightWidget.h"
 #include "GUI/TranslatedMouseEvent.h"
 #include "Graphics/Cursor.h"
 #include "Platform/NativeEvent.h"
@@ -18,8 +19,7 @@ class CTranslated : public CTranslatedMouseEvent
 public:
     CTranslated(const IMouseEvent& event, const ILightWidget& widget) : CTranslatedMouseEvent(event)
     {
-        const C2DPoint origin = widget.GetPositionInHost();
-        SetOffset(C2DPoint(-origin.x, -origin.y));
+        SetOffset(CLightWidget::Opposite(widget.GetPositionInHost()));
     }
 };
 
@@ -29,13 +29,6 @@ bool IsInSubtree(const ILightWidget* widget, const ILightWidget* subtree)
         if (node == subtree)
             return true;
     return false;
-}
-
-// Point sums that saturate instead of overflowing: scripted input may come anywhere.
-int SaturatedDifference(int a, int b)
-{
-    const long long value = static_cast<long long>(a) - b;
-    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 bool Contains(const C2DRectangle& rect, const C2DPoint& point)
@@ -56,7 +49,7 @@ public:
         const Core::C2DSize size = child.GetRecursiveGraphics()->GetSize();
         if (!Contains(C2DRectangle(position.x, position.y, size.width, size.height), m_Point))
             return false;
-        const C2DPoint inner(SaturatedDifference(m_Point.x, position.x), SaturatedDifference(m_Point.y, position.y));
+        const C2DPoint inner = CLightWidget::Sum(m_Point, CLightWidget::Opposite(position));
         m_Found = CLightWidgetAdapter::HitTest(&child, inner);
         return m_Found != nullptr;
     }

@@ -33,8 +33,10 @@ bool IsInSubtree(const ILightWidget* widget, const ILightWidget* subtree)
 
 bool Contains(const C2DRectangle& rect, const C2DPoint& point)
 {
-    return static_cast<long long>(point.x) >= rect.x && static_cast<long long>(point.x) < static_cast<long long>(rect.x) + rect.width &&
-           static_cast<long long>(point.y) >= rect.y && static_cast<long long>(point.y) < static_cast<long long>(rect.y) + rect.height;
+    return static_cast<long long>(point.x) >= rect.x &&
+           static_cast<long long>(point.x) < static_cast<long long>(rect.x) + rect.width &&
+           static_cast<long long>(point.y) >= rect.y &&
+           static_cast<long long>(point.y) < static_cast<long long>(rect.y) + rect.height;
 }
 
 class CHitVisitor : public ILightWidget::IChildVisitor

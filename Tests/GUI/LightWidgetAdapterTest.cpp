@@ -1,9 +1,9 @@
 // The adapter as a native widget: size and enabled state both ways, drawing in both modes, the
 // cursor, focus, lifetime of the widgets it points at, and the custom and isolation widgets.
-#include "Support/AllocationCounter.h"
 #include "GUI/CustomWidget.h"
 #include "Platform/NativeView.h"
 #include "Platform/WidgetAdapter.h"
+#include "Support/AllocationCounter.h"
 #include "support/DesktopHost.h"
 
 #include <cairo.h>
@@ -167,8 +167,8 @@ TEST(LightWidgetAdapter, OpaqueTreeDrawsTheSamePixelsInBothModes)
         EXPECT_EQ(f.adapter->GetOffscreenBitmapForTest() != nullptr, modes[i] == 2);
     }
     EXPECT_EQ(pictures[0], pictures[1]);
-    EXPECT_EQ(pictures[0][std::size_t(20) * 300 + 20], 0xFFC80000u);  // A
-    EXPECT_EQ(pictures[0][std::size_t(5) * 300 + 5], 0xFF0A141Eu);    // the root
+    EXPECT_EQ(pictures[0][std::size_t(20) * 300 + 20], 0xFFC80000u);    // A
+    EXPECT_EQ(pictures[0][std::size_t(5) * 300 + 5], 0xFF0A141Eu);      // the root
     EXPECT_EQ(pictures[0][std::size_t(150) * 300 + 250], 0xFFFFFFFFu);  // the window outside the view
 }
 
@@ -276,7 +276,9 @@ const CLifetimeCase kLifetimeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdapterLifetime, testing::ValuesIn(kLifetimeCases),
-                         [](const testing::TestParamInfo<CLifetimeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CLifetimeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LightWidgetAdapter, AnUnownedRootOutlivesItsAdapter)
 {

@@ -1,6 +1,6 @@
+#include "Platform/PlatformUtilities.h"
 #include "Desktop/ViewEvent.h"
 #include "Platform/NativeEvent.h"
-#include "Platform/PlatformUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -35,30 +35,17 @@ using namespace Bench::LightWidgetScene;
 class CSides
 {
 public:
-    CSides()
-        : m_Scene(MakeScene()), m_LeafBitmap(C2DSize(kLeafWidth, kLeafHeight), 32),
-          m_TreeTarget(C2DSize(kWidth, kHeight), 32)
+    CSides() : m_Scene(MakeScene()), m_TreeTarget(C2DSize(kWidth, kHeight), 32), m_LeafImage(m_Images.GetCairoImage())
     {
-        auto* leafWords = reinterpret_cast<std::uint32_t*>(m_LeafBitmap.GetBits());
-        for (int i = 0; i < kLeafWidth * kLeafHeight; ++i)
-            leafWords[i] = ImageWord(i);
-        m_Image.reset(dynamic_cast<Graphics::ISharedImage*>(m_LeafBitmap.CreateImage()));
-        m_Tree = std::make_unique<CTree>(*m_Image);
+        m_Tree = std::make_unique<CTree>(m_Images.GetImage());
         m_Surface.reset(m_TreeTarget.CreateDrawSurface());
-
         m_Target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
         m_Cairo = cairo_create(m_Target);
-        m_LeafImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kLeafWidth, kLeafHeight);
-        auto* cairoWords = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(m_LeafImage));
-        for (int i = 0; i < kLeafWidth * kLeafHeight; ++i)
-            cairoWords[i] = ImageWord(i);
-        cairo_surface_mark_dirty(m_LeafImage);
     }
     CSides(const CSides&) = delete;
     CSides& operator=(const CSides&) = delete;
     ~CSides()
     {
-        cairo_surface_destroy(m_LeafImage);
         cairo_destroy(m_Cairo);
         cairo_surface_destroy(m_Target);
     }
@@ -145,8 +132,7 @@ private:
     }
 
     CScene m_Scene;
-    Graphics::CDIBBitmap m_LeafBitmap;
-    std::unique_ptr<Graphics::ISharedImage> m_Image;
+    const CSceneImages m_Images;
     std::unique_ptr<CTree> m_Tree;
     Graphics::CDIBBitmap m_TreeTarget;
     std::unique_ptr<Graphics::IDrawSurface> m_Surface;

@@ -8,6 +8,7 @@
 #include "Graphics/DrawSurface.h"
 #include "Graphics/Image.h"
 #include "Graphics/SharedBitmap.h"
+#include "LightWidgetScene.h"
 #include "Support/PairedRun.h"
 
 #include <benchmark/benchmark.h>
@@ -28,122 +29,23 @@ using GUI::LightWidgets::CGraphicsLightWidget;
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 500;
-constexpr int kPanels = 10, kLeavesPerPanel = 29;
-constexpr int kPanelWidth = 160, kPanelHeight = 250;
-constexpr int kLeafWidth = 28, kLeafHeight = 36;
-
-// What both sides draw, in window coordinates.
-struct CFill
-{
-    C2DRectangle rect;
-    CColor colour;
-};
-struct CCopy
-{
-    C2DPoint at;
-};
-struct CScene
-{
-    std::vector<CFill> fills;
-    std::vector<CCopy> copies;
-};
-
-CColor LeafColour(int i)
-{
-    return CColor((unsigned char)(40 + 7 * i % 200), (unsigned char)(90 + 3 * i % 150), (unsigned char)(200 - i % 120));
-}
-
-std::uint32_t ImageWord(int i)
-{
-    return 0xFF000000u | std::uint32_t(i * 2654435761u & 0x00FFFFFFu);
-}
-
-CScene MakeScene()
-{
-    CScene scene;
-    scene.fills.push_back({C2DRectangle(0, 0, kWidth, kHeight), CColor(20, 20, 30)});
-    for (int p = 0; p < kPanels; ++p) {
-        const C2DPoint panel(p % 5 * kPanelWidth, p / 5 * kPanelHeight);
-        scene.fills.push_back({C2DRectangle(panel.x, panel.y, kPanelWidth, kPanelHeight), CColor(30, 30, 45)});
-        for (int l = 0; l < kLeavesPerPanel; ++l) {
-            const C2DPoint leaf(panel.x + 5 + l % 5 * 31, panel.y + 5 + l / 5 * 40);
-            if (l % 2 == 0)
-                scene.fills.push_back({C2DRectangle(leaf.x, leaf.y, kLeafWidth, kLeafHeight), LeafColour(l)});
-            else
-                scene.copies.push_back({leaf});
-        }
-    }
-    return scene;
-}
-
-// The light-widget tree of the scene: panels and leaves owned by the root.
-class CTree
-{
-public:
-    explicit CTree(const Graphics::ISharedImage& image)
-        : m_Root(new Graphics::CColorDrawer(CColor(20, 20, 30), true), 1)
-    {
-        m_Root.SetSize(C2DSize(kWidth, kHeight));
-        for (int p = 0; p < kPanels; ++p) {
-            auto* panel = new CGraphicsLightWidget(new Graphics::CColorDrawer(CColor(30, 30, 45), true), 1);
-            panel->SetSize(C2DSize(kPanelWidth, kPanelHeight));
-            panel->SetPosition(C2DPoint(p % 5 * kPanelWidth, p / 5 * kPanelHeight));
-            m_Root.AddChild(panel, true);
-            for (int l = 0; l < kLeavesPerPanel; ++l)
-                panel->AddChild(MakeLeaf(l, image), true);
-        }
-    }
-
-    void Draw(Graphics::IDrawSurface& surface) { m_Root.GetRecursiveGraphics()->Draw(surface, nullptr); }
-
-private:
-    static GUI::ILightWidget* MakeLeaf(int l, const Graphics::ISharedImage& image)
-    {
-        GUI::CLightWidget* leaf = nullptr;
-        if (l % 2 == 0) {
-            leaf = new CGraphicsLightWidget(new Graphics::CColorDrawer(LeafColour(l), true), 1);
-        } else {
-            auto* bitmap = new CBitmapLightWidget();
-            bitmap->GetGraphics()->SetImage(image, nullptr);
-            leaf = bitmap;
-        }
-        leaf->SetSize(C2DSize(kLeafWidth, kLeafHeight));
-        leaf->SetPosition(C2DPoint(5 + l % 5 * 31, 5 + l / 5 * 40));
-        return leaf;
-    }
-
-    CGraphicsLightWidget m_Root;
-};
+using namespace Bench::LightWidgetScene;
 
 // Both sides' targets and the image they copy, with the tree.
 class CSides
 {
 public:
-    CSides()
-        : m_Scene(MakeScene()), m_LeafBitmap(C2DSize(kLeafWidth, kLeafHeight), 32),
-          m_TreeTarget(C2DSize(kWidth, kHeight), 32)
+    CSides() : m_Scene(MakeScene()), m_TreeTarget(C2DSize(kWidth, kHeight), 32), m_LeafImage(m_Images.GetCairoImage())
     {
-        auto* leafWords = reinterpret_cast<std::uint32_t*>(m_LeafBitmap.GetBits());
-        for (int i = 0; i < kLeafWidth * kLeafHeight; ++i)
-            leafWords[i] = ImageWord(i);
-        m_Image.reset(dynamic_cast<Graphics::ISharedImage*>(m_LeafBitmap.CreateImage()));
-        m_Tree = std::make_unique<CTree>(*m_Image);
+        m_Tree = std::make_unique<CTree>(m_Images.GetImage());
         m_Surface.reset(m_TreeTarget.CreateDrawSurface());
-
         m_Target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
         m_Cairo = cairo_create(m_Target);
-        m_LeafImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kLeafWidth, kLeafHeight);
-        auto* cairoWords = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(m_LeafImage));
-        for (int i = 0; i < kLeafWidth * kLeafHeight; ++i)
-            cairoWords[i] = ImageWord(i);
-        cairo_surface_mark_dirty(m_LeafImage);
     }
     CSides(const CSides&) = delete;
     CSides& operator=(const CSides&) = delete;
     ~CSides()
     {
-        cairo_surface_destroy(m_LeafImage);
         cairo_destroy(m_Cairo);
         cairo_surface_destroy(m_Target);
     }
@@ -230,8 +132,7 @@ private:
     }
 
     CScene m_Scene;
-    Graphics::CDIBBitmap m_LeafBitmap;
-    std::unique_ptr<Graphics::ISharedImage> m_Image;
+    const CSceneImages m_Images;
     std::unique_ptr<CTree> m_Tree;
     Graphics::CDIBBitmap m_TreeTarget;
     std::unique_ptr<Graphics::IDrawSurface> m_Surface;

@@ -49,6 +49,9 @@ CLightWidget::~CLightWidget()
     // The drawer is gone by now: the widget counts as empty from here on. A parent that still holds
     // it lets it go rather than keep a dangling child.
     m_Destroying = true;
+    // Whoever keeps focus, capture or hover pointers into the tree drops those into this subtree.
+    if (m_Parent == nullptr && m_InputManager != nullptr)
+        m_InputManager->ForgetSubtree(this);
     if (m_Parent != nullptr)
         m_Parent->RemoveChild(this);
     RemoveAllChildren();
@@ -338,6 +341,8 @@ IInputManager* CLightWidget::GetInputManager() const
 
 void CLightWidget::SetHost(IWidget* host, IInputManager* manager)
 {
+    if (IInputManager* current = GetInputManager(); current != nullptr && current != manager)
+        current->ForgetSubtree(this);
     if (m_Parent != nullptr)
         m_Parent->RemoveChild(this);
     m_Parent = nullptr;
@@ -347,6 +352,12 @@ void CLightWidget::SetHost(IWidget* host, IInputManager* manager)
 
 void CLightWidget::SetParent(ILightWidget* parent, bool owned)
 {
+    // The subtree leaves its tree (or a root its host): the tree's input manager forgets it while
+    // the links still show what lies in it.
+    if (parent != m_Parent || m_InputManager != nullptr) {
+        if (IInputManager* current = GetInputManager())
+            current->ForgetSubtree(this);
+    }
     if (parent != m_Parent) {
         if (m_Parent != nullptr)
             m_Parent->RemoveChild(this);
@@ -419,6 +430,15 @@ void CLightWidget::RemoveAllChildren()
 Containers::I2WaysIterator<ILightWidget>* CLightWidget::GetChildren()
 {
     return new CChildIterator(m_Children);
+}
+
+ILightWidget* CLightWidget::VisitChildrenTopmostFirst(IChildVisitor& visitor)
+{
+    for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it) {
+        if (visitor.Visit(*it->Get()))
+            return it->Get();
+    }
+    return nullptr;
 }
 
 // --- the light mouse target ---

@@ -174,6 +174,8 @@ public:
     // Every child leaves the tree (its parent link cleared); owned children are deleted.
     void RemoveAllChildren() override;
     Containers::I2WaysIterator<ILightWidget>* GetChildren() override;
+    // Walks the child list itself: nothing is allocated.
+    ILightWidget* VisitChildrenTopmostFirst(IChildVisitor& visitor) override;
     const Graphics::I2DGraphics* GetGraphicsConst() const override;
     Graphics::I2DGraphics* GetRecursiveGraphics() override { return &m_RecursiveGraphics; }
     IKeyboardTarget* GetKeyboardTarget() override { return &m_LightKeyboardTarget; }

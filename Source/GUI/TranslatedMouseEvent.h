@@ -1,6 +1,9 @@
 #pragma once
 
+#include "GUI/LayoutArithmetic.h"
 #include "Platform/Event.h"
+
+#include <cstdint>
 
 namespace Zephal::GUI::Private {
 
@@ -15,11 +18,12 @@ public:
     const Core::C2DPoint& GetOffset() const { return m_Offset; }
 
     INativeEvent* GetNativeEvent() const override { return m_Event.GetNativeEvent(); }
+    // The sum saturates at the int range: platform positions and offsets may lie anywhere.
     Core::C2DPoint GetPosition() const override
     {
-        Core::C2DPoint position = m_Event.GetPosition();
-        position += m_Offset;
-        return position;
+        const Core::C2DPoint position = m_Event.GetPosition();
+        using Layout::Arithmetic::Saturate;
+        return {Saturate(std::int64_t(position.x) + m_Offset.x), Saturate(std::int64_t(position.y) + m_Offset.y)};
     }
     bool IsModifierDown(int key) const override { return m_Event.IsModifierDown(key); }
     bool IsButtonDown(int button) const override { return m_Event.IsButtonDown(button); }

@@ -20,6 +20,9 @@ public:
     virtual ILightWidget* SetCapture(ILightWidget* widget) = 0;
     virtual ILightWidget* GetCapture() = 0;
     virtual bool IsCaptured(ILightWidget* widget) = 0;
+    // The subtree under widget (widget included) leaves the tree or dies: every focus, capture or
+    // hover pointer into it is dropped, without notices.
+    virtual void ForgetSubtree(ILightWidget* /*widget*/) {}
     virtual ~IInputManager() = default;
 };
 
@@ -41,6 +44,17 @@ public:
     virtual void RemoveAllChildren() = 0;
     // A new iterator over the children, first (lowest) to last (topmost); the caller deletes it.
     virtual Containers::I2WaysIterator<ILightWidget>* GetChildren() = 0;
+    // Visits the children from the last (topmost) to the first until Visit answers true; returns the
+    // child that stopped the walk, null when none did. The tree must not change meanwhile.
+    class IChildVisitor
+    {
+    public:
+        virtual bool Visit(ILightWidget& child) = 0;
+
+    protected:
+        ~IChildVisitor() = default;
+    };
+    virtual ILightWidget* VisitChildrenTopmostFirst(IChildVisitor& visitor) = 0;
     // The widget's own drawer.
     virtual Graphics::I2DGraphics* GetGraphics() = 0;
     virtual const Graphics::I2DGraphics* GetGraphicsConst() const = 0;

@@ -105,8 +105,27 @@ public:
     virtual Core::C2DPoint GetPositionInParent() const = 0;
     virtual Core::C2DPoint GetScreenPosition() const = 0;
     // 0 draws straight into the view, 2 through an off-screen bitmap.
-    virtual void SetDrawMode(int mode) = 0;
+    virtual void SetOffscreenMode(int mode) = 0;
     virtual void SetAsyncRedraw(bool on) = 0;
+};
+
+class ILightWidget;
+class IWindow;
+
+// Making a widget's native view inside a light widget's host, a widget or a window; each answers
+// whether the view exists afterwards.
+class IChildCreate
+{
+public:
+    virtual bool CreateInLightWidget(ILightWidget* parent) = 0;
+    virtual bool CreateInWidget(IWidget* parent) = 0;
+    virtual bool CreateInWindow(IWindow* parent) = 0;
+    virtual ~IChildCreate() = default;
+};
+
+// A native widget that makes its own view.
+class ICreatableWidget : public virtual IWidget, public virtual IChildCreate
+{
 };
 
 }  // namespace Zephal::GUI

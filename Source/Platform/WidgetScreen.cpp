@@ -1,17 +1,20 @@
 #include "Platform/WidgetScreen.h"
 
+#include "Desktop/DesktopWindow.h"
+#include "Platform/NativeView.h"
 #include "Platform/Widget.h"
 
 namespace Zephal::GUI {
 
-// Native views have no place on a screen yet: a widget without one is all this layer meets.
-void ConvertWidgetPointToScreen(IWidget&, Core::C2DPoint&)
+void ConvertWidgetPointToScreen(IWidget& widget, Core::C2DPoint& point)
 {
+    ConvertViewPointToScreen(widget.GetNativeHandle(), point);
 }
 
-bool IsWidgetInKeyWindow(IWidget&)
+bool IsWidgetInKeyWindow(IWidget& widget)
 {
-    return false;
+    Desktop::CDesktopWindow* window = Desktop::AsDesktopWindow(GetNativeViewWindow(widget.GetNativeHandle()));
+    return window != nullptr && window->IsKey();
 }
 
 }  // namespace Zephal::GUI

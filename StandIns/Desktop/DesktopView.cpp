@@ -6,6 +6,7 @@
 #include "Desktop/DesktopWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Zephal::Desktop {
 
@@ -101,6 +102,8 @@ void CDesktopView::Destroy()
     DetachFromTree();
     if (IViewOwner* owner = m_Owner)
         owner->OnViewDestroyed(*this);
+    if (IViewOwner* adopter = std::exchange(m_Adopter, nullptr))
+        adopter->OnViewDestroyed(*this);
     std::vector<CDesktopView*> subviews;
     subviews.swap(m_Subviews);
     for (CDesktopView* subview : subviews) {

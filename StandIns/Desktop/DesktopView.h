@@ -90,6 +90,10 @@ public:
     // The owner (not owned), null for a foreign view.
     void SetOwner(IViewOwner* owner) { m_Owner = owner; }
     IViewOwner* GetOwner() const { return m_Owner; }
+    // What adopted a foreign view (not owned): the view keeps behaving as a foreign one, and the
+    // adopter is told OnViewDestroyed after the owner.
+    void SetAdopter(IViewOwner* adopter) { m_Adopter = adopter; }
+    IViewOwner* GetAdopter() const { return m_Adopter; }
 
     // Geometry. Negative sizes become 0. A content view keeps its position (0, 0): its size is the
     // window's content size, which setting it changes (keeping the window's top-left corner).
@@ -185,6 +189,7 @@ private:
     bool m_Heap = false;
     bool m_Destroying = false;
     IViewOwner* m_Owner = nullptr;
+    IViewOwner* m_Adopter = nullptr;
     Core::C2DRectangle m_Frame;
     CDesktopView* m_Superview = nullptr;
     CDesktopWindow* m_ContentOf = nullptr;

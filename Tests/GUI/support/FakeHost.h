@@ -71,7 +71,7 @@ public:
     void SetFocusable(bool) override {}
     Core::C2DPoint GetPositionInParent() const override { return {}; }
     Core::C2DPoint GetScreenPosition() const override { return {}; }
-    void SetDrawMode(int) override {}
+    void SetOffscreenMode(int) override {}
     void SetAsyncRedraw(bool) override {}
 
 private:

@@ -1,0 +1,121 @@
+// One 40 x 40 widget changing in the 800 x 500 light-widget tree, hosted by an adapter in a desktop
+// window and drawn in off-screen mode 2: the widget's change (invalidation up to the view), the
+// display pass (the tree drawn into the off-screen bitmap for the dirty rectangle, then copied to
+// the window), paired in one run with plain Cairo drawing the same picture clipped to the same
+// rectangle. The counter "ratio" is the adapter's CPU time over Cairo's.
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/ManualClock.h"
+#include "Desktop/RunLoop.h"
+#include "GUI/LightWidgetAdapter.h"
+#include "Graphics/2DGraphicsBase.h"
+#include "LightWidgetScene.h"
+#include "Support/PairedRun.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+
+using namespace Zephal;
+
+namespace {
+
+using namespace Bench::LightWidgetScene;
+
+constexpr int kChangeSize = 40;
+const C2DPoint kChangeAt(400, 230);  // over two panels and the root
+
+// A filled square whose colour changes, asking for a redraw of all of it.
+class CChangingDrawer : public Graphics::C2DGraphicsBase
+{
+public:
+    CChangingDrawer() { SetSize(C2DSize(kChangeSize, kChangeSize)); }
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) override
+    {
+        surface.SetFillColor(m_Colour);
+        surface.FillRectangle(C2DRectangle(0, 0, kChangeSize, kChangeSize));
+    }
+    bool HitTest(const C2DPoint&) override { return true; }
+    bool IsTransparent() override { return false; }
+    void SetColour(const CColor& colour)
+    {
+        m_Colour = colour;
+        NotifyRedrawAll();
+    }
+    const CColor& GetColour() const { return m_Colour; }
+
+private:
+    CColor m_Colour;
+};
+
+CColor ChangeColour(int step)
+{
+    return CColor((unsigned char)(step * 37), (unsigned char)(255 - step * 11), 120);
+}
+
+void BM_AdapterWidgetChangeVersusCairo(benchmark::State& state)
+{
+    const CScene scene = MakeScene();
+    const CSceneImages images;
+    CTree tree(images.GetImage());
+    auto* drawer = new CChangingDrawer;
+    auto* changing = new CGraphicsLightWidget(drawer, 1);
+    changing->SetPosition(kChangeAt);
+    tree.GetRoot().AddChild(changing, true);
+
+    Desktop::CManualClock clock;
+    auto loop = std::make_shared<Desktop::CRunLoop>();
+    loop->SetClock(&clock);
+    Desktop::CDesktop desktop(loop);
+    Desktop::CDesktopWindow* window = Desktop::CDesktopWindow::Create({0, 0, kWidth, kHeight}, &desktop);
+    window->Show(true);
+    auto adapter = std::make_unique<GUI::CLightWidgetAdapter>(&tree.GetRoot(), false);
+    adapter->CreateNativeViewIn(window->GetContentView()->GetHandle());
+    desktop.Display();
+
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cairo = cairo_create(target);
+
+    int adapterStep = 0, cairoStep = 0;
+    const auto changeInAdapter = [&] {
+        drawer->SetColour(ChangeColour(++adapterStep));
+        desktop.Display();
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(window->GetSurface()));
+    };
+    const auto changeWithCairo = [&] {
+        const CColor colour = ChangeColour(++cairoStep);
+        cairo_save(cairo);
+        cairo_rectangle(cairo, kChangeAt.x, kChangeAt.y, kChangeSize, kChangeSize);
+        cairo_clip(cairo);
+        DrawSceneWithCairo(cairo, scene, images.GetCairoImage());
+        cairo_set_source_rgb(cairo, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
+        cairo_rectangle(cairo, kChangeAt.x, kChangeAt.y, kChangeSize, kChangeSize);
+        cairo_fill(cairo);
+        cairo_restore(cairo);
+        cairo_surface_flush(target);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
+    };
+    const Bench::CPairedSeconds seconds = Bench::RunPaired(state, 50, changeInAdapter, changeWithCairo);
+    SetCountersAgainstCairo(state, seconds, 50, "adapter_us");
+    // Both sides must have drawn the last change.
+    const auto pixelAt = [](cairo_surface_t* surface, C2DPoint at) {
+        cairo_surface_flush(surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + at.y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const std::uint32_t*>(row)[at.x];
+    };
+    const C2DPoint inside(kChangeAt.x + 20, kChangeAt.y + 20);
+    if (pixelAt(window->GetSurface(), inside) != pixelAt(target, inside))
+        state.SkipWithError("the two sides drew different pixels");
+
+    cairo_destroy(cairo);
+    cairo_surface_destroy(target);
+    adapter.reset();
+    window->Release();
+}
+
+BENCHMARK(BM_AdapterWidgetChangeVersusCairo)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

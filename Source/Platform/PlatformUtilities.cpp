@@ -1,0 +1,94 @@
+#include "Platform/PlatformUtilities.h"
+
+#include "Desktop/Desktop.h"
+#include "Platform/Event.h"
+
+namespace Zephal::GUI {
+
+using Desktop::CViewEvent;
+using Desktop::EKey;
+using Desktop::EViewEventType;
+
+namespace {
+
+int TranslateKey(const CViewEvent& event)
+{
+    switch (event.m_Key) {
+    case EKey::Return:
+        return kKeyReturn;
+    case EKey::Space:
+        return kKeySpace;
+    case EKey::Escape:
+        return kKeyEscape;
+    case EKey::Up:
+        return kKeyUp;
+    case EKey::Down:
+        return kKeyDown;
+    case EKey::Left:
+        return kKeyLeft;
+    case EKey::Right:
+        return kKeyRight;
+    case EKey::PageUp:
+        return kKeyPageUp;
+    case EKey::PageDown:
+        return kKeyPageDown;
+    case EKey::Menu:
+        return kKeyAlt;
+    case EKey::Character:
+        // Only a printable character counts as a typed one: a control character or none would
+        // otherwise read as a character key.
+        return event.m_Character >= 0x20 && event.m_Character != 0x7F ? kKeyCharacter : kKeyNone;
+    default:
+        return kKeyNone;
+    }
+}
+
+}  // namespace
+
+int TranslateKeyCode(const CViewEvent* event)
+{
+    if (event == nullptr)
+        return kKeyNone;
+    switch (event->m_Type) {
+    case EViewEventType::KeyDown:
+    case EViewEventType::KeyUp:
+        return TranslateKey(*event);
+    case EViewEventType::ModifiersChanged:
+        if ((event->m_Modifiers & Desktop::kAltModifier) != 0)
+            return kKeyAlt;
+        if ((event->m_Modifiers & Desktop::kShiftModifier) != 0)
+            return kKeyShift;
+        return kKeyNone;
+    default:
+        return kKeyNone;
+    }
+}
+
+bool IsModifierKeyDown(int key, const CViewEvent* event)
+{
+    if (event == nullptr)
+        return false;
+    switch (key) {
+    case kModifierAlt:
+        return (event->m_Modifiers & Desktop::kAltModifier) != 0;
+    case kModifierShift:
+        return (event->m_Modifiers & Desktop::kShiftModifier) != 0;
+    case kModifierControl:
+        return (event->m_Modifiers & Desktop::kControlModifier) != 0;
+    default:
+        return false;
+    }
+}
+
+Desktop::CPlatformCursor* GetCurrentCursor()
+{
+    return Desktop::CDesktop::GetCurrent().GetCursor();
+}
+
+void SetCurrentCursor(Desktop::CPlatformCursor* cursor)
+{
+    if (cursor != nullptr && cursor != GetCurrentCursor())
+        Desktop::CDesktop::GetCurrent().SetCursor(cursor);
+}
+
+}  // namespace Zephal::GUI

@@ -1,0 +1,522 @@
+#include "Platform/WidgetBase.h"
+
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopRef.h"
+#include "Desktop/PlatformCursor.h"
+#include "Drawing/NativeContext.h"
+#include "Graphics/BitmapSurface.h"
+#include "Graphics/Cursor.h"
+#include "Graphics/SharedBitmap.h"
+#include "Graphics/Simple2DRegion.h"
+#include "Platform/LightWidget.h"
+#include "Platform/NativeView.h"
+#include "Platform/PlatformUtilities.h"
+
+#include <cstring>
+
+namespace Zephal::GUI {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Core::C2DSize;
+using Desktop::CDesktopView;
+using Desktop::CViewEvent;
+using Desktop::EViewEventType;
+using Private::COSXNativeEvent;
+
+// --- CWidgetBase ---
+
+CWidgetBase::CWidgetBase()
+    : m_TimerProvider(Desktop::CDesktop::GetCurrent().GetRunLoop()), m_RedrawCommand(this, &CWidgetBase::RedrawNow)
+{
+}
+
+CWidgetBase::~CWidgetBase()
+{
+    if (CDesktopView* view = GetView()) {
+        if (view->GetOwner() == this)
+            view->SetOwner(nullptr);
+        if (view->GetAdopter() == this)
+            view->SetAdopter(nullptr);
+        ForgetView();
+        view->RemoveFromSuperview();
+    }
+    m_ThreadInvoker.CancelPending();
+}
+
+void CWidgetBase::AttachView(CDesktopView* view)
+{
+    SetNativeHandle(view != nullptr ? view->GetHandle() : nullptr);
+    m_ThreadInvoker.SetRunLoop(Desktop::CDesktop::GetCurrent().GetRunLoop());
+}
+
+void CWidgetBase::ForgetView()
+{
+    SetNativeHandle(nullptr);
+}
+
+void CWidgetBase::Invalidate(const C2DRectangle& rect)
+{
+    InvalidateNativeViewRect(GetNativeHandle(), rect);
+    AfterInvalidate();
+}
+
+void CWidgetBase::InvalidateView()
+{
+    InvalidateNativeView(GetNativeHandle());
+    AfterInvalidate();
+}
+
+void CWidgetBase::AfterInvalidate()
+{
+    // At most one redraw waits on the invoker; it is this widget's own command, never handed over.
+    if (m_RedrawPending || !m_AsyncRedraw)
+        return;
+    m_RedrawPending = m_ThreadInvoker.Post(&m_RedrawCommand, false);
+}
+
+void CWidgetBase::RedrawNow()
+{
+    m_RedrawPending = false;
+    if (CDesktopView* view = GetView())
+        view->DisplayIfNeeded();
+}
+
+void CWidgetBase::DestroyNativeView()
+{
+    CDesktopView* view = GetView();
+    if (view == nullptr)
+        return;
+    // The view may die with its removal: it stays alive here until the widget has let go of it.
+    const Desktop::TDesktopRef<CDesktopView> hold(view);
+    view->SetOwner(nullptr);
+    view->RemoveFromSuperview();
+    ForgetView();
+    m_NativeDestroyed.Notify();
+    COSXNativeEvent empty(this, nullptr);
+    OnClose(empty);
+}
+
+void CWidgetBase::OnNativeDealloc()
+{
+    m_NativeDestroyed.Notify();
+    COSXNativeEvent empty(this, nullptr);
+    OnClose(empty);
+    NotifyNativeEventListeners(empty);
+    ForgetView();
+}
+
+void CWidgetBase::OnClose(INativeEvent&)
+{
+    m_ThreadInvoker.CancelPending();
+    m_ThreadInvoker.SetRunLoop(nullptr);
+    m_RedrawPending = false;
+}
+
+void CWidgetBase::DefaultWindowProc(INativeEvent&)
+{
+    if (GetNativeHandle() != nullptr)
+        ++m_DefaultHandlings;
+}
+
+void CWidgetBase::NotifyNativeEventListeners(const IEvent& event)
+{
+    // A listener that raises an event of this widget from inside its call does not see it again.
+    if (m_Notifying)
+        return;
+    m_Notifying = true;
+    m_NativeEvents.Notify(event);
+    m_Notifying = false;
+}
+
+void CWidgetBase::OnViewInput(CDesktopView&, const CViewEvent& event)
+{
+    COSXNativeEvent native(this, &event);
+    HandleNSEvent(native);
+    NotifyNativeEventListeners(native);
+}
+
+void CWidgetBase::OnViewTracking(CDesktopView&, const CViewEvent& event)
+{
+    OnTrackingEvent(event);
+}
+
+void CWidgetBase::OnTrackingEvent(const CViewEvent& event)
+{
+    COSXNativeEvent native(this, &event);
+    HandleTrackingEvent(native);
+    // The cursor follows what the pointer is over once the event has been handled, so that it is the
+    // hovered part's from the first move onto it.
+    if (event.m_Type != EViewEventType::MouseLeave)
+        ShowCursor();
+    NotifyNativeEventListeners(native);
+}
+
+void CWidgetBase::ShowCursor()
+{
+    if (ICursor* cursor = GetCursor(); cursor != nullptr && cursor->GetNativeCursor() != nullptr) {
+        SetCurrentCursor(cursor->GetNativeCursor());
+        return;
+    }
+    Desktop::CPlatformCursor* arrow = Desktop::GetCursorForShape(0);
+    if (GetCurrentCursor() == nullptr || GetCurrentCursor()->GetShape() != arrow->GetShape())
+        SetCurrentCursor(arrow);
+    arrow->Release();
+}
+
+bool CWidgetBase::BecomeFirstResponder(CDesktopView&)
+{
+    const bool was = m_Focused;
+    m_Focused = true;
+    COSXNativeEvent native(this, nullptr);
+    OnSetFocusNotice(native);
+    if (!was)
+        m_FocusChanged.Notify();
+    return true;
+}
+
+bool CWidgetBase::ResignFirstResponder(CDesktopView&)
+{
+    // The flag goes first: a kill notice that asks the widget to give up the focus again finds it
+    // given up already instead of resigning once more.
+    const bool was = m_Focused;
+    m_Focused = false;
+    COSXNativeEvent native(this, nullptr);
+    OnKillFocusNotice(native);
+    if (was)
+        m_FocusChanged.Notify();
+    return true;
+}
+
+void CWidgetBase::OnFrameChanged()
+{
+    const C2DSize size = GetSize();
+    const bool changed = size != m_StoredFrameSize;
+    m_StoredFrameSize = size;
+    NotifySizeAndPosition();
+    if (changed)
+        m_SizeChanged.Notify();
+    Private::CDummyEvent empty;
+    NotifyNativeEventListeners(empty);
+}
+
+// --- CWidget ---
+
+CWidget::CWidget()
+{
+    SetOwnedCursor(CCursor::CreateSystemCursor(0));
+}
+
+CWidget::~CWidget() = default;
+
+bool CWidget::CreateInLightWidget(ILightWidget* parent)
+{
+    IWidget* host = parent != nullptr ? parent->GetHost() : nullptr;
+    if (host == nullptr)
+        return false;
+    Move(parent->GetPositionInHost());
+    return CreateInParent(host);
+}
+
+bool CWidget::CreateIn(IWidget* parent)
+{
+    return parent != nullptr && CreateNativeViewOfClass(parent->GetNativeHandle());
+}
+
+bool CWidget::CreateNativeViewIn(void* parentView)
+{
+    return CreateNativeViewOfClass(parentView);
+}
+
+bool CWidget::CreateNativeViewOfClass(void* parentHandle)
+{
+    if (GetNativeHandle() != nullptr)
+        DestroyNativeView();
+    CDesktopView* parent = Desktop::AsDesktopView(parentHandle);
+    if (parent == nullptr)
+        return false;
+    const C2DPoint position = GetPosition();
+    const C2DSize size = GetSize();
+    const C2DRectangle rect(position.x, position.y, size.width, size.height);
+    // The superview holds the view from here on; this reference goes at the end.
+    const auto view = Desktop::TDesktopRef<CDesktopView>::Adopt(CDesktopView::Create(rect));
+    view->SetOwner(this);
+    view->SetHidden(!IsVisible());
+    if (!parent->AddSubview(view.Get())) {
+        view->SetOwner(nullptr);
+        return false;
+    }
+    AttachView(view.Get());
+    if (!SendOpenEvent(Private::COSXOpenEvent(rect))) {
+        DestroyNativeView();
+        return false;
+    }
+    StoreFrameSize();
+    OnFrameChanged();
+    m_SizeChanged.Notify();
+    view->SetNeedsDisplay();
+    return GetNativeHandle() != nullptr;
+}
+
+bool CWidget::HitTestPoint(const C2DPoint& point)
+{
+    if (!IsMouseSensitive())
+        return false;
+    if (!IsTransparent())
+        return true;
+    Graphics::I2DGraphics* drawer = GetDrawer();
+    return drawer == nullptr || drawer->HitTest(point);
+}
+
+void CWidget::SetOffscreenMode(int mode)
+{
+    if (mode == m_DrawMode)
+        return;
+    m_DrawMode = mode;
+    if (mode != 2)
+        m_OffscreenBitmap.reset();
+}
+
+void CWidget::SetSize(const C2DSize& size)
+{
+    if (GetNativeHandle() == nullptr) {
+        if (Graphics::I2DGraphics* drawer = GetDrawer())
+            drawer->SetSize(size);
+    }
+    CWidgetRoot::SetSize(size);
+}
+
+void CWidget::SetEnabled(bool enabled)
+{
+    if (enabled == IsEnabled())
+        return;
+    CWidgetRoot::SetEnabled(enabled);
+    // A desktop view has no enabled state of its own to report the change: the widget reports it.
+    GetEventsHandler()->OnEnable(Private::COSXEnableEvent(enabled));
+}
+
+bool CWidget::IsTransparent()
+{
+    if (GetOpacity() < 1.0f)
+        return true;
+    if (Graphics::I2DGraphics* drawer = GetDrawer())
+        return drawer->IsTransparent();
+    return true;
+}
+
+Graphics::IBitmap* CWidget::GetOffscreenBitmap()
+{
+    const C2DSize size = GetSize();
+    if (m_OffscreenBitmap != nullptr && m_OffscreenBitmap->GetSize() != size)
+        m_OffscreenBitmap.reset();
+    if (m_OffscreenBitmap == nullptr && size.width > 0 && size.height > 0)
+        m_OffscreenBitmap = std::make_unique<Graphics::CDIBBitmap>(size, 24);
+    return m_OffscreenBitmap.get();
+}
+
+void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<const C2DRectangle> rects)
+{
+    Graphics::I2DGraphics* drawer = GetDrawer();
+    if (drawer == nullptr || rects.empty()) {
+        COSXNativeEvent native(this, nullptr);
+        native.CallDefault();
+        return;
+    }
+    const int height = view.GetSize().height;
+    Drawing::CNativeContext* context = Drawing::CNativeContext::CreateOverSurface(target, height);
+    if (context == nullptr)
+        return;
+    // The desktop's surface has its origin at the view's top-left corner, y down; the context's
+    // device space grows upwards.
+    context->Translate(0, height);
+    context->Scale(1, -1);
+    context->SetTextMatrixFlipped(true);
+    std::unique_ptr<Graphics::IDrawSurface> surface(Graphics::CreateContextSurface(context));
+    if (surface == nullptr)
+        return;
+    Graphics::CSimple2DRegion region(rects.front());
+    for (const C2DRectangle& rect : rects.subspan(1))
+        region.UnionWithRectangle(rect);
+    if (m_DrawMode == 2) {
+        if (Graphics::IBitmap* bitmap = GetOffscreenBitmap()) {
+            if (IsTransparent())
+                bitmap->Clear();
+            {
+                std::unique_ptr<Graphics::IDrawSurface> offscreen(bitmap->CreateDrawSurface());
+                if (offscreen != nullptr)
+                    drawer->Draw(*offscreen, &region);
+            }
+            for (const C2DRectangle& rect : rects)
+                surface->DrawBitmapAlpha(*bitmap, C2DPoint(rect.x, rect.y), C2DPoint(rect.x, rect.y),
+                                         C2DSize(rect.width, rect.height), 255);
+        }
+    } else {
+        drawer->Draw(*surface, &region);
+    }
+    if (auto* adapted = dynamic_cast<Graphics::IAdaptedDrawSurface*>(surface.get())) {
+        if (Drawing::CNativeContext* detached = adapted->DetachContext())
+            detached->Release();
+    }
+}
+
+void CWidget::OnViewMovedToWindow(CDesktopView&)
+{
+    COSXNativeEvent native(this, nullptr);
+    GetEventsHandler()->OnMovedToWindow(Private::CEvent(&native));
+}
+
+void CWidget::OnClose(INativeEvent& event)
+{
+    GetEventsHandler()->OnDestroy(Private::CEvent(&event));
+    CWidgetBase::OnClose(event);
+}
+
+void CWidget::NotifySizeAndPosition()
+{
+    GetEventsHandler()->OnSize(Private::COSXSizeEvent(GetSize()));
+    GetEventsHandler()->OnMove(Private::COSXPositionEvent(GetNativeViewPosition(GetNativeHandle())));
+}
+
+bool CWidget::HasDefaultTargets()
+{
+    return GetMouseTarget() == &m_MouseTarget && GetKeyboardTarget() == &m_KeyboardTarget;
+}
+
+bool CWidget::OnAcceptsFirstResponder()
+{
+    // A plain desktop view does not take keys; a widget with targets of its own does.
+    return !HasDefaultTargets();
+}
+
+void CWidget::OnSetFocusNotice(COSXNativeEvent& event)
+{
+    GetKeyboardTarget()->OnSetFocus(event);
+}
+
+void CWidget::OnKillFocusNotice(COSXNativeEvent& event)
+{
+    GetKeyboardTarget()->OnKillFocus(event);
+}
+
+void CWidget::HandleNSEvent(COSXNativeEvent& event)
+{
+    const CViewEvent& viewEvent = *event.GetViewEvent();
+    switch (viewEvent.m_Type) {
+    case EViewEventType::MouseDown:
+        HandleButton(event, true);
+        break;
+    case EViewEventType::MouseUp:
+        HandleButton(event, false);
+        break;
+    case EViewEventType::MouseDrag:
+        GetMouseTarget()->OnMouseDrag(Private::COSXMouseEvent(event, m_RightDown, m_LeftDown, m_MiddleDown));
+        break;
+    case EViewEventType::Wheel:
+        GetMouseTarget()->OnMouseWheel(Private::COSXMouseWheelEvent(event));
+        break;
+    case EViewEventType::KeyDown:
+        HandleKey(event, true);
+        break;
+    case EViewEventType::KeyUp:
+        HandleKey(event, false);
+        break;
+    case EViewEventType::ModifiersChanged:
+        HandleModifiers(event);
+        break;
+    default:
+        event.CallDefault();
+        break;
+    }
+}
+
+void CWidget::HandleButton(COSXNativeEvent& event, bool down)
+{
+    const CViewEvent& viewEvent = *event.GetViewEvent();
+    const bool left = viewEvent.m_Button == Desktop::EMouseButton::Left;
+    if (!left && viewEvent.m_Button != Desktop::EMouseButton::Right) {
+        event.CallDefault();
+        return;
+    }
+    bool& mark = left ? m_LeftDown : m_RightDown;
+    const bool wasDown = mark;
+    mark = down;
+    IMouseTarget* target = GetMouseTarget();
+    const Private::COSXMouseEvent mouse(event, m_RightDown, m_LeftDown, m_MiddleDown);
+    const int clicks = viewEvent.m_ClickCount;
+    if (down) {
+        // The second press of a double click is no press of its own.
+        if (clicks < 2)
+            left ? target->OnLButtonDown(mouse) : target->OnRButtonDown(mouse);
+        return;
+    }
+    left ? target->OnLButtonUp(mouse) : target->OnRButtonUp(mouse);
+    if (!wasDown)
+        return;
+    if (clicks < 2)
+        left ? target->OnLButtonClick(mouse) : target->OnRButtonClick(mouse);
+    else if (clicks == 2)
+        left ? target->OnLButtonDblClick(mouse) : target->OnRButtonDblClick(mouse);
+}
+
+void CWidget::HandleKey(COSXNativeEvent& event, bool down)
+{
+    const Private::COSXKeyEvent key(event);
+    IKeyboardTarget* target = GetKeyboardTarget();
+    if (!target->AcceptsKey(key)) {
+        event.CallDefault();
+        return;
+    }
+    down ? target->OnKeyDown(key) : target->OnKeyUp(key);
+}
+
+void CWidget::HandleModifiers(COSXNativeEvent& event)
+{
+    const CViewEvent& viewEvent = *event.GetViewEvent();
+    const unsigned now = viewEvent.m_Modifiers;
+    const unsigned last = m_LastModifiers;
+    const struct
+    {
+        unsigned bit;
+        int code;
+    } changes[] = {{Desktop::kAltModifier, kKeyAlt}, {Desktop::kShiftModifier, kKeyShift}};
+    for (const auto& change : changes) {
+        if ((now & change.bit) == (last & change.bit))
+            continue;
+        const Private::COSXModifierKeyEvent key(&viewEvent, change.code);
+        IKeyboardTarget* target = GetKeyboardTarget();
+        if (target->AcceptsKey(key))
+            (now & change.bit) != 0 ? target->OnKeyDown(key) : target->OnKeyUp(key);
+    }
+    m_LastModifiers = now;
+    event.CallDefault();
+}
+
+void CWidget::HandleTrackingEvent(COSXNativeEvent& event)
+{
+    const CViewEvent& viewEvent = *event.GetViewEvent();
+    if (viewEvent.m_Type == EViewEventType::MouseLeave) {
+        if (IsMouseOver()) {
+            SetMouseOverFlag(false);
+            GetMouseTarget()->OnMouseLeave(Private::CEvent(&event));
+            m_MouseOverChanged.Notify();
+        }
+        return;
+    }
+    if (viewEvent.m_Type != EViewEventType::MouseMove)
+        return;
+    const Private::COSXMouseEvent mouse(event, m_RightDown, m_LeftDown, m_MiddleDown);
+    if (HitTestPoint(mouse.GetPosition())) {
+        if (!IsMouseOver()) {
+            SetMouseOverFlag(true);
+            GetMouseTarget()->OnMouseEnter(mouse);
+            m_MouseOverChanged.Notify();
+        }
+        GetMouseTarget()->OnMouseMove(mouse);
+    } else if (IsMouseOver()) {
+        SetMouseOverFlag(false);
+        GetMouseTarget()->OnMouseLeave(mouse);
+        m_MouseOverChanged.Notify();
+    }
+}
+
+}  // namespace Zephal::GUI

@@ -1,0 +1,381 @@
+// The adapter as a native widget: size and enabled state both ways, drawing in both modes, the
+// cursor, focus, lifetime of the widgets it points at, and the custom and isolation widgets.
+#include "GUI/CustomWidget.h"
+#include "Platform/NativeView.h"
+#include "Platform/WidgetAdapter.h"
+#include "Support/AllocationCounter.h"
+#include "support/DesktopHost.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace Zephal::GUITest {
+namespace {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Core::C2DSize;
+using Desktop::EKey;
+using Desktop::EMouseButton;
+using Graphics::CColor;
+
+class CAdapterFixture : public CDesktopHost
+{
+public:
+    CAdapterFixture()
+    {
+        root = new CLoggingWidget("R", log, {0, 0}, {200, 100}, CColor(10, 20, 30));
+        a = new CLoggingWidget("A", log, {10, 10}, {40, 40}, CColor(200, 0, 0));
+        b = new CLoggingWidget("B", log, {60, 10}, {40, 40}, CColor(0, 200, 0));
+        a->targets.logPositions = false;
+        b->targets.logPositions = false;
+        root->targets.logPositions = false;
+        root->AddChild(a, true);
+        root->AddChild(b, true);
+        Host(root);
+        Pump();
+        log.clear();
+    }
+    void Click(int x, int y)
+    {
+        Desk().PostMouseDown(Window(), {x, y});
+        Desk().PostMouseUp(Window(), {x, y});
+    }
+    CCallLog log;
+    CLoggingWidget* root = nullptr;
+    CLoggingWidget* a = nullptr;
+    CLoggingWidget* b = nullptr;
+};
+
+TEST(LightWidgetAdapter, SizeAndEnabledStateGoBothWays)
+{
+    CAdapterFixture f;
+    GUI::CLightWidgetAdapter& adapter = *f.adapter;
+    auto* view = Desktop::AsDesktopView(adapter.GetNativeHandle());
+    EXPECT_EQ(view->GetSize(), C2DSize(200, 100));
+    f.root->SetSize({150, 80});  // the root's drawer decides
+    EXPECT_EQ(view->GetSize(), C2DSize(150, 80));
+    view->SetSize({120, 60});  // a resize from outside reaches the root
+    EXPECT_EQ(f.root->GetSize(), C2DSize(120, 60));
+    EXPECT_EQ(adapter.GetSize(), C2DSize(120, 60));
+    f.root->SetEnabled(false);
+    EXPECT_FALSE(adapter.IsEnabled());
+    adapter.SetEnabled(true);
+    EXPECT_TRUE(f.root->IsEnabled());
+    adapter.SetMouseSensitive(false);
+    EXPECT_FALSE(f.root->IsMouseSensitive());
+    EXPECT_FALSE(adapter.HitTestPoint({20, 20}));
+}
+
+TEST(LightWidgetAdapter, CursorIsTheHoveredWidgetsElseTheArrow)
+{
+    CAdapterFixture f;
+    std::unique_ptr<GUI::CCursor> beam(GUI::CCursor::CreateSystemCursor(12));
+    f.a->SetCursor(beam.get());
+    f.b->SetCursor(nullptr);
+    f.Desk().PostMouseMove(f.Window(), {20, 20});
+    f.Pump();
+    EXPECT_EQ(f.Desk().GetCursorShape(), Desktop::ECursorShape::IBeam);
+    f.Desk().PostMouseMove(f.Window(), {70, 20});
+    f.Pump();
+    EXPECT_EQ(f.Desk().GetCursorShape(), Desktop::ECursorShape::Arrow);
+    f.Desk().PostMouseMove(f.Window(), {20, 21});
+    f.Pump();
+    EXPECT_EQ(f.Desk().GetCursorShape(), Desktop::ECursorShape::IBeam);
+    f.Desk().PostMouseMove(f.Window(), {150, 80});  // the root's own area: its arrow
+    f.Pump();
+    EXPECT_EQ(f.Desk().GetCursorShape(), Desktop::ECursorShape::Arrow);
+}
+
+TEST(LightWidgetAdapter, KeysGoToTheFocusedWidget)
+{
+    CAdapterFixture f;
+    f.Desk().PostKeyDown(EKey::Character, 'q');  // nobody focused yet: the view is no first responder
+    f.Click(20, 20);
+    f.Desk().PostKeyDown(EKey::Character, 'q');
+    f.Desk().PostModifiers(Desktop::kShiftModifier);
+    f.Pump();
+    f.a->targets.acceptsKeys = false;
+    f.Desk().PostKeyUp(EKey::Character, 'q');
+    f.Pump();
+    EXPECT_EQ(f.log, (CCallLog{"A enter", "A move", "A down", "A setfocus", "A up", "A click", "A keydown 0 113",
+                               "A keydown 5 -1"}));
+}
+
+TEST(LightWidgetAdapter, GivingUpTheFocus)
+{
+    CAdapterFixture f;
+    f.Click(20, 20);
+    f.Pump();
+    f.log.clear();
+    f.a->SetFocus(false);
+    EXPECT_EQ(f.adapter->GetInputManager()->GetFocus(), nullptr);
+    EXPECT_FALSE(f.adapter->HasFocus());
+    EXPECT_EQ(f.Window().GetFirstResponder(), nullptr);
+    EXPECT_EQ(f.log, (CCallLog{"A killfocus"}));
+    f.b->SetFocus(false);  // not focused: nothing
+    EXPECT_EQ(f.log.size(), 1u);
+    // The view losing the keyboard focus takes it from the widget.
+    f.Click(70, 20);
+    f.Pump();
+    f.log.clear();
+    f.Window().MakeFirstResponder(nullptr);
+    EXPECT_EQ(f.log, (CCallLog{"B killfocus"}));
+    EXPECT_EQ(f.adapter->GetInputManager()->GetFocus(), nullptr);
+}
+
+// Drawing -------------------------------------------------------------------------------------------
+
+std::vector<std::uint32_t> WindowPixels(Desktop::CDesktopWindow& window)
+{
+    cairo_surface_t* surface = window.GetSurface();
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<std::uint32_t> pixels(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * width], cairo_image_surface_get_data(surface) + std::size_t(y) * stride,
+                    std::size_t(width) * 4);
+    return pixels;
+}
+
+std::string PngPath(const char* name)
+{
+    std::filesystem::create_directories(ZEPHAL_GUI_PNG_DIR);
+    return std::string(ZEPHAL_GUI_PNG_DIR) + "/" + name;
+}
+
+TEST(LightWidgetAdapter, OpaqueTreeDrawsTheSamePixelsInBothModes)
+{
+    std::vector<std::uint32_t> pictures[2];
+    const int modes[] = {0, 2};
+    for (int i = 0; i < 2; ++i) {
+        CAdapterFixture f;
+        f.adapter->SetOffscreenMode(modes[i]);
+        f.adapter->InvalidateView();
+        const std::string path = PngPath(modes[i] == 0 ? "adapter_mode0.png" : "adapter_mode2.png");
+        ASSERT_TRUE(f.Window().WriteToPNG(path.c_str()));
+        pictures[i] = WindowPixels(f.Window());
+        // A change of one widget draws again only what it covers.
+        f.a->drawer.SetColour(CColor(0, 0, 250));
+        f.Desk().Display();
+        EXPECT_EQ(f.a->drawer.drawnRegions.back(), C2DRectangle(0, 0, 40, 40));
+        EXPECT_EQ(WindowPixels(f.Window())[std::size_t(20) * 300 + 20], 0xFF0000FAu);
+        EXPECT_EQ(f.adapter->GetOffscreenBitmapForTest() != nullptr, modes[i] == 2);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0][std::size_t(20) * 300 + 20], 0xFFC80000u);    // A
+    EXPECT_EQ(pictures[0][std::size_t(5) * 300 + 5], 0xFF0A141Eu);      // the root
+    EXPECT_EQ(pictures[0][std::size_t(150) * 300 + 250], 0xFFFFFFFFu);  // the window outside the view
+}
+
+TEST(LightWidgetAdapter, InvalidationReachesTheViewUnchanged)
+{
+    CAdapterFixture f;
+    auto* view = Desktop::AsDesktopView(f.adapter->GetNativeHandle());
+    ASSERT_FALSE(view->NeedsDisplay());
+    f.a->Invalidate({3, 4, 5, 6});
+    ASSERT_EQ(view->GetDirtyRects().size(), 1u);
+    EXPECT_EQ(view->GetDirtyRects()[0], C2DRectangle(13, 14, 5, 6));
+    f.Desk().Display();
+    f.a->Invalidate({0, 0, 0, 5});  // no area: nothing
+    f.a->Invalidate({0, 0, -4, 5});
+    EXPECT_FALSE(view->NeedsDisplay());
+}
+
+TEST(LightWidgetAdapter, EmptyAdapterKeepsNoBitmap)
+{
+    CDesktopHost host;
+    auto* root = new CTestWidget({0, 0}, {0, 0});
+    host.Host(root);
+    host.adapter->InvalidateView();
+    host.Desk().Display();
+    EXPECT_EQ(host.adapter->GetOffscreenBitmapForTest(), nullptr);
+    root->SetSize({10, 10});
+    host.Desk().Display();
+    const Graphics::IBitmap* first = host.adapter->GetOffscreenBitmapForTest();
+    ASSERT_NE(first, nullptr);
+    root->SetSize({12, 10});
+    host.Desk().Display();
+    ASSERT_NE(host.adapter->GetOffscreenBitmapForTest(), nullptr);
+    EXPECT_EQ(host.adapter->GetOffscreenBitmapForTest()->GetSize(), C2DSize(12, 10));
+}
+
+// Lifetime ------------------------------------------------------------------------------------------
+
+struct CLifetimeCase
+{
+    const char* name;
+    bool remove;  // removed from the tree (kept alive) rather than deleted
+    bool fromInsideHandler;
+};
+
+class AdapterLifetime : public testing::TestWithParam<CLifetimeCase>
+{
+};
+
+// A widget that is hovered, captured and focused leaves the tree mid-script; the script goes on over
+// where it was. ASan sees any use of a stale pointer.
+TEST_P(AdapterLifetime, WidgetsLeavingMidScript)
+{
+    CAdapterFixture f;
+    CLoggingWidget* gone = f.a;
+    const auto takeOut = [&f, gone, remove = GetParam().remove] {
+        if (remove) {
+            f.root->RemoveChild(gone);
+            delete gone;  // the test owns it now
+        } else {
+            delete gone;
+        }
+    };
+    f.Desk().PostMouseDown(f.Window(), {20, 20});
+    f.Desk().PostMouseMove(f.Window(), {25, 25});
+    f.Pump();
+    ASSERT_EQ(f.adapter->GetInputManager()->GetCapture(), gone);
+    ASSERT_EQ(f.adapter->GetInputManager()->GetFocus(), gone);
+    // The adapter's listeners see every event of its view once it is handled: the next drag deletes
+    // the widget from there, between two events of one script.
+    struct CHook : Core::TIArgCommand<const GUI::IEvent&>
+    {
+        std::function<void()> kill;
+        void Execute(const GUI::IEvent&) override
+        {
+            if (kill)
+                std::exchange(kill, nullptr)();
+        }
+    } hook;
+    if (GetParam().fromInsideHandler) {
+        hook.kill = takeOut;
+        f.adapter->GetEventProvider().AddListener(&hook);
+        f.Desk().PostMouseMove(f.Window(), {26, 26});
+        f.Pump();
+        f.adapter->GetEventProvider().RemoveListener(&hook);
+    } else {
+        takeOut();
+    }
+    EXPECT_EQ(f.adapter->GetInputManager()->GetCapture(), nullptr);
+    EXPECT_EQ(f.adapter->GetInputManager()->GetFocus(), nullptr);
+    EXPECT_EQ(f.adapter->GetCursor(), nullptr);
+    f.Desk().PostMouseMove(f.Window(), {30, 30});
+    f.Desk().PostMouseUp(f.Window(), {30, 30});
+    f.Desk().PostWheel(f.Window(), {30, 30}, 2.0);
+    f.Desk().PostKeyDown(EKey::Return, '\r');
+    f.Desk().PostMouseMove(f.Window(), {70, 20});
+    f.Pump();
+    EXPECT_EQ(f.adapter->GetInputManager()->GetCapture(), nullptr);
+    EXPECT_EQ(f.log.back(), "B enter");
+}
+
+const CLifetimeCase kLifetimeCases[] = {
+    {"Deleted", false, false},
+    {"Removed", true, false},
+    {"DeletedFromAViewCallback", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdapterLifetime, testing::ValuesIn(kLifetimeCases),
+                         [](const testing::TestParamInfo<CLifetimeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(LightWidgetAdapter, AnUnownedRootOutlivesItsAdapter)
+{
+    CCallLog log;
+    CLoggingWidget root("R", log, {0, 0}, {50, 50});
+    {
+        CDesktopHost host;
+        GUI::CLightWidgetAdapter adapter(&root, false);
+        ASSERT_TRUE(adapter.CreateNativeViewIn(host.ContentView()));
+        EXPECT_EQ(root.GetHost(), &adapter);
+    }
+    EXPECT_EQ(root.GetHost(), nullptr);
+    EXPECT_EQ(root.GetInputManager(), nullptr);
+    root.SetFocus(true);  // no host to ask any more
+    EXPECT_FALSE(root.HasFocus());
+}
+
+TEST(LightWidgetAdapter, RoutingAllocatesNothing)
+{
+    CAdapterFixture f;
+    f.log.reserve(64);
+    GUI::IMouseTarget* target = f.adapter->GetMouseTarget();
+    Desktop::CViewEvent event;
+    event.m_Type = Desktop::EViewEventType::MouseMove;
+    event.m_Location = {20, 20};
+    GUI::Private::COSXNativeEvent native(f.adapter.get(), &event);
+    const GUI::Private::COSXMouseEvent mouse(native, false, false, false);
+    f.a->targets.logPositions = false;
+    std::vector<std::string> scratch;
+    scratch.reserve(64);
+    std::swap(scratch, f.log);
+    const std::int64_t before = TestSupport::GetAllocationCount();
+    // Logging names are short enough for the strings' own buffers.
+    target->OnMouseMove(mouse);
+    target->OnMouseMove(mouse);
+    target->OnLButtonDown(mouse);
+    target->OnMouseDrag(mouse);
+    target->OnLButtonUp(mouse);
+    target->OnMouseLeave(mouse);
+    const std::int64_t after = TestSupport::GetAllocationCount();
+    EXPECT_EQ(after - before, 0);
+    std::swap(scratch, f.log);
+    EXPECT_FALSE(scratch.empty());
+}
+
+// Custom and isolation widgets ------------------------------------------------------------------------
+
+TEST(IsolationWidget, MovesIntoAnotherHostViewWithItsSubtree)
+{
+    CDesktopHost host;
+    Desktop::CDesktopView first({0, 0, 100, 100});
+    Desktop::CDesktopView second({0, 0, 100, 100});
+    host.Window().GetContentView()->AddSubview(&first);
+    host.Window().GetContentView()->AddSubview(&second);
+    GUI::CIsolationWidget isolation;
+    isolation.SetPosition({0, 0});
+    isolation.SetSize({80, 60});
+    ASSERT_TRUE(isolation.CreateInNativeView(first.GetHandle()));
+    GUI::CCustomWidget window;
+    window.SetPosition({5, 5});
+    window.SetSize({50, 40});
+    ASSERT_TRUE(window.CreateInParent(&isolation));
+    GUI::CCustomWidget inner;
+    inner.SetSize({10, 10});
+    ASSERT_TRUE(inner.CreateInParent(&window));
+    void* const windowView = window.GetNativeHandle();
+    GUI::ReparentWidgetView(isolation.GetNativeHandle(), second.GetHandle());
+    EXPECT_EQ(GUI::GetParentNativeView(isolation.GetNativeHandle()), second.GetHandle());
+    EXPECT_EQ(window.GetNativeHandle(), windowView);
+    EXPECT_EQ(GUI::GetParentNativeView(windowView), isolation.GetNativeHandle());
+    EXPECT_EQ(GUI::GetParentNativeView(inner.GetNativeHandle()), windowView);
+    EXPECT_EQ(window.GetPosition(), C2DPoint(5, 5));
+    EXPECT_TRUE(first.GetSubviews().empty());
+    isolation.DestroyNativeView();
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_FALSE(inner.IsCreated());
+    EXPECT_TRUE(second.GetSubviews().empty());
+}
+
+TEST(IsolationWidget, DestroyingItRemovesEveryViewBelow)
+{
+    CDesktopHost host;
+    auto isolation = std::make_unique<GUI::CIsolationWidget>();
+    isolation->SetSize({80, 60});
+    ASSERT_TRUE(isolation->CreateInNativeView(host.ContentView()));
+    GUI::CCustomWidget child;
+    ASSERT_TRUE(child.CreateInParent(isolation.get()));
+    GUI::CLightWidgetAdapter* adapter = nullptr;
+    auto* root = new CTestWidget({0, 0}, {10, 10});
+    adapter = new GUI::CLightWidgetAdapter(root, true);
+    ASSERT_TRUE(adapter->CreateInParent(&child));
+    isolation.reset();
+    EXPECT_FALSE(child.IsCreated());
+    EXPECT_FALSE(adapter->IsCreated());
+    EXPECT_TRUE(host.Window().GetContentView()->GetSubviews().empty());
+    delete adapter;
+}
+
+}  // namespace
+}  // namespace Zephal::GUITest

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,8 +25,9 @@ namespace {
 
 using TestSupport::CScratchFolder;
 
-// Generous bounds, so that a loaded machine and the sanitizers never make them flake: the files
-// below took minutes to forever and gigabytes before.
+// Generous bounds, so that the sanitizers never make them flake: the files below took minutes to
+// forever and gigabytes before. Time is the process's CPU time, which other work on a busy machine
+// does not stretch as it stretches the wall clock.
 constexpr double kMaxSeconds = 30.0;
 constexpr int64_t kMaxBytes = 64 * 1024 * 1024;
 
@@ -39,15 +40,21 @@ std::string Repeated(const std::string& text, int count)
     return result;
 }
 
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Runs load, and checks that it took bounded time and memory.
 void ExpectBounded(const std::function<void()>& load)
 {
     const int64_t before = TestSupport::GetAllocatedBytes();
     TestSupport::ResetPeakAllocatedBytes();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessCpuSeconds();
     load();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed.count(), kMaxSeconds);
+    EXPECT_LT(ProcessCpuSeconds() - start, kMaxSeconds);
     EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, kMaxBytes);
 }
 

@@ -1,10 +1,12 @@
 #include "Desktop/Desktop.h"
 
 #include "Core/Command.h"
+#include "Desktop/DesktopControls.h"
 #include "Desktop/DesktopGeometry.h"
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <span>
 
 namespace Zephal::Desktop {
@@ -78,6 +80,7 @@ CDesktop::~CDesktop()
         pressed.Reset();
     if (m_Scratch != nullptr)
         cairo_surface_destroy(m_Scratch);
+    m_Tooltips.clear();
     if (t_Current == this)
         t_Current = m_Previous;
 }
@@ -509,12 +512,193 @@ void CDesktop::DeliverWheel(CDesktopWindow& window, const C2DPoint& point, doubl
 
 void CDesktop::DeliverKey(EViewEventType type, EKey key, char32_t character)
 {
-    if (m_KeyWindow == nullptr || m_KeyWindow->GetFirstResponder() == nullptr)
+    if (m_KeyWindow == nullptr)
+        return;
+    CDesktopView* responder = m_KeyWindow->GetFirstResponder();
+    // Without a first responder keys go to the window itself; modifier changes go nowhere.
+    if (responder == nullptr && type == EViewEventType::ModifiersChanged)
         return;
     CViewEvent event = MakeEvent(type);
     event.m_Key = key;
     event.m_Character = character;
-    Send(*m_KeyWindow->GetFirstResponder(), event, false);
+    const TDesktopRef<CDesktopWindow> window(m_KeyWindow);
+    if (ClickDefaultButtonFor(*window, event))
+        return;
+    if (responder != nullptr)
+        Send(*responder, event, false);
+    else
+        window->PassKeyOn(event);
+}
+
+bool CDesktop::ClickDefaultButtonFor(CDesktopWindow& window, const CViewEvent& event)
+{
+    if (event.m_Type != EViewEventType::KeyDown || event.m_Key != EKey::Return || window.m_DefaultButton == nullptr)
+        return false;
+    CDesktopButton& button = *window.m_DefaultButton;
+    if (!button.TakesUserInput() || button.GetView().GetWindow() != &window)
+        return false;
+    button.PerformClick();
+    return true;
+}
+
+namespace {
+
+// The next character of UTF-8 text, U+FFFD for a byte that starts no valid sequence.
+char32_t NextCharacter(const unsigned char*& text)
+{
+    const unsigned char lead = *text++;
+    int extra = 0;
+    char32_t value = lead;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        value = lead & 0x07;
+    } else if (lead >= 0xE0) {
+        extra = 2;
+        value = lead & 0x0F;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+        extra = 1;
+        value = lead & 0x1F;
+    } else if (lead >= 0x80) {
+        return 0xFFFD;
+    }
+    const unsigned char* next = text;
+    for (int i = 0; i < extra; ++i, ++next) {
+        if ((*next & 0xC0) != 0x80)
+            return 0xFFFD;
+        value = (value << 6) | (*next & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0xFFFD;
+    text = next;
+    return value;
+}
+
+EKey KeyOfCharacter(char32_t character)
+{
+    switch (character) {
+    case U'\r':
+    case U'\n':
+        return EKey::Return;
+    case U'\t':
+        return EKey::Tab;
+    case U' ':
+        return EKey::Space;
+    case 0x1B:
+        return EKey::Escape;
+    case 0x08:
+    case 0x7F:
+        return EKey::Backspace;
+    default:
+        return EKey::Character;
+    }
+}
+
+}  // namespace
+
+void CDesktop::PostTyping(const char* text)
+{
+    if (text == nullptr)
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    while (*bytes != 0) {
+        char32_t character = NextCharacter(bytes);
+        const EKey key = KeyOfCharacter(character);
+        if (character == U'\n')
+            character = U'\r';
+        PostKeyDown(key, character);
+        PostKeyUp(key, character);
+    }
+}
+
+void CDesktop::PostKeyWindow(CDesktopWindow* window)
+{
+    Post([this, target = TDesktopRef<CDesktopWindow>(window)] { SetKeyWindow(target.Get()); });
+}
+
+void CDesktop::PostClick(CDesktopControl& control)
+{
+    Post([alive = control.m_Alive, &control] {
+        if (*alive)
+            control.UserClick();
+    });
+}
+
+void CDesktop::PostChoose(CDesktopPopUpList& list, int index)
+{
+    Post([alive = list.m_Alive, &list, index] {
+        if (*alive)
+            list.UserChoose(index);
+    });
+}
+
+std::vector<CDesktopWindow*> CDesktop::GetWindowsInStackingOrder() const
+{
+    std::vector<CDesktopWindow*> shown;
+    for (CDesktopWindow* window : m_Windows) {
+        if (window->IsVisible())
+            shown.push_back(window);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const CDesktopWindow* a, const CDesktopWindow* b) {
+        return a->m_Level != b->m_Level ? a->m_Level < b->m_Level : a->m_OrderStamp < b->m_OrderStamp;
+    });
+    return shown;
+}
+
+// Tooltips.
+
+int CDesktop::AddTooltipRect(CDesktopView& view, const C2DRectangle& rect, ITooltipOwner& owner, void* userData)
+{
+    if (m_NextTooltipTag == std::numeric_limits<int>::max())
+        return -1;
+    const int tag = m_NextTooltipTag++;
+    m_Tooltips.push_back(
+        CTooltipRect{TDesktopRef<CDesktopView>(&view), tag, WithoutNegativeSize(rect), &owner, userData});
+    return tag;
+}
+
+void CDesktop::RemoveTooltip(CDesktopView& view, int tag)
+{
+    // Taken out first: releasing the view may call its owner, which may remove more.
+    std::vector<CTooltipRect> removed;
+    for (auto it = m_Tooltips.begin(); it != m_Tooltips.end();) {
+        if (it->view.Get() == &view && (tag == 0 || it->tag == tag)) {
+            removed.push_back(std::move(*it));
+            it = m_Tooltips.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CDesktop::RemoveAllTooltips(CDesktopView& view)
+{
+    RemoveTooltip(view, 0);
+}
+
+bool CDesktop::AskTooltip(CDesktopWindow& window, const C2DPoint& point, std::string& text)
+{
+    if (!TakesInput(window))
+        return false;
+    const TDesktopRef<CDesktopView> view(window.HitTest(point));
+    if (!view)
+        return false;
+    const C2DPoint local = view->ConvertFromWindow(point);
+    for (std::size_t i = m_Tooltips.size(); i-- > 0;) {
+        const CTooltipRect& entry = m_Tooltips[i];
+        const C2DRectangle& rect = entry.rect;
+        const bool inside = local.x >= rect.x && local.y >= rect.y &&
+                            std::int64_t(local.x) < std::int64_t(rect.x) + rect.width &&
+                            std::int64_t(local.y) < std::int64_t(rect.y) + rect.height;
+        if (entry.view.Get() != view.Get() || !inside)
+            continue;
+        std::string answer;
+        if (!entry.owner->GetTooltipText(*view, entry.tag, local, entry.userData, answer))
+            return false;
+        text = std::move(answer);
+        return true;
+    }
+    return false;
 }
 
 void CDesktop::MovePointer(CDesktopWindow* window, const C2DPoint& point)

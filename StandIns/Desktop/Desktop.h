@@ -4,6 +4,7 @@
 #include "Core/2DRectangle.h"
 #include "Core/2DSize.h"
 #include "Desktop/DesktopRef.h"
+#include "Desktop/DesktopTooltip.h"
 #include "Desktop/DesktopView.h"
 #include "Desktop/DesktopWindow.h"
 #include "Desktop/PlatformCursor.h"
@@ -15,9 +16,14 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Zephal::Desktop {
+
+class CDesktopCheckBox;
+class CDesktopControl;
+class CDesktopPopUpList;
 
 // The headless desktop of one thread: its windows, the key window, the pointer and the keyboard,
 // the cursor shown, and the display passes. Input is injected as scripts: each Post call queues one
@@ -96,10 +102,48 @@ public:
     void PostKeyUp(EKey key, char32_t character = 0);
     // The modifier keys now held (kShiftModifier, ...).
     void PostModifiers(unsigned modifiers);
+    // Types UTF-8 text: a key down and up for each character (Character keys; '\r' as Return,
+    // '\t' as Tab, 0x1B as Escape, 0x08 as Backspace). Invalid UTF-8 types U+FFFD.
+    void PostTyping(const char* text);
+    // The user makes window the key window (null: the desktop loses the keyboard, as when another
+    // program is activated).
+    void PostKeyWindow(CDesktopWindow* window);
+    // The user clicks a control, or chooses an item of a pop-up list, as its native look would
+    // take it (nothing for a control gone, disabled or hidden, or an item outside the list).
+    void PostClick(CDesktopControl& control);
+    void PostChoose(CDesktopPopUpList& list, int index);
+
+    // Windows shown, back to front: by level, then by the order they came to the front.
+    std::vector<CDesktopWindow*> GetWindowsInStackingOrder() const;
+
+    // Tooltip rectangles (view coordinates) registered on views: the rectangle's owner is asked
+    // for the text when the tooltip shows. A registration holds a reference on its view until it
+    // is removed. Tags are positive and never reused by the desktop.
+    int AddTooltipRect(CDesktopView& view, const Core::C2DRectangle& rect, ITooltipOwner& owner,
+                       void* userData = nullptr);
+    void RemoveTooltip(CDesktopView& view, int tag);
+    void RemoveAllTooltips(CDesktopView& view);
+    std::size_t GetTooltipCount() const { return m_Tooltips.size(); }
+    // The tooltip shown when the pointer rests at point of a window (window coordinates): the
+    // last rectangle registered on the view under the point that holds it, whose owner gives a
+    // text. False when there is none or the owner has no text.
+    bool AskTooltip(CDesktopWindow& window, const Core::C2DPoint& point, std::string& text);
 
 private:
     friend class CDesktopWindow;
     friend class CDesktopView;
+
+    struct CTooltipRect
+    {
+        TDesktopRef<CDesktopView> view;
+        int tag;
+        Core::C2DRectangle rect;
+        ITooltipOwner* owner;
+        void* userData;
+    };
+
+    // Return clicks the default button of the key window before any view sees it.
+    bool ClickDefaultButtonFor(CDesktopWindow& window, const CViewEvent& event);
 
     struct CDrawItem
     {
@@ -165,6 +209,10 @@ private:
     std::vector<std::size_t> m_Covers;  // for each of m_WindowRects, the top opaque item covering it
     std::vector<CDrawItem> m_DrawItems;
     cairo_surface_t* m_Scratch = nullptr;
+
+    std::uint64_t m_NextOrderStamp = 0;
+    std::vector<CTooltipRect> m_Tooltips;
+    int m_NextTooltipTag = 1;
 };
 
 }  // namespace Zephal::Desktop

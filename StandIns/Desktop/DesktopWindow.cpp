@@ -1,10 +1,14 @@
 #include "Desktop/DesktopWindow.h"
 
+#include "Core/Command.h"
 #include "Desktop/Desktop.h"
+#include "Desktop/DesktopControls.h"
 #include "Desktop/DesktopGeometry.h"
 #include "Desktop/DesktopRef.h"
+#include "Desktop/RunLoopInvoker.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Zephal::Desktop {
 
@@ -16,6 +20,17 @@ namespace {
 
 // The largest side of a window's pixels: a bigger window shows its top-left part.
 constexpr int kMaxSurfaceSide = 8192;
+
+// The user's close, posted through the window's invoker (which goes before the window does).
+class CCloseCommand : public Core::ICommand
+{
+public:
+    explicit CCloseCommand(CDesktopWindow& window) : m_Window(window) {}
+    void Execute() override { m_Window.Close(); }
+
+private:
+    CDesktopWindow& m_Window;
+};
 
 }  // namespace
 
@@ -32,10 +47,18 @@ CDesktopWindow* CDesktopWindow::Create(const C2DRectangle& frame, CDesktop* desk
     return new CDesktopWindow(frame, desktop != nullptr ? desktop : &CDesktop::GetCurrent());
 }
 
+CDesktopWindow* CDesktopWindow::CreateWithStyle(const C2DRectangle& outerFrame, EWindowStyle style, CDesktop* desktop)
+{
+    CDesktopWindow* window = Create(ContentRectForOuterFrame(outerFrame, style), desktop);
+    window->m_Style = style;
+    return window;
+}
+
 CDesktopWindow::CDesktopWindow(const C2DRectangle& frame, CDesktop* desktop)
     : CDesktopObject(EDesktopObjectKind::Window), m_Desktop(desktop), m_Frame(WithoutNegativeSize(frame))
 {
     m_Desktop->AddWindow(this);
+    m_Invoker = std::make_unique<CRunLoopInvoker>(m_Desktop->GetRunLoop());
     CDesktopView* content = CDesktopView::Create({0, 0, m_Frame.width, m_Frame.height});
     SetContentView(content);
     content->Release();
@@ -44,8 +67,13 @@ CDesktopWindow::CDesktopWindow(const C2DRectangle& frame, CDesktop* desktop)
 CDesktopWindow::~CDesktopWindow()
 {
     m_Destroying = true;
+    // What was posted for the window goes unrun.
+    m_Invoker.reset();
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowDestroyed(*this);
+    DetachFromParent();
+    ReleaseChildren();
+    SetDefaultButton(nullptr);
     if (m_Desktop != nullptr)
         m_Desktop->RemoveWindow(this);
     m_FirstResponder = nullptr;
@@ -132,7 +160,10 @@ void CDesktopWindow::SetSize(const C2DSize& size)
 
 void CDesktopWindow::Show(bool shown)
 {
+    const bool wasVisible = m_Visible;
     m_Visible = shown && !m_Closed;
+    if (m_Visible && !wasVisible)
+        OrderFront();
 }
 
 void CDesktopWindow::Close()
@@ -140,6 +171,13 @@ void CDesktopWindow::Close()
     if (m_Closed)
         return;
     const TDesktopRef<CDesktopWindow> keep(this);
+    if (IWindowOwner* owner = m_Owner)
+        owner->OnWindowWillClose(*this);
+    // The owner may have closed the window meanwhile.
+    if (m_Closed)
+        return;
+    DetachFromParent();
+    ReleaseChildren();
     if (m_Desktop != nullptr && IsKey())
         m_Desktop->SetKeyWindow(nullptr);
     MakeFirstResponder(nullptr);
@@ -152,6 +190,14 @@ void CDesktopWindow::Close()
         m_Desktop->m_PointerWindow = nullptr;
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowClosed(*this);
+    if (std::exchange(m_ReleasedWhenClosed, false))
+        Release();
+}
+
+void CDesktopWindow::PostClose()
+{
+    if (m_Invoker != nullptr && !m_Closed)
+        m_Invoker->Post(new CCloseCommand(*this), true);
 }
 
 bool CDesktopWindow::IsKey() const
@@ -251,6 +297,114 @@ bool CDesktopWindow::WriteToPNG(const char* path)
         return false;
     cairo_surface_flush(m_Surface);
     return cairo_surface_write_to_png(m_Surface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace Zephal::Desktop
+
+namespace Zephal::Desktop {
+
+// Frames, titles, stacking and parents.
+
+C2DRectangle CDesktopWindow::ContentRectForOuterFrame(const C2DRectangle& outerFrame, EWindowStyle style)
+{
+    const int titleBar = style == EWindowStyle::Plain ? 0 : kTitleBarHeight;
+    const C2DRectangle outer = WithoutNegativeSize(outerFrame);
+    return WithoutNegativeSize(
+        {outer.x, ClampedSum(outer.y, titleBar), outer.width, ClampedSum(outer.height, -std::int64_t(titleBar))});
+}
+
+C2DRectangle CDesktopWindow::GetOuterFrame() const
+{
+    const int titleBar = GetTitleBarHeight();
+    return {m_Frame.x, ClampedSum(m_Frame.y, -std::int64_t(titleBar)), m_Frame.width,
+            ClampedSum(m_Frame.height, titleBar)};
+}
+
+void CDesktopWindow::SetOuterFrame(const C2DRectangle& outerFrame)
+{
+    SetFrame(ContentRectForOuterFrame(outerFrame, m_Style));
+}
+
+C2DRectangle CDesktopWindow::GetClientRect() const
+{
+    return {0, GetTitleBarHeight(), m_Frame.width, m_Frame.height};
+}
+
+void CDesktopWindow::SetAlpha(double alpha)
+{
+    if (!std::isnan(alpha))
+        m_Alpha = std::clamp(alpha, 0.0, 1.0);
+}
+
+void CDesktopWindow::OrderFront()
+{
+    if (m_Desktop != nullptr)
+        m_OrderStamp = ++m_Desktop->m_NextOrderStamp;
+}
+
+void CDesktopWindow::RaiseAboveAll()
+{
+    if (m_Closed)
+        return;
+    m_Level = kAboveAllWindowLevel;
+    Show(true);
+    OrderFront();
+    MakeKey();
+}
+
+bool CDesktopWindow::SetParentWindow(CDesktopWindow* parent)
+{
+    if (parent == m_Parent)
+        return true;
+    if (parent != nullptr) {
+        if (parent->m_Desktop != m_Desktop || m_Closed || parent->m_Closed || m_Destroying || parent->m_Destroying)
+            return false;
+        for (const CDesktopWindow* above = parent; above != nullptr; above = above->m_Parent) {
+            if (above == this)
+                return false;
+        }
+    }
+    DetachFromParent();
+    if (parent != nullptr) {
+        m_Parent = parent;
+        parent->m_Children.push_back(this);
+    }
+    return true;
+}
+
+void CDesktopWindow::DetachFromParent()
+{
+    if (CDesktopWindow* parent = std::exchange(m_Parent, nullptr))
+        std::erase(parent->m_Children, this);
+}
+
+void CDesktopWindow::ReleaseChildren()
+{
+    for (CDesktopWindow* child : std::exchange(m_Children, {}))
+        child->m_Parent = nullptr;
+}
+
+void CDesktopWindow::SetDefaultButton(CDesktopButton* button)
+{
+    if (button == m_DefaultButton)
+        return;
+    if (CDesktopButton* old = std::exchange(m_DefaultButton, nullptr))
+        old->m_DefaultOf = nullptr;
+    if (button == nullptr)
+        return;
+    if (button->m_DefaultOf != nullptr)
+        button->m_DefaultOf->m_DefaultButton = nullptr;
+    button->m_DefaultOf = this;
+    m_DefaultButton = button;
+}
+
+void CDesktopWindow::PassKeyOn(const CViewEvent& event)
+{
+    const TDesktopRef<CDesktopWindow> keep(this);
+    if (m_Desktop != nullptr && m_Desktop->ClickDefaultButtonFor(*this, event))
+        return;
+    if (IWindowOwner* owner = m_Owner)
+        owner->OnWindowKey(*this, event);
 }
 
 }  // namespace Zephal::Desktop

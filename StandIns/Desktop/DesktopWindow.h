@@ -8,10 +8,34 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Zephal::Desktop {
 
 class CDesktop;
+class CDesktopButton;
 class CDesktopWindow;
+class CRunLoopInvoker;
+
+// What a window looks like around its content: nothing (the content is the whole window), a
+// titled window with a close box, or a utility panel (titled, no buttons). The titled kinds have
+// a title bar of kTitleBarHeight pixels above the content.
+enum class EWindowStyle
+{
+    Plain,
+    Titled,
+    Panel,
+};
+
+constexpr int kTitleBarHeight = 22;
+
+// Window levels: a window is stacked above every window of a lower level.
+constexpr int kNormalWindowLevel = 0;
+constexpr int kFloatingWindowLevel = 3;
+constexpr int kAboveAllWindowLevel = 1000;
 
 // What a window tells the object that owns it (a window of the platform layer). Calls come on the
 // window's thread; the window stays alive until the call returns.
@@ -22,8 +46,13 @@ public:
     virtual void OnWindowKeyChanged(CDesktopWindow&) {}
     // The window's frame moved or changed size.
     virtual void OnWindowFrameChanged(CDesktopWindow&) {}
+    // Close began: the window is still on screen (and still key when it was).
+    virtual void OnWindowWillClose(CDesktopWindow&) {}
     // Close ran: the window is off screen and takes no more input.
     virtual void OnWindowClosed(CDesktopWindow&) {}
+    // A key that no view took (the window has no first responder, or its first responder passed
+    // the key on with PassKeyOn).
+    virtual void OnWindowKey(CDesktopWindow&, const CViewEvent&) {}
     // The last reference went; the content view is still there. The owner must forget the window.
     virtual void OnWindowDestroyed(CDesktopWindow&) {}
 
@@ -32,11 +61,11 @@ protected:
 };
 
 // A top-level window of the headless desktop: a frame on the screen (its content rectangle, in
-// screen coordinates with the origin at the screen's top-left corner; the stand-in draws no title
-// bar), a content view that fills it, a first responder (a view of its tree, or none) and its
-// pixels, an ARGB32 Cairo image surface that display passes draw into (opaque white where no view
-// draws). Reference counted like views: Create hands out one reference. A window exists only while
-// its desktop does: a window outliving it is closed and inert. One thread, the desktop's.
+// screen coordinates with the origin at the screen's top-left corner; a title bar, when the style
+// has one, lies above it and is not drawn), a content view that fills it, a first responder (a view of its tree, or
+// none) and its pixels, an ARGB32 Cairo image surface that display passes draw into (opaque white where no view draws).
+// Reference counted like views: Create hands out one reference. A window exists only while its desktop does: a window
+// outliving it is closed and inert. One thread, the desktop's.
 class CDesktopWindow : public CDesktopObject
 {
 public:
@@ -46,6 +75,9 @@ public:
     // A new window, not shown, on desktop (null: the calling thread's current desktop), with an
     // empty content view of the frame's size.
     static CDesktopWindow* Create(const Core::C2DRectangle& frame, CDesktop* desktop = nullptr);
+    // A new window of a style, given its outer frame (title bar included).
+    static CDesktopWindow* CreateWithStyle(const Core::C2DRectangle& outerFrame, EWindowStyle style,
+                                           CDesktop* desktop = nullptr);
     void Retain()
     {
         if (!m_Destroying)
@@ -103,9 +135,65 @@ public:
     // Displays what waits, then writes the pixels to a PNG file; false when that fails.
     bool WriteToPNG(const char* path);
 
+    // The frame around the content. The outer frame is the whole window on the screen, title bar
+    // included; the client rectangle is where the content lies in it. Setting the outer frame keeps
+    // the title bar (a content of negative height becomes 0). Plain windows: all three agree.
+    EWindowStyle GetStyle() const { return m_Style; }
+    int GetTitleBarHeight() const { return m_Style == EWindowStyle::Plain ? 0 : kTitleBarHeight; }
+    Core::C2DRectangle GetOuterFrame() const;
+    void SetOuterFrame(const Core::C2DRectangle& outerFrame);
+    Core::C2DRectangle GetClientRect() const;
+    // The content rectangle a window of the style would have in an outer frame.
+    static Core::C2DRectangle ContentRectForOuterFrame(const Core::C2DRectangle& outerFrame, EWindowStyle style);
+
+    // The title (null sets ""), and the opacity, 0 to 1 (values outside are clamped, NaN ignored).
+    void SetTitle(const char* title) { m_Title = title != nullptr ? title : ""; }
+    const std::string& GetTitle() const { return m_Title; }
+    void SetAlpha(double alpha);
+    double GetAlpha() const { return m_Alpha; }
+
+    // Stacking: the level (kNormalWindowLevel unless set) and the order within it. Showing a window
+    // or ordering it front puts it above the others of its level; RaiseAboveAll sets the level to
+    // kAboveAllWindowLevel, shows the window and makes it key.
+    void SetLevel(int level) { m_Level = level; }
+    int GetLevel() const { return m_Level; }
+    void OrderFront();
+    void RaiseAboveAll();
+
+    // The parent window (not owned; null for none). A child is taken from its parent when it
+    // closes or goes, and a parent that closes or goes lets go of its children. Refused (false)
+    // for the window itself, for one of its children's children and for a window of another
+    // desktop.
+    bool SetParentWindow(CDesktopWindow* parent);
+    CDesktopWindow* GetParentWindow() const { return m_Parent; }
+    const std::vector<CDesktopWindow*>& GetChildWindows() const { return m_Children; }
+
+    // When set, Close lets go of the reference that Create handed out (false unless set).
+    void SetReleasedWhenClosed(bool released) { m_ReleasedWhenClosed = released; }
+    bool IsReleasedWhenClosed() const { return m_ReleasedWhenClosed; }
+    // The user's close: Close posted through the window's invoker, so it runs after the event
+    // being handled, and never after the window went (its invoker drops what is pending).
+    void PostClose();
+    // The invoker of the window's run loop that the window's posts go through; it goes with the
+    // window, dropping what is still pending. Null once the desktop went.
+    CRunLoopInvoker* GetInvoker() const { return m_Invoker.get(); }
+
+    // The button that Return clicks while the window is key (null for none). The button's view
+    // should lie in the window; a button that goes leaves the slot.
+    void SetDefaultButton(CDesktopButton* button);
+    CDesktopButton* GetDefaultButton() const { return m_DefaultButton; }
+
+    // A key that the first responder did not take, handed on to the window (its owner's
+    // OnWindowKey). Key downs of Return click the default button first.
+    void PassKeyOn(const CViewEvent& event);
+
 private:
     friend class CDesktop;
     friend class CDesktopView;
+    friend class CDesktopButton;
+
+    void DetachFromParent();
+    void ReleaseChildren();
 
     CDesktopWindow(const Core::C2DRectangle& frame, CDesktop* desktop);
     ~CDesktopWindow();
@@ -125,6 +213,17 @@ private:
     bool m_Closed = false;
     bool m_NeedsDisplay = false;
     cairo_surface_t* m_Surface = nullptr;
+
+    EWindowStyle m_Style = EWindowStyle::Plain;
+    std::string m_Title;
+    double m_Alpha = 1.0;
+    int m_Level = kNormalWindowLevel;
+    std::uint64_t m_OrderStamp = 0;
+    CDesktopWindow* m_Parent = nullptr;
+    std::vector<CDesktopWindow*> m_Children;
+    bool m_ReleasedWhenClosed = false;
+    std::unique_ptr<CRunLoopInvoker> m_Invoker;
+    CDesktopButton* m_DefaultButton = nullptr;
 };
 
 }  // namespace Zephal::Desktop

@@ -1,0 +1,437 @@
+#include "Desktop/DesktopControls.h"
+
+#include "Desktop/DesktopRef.h"
+#include "Desktop/DesktopWindow.h"
+
+#include <cairo.h>
+
+namespace Zephal::Desktop {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+
+namespace {
+
+bool Contains(const C2DRectangle& rect, const C2DPoint& point)
+{
+    return point.x >= rect.x && point.y >= rect.y && std::int64_t(point.x) < std::int64_t(rect.x) + rect.width &&
+           std::int64_t(point.y) < std::int64_t(rect.y) + rect.height;
+}
+
+std::string EncodeUTF8(char32_t character)
+{
+    if (character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        character = 0xFFFD;
+    std::string bytes;
+    if (character < 0x80) {
+        bytes += static_cast<char>(character);
+    } else if (character < 0x800) {
+        bytes += static_cast<char>(0xC0 | (character >> 6));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (character >> 12));
+        bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (character >> 18));
+        bytes += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    }
+    return bytes;
+}
+
+bool IsContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+void SetGrey(cairo_t* cairo, double level)
+{
+    cairo_set_source_rgb(cairo, level, level, level);
+}
+
+}  // namespace
+
+// The control base.
+
+CDesktopControl::CDesktopControl(const C2DRectangle& frame, bool focusable)
+    : m_Alive(std::make_shared<bool>(true)), m_View(CDesktopView::Create(frame)), m_Focusable(focusable)
+{
+    m_View->SetOwner(this);
+}
+
+CDesktopControl::~CDesktopControl()
+{
+    *m_Alive = false;
+    if (m_View->GetOwner() == this)
+        m_View->SetOwner(nullptr);
+    m_View->Release();
+}
+
+void CDesktopControl::SetEnabled(bool enabled)
+{
+    if (enabled == m_Enabled)
+        return;
+    m_Enabled = enabled;
+    m_Pressed = false;
+    m_View->SetNeedsDisplay();
+}
+
+bool CDesktopControl::TakesUserInput() const
+{
+    const CDesktopWindow* window = m_View->GetWindow();
+    return m_Enabled && window != nullptr && !window->IsClosed() && !m_View->IsHiddenOrHasHiddenAncestor();
+}
+
+void CDesktopControl::OnViewInput(CDesktopView& view, const CViewEvent& event)
+{
+    switch (event.m_Type) {
+    case EViewEventType::MouseDown:
+        if (event.m_Button == EMouseButton::Left)
+            m_Pressed = TakesUserInput();
+        return;
+    case EViewEventType::MouseUp:
+        if (event.m_Button == EMouseButton::Left && std::exchange(m_Pressed, false) &&
+            Contains(view.GetBounds(), event.m_Location))
+            UserClick();
+        return;
+    case EViewEventType::KeyDown:
+    case EViewEventType::KeyUp:
+        break;
+    default:
+        return;
+    }
+    const std::shared_ptr<bool> alive = m_Alive;
+    const TDesktopRef<CDesktopView> keep(&view);
+    if (TakesUserInput() && TakeKey(event))
+        return;
+    if (CDesktopWindow* window = view.GetWindow())
+        window->PassKeyOn(event);
+}
+
+void CDesktopControl::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const C2DRectangle>)
+{
+    cairo_t* cairo = cairo_create(surface);
+    const C2DRectangle bounds = view.GetBounds();
+    cairo_rectangle(cairo, 0, 0, bounds.width, bounds.height);
+    SetGrey(cairo, m_Enabled ? 0.9 : 0.8);
+    cairo_fill_preserve(cairo);
+    SetGrey(cairo, m_Enabled ? 0.3 : 0.6);
+    cairo_set_line_width(cairo, 1.0);
+    cairo_stroke(cairo);
+    DrawFace(cairo, bounds);
+    cairo_destroy(cairo);
+}
+
+// Push button.
+
+CDesktopButton::CDesktopButton(const C2DRectangle& frame) : CDesktopControl(frame, true)
+{
+}
+
+CDesktopButton::~CDesktopButton()
+{
+    if (m_DefaultOf != nullptr)
+        m_DefaultOf->SetDefaultButton(nullptr);
+}
+
+void CDesktopButton::PerformClick()
+{
+    if (!IsEnabled())
+        return;
+    ++m_Highlights;
+    GetView().SetNeedsDisplay();
+    if (IControlListener* listener = GetListener())
+        listener->OnControlClicked(*this);
+}
+
+void CDesktopButton::UserClick()
+{
+    if (TakesUserInput())
+        PerformClick();
+}
+
+bool CDesktopButton::TakeKey(const CViewEvent& event)
+{
+    if (event.m_Key != EKey::Space)
+        return false;
+    if (event.m_Type == EViewEventType::KeyDown)
+        PerformClick();
+    return true;
+}
+
+void CDesktopButton::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
+{
+    if (m_DefaultOf == nullptr)
+        return;
+    cairo_set_source_rgb(cairo, 0.2, 0.4, 0.9);
+    cairo_rectangle(cairo, 1.5, 1.5, bounds.width - 3.0, bounds.height - 3.0);
+    cairo_stroke(cairo);
+}
+
+// Check box.
+
+CDesktopCheckBox::CDesktopCheckBox(const C2DRectangle& frame) : CDesktopControl(frame, true)
+{
+}
+
+void CDesktopCheckBox::SetChecked(bool checked)
+{
+    if (checked == m_Checked)
+        return;
+    m_Checked = checked;
+    GetView().SetNeedsDisplay();
+}
+
+void CDesktopCheckBox::SetPushLook(bool pushLook)
+{
+    m_PushLook = pushLook;
+    GetView().SetNeedsDisplay();
+}
+
+void CDesktopCheckBox::UserClick()
+{
+    if (!TakesUserInput())
+        return;
+    SetChecked(!m_Checked);
+    if (IControlListener* listener = GetListener())
+        listener->OnControlClicked(*this);
+}
+
+bool CDesktopCheckBox::TakeKey(const CViewEvent& event)
+{
+    if (event.m_Key != EKey::Space)
+        return false;
+    if (event.m_Type == EViewEventType::KeyDown)
+        UserClick();
+    return true;
+}
+
+void CDesktopCheckBox::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
+{
+    if (!m_Checked)
+        return;
+    SetGrey(cairo, 0.1);
+    if (m_PushLook) {
+        cairo_rectangle(cairo, 2, 2, bounds.width - 4.0, bounds.height - 4.0);
+        cairo_fill(cairo);
+        return;
+    }
+    cairo_move_to(cairo, bounds.width * 0.2, bounds.height * 0.5);
+    cairo_line_to(cairo, bounds.width * 0.45, bounds.height * 0.8);
+    cairo_line_to(cairo, bounds.width * 0.8, bounds.height * 0.2);
+    cairo_set_line_width(cairo, 2.0);
+    cairo_stroke(cairo);
+}
+
+// Pop-up list.
+
+CDesktopPopUpList::CDesktopPopUpList(const C2DRectangle& frame) : CDesktopControl(frame, true)
+{
+}
+
+int CDesktopPopUpList::AddItem(const char* title)
+{
+    m_Items.emplace_back(title != nullptr ? title : "");
+    if (m_Selected < 0)
+        SelectItem(0);
+    return GetItemCount() - 1;
+}
+
+const std::string& CDesktopPopUpList::GetItemTitle(int index) const
+{
+    static const std::string kNone;
+    return index >= 0 && index < GetItemCount() ? m_Items[static_cast<std::size_t>(index)] : kNone;
+}
+
+void CDesktopPopUpList::SelectItem(int index)
+{
+    const int selected = index >= 0 && index < GetItemCount() ? index : -1;
+    if (selected == m_Selected)
+        return;
+    m_Selected = selected;
+    GetView().SetNeedsDisplay();
+}
+
+void CDesktopPopUpList::UserChoose(int index)
+{
+    if (!TakesUserInput() || index < 0 || index >= GetItemCount())
+        return;
+    SelectItem(index);
+    if (IControlListener* listener = GetListener())
+        listener->OnItemChosen(*this, index);
+}
+
+void CDesktopPopUpList::UserClick()
+{
+    if (!TakesUserInput() || m_Items.empty())
+        return;
+    CDesktopMenu menu;
+    for (const std::string& item : m_Items)
+        menu.AddItem(item.c_str());
+    menu.SetItemChecked(m_Selected, true);
+    menu.SetTarget(this);
+    C2DPoint corner;
+    GetView().ConvertToScreen(corner);
+    // The menu is the list's own and goes with this call; the list is told of the choice.
+    menu.Show(corner, GetView().GetWindow()->GetDesktop());
+}
+
+void CDesktopPopUpList::OnMenuItemChosen(CDesktopMenu&, int index)
+{
+    UserChoose(index);
+}
+
+void CDesktopPopUpList::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
+{
+    // The opening arrow at the right.
+    SetGrey(cairo, 0.2);
+    const double x = bounds.width - 12.0;
+    const double y = bounds.height * 0.5;
+    cairo_move_to(cairo, x, y - 2.0);
+    cairo_line_to(cairo, x + 6.0, y - 2.0);
+    cairo_line_to(cairo, x + 3.0, y + 2.0);
+    cairo_close_path(cairo);
+    cairo_fill(cairo);
+}
+
+// Text field.
+
+CDesktopTextField::CDesktopTextField(const C2DRectangle& frame) : CDesktopControl(frame, true)
+{
+}
+
+void CDesktopTextField::SetText(const char* text)
+{
+    m_Text = text != nullptr ? text : "";
+    MoveCaret(m_Text.size());
+    GetView().SetNeedsDisplay();
+}
+
+void CDesktopTextField::SelectAll()
+{
+    m_SelectionStart = 0;
+    m_SelectionLength = m_Text.size();
+    if (CDesktopWindow* window = GetView().GetWindow())
+        window->MakeFirstResponder(&GetView());
+    GetView().SetNeedsDisplay();
+}
+
+void CDesktopTextField::EndEditing()
+{
+    if (!std::exchange(m_Editing, false))
+        return;
+    if (IControlListener* listener = GetListener())
+        listener->OnTextEndEditing(*this);
+}
+
+bool CDesktopTextField::ResignFirstResponder(CDesktopView&)
+{
+    EndEditing();
+    return true;
+}
+
+bool CDesktopTextField::TakeKey(const CViewEvent& event)
+{
+    if (event.m_Type != EViewEventType::KeyDown)
+        return false;
+    switch (event.m_Key) {
+    case EKey::Return:
+    case EKey::Tab: {
+        const std::shared_ptr<bool> alive = m_Alive;
+        EndEditing();
+        if (IsAlive(alive)) {
+            m_SelectionStart = 0;
+            m_SelectionLength = m_Text.size();
+        }
+        return true;
+    }
+    case EKey::Backspace:
+    case EKey::Delete:
+        Erase(event.m_Key == EKey::Delete);
+        return true;
+    case EKey::Left:
+        MoveCaret(m_SelectionLength != 0 ? m_SelectionStart : PreviousBoundary(m_SelectionStart));
+        return true;
+    case EKey::Right:
+        MoveCaret(m_SelectionLength != 0 ? m_SelectionStart + m_SelectionLength : NextBoundary(m_SelectionStart));
+        return true;
+    case EKey::Home:
+        MoveCaret(0);
+        return true;
+    case EKey::End:
+        MoveCaret(m_Text.size());
+        return true;
+    case EKey::Character:
+    case EKey::Space:
+        if (event.m_Character < 0x20 || event.m_Character == 0x7F)
+            return false;
+        ReplaceSelection(EncodeUTF8(event.m_Character));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CDesktopTextField::ReplaceSelection(const std::string& text)
+{
+    if (text.empty() && m_SelectionLength == 0)
+        return;
+    m_Text.replace(m_SelectionStart, m_SelectionLength, text);
+    MoveCaret(m_SelectionStart + text.size());
+    GetView().SetNeedsDisplay();
+    const std::shared_ptr<bool> alive = m_Alive;
+    IControlListener* listener = GetListener();
+    if (!std::exchange(m_Editing, true) && listener != nullptr) {
+        listener->OnTextBeginEditing(*this);
+        if (!IsAlive(alive))
+            return;
+        listener = GetListener();
+    }
+    if (listener != nullptr)
+        listener->OnTextChanged(*this);
+}
+
+void CDesktopTextField::Erase(bool forward)
+{
+    if (m_SelectionLength == 0) {
+        const std::size_t from = forward ? m_SelectionStart : PreviousBoundary(m_SelectionStart);
+        const std::size_t to = forward ? NextBoundary(m_SelectionStart) : m_SelectionStart;
+        m_SelectionStart = from;
+        m_SelectionLength = to - from;
+    }
+    ReplaceSelection({});
+}
+
+void CDesktopTextField::MoveCaret(std::size_t position)
+{
+    m_SelectionStart = std::min(position, m_Text.size());
+    m_SelectionLength = 0;
+}
+
+std::size_t CDesktopTextField::PreviousBoundary(std::size_t position) const
+{
+    while (position > 0 && IsContinuationByte(m_Text[--position])) {
+    }
+    return position;
+}
+
+std::size_t CDesktopTextField::NextBoundary(std::size_t position) const
+{
+    if (position >= m_Text.size())
+        return m_Text.size();
+    ++position;
+    while (position < m_Text.size() && IsContinuationByte(m_Text[position]))
+        ++position;
+    return position;
+}
+
+void CDesktopTextField::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
+{
+    cairo_rectangle(cairo, 1, 1, bounds.width - 2.0, bounds.height - 2.0);
+    SetGrey(cairo, 1.0);
+    cairo_fill(cairo);
+}
+
+}  // namespace Zephal::Desktop

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Core/2DPoint.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zephal::Desktop {
+
+class CDesktop;
+class CDesktopMenu;
+
+// One item of a menu: a title with an enabled state and a check mark, or a separator (which has
+// neither and cannot be chosen).
+class CDesktopMenuItem
+{
+public:
+    std::string m_Title;
+    bool m_Enabled = true;
+    bool m_Checked = false;
+    bool m_Separator = false;
+};
+
+// What a menu tells the object behind it when the user chooses an item, during the show.
+class IMenuTarget
+{
+public:
+    virtual void OnMenuItemChosen(CDesktopMenu& menu, int index) = 0;
+
+protected:
+    virtual ~IMenuTarget() = default;
+};
+
+// A pop-up menu of the headless desktop. Items are appended and addressed by index (separators
+// count); Show is modal: it runs the desktop's run loop in its tracking mode, where timers of the
+// default mode stay silent and posted calls still run, until the scripted user (CMenuScript)
+// answers, and returns the index chosen or -1 when the menu was dismissed. One thread, the one
+// whose desktop shows it.
+class CDesktopMenu
+{
+public:
+    explicit CDesktopMenu(const char* title = nullptr);
+    CDesktopMenu(const CDesktopMenu&) = delete;
+    CDesktopMenu& operator=(const CDesktopMenu&) = delete;
+    // A menu may go while it is shown (from a call run by its tracking): the show then returns -1.
+    ~CDesktopMenu();
+
+    const std::string& GetTitle() const { return m_Title; }
+    // Null titles are empty. Both return the new item's index.
+    int AddItem(const char* title, bool enabled = true);
+    int AddSeparator();
+    int GetItemCount() const { return static_cast<int>(m_Items.size()); }
+    // The item at index; null outside the menu.
+    const CDesktopMenuItem* GetItem(int index) const;
+    // Nothing for an index outside the menu or a separator.
+    void SetItemEnabled(int index, bool enabled);
+    void SetItemChecked(int index, bool checked);
+
+    // Told of the choice before Show returns (not owned; null for none).
+    void SetTarget(IMenuTarget* target) { m_Target = target; }
+    bool IsShown() const { return m_ShowDepth > 0; }
+
+    // Shows the menu at a screen point on desktop (null: the thread's current one), its first item
+    // at the point, and waits for the user's answer. An answer that names no item that can be
+    // chosen (outside the menu, disabled, a separator) chooses nothing.
+    int Show(const Core::C2DPoint& screenPoint, CDesktop* desktop = nullptr);
+
+private:
+    CDesktopMenuItem* FindItem(int index);
+    bool CanChoose(int index) const;
+
+    std::string m_Title;
+    std::vector<CDesktopMenuItem> m_Items;
+    IMenuTarget* m_Target = nullptr;
+    int m_ShowDepth = 0;
+    std::shared_ptr<bool> m_Alive;
+};
+
+// One show of a menu as the user saw it: where, the items with their states, and the answer.
+class CShownMenu
+{
+public:
+    std::string m_Title;
+    Core::C2DPoint m_ScreenPoint;
+    std::vector<CDesktopMenuItem> m_Items;
+    int m_Chosen = -1;
+};
+
+// The scripted user of the thread's pop-up menus and the journal of what they showed. A shown menu
+// takes the first queued answer; with none queued it asks the chooser after every tracking pass
+// (kNotYet keeps the menu open for another pass); a pass that runs nothing while no answer came
+// dismisses the menu, so a script never hangs.
+class CMenuScript
+{
+public:
+    static constexpr int kNotYet = -2;
+    using CChooser = std::function<int(const CDesktopMenu&)>;
+
+    // The calling thread's script; it lives as long as the thread.
+    static CMenuScript& ForThisThread();
+
+    // An answer for a menu shown later (or the one shown now, when queued while it tracks): an
+    // item's index, or -1 to dismiss.
+    void QueueChoice(int index) { m_Queued.push_back(index); }
+    std::size_t GetQueuedCount() const { return m_Queued.size(); }
+    void SetChooser(CChooser chooser) { m_Chooser = std::move(chooser); }
+
+    const std::vector<CShownMenu>& GetShownMenus() const { return m_Shown; }
+    // Forgets the journal, the queued answers and the chooser.
+    void Clear();
+
+private:
+    friend class CDesktopMenu;
+
+    // The answer for a menu now, kNotYet when there is none yet.
+    int TakeAnswer(const CDesktopMenu& menu);
+
+    std::vector<int> m_Queued;
+    CChooser m_Chooser;
+    std::vector<CShownMenu> m_Shown;
+};
+
+}  // namespace Zephal::Desktop

@@ -168,14 +168,13 @@ void CDesktopWindow::Show(bool shown)
 
 void CDesktopWindow::Close()
 {
-    if (m_Closed)
+    // A close asked for while one is under way (from the owner's calls) is that one.
+    if (m_Closed || m_Closing)
         return;
     const TDesktopRef<CDesktopWindow> keep(this);
+    m_Closing = true;
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowWillClose(*this);
-    // The owner may have closed the window meanwhile.
-    if (m_Closed)
-        return;
     DetachFromParent();
     ReleaseChildren();
     if (m_Desktop != nullptr && IsKey())
@@ -183,6 +182,7 @@ void CDesktopWindow::Close()
     MakeFirstResponder(nullptr);
     m_FirstResponder = nullptr;
     m_Closed = true;
+    m_Closing = false;
     m_Visible = false;
     if (m_Desktop != nullptr && m_ContentView != nullptr)
         m_Desktop->ForgetViewsOf(*m_ContentView);

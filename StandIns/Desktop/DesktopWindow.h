@@ -222,6 +222,7 @@ private:
     CDesktopWindow* m_Parent = nullptr;
     std::vector<CDesktopWindow*> m_Children;
     bool m_ReleasedWhenClosed = false;
+    bool m_Closing = false;
     std::unique_ptr<CRunLoopInvoker> m_Invoker;
     CDesktopButton* m_DefaultButton = nullptr;
 };

@@ -73,7 +73,7 @@ protected:
     // The look: drawn over a light grey face with a dark border.
     virtual void DrawFace(cairo_t*, const Core::C2DRectangle&) {}
     IControlListener* GetListener() const { return m_Listener; }
-    bool IsAlive(const std::shared_ptr<bool>& alive) const { return *alive; }
+    static bool IsAlive(const std::shared_ptr<bool>& alive) { return *alive; }
 
     std::shared_ptr<bool> m_Alive;
 

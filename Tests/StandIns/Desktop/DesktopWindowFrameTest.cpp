@@ -110,8 +110,11 @@ const CFrameCase kFrames[] = {
     {"Plain", EWindowStyle::Plain, {5, 6, 300, 220}, {5, 6, 300, 220}, {0, 0, 300, 220}},
     {"LowerThanTheTitleBar", EWindowStyle::Titled, {0, 0, 40, 10}, {0, 22, 40, 0}, {0, 22, 40, 0}},
     {"NegativeSize", EWindowStyle::Titled, {0, 0, -5, -5}, {0, 22, 0, 0}, {0, 22, 0, 0}},
-    {"AtTheEndOfInt", EWindowStyle::Titled, {0, std::numeric_limits<int>::max() - 10, 10, 100},
-     {0, std::numeric_limits<int>::max(), 10, 78}, {0, 22, 10, 78}},
+    {"AtTheEndOfInt",
+     EWindowStyle::Titled,
+     {0, std::numeric_limits<int>::max() - 10, 10, 100},
+     {0, std::numeric_limits<int>::max(), 10, 78},
+     {0, 22, 10, 78}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Styles, DesktopWindowFrameTest, ::testing::ValuesIn(kFrames),
@@ -143,8 +146,8 @@ TEST_F(DesktopWindowTest, TitleAndOpacity)
     {
         double set;
         double read;
-    } alphas[] = {{0.999, 0.999}, {2.0, 1.0}, {-1.0, 0.0}, {std::nan(""), 0.0}, {0.5, 0.5},
-                  {std::numeric_limits<double>::infinity(), 1.0}};
+    } alphas[] = {{0.999, 0.999},      {2.0, 1.0}, {-1.0, 0.0},
+                  {std::nan(""), 0.0}, {0.5, 0.5}, {std::numeric_limits<double>::infinity(), 1.0}};
     for (const auto& alpha : alphas) {
         window->SetAlpha(alpha.set);
         EXPECT_EQ(window->GetAlpha(), alpha.read) << alpha.set;

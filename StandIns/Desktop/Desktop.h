@@ -40,7 +40,9 @@ class CDesktopPopUpList;
 // and the drags of a button go to the view that took its press, also outside it, and nowhere when
 // the press found no view or its view left the window meanwhile; a release of a button not held
 // goes to the view under the pointer. The wheel goes to the view under the pointer; keys and
-// modifier changes to the key window's first responder (nowhere without one).
+// modifier changes to the key window's first responder; without one, keys go to the window itself
+// (CDesktopWindow::PassKeyOn) and modifier changes nowhere. A key down of Return clicks the key
+// window's default button instead, when it has one that takes input.
 //
 // One thread: the run loop's. The desktop made by the constructor is that thread's current one
 // until it is destroyed (desktops of one thread end in the reverse order of their making); without
@@ -121,6 +123,7 @@ public:
     // is removed. Tags are positive and never reused by the desktop.
     int AddTooltipRect(CDesktopView& view, const Core::C2DRectangle& rect, ITooltipOwner& owner,
                        void* userData = nullptr);
+    // Tag 0 removes every rectangle of the view.
     void RemoveTooltip(CDesktopView& view, int tag);
     void RemoveAllTooltips(CDesktopView& view);
     std::size_t GetTooltipCount() const { return m_Tooltips.size(); }

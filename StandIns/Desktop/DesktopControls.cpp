@@ -271,16 +271,13 @@ void CDesktopPopUpList::UserClick()
     for (const std::string& item : m_Items)
         menu.AddItem(item.c_str());
     menu.SetItemChecked(m_Selected, true);
-    menu.SetTarget(this);
     C2DPoint corner;
     GetView().ConvertToScreen(corner);
-    // The menu is the list's own and goes with this call; the list is told of the choice.
-    menu.Show(corner, GetView().GetWindow()->GetDesktop());
-}
-
-void CDesktopPopUpList::OnMenuItemChosen(CDesktopMenu&, int index)
-{
-    UserChoose(index);
+    // The list may go while its menu shows (a call run by the tracking).
+    const std::shared_ptr<bool> alive = m_Alive;
+    const int chosen = menu.Show(corner, GetView().GetWindow()->GetDesktop());
+    if (chosen >= 0 && IsAlive(alive))
+        UserChoose(chosen);
 }
 
 void CDesktopPopUpList::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)

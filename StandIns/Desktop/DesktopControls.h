@@ -144,7 +144,7 @@ private:
 // A pop-up list: a closed button showing the selected item that opens its items as a pop-up menu
 // when clicked. Items are appended and addressed by index; the selection is one item or none
 // (-1). A user choice selects the item, then tells the listener.
-class CDesktopPopUpList : public CDesktopControl, private IMenuTarget
+class CDesktopPopUpList : public CDesktopControl
 {
 public:
     explicit CDesktopPopUpList(const Core::C2DRectangle& frame = {0, 0, 80, 25});
@@ -166,8 +166,6 @@ protected:
     void DrawFace(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
 
 private:
-    void OnMenuItemChosen(CDesktopMenu& menu, int index) override;
-
     std::vector<std::string> m_Items;
     int m_Selected = -1;
 };

@@ -336,6 +336,21 @@ TEST_F(DesktopControlsTest, AControlDestroyedByItsListenerIsLeftAlone)
     EXPECT_EQ(m_Log, (CCallLog{"button clicked"}));
 }
 
+TEST_F(DesktopControlsTest, AListDestroyedWhileItsMenuShowsIsNotTold)
+{
+    // The click opens the menu; the call after it runs while the menu tracks.
+    m_Desktop->PostClick(*m_List);
+    m_Loop->PerformCall(new CDelegateCommandForTest([this] {
+        m_List.reset();
+        CMenuScript::ForThisThread().QueueChoice(1);
+    }));
+    m_Desktop->PostClick(*m_Button);
+    Pump();
+    EXPECT_EQ(m_List, nullptr);
+    EXPECT_EQ(CMenuScript::ForThisThread().GetShownMenus().size(), 1u);
+    EXPECT_EQ(m_Log, (CCallLog{"button clicked"}));
+}
+
 TEST_F(DesktopControlsTest, PostedClicksOfAControlGoneDoNothing)
 {
     m_Desktop->PostClick(*m_Box);

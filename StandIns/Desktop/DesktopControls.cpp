@@ -110,6 +110,15 @@ void CDesktopControl::OnViewInput(CDesktopView& view, const CViewEvent& event)
         window->PassKeyOn(event);
 }
 
+bool CDesktopControl::TakeKey(const CViewEvent& event)
+{
+    if (event.m_Key != EKey::Space)
+        return false;
+    if (event.m_Type == EViewEventType::KeyDown)
+        UserClick();
+    return true;
+}
+
 void CDesktopControl::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const C2DRectangle>)
 {
     cairo_t* cairo = cairo_create(surface);
@@ -152,15 +161,6 @@ void CDesktopButton::UserClick()
         PerformClick();
 }
 
-bool CDesktopButton::TakeKey(const CViewEvent& event)
-{
-    if (event.m_Key != EKey::Space)
-        return false;
-    if (event.m_Type == EViewEventType::KeyDown)
-        PerformClick();
-    return true;
-}
-
 void CDesktopButton::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
 {
     if (m_DefaultOf == nullptr)
@@ -197,15 +197,6 @@ void CDesktopCheckBox::UserClick()
     SetChecked(!m_Checked);
     if (IControlListener* listener = GetListener())
         listener->OnControlClicked(*this);
-}
-
-bool CDesktopCheckBox::TakeKey(const CViewEvent& event)
-{
-    if (event.m_Key != EKey::Space)
-        return false;
-    if (event.m_Type == EViewEventType::KeyDown)
-        UserClick();
-    return true;
 }
 
 void CDesktopCheckBox::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)

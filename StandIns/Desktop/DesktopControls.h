@@ -59,8 +59,8 @@ public:
     // A click of the user as the control's look takes it (nothing unless it takes user input).
     virtual void UserClick() {}
 
-    // Default handling. A left press and its release inside the view are a click (UserClick); a
-    // focusable control answers Space with a click too.
+    // Default handling. A left press and its release inside the view are a click (UserClick), and
+    // so is Space while the control has the keyboard.
     void OnViewInput(CDesktopView& view, const CViewEvent& event) override;
     void OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const Core::C2DRectangle> rects) override;
     bool AcceptsFirstResponder(CDesktopView&) override { return m_Focusable && TakesUserInput(); }
@@ -68,8 +68,8 @@ public:
 
 protected:
     CDesktopControl(const Core::C2DRectangle& frame, bool focusable);
-    // Keys are passed on unless a control takes them (true).
-    virtual bool TakeKey(const CViewEvent&) { return false; }
+    // Keys are passed on unless the control takes them (true); Space clicks.
+    virtual bool TakeKey(const CViewEvent& event);
     // The look: drawn over a light grey face with a dark border.
     virtual void DrawFace(cairo_t*, const Core::C2DRectangle&) {}
     IControlListener* GetListener() const { return m_Listener; }
@@ -105,7 +105,6 @@ public:
     void UserClick() override;
 
 protected:
-    bool TakeKey(const CViewEvent& event) override;
     void DrawFace(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
 
 private:
@@ -132,7 +131,6 @@ public:
     void UserClick() override;
 
 protected:
-    bool TakeKey(const CViewEvent& event) override;
     void DrawFace(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
 
 private:

@@ -686,11 +686,7 @@ bool CDesktop::AskTooltip(CDesktopWindow& window, const C2DPoint& point, std::st
     const C2DPoint local = view->ConvertFromWindow(point);
     for (std::size_t i = m_Tooltips.size(); i-- > 0;) {
         const CTooltipRect& entry = m_Tooltips[i];
-        const C2DRectangle& rect = entry.rect;
-        const bool inside = local.x >= rect.x && local.y >= rect.y &&
-                            std::int64_t(local.x) < std::int64_t(rect.x) + rect.width &&
-                            std::int64_t(local.y) < std::int64_t(rect.y) + rect.height;
-        if (entry.view.Get() != view.Get() || !inside)
+        if (entry.view.Get() != view.Get() || !ContainsPoint(entry.rect, local))
             continue;
         std::string answer;
         if (!entry.owner->GetTooltipText(*view, entry.tag, local, entry.userData, answer))

@@ -1,5 +1,6 @@
 #include "Desktop/DesktopControls.h"
 
+#include "Desktop/DesktopGeometry.h"
 #include "Desktop/DesktopRef.h"
 #include "Desktop/DesktopWindow.h"
 
@@ -11,12 +12,6 @@ using Core::C2DPoint;
 using Core::C2DRectangle;
 
 namespace {
-
-bool Contains(const C2DRectangle& rect, const C2DPoint& point)
-{
-    return point.x >= rect.x && point.y >= rect.y && std::int64_t(point.x) < std::int64_t(rect.x) + rect.width &&
-           std::int64_t(point.y) < std::int64_t(rect.y) + rect.height;
-}
 
 std::string EncodeUTF8(char32_t character)
 {
@@ -93,7 +88,7 @@ void CDesktopControl::OnViewInput(CDesktopView& view, const CViewEvent& event)
         return;
     case EViewEventType::MouseUp:
         if (event.m_Button == EMouseButton::Left && std::exchange(m_Pressed, false) &&
-            Contains(view.GetBounds(), event.m_Location))
+            ContainsPoint(view.GetBounds(), event.m_Location))
             UserClick();
         return;
     case EViewEventType::KeyDown:

@@ -39,4 +39,11 @@ inline bool IsEmpty(const Core::C2DRectangle& rect)
     return rect.width <= 0 || rect.height <= 0;
 }
 
+// left <= x < left + width, the same for y (without overflow at the end of int).
+inline bool ContainsPoint(const Core::C2DRectangle& rect, const Core::C2DPoint& point)
+{
+    return point.x >= rect.x && point.y >= rect.y && std::int64_t(point.x) < std::int64_t(rect.x) + rect.width &&
+           std::int64_t(point.y) < std::int64_t(rect.y) + rect.height;
+}
+
 }  // namespace Zephal::Desktop

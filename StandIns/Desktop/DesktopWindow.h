@@ -175,7 +175,7 @@ public:
     // being handled, and never after the window went (its invoker drops what is pending).
     void PostClose();
     // The invoker of the window's run loop that the window's posts go through; it goes with the
-    // window, dropping what is still pending. Null once the desktop went.
+    // window, dropping what is still pending.
     CRunLoopInvoker* GetInvoker() const { return m_Invoker.get(); }
 
     // The button that Return clicks while the window is key (null for none). The button's view

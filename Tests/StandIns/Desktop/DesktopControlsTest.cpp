@@ -434,8 +434,44 @@ TEST_F(DesktopControlsTest, TooltipsAskTheirTextWhenShown)
     view.SetHidden(true);
     EXPECT_FALSE(m_Desktop->AskTooltip(*m_Window, {15, 15}, text));
     view.SetHidden(false);
+    EXPECT_TRUE(m_Desktop->AskTooltip(*m_Window, {15, 15}, text));
     m_Desktop->RemoveAllTooltips(view);
     EXPECT_FALSE(m_Desktop->AskTooltip(*m_Window, {15, 15}, text));
+    m_Desktop->AddTooltipRect(view, {0, 0, 80, 25}, owner);
+    m_Window->Close();
+    EXPECT_FALSE(m_Desktop->AskTooltip(*m_Window, {15, 15}, text));
+}
+
+// A platform widget that owns the control's view handles what it wants and leaves the rest to the
+// control's default handling.
+TEST_F(DesktopControlsTest, AnOwnerOverTheControlHandsOnWhatItLeaves)
+{
+    class CWidgetOverControl : public CRecordingOwner
+    {
+    public:
+        CWidgetOverControl(CDesktopControl& control, CCallLog& log) : CRecordingOwner("widget", log), m_Control(control)
+        {
+            m_LogsDraws = false;
+        }
+        void OnViewInput(CDesktopView& view, const CViewEvent& event) override
+        {
+            CRecordingOwner::OnViewInput(view, event);
+            if (event.m_Button == EMouseButton::Left)
+                m_Control.OnViewInput(view, event);
+        }
+        bool AcceptsFirstResponder(CDesktopView& view) override { return m_Control.AcceptsFirstResponder(view); }
+        CDesktopControl& m_Control;
+    } widget(*m_Box, m_Log);
+    m_Box->GetView().SetOwner(&widget);
+    Click({105, 15});
+    m_Desktop->PostMouseDown(*m_Window, {105, 15}, EMouseButton::Right);
+    m_Desktop->PostMouseUp(*m_Window, {105, 15}, EMouseButton::Right);
+    Pump();
+    m_Box->GetView().SetOwner(nullptr);
+    EXPECT_EQ(m_Log, (CCallLog{"widget enter (5,5) b0 m0", "widget move (5,5) b0 m0", "widget become",
+                               "widget down L c1 (5,5) b1 m0", "widget up L c1 (5,5) b0 m0", "box clicked on",
+                               "widget down R c1 (5,5) b2 m0", "widget up R c1 (5,5) b0 m0"}));
+    EXPECT_TRUE(m_Box->GetView().IsFocused());
 }
 
 TEST_F(DesktopControlsTest, ATooltipKeepsItsViewUntilRemoved)

@@ -81,6 +81,11 @@ int32_t CHostController::PostPacket(int32_t field, const void* data, int32_t siz
     Record(12, Number(field) + " " + Number(size));
     if (field < 0 || field >= ContextField::kCount || size < 0 || size > kMaxPacketSize || (!data && size > 0))
         return Result::kNullObject;
+    if (size > m_DeclaredPacketSize[field]) {
+        Record(12, "refused: field " + Number(field) + " declares " + Number(m_DeclaredPacketSize[field]) +
+                       " bytes, not " + Number(size));
+        return Result::kNullObject;
+    }
     std::memcpy(m_PacketStorage[field].data(), data, static_cast<size_t>(size));
     const auto* bytes = static_cast<const unsigned char*>(data);
     m_Posted[field].assign(bytes, bytes + size);
@@ -103,6 +108,12 @@ void CHostController::SetEffectParameters(AAX_IACFEffectParameters* parameters)
 {
     m_Parameters = parameters;
     m_Automation->SetEffectParameters(parameters);
+}
+
+void CHostController::DeclarePacketSize(int32_t field, int32_t size)
+{
+    if (field >= 0 && field < ContextField::kCount)
+        m_DeclaredPacketSize[field] = std::clamp(size, 0, int32_t(kMaxPacketSize));
 }
 
 void CHostController::QueueItem(int32_t port, const std::vector<unsigned char>& item)

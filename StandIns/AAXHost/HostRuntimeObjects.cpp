@@ -78,14 +78,15 @@ int32_t CHostController::SetSignalLatency(int32_t samples)
 
 int32_t CHostController::PostPacket(int32_t field, const void* data, int32_t size)
 {
-    Record(12, Number(field) + " " + Number(size));
-    if (field < 0 || field >= ContextField::kCount || size < 0 || size > kMaxPacketSize || (!data && size > 0))
-        return Result::kNullObject;
-    if (size > m_DeclaredPacketSize[field]) {
-        Record(12, "refused: field " + Number(field) + " declares " + Number(m_DeclaredPacketSize[field]) +
-                       " bytes, not " + Number(size));
+    const bool known = field >= 0 && field < ContextField::kCount;
+    if (known && size > m_DeclaredPacketSize[field]) {
+        Record(12, Number(field) + " " + Number(size) + " refused: the field declares " +
+                       Number(m_DeclaredPacketSize[field]) + " bytes");
         return Result::kNullObject;
     }
+    Record(12, Number(field) + " " + Number(size));
+    if (!known || size < 0 || size > kMaxPacketSize || (!data && size > 0))
+        return Result::kNullObject;
     std::memcpy(m_PacketStorage[field].data(), data, static_cast<size_t>(size));
     const auto* bytes = static_cast<const unsigned char*>(data);
     m_Posted[field].assign(bytes, bytes + size);

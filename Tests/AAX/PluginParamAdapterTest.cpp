@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ protected:
     CAAXPluginParamAdapter& Input(int index) { return Parameters().GetInputAdapters().GetAdapter(index); }
     CAAXPluginParamAdapter& Output(int index) { return Parameters().GetOutputAdapters().GetAdapter(index); }
     // The automation delegate's calls at one position for one parameter.
-    int HostCalls(int position, const std::string& id) const
+    int HostCalls(int position, const std::string& id)
     {
         int count = 0;
         for (const CHostCall& call : m_Host.GetRecord().GetCalls("AutomationDelegate", position))

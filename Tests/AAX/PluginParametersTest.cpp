@@ -84,7 +84,7 @@ TEST_F(PluginParametersTest, RenderContextPacketFitsItsDeclaredPort)
     EXPECT_TRUE(instance.GetPostedPacket(ContextField::kRenderContextPacket).empty());
     const auto posts = m_Host.GetRecord().GetCalls("Controller", 12);
     EXPECT_TRUE(std::any_of(posts.begin(), posts.end(), [](const CHostCall& call) {
-        return call.m_Arguments.find("refused: field 1 declares 4 bytes") != std::string::npos;
+        return call.m_Arguments == "1 " + std::to_string(sizeof(void*)) + " refused: the field declares 4 bytes";
     }));
 }
 

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace Zephal;
+namespace AAXHost = ZephalExt::AAXHost;
 
 enum EKind
 {

@@ -41,7 +41,8 @@ endfunction()
 # Every *Test.cpp of Tests/<Folder> goes into <folder>_tests (label <Folder>), except
 # *ThreadsTest.cpp, which go into <folder>_threads_tests (labels <Folder> and threads) so that
 # the ThreadSanitizer build can build and run just those. Files named *SlowTest.cpp are
-# labelled slow as well.
+# labelled slow as well. The folder's support/*.cpp are compiled once, into the object library
+# <folder>_test_support, which every executable of the folder links.
 function(zephal_add_tests folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     string(TOLOWER ${folder} lower)
@@ -59,35 +60,58 @@ function(zephal_add_tests folder)
             list(APPEND plain ${f})
         endif()
     endforeach()
-    if(NOT ZEPHAL_THREADS_ONLY)
-        _zephal_test_exe(${lower}_tests "${folder}" "${plain}" "${support}" "${ARG_DEPS}")
-        _zephal_test_exe(${lower}_slow_tests "${folder};slow" "${slow}" "${support}" "${ARG_DEPS}")
+    if(ZEPHAL_THREADS_ONLY)
+        set(plain "")
+        set(slow "")
     endif()
-    _zephal_test_exe(${lower}_threads_tests "${folder};threads" "${threaded}" "${support}" "${ARG_DEPS}")
+    set(support_library "")
+    if(support AND (plain OR slow OR threaded))
+        set(support_library ${lower}_test_support)
+        add_library(${support_library} OBJECT ${support})
+        _zephal_test_usage(${support_library} PUBLIC "${ARG_DEPS}")
+    endif()
+    _zephal_test_exe(${lower}_tests "${folder}" "${plain}" "${support_library}" "${ARG_DEPS}")
+    _zephal_test_exe(${lower}_slow_tests "${folder};slow" "${slow}" "${support_library}" "${ARG_DEPS}")
+    _zephal_test_exe(${lower}_threads_tests "${folder};threads" "${threaded}" "${support_library}" "${ARG_DEPS}")
 endfunction()
 
-function(_zephal_test_exe exe labels sources support deps)
+# What compiling a test source needs: the libraries under test, the shared helpers, GoogleTest, the
+# folder's own and the shared test include folders, and where the test data lie.
+function(_zephal_test_usage target scope deps)
+    target_link_libraries(${target} ${scope} ${deps} zephal_testsupport GTest::gtest GTest::gmock)
+    target_include_directories(${target} ${scope} ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
+    target_compile_definitions(${target} ${scope} ZEPHAL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                                  ZEPHAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    zephal_target_defaults(${target})
+endfunction()
+
+# Every test run points the per-user folder at a scratch folder (see Tests/Support), and the test
+# preferences_untouched_after checks, once the last test has run, that the real one is as it was.
+function(zephal_guard_preferences)
+    set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED zephal_real_preferences)
+endfunction()
+
+function(_zephal_test_exe exe labels sources support_library deps)
     if(NOT sources)
         return()
     endif()
-    add_executable(${exe} ${sources} ${support})
-    target_link_libraries(${exe} PRIVATE ${deps} zephal_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
-    target_compile_definitions(${exe} PRIVATE ZEPHAL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-                                             ZEPHAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    zephal_target_defaults(${exe})
+    add_executable(${exe} ${sources})
+    _zephal_test_usage(${exe} PRIVATE "${deps}")
+    target_link_libraries(${exe} PRIVATE ${support_library} zephal_scratch_preferences GTest::gtest_main)
     if(ZEPHAL_DISCOVER_TESTS)
         gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 TEST_LIST ${exe}_TESTS)
         # Labels are set from a script of our own, read after the discovered tests: a list handed to
         # gtest_discover_tests' PROPERTIES loses all but its first label.
         set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
         file(WRITE ${label_script}
-            "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+            "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${labels}\"\n"
+            "    FIXTURES_REQUIRED zephal_real_preferences)\nendif()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
     else()
         # One CTest test per executable: a sanitizer process start costs more than most tests.
         add_test(NAME ${exe} COMMAND ${exe})
         set_tests_properties(${exe} PROPERTIES LABELS "${labels}")
+        zephal_guard_preferences(${exe})
     endif()
 endfunction()
 
@@ -101,12 +125,13 @@ function(zephal_add_benchmarks folder)
     endif()
     add_executable(${lower}_bench ${sources})
     # Every benchmark may use the shared helpers of Bench/Support (zephal_benchsupport).
-    target_link_libraries(${lower}_bench PRIVATE ${ARG_DEPS} zephal_benchsupport benchmark::benchmark
-                                                 benchmark::benchmark_main)
+    target_link_libraries(${lower}_bench PRIVATE ${ARG_DEPS} zephal_benchsupport zephal_scratch_preferences
+                                                 benchmark::benchmark benchmark::benchmark_main)
     zephal_target_defaults(${lower}_bench)
 endfunction()
 
 # zephal_add_fuzzer(<name> SOURCE <file> CORPUS <dir> DEPS <libs...>)
+# The replay driver is compiled once (zephal_fuzz_replay, Fuzz/CMakeLists.txt) for every target.
 # A fuzz target defines LLVMFuzzerTestOneInput. With ZEPHAL_LIBFUZZER (clang) it links libFuzzer;
 # otherwise it links a replay driver and runs every file of its corpus as a test.
 function(zephal_add_fuzzer name)
@@ -115,7 +140,7 @@ function(zephal_add_fuzzer name)
         return()
     endif()
     add_executable(${name} ${ARG_SOURCE})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} zephal_scratch_preferences)
     # Fuzz targets may share the tests' helpers (Tests/Support, Tests/<Folder>/support).
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
     zephal_target_defaults(${name})
@@ -123,8 +148,9 @@ function(zephal_add_fuzzer name)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     else()
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Fuzz/ReplayMain.cpp)
+        target_link_libraries(${name} PRIVATE zephal_fuzz_replay)
         add_test(NAME ${name}_replay COMMAND ${name} ${ARG_CORPUS})
         set_tests_properties(${name}_replay PROPERTIES LABELS "fuzz")
+        zephal_guard_preferences(${name}_replay)
     endif()
 endfunction()

@@ -24,7 +24,9 @@ constexpr const char* kManufacturer = "Vellmar Audio";
 constexpr const char* kEffectIdPrefix = "com.vellmaraudio.";
 constexpr uint32_t kPackageVersion = 1;
 constexpr int32_t kMakerCode = FourCharCode("vlmr");
-constexpr int32_t kPacketSize = 4;
+constexpr int32_t kBypassPacketSize = 4;
+// The render context's pointer is posted whole: its packet is as wide as a pointer.
+constexpr int32_t kContextPacketSize = sizeof(void*);
 constexpr int32_t kPortType = 1;
 constexpr uint32_t kAllChannels = 0xFFFF;
 
@@ -53,8 +55,8 @@ CCharString EffectId()
 void DescribeComponent(const Zephal::Audio::DSP::IProcessInfo& process, AAX_IComponentDescriptor& component, int index,
                        bool mono)
 {
-    component.AddDataInPort(ContextField::kBypassPacket, kPacketSize, kPortType);
-    component.AddDataInPort(ContextField::kRenderContextPacket, kPacketSize, kPortType);
+    component.AddDataInPort(ContextField::kBypassPacket, kBypassPacketSize, kPortType);
+    component.AddDataInPort(ContextField::kRenderContextPacket, kContextPacketSize, kPortType);
     component.AddAudioIn(ContextField::kInputs);
     component.AddAudioOut(ContextField::kOutputs);
     component.AddAudioBufferLength(ContextField::kSampleCount);

@@ -23,7 +23,9 @@ namespace Zephal::DataModel::Objects {
 // name to a parameter, a name called with one argument to a curve, a name called with two to a
 // surface. A bound object's value change is set into the formula and announced as a change of this
 // object, every time, within the bound object's notification. The edit gestures of all bound
-// objects merge into one: captured at the first capture, released at the last release.
+// objects merge into one: captured at the first capture, released at the last release. The merged
+// gesture is only announced: the object itself is never captured (IsCaptured answers false), since
+// no edit of its own can be under way, so an object bound to it later takes no share of a gesture.
 //
 // Bound objects are not owned and must outlive their bindings: Disconnect (or destroy) this object
 // before destroying any of them. Connecting, disconnecting and destroying must not run on another
@@ -61,6 +63,8 @@ public:
     {
         return Connect(m_BinaryFunctionBindings, &IFormula::GetBinaryFunctionParameterNames, name, source);
     }
+
+    bool IsCaptured() const override { return false; }
 
     // Drops every binding. An open capture ends silently; the formula keeps the values it received.
     void Disconnect() override

@@ -92,8 +92,11 @@ void CImageGraphics::DrawTiles(IDrawSurface& surface, const C2DRectangle& area) 
 void CImageGraphics::UpdateStretchCache()
 {
     if (m_StretchCache.GetSize() != GetSize()) {
-        m_StretchCache.SetSize(GetSize());
+        m_StretchCache.SetSize(GetSize());  // clears the content
         m_CacheDirty = true;
+    } else if (m_CacheDirty) {
+        // A new image of the same size, or one with transparent parts, must not show the old one.
+        m_StretchCache.Clear();
     }
     if (!m_CacheDirty)
         return;

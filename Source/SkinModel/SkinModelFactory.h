@@ -49,6 +49,9 @@ public:
     virtual ~CSkinModelFactory();
 
     void SetParentModel(ISkinModel* parentModel);
+    // Sends the requests of the passes to exposure (not owned; it forwards them to the top model's
+    // requests itself) instead of the top model's requests, until SetParentModel.
+    void SetExposure(ISkinModelExposure& exposure) { m_Exposure = &exposure; }
     // The model whose dictionary the factory's objects finally join: the parent model when set.
     ISkinModel& GetTopModel() const { return m_ParentModel != nullptr ? *m_ParentModel : *m_Model; }
 

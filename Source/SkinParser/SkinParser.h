@@ -101,6 +101,8 @@ public:
     const char* GetCurrentElementName() const { return m_CurrentElementName.c_str(); }
     // The normalised path of the file being read.
     const char* GetCurrentFile() const { return m_CurrentFile.GetString(); }
+    // The line the XML reader reached in it, 0 outside a parse.
+    int GetCurrentLine() const;
     const char* GetRootFolder() const { return m_RootFolder.GetString(); }
     Serialization::ISerializable& GetPublicState() { return m_PublicState; }
 
@@ -204,7 +206,6 @@ private:
     std::string GetReportedFile() const;
     void LogMessage(int type, const std::string& message);
     void LogXmlMessage(int type, const char* prefix, const XERCES_CPP_NAMESPACE::SAXParseException& exception);
-    int GetCurrentLine() const;
 
     XERCES_CPP_NAMESPACE::SAX2XMLReader* ReaderAt(size_t slot);
     bool IsStackExhausted() const;

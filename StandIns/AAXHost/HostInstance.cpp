@@ -73,6 +73,7 @@ void CHostInstance::BuildContext()
         void*& slot = m_Context.m_Fields[field.m_Field];
         switch (field.m_Kind) {
         case CHostFieldInfo::kDataInPort:
+            m_Controller->DeclarePacketSize(field.m_Field, field.m_PacketSize);
             slot = m_Controller->GetPacketStorage(field.m_Field);
             break;
         case CHostFieldInfo::kAudioIn:

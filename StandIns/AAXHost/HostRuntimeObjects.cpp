@@ -80,8 +80,14 @@ int32_t CHostController::SetSignalLatency(int32_t samples)
 
 int32_t CHostController::PostPacket(int32_t field, const void* data, int32_t size)
 {
+    const bool known = field >= 0 && field < ContextField::kCount;
+    if (known && size > m_DeclaredPacketSize[field]) {
+        Record(12, Number(field) + " " + Number(size) + " refused: the field declares " +
+                       Number(m_DeclaredPacketSize[field]) + " bytes");
+        return Result::kNullObject;
+    }
     Record(12, Number(field) + " " + Number(size));
-    if (field < 0 || field >= ContextField::kCount || size < 0 || size > kMaxPacketSize || (!data && size > 0))
+    if (!known || size < 0 || size > kMaxPacketSize || (!data && size > 0))
         return Result::kNullObject;
     std::memcpy(m_PacketStorage[field].data(), data, static_cast<size_t>(size));
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -105,6 +111,12 @@ void CHostController::SetEffectParameters(AAX_IACFEffectParameters* parameters)
 {
     m_Parameters = parameters;
     m_Automation->SetEffectParameters(parameters);
+}
+
+void CHostController::DeclarePacketSize(int32_t field, int32_t size)
+{
+    if (field >= 0 && field < ContextField::kCount)
+        m_DeclaredPacketSize[field] = std::clamp(size, 0, int32_t(kMaxPacketSize));
 }
 
 void CHostController::QueueItem(int32_t port, const std::vector<unsigned char>& item)

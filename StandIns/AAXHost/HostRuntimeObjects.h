@@ -37,7 +37,9 @@ public:
     int32_t Reserved9(TPass a) override { return Pass(9, a); }
     int32_t SetSignalLatency(int32_t samples) override;
     int32_t Reserved11(TPass a) override { return Pass(11, a); }
-    // Wherever the plug-in posts packets; copies into storage of a fixed size.
+    // Wherever the plug-in posts packets; copies into storage of a fixed size. Like a host that sizes
+    // each port from the component's declaration, refuses (and records) a packet larger than the
+    // field's declared packet, or one for a field that declared no data-in port.
     int32_t PostPacket(int32_t field, const void* data, int32_t size) override;
     int32_t Reserved13(TPass a) override { return Pass(13, a); }
     int32_t Reserved14(TPass a) override { return Pass(14, a); }
@@ -48,6 +50,8 @@ public:
     int32_t GetNextQueuedItem(int32_t* port, void* item) override;
 
     void SetEffectParameters(AAX_IACFEffectParameters* parameters);
+    // The packet size the component declared for a data-in port.
+    void DeclarePacketSize(int32_t field, int32_t size);
     void QueueItem(int32_t port, const std::vector<unsigned char>& item);
     // The storage of the last packet posted to a field (the algorithm context points at it).
     void* GetPacketStorage(int32_t field);
@@ -68,6 +72,7 @@ private:
     int32_t m_Latency = -1;
     std::array<std::array<unsigned char, kMaxPacketSize>, ContextField::kCount> m_PacketStorage{};
     std::array<std::vector<unsigned char>, ContextField::kCount> m_Posted;
+    std::array<int32_t, ContextField::kCount> m_DeclaredPacketSize{};  // 0: no data-in port
     std::deque<std::pair<int32_t, std::vector<unsigned char>>> m_Queue;
     CHostAutomationDelegate* m_Automation;
     CHostTransport* m_Transport;

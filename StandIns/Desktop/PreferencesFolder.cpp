@@ -1,6 +1,7 @@
 #include "Desktop/PreferencesFolder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -65,6 +66,10 @@ void GetPreferencesFolder(char*& folder)
             folder = override.folder->empty() ? nullptr : NewCopy(*override.folder);
             return;
         }
+    }
+    if (const char* scratch = std::getenv(kPreferencesFolderVariable); scratch != nullptr && *scratch != '\0') {
+        folder = NewCopy(scratch);
+        return;
     }
     std::string home = HomeFolder();
     if (home.empty()) {

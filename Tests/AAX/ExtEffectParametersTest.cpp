@@ -15,12 +15,20 @@ using namespace ZephalExt::AAXPlugin::Testing;
 constexpr int32_t kControls = AAXExtEffectParameters::kControlsChunkId;
 
 // Effect parameters initialised by a recording host controller (which echoes automation requests).
+// A component with the one data-in port these tests post to: field 0, 4-byte packets.
+CHostComponentInfo OnePacketPort()
+{
+    CHostComponentInfo component;
+    component.m_Fields.push_back({CHostFieldInfo::kDataInPort, 0, 4, 1, {}, 0});
+    return component;
+}
+
 class ExtEffectParametersTest : public ::testing::Test
 {
 protected:
     explicit ExtEffectParametersTest(std::vector<CTestEffectParameters::CDefinition> definitions =
                                          {{"MasterBypassID", 0, 1, 0}, {"P1", 0, 10, 5}, {"P2", -1, 1, 0}})
-        : m_Instance(m_Record, {}, {}, {})
+        : m_Instance(m_Record, OnePacketPort(), {}, {})
     {
         m_Parameters = new CTestEffectParameters(std::move(definitions));
         m_Parameters->AddRef();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -68,6 +69,32 @@ TEST_F(PluginParametersTest, HostSeesTheBypassThenTheFilterParameters)
     }
     EXPECT_EQ(m_Instance->GetController().GetLatency(), 0);
     EXPECT_EQ(m_Instance->GetPostedPacket(ContextField::kRenderContextPacket).size(), sizeof(void*));
+}
+
+// The host sizes each data-in port from the component's declaration: the render context's pointer
+// fits its port only when the port is declared pointer-wide, and a narrower port refuses it.
+TEST_F(PluginParametersTest, RenderContextPacketFitsItsDeclaredPort)
+{
+    const CHostEffectInfo& effect = m_Host.GetDescription().m_Effects.at(0);
+    for (const CHostComponentInfo& component : effect.m_Components) {
+        ASSERT_GT(component.m_Fields.size(), size_t(ContextField::kRenderContextPacket));
+        EXPECT_EQ(component.m_Fields[ContextField::kBypassPacket].m_PacketSize, 4);
+        EXPECT_EQ(component.m_Fields[ContextField::kRenderContextPacket].m_PacketSize, int32_t(sizeof(void*)));
+    }
+    EXPECT_TRUE(m_Host.GetRecord().GetCalls("Controller", 12).size() > 0);
+    for (const CHostCall& call : m_Host.GetRecord().GetCalls("Controller", 12))
+        EXPECT_EQ(call.m_Arguments.find("refused"), std::string::npos) << call.m_Arguments;
+
+    CHostComponentInfo narrow = effect.m_Components.at(0);
+    narrow.m_Fields[ContextField::kRenderContextPacket].m_PacketSize = 4;
+    m_Host.GetRecord().Clear();
+    CHostInstance instance(m_Host.GetRecord(), narrow, effect.m_Procedures, {});
+    ASSERT_TRUE(instance.Initialize());
+    EXPECT_TRUE(instance.GetPostedPacket(ContextField::kRenderContextPacket).empty());
+    const auto posts = m_Host.GetRecord().GetCalls("Controller", 12);
+    EXPECT_TRUE(std::any_of(posts.begin(), posts.end(), [](const CHostCall& call) {
+        return call.m_Arguments == "1 " + std::to_string(sizeof(void*)) + " refused: the field declares 4 bytes";
+    }));
 }
 
 TEST_F(PluginParametersTest, WindowControllerTravelsOnlyInAPointerSizedField)

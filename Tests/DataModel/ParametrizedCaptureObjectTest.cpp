@@ -312,7 +312,7 @@ TEST(ParametrizedCaptureObjectTest, OverlappingGesturesMergeIntoOne)
             CCaptureParam& source = step[1] == 'a' ? *a : *b;
             if (step[0] == '+') {
                 source.BeginCapture();
-                EXPECT_TRUE(formula.IsCaptured()) << c.name << " " << step;
+                EXPECT_FALSE(formula.IsCaptured()) << c.name << " " << step;
             } else if (step[0] == '-') {
                 source.EndCapture();
             } else {
@@ -321,6 +321,45 @@ TEST(ParametrizedCaptureObjectTest, OverlappingGesturesMergeIntoOne)
         }
         EXPECT_EQ(recorder.journal, c.expected) << c.name;
         EXPECT_FALSE(formula.IsCaptured()) << c.name;
+    }
+}
+
+// The merged gesture is announced, but none of the three kinds of formula object ever reads as
+// captured, neither during a source's gesture nor after it.
+TEST(ParametrizedCaptureObjectTest, NeverReadsAsCapturedWhileASourceIs)
+{
+    auto a = MakeParam(1.0f);
+    auto curve = MakeCurve("x*2");
+    auto surface = MakeSurface("x+y");
+    CParametrizedCaptureParam param(CreateParametrizedConstantFromFormula("a + 1"));
+    CParametrizedCaptureCurve function(CreateParametrizedFunctionFromFormula("f(x) + a", "x"));
+    CParametrizedCaptureSurface binary(CreateParametrizedBinaryFunctionFromFormula("g(x, y) * a", "x", "y"));
+    param.ConnectConstantParameter("a", a.get());
+    function.ConnectFunctionParameter("f", curve.get());
+    function.ConnectConstantParameter("a", a.get());
+    binary.ConnectBinaryFunctionParameter("g", surface.get());
+    binary.ConnectConstantParameter("a", a.get());
+    const struct
+    {
+        const char* name;
+        Zephal::Core::IConstCapture& object;
+        Zephal::Core::IValueChangedEventProvider& value;
+    } objects[] = {{"parameter", param, param}, {"curve", function, function}, {"surface", binary, binary}};
+    std::vector<std::unique_ptr<CRecorder>> recorders;
+    for (const auto& o : objects)
+        recorders.push_back(std::make_unique<CRecorder>(o.object, o.value));
+
+    a->BeginCapture();
+    curve->BeginCapture();
+    surface->BeginCapture();
+    for (const auto& o : objects)
+        EXPECT_FALSE(o.object.IsCaptured()) << o.name;
+    a->EndCapture();
+    curve->EndCapture();
+    surface->EndCapture();
+    for (size_t i = 0; i < recorders.size(); ++i) {
+        EXPECT_FALSE(objects[i].object.IsCaptured()) << objects[i].name;
+        EXPECT_EQ(recorders[i]->journal, (Journal{"captured", "released"})) << objects[i].name;
     }
 }
 
@@ -451,7 +490,7 @@ TEST(ParametrizedCaptureObjectTest, RebindingDuringGesture)
 
     first->BeginCapture();
     formula.ConnectConstantParameter("a", first.get());
-    EXPECT_TRUE(formula.IsCaptured());
+    EXPECT_FALSE(formula.IsCaptured());
     first->EndCapture();
     EXPECT_EQ(recorder.journal, (Journal{"captured", "value", "released"}));
 

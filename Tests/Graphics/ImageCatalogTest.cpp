@@ -148,6 +148,35 @@ TEST(ImageGraphics, StretchCacheIsRedrawnOnlyAfterChanges)
     EXPECT_EQ(redraws.calls, 1);
 }
 
+// A stretched image replaced by another of the same size shows only the new one, also where the new
+// one is transparent or half transparent.
+TEST(ImageGraphics, StretchCacheForgetsTheReplacedImage)
+{
+    struct CCase
+    {
+        const char* name;
+        std::uint32_t word;  // premultiplied
+    };
+    const CCase cases[] = {{"opaque", 0xFF0000FFu}, {"transparent", 0x00000000u}, {"half transparent", 0x80000040u}};
+    for (const CCase& c : cases) {
+        std::unique_ptr<ISharedImage> red = MakeImage(C2DSize(2, 2), [](int, int) { return 0xFFFF0000u; });
+        std::unique_ptr<ISharedImage> next = MakeImage(C2DSize(2, 2), [&](int, int) { return c.word; });
+        CImageGraphics drawer;
+        drawer.SetDrawMode(CImageGraphics::kStretch);
+        drawer.SetSize(C2DSize(8, 6));
+        drawer.SetImage(*red, nullptr);
+        CSurfaceFixture first(8, 6);
+        drawer.Draw(*first.surface, nullptr);
+        ASSERT_EQ(first.Word(3, 3), 0xFFFF0000u) << c.name;
+
+        drawer.SetImage(*next, nullptr);
+        CSurfaceFixture second(8, 6);
+        drawer.Draw(*second.surface, nullptr);
+        EXPECT_EQ(second.Word(0, 0), c.word) << c.name;
+        EXPECT_EQ(second.Word(7, 5), c.word) << c.name;
+    }
+}
+
 TEST(ImageConversion, AlphaBitmapsOfOpaqueAndTransparentImages)
 {
     struct CCase

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Zephal::SkinEngine {
 namespace {
@@ -83,6 +86,35 @@ TEST_F(PluginModelLoaderTest, TheModelDocumentSeesTheSharedModelsExposedObjects)
     model = m_Loader.LoadModel(own.c_str(), m_Timers, m_Invoker, nullptr, sharedModel.get(), alone);
     EXPECT_EQ(alone.GetMessagesCount(Core::IMessageLog::kError), 2);  // the lookup and the failed parse
     model.reset();
+}
+
+// The plug-in's own objects are not exposed to model documents yet: a document that names one
+// fails, and the error says which document, which line and which name.
+TEST_F(PluginModelLoaderTest, APluginObjectNamedByTheDocumentIsReportedWithItsLine)
+{
+    const std::string own = Write("model.model", "<MODEL>\n"
+                                                 "<CURVE id='copy'/>\n"
+                                                 "<CURVE_LINK from='dsp.output_curve0' to='copy'/>\n"
+                                                 "<FORMULA_PARAM id='level' formula='midi.last_message.cc + 1'/>\n"
+                                                 "</MODEL>\n");
+    const Audio::Plugin::CGUIConnections connections;
+    for (const Audio::Plugin::CGUIConnections* record : {&connections, static_cast<decltype(&connections)>(nullptr)}) {
+        CoreUtilities::CMemMessageLog log;
+        auto model = m_Loader.LoadModel(own.c_str(), m_Timers, m_Invoker, record, nullptr, log);
+        std::vector<std::string> errors;
+        for (int i = 0; i < log.GetAllMessagesCount(); ++i)
+            if (log.GetEntry(i).type == Core::IMessageLog::kError)
+                errors.emplace_back(log.GetEntry(i).text.GetString());
+        const std::pair<const char*, const char*> expected[] = {{"line 3: ", "dsp.output_curve0"},
+                                                                {"line 4: ", "midi.last_message.cc"}};
+        for (const auto& [line, name] : expected) {
+            const std::string start = own + ", " + line + name + ": ";
+            EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                    [&](const std::string& e) { return e.rfind(start, 0) == 0; }),
+                      1)
+                << name << " with" << (record ? "" : "out") << " connections";
+        }
+    }
 }
 
 TEST_F(PluginModelLoaderTest, ABrokenDocumentIsReportedInTheCallersLog)

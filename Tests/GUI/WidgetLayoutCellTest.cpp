@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Zephal::GUITest {
 namespace {
 
@@ -198,6 +200,31 @@ TEST_F(WidgetLayoutCell, AutomaticSizeIsTheContentPlusTheBorder)
     cell.InvalidateLayout();
     cell.Layout({0, 0});
     EXPECT_EQ(cell.GetSize(), C2DSize(54, 32)) << "computing again gives the same size";
+}
+
+TEST_F(WidgetLayoutCell, HostileBordersAndContentFollowTheFormulasWithinTheIntRange)
+{
+    struct Case
+    {
+        int left;
+        int right;
+        int contentWidth;
+        int expectedWidth;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    // Width = client x + client group width + (frame - client width - client x), the far border
+    // being the right inset; a client rectangle larger than the frame gives negative borders.
+    for (const Case c : {Case{-1000000, -1000000, 50, -1000000}, Case{0, 0, kMax, kMax},
+                         Case{-1000000, -1000000, kMax, kMax - 2000000}, Case{1000000, 1000000, kMin, 2000000},
+                         Case{10, kMax, kMax, kMax}}) {
+        CBorderedWidget widget({100, 50}, c.left, 0, c.right, 0);
+        CWidgetLayoutCell cell(widget, 0, 0, 0, kVertical);
+        cell.AddCell(new CProbeCell(c.contentWidth, 10), kDefaultOptions, true);
+        cell.SetAutoSize(true);
+        cell.Layout({0, 0});
+        EXPECT_EQ(cell.GetSize().width, c.expectedWidth) << c.left << " " << c.right << " " << c.contentWidth;
+    }
 }
 
 TEST_F(WidgetLayoutCell, AFixedAxisKeepsTheWidgetsSize)

@@ -84,8 +84,17 @@ protected:
     virtual void ComputeContentSize(bool recompute) = 0;
     void SetContentSize(const Core::C2DSize& size) { m_ContentSize = size; }
     const Core::C2DSize& GetFixedSize() const { return m_FixedSize; }
+    // Stores the fixed size without laying out: for a size computation that takes it on the way,
+    // where a layout run would re-enter the computation.
+    void StoreFixedSize(const Core::C2DSize& size) { m_FixedSize = size; }
     bool IsAutoWidth() const { return m_AutoWidth; }
     bool IsAutoHeight() const { return m_AutoHeight; }
+    // The container's own margins and alignment, which its computations use even where a derived
+    // cell directs the public accessors to another group.
+    int OwnHMargin() const { return m_HMargin; }
+    int OwnVMargin() const { return m_VMargin; }
+    int OwnInternalHAlign() const { return m_InternalHAlign; }
+    int OwnInternalVAlign() const { return m_InternalVAlign; }
 
     // Any change to a child's stored options lays the container out again.
     void OnOptionsChanged();

@@ -172,7 +172,7 @@ void CGroupLayoutCell::ComputeContentSize(bool recompute)
         SetContentSize(ComputeStackContent(recompute));
         break;
     default:
-        SetContentSize(Core::C2DSize(GetHMargin(), GetVMargin()));
+        SetContentSize(Core::C2DSize(OwnHMargin(), OwnVMargin()));
         break;
     }
 }
@@ -181,8 +181,8 @@ Core::C2DSize CGroupLayoutCell::ComputeFlowContent(bool recompute, bool horizont
 {
     const CAxis along{horizontal};
     const CAxis across{!horizontal};
-    const std::int64_t alongMargin = horizontal ? GetHMargin() : GetVMargin();
-    const std::int64_t acrossMargin = horizontal ? GetVMargin() : GetHMargin();
+    const std::int64_t alongMargin = horizontal ? OwnHMargin() : OwnVMargin();
+    const std::int64_t acrossMargin = horizontal ? OwnVMargin() : OwnHMargin();
     // An explicit position along the axis restarts the running sum there; one across the axis
     // counts from the container's edge and adds only the far margin.
     std::int64_t run = alongMargin;
@@ -220,8 +220,8 @@ Core::C2DSize CGroupLayoutCell::ComputeStackContent(bool recompute) const
             return axis.IsPositionSet(entry.options) ? axis.Position(entry.options) + margin + axis.Extent(size)
                                                      : axis.Extent(size) + 2 * margin;
         };
-        width = std::max(width, extent(horizontal, GetHMargin()));
-        height = std::max(height, extent(vertical, GetVMargin()));
+        width = std::max(width, extent(horizontal, OwnHMargin()));
+        height = std::max(height, extent(vertical, OwnVMargin()));
     }
     return MakeSize(horizontal, width, height);
 }
@@ -255,8 +255,8 @@ void CGroupLayoutCell::PlaceCells(const Core::C2DPoint& origin)
 void CGroupLayoutCell::ApplyRelativeSizes(float& flexSum)
 {
     const Core::C2DSize size = GetSize();
-    const std::int64_t innerWidth = std::int64_t(size.width) - 2 * std::int64_t(GetHMargin());
-    const std::int64_t innerHeight = std::int64_t(size.height) - 2 * std::int64_t(GetVMargin());
+    const std::int64_t innerWidth = std::int64_t(size.width) - 2 * std::int64_t(OwnHMargin());
+    const std::int64_t innerHeight = std::int64_t(size.height) - 2 * std::int64_t(OwnVMargin());
     bool changed = false;
     for (const CLayoutEntry& entry : m_Cells) {
         if (!entry.cell->GetDisplay())
@@ -305,9 +305,9 @@ void CGroupLayoutCell::PlaceFlow(const Core::C2DPoint& origin, bool horizontal)
     const CAxis along{horizontal};
     const CAxis across{!horizontal};
     const Core::C2DSize size = GetSize();
-    const int alongMargin = horizontal ? GetHMargin() : GetVMargin();
-    const int acrossMargin = horizontal ? GetVMargin() : GetHMargin();
-    const int internalAlign = horizontal ? GetInternalHAlign() : GetInternalVAlign();
+    const int alongMargin = horizontal ? OwnHMargin() : OwnVMargin();
+    const int acrossMargin = horizontal ? OwnVMargin() : OwnHMargin();
+    const int internalAlign = horizontal ? OwnInternalHAlign() : OwnInternalVAlign();
     std::int64_t run = std::int64_t(along.Coordinate(origin)) + alongMargin +
                        InternalOffset(internalAlign, along.Extent(size), along.Extent(GetContentSize()));
     for (const CLayoutEntry& entry : m_Cells) {
@@ -335,8 +335,8 @@ void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin)
     for (const CLayoutEntry& entry : m_Cells) {
         const Core::C2DSize child = entry.cell->GetSize();
         entry.cell->Arrange(MakePoint(horizontal,
-                                      PlaceOnAxis(horizontal, entry.options, origin, size, child, GetHMargin()),
-                                      PlaceOnAxis(vertical, entry.options, origin, size, child, GetVMargin())));
+                                      PlaceOnAxis(horizontal, entry.options, origin, size, child, OwnHMargin()),
+                                      PlaceOnAxis(vertical, entry.options, origin, size, child, OwnVMargin())));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "AAX/PluginGUI.h"
+#include "AAX/AAXPluginGUI.h"
 
 #include "Plugin/PluginGUI.h"
 

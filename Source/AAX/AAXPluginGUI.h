@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/EffectGUI.h"
+#include "AAX/Library/EffectGUI.h"
 #include "Core/Command.h"
 #include "Desktop/HiddenFrameWindow.h"
 

@@ -1,6 +1,6 @@
 #include "AAX/EffectDescription.h"
 
-#include "AAX/PluginGUI.h"
+#include "AAX/AAXPluginGUI.h"
 #include "AAX/PluginParameters.h"
 #include "AAX/RenderCallback.h"
 #include "AAX/StemFormats.h"

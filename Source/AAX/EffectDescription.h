@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/VCollection.h"
+#include "AAX/Library/VCollection.h"
 #include "Core/CharString.h"
 
 namespace ZephalExt::AAXPlugin {

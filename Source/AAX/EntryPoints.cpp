@@ -1,9 +1,9 @@
 #include "AAX/EntryPoints.h"
 
-#include "AAX/ACFUnknown.h"
 #include "AAX/EffectDescription.h"
+#include "AAX/Library/ACFUnknown.h"
+#include "AAX/Library/VHostServices.h"
 #include "AAX/ModuleDefinition.h"
-#include "AAX/VHostServices.h"
 
 #include <atomic>
 

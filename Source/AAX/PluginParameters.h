@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/ExtEffectParameters.h"
+#include "AAX/Ext/ExtEffectParameters.h"
 #include "AAX/InstanceReader.h"
 #include "AAX/PluginParamAdapter.h"
 #include "AAX/RenderCallback.h"

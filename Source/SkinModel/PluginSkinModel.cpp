@@ -1,4 +1,4 @@
-#include "SkinModel/PluginModelLoader.h"
+#include "SkinModel/PluginSkinModel.h"
 
 #include "Plugin/AudioPluginDataPath.h"
 #include "SkinModel/SkinModelFactory.h"

@@ -1,4 +1,4 @@
-#include "AAX/PluginGUI.h"
+#include "AAX/AAXPluginGUI.h"
 #include "Core/EventProvider.h"
 #include "support/InstanceFixture.h"
 

@@ -1,4 +1,4 @@
-#include "SkinModel/PluginModelLoader.h"
+#include "SkinModel/PluginSkinModel.h"
 #include "Core/MemMessageLog.h"
 #include "Core/XmlDataObject.h"
 #include "Plugin/GUIConnections.h"

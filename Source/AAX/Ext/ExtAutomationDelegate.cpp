@@ -1,6 +1,6 @@
-#include "AAX/ExtAutomationDelegate.h"
+#include "AAX/Ext/ExtAutomationDelegate.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

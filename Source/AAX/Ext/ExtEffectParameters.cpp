@@ -1,4 +1,4 @@
-#include "AAX/ExtEffectParameters.h"
+#include "AAX/Ext/ExtEffectParameters.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AAX/EffectParameters.h"
-#include "AAX/ExtAutomationDelegate.h"
-#include "AAX/ExtChunkDataParser.h"
-#include "AAX/ExtPacketDispatcher.h"
-#include "AAX/ExtParameterList.h"
-#include "AAX/VController.h"
+#include "AAX/Ext/ExtAutomationDelegate.h"
+#include "AAX/Ext/ExtChunkDataParser.h"
+#include "AAX/Ext/ExtPacketDispatcher.h"
+#include "AAX/Ext/ExtParameterList.h"
+#include "AAX/Library/EffectParameters.h"
+#include "AAX/Library/VController.h"
 
 #include <memory>
 #include <set>

@@ -1,7 +1,7 @@
-#include "AAX/ExtPacketDispatcher.h"
+#include "AAX/Ext/ExtPacketDispatcher.h"
 
-#include "AAX/EffectParameters.h"
-#include "AAX/VController.h"
+#include "AAX/Library/EffectParameters.h"
+#include "AAX/Library/VController.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/OwnerAwareMutex.h"
+#include "AAX/Library/OwnerAwareMutex.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "AAX/ExtParameter.h"
+#include "AAX/Ext/ExtParameter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "AAX/ExtParameterList.h"
+#include "AAX/Ext/ExtParameterList.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "AAX/ExtString.h"
+#include "AAX/Ext/ExtString.h"
 
 #include <locale>
 #include <sstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/String.h"
+#include "AAX/Library/String.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,4 +1,4 @@
-#include "AAX/ACFUnknown.h"
+#include "AAX/Library/ACFUnknown.h"
 
 namespace ZephalExt::AAXPlugin {
 

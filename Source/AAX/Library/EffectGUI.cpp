@@ -1,7 +1,7 @@
-#include "AAX/EffectGUI.h"
+#include "AAX/Library/EffectGUI.h"
 
-#include "AAX/HostComponent.h"
-#include "AAX/String.h"
+#include "AAX/Library/HostComponent.h"
+#include "AAX/Library/String.h"
 
 namespace ZephalExt::AAXPlugin {
 

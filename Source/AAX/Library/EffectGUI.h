@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AAX/ACFUnknown.h"
-#include "AAX/VController.h"
-#include "AAX/VTransport.h"
-#include "AAX/VViewContainer.h"
+#include "AAX/Library/ACFUnknown.h"
+#include "AAX/Library/VController.h"
+#include "AAX/Library/VTransport.h"
+#include "AAX/Library/VViewContainer.h"
 
 #include <memory>
 

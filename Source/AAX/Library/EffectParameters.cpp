@@ -1,4 +1,4 @@
-#include "AAX/EffectParameters.h"
+#include "AAX/Library/EffectParameters.h"
 
 namespace ZephalExt::AAXPlugin {
 

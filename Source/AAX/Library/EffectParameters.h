@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AAX/ACFUnknown.h"
-#include "AAX/Parameter.h"
+#include "AAX/Library/ACFUnknown.h"
+#include "AAX/Library/Parameter.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,4 +1,4 @@
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

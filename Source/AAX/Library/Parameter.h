@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AAX/ExtAutomationDelegate.h"
-#include "AAX/ExtString.h"
+#include "AAX/Library/AutomationDelegate.h"
+#include "AAX/Library/String.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,4 +1,4 @@
-#include "AAX/String.h"
+#include "AAX/Library/String.h"
 
 namespace ZephalExt::AAXPlugin {
 

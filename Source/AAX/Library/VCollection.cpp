@@ -1,6 +1,6 @@
-#include "AAX/VCollection.h"
+#include "AAX/Library/VCollection.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

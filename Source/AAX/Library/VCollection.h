@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/VPlugInDescriptor.h"
+#include "AAX/Library/VPlugInDescriptor.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,6 +1,6 @@
-#include "AAX/VComponentDescriptor.h"
+#include "AAX/Library/VComponentDescriptor.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/VPropertyMap.h"
+#include "AAX/Library/VPropertyMap.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "AAX/VController.h"
+#include "AAX/Library/VController.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,6 +1,6 @@
-#include "AAX/VHostServices.h"
+#include "AAX/Library/VHostServices.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,6 +1,6 @@
-#include "AAX/VPlugInDescriptor.h"
+#include "AAX/Library/VPlugInDescriptor.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/VComponentDescriptor.h"
+#include "AAX/Library/VComponentDescriptor.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,6 +1,6 @@
-#include "AAX/VPropertyMap.h"
+#include "AAX/Library/VPropertyMap.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,6 +1,6 @@
-#include "AAX/VTransport.h"
+#include "AAX/Library/VTransport.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 #include <iterator>
 

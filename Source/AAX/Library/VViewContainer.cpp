@@ -1,6 +1,6 @@
-#include "AAX/VViewContainer.h"
+#include "AAX/Library/VViewContainer.h"
 
-#include "AAX/HostComponent.h"
+#include "AAX/Library/HostComponent.h"
 
 namespace ZephalExt::AAXPlugin {
 

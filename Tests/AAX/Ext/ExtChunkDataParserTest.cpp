@@ -1,4 +1,4 @@
-#include "AAX/ExtChunkDataParser.h"
+#include "AAX/Ext/ExtChunkDataParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AAX/OwnerAwareMutex.h"
+#include "AAX/Library/OwnerAwareMutex.h"
 
 #include <gtest/gtest.h>
 

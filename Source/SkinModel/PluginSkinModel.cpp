@@ -2,6 +2,7 @@
 
 #include "Plugin/AudioPluginDataPath.h"
 #include "SkinModel/SkinModelFactory.h"
+#include "SkinParser/SkinParser.h"
 
 #include <memory>
 

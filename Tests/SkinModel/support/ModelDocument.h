@@ -5,6 +5,7 @@
 #include "Core/ThreadInvoker.h"
 #include "Core/TimerProvider.h"
 #include "SkinModel/SkinModelFactory.h"
+#include "SkinParser/SkinParser.h"
 
 #include <map>
 #include <string>

@@ -83,7 +83,8 @@ public:
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_BeginCapture; }
     Core::IEventProvider& GetEndCaptureEvent() override { return m_EndCapture; }
 
-    Copy CreateValue() const { return Get(); }
+    // The name the layers above use; our own code calls Get.
+    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
 
     // The owner's side, for a publication that holds the shared lock itself, stores a batch of
     // values and announces them afterwards. Not for readers.

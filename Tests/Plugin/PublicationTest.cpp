@@ -199,7 +199,7 @@ TEST_F(PublicationTest, ACurveOfTheSameShapeIsCopiedIntoTheHeldCopyAndAnnouncedA
         instance->filter->SetCurveFunction(0, Table(step.count, step.value));
         instance->internals->PublishDSPOutputs();
         EXPECT_EQ(&holder.GetStoredValue().Peek() == held, step.sameObject);
-        EXPECT_EQ(holder.CreateValue()->Evaluate(0.5f), step.value);
+        EXPECT_EQ(holder.Get()->Evaluate(0.5f), step.value);
         EXPECT_EQ(stored.Take(), 1);
         EXPECT_EQ(announced.Take(), 1);
         EXPECT_FALSE(instance->filter->IsCurveDirty(0));
@@ -207,7 +207,7 @@ TEST_F(PublicationTest, ACurveOfTheSameShapeIsCopiedIntoTheHeldCopyAndAnnouncedA
         if (reader) {
             EXPECT_EQ(reader->Evaluate(0.5f), step.value - 1.0f);
         }
-        reader = holder.CreateValue();
+        reader = holder.Get();
     }
     holder.GetStoredValue().GetValueChangedEvent().RemoveListener(&stored);
     holder.GetValueChangedEvent().RemoveListener(&announced);

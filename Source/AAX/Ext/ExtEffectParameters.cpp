@@ -1,5 +1,7 @@
 #include "AAX/Ext/ExtEffectParameters.h"
 
+#include "AAX/Library/Guarded.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -13,8 +15,8 @@ AAXExtEffectParameters::~AAXExtEffectParameters()
     m_Parameters.RemoveAllParameters();
 }
 
-int32_t AAXExtEffectParameters::OnHostInit(IACFUnknown* controller)
-{
+int32_t AAXExtEffectParameters::OnHostInit(IACFUnknown* controller) noexcept
+try {
     m_Controller = std::make_unique<AAX_VController>(controller);
     m_AutomationDelegate = std::make_unique<AAXExtAutomationDelegate>(controller);
     m_Parameters.SetAutomationDelegate(m_AutomationDelegate.get());
@@ -24,19 +26,23 @@ int32_t AAXExtEffectParameters::OnHostInit(IACFUnknown* controller)
     GetMasterBypassId(&bypassId);
     ExcludeFromControlsChunk(bypassId.Get());
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::OnHostUninit()
-{
+int32_t AAXExtEffectParameters::OnHostUninit() noexcept
+try {
     m_Parameters.RemoveAllParameters();
     m_Parameters.SetAutomationDelegate(nullptr);
     m_Dispatcher.Initialize(nullptr, this);
     m_Controller.reset();
     m_AutomationDelegate.reset();
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::GetParameterCount(int32_t* count) const
+int32_t AAXExtEffectParameters::GetParameterCount(int32_t* count) const noexcept
 {
     if (!count)
         return Result::kNullObject;
@@ -44,12 +50,14 @@ int32_t AAXExtEffectParameters::GetParameterCount(int32_t* count) const
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::GetMasterBypassId(AAX_IString* id) const
-{
+int32_t AAXExtEffectParameters::GetMasterBypassId(AAX_IString* id) const noexcept
+try {
     if (!id)
         return Result::kNullObject;
     id->Assign(kMasterBypassId);
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
 #define ZEPHAL_FIND_OR_FAIL(parameter, id)                                                                             \
@@ -57,7 +65,7 @@ int32_t AAXExtEffectParameters::GetMasterBypassId(AAX_IString* id) const
     if (!parameter)                                                                                                    \
     return Result::kNoSuchParameter
 
-int32_t AAXExtEffectParameters::IsParameterAutomatable(const char* id, bool* automatable) const
+int32_t AAXExtEffectParameters::IsParameterAutomatable(const char* id, bool* automatable) const noexcept
 {
     if (automatable)
         *automatable = false;
@@ -67,7 +75,7 @@ int32_t AAXExtEffectParameters::IsParameterAutomatable(const char* id, bool* aut
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::GetParameterStepCount(const char* id, int32_t* steps) const
+int32_t AAXExtEffectParameters::GetParameterStepCount(const char* id, int32_t* steps) const noexcept
 {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     if (steps)
@@ -75,16 +83,19 @@ int32_t AAXExtEffectParameters::GetParameterStepCount(const char* id, int32_t* s
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::GetParameterName(const char* id, AAX_IString* name) const
-{
+int32_t AAXExtEffectParameters::GetParameterName(const char* id, AAX_IString* name) const noexcept
+try {
     AAX_IParameter* parameter = m_Parameters.FindParameterById(id);
     if (name)
         name->Assign(parameter ? parameter->Name().Get() : "");
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::GetParameterNameOfLength(const char* id, AAX_IString* name, int32_t maxLength) const
-{
+int32_t AAXExtEffectParameters::GetParameterNameOfLength(const char* id, AAX_IString* name,
+                                                         int32_t maxLength) const noexcept
+try {
     AAX_IParameter* parameter = m_Parameters.FindParameterById(id);
     if (!name)
         return Result::kSuccess;
@@ -110,9 +121,11 @@ int32_t AAXExtEffectParameters::GetParameterNameOfLength(const char* id, AAX_ISt
     if (!assigned)
         name->Assign(shortened.c_str());
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::GetParameterDefaultNormalized(const char* id, double* value) const
+int32_t AAXExtEffectParameters::GetParameterDefaultNormalized(const char* id, double* value) const noexcept
 {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     if (value)
@@ -120,14 +133,16 @@ int32_t AAXExtEffectParameters::GetParameterDefaultNormalized(const char* id, do
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::SetParameterDefaultNormalized(const char* id, double value)
-{
+int32_t AAXExtEffectParameters::SetParameterDefaultNormalized(const char* id, double value) noexcept
+try {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     parameter->SetNormalizedDefaultValue(value);
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::GetParameterType(const char* id, int32_t* type) const
+int32_t AAXExtEffectParameters::GetParameterType(const char* id, int32_t* type) const noexcept
 {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     if (type)
@@ -135,7 +150,7 @@ int32_t AAXExtEffectParameters::GetParameterType(const char* id, int32_t* type) 
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::GetParameterOrientation(const char* id, int32_t* orientation) const
+int32_t AAXExtEffectParameters::GetParameterOrientation(const char* id, int32_t* orientation) const noexcept
 {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     if (orientation)
@@ -143,7 +158,7 @@ int32_t AAXExtEffectParameters::GetParameterOrientation(const char* id, int32_t*
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::GetParameterObject(const char* id, AAX_IParameter** parameter)
+int32_t AAXExtEffectParameters::GetParameterObject(const char* id, AAX_IParameter** parameter) noexcept
 {
     AAX_IParameter* found = m_Parameters.FindParameterById(id);
     if (parameter)
@@ -151,7 +166,7 @@ int32_t AAXExtEffectParameters::GetParameterObject(const char* id, AAX_IParamete
     return found ? Result::kSuccess : Result::kNoSuchParameter;
 }
 
-int32_t AAXExtEffectParameters::GetParameterIndex(const char* id, int32_t* index) const
+int32_t AAXExtEffectParameters::GetParameterIndex(const char* id, int32_t* index) const noexcept
 {
     const int32_t found = m_Parameters.FindParameterIndex(id);
     if (index)
@@ -159,23 +174,26 @@ int32_t AAXExtEffectParameters::GetParameterIndex(const char* id, int32_t* index
     return found >= 0 ? Result::kSuccess : Result::kNoSuchParameter;
 }
 
-int32_t AAXExtEffectParameters::GetParameterIdAt(int32_t index, AAX_IString* id) const
-{
+int32_t AAXExtEffectParameters::GetParameterIdAt(int32_t index, AAX_IString* id) const noexcept
+try {
     AAX_IParameter* parameter = m_Parameters.GetParameterAt(index);
     if (id)
         id->Assign(parameter ? parameter->Identifier() : "");
     return parameter ? Result::kSuccess : Result::kNoSuchParameter;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::Ignored19(TPass, TPass, int32_t* out) const
+int32_t AAXExtEffectParameters::Ignored19(TPass, TPass, int32_t* out) const noexcept
 {
     if (out)
         *out = 0;
     return Result::kUnimplemented;
 }
 
-int32_t AAXExtEffectParameters::GetParameterValueFromText(const char* id, double* value, const AAX_IString* text) const
-{
+int32_t AAXExtEffectParameters::GetParameterValueFromText(const char* id, double* value,
+                                                          const AAX_IString* text) const noexcept
+try {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     const AAX_CString copy(text ? text->Get() : "");
     double normalized = 0.0;
@@ -184,11 +202,13 @@ int32_t AAXExtEffectParameters::GetParameterValueFromText(const char* id, double
     if (value)
         *value = normalized;
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
 int32_t AAXExtEffectParameters::GetParameterTextFromValue(const char* id, double value, AAX_IString* text,
-                                                          int32_t maxLength) const
-{
+                                                          int32_t maxLength) const noexcept
+try {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     AAX_CString converted;
     if (!parameter->GetStringFromNormalizedValue(value, maxLength, converted))
@@ -196,19 +216,24 @@ int32_t AAXExtEffectParameters::GetParameterTextFromValue(const char* id, double
     if (text)
         text->Assign(converted);
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::GetParameterValueText(const char* id, AAX_IString* text, int32_t maxLength) const
-{
+int32_t AAXExtEffectParameters::GetParameterValueText(const char* id, AAX_IString* text,
+                                                      int32_t maxLength) const noexcept
+try {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     AAX_CString converted;
     parameter->GetValueString(maxLength, &converted);
     if (text)
         text->Assign(converted);
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::GetParameterNormalized(const char* id, double* value) const
+int32_t AAXExtEffectParameters::GetParameterNormalized(const char* id, double* value) const noexcept
 {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     if (value)
@@ -216,11 +241,13 @@ int32_t AAXExtEffectParameters::GetParameterNormalized(const char* id, double* v
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::SetParameterNormalized(const char* id, double value)
-{
+int32_t AAXExtEffectParameters::SetParameterNormalized(const char* id, double value) noexcept
+try {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     parameter->SetNormalizedValue(value);
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
 int32_t AAXExtEffectParameters::SteppedValue(const char* id, double step, double& value) const
@@ -230,75 +257,87 @@ int32_t AAXExtEffectParameters::SteppedValue(const char* id, double step, double
     return result;
 }
 
-int32_t AAXExtEffectParameters::SetParameterNormalizedRelative(const char* id, double step)
-{
+int32_t AAXExtEffectParameters::SetParameterNormalizedRelative(const char* id, double step) noexcept
+try {
     double value = 0.0;
     if (const int32_t result = SteppedValue(id, step, value); result != Result::kSuccess)
         return result;
     return SetParameterNormalized(id, value);
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::TouchParameter(const char* id)
-{
+int32_t AAXExtEffectParameters::TouchParameter(const char* id) noexcept
+try {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     parameter->Touch();
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::ReleaseParameter(const char* id)
-{
+int32_t AAXExtEffectParameters::ReleaseParameter(const char* id) noexcept
+try {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     parameter->Release();
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::UpdateParameterNormalized(const char* id, double value, int32_t)
-{
+int32_t AAXExtEffectParameters::UpdateParameterNormalized(const char* id, double value, int32_t) noexcept
+try {
     ZEPHAL_FIND_OR_FAIL(parameter, id);
     parameter->UpdateNormalizedValue(value);
     const int32_t result = m_Dispatcher.SetPacketsDirty(id, true);
     ++m_ChangeCount;
     return result;
+} catch (...) {
+    return GuardFailure();
 }
 
 #undef ZEPHAL_FIND_OR_FAIL
 
-int32_t AAXExtEffectParameters::UpdateParameterNormalizedRelative(const char* id, double step)
-{
+int32_t AAXExtEffectParameters::UpdateParameterNormalizedRelative(const char* id, double step) noexcept
+try {
     double value = 0.0;
     if (const int32_t result = SteppedValue(id, step, value); result != Result::kSuccess)
         return result;
     return UpdateParameterNormalized(id, value, 0);
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::PostDirtyPackets()
-{
+int32_t AAXExtEffectParameters::PostDirtyPackets() noexcept
+try {
     return m_Dispatcher.PostDirtyPackets();
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::ClearFieldData(int32_t, void* buffer, int32_t size) const
+int32_t AAXExtEffectParameters::ClearFieldData(int32_t, void* buffer, int32_t size) const noexcept
 {
     if (buffer && size > 0)
         std::memset(buffer, 0, static_cast<size_t>(size));
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::GetChunkCount(int32_t* count) const
+int32_t AAXExtEffectParameters::GetChunkCount(int32_t* count) const noexcept
 {
     if (count)
         *count = 1;
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::GetChunkIdAt(int32_t index, int32_t* id) const
+int32_t AAXExtEffectParameters::GetChunkIdAt(int32_t index, int32_t* id) const noexcept
 {
     if (id)
         *id = index == 0 ? kControlsChunkId : 0;
     return index == 0 ? Result::kSuccess : Result::kChunkIndexOutOfRange;
 }
 
-int32_t AAXExtEffectParameters::GetStateChunkSize(int32_t id, int32_t* size)
-{
+int32_t AAXExtEffectParameters::GetStateChunkSize(int32_t id, int32_t* size) noexcept
+try {
     if (id != kControlsChunkId) {
         if (size)
             *size = 0;
@@ -309,10 +348,12 @@ int32_t AAXExtEffectParameters::GetStateChunkSize(int32_t id, int32_t* size)
     if (size)
         *size = m_ReportedChunkSize;
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::SaveStateChunk(int32_t id, CHostChunkHeader* chunk)
-{
+int32_t AAXExtEffectParameters::SaveStateChunk(int32_t id, CHostChunkHeader* chunk) noexcept
+try {
     if (id != kControlsChunkId)
         return Result::kChunkIdNotHandled;
     if (!chunk)
@@ -324,10 +365,12 @@ int32_t AAXExtEffectParameters::SaveStateChunk(int32_t id, CHostChunkHeader* chu
     std::memset(chunk->m_Name, 0, sizeof chunk->m_Name);
     std::memcpy(chunk->m_Name, kControlsChunkName, std::strlen(kControlsChunkName));
     return m_ChunkParser.WriteChunk(chunk);
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::RestoreStateChunk(int32_t id, const CHostChunkHeader* chunk)
-{
+int32_t AAXExtEffectParameters::RestoreStateChunk(int32_t id, const CHostChunkHeader* chunk) noexcept
+try {
     if (id != kControlsChunkId)
         return Result::kChunkIdNotHandled;
     if (!chunk)
@@ -335,10 +378,12 @@ int32_t AAXExtEffectParameters::RestoreStateChunk(int32_t id, const CHostChunkHe
     m_ChunkParser.ReadChunk(chunk);
     RestoreControlValues();
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::IsStateChunkEqual(const CHostChunkHeader* chunk, bool* equal)
-{
+int32_t AAXExtEffectParameters::IsStateChunkEqual(const CHostChunkHeader* chunk, bool* equal) noexcept
+try {
     if (!chunk || !equal)
         return Result::kSuccess;
     if (chunk->m_ChunkId != kControlsChunkId) {
@@ -349,24 +394,26 @@ int32_t AAXExtEffectParameters::IsStateChunkEqual(const CHostChunkHeader* chunk,
     m_ChunkParser.ReadChunk(chunk);
     *equal = ControlValuesEqual();
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t AAXExtEffectParameters::GetChangeCount(int32_t* count) const
+int32_t AAXExtEffectParameters::GetChangeCount(int32_t* count) const noexcept
 {
     if (count)
         *count = m_ChangeCount;
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::GetHostCustomData(int32_t, int32_t, void*, int32_t* written) const
+int32_t AAXExtEffectParameters::GetHostCustomData(int32_t, int32_t, void*, int32_t* written) const noexcept
 {
     if (written)
         *written = 0;
     return Result::kSuccess;
 }
 
-int32_t AAXExtEffectParameters::DrainControllerQueue()
-{
+int32_t AAXExtEffectParameters::DrainControllerQueue() noexcept
+try {
     if (!m_Controller)
         return Result::kSuccess;
     for (;;) {
@@ -376,6 +423,8 @@ int32_t AAXExtEffectParameters::DrainControllerQueue()
             return result;
         OnControllerQueueItem(port, item);
     }
+} catch (...) {
+    return GuardFailure();
 }
 
 int32_t AAXExtEffectParameters::OnControllerQueueItem(int32_t, const void*)

@@ -105,8 +105,8 @@ public:
     void SetInfo(const Info* info) { m_Info = info; }
     // Main thread, at construction; no allocation.
     void SetLock(Core::ILock* lock) { m_Lock = lock; }
-    // Audio thread, with the shared lock held; storing copies into the prepared value, so no
-    // allocation once warm.
+    // Audio thread, with the shared lock held: the publication stores through it (a function of
+    // the held one's shape is copied in place; a changed text is a new array).
     StoredValue& GetStoredValue() { return m_Stored; }
     // Audio thread, with the shared lock held; no allocation; locks the provider.
     void NotifyValueChanged() { m_ValueChanged.Notify(); }

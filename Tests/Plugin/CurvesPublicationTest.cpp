@@ -8,7 +8,7 @@
 #include "Math/FunctionsCombination.h"
 #include "Math/LUTFunction.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,7 +23,7 @@ using Audio::Plugin::CCurveHolders;
 using Audio::Plugin::CCurvesPublication;
 using Math::CFunctionsCombination;
 using Math::SplineLUTFunction;
-using Testing::CCountingListener;
+using TestSupport::CChangeCounter;
 
 void Fill(SplineLUTFunction& table, float value)
 {
@@ -183,7 +183,7 @@ TEST_F(CurvesPublicationTest, CombinationsThatAreNotLinked)
 TEST_F(CurvesPublicationTest, EveryStoreFiresTheHeldValuesPlainEventOnce)
 {
     Build();
-    CCountingListener events[4];
+    CChangeCounter events[4];
     for (int i = 0; i < 4; ++i)
         m_Holders->GetHolder(i).GetStoredValue().GetValueChangedEvent().AddListener(&events[i]);
     StoreAll();

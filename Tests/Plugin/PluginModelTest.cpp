@@ -2,7 +2,7 @@
 #include "Plugin/AudioPluginInternals.h"
 #include "Plugin/AudioPluginModel.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 #include "support/InternalsFixture.h"
 
 #include <string>
@@ -102,7 +102,7 @@ TEST_F(PluginModelTest, TheModelsChangesAreRelayedAndItsStateTravelsWithThePlugi
     WriteModel("Analysis");
     auto source = NewInstance();
     source->Initialise();
-    Testing::CEventRecorder events;
+    TestSupport::CEventSequence events;
     events.Listen(source->internals->GetPluginModel().GetModelStateChangedEvent(), "state");
     events.Listen(source->internals->GetPluginModel().GetModelChangeEvent(), "change");
     CFakeSkinModel* model = PluginModelOf(*source);

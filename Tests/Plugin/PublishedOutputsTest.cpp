@@ -6,7 +6,7 @@
 #include "Plugin/MTCaptureObjectFactory.h"
 #include "Plugin/ValueFactory.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 
 #include <cstring>
 #include <memory>
@@ -23,7 +23,7 @@ using DataModel::Objects::CCurveInfo;
 using DataModel::Objects::CStringInfo;
 using DataModel::Objects::IConstCurveInfo;
 using DataModel::Objects::IConstStringInfo;
-using Testing::CCountingListener;
+using TestSupport::CChangeCounter;
 
 // A lock that counts how often it was taken.
 class CCountingLock : public Core::ILock
@@ -56,7 +56,7 @@ private:
 TEST(ValueFactoryTest, TextFactoriesCopyAndAnnounceOnlyChanges)
 {
     Core::TValueFactory<const char*> factory;
-    CCountingListener changes;
+    CChangeCounter changes;
     factory.GetValueChangedEvent().AddListener(&changes);
     EXPECT_EQ(factory.Get(), nullptr);
     factory.Set("");
@@ -80,7 +80,7 @@ TEST(ValueFactoryTest, TextFactoriesCopyAndAnnounceOnlyChanges)
 TEST(ValueFactoryTest, FunctionFactoriesAlwaysReplaceAndAnnounce)
 {
     Core::TValueFactory<const Math::IFunction&> factory;
-    CCountingListener changes;
+    CChangeCounter changes;
     factory.GetValueChangedEvent().AddListener(&changes);
     const Math::CConstantFunction three(3.0f);
     factory.Set(three);
@@ -155,7 +155,7 @@ TEST_F(PublishedOutputsTest, SettingAnnouncesEveryCallButStoresOnlyChangedTexts)
 {
     CStringHolders holders(m_StringInfos, CTexts({"a", nullptr}), &m_Lock);
     CStringHolders::Holder& holder = holders.GetHolder(0);
-    CCountingListener announced, stored;
+    CChangeCounter announced, stored;
     holder.GetValueChangedEvent().AddListener(&announced);
     holder.GetStoredValue().GetValueChangedEvent().AddListener(&stored);
     const char* before = holder.GetStoredValue().Peek();
@@ -171,7 +171,7 @@ TEST_F(PublishedOutputsTest, SettingAnnouncesEveryCallButStoresOnlyChangedTexts)
     holder.GetStoredValue().GetValueChangedEvent().RemoveListener(&stored);
 
     CCurveHolders curves(m_CurveInfos, m_Curves, &m_Lock);
-    CCountingListener curveAnnounced, curveStored;
+    CChangeCounter curveAnnounced, curveStored;
     curves.GetHolder(0).GetValueChangedEvent().AddListener(&curveAnnounced);
     curves.GetHolder(0).GetStoredValue().GetValueChangedEvent().AddListener(&curveStored);
     curves.GetHolder(0).Set(Math::CConstantFunction(0.0f));
@@ -185,7 +185,7 @@ TEST_F(PublishedOutputsTest, CapturesAreAnnouncedOncePerChange)
 {
     CCurveHolders holders(m_CurveInfos, m_Curves, &m_Lock);
     CCurveHolders::Holder& holder = holders.GetHolder(0);
-    CCountingListener begins, ends;
+    CChangeCounter begins, ends;
     holder.GetBeginCaptureEvent().AddListener(&begins);
     holder.GetEndCaptureEvent().AddListener(&ends);
     holder.EndCapture();
@@ -204,7 +204,7 @@ TEST_F(PublishedOutputsTest, AssigningAHolderTakesDescriptionLockAndACopyButNotL
 {
     CCurveHolders holders(m_CurveInfos, m_Curves, &m_Lock);
     CCurveHolders::Holder target;
-    CCountingListener announced;
+    CChangeCounter announced;
     target.GetValueChangedEvent().AddListener(&announced);
     target.BeginCapture();
     target = holders.GetHolder(2);
@@ -215,7 +215,7 @@ TEST_F(PublishedOutputsTest, AssigningAHolderTakesDescriptionLockAndACopyButNotL
     EXPECT_EQ(m_Lock.m_Locks, locksBefore + 1);
     holders.GetHolder(2).Set(Math::CConstantFunction(7.0f));
     EXPECT_EQ(target.Get()->Evaluate(0.0f), 2.0f);
-    EXPECT_EQ(announced.Count(), 0);
+    EXPECT_EQ(announced.GetCount(), 0);
     target.GetValueChangedEvent().RemoveListener(&announced);
 }
 

@@ -4,13 +4,12 @@
 #include "Plugin/GUIConnections.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/support/ModelDocument.h"
+#include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace Zephal::SkinEngine {
 namespace {
@@ -18,31 +17,13 @@ namespace {
 class PluginModelLoaderTest : public ::testing::Test
 {
 protected:
-    PluginModelLoaderTest()
-    {
-        char pattern[] = "/tmp/skinmodel-loader-XXXXXX";
-        m_Folder = mkdtemp(pattern);
-    }
-    ~PluginModelLoaderTest() override
-    {
-        for (const std::string& path : m_Files)
-            std::remove(path.c_str());
-        rmdir(m_Folder.c_str());
-    }
-    std::string Write(const char* name, const std::string& text)
-    {
-        const std::string path = m_Folder + "/" + name;
-        std::ofstream(path) << text;
-        m_Files.push_back(path);
-        return path;
-    }
+    std::string Write(const char* name, const std::string& text) { return m_Scratch.Write(name, text); }
     CSkinModel& Model(Audio::Plugin::IPluginSkinModel& model)
     {
         return dynamic_cast<CPluginSkinModel&>(model).GetModel();
     }
 
-    std::string m_Folder;
-    std::vector<std::string> m_Files;
+    TestSupport::CScratchFolder m_Scratch;
     Testing::CIdleTimers m_Timers;
     Testing::CInlineInvoker m_Invoker;
     CPluginModelLoader m_Loader;

@@ -6,6 +6,7 @@
 #include "Core/TimerProvider.h"
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinParser/SkinParser.h"
+#include "Support/TestFiles.h"
 
 #include <map>
 #include <string>
@@ -60,7 +61,7 @@ public:
     ICaptureParam* Param(const char* id);
     IConstCaptureParam* ConstParam(const char* id);
 
-    std::string m_Folder;
+    TestSupport::CScratchFolder m_Folder;
     std::string m_Path;
     CIdleTimers m_Timers;
     CoreUtilities::CMemMessageLog m_Log;

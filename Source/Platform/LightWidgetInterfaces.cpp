@@ -1,4 +1,4 @@
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 
 namespace Zephal::GUI {
 

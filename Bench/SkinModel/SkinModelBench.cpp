@@ -6,6 +6,7 @@
 #include "Math/FunctionClassesRegistration.h"
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinModel/SkinModelState.h"
+#include "SkinParser/SkinParser.h"
 
 #include <benchmark/benchmark.h>
 

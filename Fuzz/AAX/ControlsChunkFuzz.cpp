@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as the data of a controls chunk, looks every entry up, and writes the
 // result back: the reader must stay within the chunk's data size.
-#include "AAX/ExtChunkDataParser.h"
+#include "AAX/Ext/ExtChunkDataParser.h"
 
 #include <cstring>
 #include <vector>

@@ -49,7 +49,7 @@ struct CInstance
 
 std::string Saved(const CAudioPluginInternalsBase& internals)
 {
-    return Testing::SavedText("Preset", [&](Serialization::CXmlDataObject& data) { internals.WriteState(data); });
+    return Testing::SavedText("Preset", [&](Serialization::CXmlDataObject& data) { internals.Serialize(data); });
 }
 
 }  // namespace
@@ -63,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     CNoFilesConfig config;
     CInstance first(config);
-    if (!first.internals->ReadState(state))
+    if (!first.internals->DeSerialize(state))
         std::abort();
     Testing::RequireStableSave(Saved(*first.internals), "Preset", [&](const Serialization::CXmlDataObject& again) {
         CInstance next(config);
-        next.internals->ReadState(again);
+        next.internals->DeSerialize(again);
         return Saved(*next.internals);
     });
     return 0;

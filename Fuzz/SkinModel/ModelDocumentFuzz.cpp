@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the plug-in's model document through the module's model loader, with a
 // file to include beside it: nothing may crash, hang or grow without bound.
 #include "Core/MemMessageLog.h"
-#include "SkinModel/PluginModelLoader.h"
+#include "SkinModel/PluginSkinModel.h"
 #include "Support/FakeThreading.h"
 #include "Support/TestFiles.h"
 

@@ -1,15 +1,15 @@
 #include "AAX/EffectDescription.h"
 
-#include "AAX/PluginGUI.h"
+#include "AAX/AAXPluginGUI.h"
 #include "AAX/PluginParameters.h"
 #include "AAX/RenderCallback.h"
 #include "AAX/StemFormats.h"
 #include "Core/CharString.h"
 #include "Core/CharStringTokenizer.h"
 #include "Core/ModulePath.h"
+#include "Core/TextHelpers.h"
 #include "DSP/Filter.h"
 #include "Plugin/PluginDefinition.h"
-#include "SkinParser/SkinParsingReport.h"
 
 #include <memory>
 
@@ -110,7 +110,7 @@ CCharString GetHostPluginName(const char* name, int maxLength)
     CCharString text(name);
     text.Replace("Vellmar's", "VX");
     text.Replace("AAX", "");
-    return Zephal::SkinEngine::ShortenText(text, maxLength);
+    return Zephal::CoreUtilities::ShortenText(text, maxLength);
 }
 
 CCharString GetPluginNameVariants(const char* productName)
@@ -120,7 +120,7 @@ CCharString GetPluginNameVariants(const char* productName)
                                                       {"(Stereo)", " S"},  {"(Mono)", " M"},  {"(Dual)", " Dual"}};
     for (const auto& [word, replacement] : kLayoutWords)
         first.Replace(word, replacement);
-    CCharString lines = Zephal::SkinEngine::ShortenText(first, 31);
+    CCharString lines = Zephal::CoreUtilities::ShortenText(first, 31);
     lines.Append("\n");
     lines.AppendString(GetHostPluginName(productName, 16));
     lines.Append("\n");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/VCollection.h"
+#include "AAX/Library/VCollection.h"
 #include "Core/CharString.h"
 
 namespace ZephalExt::AAXPlugin {
@@ -11,7 +11,7 @@ int32_t DescribePluginEffects(AAX_ICollection& collection);
 
 // The three names shown to the host, one per line: the product name without its channel-layout
 // words, shortened to 31 characters, then GetHostPluginName at 16 and at 8 characters. Names are
-// shortened with the skin parser's ShortenText.
+// shortened with the core's ShortenText.
 Zephal::Core::CCharString GetPluginNameVariants(const char* productName);
 // The name with "Vellmar's" as "VX" and without "AAX", shortened to maxLength characters.
 Zephal::Core::CCharString GetHostPluginName(const char* name, int maxLength);

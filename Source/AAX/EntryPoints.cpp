@@ -1,9 +1,10 @@
 #include "AAX/EntryPoints.h"
 
-#include "AAX/ACFUnknown.h"
 #include "AAX/EffectDescription.h"
+#include "AAX/Library/ACFUnknown.h"
+#include "AAX/Library/Guarded.h"
+#include "AAX/Library/VHostServices.h"
 #include "AAX/ModuleDefinition.h"
-#include "AAX/VHostServices.h"
 
 #include <atomic>
 
@@ -22,16 +23,6 @@ void SetHostServices(IACFUnknown* host)
         s_HostServices.store(new AAX_VHostServices(host));
     } else if (!host) {
         delete s_HostServices.exchange(nullptr);
-    }
-}
-
-template <class Step>
-int32_t Guarded(Step step)
-{
-    try {
-        return step();
-    } catch (...) {
-        return Result::kUnexpected;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "AAX/PluginDisplayDelegate.h"
 
+#include "AAX/Ext/ExtString.h"
 #include "DataModel/ParamValueToText.h"
 
 #include <algorithm>

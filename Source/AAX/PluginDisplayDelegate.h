@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/Parameter.h"
+#include "AAX/Library/Parameter.h"
 
 #include <memory>
 

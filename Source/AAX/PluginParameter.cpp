@@ -1,6 +1,6 @@
 #include "AAX/PluginParameter.h"
 
-#include "AAX/LinearTaperDelegate.h"
+#include "AAX/Library/LinearTaperDelegate.h"
 #include "AAX/PluginDisplayDelegate.h"
 #include "AAX/PluginParamAdapter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/ExtParameter.h"
+#include "AAX/Ext/ExtParameter.h"
 
 namespace ZephalExt::AAXPlugin {
 

@@ -1,5 +1,6 @@
 #include "AAX/PluginParameters.h"
 
+#include "AAX/Library/Guarded.h"
 #include "AAX/ModuleDefinition.h"
 #include "AAX/PluginParameter.h"
 #include "Core/XmlDataObject.h"
@@ -88,7 +89,7 @@ void CAAXPluginParameters::ReadChannelCounts()
     SetHostChannelCounts(m_RenderContext, inputFormat & kChannelCountMask, outputFormat & kChannelCountMask);
 }
 
-int32_t CAAXPluginParameters::GetHostCustomData(int32_t type, int32_t size, void* data, int32_t* written) const
+int32_t CAAXPluginParameters::GetHostCustomData(int32_t type, int32_t size, void* data, int32_t* written) const noexcept
 {
     if (type != kCustomDataGUI && type != kCustomDataCurves && type != kCustomDataPresets && type != kCustomDataUnits)
         return AAXExtEffectParameters::GetHostCustomData(type, size, data, written);
@@ -111,7 +112,7 @@ int32_t CAAXPluginParameters::GetHostCustomData(int32_t type, int32_t size, void
     return Result::kSuccess;
 }
 
-int32_t CAAXPluginParameters::GetChunkCount(int32_t* count) const
+int32_t CAAXPluginParameters::GetChunkCount(int32_t* count) const noexcept
 {
     int32_t base = 0;
     AAXExtEffectParameters::GetChunkCount(&base);
@@ -120,7 +121,7 @@ int32_t CAAXPluginParameters::GetChunkCount(int32_t* count) const
     return Result::kSuccess;
 }
 
-int32_t CAAXPluginParameters::GetChunkIdAt(int32_t index, int32_t* id) const
+int32_t CAAXPluginParameters::GetChunkIdAt(int32_t index, int32_t* id) const noexcept
 {
     int32_t base = 0;
     AAXExtEffectParameters::GetChunkCount(&base);
@@ -143,8 +144,8 @@ bool CAAXPluginParameters::WriteStateText(Zephal::Core::CCharString& text) const
     return true;
 }
 
-int32_t CAAXPluginParameters::GetStateChunkSize(int32_t id, int32_t* size)
-{
+int32_t CAAXPluginParameters::GetStateChunkSize(int32_t id, int32_t* size) noexcept
+try {
     if (id != kStateChunkId)
         return AAXExtEffectParameters::GetStateChunkSize(id, size);
     Zephal::Core::CCharString text;
@@ -152,10 +153,12 @@ int32_t CAAXPluginParameters::GetStateChunkSize(int32_t id, int32_t* size)
     if (size)
         *size = m_ReportedStateSize;
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t CAAXPluginParameters::SaveStateChunk(int32_t id, CHostChunkHeader* chunk)
-{
+int32_t CAAXPluginParameters::SaveStateChunk(int32_t id, CHostChunkHeader* chunk) noexcept
+try {
     if (id != kStateChunkId)
         return AAXExtEffectParameters::SaveStateChunk(id, chunk);
     Zephal::Core::CCharString text;
@@ -170,10 +173,12 @@ int32_t CAAXPluginParameters::SaveStateChunk(int32_t id, CHostChunkHeader* chunk
     std::memset(chunk->m_Name, 0, sizeof chunk->m_Name);
     std::memcpy(chunk->m_Name, kStateChunkName, std::strlen(kStateChunkName));
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t CAAXPluginParameters::RestoreStateChunk(int32_t id, const CHostChunkHeader* chunk)
-{
+int32_t CAAXPluginParameters::RestoreStateChunk(int32_t id, const CHostChunkHeader* chunk) noexcept
+try {
     if (id != kStateChunkId)
         return AAXExtEffectParameters::RestoreStateChunk(id, chunk);
     // A chunk that is ignored is not reported as restored.
@@ -187,10 +192,12 @@ int32_t CAAXPluginParameters::RestoreStateChunk(int32_t id, const CHostChunkHead
         return Result::kConversionFailed;
     m_Internals->DeSerialize(document);
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
-int32_t CAAXPluginParameters::IsStateChunkEqual(const CHostChunkHeader* chunk, bool* equal)
-{
+int32_t CAAXPluginParameters::IsStateChunkEqual(const CHostChunkHeader* chunk, bool* equal) noexcept
+try {
     AAXExtEffectParameters::IsStateChunkEqual(chunk, equal);
     if (!equal || !*equal || !chunk || chunk->m_ChunkId != kStateChunkId)
         return Result::kSuccess;
@@ -204,6 +211,8 @@ int32_t CAAXPluginParameters::IsStateChunkEqual(const CHostChunkHeader* chunk, b
     if (stored[chunk->m_Size - kStateSizeOverhead] == '\0')
         *equal = text.Equals(stored);
     return Result::kSuccess;
+} catch (...) {
+    return GuardFailure();
 }
 
 IACFUnknown* CreateEffectParameters()

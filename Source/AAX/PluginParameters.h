@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AAX/ExtEffectParameters.h"
+#include "AAX/Ext/ExtEffectParameters.h"
 #include "AAX/InstanceReader.h"
 #include "AAX/PluginParamAdapter.h"
 #include "AAX/RenderCallback.h"
@@ -33,13 +33,13 @@ public:
     CAAXPluginParameters();
     ~CAAXPluginParameters() override;
 
-    int32_t GetChunkCount(int32_t* count) const override;
-    int32_t GetChunkIdAt(int32_t index, int32_t* id) const override;
-    int32_t GetStateChunkSize(int32_t id, int32_t* size) override;
-    int32_t SaveStateChunk(int32_t id, AAXHost::CHostChunkHeader* chunk) override;
-    int32_t RestoreStateChunk(int32_t id, const AAXHost::CHostChunkHeader* chunk) override;
-    int32_t IsStateChunkEqual(const AAXHost::CHostChunkHeader* chunk, bool* equal) override;
-    int32_t GetHostCustomData(int32_t type, int32_t size, void* data, int32_t* written) const override;
+    int32_t GetChunkCount(int32_t* count) const noexcept override;
+    int32_t GetChunkIdAt(int32_t index, int32_t* id) const noexcept override;
+    int32_t GetStateChunkSize(int32_t id, int32_t* size) noexcept override;
+    int32_t SaveStateChunk(int32_t id, AAXHost::CHostChunkHeader* chunk) noexcept override;
+    int32_t RestoreStateChunk(int32_t id, const AAXHost::CHostChunkHeader* chunk) noexcept override;
+    int32_t IsStateChunkEqual(const AAXHost::CHostChunkHeader* chunk, bool* equal) noexcept override;
+    int32_t GetHostCustomData(int32_t type, int32_t size, void* data, int32_t* written) const noexcept override;
 
     Zephal::Audio::Plugin::CAudioPluginInternals& GetInternals() { return *m_Internals; }
     CAAXPluginParamsAdapter& GetInputAdapters() { return m_InputAdapters; }

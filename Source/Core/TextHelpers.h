@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Zephal::Core {
+class CCharString;
+}
+
 namespace Zephal::CoreUtilities {
 
 // Matches text against a pattern in which '*' stands for any run of characters (none included); there
@@ -28,6 +32,12 @@ int ReverseFindCharInString(const char* text, char c, int start);
 // The number of characters from start before one of set (strcspn); -1 when start >= strlen or the
 // text is null (a negative start counts as 0, a null set as "").
 int SpanExcludingFrom(const char* text, const char* set, int start);
+
+// Shortens a name to at most maxLength characters: first the rightmost spaces go; when that is not
+// enough, every space, then punctuation other than parentheses, inner lower-case vowels, doubled
+// letters and inner lower-case letters, word by word; a last cut keeps the first maxLength
+// characters. Pure function.
+Core::CCharString ShortenText(const Core::CCharString& text, int maxLength);
 
 // Key equality of hash maps keyed by const char*: the texts compare equal (StringsEqual).
 class CCharEquals

@@ -3,7 +3,7 @@
 #include "Core/Command.h"
 #include "Core/Ownership.h"
 #include "Graphics/Bitmap.h"
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 
 #include <list>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "Core/Command.h"
 #include "Core/Ownership.h"
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 #include "Platform/WidgetBase.h"
 #include "Platform/WidgetEventsTarget.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI/LayoutGroup.h"
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 
 namespace Zephal::GUI {
 

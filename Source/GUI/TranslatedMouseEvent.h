@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI/LayoutArithmetic.h"
-#include "Platform/Event.h"
+#include "Platform/EventInterfaces.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "Core/2DRectangle.h"
 #include "Desktop/ViewEvent.h"
-#include "Platform/Event.h"
+#include "Platform/EventInterfaces.h"
 #include "Platform/PlatformUtilities.h"
 
 namespace Zephal::GUI {

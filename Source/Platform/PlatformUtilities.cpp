@@ -1,7 +1,7 @@
 #include "Platform/PlatformUtilities.h"
 
 #include "Desktop/Desktop.h"
-#include "Platform/Event.h"
+#include "Platform/EventInterfaces.h"
 
 namespace Zephal::GUI {
 

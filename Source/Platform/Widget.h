@@ -5,7 +5,7 @@
 #include "Core/EventProvider.h"
 #include "Core/Iterator.h"
 #include "DataModel/2DGraphics.h"
-#include "Platform/Event.h"
+#include "Platform/EventInterfaces.h"
 
 #include <cstdint>
 

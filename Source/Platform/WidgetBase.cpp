@@ -8,7 +8,7 @@
 #include "Graphics/Cursor.h"
 #include "Graphics/SharedBitmap.h"
 #include "Graphics/Simple2DRegion.h"
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 #include "Platform/NativeView.h"
 #include "Platform/PlatformUtilities.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Event.h"
+#include "Platform/EventInterfaces.h"
 
 namespace Zephal::GUI {
 

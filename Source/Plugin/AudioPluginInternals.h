@@ -131,8 +131,15 @@ public:
     // has are read.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
-    bool WriteState(Serialization::IWriteDataStream& stream) const { return Serialize(stream); }
-    bool ReadState(const Serialization::IReadDataStream& stream) { return DeSerialize(stream); }
+    // The names the layers above use; our own code calls Serialize and DeSerialize.
+    [[deprecated("use Serialize")]] bool WriteState(Serialization::IWriteDataStream& stream) const
+    {
+        return Serialize(stream);
+    }
+    [[deprecated("use DeSerialize")]] bool ReadState(const Serialization::IReadDataStream& stream)
+    {
+        return DeSerialize(stream);
+    }
 
 private:
     using BypassInfos = CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;

@@ -27,6 +27,11 @@ using IPresets = Containers::IVector<IPreset>;
 // record of pointers that it does not own. Empty (every getter null) until host initialisation,
 // then filled once; every pointer stays valid while the instance lives. Read on the main thread
 // and, by the plug-in model, on the model's worker thread.
+//
+// Threads. Every getter: main thread or the plug-in model's worker thread; no allocation, no lock.
+// What the pointers reach keeps its own contract: the output holders are read on those two threads
+// under the instance's shared lock (MTCaptureObjectFactory.h), the input parameters are set there
+// and, through MIDI input, on the audio thread.
 class IPluginGUIConnections
 {
 public:
@@ -50,7 +55,8 @@ public:
     virtual ~IPluginGUIConnections() = default;
 };
 
-// The record as seventeen public pointers, all null at first.
+// The record as seventeen public pointers, all null at first; its getters keep the interface's
+// contract, and the pointers are written only on the main thread while no reader has the record.
 class CGUIConnections : public IPluginGUIConnections
 {
 public:
@@ -77,9 +83,10 @@ public:
     IPresets* GetPresets() const override { return m_Presets; }
     const IAudioPluginDataPath* GetDataPath() const override { return m_DataPath; }
 
-    // Takes the other record's seventeen pointers.
+    // Takes the other record's seventeen pointers. Main thread, at host initialisation, before any
+    // reader has the record; no allocation, no lock.
     void CopyFrom(const IPluginGUIConnections& other);
-    // Every pointer null again.
+    // Every pointer null again. Main thread, at shut-down, after the readers let go; no allocation.
     void Clear() { *this = CGUIConnections(); }
 
     const DataModel::Objects::IConstProductInfo* m_ProductInfo = nullptr;

@@ -89,7 +89,8 @@ public:
     // all read.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
-    const char* GetClassID() const { return GetClassIdentifier(); }
+    // The name the layers above use; our own code calls GetClassIdentifier.
+    [[deprecated("use GetClassIdentifier")]] const char* GetClassID() const { return GetClassIdentifier(); }
 
 private:
     void CopyValues(const IMIDICCSetting& other);

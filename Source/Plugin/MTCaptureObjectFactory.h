@@ -27,6 +27,7 @@ public:
     using StoredValue = Core::TValueFactory<T, Core::CEventProvider>;
 
     // No description, no lock, the stored value's initial copy; the collection completes it.
+    // Construction, assignment and destruction: main thread, while no reader runs; allocate.
     TMTCaptureObjectFactory() = default;
     TMTCaptureObjectFactory(const TMTCaptureObjectFactory&) = delete;
     // Takes the description, a new copy of the value and the lock; keeps its own listeners and
@@ -42,25 +43,32 @@ public:
     }
     ~TMTCaptureObjectFactory() override = default;
 
+    // Readers' threads (main, model worker); no allocation; adding a listener locks the provider.
     Core::IEventProvider& GetValueChangedEvent() override { return m_ValueChanged; }
+    // Readers' threads; takes the shared lock and allocates the copy the caller owns.
     Copy Get() const override
     {
         Core::CAutoLock guard(const_cast<TMTCaptureObjectFactory&>(*this));
         return m_Stored.Get();
     }
+    // Any thread; no allocation, no lock.
     const Info& GetInfo() override { return *m_Info; }
+    // Any thread; no allocation, no lock.
     const Info& GetInfo() const override { return *m_Info; }
+    // Any thread, the audio thread's publication included; the shared (recursive) lock; no allocation.
     void Lock() override
     {
         if (m_Lock != nullptr)
             m_Lock->Lock();
     }
+    // The thread that locked; no allocation.
     void Unlock() override
     {
         if (m_Lock != nullptr)
             m_Lock->Unlock();
     }
     // Replaces the stored copy under the lock, then announces it (every call, even for an equal text).
+    // Owner's thread, not the audio thread (the publication stores through GetStoredValue); allocates.
     void Set(T value) override
     {
         {
@@ -69,27 +77,38 @@ public:
         }
         m_ValueChanged.Notify();
     }
+    // Owner's thread; no allocation; notifying locks the provider.
     void BeginCapture() override
     {
         if (!m_Captured.exchange(true))
             m_BeginCapture.Notify();
     }
+    // Owner's thread; no allocation; notifying locks the provider.
     void EndCapture() override
     {
         if (m_Captured.exchange(false))
             m_EndCapture.Notify();
     }
+    // Any thread; no allocation, no lock.
     bool IsCaptured() const override { return m_Captured.load(); }
+    // Readers' threads; no allocation; adding a listener locks the provider.
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_BeginCapture; }
+    // Readers' threads; no allocation; adding a listener locks the provider.
     Core::IEventProvider& GetEndCaptureEvent() override { return m_EndCapture; }
 
-    Copy CreateValue() const { return Get(); }
+    // The name the layers above use; our own code calls Get.
+    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
 
     // The owner's side, for a publication that holds the shared lock itself, stores a batch of
     // values and announces them afterwards. Not for readers.
+    // Main thread, at construction; no allocation.
     void SetInfo(const Info* info) { m_Info = info; }
+    // Main thread, at construction; no allocation.
     void SetLock(Core::ILock* lock) { m_Lock = lock; }
+    // Audio thread, with the shared lock held: the publication stores through it (a function of
+    // the held one's shape is copied in place; a changed text is a new array).
     StoredValue& GetStoredValue() { return m_Stored; }
+    // Audio thread, with the shared lock held; no allocation; locks the provider.
     void NotifyValueChanged() { m_ValueChanged.Notify(); }
 
 private:

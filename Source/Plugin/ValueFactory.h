@@ -22,8 +22,8 @@ public:
     // A new copy of the current value; two calls give two distinct objects.
     virtual Copy Get() const = 0;
 
-    // Get under its other name.
-    Copy CreateValue() const { return Get(); }
+    // The name the layers above use; our own code calls Get.
+    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
 };
 
 template <class T>
@@ -33,8 +33,8 @@ public:
     // Makes the factory hold a copy of the value.
     virtual void Set(T value) = 0;
 
-    // Set under its other name.
-    void SetValue(T value) { Set(value); }
+    // The name the layers above use; our own code calls Set.
+    [[deprecated("use Set")]] void SetValue(T value) { Set(value); }
 };
 
 // How a factory copies a value it holds.
@@ -130,7 +130,8 @@ public:
 
     // One operation for both bases' reads.
     Copy Get() const override = 0;
-    Copy CreateValue() const { return Get(); }
+    // The name the layers above use; our own code calls Get.
+    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
 };
 
 }  // namespace Zephal::DataModel

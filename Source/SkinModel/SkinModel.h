@@ -18,7 +18,7 @@
 #include "DataModel/CaptureSurface.h"
 #include "DataModel/DisconnectAndPause.h"
 #include "SkinModel/SkinModelExposure.h"
-#include "SkinParser/Collection.h"
+#include "SkinParser/CollectionInterfaces.h"
 #include "SkinParser/DynamicObjectsDictionary.h"
 
 #include <list>

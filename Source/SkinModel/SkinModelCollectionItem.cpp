@@ -1,6 +1,8 @@
 #include "SkinModel/SkinModelCollectionItem.h"
 
 #include "SkinModel/SkinModelFactory.h"
+#include "SkinParser/SkinCollection.h"
+#include "SkinParser/SkinParser.h"
 
 #include <memory>
 #include <string>

@@ -9,6 +9,7 @@
 #include "SkinModel/ControlSubParameters.h"
 #include "SkinModel/FormulaConnections.h"
 #include "SkinModel/ModelInterfaces.h"
+#include "SkinParser/SkinParser.h"
 
 #include <memory>
 

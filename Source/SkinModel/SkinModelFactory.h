@@ -15,8 +15,6 @@
 #include "SkinModel/SkinModel.h"
 #include "SkinModel/SkinScriptEngine.h"
 #include "SkinParser/CommandQueue.h"
-#include "SkinParser/SkinCollection.h"
-#include "SkinParser/SkinParser.h"
 
 #include <initializer_list>
 
@@ -26,6 +24,11 @@ class TNFunctionsAggregate;
 }
 
 namespace Zephal::SkinEngine {
+
+class CSkinParser;
+class ISkinCollectionItemFactory;
+class CSkinCollection;
+class CForEachSkinCollection;
 
 // Builds a skin model from the MODEL language. It registers element handlers with a skin parser and
 // reads a document in two passes: the pre-parse pass only records the identifiers the document

@@ -6,6 +6,8 @@
 #include "SkinModel/SkinModelCollectionItem.h"
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinParser/ConnectCommand.h"
+#include "SkinParser/SkinCollection.h"
+#include "SkinParser/SkinParser.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,7 +9,7 @@
 #include "Math/BinaryFunction.h"
 #include "Math/Function.h"
 #include "Math/ObjectIdentifiers.h"
-#include "SkinParser/Collection.h"
+#include "SkinParser/CollectionInterfaces.h"
 #include "SkinParser/DynamicObjectsDictionary.h"
 
 namespace Zephal::SkinEngine {

@@ -4,7 +4,7 @@
 #include "Core/Command.h"
 #include "Core/MessageLog.h"
 #include "Core/NamedAttributes.h"
-#include "SkinParser/Collection.h"
+#include "SkinParser/CollectionInterfaces.h"
 
 #include <memory>
 #include <vector>

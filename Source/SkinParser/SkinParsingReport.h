@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/CharString.h"
-
 namespace Zephal::CoreUtilities {
 class CMemMessageLog;
 }
@@ -13,11 +11,5 @@ namespace Zephal::SkinEngine {
 // box; without errors or shown warnings it first logs "Skin parsing successful". The owner is the
 // skin window's native view handle, or null. Runs on the thread that loaded the skin; allocates.
 void ShowSkinParsingReport(CoreUtilities::CMemMessageLog& log, const void* owner, bool showWarnings, bool showInfo);
-
-// Shortens a name to at most maxLength characters: first the rightmost spaces go; when that is not
-// enough, every space, then punctuation other than parentheses, inner lower-case vowels, doubled
-// letters and inner lower-case letters, word by word; a last cut keeps the first maxLength
-// characters. Pure function.
-Core::CCharString ShortenText(const Core::CCharString& text, int maxLength);
 
 }  // namespace Zephal::SkinEngine

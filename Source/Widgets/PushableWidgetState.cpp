@@ -1,6 +1,6 @@
 #include "Widgets/PushableWidgetState.h"
 
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 
 namespace Zephal::DataModel::GUIWidgets {
 

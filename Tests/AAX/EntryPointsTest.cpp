@@ -1,6 +1,6 @@
 #include "AAX/EntryPoints.h"
 
-#include "AAX/ACFUnknown.h"
+#include "AAX/Library/ACFUnknown.h"
 #include "AAXHost/Host.h"
 #include "support/TestPlugin.h"
 

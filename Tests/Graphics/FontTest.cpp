@@ -1,7 +1,7 @@
 #include "Graphics/Font.h"
 #include "Drawing/NativeFont.h"
 #include "Graphics/SharedFont.h"
-#include "support/EventCounters.h"
+#include "Support/EventRecorders.h"
 #include "support/FontFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 using GraphicsTest::kTestFace;
 
-using CCounter = GraphicsTest::CCallCounter;
+using CCounter = TestSupport::CChangeCounter;
 
 class FontTest : public GraphicsTest::CFontFixture
 {
@@ -76,10 +76,10 @@ TEST_F(FontTest, SettersFireOnlyOnChangeAndKeepTheFont)
     font.SetHeight(16);
     font.SetFaceName(kTestFace);
     font.SetEscapement(0);
-    EXPECT_EQ(changes.calls, 0);
+    EXPECT_EQ(changes.GetCount(), 0);
     EXPECT_EQ(font.GetNativeFont(), native);
     font.SetHeight(20);
-    EXPECT_EQ(changes.calls, 1);
+    EXPECT_EQ(changes.GetCount(), 1);
     EXPECT_FLOAT_EQ(float(font.GetNativeFont()->GetSize()), 15.0f);
     font.GetChangedEvent().RemoveListener(&changes);
 }
@@ -95,11 +95,11 @@ TEST_F(FontTest, AssignFromIgnoresFieldsOutsideTheKey)
     CCounter changes;
     a.GetChangedEvent().AddListener(&changes);
     a.AssignFrom(b);
-    EXPECT_EQ(changes.calls, 0);
+    EXPECT_EQ(changes.GetCount(), 0);
     EXPECT_FALSE(a.GetUnderline());
     b.SetItalic(true);
     a.AssignFrom(b);
-    EXPECT_EQ(changes.calls, 1);
+    EXPECT_EQ(changes.GetCount(), 1);
     EXPECT_TRUE(a.GetUnderline());
     EXPECT_EQ(a.GetQuality(), 3);
     a.GetChangedEvent().RemoveListener(&changes);
@@ -146,7 +146,7 @@ TEST_F(FontTest, DefaultFontIsTheSystemUIFont)
 {
     IFont* font = CSharedFont::GetDefault();
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(CSharedFont::GetDefaultDescription(), font);
+    EXPECT_EQ(static_cast<IFontDescription*>(CSharedFont::GetDefault()), font);
     EXPECT_STREQ(font->GetFaceName(), kTestFace);
     EXPECT_EQ(font->GetHeight(), 17);  // 13 points
     EXPECT_EQ(font->GetQuality(), 2);

@@ -3,6 +3,7 @@
 #include "Graphics/Cursor.h"
 #include "Graphics/Image.h"
 #include "Graphics/SharedBitmap.h"
+#include "Support/TestFiles.h"
 #include "support/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
         return path;
     }
 
-    GraphicsTest::CScratchFolder m_Scratch;
+    TestSupport::CScratchFolder m_Scratch;
     CGraphicResourcesManager m_Manager;
 };
 

@@ -4,7 +4,7 @@
 #include "Graphics/ImageGraphics.h"
 #include "Graphics/PixelAccess.h"
 #include "Graphics/Simple2DRegion.h"
-#include "support/EventCounters.h"
+#include "Support/EventRecorders.h"
 #include "support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ TEST(ImageGraphics, TilesAnchorAtTheOrigin)
     EXPECT_TRUE(drawer.HitTest(C2DPoint(-31, -7)));
 }
 
-using GraphicsTest::CRedrawCounter;
+using CRedrawCounter = TestSupport::TArgChangeCounter<const Core::C2DRectangle&>;
 
 TEST(ImageGraphics, StretchCacheIsRedrawnOnlyAfterChanges)
 {
@@ -131,7 +131,7 @@ TEST(ImageGraphics, StretchCacheIsRedrawnOnlyAfterChanges)
     drawer.GetRedrawEvent().AddListener(&redraws);
     drawer.SetImage(*red, nullptr);
     drawer.SetDrawMode(CImageGraphics::kStretch);
-    EXPECT_EQ(redraws.calls, 1);
+    EXPECT_EQ(redraws.GetCount(), 1);
     drawer.SetSize(C2DSize(8, 6));
     CSurfaceFixture first(8, 6);
     drawer.Draw(*first.surface, nullptr);
@@ -145,7 +145,7 @@ TEST(ImageGraphics, StretchCacheIsRedrawnOnlyAfterChanges)
     drawer.Draw(*second.surface, nullptr);
     EXPECT_EQ(second.Word(0, 0), 0xFF0000FFu);
     EXPECT_TRUE(drawer.HitTest(C2DPoint(-100, 100)));
-    EXPECT_EQ(redraws.calls, 1);
+    EXPECT_EQ(redraws.GetCount(), 1);
 }
 
 // A stretched image replaced by another of the same size shows only the new one, also where the new

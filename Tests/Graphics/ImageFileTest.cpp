@@ -1,5 +1,6 @@
 #include "Graphics/ImageFile.h"
 #include "Drawing/NativeImage.h"
+#include "Support/TestFiles.h"
 #include "support/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST(PngReader, InterlacedMatchesTheSameImageStraight)
 // the memory).
 TEST(PngReader, DamagedAndHostileFilesGiveNull)
 {
-    GraphicsTest::CScratchFolder scratch;
+    TestSupport::CScratchFolder scratch;
     std::filesystem::create_directory(scratch.Path("folder.png"));
     const std::string paths[] = {DataPath("truncated.png"), DataPath("oversized.png"),  DataPath("large_header.png"),
                                  DataPath("missing.png"),   scratch.Path("folder.png"), ""};
@@ -93,7 +94,7 @@ TEST(PngReader, DamagedAndHostileFilesGiveNull)
 // image as transparent: so the flag tells which reader a name went to.
 TEST(ImageFile, ExtensionChoosesTheReader)
 {
-    GraphicsTest::CScratchFolder scratch;
+    TestSupport::CScratchFolder scratch;
     std::filesystem::create_directory(scratch.Path("dir.png"));
     struct CCase
     {

@@ -1,6 +1,6 @@
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/Simple2DRegion.h"
-#include "support/EventCounters.h"
+#include "Support/EventRecorders.h"
 #include "support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,30 +37,30 @@ TEST(Simple2DRegion, UnionIntersectionAndBounds)
     EXPECT_TRUE(copy->IsEmpty());
 }
 
-using GraphicsTest::CCallCounter;
-using GraphicsTest::CRedrawCounter;
+using TestSupport::CChangeCounter;
+using CRedrawCounter = TestSupport::TArgChangeCounter<const Core::C2DRectangle&>;
 
 TEST(C2DGraphicsBase, SetSizeEventRules)
 {
     CColorDrawer drawer(CColor(1, 2, 3), false);
-    CCallCounter sizes;
+    CChangeCounter sizes;
     CRedrawCounter redraws;
     drawer.GetSizeChangedEvent().AddListener(&sizes);
     drawer.GetRedrawEvent().AddListener(&redraws);
     drawer.SetSize(C2DSize(-5, 10));
     EXPECT_EQ(drawer.GetSize(), C2DSize(0, 10));
-    EXPECT_EQ(sizes.calls, 1);
+    EXPECT_EQ(sizes.GetCount(), 1);
     drawer.SetSize(C2DSize(-5, 10));  // differs from the stored (0, 10)
-    EXPECT_EQ(sizes.calls, 2);
+    EXPECT_EQ(sizes.GetCount(), 2);
     drawer.SetSize(C2DSize(0, 10));
-    EXPECT_EQ(sizes.calls, 2);
-    EXPECT_EQ(redraws.calls, 0);
+    EXPECT_EQ(sizes.GetCount(), 2);
+    EXPECT_EQ(redraws.GetCount(), 0);
 
     drawer.SetColor(CColor(1, 2, 3));
-    EXPECT_EQ(redraws.calls, 0);
+    EXPECT_EQ(redraws.GetCount(), 0);
     drawer.SetColor(CColor(4, 5, 6));
-    EXPECT_EQ(redraws.calls, 1);
-    EXPECT_EQ(redraws.last, C2DRectangle(0, 0, 0, 10));
+    EXPECT_EQ(redraws.GetCount(), 1);
+    EXPECT_EQ(redraws.GetLast(), C2DRectangle(0, 0, 0, 10));
 }
 
 TEST(C2DGraphicsBase, ColourDrawerFillsTheRegionBounds)

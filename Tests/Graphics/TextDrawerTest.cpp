@@ -1,7 +1,7 @@
 #include "Graphics/TextDrawer.h"
 #include "Core/Value.h"
 #include "Graphics/BitmapSurface.h"
-#include "support/EventCounters.h"
+#include "Support/EventRecorders.h"
 #include "support/FontFixture.h"
 #include "support/SurfaceFixture.h"
 
@@ -13,7 +13,7 @@ namespace {
 using Core::C2DRectangle;
 using Core::C2DSize;
 
-using GraphicsTest::CRedrawCounter;
+using CRedrawCounter = TestSupport::TArgChangeCounter<const Core::C2DRectangle&>;
 
 class TextDrawerTest : public GraphicsTest::CFontFixture
 {
@@ -53,8 +53,8 @@ TEST_F(TextDrawerTest, AutoSizeRules)
     const C2DSize before = m_Drawer->GetSize();
     m_Text.Set("Gain and more");
     EXPECT_EQ(m_Drawer->GetSize(), Measured("Gain and more"));
-    EXPECT_EQ(m_Redraws.calls, 1);  // fired before the resize, with the size it had
-    EXPECT_EQ(m_Redraws.last, C2DRectangle(0, 0, before.width, before.height));
+    EXPECT_EQ(m_Redraws.GetCount(), 1);  // fired before the resize, with the size it had
+    EXPECT_EQ(m_Redraws.GetLast(), C2DRectangle(0, 0, before.width, before.height));
 
     m_Drawer->SetAutoSize(true, false);
     m_Drawer->SetSize(C2DSize(10, 40));
@@ -76,13 +76,13 @@ TEST_F(TextDrawerTest, RedrawsOnlyOnChangeExceptOptionsAndFont)
     m_Drawer->SetTextColor(CColor());
     m_Drawer->SetBackgroundColor(CColor());
     m_Drawer->SetTransparent(false);
-    EXPECT_EQ(m_Redraws.calls, 0);
+    EXPECT_EQ(m_Redraws.GetCount(), 0);
     m_Drawer->SetTextColor(CColor(1, 1, 1));
     m_Drawer->SetTransparent(true);
-    EXPECT_EQ(m_Redraws.calls, 2);
+    EXPECT_EQ(m_Redraws.GetCount(), 2);
     m_Drawer->SetTextOptions(m_Drawer->GetTextOptions());
     m_Drawer->SetFont(*m_Drawer->GetFont());  // its own font: safe
-    EXPECT_EQ(m_Redraws.calls, 4);
+    EXPECT_EQ(m_Redraws.GetCount(), 4);
     EXPECT_EQ(m_Drawer->GetTextColor(), CColor(1, 1, 1));
 }
 

@@ -1,7 +1,7 @@
 #include "Plugin/AutomationSetting.h"
 #include "Core/XmlDataObject.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace {
 
 using namespace Zephal::Audio::Plugin;
 using Zephal::Serialization::CXmlDataObject;
-using Zephal::Testing::CEventRecorder;
+using Zephal::TestSupport::CEventSequence;
 
 bool ReadInto(CAutomationSetting& setting, const std::string& body)
 {
@@ -37,7 +37,7 @@ TEST(AutomationSettingTest, ANewSwitchIsOnAndWritesVersionThenEnabled)
 TEST(AutomationSettingTest, ReadingTheSameFlagNotifiesNothingAndAMissingFlagFails)
 {
     CAutomationSetting setting;
-    CEventRecorder events;
+    CEventSequence events;
     events.Listen(setting.GetEnableChangedEventProvider(), "enable");
     events.Listen(setting.GetSettingChangedEvent(), "setting");
     EXPECT_TRUE(ReadInto(setting, "<version>4</version><enabled>1</enabled>"));
@@ -53,7 +53,7 @@ TEST(AutomationSettingTest, TurningOnNotifiesEnableBeforeSettingAndCopiesAreQuie
 {
     CAutomationSetting setting;
     setting.SetEnabled(false);
-    CEventRecorder events;
+    CEventSequence events;
     events.Listen(setting.GetEnableChangedEventProvider(), "enable");
     events.Listen(setting.GetSettingChangedEvent(), "setting");
     setting.SetEnabled(true);

@@ -8,7 +8,7 @@
 #include "Math/FunctionsCombination.h"
 #include "Math/LUTFunction.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,7 +23,7 @@ using Audio::Plugin::CCurveHolders;
 using Audio::Plugin::CCurvesPublication;
 using Math::CFunctionsCombination;
 using Math::SplineLUTFunction;
-using Testing::CCountingListener;
+using TestSupport::CChangeCounter;
 
 void Fill(SplineLUTFunction& table, float value)
 {
@@ -67,7 +67,7 @@ protected:
     }
 
     const Math::IFunction& Held(int index) { return m_Holders->GetHolder(index).GetStoredValue().Peek(); }
-    float Read(int index, float x = 0.5f) { return m_Holders->GetHolder(index).CreateValue()->Evaluate(x); }
+    float Read(int index, float x = 0.5f) { return m_Holders->GetHolder(index).Get()->Evaluate(x); }
     // Whether the holder's copy is a combination whose first part is a copy of its own.
     bool OwnsCopies(int index)
     {
@@ -92,7 +92,7 @@ TEST_F(CurvesPublicationTest, ACombinationOfTwoPublishedCurvesFollowsTheirHolder
     EXPECT_FALSE(OwnsCopies(kMax));
     EXPECT_EQ(Read(kMax), 2.0f);
     const Math::IFunction* held[3] = {&Held(0), &Held(1), &Held(kMax)};
-    auto before = m_Holders->GetHolder(kMax).CreateValue();
+    auto before = m_Holders->GetHolder(kMax).Get();
 
     Fill(m_First, 5.0f);
     Fill(m_Second, 3.0f);
@@ -104,7 +104,7 @@ TEST_F(CurvesPublicationTest, ACombinationOfTwoPublishedCurvesFollowsTheirHolder
         EXPECT_EQ(&Held(i), held[i]) << i;
 
     // A reader's copy is made of plain copies: it keeps its values and outlives the holders.
-    auto after = m_Holders->GetHolder(kMax).CreateValue();
+    auto after = m_Holders->GetHolder(kMax).Get();
     const auto& copy = dynamic_cast<const CFunctionsCombination&>(*after);
     EXPECT_TRUE(copy.OwnsParts());
     EXPECT_EQ(typeid(*copy.GetFunc1()), typeid(SplineLUTFunction));
@@ -183,7 +183,7 @@ TEST_F(CurvesPublicationTest, CombinationsThatAreNotLinked)
 TEST_F(CurvesPublicationTest, EveryStoreFiresTheHeldValuesPlainEventOnce)
 {
     Build();
-    CCountingListener events[4];
+    CChangeCounter events[4];
     for (int i = 0; i < 4; ++i)
         m_Holders->GetHolder(i).GetStoredValue().GetValueChangedEvent().AddListener(&events[i]);
     StoreAll();

@@ -2,7 +2,7 @@
 #include "Desktop/PreferencesFolder.h"
 #include "Plugin/AudioPluginConfig.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 #include "support/ParamInfoLists.h"
 #include "support/TextFiles.h"
 
@@ -19,11 +19,11 @@
 namespace {
 
 using namespace Zephal::Audio::Plugin;
-using Zephal::Testing::CCountingListener;
 using Zephal::Testing::CParamInfoList;
 using Zephal::Testing::FillParamInfos;
 using Zephal::Testing::PathIn;
 using Zephal::Testing::WriteTextFile;
+using Zephal::TestSupport::CChangeCounter;
 using Zephal::TestSupport::CScratchFolder;
 using Zephal::TestSupport::ReadTestFile;
 
@@ -396,7 +396,7 @@ TEST_F(GlobalSettingsTest, EventsFireOnceAndOnlyOnARealChange)
 {
     const auto config = LoadedConfig();
     CAudioPluginDefaultSettings& settings = config->GetDefaultSettings();
-    CCountingListener input, output, automation, rate;
+    CChangeCounter input, output, automation, rate;
     settings.GetInputCCSettingsChangedEvent().AddListener(&input);
     settings.GetOutputCCSettingsChangedEvent().AddListener(&output);
     settings.GetAutomationSettingsChangedEvent().AddListener(&automation);
@@ -436,7 +436,7 @@ TEST_F(GlobalSettingsTest, EventsFireOnceAndOnlyOnARealChange)
     settings.SetSkinFile("/other.xml");
     settings.Save();
     settings.Load();
-    EXPECT_EQ(input.Count() + output.Count() + automation.Count() + rate.Count(), 0);
+    EXPECT_EQ(input.GetCount() + output.GetCount() + automation.GetCount() + rate.GetCount(), 0);
 
     settings.GetInputCCSettingsChangedEvent().RemoveListener(&input);
     settings.GetOutputCCSettingsChangedEvent().RemoveListener(&output);

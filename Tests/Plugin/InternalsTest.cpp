@@ -3,7 +3,7 @@
 #include "Plugin/AudioPluginInternals.h"
 #include "Plugin/PluginDefinition.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 #include "support/InternalsFixture.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopTimerProvider.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace Zephal::Audio::Plugin;
-using Zephal::Testing::CCountingListener;
+using Zephal::TestSupport::CChangeCounter;
 
 // The test thread's run loop on a manual clock with its timer provider.
 class MIDICCMessageTest : public ::testing::Test
@@ -40,7 +40,7 @@ TEST_F(MIDICCMessageTest, BeforeAnyMessageEverythingReadsZero)
 TEST_F(MIDICCMessageTest, SettersNotifyChangesAndSetFromWithForceNotifiesEveryBuffer)
 {
     CMIDICCMessage message;
-    CCountingListener changes;
+    CChangeCounter changes;
     message.GetChangedEvent().AddListener(&changes);
     message.SetChannel(5);
     message.SetChannel(5);
@@ -65,7 +65,7 @@ TEST_F(MIDICCMessageTest, AProxyNotifiesOncePerPeriodAndOnlyAfterAChange)
 {
     CMIDICCMessage source;
     CConstMIDICCMessageTimerProxy proxy(source, m_Timers);
-    CCountingListener heard;
+    CChangeCounter heard;
     proxy.GetChangedEvent().AddListener(&heard);
     EXPECT_EQ(proxy.GetRefreshTime(), 50);
 
@@ -75,9 +75,9 @@ TEST_F(MIDICCMessageTest, AProxyNotifiesOncePerPeriodAndOnlyAfterAChange)
     source.Set(1, 2, 3, true);
     source.Set(4, 5, 6, true);
     source.Set(4, 5, 6, true);
-    EXPECT_EQ(heard.Count(), 0);
+    EXPECT_EQ(heard.GetCount(), 0);
     RunMs(49);
-    EXPECT_EQ(heard.Count(), 0);
+    EXPECT_EQ(heard.GetCount(), 0);
     RunMs(1);
     EXPECT_EQ(heard.Take(), 1);
     EXPECT_EQ(proxy.GetChannel(), 4);

@@ -3,7 +3,7 @@
 #include "Core/ObjectsFactory.h"
 #include "Core/XmlDataObject.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 
 #include <cmath>
 #include <memory>
@@ -15,7 +15,7 @@ namespace {
 
 using namespace Zephal::Audio::Plugin;
 using Zephal::Serialization::CXmlDataObject;
-using Zephal::Testing::CEventRecorder;
+using Zephal::TestSupport::CEventSequence;
 
 std::string Written(const CMIDICCSetting& setting, bool* result = nullptr)
 {
@@ -115,7 +115,7 @@ TEST(MIDICCSettingTest, AReadKeepsWhatIsAbsentAndAcceptsAnyVersionAndAnyValue)
 TEST(MIDICCSettingTest, AReadOfTheCurrentValuesNotifiesNothing)
 {
     CMIDICCSetting setting;
-    CEventRecorder events;
+    CEventSequence events;
     events.Listen(setting.GetEnableChangedEventProvider(), "enable");
     events.Listen(setting.GetSettingChangedEvent(), "setting");
     CXmlDataObject data("S");
@@ -134,7 +134,7 @@ TEST(MIDICCSettingTest, AReadOfTheCurrentValuesNotifiesNothing)
 TEST(MIDICCSettingTest, SettersNotifyOnlyRealChangesAndEnablingNotifiesEnableFirst)
 {
     CMIDICCSetting setting;
-    CEventRecorder events;
+    CEventSequence events;
     events.Listen(setting.GetEnableChangedEventProvider(), "enable");
     events.Listen(setting.GetSettingChangedEvent(), "setting");
 
@@ -170,7 +170,7 @@ TEST(MIDICCSettingTest, CopiesAndAssignmentsNotifyNothingButCopyingBetweenListsD
     source.SetMax(4.0f);
 
     CMIDICCSetting target;
-    CEventRecorder events;
+    CEventSequence events;
     events.Listen(target.GetEnableChangedEventProvider(), "enable");
     events.Listen(target.GetSettingChangedEvent(), "setting");
     target = source;
@@ -182,7 +182,7 @@ TEST(MIDICCSettingTest, CopiesAndAssignmentsNotifyNothingButCopyingBetweenListsD
     CMIDICCSettings from(2);
     CMIDICCSettings to(3);
     from.GetVector()[1] = source;
-    CEventRecorder listEvents;
+    CEventSequence listEvents;
     listEvents.Listen(to.GetAt(1).GetSettingChangedEvent(), "to1");
     listEvents.Listen(to.GetAt(2).GetSettingChangedEvent(), "to2");
     EXPECT_TRUE(CopyMIDICCSettings(from, to));
@@ -200,7 +200,7 @@ TEST(MIDICCSettingTest, TheRegistryCreatesDefaultSettings)
     std::unique_ptr<CMIDICCSetting> created(static_cast<CMIDICCSetting*>(Zephal::Runtime::CreateObject(id, id)));
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->GetCurve(), kMIDICurveLinear);
-    EXPECT_STREQ(created->GetClassID(), "{F6541269-6409-4db8-B203-22D1BA7AD106}");
+    EXPECT_STREQ(created->GetClassIdentifier(), "{F6541269-6409-4db8-B203-22D1BA7AD106}");
     EXPECT_FALSE(RegisterPluginClasses());
 }
 

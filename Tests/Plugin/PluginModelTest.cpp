@@ -2,7 +2,7 @@
 #include "Plugin/AudioPluginInternals.h"
 #include "Plugin/AudioPluginModel.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 #include "support/InternalsFixture.h"
 
 #include <string>
@@ -35,7 +35,7 @@ protected:
     static std::string Saved(CAudioPluginInternalsBase& internals)
     {
         CXmlDataObject data("Preset");
-        internals.WriteState(data);
+        internals.Serialize(data);
         char* text = nullptr;
         data.SaveToMemory(text);
         const std::string saved(text);
@@ -63,7 +63,7 @@ TEST_F(PluginModelTest, WithoutAModelFolderNoWorkerThreadEverExists)
     CXmlDataObject state("Preset");
     const std::string text = "<Preset><model><model><state><value>3</value></state></model></model></Preset>";
     ASSERT_TRUE(state.LoadFromMemory(text.c_str(), int(text.size())));
-    EXPECT_TRUE(instance->internals->ReadState(state));
+    EXPECT_TRUE(instance->internals->DeSerialize(state));
     instance.reset();
     EXPECT_FALSE(CAudioPluginModel::HasWorkerThread());
     EXPECT_TRUE(m_ModelLoader.journal->loadedPaths.empty());
@@ -102,7 +102,7 @@ TEST_F(PluginModelTest, TheModelsChangesAreRelayedAndItsStateTravelsWithThePlugi
     WriteModel("Analysis");
     auto source = NewInstance();
     source->Initialise();
-    Testing::CEventRecorder events;
+    TestSupport::CEventSequence events;
     events.Listen(source->internals->GetPluginModel().GetModelStateChangedEvent(), "state");
     events.Listen(source->internals->GetPluginModel().GetModelChangeEvent(), "change");
     CFakeSkinModel* model = PluginModelOf(*source);
@@ -129,7 +129,7 @@ TEST_F(PluginModelTest, TheModelsChangesAreRelayedAndItsStateTravelsWithThePlugi
     target->Initialise();
     CXmlDataObject state("Preset");
     ASSERT_TRUE(state.LoadFromMemory(saved.c_str(), int(saved.size())));
-    EXPECT_TRUE(target->internals->ReadState(state));
+    EXPECT_TRUE(target->internals->DeSerialize(state));
     EXPECT_EQ(PluginModelOf(*target)->GetValue(), 2.5f);
     EXPECT_EQ(CAudioPluginModel::GetWorkerUserCount(), 2);
 }

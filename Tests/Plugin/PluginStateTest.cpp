@@ -33,7 +33,7 @@ protected:
         CXmlDataObject data("Preset");
         const std::string text = "<Preset>" + body + "</Preset>";
         EXPECT_TRUE(data.LoadFromMemory(text.c_str(), int(text.size())));
-        return internals.ReadState(data);
+        return internals.DeSerialize(data);
     }
     static std::vector<float> Values(CInstance& instance)
     {
@@ -77,7 +77,7 @@ TEST_F(PluginStateTest, WritingThenReadingGivesBackTheState)
     source->gui->skin = "blue.xml";
 
     CXmlDataObject data("Preset");
-    EXPECT_TRUE(internals.WriteState(data));
+    EXPECT_TRUE(internals.Serialize(data));
     const std::string saved = Saved(data);
     const std::vector<std::string> order = {"<version>2</version>",
                                             "<progName>Mine</progName>",
@@ -101,7 +101,7 @@ TEST_F(PluginStateTest, WritingThenReadingGivesBackTheState)
     auto target = NewInstance(WithOutputs());
     target->Initialise();
     target->gui->skin = "";
-    EXPECT_TRUE(target->internals->ReadState(data));
+    EXPECT_TRUE(target->internals->DeSerialize(data));
     EXPECT_STREQ(target->internals->GetProgramName(), "Mine");
     EXPECT_EQ(Values(*target), Values(*source));
     EXPECT_FALSE(target->internals->GetMIDIInputDefault().Get());
@@ -120,7 +120,7 @@ TEST_F(PluginStateTest, BeforeHostInitialisationNeitherBypassNorParametersAreWri
 {
     auto early = NewInstance();
     CXmlDataObject data("Preset");
-    EXPECT_TRUE(early->internals->WriteState(data));
+    EXPECT_TRUE(early->internals->Serialize(data));
     const std::string saved = Saved(data);
     EXPECT_EQ(saved.find("<bypass>"), std::string::npos);
     EXPECT_EQ(saved.find("<inputParams>"), std::string::npos);
@@ -131,7 +131,7 @@ TEST_F(PluginStateTest, BeforeHostInitialisationNeitherBypassNorParametersAreWri
     late->Initialise();
     late->inputs->Param(0).Set(1.0f);
     late->inputs->Param(5).Set(9.0f);
-    EXPECT_TRUE(late->internals->ReadState(data));
+    EXPECT_TRUE(late->internals->DeSerialize(data));
     EXPECT_EQ(Values(*late), Defaults());
 }
 

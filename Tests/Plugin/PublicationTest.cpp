@@ -1,7 +1,7 @@
 #include "Math/LUTFunction.h"
 #include "Plugin/AudioPluginInternals.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 #include "support/InternalsFixture.h"
 
 #include <algorithm>
@@ -16,8 +16,8 @@ namespace {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
-using Testing::CCountingListener;
 using Testing::CFakeFilter;
+using TestSupport::CChangeCounter;
 
 class PublicationTest : public Testing::InternalsFixture
 {
@@ -89,9 +89,9 @@ TEST_F(PublicationTest, OnlyDirtyCurvesArePublishedAndTheirFlagsCleared)
     auto instance = NewInstance();
     instance->Initialise();
     CCurveHolders& holders = instance->internals->GetOutputCurves();
-    std::vector<std::unique_ptr<CCountingListener>> listeners;
+    std::vector<std::unique_ptr<CChangeCounter>> listeners;
     for (int i = 0; i < holders.GetCount(); ++i) {
-        listeners.push_back(std::make_unique<CCountingListener>());
+        listeners.push_back(std::make_unique<CChangeCounter>());
         holders.GetAt(i).GetValueChangedEvent().AddListener(listeners.back().get());
     }
     instance->filter->SetCurve(3, 30.0f);
@@ -121,7 +121,7 @@ TEST_F(PublicationTest, EveryValueIsStoredBeforeTheFirstAnnouncement)
     instance->Initialise();
     CAudioPluginInternalsBase& internals = *instance->internals;
     std::vector<std::string> seen;
-    CCountingListener first([&] {
+    CChangeCounter first([&] {
         // Runs on the publishing thread with the internals' lock held (a recursive lock).
         seen.push_back(std::to_string(internals.GetOutputCurves().GetAt(11).Get()->Evaluate(0.0f)) + " " +
                        std::to_string(internals.GetOutputSurfaces().GetAt(0).Get()->Evaluate(0.0f, 0.0f)) + " " +
@@ -144,7 +144,7 @@ TEST_F(PublicationTest, StringsArePublishedWhenTheyChangeNullIncluded)
     auto instance = NewInstance(shape);
     instance->Initialise();
     CStringHolders& holders = instance->internals->GetOutputStrings();
-    CCountingListener zero, one;
+    CChangeCounter zero, one;
     holders.GetAt(0).GetValueChangedEvent().AddListener(&zero);
     holders.GetAt(1).GetValueChangedEvent().AddListener(&one);
     EXPECT_EQ(holders.GetAt(0).Get(), nullptr);
@@ -180,7 +180,7 @@ TEST_F(PublicationTest, ACurveOfTheSameShapeIsCopiedIntoTheHeldCopyAndAnnouncedA
 {
     auto instance = NewInstance();
     CCurveHolders::Holder& holder = instance->internals->GetOutputCurves().GetHolder(0);
-    CCountingListener stored, announced;
+    CChangeCounter stored, announced;
     holder.GetStoredValue().GetValueChangedEvent().AddListener(&stored);
     holder.GetValueChangedEvent().AddListener(&announced);
     struct CStep
@@ -199,7 +199,7 @@ TEST_F(PublicationTest, ACurveOfTheSameShapeIsCopiedIntoTheHeldCopyAndAnnouncedA
         instance->filter->SetCurveFunction(0, Table(step.count, step.value));
         instance->internals->PublishDSPOutputs();
         EXPECT_EQ(&holder.GetStoredValue().Peek() == held, step.sameObject);
-        EXPECT_EQ(holder.CreateValue()->Evaluate(0.5f), step.value);
+        EXPECT_EQ(holder.Get()->Evaluate(0.5f), step.value);
         EXPECT_EQ(stored.Take(), 1);
         EXPECT_EQ(announced.Take(), 1);
         EXPECT_FALSE(instance->filter->IsCurveDirty(0));
@@ -207,7 +207,7 @@ TEST_F(PublicationTest, ACurveOfTheSameShapeIsCopiedIntoTheHeldCopyAndAnnouncedA
         if (reader) {
             EXPECT_EQ(reader->Evaluate(0.5f), step.value - 1.0f);
         }
-        reader = holder.CreateValue();
+        reader = holder.Get();
     }
     holder.GetStoredValue().GetValueChangedEvent().RemoveListener(&stored);
     holder.GetValueChangedEvent().RemoveListener(&announced);
@@ -219,7 +219,7 @@ TEST_F(PublicationTest, SurfacesFollowTheirDirtyFlags)
     shape.surfaces = 2;
     auto instance = NewInstance(shape);
     CSurfaceHolders& holders = instance->internals->GetOutputSurfaces();
-    CCountingListener announced;
+    CChangeCounter announced;
     holders.GetAt(1).GetValueChangedEvent().AddListener(&announced);
     instance->filter->SetSurface(1, 42.0f);
     instance->internals->PublishDSPOutputs();

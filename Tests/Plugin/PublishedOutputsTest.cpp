@@ -6,7 +6,7 @@
 #include "Plugin/MTCaptureObjectFactory.h"
 #include "Plugin/ValueFactory.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 
 #include <cstring>
 #include <memory>
@@ -23,7 +23,7 @@ using DataModel::Objects::CCurveInfo;
 using DataModel::Objects::CStringInfo;
 using DataModel::Objects::IConstCurveInfo;
 using DataModel::Objects::IConstStringInfo;
-using Testing::CCountingListener;
+using TestSupport::CChangeCounter;
 
 // A lock that counts how often it was taken.
 class CCountingLock : public Core::ILock
@@ -56,21 +56,21 @@ private:
 TEST(ValueFactoryTest, TextFactoriesCopyAndAnnounceOnlyChanges)
 {
     Core::TValueFactory<const char*> factory;
-    CCountingListener changes;
+    CChangeCounter changes;
     factory.GetValueChangedEvent().AddListener(&changes);
-    EXPECT_EQ(factory.CreateValue(), nullptr);
-    factory.SetValue("");
-    const auto empty = factory.CreateValue();
+    EXPECT_EQ(factory.Get(), nullptr);
+    factory.Set("");
+    const auto empty = factory.Get();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty[0], '\0');
     EXPECT_EQ(changes.Take(), 1);
     const char* held = factory.Peek();
-    factory.SetValue("");
+    factory.Set("");
     EXPECT_EQ(changes.Take(), 0);
     EXPECT_EQ(factory.Peek(), held);
-    factory.SetValue("abc");
-    const auto first = factory.CreateValue();
-    const auto second = factory.CreateValue();
+    factory.Set("abc");
+    const auto first = factory.Get();
+    const auto second = factory.Get();
     EXPECT_NE(first.get(), second.get());
     EXPECT_STREQ(first.get(), "abc");
     EXPECT_EQ(changes.Take(), 1);
@@ -80,18 +80,18 @@ TEST(ValueFactoryTest, TextFactoriesCopyAndAnnounceOnlyChanges)
 TEST(ValueFactoryTest, FunctionFactoriesAlwaysReplaceAndAnnounce)
 {
     Core::TValueFactory<const Math::IFunction&> factory;
-    CCountingListener changes;
+    CChangeCounter changes;
     factory.GetValueChangedEvent().AddListener(&changes);
     const Math::CConstantFunction three(3.0f);
-    factory.SetValue(three);
-    factory.SetValue(three);
+    factory.Set(three);
+    factory.Set(three);
     EXPECT_EQ(changes.Take(), 2);
-    auto first = factory.CreateValue();
-    auto second = factory.CreateValue();
+    auto first = factory.Get();
+    auto second = factory.Get();
     EXPECT_NE(first.get(), second.get());
     first.reset();
     EXPECT_EQ(second->Evaluate(0.0f), 3.0f);
-    EXPECT_EQ(factory.CreateValue()->Evaluate(1.0f), 3.0f);
+    EXPECT_EQ(factory.Get()->Evaluate(1.0f), 3.0f);
     factory.GetValueChangedEvent().RemoveListener(&changes);
 }
 
@@ -155,26 +155,26 @@ TEST_F(PublishedOutputsTest, SettingAnnouncesEveryCallButStoresOnlyChangedTexts)
 {
     CStringHolders holders(m_StringInfos, CTexts({"a", nullptr}), &m_Lock);
     CStringHolders::Holder& holder = holders.GetHolder(0);
-    CCountingListener announced, stored;
+    CChangeCounter announced, stored;
     holder.GetValueChangedEvent().AddListener(&announced);
     holder.GetStoredValue().GetValueChangedEvent().AddListener(&stored);
     const char* before = holder.GetStoredValue().Peek();
-    holder.SetValue("a");
+    holder.Set("a");
     EXPECT_EQ(holder.GetStoredValue().Peek(), before);
     EXPECT_EQ(stored.Take(), 0);
     EXPECT_EQ(announced.Take(), 1);
-    holder.SetValue(nullptr);
-    EXPECT_EQ(holder.CreateValue(), nullptr);
+    holder.Set(nullptr);
+    EXPECT_EQ(holder.Get(), nullptr);
     EXPECT_EQ(stored.Take(), 1);
     EXPECT_EQ(announced.Take(), 1);
     holder.GetValueChangedEvent().RemoveListener(&announced);
     holder.GetStoredValue().GetValueChangedEvent().RemoveListener(&stored);
 
     CCurveHolders curves(m_CurveInfos, m_Curves, &m_Lock);
-    CCountingListener curveAnnounced, curveStored;
+    CChangeCounter curveAnnounced, curveStored;
     curves.GetHolder(0).GetValueChangedEvent().AddListener(&curveAnnounced);
     curves.GetHolder(0).GetStoredValue().GetValueChangedEvent().AddListener(&curveStored);
-    curves.GetHolder(0).SetValue(Math::CConstantFunction(0.0f));
+    curves.GetHolder(0).Set(Math::CConstantFunction(0.0f));
     EXPECT_EQ(curveStored.Take(), 1);
     EXPECT_EQ(curveAnnounced.Take(), 1);
     curves.GetHolder(0).GetValueChangedEvent().RemoveListener(&curveAnnounced);
@@ -185,7 +185,7 @@ TEST_F(PublishedOutputsTest, CapturesAreAnnouncedOncePerChange)
 {
     CCurveHolders holders(m_CurveInfos, m_Curves, &m_Lock);
     CCurveHolders::Holder& holder = holders.GetHolder(0);
-    CCountingListener begins, ends;
+    CChangeCounter begins, ends;
     holder.GetBeginCaptureEvent().AddListener(&begins);
     holder.GetEndCaptureEvent().AddListener(&ends);
     holder.EndCapture();
@@ -204,18 +204,18 @@ TEST_F(PublishedOutputsTest, AssigningAHolderTakesDescriptionLockAndACopyButNotL
 {
     CCurveHolders holders(m_CurveInfos, m_Curves, &m_Lock);
     CCurveHolders::Holder target;
-    CCountingListener announced;
+    CChangeCounter announced;
     target.GetValueChangedEvent().AddListener(&announced);
     target.BeginCapture();
     target = holders.GetHolder(2);
     EXPECT_EQ(&target.GetInfo(), &m_CurveInfos.GetAt(2));
     EXPECT_TRUE(target.IsCaptured());
     const int locksBefore = m_Lock.m_Locks;
-    EXPECT_EQ(target.CreateValue()->Evaluate(0.0f), 2.0f);
+    EXPECT_EQ(target.Get()->Evaluate(0.0f), 2.0f);
     EXPECT_EQ(m_Lock.m_Locks, locksBefore + 1);
-    holders.GetHolder(2).SetValue(Math::CConstantFunction(7.0f));
-    EXPECT_EQ(target.CreateValue()->Evaluate(0.0f), 2.0f);
-    EXPECT_EQ(announced.Count(), 0);
+    holders.GetHolder(2).Set(Math::CConstantFunction(7.0f));
+    EXPECT_EQ(target.Get()->Evaluate(0.0f), 2.0f);
+    EXPECT_EQ(announced.GetCount(), 0);
     target.GetValueChangedEvent().RemoveListener(&announced);
 }
 

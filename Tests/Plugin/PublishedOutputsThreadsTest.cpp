@@ -10,7 +10,7 @@
 #include "Math/LUTFunction.h"
 #include "Plugin/AudioPluginInternals.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 #include "support/FakeFilter.h"
 #include "support/PluginEnvironment.h"
 
@@ -31,7 +31,7 @@ namespace {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
-using Testing::CCountingListener;
+using TestSupport::CChangeCounter;
 
 constexpr auto kRunTime = std::chrono::milliseconds(600);
 
@@ -69,7 +69,7 @@ private:
 template <class Check>
 void Read(IConstCurveHolders& holders, const std::atomic<bool>& stop, std::atomic<long>& copies, Check check)
 {
-    CCountingListener listener;
+    CChangeCounter listener;
     std::mt19937 random(static_cast<unsigned>(std::hash<std::thread::id>()(std::this_thread::get_id())));
     while (!stop.load()) {
         const int i = static_cast<int>(random() % static_cast<unsigned>(holders.GetCount()));
@@ -214,7 +214,7 @@ TEST_P(CopiesAreNeverTornOrFreed, WhilePublishingAndReadingAtOnce)
         if (!GetParam().isWhole(curve))
             ++torn;
     };
-    CCountingListener counter([&announced] { ++announced; });
+    CChangeCounter counter([&announced] { ++announced; });
     internals.GetOutputCurves().GetAt(0).GetValueChangedEvent().AddListener(&counter);
     std::thread audio([&] {
         float stamp = 1.0f;

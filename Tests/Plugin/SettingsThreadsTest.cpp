@@ -9,7 +9,7 @@
 #include "Plugin/MIDICCMapping.h"
 #include "Plugin/MIDICCMessage.h"
 
-#include "support/EventRecorder.h"
+#include "Support/EventRecorders.h"
 #include "support/TextFiles.h"
 
 #include <atomic>
@@ -55,7 +55,7 @@ TEST(SettingsThreadsTest, TheLastControlChangeCrossesToTheWindowsThreadWhole)
     CMIDICCMessage message;
     CConstMIDICCMessageTimerProxy proxy(message, timers);
     std::atomic<int> mixed{0};
-    Zephal::Testing::CCountingListener heard([&] {
+    Zephal::TestSupport::CChangeCounter heard([&] {
         int channel = 0, number = 0, value = 0;
         proxy.GetMessage(channel, number, value);
         if (number != value || channel != 1 + number % 16)
@@ -86,8 +86,8 @@ TEST(SettingsThreadsTest, TheLastControlChangeCrossesToTheWindowsThreadWhole)
     audio.join();
     loop->RunForMs(50);
     proxy.GetChangedEvent().RemoveListener(&heard);
-    EXPECT_GE(heard.Count(), 200);  // one per tick, and one more for what came after the last
-    EXPECT_LE(heard.Count(), 201);
+    EXPECT_GE(heard.GetCount(), 200);  // one per tick, and one more for what came after the last
+    EXPECT_LE(heard.GetCount(), 201);
     EXPECT_EQ(mixed.load(), 0);
 }
 

@@ -4,7 +4,7 @@
 #include "Core/MemMessageLog.h"
 #include "Plugin/AudioPluginDataPath.h"
 #include "Plugin/AudioPluginDefaultSettings.h"
-#include "SkinModel/PluginModelLoader.h"
+#include "SkinModel/PluginSkinModel.h"
 #include "SkinModel/support/ModelDocument.h"
 #include "Support/AllocationCounter.h"
 #include "Support/TestFiles.h"

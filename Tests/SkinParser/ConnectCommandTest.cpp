@@ -8,6 +8,7 @@
 #include "DataModel/CaptureString.h"
 #include "Desktop/OpenDocument.h"
 #include "Math/ObjectIdentifiers.h"
+#include "Support/EventRecorders.h"
 #include "support/SkinObjects.h"
 
 #include <functional>
@@ -292,14 +293,7 @@ TEST_F(OpenUrlCommandTest, OpensTheCurrentTextOfTheConnectedStringAsOneArgument)
 
 TEST(EventConnectorTest, DisconnectRemovesTheListenerWithoutDeletingIt)
 {
-    int calls = 0;
-    class CCounter : public Zephal::Core::ICommand
-    {
-    public:
-        explicit CCounter(int& calls) : m_Calls(calls) {}
-        void Execute() override { ++m_Calls; }
-        int& m_Calls;
-    } listener(calls);
+    Zephal::TestSupport::CChangeCounter listener;
     Zephal::Core::CEventProvider provider;
     provider.AddListener(&listener);
     CEventConnector connector(&provider, &listener);
@@ -307,7 +301,7 @@ TEST(EventConnectorTest, DisconnectRemovesTheListenerWithoutDeletingIt)
     connector.Disconnect();
     connector.Disconnect();
     provider.Notify();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(listener.GetCount(), 1);
     EXPECT_EQ(provider.GetListenerCount(&listener), 0);
 }
 

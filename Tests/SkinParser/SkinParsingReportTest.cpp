@@ -7,12 +7,10 @@
 
 namespace {
 
-using Zephal::Core::CCharString;
 using Zephal::Core::IMessageLog;
 using Zephal::CoreUtilities::CMemMessageLog;
 using Zephal::Desktop::CAlertJournal;
 using Zephal::Desktop::EAlertStyle;
-using Zephal::SkinEngine::ShortenText;
 using Zephal::SkinEngine::ShowSkinParsingReport;
 
 enum class ELog
@@ -95,49 +93,6 @@ TEST(SkinParsingReportTest, BoxKindTitleAndTextFollowTheLogAndTheChoices)
         }
         journal.Clear();
     }
-}
-
-struct TShortenCase
-{
-    const char* text;
-    int maxLength;
-    const char* expected;
-};
-
-const TShortenCase kShortenCases[] = {
-    {"Level Meter", 11, "Level Meter"},
-    {"Level Meter", 12, "Level Meter"},
-    {"Level Meter", 10, "LevelMeter"},
-    {"Multi Track Spectrum Analyzer", 29, "Multi Track Spectrum Analyzer"},
-    {"Multi Track Spectrum Analyzer", 27, "Multi TrackSpectrumAnalyzer"},
-    {"Multi Track Spectrum Analyzer", 20, "MltTrckSpctrmAnalyzr"},
-    {"Multi Track Spectrum Analyzer", 12, "MTSpctmAnlzr"},
-    {"Multi Track Spectrum Analyzer", 8, "MTSAnlzr"},
-    {"Spectrum Analyzer (Stereo)", 16, "SpctrmAnlzr(Str)"},
-    {"a  b", 3, "a b"},  // adjacent spaces: the rightmost goes first
-    {"Hello, World!", 10, "HelloWorld"},
-    {"Hello, World!", 9, "HellWorld"},
-    {"Bookkeeper", 7, "Bookkpr"},
-    {"Bookkeeper", 5, "Bkkpr"},
-    {"Bookkeeper", 4, "Bkpr"},
-    {"ABCDEFGH", 4, "ABCD"},  // nothing removable: the final cut
-    {"Anything", 0, ""},
-    {"Anything", -3, ""},
-    {"", 0, ""},
-};
-
-TEST(ShortenTextTest, ExamplesAndPassOrder)
-{
-    for (const TShortenCase& c : kShortenCases) {
-        const CCharString shortened = ShortenText(CCharString(c.text), c.maxLength);
-        EXPECT_STREQ(shortened.GetString(), c.expected) << c.text << " to " << c.maxLength;
-    }
-}
-
-TEST(ShortenTextTest, BytesAboveAsciiAreNeitherPunctuationNorLetters)
-{
-    const CCharString shortened = ShortenText(CCharString("\xC3\xA9t\xC3\xA9 chaud"), 7);
-    EXPECT_EQ(shortened.GetLength(), 7);
 }
 
 }  // namespace

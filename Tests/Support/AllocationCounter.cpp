@@ -1,4 +1,5 @@
-// Replaces the global allocation functions with versions that count the calls and forward to malloc.
+// Replaces the global allocation functions with versions that count the calls and forward to malloc,
+// and that fail on request.
 // User definitions take precedence over the sanitizer runtime's, which still sees every malloc.
 #include "Support/AllocationCounter.h"
 
@@ -32,9 +33,25 @@ void Release(void* p)
     std::free(p);
 }
 
+// Allocations this thread may still make before they fail; negative: no failure armed.
+thread_local int64_t t_SucceedingAllocations = -1;
+thread_local int64_t t_FailedAllocations = 0;
+
+void FailWhenArmed()
+{
+    if (t_SucceedingAllocations < 0)
+        return;
+    if (t_SucceedingAllocations == 0) {
+        ++t_FailedAllocations;
+        throw std::bad_alloc();
+    }
+    --t_SucceedingAllocations;
+}
+
 void* Allocate(std::size_t size)
 {
     s_Allocations.fetch_add(1, std::memory_order_relaxed);
+    FailWhenArmed();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return Counted(p);
     throw std::bad_alloc();
@@ -43,6 +60,7 @@ void* Allocate(std::size_t size)
 void* AllocateAligned(std::size_t size, std::align_val_t alignment)
 {
     s_Allocations.fetch_add(1, std::memory_order_relaxed);
+    FailWhenArmed();
     const std::size_t a = static_cast<std::size_t>(alignment);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
         return Counted(p);
@@ -71,6 +89,22 @@ int64_t GetPeakAllocatedBytes()
 void ResetPeakAllocatedBytes()
 {
     s_PeakBytes.store(s_Bytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+CFailingAllocations::CFailingAllocations(int64_t succeeding)
+{
+    t_FailedAllocations = 0;
+    t_SucceedingAllocations = succeeding < 0 ? 0 : succeeding;
+}
+
+CFailingAllocations::~CFailingAllocations()
+{
+    t_SucceedingAllocations = -1;
+}
+
+int64_t CFailingAllocations::GetFailureCount() const
+{
+    return t_FailedAllocations;
 }
 
 }  // namespace Zephal::TestSupport

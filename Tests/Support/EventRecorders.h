@@ -5,15 +5,18 @@
 #include "Core/Command.h"
 #include "Core/EventProvider.h"
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Zephal::TestSupport {
 
-// A listener that counts its notifications and can look at the notifier's state on each one.
+// A listener that counts its notifications (from any thread) and can look at the notifier's state
+// on each one.
 class CChangeCounter : public Core::ICommand
 {
 public:
@@ -26,11 +29,31 @@ public:
         if (m_OnChange)
             m_OnChange();
     }
+    int GetCount() const { return m_Count.load(); }
+    // The count so far, which starts again from 0.
+    int Take() { return m_Count.exchange(0); }
+
+private:
+    std::atomic<int> m_Count{0};
+    std::function<void()> m_OnChange;
+};
+
+// A listener of an event with an argument: counts its notifications and keeps the last argument.
+template <class Arg>
+class TArgChangeCounter : public Core::TIArgCommand<Arg>
+{
+public:
+    void Execute(Arg argument) override
+    {
+        ++m_Count;
+        m_Last = argument;
+    }
     int GetCount() const { return m_Count; }
+    const std::remove_cvref_t<Arg>& GetLast() const { return m_Last; }
 
 private:
     int m_Count = 0;
-    std::function<void()> m_OnChange;
+    std::remove_cvref_t<Arg> m_Last{};
 };
 
 // Records, in one list, the names of the events it listens to as they are notified, to check the
@@ -63,6 +86,13 @@ public:
         return count;
     }
     void Clear() { m_Names.clear(); }
+    // The names so far, which start again from none.
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> names;
+        names.swap(m_Names);
+        return names;
+    }
 
 private:
     struct CEntry : Core::ICommand

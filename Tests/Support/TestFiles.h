@@ -29,6 +29,8 @@ public:
 
     // Empty when the folder could not be made.
     const std::string& GetPath() const { return m_Path; }
+    // The full path of a name below the folder (nothing is made).
+    std::string Path(const char* name) const { return m_Path + "/" + name; }
     // Writes a file below the folder (its folders made as needed) and returns its full path.
     std::string Write(const std::string& name, const std::string& content) const;
     void Remove(const std::string& name) const;

@@ -5,7 +5,7 @@
 #include "Math/StaticClasses.h"
 #include "Plugin/MIDICCSetting.h"
 #include "Plugin/PluginDefinition.h"
-#include "SkinModel/PluginModelLoader.h"
+#include "SkinModel/PluginSkinModel.h"
 
 // A test module builds this entry code with a window controller of its own.
 #ifndef ORVANE_WINDOW_CONTROLLER

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AAX/EffectGUI.h"
-#include "AAX/ExtEffectParameters.h"
-#include "AAX/ExtParameter.h"
-#include "AAX/LinearTaperDelegate.h"
+#include "AAX/Ext/ExtEffectParameters.h"
+#include "AAX/Ext/ExtParameter.h"
+#include "AAX/Library/EffectGUI.h"
+#include "AAX/Library/LinearTaperDelegate.h"
 #include "AAX/PluginDisplayDelegate.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 
 #include <vector>
 

@@ -2,32 +2,15 @@
 
 #include "Graphics/PixelAccess.h"
 
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace Zephal::GraphicsTest {
 
 std::string DataPath(const char* name)
 {
     return std::string(ZEPHAL_TEST_DATA_DIR) + "/" + name;
-}
-
-CScratchFolder::CScratchFolder()
-{
-    static std::atomic<int> counter{0};
-    m_Path = testing::TempDir() + "zephal-graphics-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    std::filesystem::create_directories(m_Path);
-}
-
-CScratchFolder::~CScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
 }
 
 int CountOpenFiles()

@@ -11,21 +11,6 @@ namespace Zephal::GraphicsTest {
 // A file of the graphics test data folder.
 std::string DataPath(const char* name);
 
-// A fresh folder under the test's temporary folder, removed with everything in it at destruction.
-class CScratchFolder
-{
-public:
-    CScratchFolder();
-    ~CScratchFolder();
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-
-    std::string Path(const char* name) const { return m_Path + "/" + name; }
-
-private:
-    std::string m_Path;
-};
-
 // The number of open file descriptors of the process.
 int CountOpenFiles();
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace Zephal::SkinEngine::Testing {
 
@@ -22,18 +21,13 @@ void CIdleTimers::StopTimer(Core::ICommand*& command, bool deleteCommand)
 
 CModelDocument::CModelDocument()
 {
-    char pattern[] = "/tmp/skinmodel-test-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    EXPECT_NE(folder, nullptr);
-    m_Folder = folder != nullptr ? folder : "/tmp";
-    m_Path = m_Folder + "/model.xml";
+    EXPECT_FALSE(m_Folder.GetPath().empty());
+    m_Path = m_Folder.Path("model.xml");
 }
 
 CModelDocument::~CModelDocument()
 {
     m_Model.Clear();
-    std::remove(m_Path.c_str());
-    rmdir(m_Folder.c_str());
 }
 
 void CModelDocument::Write(const std::string& body, const std::string& modelAttributes)

@@ -5,6 +5,8 @@
 #include "Core/ThreadInvoker.h"
 #include "Core/TimerProvider.h"
 #include "SkinModel/SkinModelFactory.h"
+#include "SkinParser/SkinParser.h"
+#include "Support/TestFiles.h"
 
 #include <map>
 #include <string>
@@ -59,7 +61,7 @@ public:
     ICaptureParam* Param(const char* id);
     IConstCaptureParam* ConstParam(const char* id);
 
-    std::string m_Folder;
+    TestSupport::CScratchFolder m_Folder;
     std::string m_Path;
     CIdleTimers m_Timers;
     CoreUtilities::CMemMessageLog m_Log;

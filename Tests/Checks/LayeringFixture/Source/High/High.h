@@ -1,3 +1,5 @@
 #pragma once
 
+#include "High/Ext/HighExtension.h"
+
 int HighValue();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "AAX/Library/EffectGUI.h"
+#include "Core/Command.h"
+#include "Desktop/HiddenFrameWindow.h"
+
+namespace Zephal::Audio::Plugin {
+class IPluginGUI;
+}
+
+namespace ZephalExt::AAXPlugin {
+
+// The effect-GUI object the host creates when it opens the plug-in window. It finds the instance's
+// window controller through the custom data "igui", opens it in the host's view, reports its size
+// and follows its size changes. Main thread.
+class CAAXPluginGUI : public AAX_CEffectGUI
+{
+public:
+    CAAXPluginGUI();
+    // Leaves nothing behind on the controller: its resize listener goes, and a controller this
+    // object opened in its hidden window is closed.
+    ~CAAXPluginGUI() override;
+
+    int32_t GetPreferredSize(AAXHost::CHostPoint* size) const override;
+    const Zephal::Desktop::CHiddenFrameWindow& GetFrameWindow() const { return m_FrameWindow; }
+
+protected:
+    void CreateViewContents() override {}
+    void AttachView() override;
+    void DetachView() override;
+    void OnSizeChanged();
+
+private:
+    Zephal::Audio::Plugin::IPluginGUI* FindWindowController() const;
+    void RemoveResizeCommand(Zephal::Audio::Plugin::IPluginGUI& controller);
+
+    mutable Zephal::Desktop::CHiddenFrameWindow m_FrameWindow;
+    Zephal::Core::ICommand* m_ResizeCommand = nullptr;
+    Zephal::Audio::Plugin::IPluginGUI* m_ResizeTarget = nullptr;
+    mutable Zephal::Audio::Plugin::IPluginGUI* m_OpenedInFrame = nullptr;
+};
+
+// The create-GUI procedure registered with the host.
+AAXHost::IACFUnknown* CreateEffectGUI();
+
+}  // namespace ZephalExt::AAXPlugin

@@ -1,0 +1,4 @@
+#pragma once
+
+// The lowest sub-layer of the higher library.
+int HighBase();

@@ -2,6 +2,7 @@
 
 #include "Support/EventRecorders.h"
 #include "Support/RecordingSurface.h"
+#include "support/FixedAxis.h"
 #include "support/PlotFunctions.h"
 #include "support/RedrawRecorder.h"
 
@@ -18,37 +19,12 @@ using Core::C2DSize;
 using Graphics::CColor;
 using TestSupport::CChangeCounter;
 using TestSupport::CRecordingSurface;
+using WidgetsTest::CAxis;
 using WidgetsTest::CRedrawRecorder;
 
 const CColor kMain(1, 1, 1);
 const CColor kOrigin(2, 2, 2);
 const CColor kSubdiv(3, 3, 3);
-
-// An axis configuration that shows a number of positions with its origin at a given display
-// position, whatever the description says.
-class CFixedAxis : public Controls::CParamViewerConfig
-{
-public:
-    CFixedAxis(const Objects::IConstParamInfo& info, float origin, float positions)
-        : CParamViewerConfig(info), m_Origin(origin), m_Positions(positions)
-    {
-    }
-
-    float GetVisibleSteps() const override { return m_Positions; }
-    float GetDefaultPosition(bool) const override { return m_Origin; }
-
-private:
-    float m_Origin;
-    float m_Positions;
-};
-
-// Axes as the tests name them.
-struct CAxis
-{
-    CAxis(float origin, int positions) : config(info, origin, float(positions)) {}
-    Objects::CParamInfo info{Objects::kParamReal, 0.0f, 1.0f, 0.0f, "axis", "", nullptr, nullptr, 0};
-    CFixedAxis config;
-};
 
 // One line as drawn: 'v' at column at, 'h' at row at; m, o or s for main, origin or subdivision.
 struct CLine
@@ -184,8 +160,8 @@ TEST(GridGraphics, LinesAreCountedOutwardsFromTheOrigin)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CAxis x(c.xOrigin, c.xPositions);
-        CAxis y(c.yOrigin, c.yPositions);
+        CAxis x(c.xOrigin, float(c.xPositions));
+        CAxis y(c.yOrigin, float(c.yPositions));
         CGridGraphics grid(x.config, y.config);
         grid.SetSize(c.size);
         grid.SetXSubdivCount(c.xSubdivisions);
@@ -218,8 +194,8 @@ TEST(GridGraphics, ContinuousAxesHaveALinePerPixelAndNoSizeNoCall)
 
 TEST(GridGraphics, SettersRedrawOnlyOnAChangeAndConfigurationsRedrawAndAnnounceZoom)
 {
-    CAxis x(0.0f, 11);
-    CAxis y(0.0f, 6);
+    CAxis x(0.0f, 11.0f);
+    CAxis y(0.0f, 6.0f);
     CGridGraphics grid(x.config, y.config);
     grid.SetSize(C2DSize(40, 30));
     CRedrawRecorder redraws(grid);

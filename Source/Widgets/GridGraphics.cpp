@@ -156,7 +156,8 @@ void CGridGraphics::DrawAxisLines(IDrawSurface& surface, const CAxisLines& axis,
     const auto maxLines = double(MaxSamples(axis.length));
     const float step = 1.0f / (std::min(axis.positions, float(maxLines + 1.0)) - 1.0f);
     const auto span = float(axis.length - 1);
-    const int maxSubdivisions = std::max(0, int(std::floor(maxLines * double(step))) - 1);
+    // Subdivisions no denser than main lines may be: at most maxLines along the axis.
+    const int maxSubdivisions = int(std::clamp(std::floor(maxLines * double(step)) - 1.0, 0.0, maxLines));
     const int subdivisions = std::clamp(axis.subdivisions, 0, maxSubdivisions);
     std::vector<int> offsets(std::size_t(subdivisions), 0);
     for (int i = 1; i <= subdivisions; ++i)

@@ -4,7 +4,8 @@
 // picture drawn with Cairo directly: the same curve functions and axis mappings give the points and
 // the grid and label positions, with the same antialiasing and line widths; Cairo strokes each
 // curve and each colour of grid lines as one path and writes the labels with its own text
-// functions. The counter "ratio" is the tree's CPU time over Cairo's.
+// functions. The counter "ratio" is the tree's CPU time over Cairo's. A second run leaves the scales
+// out on both sides, to set the curves and the grid apart from the labels' text.
 #include "DataModel/CaptureCurve.h"
 #include "DataModel/ParamInfo.h"
 #include "GUI/GraphicsLightWidget.h"
@@ -96,7 +97,7 @@ void MakeCurve(DataModel::Objects::CCaptureCurve& curve, int index)
 // The light-widget side: a background root holding the grid, the curves and the two scales.
 struct CTreeSide
 {
-    CTreeSide()
+    explicit CTreeSide(bool scales)
         : root(new Graphics::CColorDrawer(kBackground, true), 1), grid(curves[0]), xScale(curves[0]),
           yScale(curves[0])
     {
@@ -125,6 +126,8 @@ struct CTreeSide
             ruler->SetFont(*font);
             ruler->SetTextColor(kText);
         }
+        if (!scales)
+            return;
         SetUpAxes(xScale.GetViewer(), true);
         xScale.GetGraphics()->SetMargin(0);
         xScale.SetSize(C2DSize(kWidth, kScaleHeight));
@@ -172,7 +175,8 @@ void BM_SpectrumViewVersusCairo(benchmark::State& state)
 {
     Core::TSingletonInstance<Graphics::CFontManager> fonts;
     fonts.Acquire();
-    CTreeSide tree;
+    const bool scales = state.range(0) != 0;
+    CTreeSide tree(scales);
     Graphics::CDIBBitmap treeTarget(C2DSize(kWidth, kHeight), 32);
     const std::unique_ptr<Graphics::IDrawSurface> treeSurface(treeTarget.CreateDrawSurface());
 
@@ -226,9 +230,11 @@ void BM_SpectrumViewVersusCairo(benchmark::State& state)
             setColour(CurveColour(i));
             cairo_stroke(cairo);
         }
-        setColour(kText);
-        PlainLabels(cairo, xConfig, kFrequencySteps, false);
-        PlainLabels(cairo, yConfig, kLevelSteps, true);
+        if (scales) {
+            setColour(kText);
+            PlainLabels(cairo, xConfig, kFrequencySteps, false);
+            PlainLabels(cairo, yConfig, kLevelSteps, true);
+        }
         cairo_surface_flush(target);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
     };
@@ -242,6 +248,7 @@ void BM_SpectrumViewVersusCairo(benchmark::State& state)
     cairo_destroy(cairo);
     cairo_surface_destroy(target);
 }
-BENCHMARK(BM_SpectrumViewVersusCairo)->Unit(benchmark::kMillisecond);
+// Argument 1: the whole view; 0: without the two scales (and without the plain side's labels).
+BENCHMARK(BM_SpectrumViewVersusCairo)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 // curve and each colour of grid lines as one path and writes the labels with its own text
 // functions. The counter "ratio" is the tree's CPU time over Cairo's. A second run leaves the scales
 // out on both sides, to set the curves and the grid apart from the labels' text.
+#include "Core/SingletonInstance.h"
 #include "DataModel/CaptureCurve.h"
 #include "DataModel/ParamInfo.h"
 #include "GUI/GraphicsLightWidget.h"
@@ -14,7 +15,6 @@
 #include "Graphics/FontDescription.h"
 #include "Graphics/SharedBitmap.h"
 #include "Graphics/SharedFont.h"
-#include "Core/SingletonInstance.h"
 #include "Support/PairedRun.h"
 #include "Widgets/CurveGraphics.h"
 #include "Widgets/GridGraphics.h"
@@ -57,7 +57,8 @@ public:
     float Evaluate(float hz) const override
     {
         const float octave = std::log2(hz / 10.0f);
-        return -20.0f - 3.0f * octave - 4.0f * m_Index + 18.0f * std::exp(-0.5f * (octave - 5.0f - 0.3f * m_Index) * (octave - 5.0f - 0.3f * m_Index)) +
+        return -20.0f - 3.0f * octave - 4.0f * m_Index +
+               18.0f * std::exp(-0.5f * (octave - 5.0f - 0.3f * m_Index) * (octave - 5.0f - 0.3f * m_Index)) +
                4.0f * std::sin((2.0f + 0.2f * m_Index) * octave);
     }
     Math::IFunction* Clone() const override { return new CSpectrum(int(m_Index)); }
@@ -89,7 +90,8 @@ void SetUpAxes(CCurveViewer& viewer, bool positions)
 
 void MakeCurve(DataModel::Objects::CCaptureCurve& curve, int index)
 {
-    curve.GetCurveInfo().SetXInfo(CParamInfo(kParamReal, 10.0f, 22000.0f, 10.0f, "Frequency", "Hz", nullptr, nullptr, 0));
+    curve.GetCurveInfo().SetXInfo(
+        CParamInfo(kParamReal, 10.0f, 22000.0f, 10.0f, "Frequency", "Hz", nullptr, nullptr, 0));
     curve.GetCurveInfo().SetYInfo(CParamInfo(kParamReal, -120.0f, 0.0f, -120.0f, "Level", "dB", nullptr, nullptr, 0));
     curve.Set(CSpectrum(index));
 }
@@ -98,8 +100,7 @@ void MakeCurve(DataModel::Objects::CCaptureCurve& curve, int index)
 struct CTreeSide
 {
     explicit CTreeSide(bool scales)
-        : root(new Graphics::CColorDrawer(kBackground, true), 1), grid(curves[0]), xScale(curves[0]),
-          yScale(curves[0])
+        : root(new Graphics::CColorDrawer(kBackground, true), 1), grid(curves[0]), xScale(curves[0]), yScale(curves[0])
     {
         Graphics::CFontDescription description;
         description.SetFaceName("DejaVu Sans");
@@ -205,7 +206,8 @@ void BM_SpectrumViewVersusCairo(benchmark::State& state)
             cairo_line_to(cairo, x, kGraphHeight + 0.5);
         }
         for (int k = 1; k < kLevelSteps; ++k) {
-            const double y = (kGraphHeight - 1) - std::trunc(double(k) / (kLevelSteps - 1) * (kGraphHeight - 1) + 0.5) + 0.5;
+            const double y =
+                (kGraphHeight - 1) - std::trunc(double(k) / (kLevelSteps - 1) * (kGraphHeight - 1) + 0.5) + 0.5;
             cairo_move_to(cairo, 0.5, y);
             cairo_line_to(cairo, kWidth + 0.5, y);
         }

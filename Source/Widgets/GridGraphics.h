@@ -53,9 +53,9 @@ public:
     // bottom row).
     struct CAxisLines
     {
-        int length = 0;         // pixels along the axis
-        float positions = 0;    // visible positions, more than 1
-        float origin = 0;       // the default's display position
+        int length = 0;       // pixels along the axis
+        float positions = 0;  // visible positions, more than 1
+        float origin = 0;     // the default's display position
         int subdivisions = 0;
         bool checkLowEnd = true;  // the last pass skips lines below the low end
     };

@@ -4,8 +4,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 
-CGUIParamTextWidget::CGUIParamTextWidget(Objects::IConstCaptureParam& defaultParam, bool)
-    : m_Viewer(defaultParam)
+CGUIParamTextWidget::CGUIParamTextWidget(Objects::IConstCaptureParam& defaultParam, bool) : m_Viewer(defaultParam)
 {
     m_Drawer.SetBackgroundColor(GUI::GetSystemColor(2));
     m_Drawer.SetTextColor(GUI::GetSystemColor(0));

@@ -12,8 +12,7 @@ namespace Zephal::DataModel::GUIWidgets {
 using Core::C2DPoint;
 using Graphics::IDrawSurface;
 
-CGUIRulerGraphics::CGUIRulerGraphics(Controls::IParamViewerConfig& config)
-    : m_Config(config), m_LabelText(m_LabelParam)
+CGUIRulerGraphics::CGUIRulerGraphics(Controls::IParamViewerConfig& config) : m_Config(config), m_LabelText(m_LabelParam)
 {
     m_Config.GetChangedEvent().AddListener(&m_RedrawCommand);
     m_LabelDrawer.SetTransparent(true);

@@ -16,9 +16,8 @@ TEST(SystemColor, TextIsBlackOnWhiteAndUnknownIndexesAreBlack)
         int index;
         CColor colour;
     } cases[] = {
-        {0, CColor(0, 0, 0)},  {1, CColor(255, 255, 255)}, {2, CColor(255, 255, 255)},
-        {3, CColor(0, 0, 0)},  {5, CColor(0, 0, 0)},       {-1, CColor(0, 0, 0)},
-        {INT_MIN, CColor(0, 0, 0)}, {INT_MAX, CColor(0, 0, 0)},
+        {0, CColor(0, 0, 0)}, {1, CColor(255, 255, 255)}, {2, CColor(255, 255, 255)}, {3, CColor(0, 0, 0)},
+        {5, CColor(0, 0, 0)}, {-1, CColor(0, 0, 0)},      {INT_MIN, CColor(0, 0, 0)}, {INT_MAX, CColor(0, 0, 0)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetSystemColor(c.index), c.colour) << c.index;

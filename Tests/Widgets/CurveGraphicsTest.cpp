@@ -74,10 +74,10 @@ TEST(CurveGraphics, SamplingFollowsTheRateTheAxisAndTheSize)
         const char* name;
         C2DSize size;
         float rate;
-        int xSteps;               // 0: continuous
-        int points;               // in the polyline; 0: no call at all
+        int xSteps;                // 0: continuous
+        int points;                // in the polyline; 0: no call at all
         std::vector<int> columns;  // the first and last point's columns
-        bool closing;             // a segment to column w - 1 follows
+        bool closing;              // a segment to column w - 1 follows
     } cases[] = {
         {"no width", {0, 50}, 1.0f, 0, 0, {}, false},
         {"no height", {300, 0}, 1.0f, 0, 0, {}, false},
@@ -133,7 +133,8 @@ TEST(CurveGraphics, PositionsMapToRowsWithoutClamping)
         {1.3f, 100, false, -30.0f},  // 99 - r(128.7): above the drawer, nothing clamps it
         {0.5f, 11, false, 5.0f},     // 10 - r(5.0)
         {0.5f, 11, true, 5.0f},      // 11 - 5 - 1
-        {0.0f, 11, false, 10.0f},    {1.0f, 11, true, 0.0f},
+        {0.0f, 11, false, 10.0f},
+        {1.0f, 11, true, 0.0f},
         {-0.07f, 11, false, 10.0f},  // r(-0.7) truncates toward zero
         {0.26f, 11, true, 11.0f - 2.6f - 1.0f},
     };
@@ -194,7 +195,7 @@ TEST(CurveGraphics, IntegerBarsSampleTheirColumnsAndTheIntegerLineTheRunningSum)
     evaluated.clear();
     const auto& lists = fixture.Draw();
     ASSERT_GE(evaluated.size(), 3u);
-    EXPECT_FLOAT_EQ(evaluated[2], 0.08f);  // the sum 0.8 over w - 1 = 10 ...
+    EXPECT_FLOAT_EQ(evaluated[2], 0.08f);         // the sum 0.8 over w - 1 = 10 ...
     EXPECT_EQ(lists.at(0).points.at(2).x, 1.0f);  // ... placed in column 1
     fixture.graph->SetBargraph(1);
     evaluated.clear();
@@ -293,7 +294,9 @@ TEST(CurveGraphics, TheWidgetOwnsItsViewerIsNotMouseSensitiveAndFollowsTheConnec
 // A picture to look at: a spectrum-like curve as an anti-aliased line and as integer bars.
 TEST(CurveGraphics, DrawsOnABitmap)
 {
-    const auto spectrum = [](float x) { return 0.15f + 0.7f * std::exp(-40.0f * (x - 0.3f) * (x - 0.3f)) + 0.05f * std::sin(60.0f * x); };
+    const auto spectrum = [](float x) {
+        return 0.15f + 0.7f * std::exp(-40.0f * (x - 0.3f) * (x - 0.3f)) + 0.05f * std::sin(60.0f * x);
+    };
     CGraphFixture bars(spectrum, C2DSize(300, 120));
     bars.graph->SetBargraph(1);
     bars.graph->SetSampleRate(0.25f);
@@ -311,7 +314,7 @@ TEST(CurveGraphics, DrawsOnABitmap)
     surface.reset();
     EXPECT_FALSE(TestSupport::WritePng(canvas, "curve-graph.png").empty());
     EXPECT_EQ(TestSupport::PixelAt(canvas, 299, 0), 0xFFFFFFFFu);  // above the curve stays white
-    EXPECT_NE(TestSupport::PixelAt(canvas, 0, 119), 0xFFFFFFFFu);   // the first bar reaches the base
+    EXPECT_NE(TestSupport::PixelAt(canvas, 0, 119), 0xFFFFFFFFu);  // the first bar reaches the base
 }
 
 }  // namespace

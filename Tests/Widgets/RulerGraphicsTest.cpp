@@ -3,8 +3,8 @@
 #include "Support/PngOutput.h"
 #include "Support/RecordingSurface.h"
 #include "support/FixedAxis.h"
-#include "support/PlotFunctions.h"
 #include "support/FontUser.h"
+#include "support/PlotFunctions.h"
 #include "support/RedrawRecorder.h"
 
 #include "GUI/GraphicsLightWidget.h"

@@ -57,8 +57,8 @@ TEST(SpectrumDisplayHostile, CurveGraphBoundsItsSamplesAndKeepsPointsNear)
         for (const int style : {0, 1}) {
             for (const bool antiAlias : {false, true}) {
                 for (const bool vertical : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << c.name << " style " << style << " aa " << antiAlias
-                                                    << " vertical " << vertical);
+                    SCOPED_TRACE(testing::Message()
+                                 << c.name << " style " << style << " aa " << antiAlias << " vertical " << vertical);
                     Objects::CCaptureCurve curve;
                     const float value = c.value;
                     MakeUnitCurve(curve, [value](float) { return value; });
@@ -164,14 +164,10 @@ TEST_F(SpectrumDisplayHostileText, RulerBoundsItsLabels)
         float origin;
         int margin;
     } cases[] = {
-        {"1e7 positions", 1e7f, 0.0f, 0},
-        {"inf positions", kInf, 0.0f, 0},
-        {"NaN positions", kNaN, 0.0f, 0},
-        {"NaN origin", 11.0f, kNaN, 0},
-        {"inf origin", 11.0f, kInf, 0},
-        {"origin far left", 11.0f, -1e5f, 0},
-        {"origin 1e30", 11.0f, 1e30f, 0},
-        {"INT_MAX margin", 11.0f, 0.0f, INT_MAX},
+        {"1e7 positions", 1e7f, 0.0f, 0},         {"inf positions", kInf, 0.0f, 0},
+        {"NaN positions", kNaN, 0.0f, 0},         {"NaN origin", 11.0f, kNaN, 0},
+        {"inf origin", 11.0f, kInf, 0},           {"origin far left", 11.0f, -1e5f, 0},
+        {"origin 1e30", 11.0f, 1e30f, 0},         {"INT_MAX margin", 11.0f, 0.0f, INT_MAX},
         {"INT_MIN margin", 11.0f, 0.0f, INT_MIN},
     };
     for (const auto& c : cases) {

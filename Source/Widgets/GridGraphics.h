@@ -49,6 +49,7 @@ public:
     void OnExtraPixelsChanged() { m_ExtraPixelsChangedEvent.Notify(); }
     void OnConfigChanged() { NotifyRedrawAll(); }
 
+private:
     // The lines of one axis, as pixel offsets u along it from its low end (the left column or the
     // bottom row).
     struct CAxisLines
@@ -60,7 +61,6 @@ public:
         bool checkLowEnd = true;  // the last pass skips lines below the low end
     };
 
-private:
     template <class TDrawAt>
     void DrawAxisLines(Graphics::IDrawSurface& surface, const CAxisLines& axis, const TDrawAt& drawAt);
     template <class TValue>

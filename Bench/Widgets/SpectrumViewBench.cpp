@@ -1,6 +1,7 @@
 // A full redraw of an 800 x 500 spectrum view: a curve grid, twelve anti-aliased curves of 800
-// samples each on a logarithmic frequency axis and two curve scales, as a light-widget tree drawn
-// by its root onto a bitmap's draw surface (Cairo underneath). Paired in one run with the same
+// samples each on a logarithmic frequency axis and two curve scales, as a light-widget tree hosted
+// by a light-widget adapter in a window of the desktop stand-in and drawn at its display pass
+// through the adapter's off-screen bitmap (mode 2). Paired in one run with the same
 // picture drawn with Cairo directly: the same curve functions and axis mappings give the points and
 // the grid and label positions, with the same antialiasing and line widths; Cairo strokes each
 // curve and each colour of grid lines as one path and writes the labels with its own text
@@ -9,11 +10,14 @@
 #include "Core/SingletonInstance.h"
 #include "DataModel/CaptureCurve.h"
 #include "DataModel/ParamInfo.h"
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/RunLoop.h"
 #include "GUI/GraphicsLightWidget.h"
+#include "GUI/LightWidgetAdapter.h"
 #include "Graphics/DrawSurface.h"
 #include "Graphics/Font.h"
 #include "Graphics/FontDescription.h"
-#include "Graphics/SharedBitmap.h"
 #include "Graphics/SharedFont.h"
 #include "Support/PairedRun.h"
 #include "Widgets/CurveGraphics.h"
@@ -178,8 +182,12 @@ void BM_SpectrumViewVersusCairo(benchmark::State& state)
     fonts.Acquire();
     const bool scales = state.range(0) != 0;
     CTreeSide tree(scales);
-    Graphics::CDIBBitmap treeTarget(C2DSize(kWidth, kHeight), 32);
-    const std::unique_ptr<Graphics::IDrawSurface> treeSurface(treeTarget.CreateDrawSurface());
+    Desktop::CDesktop desktop(std::make_shared<Desktop::CRunLoop>());
+    Desktop::CDesktopWindow* window = Desktop::CDesktopWindow::Create({0, 0, kWidth, kHeight}, &desktop);
+    window->Show(true);
+    auto adapter = std::make_unique<GUI::CLightWidgetAdapter>(&tree.root, false);
+    adapter->SetOffscreenMode(2);
+    adapter->CreateNativeViewIn(window->GetContentView()->GetHandle());
 
     // The plain side evaluates the same curves through the same kind of configurations.
     CCurveViewer& mapping = tree.graphs[0]->GetViewer();
@@ -192,8 +200,9 @@ void BM_SpectrumViewVersusCairo(benchmark::State& state)
     const auto setColour = [&](const CColor& c) { cairo_set_source_rgb(cairo, c.r / 255.0, c.g / 255.0, c.b / 255.0); };
 
     const auto drawTree = [&] {
-        tree.root.GetRecursiveGraphics()->Draw(*treeSurface, nullptr);
-        benchmark::DoNotOptimize(treeTarget.GetBits());
+        adapter->InvalidateView();
+        desktop.Display();
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(window->GetSurface()));
     };
     const auto drawPlain = [&] {
         setColour(kBackground);
@@ -249,6 +258,8 @@ void BM_SpectrumViewVersusCairo(benchmark::State& state)
 
     cairo_destroy(cairo);
     cairo_surface_destroy(target);
+    adapter.reset();
+    window->Release();
 }
 // Argument 1: the whole view; 0: without the two scales (and without the plain side's labels).
 BENCHMARK(BM_SpectrumViewVersusCairo)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,9 @@
 #include "support/FontUser.h"
 #include "support/RedrawRecorder.h"
 
+#include "GUI/GraphicsLightWidget.h"
+#include "GUI/LightWidgetAdapter.h"
+#include "GUI/support/FakeHost.h"
 #include "Platform/SystemColor.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +64,25 @@ TEST_F(ParamTextWidget, ShowsTheDesktopsTextColoursAndTakesNoInput)
     // Not mouse-sensitive: hit testing passes over it to the widgets below.
     EXPECT_FALSE(widget.IsMouseSensitive());
     EXPECT_GT(widget.GetSize().width, 0);  // sized to its text
+}
+
+TEST_F(ParamTextWidget, AClickPassesToTheWidgetBelow)
+{
+    Objects::CCaptureParam param;
+    GUI::LightWidgets::CGraphicsLightWidget root(new Graphics::CColorDrawer(CColor(0, 0, 0), false), 1);
+    root.SetSize(Core::C2DSize(100, 100));
+    GUITest::CFakeHost host;
+    root.SetHost(&host, nullptr);
+    auto* knob = new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(CColor(1, 1, 1), true), 1);
+    knob->SetSize(Core::C2DSize(60, 60));
+    root.AddChild(knob, true);
+    auto* text = new CGUIParamTextWidget(param, true);
+    text->SetPosition(Core::C2DPoint(5, 5));
+    root.AddChild(text, true);
+    ASSERT_GT(text->GetSize().width, 4);
+    EXPECT_EQ(GUI::CLightWidgetAdapter::HitTest(&root, Core::C2DPoint(8, 8)), knob);
+    root.RemoveAllChildren();
+    root.SetHost(nullptr, nullptr);
 }
 
 bool Listened(Core::IEventProvider& event)

@@ -8,10 +8,13 @@
 #include "DSP/OrvaneMulti.h"
 #include "DSP/ParamsVariations.h"
 #include "DataModel/ConstCaptureObjectTimerProxy.h"
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
 #include "Desktop/ManualClock.h"
 #include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopTimerProvider.h"
 #include "GUI/GraphicsLightWidget.h"
+#include "GUI/LightWidgetAdapter.h"
 #include "Graphics/DrawSurface.h"
 #include "Graphics/SharedBitmap.h"
 #include "Plugin/AudioPluginConfig.h"
@@ -20,7 +23,6 @@
 #include "Widgets/GridGraphics.h"
 #include "Widgets/RulerGraphics.h"
 
-#include "GUI/support/FakeHost.h"
 #include "Support/PngOutput.h"
 #include "Support/TestFiles.h"
 #include "support/FontUser.h"
@@ -30,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -125,36 +128,38 @@ private:
     std::thread m_Thread;
 };
 
-// Counts the redraw requests that reach the root and checks they come on the GUI thread.
-class CInvalidationCounter : public Core::TIArgCommand<const C2DRectangle&>
+// The view's background: counts the redraws of the tree (every redraw of a region starts with it)
+// and checks that they happen on the GUI thread.
+class CCountingBackground : public Graphics::CColorDrawer
 {
 public:
-    explicit CInvalidationCounter(std::thread::id gui) : m_Gui(gui) {}
-    void Execute(const C2DRectangle&) override
+    explicit CCountingBackground(std::thread::id gui) : CColorDrawer(CColor(16, 20, 28), true), m_Gui(gui) {}
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override
     {
-        ++m_Count;
+        ++m_Draws;
         if (std::this_thread::get_id() != m_Gui)
             ++m_OffThread;
+        CColorDrawer::Draw(surface, region);
     }
-    int TakeCount()
+    int TakeDraws()
     {
-        const int count = m_Count;
-        m_Count = 0;
-        return count;
+        const int draws = m_Draws;
+        m_Draws = 0;
+        return draws;
     }
     int OffThread() const { return m_OffThread; }
 
 private:
     std::thread::id m_Gui;
-    int m_Count = 0;
+    int m_Draws = 0;
     int m_OffThread = 0;
 };
 
 // The spectrum view over the proxies: background, curve grid, twelve curves, two scales.
 struct CSpectrumView
 {
-    explicit CSpectrumView(std::vector<std::unique_ptr<CCurveProxy>>& proxies)
-        : root(new Graphics::CColorDrawer(CColor(16, 20, 28), true), 1), grid(*proxies[0]), xScale(*proxies[0]),
+    CSpectrumView(std::vector<std::unique_ptr<CCurveProxy>>& proxies, std::thread::id gui)
+        : background(new CCountingBackground(gui)), root(background, 1), grid(*proxies[0]), xScale(*proxies[0]),
           yScale(*proxies[0])
     {
         root.SetSize(C2DSize(kWidth, kHeight));
@@ -196,6 +201,7 @@ struct CSpectrumView
         }
     }
 
+    CCountingBackground* background;
     GUI::LightWidgets::CGraphicsLightWidget root;
     CGUICurveGridViewer grid;
     std::vector<std::unique_ptr<CGUICurveViewer>> graphs;
@@ -205,6 +211,17 @@ struct CSpectrumView
 
 using SpectrumDisplayThreadsTest = WidgetsTest::CFontTest;
 
+// Copies the window's pixels into a bitmap of its size, for the picture file.
+void CopyWindow(Desktop::CDesktopWindow& window, Graphics::CDIBBitmap& picture)
+{
+    cairo_surface_t* surface = window.GetSurface();
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(picture.GetBits() + std::size_t(y) * kWidth * 4,
+                    cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride), kWidth * 4u);
+}
+
 TEST_F(SpectrumDisplayThreadsTest, AnalyserCurvesReachTheGraphsThroughTimerProxiesOnTheRunLoop)
 {
     const std::thread::id gui = std::this_thread::get_id();
@@ -212,67 +229,63 @@ TEST_F(SpectrumDisplayThreadsTest, AnalyserCurvesReachTheGraphsThroughTimerProxi
     const auto loop = std::make_shared<Desktop::CRunLoop>();
     loop->SetClock(&clock);
     Desktop::CRunLoopTimerProvider timers(loop);
+    Desktop::CDesktop desktop(loop);
+    Desktop::CDesktopWindow* window = Desktop::CDesktopWindow::Create({0, 0, kWidth, kHeight}, &desktop);
+    window->Show(true);
 
     CAnalyserThread analyser;
     ASSERT_EQ(analyser.Curves().GetCount(), kCurves);
     std::vector<std::unique_ptr<CCurveProxy>> proxies;
     for (int i = 0; i < kCurves; ++i)
         proxies.push_back(std::make_unique<CCurveProxy>(analyser.Curves().GetAt(i), &timers));
-    CSpectrumView view(proxies);
-    // The native view that would host the tree: it only has to be shown for redraw requests to flow.
-    GUITest::CFakeHost host;
-    view.root.SetHost(&host, nullptr);
-    CInvalidationCounter invalidations(gui);
-    view.root.GetInvalidateRectEvent().AddListener(&invalidations);
-    Graphics::CDIBBitmap canvas(C2DSize(kWidth, kHeight), 32);
-    std::unique_ptr<Graphics::IDrawSurface> surface(canvas.CreateDrawSurface());
-    ASSERT_NE(surface, nullptr);
-    int redraws = 0;
-    const auto tick = [&] {
-        loop->RunForMs(kTickMs);
-        if (invalidations.TakeCount() == 0)
-            return false;
-        EXPECT_EQ(std::this_thread::get_id(), gui);
-        view.root.GetRecursiveGraphics()->Draw(*surface, nullptr);
-        ++redraws;
-        return true;
-    };
+    {
+        CSpectrumView view(proxies, gui);
+        GUI::CLightWidgetAdapter adapter(&view.root, false);
+        adapter.SetOffscreenMode(2);
+        ASSERT_TRUE(adapter.CreateNativeViewIn(window->GetContentView()->GetHandle()));
+        desktop.Display();
+        EXPECT_EQ(view.background->TakeDraws(), 1);
+        const auto tick = [&] {
+            loop->RunForMs(kTickMs);
+            const int draws = view.background->TakeDraws();
+            EXPECT_LE(draws, 1);
+            return draws;
+        };
 
-    // While the analyser publishes, every tick finds a change and redraws once.
-    analyser.Start();
-    constexpr int kTicks = 20;
-    int changedTicks = 0;
-    for (int t = 0; t < kTicks; ++t) {
-        const int before = analyser.Publications();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (analyser.Publications() == before && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_GT(analyser.Publications(), before);
-        changedTicks += tick() ? 1 : 0;
+        // While the analyser publishes, every tick finds a change and redraws once.
+        analyser.Start();
+        constexpr int kTicks = 20;
+        int redraws = 0;
+        for (int t = 0; t < kTicks; ++t) {
+            const int before = analyser.Publications();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (analyser.Publications() == before && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_GT(analyser.Publications(), before);
+            redraws += tick();
+        }
+        EXPECT_EQ(redraws, kTicks);
+
+        // Once the analyser stops, a last tick takes what was pending; after it nothing redraws.
+        analyser.Stop();
+        tick();
+        for (int t = 0; t < 10; ++t)
+            EXPECT_EQ(tick(), 0) << t;
+        EXPECT_EQ(view.background->OffThread(), 0);
+
+        Graphics::CDIBBitmap picture(C2DSize(kWidth, kHeight), 32);
+        CopyWindow(*window, picture);
+        EXPECT_FALSE(TestSupport::WritePng(picture, "spectrum-end-to-end.png").empty());
+        // The sine's peak: in the column of 1 kHz the curves rise well above the floor.
+        const float peak = view.graphs[0]->GetViewer().GetXViewerConfigConst().ValueToPosition(1000.0f, true);
+        const int column = int(peak * float(kWidth - 1) + 0.5f);
+        int lit = 0;
+        for (int y = 0; y < kGraphHeight / 2; ++y)
+            lit += (TestSupport::PixelAt(picture, column, y) & 0x00FFFFFFu) != 0x0010141Cu ? 1 : 0;
+        EXPECT_GT(lit, 0);
     }
-    EXPECT_EQ(changedTicks, kTicks);
-    EXPECT_EQ(redraws, kTicks);
-
-    // Once the analyser stops, a last tick takes what was pending; after it nothing redraws.
-    analyser.Stop();
-    tick();
-    const int settled = redraws;
-    for (int t = 0; t < 10; ++t)
-        EXPECT_FALSE(tick()) << t;
-    EXPECT_EQ(redraws, settled);
-    EXPECT_EQ(invalidations.OffThread(), 0);
-
-    surface.reset();
-    EXPECT_FALSE(TestSupport::WritePng(canvas, "spectrum-end-to-end.png").empty());
-    // The sine's peak: somewhere in the column of 1 kHz the curves rise well above the floor.
-    const float peak = view.graphs[0]->GetViewer().GetXViewerConfigConst().ValueToPosition(1000.0f, true);
-    const int column = int(peak * float(kWidth - 1) + 0.5f);
-    int lit = 0;
-    for (int y = 0; y < kGraphHeight / 2; ++y)
-        lit += (TestSupport::PixelAt(canvas, column, y) & 0x00FFFFFFu) != 0x0010141Cu ? 1 : 0;
-    EXPECT_GT(lit, 0);
-    view.root.GetInvalidateRectEvent().RemoveListener(&invalidations);
-    view.root.SetHost(nullptr, nullptr);
+    proxies.clear();
+    window->Release();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Widgets/XYCurvesGraphics.h"
 
 #include "Graphics/DrawSurface.h"
+#include "Widgets/PixelMapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,17 +13,6 @@ using Core::C2DPoint;
 using Graphics::C2DFloatPoint;
 
 namespace {
-
-constexpr float kFar = CXYCurvesGraphics::kFarOutside;
-
-// A coordinate kept within kFar of the origin; false for a NaN, which makes no point.
-bool KeepNear(double coordinate, double& kept)
-{
-    if (std::isnan(coordinate))
-        return false;
-    kept = std::clamp(coordinate, -double(kFar), double(kFar));
-    return true;
-}
 
 // The point of display positions u (across) and v (up) on a w x h drawer: float coordinates for
 // anti-aliased drawing, pixels (rounded half up, toward zero below 0) otherwise.

@@ -5,6 +5,7 @@
 #include "DataModel/CurveViewer.h"
 #include "GUI/LightWidget.h"
 #include "Graphics/2DGraphicsBase.h"
+#include "Widgets/PixelMapping.h"
 
 namespace Zephal::DataModel::GUIWidgets {
 
@@ -25,7 +26,7 @@ public:
     // Counts above this are drawn with this many points.
     static constexpr int kMaxPositionsCount = 65536;
     // Coordinates are kept within this distance of the drawer, so that no conversion overflows.
-    static constexpr float kFarOutside = float(1 << 20);
+    static constexpr float kFarOutside = GUIWidgets::kFarOutside;
 
     // The viewers are not owned and must outlive the drawer.
     CXYCurvesGraphics(Controls::ICurveViewer& xViewer, Controls::ICurveViewer& yViewer);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Core/Command.h"
+#include "DataModel/CaptureCurve.h"
+#include "DataModel/CurveViewer.h"
+#include "GUI/LightWidget.h"
+#include "Graphics/2DGraphicsBase.h"
+
+namespace Zephal::DataModel::GUIWidgets {
+
+// Draws a curve across the drawer as a polyline or as bars from the y axis's default value, with
+// pixel or float coordinates, its argument along the width (horizontal) or down the height
+// (vertical). The curve is sampled through the viewer's axis configurations, so zoom and offset are
+// theirs; positions outside the visible range are drawn outside the drawer. The background is not
+// painted. Main thread only.
+class CCurveGraphics : public Graphics::C2DGraphicsBase
+{
+public:
+    // The viewer is not owned and must outlive the drawer.
+    explicit CCurveGraphics(Controls::ICurveViewer& viewer);
+    ~CCurveGraphics() override;
+
+    // Each stores a different value and redraws; an equal value (or a NaN rate) changes nothing.
+    void SetColor(const Graphics::CColor& colour);
+    void SetPenStyle(int style);
+    // 0 draws a polyline, any other value bars.
+    void SetBargraph(int graphStyle);
+    void SetAntiAlias(bool antiAlias);
+    // Samples per pixel along a continuous argument axis; drawing takes at most
+    // kMaxSamplesPerPixel and nothing that is not a finite positive rate.
+    void SetSampleRate(float rate);
+    const Graphics::CColor& GetColor() const { return m_Color; }
+    int GetPenStyle() const { return m_PenStyle; }
+    int GetBargraph() const { return m_GraphStyle; }
+    bool IsAntiAliased() const { return m_AntiAlias; }
+    float GetSampleRate() const { return m_SampleRate; }
+
+    // The pixels the zoomed axes extend beyond the drawer: (zoom - 1) x width, and x height.
+    float GetXExtraPixels() const;
+    float GetYExtraPixels() const;
+    Core::CEventProvider& GetExtraPixelsChangedEventProvider() { return m_ExtraPixelsChangedEvent; }
+
+    // Draws the whole curve whatever the region.
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+    // Near the polyline (two rows above to one below) or on a bar, in the horizontal mapping.
+    bool HitTest(const Core::C2DPoint& point) override;
+    bool IsTransparent() override { return true; }
+
+    void OnExtraPixelsChanged() { m_ExtraPixelsChangedEvent.Notify(); }
+    void OnCurveChanged() { NotifyRedrawAll(); }
+
+private:
+    template <class TCoord>
+    void DrawPolyline(Graphics::IDrawSurface& surface, int count, float step, bool vertical);
+    template <class TCoord>
+    void DrawBars(Graphics::IDrawSurface& surface, float step, bool vertical, int maxSamples);
+    float CurvePosition(float t) const { return m_Viewer.GetCurvePosition(t, false); }
+
+    Controls::ICurveViewer& m_Viewer;
+    Graphics::CColor m_Color{0, 0, 0};
+    int m_PenStyle = 0;
+    int m_GraphStyle = 0;
+    Core::CEventProvider m_ExtraPixelsChangedEvent;
+    float m_SampleRate = 1.0f;
+    bool m_AntiAlias = false;
+    Core::TCommand<CCurveGraphics> m_ExtraPixelsListener{this, &CCurveGraphics::OnExtraPixelsChanged};
+    Core::TCommand<CCurveGraphics> m_CurveListener{this, &CCurveGraphics::OnCurveChanged};
+};
+
+// The curve graph of skins: a light widget with a curve viewer (over the skin's placeholder curve
+// until the skin connects the named one) and the drawer over it. Not mouse-sensitive by default.
+class CGUICurveViewer : public GUI::CLightWidget
+{
+public:
+    // The curve is not owned and must outlive the widget (or be replaced first).
+    explicit CGUICurveViewer(Objects::IConstCaptureCurve& curve);
+    ~CGUICurveViewer() override;
+
+    CCurveGraphics* GetGraphics() override { return &m_Graphics; }
+    Controls::CCurveViewer& GetViewer() { return m_Viewer; }
+
+private:
+    Controls::CCurveViewer m_Viewer;
+    CCurveGraphics m_Graphics;
+};
+
+}  // namespace Zephal::DataModel::GUIWidgets

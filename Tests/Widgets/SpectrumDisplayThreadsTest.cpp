@@ -1,0 +1,292 @@
+// End to end: the analyser runs on an audio thread on a sine and publishes its twelve curves; on the
+// test's thread, which plays the GUI thread, timer proxies on a run loop with a manual clock bring
+// them to twelve curve graphs over a curve grid, with a frequency and a level scale, in one light-
+// widget tree, hosted by a stand-in native widget, that is drawn onto a bitmap after every tick that
+// changed it. The proxies' ticks, the
+// redraw requests and the drawing all happen on the test's thread; the audio thread only publishes.
+#include "DSP/DynamicAudioStream.h"
+#include "DSP/OrvaneMulti.h"
+#include "DSP/ParamsVariations.h"
+#include "DataModel/ConstCaptureObjectTimerProxy.h"
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/ManualClock.h"
+#include "Desktop/RunLoop.h"
+#include "Desktop/RunLoopTimerProvider.h"
+#include "GUI/GraphicsLightWidget.h"
+#include "GUI/LightWidgetAdapter.h"
+#include "Graphics/DrawSurface.h"
+#include "Graphics/SharedBitmap.h"
+#include "Plugin/AudioPluginConfig.h"
+#include "Plugin/AudioPluginInternals.h"
+#include "Widgets/CurveGraphics.h"
+#include "Widgets/GridGraphics.h"
+#include "Widgets/RulerGraphics.h"
+
+#include "Support/PngOutput.h"
+#include "Support/TestFiles.h"
+#include "support/FontUser.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace Zephal::DataModel::GUIWidgets {
+namespace {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Core::C2DSize;
+using Graphics::CColor;
+using CCurveProxy = TConstCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
+using CConfig = Audio::Plugin::TAudioPluginConfig<Audio::Plugin::CAudioPluginDllFilePaths>;
+
+constexpr int kWidth = 800, kHeight = 500, kGraphHeight = 470;
+constexpr int kCurves = 12;
+constexpr int kBlock = 480;
+constexpr double kSampleRate = 48000.0;
+constexpr int kTickMs = 50;
+
+// The analyser inside the plug-in framework's internals, fed a 1 kHz sine on a thread of its own
+// that publishes the curves whenever they are due, as the render callback does.
+class CAnalyserThread
+{
+public:
+    CAnalyserThread()
+        : m_Config((m_Scratch.GetPath() + "/Plugins/Orvane").c_str(), (m_Scratch.GetPath() + "/Preferences").c_str()),
+          m_Filter(new PluginsFilters::COrvaneMulti()), m_Internals(m_Filter, 50.0, nullptr, nullptr, &m_Config),
+          m_Variations(1, PluginsFilters::COrvaneMulti::kParamCount)
+    {
+        bool reset = true;
+        m_Internals.SetSampleRate(kSampleRate, reset);
+        m_Internals.OnHostInitialized(nullptr, nullptr);
+        const float values[PluginsFilters::COrvaneMulti::kParamCount] = {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < PluginsFilters::COrvaneMulti::kParamCount; ++i)
+            m_Variations.GetAt(0).SetAt(i, values[i]);
+        for (int c = 0; c < 2; ++c)
+            m_Inputs.GetVector()[c].SetSize(kBlock);
+    }
+    ~CAnalyserThread() { Stop(); }
+
+    Audio::Plugin::IConstCurveHolders& Curves() { return *m_Internals.GetConnections().GetOutputCurves(); }
+    int Publications() const { return m_Publications.load(); }
+
+    void Start()
+    {
+        m_Stop = false;
+        m_Thread = std::thread([this] { Run(); });
+    }
+    void Stop()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+private:
+    void Run()
+    {
+        const Audio::DSP::CProcessData data{&m_Inputs, &m_Outputs, kBlock, &m_Variations, nullptr};
+        while (!m_Stop.load()) {
+            for (int c = 0; c < 2; ++c) {
+                float* samples = m_Inputs.GetVector()[c].GetData();
+                for (int k = 0; k < kBlock; ++k)
+                    samples[k] = 0.5f * float(std::sin(2.0 * M_PI * 1000.0 * double(m_Sample + k) / kSampleRate));
+            }
+            m_Sample += kBlock;
+            m_Filter->Process(data);
+            m_Internals.CountProcessedSamples(kBlock);
+            Audio::DSP::IOutputDataSync* sync = m_Internals.GetOutputDataSync();
+            if (sync->IsDataDue()) {
+                sync->Reset();
+                m_Filter->UpdateOutputs();
+                m_Internals.PublishDSPOutputs();
+                ++m_Publications;
+                // Roughly the pace of real time, so that the GUI sees a few publications per tick.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+    }
+
+    using CStreams = CoreUtilities::TDynamicCollection<Audio::DSP::CDynamicAudioStream, Audio::DSP::IAudioStream>;
+    TestSupport::CScratchFolder m_Scratch;
+    CConfig m_Config;
+    PluginsFilters::COrvaneMulti* m_Filter;
+    Audio::Plugin::CAudioPluginInternalsBase m_Internals;
+    CStreams m_Inputs{2};
+    CStreams m_Outputs{0};
+    Audio::DSP::CDynamicParamsVariations m_Variations;
+    long long m_Sample = 0;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<int> m_Publications{0};
+    std::thread m_Thread;
+};
+
+// The view's background: counts the redraws of the tree (every redraw of a region starts with it)
+// and checks that they happen on the GUI thread.
+class CCountingBackground : public Graphics::CColorDrawer
+{
+public:
+    explicit CCountingBackground(std::thread::id gui) : CColorDrawer(CColor(16, 20, 28), true), m_Gui(gui) {}
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override
+    {
+        ++m_Draws;
+        if (std::this_thread::get_id() != m_Gui)
+            ++m_OffThread;
+        CColorDrawer::Draw(surface, region);
+    }
+    int TakeDraws()
+    {
+        const int draws = m_Draws;
+        m_Draws = 0;
+        return draws;
+    }
+    int OffThread() const { return m_OffThread; }
+
+private:
+    std::thread::id m_Gui;
+    int m_Draws = 0;
+    int m_OffThread = 0;
+};
+
+// The spectrum view over the proxies: background, curve grid, twelve curves, two scales.
+struct CSpectrumView
+{
+    CSpectrumView(std::vector<std::unique_ptr<CCurveProxy>>& proxies, std::thread::id gui)
+        : background(new CCountingBackground(gui)), root(background, 1), grid(*proxies[0]), xScale(*proxies[0]),
+          yScale(*proxies[0])
+    {
+        root.SetSize(C2DSize(kWidth, kHeight));
+        SetUpAxes(grid.GetViewer(), true);
+        grid.GetGraphics()->SetColor(CColor(52, 60, 76));
+        grid.GetGraphics()->SetOriginColor(CColor(90, 100, 120));
+        grid.SetSize(C2DSize(kWidth, kGraphHeight));
+        root.AddChild(&grid, false);
+        for (int i = 0; i < kCurves; ++i) {
+            graphs.push_back(std::make_unique<CGUICurveViewer>(*proxies[std::size_t(i)]));
+            CGUICurveViewer& graph = *graphs.back();
+            SetUpAxes(graph.GetViewer(), false);
+            graph.GetGraphics()->SetAntiAlias(true);
+            graph.GetGraphics()->SetColor(
+                CColor((unsigned char)(90 + 13 * i), (unsigned char)(220 - 11 * i), (unsigned char)(120 + 9 * i)));
+            graph.SetSize(C2DSize(kWidth, kGraphHeight));
+            root.AddChild(&graph, false);
+        }
+        SetUpAxes(xScale.GetViewer(), true);
+        xScale.GetGraphics()->SetTextColor(CColor(200, 205, 215));
+        xScale.GetGraphics()->SetMargin(24);
+        xScale.SetSize(C2DSize(kWidth, kHeight - kGraphHeight));
+        xScale.SetPosition(C2DPoint(0, kGraphHeight));
+        root.AddChild(&xScale, false);
+        SetUpAxes(yScale.GetViewer(), true);
+        yScale.GetGraphics()->SetTextColor(CColor(200, 205, 215));
+        yScale.GetGraphics()->SetMargin(8);
+        yScale.SetSize(C2DSize(76, kGraphHeight));
+        root.AddChild(&yScale, false);
+    }
+    ~CSpectrumView() { root.RemoveAllChildren(); }
+
+    static void SetUpAxes(Controls::CCurveViewer& viewer, bool positions)
+    {
+        viewer.GetXViewerConfig().SetLogScale(true);
+        if (positions) {
+            viewer.GetXViewerConfig().SetSteps(12);
+            viewer.GetYViewerConfig().SetSteps(7);
+        }
+    }
+
+    CCountingBackground* background;
+    GUI::LightWidgets::CGraphicsLightWidget root;
+    CGUICurveGridViewer grid;
+    std::vector<std::unique_ptr<CGUICurveViewer>> graphs;
+    CGUIXCurveRuler xScale;
+    CGUIYCurveRuler yScale;
+};
+
+using SpectrumDisplayThreadsTest = WidgetsTest::CFontTest;
+
+// Copies the window's pixels into a bitmap of its size, for the picture file.
+void CopyWindow(Desktop::CDesktopWindow& window, Graphics::CDIBBitmap& picture)
+{
+    cairo_surface_t* surface = window.GetSurface();
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(picture.GetBits() + std::size_t(y) * kWidth * 4,
+                    cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride), kWidth * 4u);
+}
+
+TEST_F(SpectrumDisplayThreadsTest, AnalyserCurvesReachTheGraphsThroughTimerProxiesOnTheRunLoop)
+{
+    const std::thread::id gui = std::this_thread::get_id();
+    Desktop::CManualClock clock;
+    const auto loop = std::make_shared<Desktop::CRunLoop>();
+    loop->SetClock(&clock);
+    Desktop::CRunLoopTimerProvider timers(loop);
+    Desktop::CDesktop desktop(loop);
+    Desktop::CDesktopWindow* window = Desktop::CDesktopWindow::Create({0, 0, kWidth, kHeight}, &desktop);
+    window->Show(true);
+
+    CAnalyserThread analyser;
+    ASSERT_EQ(analyser.Curves().GetCount(), kCurves);
+    std::vector<std::unique_ptr<CCurveProxy>> proxies;
+    for (int i = 0; i < kCurves; ++i)
+        proxies.push_back(std::make_unique<CCurveProxy>(analyser.Curves().GetAt(i), &timers));
+    {
+        CSpectrumView view(proxies, gui);
+        GUI::CLightWidgetAdapter adapter(&view.root, false);
+        adapter.SetOffscreenMode(2);
+        ASSERT_TRUE(adapter.CreateNativeViewIn(window->GetContentView()->GetHandle()));
+        desktop.Display();
+        EXPECT_EQ(view.background->TakeDraws(), 1);
+        const auto tick = [&] {
+            loop->RunForMs(kTickMs);
+            const int draws = view.background->TakeDraws();
+            EXPECT_LE(draws, 1);
+            return draws;
+        };
+
+        // While the analyser publishes, every tick finds a change and redraws once.
+        analyser.Start();
+        constexpr int kTicks = 20;
+        int redraws = 0;
+        for (int t = 0; t < kTicks; ++t) {
+            const int before = analyser.Publications();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (analyser.Publications() == before && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_GT(analyser.Publications(), before);
+            redraws += tick();
+        }
+        EXPECT_EQ(redraws, kTicks);
+
+        // Once the analyser stops, a last tick takes what was pending; after it nothing redraws.
+        analyser.Stop();
+        tick();
+        for (int t = 0; t < 10; ++t)
+            EXPECT_EQ(tick(), 0) << t;
+        EXPECT_EQ(view.background->OffThread(), 0);
+
+        Graphics::CDIBBitmap picture(C2DSize(kWidth, kHeight), 32);
+        CopyWindow(*window, picture);
+        EXPECT_FALSE(TestSupport::WritePng(picture, "spectrum-end-to-end.png").empty());
+        // The sine's peak: in the column of 1 kHz the curves rise well above the floor.
+        const float peak = view.graphs[0]->GetViewer().GetXViewerConfigConst().ValueToPosition(1000.0f, true);
+        const int column = int(peak * float(kWidth - 1) + 0.5f);
+        int lit = 0;
+        for (int y = 0; y < kGraphHeight / 2; ++y)
+            lit += (TestSupport::PixelAt(picture, column, y) & 0x00FFFFFFu) != 0x0010141Cu ? 1 : 0;
+        EXPECT_GT(lit, 0);
+    }
+    proxies.clear();
+    window->Release();
+}
+
+}  // namespace
+}  // namespace Zephal::DataModel::GUIWidgets

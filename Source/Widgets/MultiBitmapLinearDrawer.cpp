@@ -97,15 +97,12 @@ void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface, const Graph
     const int after = m_MarginAfter;
     const bool started = m_Value != 0.0f;
     const bool full = m_Value == 1.0f;
-    if (m_Horizontal)
-    {
+    if (m_Horizontal) {
         DrawPart(surface, C2DRectangle(0, 0, before, size.height), started);
         DrawPart(surface, C2DRectangle(before, 0, lit, size.height), true);
         DrawPart(surface, C2DRectangle(SaturatingAdd(before, lit), 0, unlit, size.height), false);
         DrawPart(surface, C2DRectangle(SaturatingSub(size.width, after), 0, after, size.height), full);
-    }
-    else
-    {
+    } else {
         DrawPart(surface, C2DRectangle(0, 0, size.width, after), full);
         DrawPart(surface, C2DRectangle(0, after, size.width, unlit), false);
         DrawPart(surface, C2DRectangle(0, SaturatingAdd(after, unlit), size.width, lit), true);

@@ -18,8 +18,7 @@ C2DRectangle DrawingBox(const C2DSize& size, const ISimple2DRegion* region)
 C2DSize GetMaxImageSize(const CImageCatalog& catalog)
 {
     C2DSize largest(0, 0);
-    for (int index = 0; index < catalog.GetCount(); ++index)
-    {
+    for (int index = 0; index < catalog.GetCount(); ++index) {
         const C2DSize size = catalog.GetImageSize(index);
         largest.width = std::max(largest.width, size.width);
         largest.height = std::max(largest.height, size.height);

@@ -48,8 +48,7 @@ struct CStripCase
 TEST(MultiFilmStripDrawer, FrameKStartsAtKTimesTheStripOverTheCount)
 {
     const CStripCase cases[] = {{100, 2, 40}, {102, 0, 0}, {102, 1, 20}, {102, 2, 40}, {102, 3, 61}, {102, 4, 81}};
-    for (const CStripCase& c : cases)
-    {
+    for (const CStripCase& c : cases) {
         CTestImages images;
         CMultiFilmStripDrawer drawer;
         drawer.GetCatalog().SetCount(1);
@@ -143,12 +142,10 @@ std::vector<CBarPart> DrawnParts(CMultiBitmapLinearDrawer& bar, bool inPlace = t
     CRecordingSurface surface;
     bar.Draw(surface, nullptr);
     std::vector<CBarPart> parts;
-    for (const auto& call : surface.GetCalls())
-    {
+    for (const auto& call : surface.GetCalls()) {
         const bool lit = call.source == AsImage(bar.GetOnCatalog().GetImage(0));
         EXPECT_TRUE(lit || call.source == AsImage(bar.GetOffCatalog().GetImage(0)));
-        if (inPlace)
-        {
+        if (inPlace) {
             EXPECT_EQ(call.from, call.to) << "each part shows the pixels of its own place";
         }
         parts.push_back({C2DRectangle(call.to.x, call.to.y, call.rect.width, call.rect.height), lit});
@@ -193,8 +190,7 @@ TEST(MultiBitmapLinearDrawer, DrawsMarginsLitAndUnlitParts)
          1.0f,
          {{{0, 0, 10, 10}, true}, {{10, 0, 80, 10}, true}, {{90, 0, 0, 10}, false}, {{90, 0, 10, 10}, true}}},
     };
-    for (const CBarCase& c : cases)
-    {
+    for (const CBarCase& c : cases) {
         CTestImages images;
         CMultiBitmapLinearDrawer bar;
         FillBar(bar, images, C2DSize(100, 10));
@@ -204,8 +200,7 @@ TEST(MultiBitmapLinearDrawer, DrawsMarginsLitAndUnlitParts)
         bar.SetValue(c.value);
         const auto parts = DrawnParts(bar);
         ASSERT_EQ(parts.size(), c.parts.size()) << c.name;
-        for (size_t i = 0; i < parts.size(); ++i)
-        {
+        for (size_t i = 0; i < parts.size(); ++i) {
             EXPECT_EQ(parts[i].rect, c.parts[i].rect) << c.name << " part " << i;
             EXPECT_EQ(parts[i].lit, c.parts[i].lit) << c.name << " part " << i;
         }
@@ -214,8 +209,7 @@ TEST(MultiBitmapLinearDrawer, DrawsMarginsLitAndUnlitParts)
 
 TEST(MultiBitmapLinearDrawer, AVerticalBarFillsFromTheBottomAndReversalSwapsTheImages)
 {
-    for (bool reversed : {false, true})
-    {
+    for (bool reversed : {false, true}) {
         CTestImages images;
         CMultiBitmapLinearDrawer bar;
         FillBar(bar, images, C2DSize(10, 100));
@@ -241,8 +235,7 @@ TEST(MultiBitmapLinearDrawer, LitLengthRoundsAHalfUp)
         float value;
         int lit;
     } const cases[] = {{7, 0.5f, 4}, {7, 0.07f, 0}, {100, 0.25f, 25}, {80, 1.0f, 80}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CMultiBitmapLinearDrawer bar;
         bar.SetHorizontal(true);
         bar.SetSize(C2DSize(c.length, 3));
@@ -286,8 +279,7 @@ TEST(MultiImageDrawer, FitsToTheLargestWidthAndHeightSeparately)
 
 TEST(MultiImageDrawer, GreyFiftyMissesAndFiftyTwoHits)
 {
-    for (int grey : {50, 52})
-    {
+    for (int grey : {50, 52}) {
         CTestImages images;
         CMultiImageDrawer drawer;
         drawer.GetCatalog().SetCount(1);
@@ -304,8 +296,7 @@ TEST(PushableImageWidgetGraphics, FollowsTheStateWithOneRedraw)
     Core::TValue<PushableWidget::EStateValue> state(PushableWidget::kNormal);
     CPushableImageWidgetGraphics graphics(state);
     std::vector<const Graphics::ISharedImage*> slots;
-    for (int slot : {0, 1, 2, 3, 4})
-    {
+    for (int slot : {0, 1, 2, 3, 4}) {
         slots.push_back(&images.Make(C2DSize(12, 6), CColor(40 * slot, 0, 0)));
         graphics.SetImage(slot, *slots.back(), nullptr);
     }
@@ -344,16 +335,14 @@ TEST(PushableImageWidgetGraphics, AnEmptyStateSlotDrawsAndHitsNothing)
 TEST(ImageDrawersHostile, FramesCountsAndValuesFromSkinsNeverDivideByZeroOrOverflow)
 {
     CTestImages images;
-    for (int frames : {0, -1, 1000000000, std::numeric_limits<int>::min()})
-    {
+    for (int frames : {0, -1, 1000000000, std::numeric_limits<int>::min()}) {
         CMultiFilmStripDrawer drawer;
         drawer.GetCatalog().SetCount(1);
         drawer.GetCatalog().SetImage(0, images.Make(C2DSize(10, 40), CColor(1, 1, 1)), nullptr);
         drawer.SetFramesCount(frames);
         drawer.UpdateSize();
         EXPECT_EQ(drawer.GetSize(), frames < 1 ? C2DSize(10, 40) : C2DSize(10, 0)) << frames;
-        for (int frame : {0, 5, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
-        {
+        for (int frame : {0, 5, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
             drawer.SetFrame(frame);
             CRecordingSurface surface;
             drawer.Draw(surface, nullptr);
@@ -364,8 +353,7 @@ TEST(ImageDrawersHostile, FramesCountsAndValuesFromSkinsNeverDivideByZeroOrOverf
     const int margins[] = {0, 60, 200, -50, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     for (bool horizontal : {false, true})
         for (float value : values)
-            for (int margin : margins)
-            {
+            for (int margin : margins) {
                 CMultiBitmapLinearDrawer bar;
                 FillBar(bar, images, C2DSize(100, 100));
                 bar.SetHorizontal(horizontal);

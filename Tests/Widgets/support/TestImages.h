@@ -29,8 +29,7 @@ public:
         Graphics::CDIBBitmap bitmap(size, 32);
         {
             std::unique_ptr<Graphics::IDrawSurface> paint(bitmap.CreateDrawSurface());
-            for (int k = 0; k < frames; ++k)
-            {
+            for (int k = 0; k < frames; ++k) {
                 paint->SetFillColor(colourOf(k));
                 paint->FillRectangle(vertical ? Core::C2DRectangle(0, k * frame.height, frame.width, frame.height)
                                               : Core::C2DRectangle(k * frame.width, 0, frame.width, frame.height));

@@ -40,6 +40,12 @@ inline int ScaleDivide(int a, int b, int c)
     return result > INT_MAX ? INT_MAX : result < INT_MIN ? INT_MIN : int(result);
 }
 
+// A 64-bit intermediate result brought back into the int range.
+inline int ClampToInt(long long value)
+{
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
+}
+
 // a + b kept in the int range.
 inline int SaturatingAdd(int a, int b)
 {

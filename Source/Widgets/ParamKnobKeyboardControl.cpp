@@ -80,20 +80,16 @@ void CParamKnobKeyboardControl::OnKeyUp(const IKeyEvent& event)
     CKeyboardTarget::OnKeyUp(event);
 }
 
+bool IsSteppingKey(int keyCode)
+{
+    return keyCode >= GUI::kKeyUp && keyCode <= GUI::kKeyPageDown;
+}
+
 bool CParamKnobKeyboardControl::AcceptsKey(const IKeyEvent& event)
 {
-    switch (event.GetKeyCode()) {
-    case GUI::kKeyShift:
-    case GUI::kKeyUp:
-    case GUI::kKeyDown:
-    case GUI::kKeyLeft:
-    case GUI::kKeyRight:
-    case GUI::kKeyPageUp:
-    case GUI::kKeyPageDown:
-        return true;
-    default:
-        return IsCharacterKey(event, "+-DEde") || CKeyboardTarget::AcceptsKey(event);
-    }
+    const int code = event.GetKeyCode();
+    return code == GUI::kKeyShift || IsSteppingKey(code) || IsCharacterKey(event, "+-DEde") ||
+           CKeyboardTarget::AcceptsKey(event);
 }
 
 }  // namespace Zephal::DataModel::GUIWidgets

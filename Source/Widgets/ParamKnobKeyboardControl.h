@@ -36,6 +36,9 @@ private:
     GUI::ILightWidget& m_Widget;
 };
 
+// Whether the key code is one of the four arrows or the two page keys.
+bool IsSteppingKey(int keyCode);
+
 // Whether the key is a character key that typed one of the characters.
 bool IsCharacterKey(const GUI::IKeyEvent& event, const char* characters);
 

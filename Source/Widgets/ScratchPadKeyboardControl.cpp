@@ -21,7 +21,7 @@ void MoveSteps(Controls::IParamControl& control, float count, float pixelRange)
 CScratchPadKeyboardControl::CScratchPadKeyboardControl(GUI::IKeyboardTarget* inner, GUI::ILightWidget& widget,
                                                        Controls::IParamControl& x, Controls::IParamControl& y,
                                                        Controls::IParamControl& z)
-    : CKeyboardTarget(inner), m_Widget(widget), m_X(x), m_Y(y), m_Z(z)
+    : CKeyboardTarget(inner), CScratchPadAxes(widget, x, y, z)
 {
 }
 
@@ -93,17 +93,8 @@ void CScratchPadKeyboardControl::OnKeyUp(const IKeyEvent& event)
 
 bool CScratchPadKeyboardControl::AcceptsKey(const IKeyEvent& event)
 {
-    switch (event.GetKeyCode()) {
-    case GUI::kKeyUp:
-    case GUI::kKeyDown:
-    case GUI::kKeyLeft:
-    case GUI::kKeyRight:
-    case GUI::kKeyPageUp:
-    case GUI::kKeyPageDown:
-        return true;
-    default:
-        return IsCharacterKey(event, "+-DEde") || CKeyboardTarget::AcceptsKey(event);
-    }
+    // Unlike the knob, the pad leaves the Shift key alone.
+    return IsSteppingKey(event.GetKeyCode()) || IsCharacterKey(event, "+-DEde") || CKeyboardTarget::AcceptsKey(event);
 }
 
 }  // namespace Zephal::DataModel::GUIWidgets

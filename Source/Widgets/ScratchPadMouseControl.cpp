@@ -11,7 +11,7 @@ using GUI::kModifierShift;
 CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* inner, GUI::ILightWidget& widget,
                                                  Controls::IParamControl& x, Controls::IParamControl& y,
                                                  Controls::IParamControl& z)
-    : CMouseTarget(inner), m_Widget(widget), m_X(x), m_Y(y), m_Z(z)
+    : CMouseTarget(inner), CScratchPadAxes(widget, x, y, z)
 {
 }
 

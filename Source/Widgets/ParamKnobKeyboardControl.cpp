@@ -22,7 +22,7 @@ CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* inner
 
 float CParamKnobKeyboardControl::GetStep() const
 {
-    return PositionStep(m_Control, ToPixelRange(m_PixelRange), FineFactor(m_Control));
+    return PositionStep(m_Control, m_PixelRange, FineFactor(m_Control));
 }
 
 void CParamKnobKeyboardControl::MoveSteps(float count)

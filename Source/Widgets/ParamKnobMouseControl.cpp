@@ -72,9 +72,8 @@ void CParamKnobMouseControl::OnMouseDrag(const IMouseEvent& event)
     // Differences of 64-bit coordinates: positions far apart never overflow.
     const float d = m_Horizontal ? float(static_cast<long long>(q.x) - m_Anchor.x)
                                  : float(static_cast<long long>(m_Anchor.y) - q.y);
-    const float range = ToPixelRange(m_PixelRange);
-    if (range != 0.0f)
-        m_Control.SetPosition(k * d / range + m_StartPosition);
+    if (m_PixelRange != 0.0f)
+        m_Control.SetPosition(k * d / m_PixelRange + m_StartPosition);
     m_Last = q;
     m_Fine = fine;
     CMouseTarget::OnMouseMove(event);
@@ -83,8 +82,7 @@ void CParamKnobMouseControl::OnMouseDrag(const IMouseEvent& event)
 void CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
     m_Control.SetFineMode(event.IsModifierDown(kModifierShift));
-    const float increment =
-        WheelIncrement(m_Control, event.GetDelta(), ToPixelRange(m_PixelRange), FineFactor(m_Control));
+    const float increment = WheelIncrement(m_Control, event.GetDelta(), m_PixelRange, FineFactor(m_Control));
     m_Control.BeginEdit();
     m_Control.SetPosition(increment + m_Control.GetValue());
     m_Control.EndEdit();

@@ -33,11 +33,4 @@ inline float WheelIncrement(const Controls::IParamControl& control, int delta, f
     return pixelRange != 0.0f ? d / pixelRange * fineFactor : 0.0f;
 }
 
-// Pixel ranges from skins: a value that is not a number or not finite would make every motion
-// undefined, so it is taken as 0 (no motion).
-inline float ToPixelRange(float range)
-{
-    return range - range == 0.0f ? range : 0.0f;
-}
-
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -27,7 +27,7 @@ CScratchPadKeyboardControl::CScratchPadKeyboardControl(GUI::IKeyboardTarget* inn
 
 float CScratchPadKeyboardControl::GetStep(const Controls::IParamControl& control, float pixelRange)
 {
-    return PositionStep(control, ToPixelRange(pixelRange), FineFactor(control));
+    return PositionStep(control, pixelRange, FineFactor(control));
 }
 
 void CScratchPadKeyboardControl::MovePages(Controls::IParamControl& control, int count, float pixelRange)

@@ -86,12 +86,10 @@ void CScratchPadMouseControl::OnMouseDrag(const IMouseEvent& event)
     const float kx = fine && m_X.GetFineRatio() > 0 ? 1.0f / float(m_X.GetFineRatio()) : 1.0f;
     const float ky = fine && m_Y.GetFineRatio() > 0 ? 1.0f / float(m_Y.GetFineRatio()) : 1.0f;
     const Core::C2DPoint p = event.GetPosition();
-    const float xRange = ToPixelRange(m_XRange);
-    const float yRange = ToPixelRange(m_YRange);
-    if (xRange != 0.0f)
-        m_X.SetPosition(kx * float(static_cast<long long>(p.x) - m_Anchor.x) / xRange + m_StartX);
-    if (yRange != 0.0f)
-        m_Y.SetPosition(ky * float(static_cast<long long>(m_Anchor.y) - p.y) / yRange + m_StartY);
+    if (m_XRange != 0.0f)
+        m_X.SetPosition(kx * float(static_cast<long long>(p.x) - m_Anchor.x) / m_XRange + m_StartX);
+    if (m_YRange != 0.0f)
+        m_Y.SetPosition(ky * float(static_cast<long long>(m_Anchor.y) - p.y) / m_YRange + m_StartY);
     m_Last = p;
     m_Fine = fine;
     CMouseTarget::OnMouseMove(event);
@@ -101,7 +99,7 @@ void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
     m_Z.BeginEdit();
     m_Z.SetFineMode(event.IsModifierDown(kModifierShift));
-    const float increment = WheelIncrement(m_Z, event.GetDelta(), ToPixelRange(m_ZRange), FineFactor(m_Z));
+    const float increment = WheelIncrement(m_Z, event.GetDelta(), m_ZRange, FineFactor(m_Z));
     m_Z.SetPosition(increment + m_Z.GetValue());
     m_Z.SetFineMode(false);
     m_Z.EndEdit();

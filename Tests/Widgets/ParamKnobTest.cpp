@@ -219,6 +219,23 @@ TEST(ParamKnob, HostileNumbersFromSkins)
         [&] { return far.Position(); }, "far");
 }
 
+TEST(ParamKnob, TheMaskOfTheShownStateDecidesHits)
+{
+    for (int grey : {50, 52}) {
+        CTestImages images;
+        CKnobFixture fixture(-1, false, 0.5f);
+        CParamKnobGraphics& graphics = *fixture.Knob().GetGraphics();
+        graphics.SetImage(PushableWidget::kNormal, images.Make(C2DSize(20, 40), CColor(9, 9, 9)),
+                          &images.MakeMask(C2DSize(20, 40), grey));
+        graphics.FitSizeToImages();
+        EXPECT_EQ(fixture.Knob().GetSize(), C2DSize(20, 20));
+        EXPECT_EQ(fixture.Knob().GetRecursiveGraphics()->HitTest(C2DPoint(10, 10)), grey == 52) << grey;
+        // The hover slot is empty: a hovered knob shows nothing and takes no click.
+        fixture.Knob().GetMouseTarget()->OnMouseEnter(CTestMouseEvent({10, 10}));
+        EXPECT_FALSE(fixture.Knob().GetRecursiveGraphics()->HitTest(C2DPoint(10, 10)));
+    }
+}
+
 // A picture to look at: a 64-frame knob (a bar growing with the frame) drawn at 0.5.
 TEST(ParamKnob, DrawsItsFrameOnCairo)
 {

@@ -252,6 +252,39 @@ TEST(ImageParamJoystick, AMoveRedrawsTheOldAndTheNewHandle)
     EXPECT_EQ(redraws.GetRects()[0], C2DRectangle(0, 0, 100, 100));
 }
 
+TEST(ImageParamJoystick, ResizingRecomputesTheRangesAndRedrawsBothHandles)
+{
+    CJoystickFixture fixture(1.0f, 1.0f);
+    CRedrawRecorder redraws(fixture.Graphics());
+    fixture.Graphics().SetSize(C2DSize(200, 60));
+    EXPECT_EQ(fixture.Joystick().GetUserMouseTarget()->GetXPixelRange(), 180.0f);
+    EXPECT_EQ(fixture.Joystick().GetUserKeyboardTarget()->GetYPixelRange(), 40.0f);
+    ASSERT_GE(redraws.GetCount(), 2);
+    EXPECT_EQ(redraws.GetRects()[0], C2DRectangle(80, 0, 21, 21));
+    EXPECT_EQ(redraws.GetRects()[1], C2DRectangle(180, 0, 21, 21));
+}
+
+TEST(ImageParamJoystick, HostileSizesAndMargins)
+{
+    const int values[] = {-50, 0, 60, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (int margin : values)
+        for (int size : {0, 100, std::numeric_limits<int>::max()}) {
+            CJoystickFixture fixture(1.0f, 0.0f);
+            fixture.Graphics().SetHMargin(margin);
+            fixture.Graphics().SetVMargin(margin);
+            fixture.Graphics().SetSize(C2DSize(size, size));
+            TestSupport::CRecordingSurface surface;
+            fixture.Joystick().GetRecursiveGraphics()->Draw(surface, nullptr);
+            fixture.Joystick().GetRecursiveGraphics()->HitTest(C2DPoint(5, 5));
+            RunScript(
+                *fixture.Joystick().GetMouseTarget(), *fixture.Joystick().GetKeyboardTarget(),
+                {Down(0, 0), Drag(std::numeric_limits<int>::max(), 7, NAN), Up(0, 0), KeyDown(GUI::kKeyLeft, NAN),
+                 KeyUp(GUI::kKeyLeft)},
+                [] { return 0.0f; }, "joystick");
+            EXPECT_TRUE(fixture.Axes().Paired());
+        }
+}
+
 TEST(ImageParamJoystick, TheHandleFollowsTheMouseAndClicksBesideItFallThrough)
 {
     CJoystickFixture fixture;

@@ -120,6 +120,18 @@ TEST(SkinLinearParamSlider, ClicksJumpBesideTheThumbAndDragOn)
     }
 }
 
+TEST(SkinLinearParamSlider, AVerticalClickMeasuresFromTheBottom)
+{
+    // Bar origin (6, 4), moving length 80; at 0.25 the thumb covers y 59..68.
+    CSliderFixture fixture({false, {10, 100}, 20, 0, {21, 10}}, 0.25f);
+    CSkinLinearParamSlider& slider = fixture.Slider();
+    RunScript(
+        *slider.GetMouseTarget(), *slider.GetKeyboardTarget(),
+        {Down(11, 60, false, false, 0.25f), Up(11, 60), Down(11, 44, false, false, 0.5f), Drag(11, 4, 1.0f), Up(11, 4)},
+        [&] { return fixture.Position(); }, "vertical");
+    EXPECT_EQ(fixture.Param().CountOf("begin"), 2);
+}
+
 TEST(SkinLinearParamSlider, TheBarsMovingLengthIsThePixelRange)
 {
     CSliderFixture fixture(kHorizontal, 0.5f);

@@ -2,6 +2,7 @@
 
 #include "Support/PngOutput.h"
 #include "Support/RecordingSurface.h"
+#include "support/HostedWidget.h"
 #include "support/InputScript.h"
 #include "support/RecordingParam.h"
 #include "support/TestImages.h"
@@ -234,6 +235,41 @@ TEST(ParamKnob, TheMaskOfTheShownStateDecidesHits)
         fixture.Knob().GetMouseTarget()->OnMouseEnter(CTestMouseEvent({10, 10}));
         EXPECT_FALSE(fixture.Knob().GetRecursiveGraphics()->HitTest(C2DPoint(10, 10)));
     }
+}
+
+// Input through the desktop stand-in's run loop and the toolkit's routing: a drag, a Shift drag and a
+// wheel step, each one gesture of the knob's parameter.
+TEST(ParamKnob, RoutedInputEditsInGestures)
+{
+    CTestImages images;
+    CRecordingParam param(kParamReal, 0.0f, 1.0f, 0.5f, 0.25f);
+    auto* knob = new CGUIImageParamKnob(param);
+    knob->GetGraphics()->SetImagesCount(1);
+    knob->GetParamControl().SetSteps(-1);
+    for (int slot = 0; slot < CParamKnobGraphics::kStateCount; ++slot)
+        knob->GetGraphics()->SetImage(slot, images.Make(C2DSize(40, 40), CColor(9, 9, 9)), nullptr);
+    knob->GetGraphics()->FitSizeToImages();
+    CHostedWidget host(knob);
+    Desktop::CDesktop& desk = host.Desk();
+    desk.PostMouseMove(host.Window(), {20, 30});
+    desk.PostMouseDown(host.Window(), {20, 30});
+    desk.PostMouseMove(host.Window(), {20, 0});
+    host.Pump();
+    EXPECT_NEAR(knob->GetParamControl().GetValue(), 0.75f, 1e-5);
+    EXPECT_TRUE(param.IsCaptured());
+    EXPECT_EQ(knob->GetPushableState().Get(), PushableWidget::kPushed);
+    desk.PostMouseUp(host.Window(), {20, 0});
+    desk.PostModifiers(Desktop::kShiftModifier);
+    desk.PostMouseDown(host.Window(), {20, 30});
+    desk.PostMouseMove(host.Window(), {20, 0});
+    desk.PostMouseUp(host.Window(), {20, 0});
+    desk.PostModifiers(0);
+    desk.PostWheel(host.Window(), {20, 20}, 1.0);
+    host.Pump();
+    EXPECT_NEAR(knob->GetParamControl().GetValue(), 0.8f + 1.0f / 60, 1e-5);
+    EXPECT_EQ(param.CountOf("begin"), 3);
+    EXPECT_TRUE(param.GesturesPaired());
+    EXPECT_FALSE(param.IsCaptured());
 }
 
 // A picture to look at: a 64-frame knob (a bar growing with the frame) drawn at 0.5.

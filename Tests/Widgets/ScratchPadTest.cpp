@@ -3,6 +3,7 @@
 
 #include "Support/PngOutput.h"
 #include "Support/RecordingSurface.h"
+#include "support/HostedWidget.h"
 #include "support/InputScript.h"
 #include "support/RecordingParam.h"
 #include "support/RedrawRecorder.h"
@@ -147,6 +148,24 @@ TEST(ParamScratchPad, ScriptsOfDragsWheelAndKeys)
         pad.SetSize(C2DSize(100, 100));
         RunPadScript(pad, axes, script);
     }
+}
+
+// Input through the desktop stand-in and the toolkit's routing: a drag anywhere on the pad.
+TEST(ParamScratchPad, RoutedDragMovesXAndY)
+{
+    CAxes axes;
+    auto* pad = new CParamScratchPad(axes.x, axes.y, axes.z);
+    pad->SetSize(C2DSize(100, 100));
+    CHostedWidget host(pad);
+    host.Desk().PostMouseMove(host.Window(), {50, 50});
+    host.Desk().PostMouseDown(host.Window(), {50, 50});
+    host.Desk().PostMouseMove(host.Window(), {70, 60});
+    host.Desk().PostMouseUp(host.Window(), {70, 60});
+    host.Pump();
+    EXPECT_NEAR(pad->GetXControl().GetValue(), 1.0f, 1e-5);
+    EXPECT_NEAR(pad->GetYControl().GetValue(), 0.25f, 1e-5);
+    EXPECT_EQ(axes.Gestures(), 2);
+    EXPECT_TRUE(axes.Paired());
 }
 
 TEST(ParamScratchPad, ShiftAloneIsNotAcceptedAndRangesRound)

@@ -28,6 +28,8 @@ public:
     Objects::ICaptureParam& GetParam() override = 0;
     // The factor by which widgets scale their keyboard steps.
     virtual float GetStepFactor() const = 0;
+    // How many keyboard steps one page key moves.
+    virtual float GetPageSteps() const = 0;
 };
 
 // A disabled control still opens and closes its gestures, so that begin and end stay paired on the
@@ -38,6 +40,7 @@ class CParamControl : public CBaseParamViewer,
 {
 public:
     static constexpr float kStepFactor = 5.0f;
+    static constexpr float kPageSteps = 5.0f;
     static constexpr int kDefaultFineRatio = 10;
 
     explicit CParamControl(Objects::ICaptureParam& param);
@@ -60,6 +63,7 @@ public:
     void EndCapture() override { EndEdit(); }
     Objects::ICaptureParam& GetParam() override { return *m_Param; }
     float GetStepFactor() const override { return kStepFactor; }
+    float GetPageSteps() const override { return kPageSteps; }
     void SetFineMode(bool on) override;
     bool IsFineMode() const override { return m_FineMode; }
     void SetFineRatio(int ratio) override;

@@ -214,6 +214,7 @@ TEST(ParamControlTest, FineRatio)
     CParamControl control(*param);
     EXPECT_EQ(control.GetFineRatio(), 10);
     EXPECT_FLOAT_EQ(control.GetStepFactor(), 5.0f);
+    EXPECT_FLOAT_EQ(control.GetPageSteps(), 5.0f);
     control.SetFineRatio(0);
     EXPECT_EQ(control.GetFineRatio(), 1);
     control.SetFineRatio(-3);

@@ -1,0 +1,23 @@
+#include "Widgets/GUIImageParamKnob.h"
+
+namespace Zephal::DataModel::GUIWidgets {
+
+CGUIImageParamKnob::CGUIImageParamKnob(Objects::ICaptureParam& defaultParam) : m_ParamControl(defaultParam)
+{
+    ConnectGraphics();
+    SetAutoFocus(true);
+    m_Graphics.SetImagesCount(2);
+}
+
+CGUIImageParamKnob::~CGUIImageParamKnob()
+{
+    DisconnectGraphics();
+}
+
+void CGUIImageParamKnob::SetPixelRange(int range)
+{
+    m_MouseControl.SetPixelRange(range);
+    m_KeyboardControl.SetPixelRange(range);
+}
+
+}  // namespace Zephal::DataModel::GUIWidgets

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Core/2DPoint.h"
+#include "DataModel/ParamControl.h"
+#include "Platform/InputTarget.h"
+#include "Platform/LightWidget.h"
+#include "Widgets/PushableWidgetState.h"
+
+namespace Zephal::DataModel::GUIWidgets {
+
+// The mouse behaviour of knob-like controls: a left drag moves the position relative to where it
+// started (Shift for fine steps, re-anchored without a jump when Shift changes), Alt-click and the
+// right button reset to the default, the wheel steps; each edit is one gesture of the control.
+// Every event then goes on to the inner target. Main thread.
+class CParamKnobMouseControl : public GUI::CMouseTarget
+{
+public:
+    static constexpr float kDefaultPixelRange = 60.0f;
+
+    // The widget, state and control (not owned) must outlive this object.
+    CParamKnobMouseControl(GUI::IMouseTarget* inner, GUI::ILightWidget& widget, CPushableWidgetState& state,
+                           Controls::IParamControl& control);
+
+    void SetPixelRange(int range) { m_PixelRange = float(range); }
+    float GetPixelRange() const { return m_PixelRange; }
+    void SetHorizontal(bool horizontal) { m_Horizontal = horizontal; }
+    bool IsHorizontal() const { return m_Horizontal; }
+    bool IsDragging() const { return m_Dragging; }
+
+    void OnLButtonDown(const GUI::IMouseEvent& event) override;
+    void OnLButtonUp(const GUI::IMouseEvent& event) override;
+    void OnRButtonDown(const GUI::IMouseEvent& event) override;
+    void OnRButtonUp(const GUI::IMouseEvent& event) override;
+    void OnMouseDrag(const GUI::IMouseEvent& event) override;
+    void OnMouseWheel(const GUI::IMouseWheelEvent& event) override;
+
+protected:
+    GUI::ILightWidget& GetWidget() const { return m_Widget; }
+    Controls::IParamControl& GetControl() const { return m_Control; }
+
+private:
+    GUI::ILightWidget& m_Widget;
+    Controls::IParamControl& m_Control;
+    CPushableWidgetState& m_State;
+    bool m_Dragging = false;
+    bool m_Fine = false;
+    Core::C2DPoint m_Anchor;
+    Core::C2DPoint m_Last;
+    float m_StartPosition = 0.0f;
+    float m_PixelRange = kDefaultPixelRange;
+    bool m_Horizontal = false;
+};
+
+}  // namespace Zephal::DataModel::GUIWidgets

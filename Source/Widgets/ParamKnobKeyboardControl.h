@@ -2,7 +2,7 @@
 
 #include "DataModel/ParamControl.h"
 #include "Platform/InputTarget.h"
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 
 namespace Zephal::DataModel::GUIWidgets {
 

@@ -3,7 +3,7 @@
 #include "Core/2DPoint.h"
 #include "DataModel/ParamControl.h"
 #include "Platform/InputTarget.h"
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 #include "Widgets/PushableWidgetState.h"
 
 namespace Zephal::DataModel::GUIWidgets {

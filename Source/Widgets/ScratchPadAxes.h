@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataModel/ParamControl.h"
-#include "Platform/LightWidget.h"
+#include "Platform/LightWidgetInterfaces.h"
 
 namespace Zephal::DataModel::GUIWidgets {
 

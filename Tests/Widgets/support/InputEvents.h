@@ -2,7 +2,7 @@
 
 // Input events made by tests: a point, held buttons, modifier keys, a click count, a wheel delta, a
 // key code and character. Scripts call a widget's mouse and keyboard targets with them.
-#include "Platform/Event.h"
+#include "Platform/EventInterfaces.h"
 
 #include <algorithm>
 #include <utility>

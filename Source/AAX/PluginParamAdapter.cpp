@@ -2,6 +2,8 @@
 
 #include "AAX/PluginParameter.h"
 
+#include <cmath>
+
 namespace ZephalExt::AAXPlugin {
 
 using Zephal::DataModel::Objects::IConstParamInfo;
@@ -33,7 +35,8 @@ void CAAXPluginParamAdapter::SetUp(const ParamInfos* descriptions, int index, in
 
 void CAAXPluginParamAdapter::Set(float value)
 {
-    if (!m_HostParameter)
+    // A value that is no number changes nothing (constraining it would move the parameter to an end).
+    if (!m_HostParameter || std::isnan(value))
         return;
     // States, presets, MIDI and the window all set values as the host holds them: within the range,
     // on a step.

@@ -47,7 +47,8 @@ CGLContext::~CGLContext()
 
 void CGLContext::SetDrawableSize(int width, int height)
 {
-    const int maxSide = 16384;
+    // As large as a window's surface can be.
+    const int maxSide = 8192;
     m_Width = std::clamp(width, 1, maxSide);
     m_Height = std::clamp(height, 1, maxSide);
     const bool current = IsCurrent();

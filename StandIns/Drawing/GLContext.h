@@ -33,7 +33,8 @@ public:
     CGLContext(const CGLContext&) = delete;
     CGLContext& operator=(const CGLContext&) = delete;
 
-    // Gives the drawable the size (each side at least 1); the pixels are undefined afterwards.
+    // Gives the drawable the size, each side kept within 1 to 8192 (a window surface's largest);
+    // the pixels are undefined afterwards.
     // A current context stays current over the new memory.
     void SetDrawableSize(int width, int height);
     int GetWidth() const { return m_Width; }

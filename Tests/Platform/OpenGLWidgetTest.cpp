@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace Zephal::GUI::OpenGL {
@@ -292,6 +293,40 @@ TEST(COpenGLWidget, DragsTurnOrPan)
         // A drag after the release does nothing.
         widget.GetMouseTarget().OnMouseDrag(CPointerEvent({10, 10}));
         EXPECT_EQ(events.counters[4].GetCount(), c.turns ? 1 : 0) << c.what;
+    }
+}
+
+// Numbers from skins or drags far out of range: nothing undefined, the zoom stays bounded or NaN.
+TEST(COpenGLWidget, HostileNumbersStayDefined)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* what;
+        float value;
+        int width;
+        int height;
+        int delta;
+    } cases[] = {{"NaN", nan, 64, 64, 3},
+                 {"infinity", inf, 1 << 30, 2, std::numeric_limits<int>::min()},
+                 {"huge", 1e30f, 3, 1 << 30, std::numeric_limits<int>::max()}};
+    for (const auto& c : cases) {
+        CProbeWidget widget;
+        widget.SetSize(c.width, c.height);
+        ASSERT_TRUE(widget.OpenContext()) << c.what;
+        widget.SetRotationX(c.value);
+        widget.SetPositionX(c.value);
+        widget.SetXRatio(c.value);
+        widget.DrawFrame();
+        widget.GetMouseTarget().OnMouseWheel(CPointerEvent({0, 0}, c.delta));
+        widget.GetMouseTarget().OnLButtonDown(CPointerEvent({1, 1}));
+        widget.GetMouseTarget().OnMouseDrag(CPointerEvent({2, 1}));
+        widget.GetMouseTarget().OnMouseDrag(CPointerEvent({2, 1}, 0, false, true));
+        widget.GetMouseTarget().OnLButtonUp(CPointerEvent({2, 1}));
+        const float z = widget.GetPositionZ();
+        EXPECT_TRUE(std::isnan(z) || (z >= -10.0f && z <= 0.0f)) << c.what;
+        EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent()) << c.what;
     }
 }
 

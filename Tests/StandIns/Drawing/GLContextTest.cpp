@@ -112,7 +112,7 @@ TEST(GLContext, TheDrawableSizeIsKeptPositiveAndBounded)
     const struct
     {
         int width, height, expectedWidth, expectedHeight;
-    } cases[] = {{0, 0, 1, 1}, {-5, 3, 1, 3}, {1 << 30, 2, 16384, 2}};
+    } cases[] = {{0, 0, 1, 1}, {-5, 3, 1, 3}, {1 << 30, 2, 8192, 2}};
     for (const auto& c : cases) {
         context->SetDrawableSize(c.width, c.height);
         EXPECT_EQ(context->GetWidth(), c.expectedWidth);

@@ -194,30 +194,30 @@ void COpenGLWidget::DrawScene()
     glEnd();
 }
 
-void COpenGLWidget::SetRatio(float& held, float ratio)
+void COpenGLWidget::StoreRatio(float& held, float ratio)
 {
     if (ratio == held)
         return;
     held = ratio;
-    Invalidate();
+    InvalidateAll();
 }
 
-void COpenGLWidget::SetPosition(int axis, float value)
+void COpenGLWidget::StorePosition(int axis, float value)
 {
     if (value == m_Position[axis])
         return;
     m_Position[axis] = value;
-    Invalidate();
+    InvalidateAll();
     m_Events[axis].Notify();
 }
 
-void COpenGLWidget::SetRotation(int axis, float degrees)
+void COpenGLWidget::StoreRotation(int axis, float degrees)
 {
     const float radians = ToRadians(degrees);
     if (radians == m_Rotation[axis])
         return;
     m_Rotation[axis] = radians;
-    Invalidate();
+    InvalidateAll();
     m_Events[3 + axis].Notify();
 }
 
@@ -225,7 +225,7 @@ void COpenGLWidget::ResetView()
 {
     std::copy(m_DefaultRotation, m_DefaultRotation + 3, m_Rotation);
     std::copy(m_DefaultPosition, m_DefaultPosition + 3, m_Position);
-    Invalidate();
+    InvalidateAll();
     for (const auto& event : m_Events)
         event.Notify();
 }
@@ -253,8 +253,8 @@ void COpenGLWidget::Pan(const Core::C2DPoint& from, const Core::C2DPoint& to, co
     const CVector b = PlanePoint(to, m_Position[2], viewport, projection);
     const float x = m_Position[0] + b.x - a.x;
     const float y = m_Position[1] + a.y - b.y;
-    SetPosition(0, x);
-    SetPosition(1, y);
+    StorePosition(0, x);
+    StorePosition(1, y);
 }
 
 void COpenGLWidget::Turn(const Core::C2DPoint& from, const Core::C2DPoint& to, const int viewport[4],
@@ -284,7 +284,7 @@ void COpenGLWidget::Turn(const Core::C2DPoint& from, const Core::C2DPoint& to, c
     AnglesFromMatrix(turned, m_Rotation[0], m_Rotation[1], m_Rotation[2]);
     glPopMatrix();
     ClearCurrentOpenGLContext();
-    Invalidate();
+    InvalidateAll();
     for (int i = 3; i < 6; ++i)
         m_Events[i].Notify();
 }
@@ -296,7 +296,7 @@ void COpenGLWidget::OnWheel(const IMouseWheelEvent& event)
     float z = m_Position[2] - float(event.GetDelta()) * step;
     z = std::max(z, kFarthestZoom);
     z = std::min(z, kNearestZoom);
-    SetPosition(2, z);
+    StorePosition(2, z);
     m_Capture.EndCapture();
 }
 

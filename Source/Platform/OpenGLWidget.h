@@ -40,23 +40,23 @@ public:
     ~COpenGLWidget() override = default;
 
     // Each stores a different value and redraws; no event.
-    void SetXRatio(float ratio) { SetRatio(m_Ratio[0], ratio); }
-    void SetYRatio(float ratio) { SetRatio(m_Ratio[1], ratio); }
-    void SetZRatio(float ratio) { SetRatio(m_Ratio[2], ratio); }
+    void SetXRatio(float ratio) { StoreRatio(m_Ratio[0], ratio); }
+    void SetYRatio(float ratio) { StoreRatio(m_Ratio[1], ratio); }
+    void SetZRatio(float ratio) { StoreRatio(m_Ratio[2], ratio); }
     float GetXRatio() const { return m_Ratio[0]; }
     float GetYRatio() const { return m_Ratio[1]; }
     float GetZRatio() const { return m_Ratio[2]; }
     // Each stores a different value, redraws and notifies that coordinate's event.
-    void SetPositionX(float x) { SetPosition(0, x); }
-    void SetPositionY(float y) { SetPosition(1, y); }
-    void SetPositionZ(float z) { SetPosition(2, z); }
+    void SetPositionX(float x) { StorePosition(0, x); }
+    void SetPositionY(float y) { StorePosition(1, y); }
+    void SetPositionZ(float z) { StorePosition(2, z); }
     float GetPositionX() const { return m_Position[0]; }
     float GetPositionY() const { return m_Position[1]; }
     float GetPositionZ() const { return m_Position[2]; }
     // Degrees; as the position setters.
-    void SetRotationX(float degrees) { SetRotation(0, degrees); }
-    void SetRotationY(float degrees) { SetRotation(1, degrees); }
-    void SetRotationZ(float degrees) { SetRotation(2, degrees); }
+    void SetRotationX(float degrees) { StoreRotation(0, degrees); }
+    void SetRotationY(float degrees) { StoreRotation(1, degrees); }
+    void SetRotationZ(float degrees) { StoreRotation(2, degrees); }
     float GetRotationX() const { return ToDegrees(m_Rotation[0]); }
     float GetRotationY() const { return ToDegrees(m_Rotation[1]); }
     float GetRotationZ() const { return ToDegrees(m_Rotation[2]); }
@@ -77,7 +77,7 @@ public:
     Core::IEventProvider& GetRotationYChangedEvent() { return m_Events[4]; }
     Core::IEventProvider& GetRotationZChangedEvent() { return m_Events[5]; }
     Core::CCapture& GetCapture() { return m_Capture; }
-    CMouseTarget& GetMouseTarget() { return m_MouseTarget; }
+    IMouseTarget* GetMouseTarget() override { return &m_MouseTarget; }
 
     // The 16 floats handed to glMultMatrixf for the angles (radians): Rz * Ry * Rx row after row.
     static void MakeRotationMatrix(float rx, float ry, float rz, float matrix[16]);
@@ -93,9 +93,9 @@ protected:
 private:
     static float ToRadians(float degrees) { return float(double(degrees) * 0.017453292519943295); }
     static float ToDegrees(float radians) { return float(double(radians) * 180.0 * 0.3183098861837907); }
-    void SetRatio(float& held, float ratio);
-    void SetPosition(int axis, float value);
-    void SetRotation(int axis, float degrees);
+    void StoreRatio(float& held, float ratio);
+    void StorePosition(int axis, float value);
+    void StoreRotation(int axis, float degrees);
     // Drags: a pan in the plane of the scene's depth, or a trackball turn.
     void Pan(const Core::C2DPoint& from, const Core::C2DPoint& to, const int viewport[4], const double projection[16]);
     void Turn(const Core::C2DPoint& from, const Core::C2DPoint& to, const int viewport[4], const double projection[16]);
@@ -107,7 +107,8 @@ private:
     float m_Ratio[3] = {1.0f, 1.0f, 1.0f};
     float m_Rotation[3] = {0.0f, 0.0f, 0.0f};
     float m_DefaultRotation[3] = {0.0f, 0.0f, 0.0f};
-    CMouseTarget m_MouseTarget{*this};
+    // Over the native widget's own target, which passes what it does not handle on.
+    CMouseTarget m_MouseTarget{*this, CWidget::GetMouseTarget()};
     // Position x, y, z, then rotation x, y, z changed.
     Core::CEventProvider m_Events[6];
     Core::CCapture m_Capture;

@@ -38,7 +38,7 @@ bool COpenGLWidgetBase::OpenContext()
     }
     if (m_Context == nullptr)
         return false;
-    m_Context->SetDrawableSize(m_Width, m_Height);
+    m_Context->SetDrawableSize(GetWidth(), GetHeight());
     if (!m_Context->MakeCurrent()) {
         m_Context.reset();
         return false;
@@ -51,17 +51,40 @@ bool COpenGLWidgetBase::OpenContext()
     return true;
 }
 
-void COpenGLWidgetBase::SetSize(int width, int height)
+bool COpenGLWidgetBase::SendOpenEvent(const IWindowCreateEvent& event)
 {
-    m_Width = width;
-    m_Height = height;
+    OpenContext();
+    return CWidget::SendOpenEvent(event);
+}
+
+void COpenGLWidgetBase::SetSize(const Core::C2DSize& size)
+{
+    CWidget::SetSize(size);
+    FollowSize();
+}
+
+void COpenGLWidgetBase::NotifySizeAndPosition()
+{
+    CWidget::NotifySizeAndPosition();
+    FollowSize();
+}
+
+void COpenGLWidgetBase::FollowSize()
+{
     if (m_Context == nullptr)
         return;
-    m_Context->SetDrawableSize(width, height);
+    m_Context->SetDrawableSize(GetWidth(), GetHeight());
     if (!MakeOpenGLContextCurrent())
         return;
     SetupGL();
     ClearCurrentOpenGLContext();
+}
+
+void COpenGLWidgetBase::OnViewDraw(Desktop::CDesktopView&, cairo_surface_t* surface,
+                                   std::span<const Core::C2DRectangle>)
+{
+    DrawFrame();
+    CopyFrameTo(surface, 0, 0);
 }
 
 void COpenGLWidgetBase::DrawFrame()

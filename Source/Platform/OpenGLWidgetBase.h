@@ -2,6 +2,7 @@
 
 #include "Core/CharString.h"
 #include "Drawing/GLContext.h"
+#include "Platform/WidgetBase.h"
 
 #include <cairo.h>
 
@@ -15,36 +16,39 @@ namespace Zephal::GUI::OpenGL {
 // drawing. Without a context no GL call is made at all. What is set up and drawn is the derived
 // class's. Main thread.
 //
-// The native view that hosts it calls OpenContext when it opens, SetSize when its size changes
-// and DrawFrame at each display pass.
-class COpenGLWidgetBase
+// The context is made when the view opens; the view's display pass renders a frame and copies it
+// into the view's Cairo surface; a resize reruns the set-up for the new size.
+class COpenGLWidgetBase : public CWidget
 {
 public:
     COpenGLWidgetBase() = default;
-    COpenGLWidgetBase(const COpenGLWidgetBase&) = delete;
-    COpenGLWidgetBase& operator=(const COpenGLWidgetBase&) = delete;
-    virtual ~COpenGLWidgetBase();
+    ~COpenGLWidgetBase() override;
+
+    bool CreateInParent(IWidget* parent) override { return CreateIn(parent); }
+    // Makes the context, then the widget's own opening.
+    bool SendOpenEvent(const IWindowCreateEvent& event) override;
+    // The drawable and the set-up follow the size.
+    void SetSize(const Core::C2DSize& size) override;
+    void OnViewDraw(Desktop::CDesktopView& view, cairo_surface_t* surface,
+                    std::span<const Core::C2DRectangle> rects) override;
 
     // Makes the context and reads the GL texts; false when no format is offered. Once only.
     bool OpenContext();
     bool HasContext() const { return m_Context != nullptr; }
-    // The view's size: the drawable follows it and, with a context, the set-up runs again.
-    void SetSize(int width, int height);
-    int GetWidth() const { return m_Width; }
-    int GetHeight() const { return m_Height; }
+    int GetWidth() const { return GetSize().width; }
+    int GetHeight() const { return GetSize().height; }
     // One frame: Render with the context current, then the swap; nothing without a context.
     void DrawFrame();
-    // Copies the last frame into the view's Cairo surface at (x, y) from its top-left corner.
+    // Copies the last frame into a Cairo surface at (x, y) from its top-left corner.
     void CopyFrameTo(cairo_surface_t* surface, int x, int y) const;
 
     const Core::CCharString& GetVendor() const { return m_Vendor; }
     const Core::CCharString& GetRenderer() const { return m_Renderer; }
     const Core::CCharString& GetVersion() const { return m_Version; }
 
-    // Asks for a redraw of the view; the hosting view marks itself.
-    virtual void Invalidate() {}
-
 protected:
+    void NotifySizeAndPosition() override;
+
     // GL state, projection and viewport for the current size; the context is current.
     virtual void SetupGL() = 0;
     // One frame into the current context.
@@ -59,8 +63,8 @@ private:
     Core::CCharString m_Vendor;
     Core::CCharString m_Version;
     Core::CCharString m_Renderer;
-    int m_Width = 0;
-    int m_Height = 0;
+
+    void FollowSize();
 };
 
 }  // namespace Zephal::GUI::OpenGL

@@ -21,7 +21,7 @@ protected:
     void DrawScene() override;
 
 private:
-    void Redraw() { Invalidate(); }
+    void Redraw() { InvalidateAll(); }
 
     I3DObject* m_Root;
     Core::TCommand<CGUI3DObjectViewer> m_RedrawListener{this, &CGUI3DObjectViewer::Redraw};

@@ -96,26 +96,33 @@ const unsigned char* CGLContext::GetPixel(int x, int y) const
 
 void CGLContext::CopyToSurface(cairo_surface_t* surface, int x, int y) const
 {
-    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return;
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_Width, m_Height);
+    if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(frame);
         return;
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    for (int row = std::max(0, -y); row < m_Height && y + row < height; ++row) {
-        auto* target = reinterpret_cast<std::uint32_t*>(data + std::size_t(y + row) * std::size_t(stride));
-        for (int column = std::max(0, -x); column < m_Width && x + column < width; ++column) {
+    }
+    unsigned char* data = cairo_image_surface_get_data(frame);
+    const int stride = cairo_image_surface_get_stride(frame);
+    for (int row = 0; row < m_Height; ++row) {
+        auto* target = reinterpret_cast<std::uint32_t*>(data + std::size_t(row) * std::size_t(stride));
+        for (int column = 0; column < m_Width; ++column) {
             const unsigned char* p = GetPixel(column, m_Height - 1 - row);
             const unsigned a = p[3];
             auto premultiplied = [a](unsigned c) { return (c * a + 127) / 255; };
-            target[x + column] = a << 24 | premultiplied(p[0]) << 16 | premultiplied(p[1]) << 8 | premultiplied(p[2]);
+            target[column] = a << 24 | premultiplied(p[0]) << 16 | premultiplied(p[1]) << 8 | premultiplied(p[2]);
         }
     }
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_mark_dirty(frame);
+    // Cairo places the frame, so surfaces with an offset or of any kind take it alike.
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cairo, frame, x, y);
+    cairo_rectangle(cairo, x, y, m_Width, m_Height);
+    cairo_fill(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(frame);
 }
 
 }  // namespace Zephal::Drawing

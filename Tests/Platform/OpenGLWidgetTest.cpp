@@ -2,6 +2,7 @@
 
 #include "Support/EventRecorders.h"
 #include "Support/GLFeedback.h"
+#include "support/PlatformDesktop.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ public:
     int setups = 0;
     int frames = 0;
 
-    void Invalidate() override { ++redraws; }
+    void InvalidateAll() override { ++redraws; }
     bool MakeCurrent() { return MakeOpenGLContextCurrent(); }
     void RenderFrame() { Render(); }
 
@@ -111,28 +112,70 @@ TEST(COpenGLWidgetBase, OpeningMakesTheContextWithoutMultisamplingAndReadsTheTex
     EXPECT_STREQ(widget.GetVendor().GetString(), "");
     EXPECT_STREQ(widget.GetRenderer().GetString(), "");
     EXPECT_STREQ(widget.GetVersion().GetString(), "");
-    widget.SetSize(200, 100);
+    widget.SetSize(Core::C2DSize(200, 100));
     ASSERT_TRUE(widget.OpenContext());
     EXPECT_GT(std::strlen(widget.GetVendor().GetString()), 0u);
     EXPECT_GT(std::strlen(widget.GetRenderer().GetString()), 0u);
     EXPECT_GT(std::strlen(widget.GetVersion().GetString()), 0u);
     EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent()) << "no context stays current";
     EXPECT_EQ(widget.setups, 1);
-    widget.SetSize(300, 150);
+    widget.SetSize(Core::C2DSize(300, 150));
     EXPECT_EQ(widget.setups, 2) << "a resize sets up again";
     EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent());
+}
+
+// Hosted in a desktop window: the view's opening makes the context, the display pass draws the
+// demonstration scene into the window where the view lies, and a resize sets up again.
+TEST(COpenGLWidgetBase, AHostedViewOpensTheContextAndDrawsIntoItsWindow)
+{
+    PlatformTest::CPlatformDesktop desk;
+    CProbeWidget widget;
+    widget.SetPosition({100, 50});
+    widget.SetSize(Core::C2DSize(120, 80));
+    EXPECT_STREQ(widget.GetVersion().GetString(), "");
+    ASSERT_TRUE(widget.CreateNativeViewIn(desk.ContentView()));
+    EXPECT_TRUE(widget.HasContext());
+    EXPECT_GT(std::strlen(widget.GetVersion().GetString()), 0u);
+    widget.SetPositionZ(-8.0f);
+    widget.InvalidateView();
+    desk.window->Display();
+    EXPECT_GE(widget.frames, 1);
+    cairo_surface_t* pixels = desk.window->GetSurface();
+    ASSERT_NE(pixels, nullptr);
+    cairo_surface_flush(pixels);
+    const unsigned char* data = cairo_image_surface_get_data(pixels);
+    const int stride = cairo_image_surface_get_stride(pixels);
+    // The frame's cleared background is transparent black; the scene's pixels have colour.
+    auto countIn = [&](int x0, int y0, int x1, int y1, bool coloured) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                count += (coloured ? (pixel & 0xFFFFFFu) != 0 : pixel == 0) ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(countIn(100, 50, 220, 130, true), 500);
+    EXPECT_GT(countIn(100, 50, 220, 130, false), 500);
+    EXPECT_EQ(countIn(0, 0, 300, 50, false), 0) << "nothing of the frame above the view";
+    EXPECT_EQ(countIn(0, 130, 300, 200, false), 0) << "nor below it";
+    const int setups = widget.setups;
+    widget.SetSize(Core::C2DSize(60, 40));
+    EXPECT_GT(widget.setups, setups);
+    EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent());
+    widget.DestroyNativeView();
 }
 
 // Without a context (the view never opened): no set-up, no frame, no drag; the accessors work.
 TEST(COpenGLWidgetBase, WithoutAContextNoGLWorkIsDone)
 {
     CProbeWidget widget;
-    widget.SetSize(100, 0);
+    widget.SetSize(Core::C2DSize(100, 0));
     widget.DrawFrame();
     CEventCounts events(widget);
-    widget.GetMouseTarget().OnLButtonDown(CPointerEvent({10, 10}));
-    widget.GetMouseTarget().OnMouseDrag(CPointerEvent({60, 10}));
-    widget.GetMouseTarget().OnLButtonUp(CPointerEvent({60, 10}));
+    widget.GetMouseTarget()->OnLButtonDown(CPointerEvent({10, 10}));
+    widget.GetMouseTarget()->OnMouseDrag(CPointerEvent({60, 10}));
+    widget.GetMouseTarget()->OnLButtonUp(CPointerEvent({60, 10}));
     EXPECT_EQ(widget.setups, 0);
     EXPECT_EQ(widget.frames, 0);
     EXPECT_EQ(events.Counts(), std::vector<int>(6, 0));
@@ -152,7 +195,7 @@ TEST(COpenGLWidget, SetupGivesThePerspectiveOfTheViewsAspect)
     } cases[] = {{200, 100, 2.0}, {100, 0, 100.0}};
     for (const auto& c : cases) {
         CProbeWidget widget;
-        widget.SetSize(c.width, c.height);
+        widget.SetSize(Core::C2DSize(c.width, c.height));
         ASSERT_TRUE(widget.OpenContext());
         ASSERT_TRUE(widget.MakeCurrent());
         GLint viewport[4] = {};
@@ -238,7 +281,7 @@ TEST(COpenGLWidget, TheWheelZoomsWithinItsLimitsInsideTheCapture)
         CChangeCounter ended;
         widget.GetCapture().GetBeginCaptureEvent().AddListener(&begun);
         widget.GetCapture().GetEndCaptureEvent().AddListener(&ended);
-        widget.GetMouseTarget().OnMouseWheel(CPointerEvent({0, 0}, c.delta, c.shift));
+        widget.GetMouseTarget()->OnMouseWheel(CPointerEvent({0, 0}, c.delta, c.shift));
         EXPECT_NEAR(widget.GetPositionZ(), c.expected, 1e-5f) << c.start << " " << c.delta;
         EXPECT_EQ(events.counters[2].GetCount(), widget.GetPositionZ() != c.start ? 1 : 0);
         EXPECT_EQ(begun.GetCount(), 1);
@@ -252,7 +295,7 @@ TEST(COpenGLWidget, ARightPressResetsTheViewAndNotifiesAllSix)
 {
     CProbeWidget widget;
     CEventCounts events(widget);
-    widget.GetMouseTarget().OnRButtonDown(CPointerEvent({5, 5}));
+    widget.GetMouseTarget()->OnRButtonDown(CPointerEvent({5, 5}));
     EXPECT_EQ(events.Counts(), std::vector<int>(6, 1));
     EXPECT_FALSE(widget.GetCapture().IsCaptured());
 }
@@ -275,14 +318,14 @@ TEST(COpenGLWidget, DragsTurnOrPan)
                  {"one pixel wide", 1, false, false, false, false}};
     for (const auto& c : cases) {
         CProbeWidget widget;
-        widget.SetSize(c.width, 200);
+        widget.SetSize(Core::C2DSize(c.width, 200));
         ASSERT_TRUE(widget.OpenContext());
         widget.SetPositionZ(-5.0f);
         CEventCounts events(widget);
-        widget.GetMouseTarget().OnLButtonDown(CPointerEvent({100, 100}));
+        widget.GetMouseTarget()->OnLButtonDown(CPointerEvent({100, 100}));
         EXPECT_TRUE(widget.GetCapture().IsCaptured());
-        widget.GetMouseTarget().OnMouseDrag(CPointerEvent({130, 100}, 0, false, c.control, c.both));
-        widget.GetMouseTarget().OnLButtonUp(CPointerEvent({130, 100}));
+        widget.GetMouseTarget()->OnMouseDrag(CPointerEvent({130, 100}, 0, false, c.control, c.both));
+        widget.GetMouseTarget()->OnLButtonUp(CPointerEvent({130, 100}));
         EXPECT_FALSE(widget.GetCapture().IsCaptured());
         EXPECT_EQ(std::fabs(widget.GetRotationY()) > 1.0f, c.turns) << c.what;
         EXPECT_NEAR(widget.GetRotationX(), 0.0f, 1e-3f) << c.what;
@@ -291,7 +334,7 @@ TEST(COpenGLWidget, DragsTurnOrPan)
         EXPECT_NEAR(widget.GetPositionY(), 0.0f, 1e-4f) << c.what;
         EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent()) << c.what;
         // A drag after the release does nothing.
-        widget.GetMouseTarget().OnMouseDrag(CPointerEvent({10, 10}));
+        widget.GetMouseTarget()->OnMouseDrag(CPointerEvent({10, 10}));
         EXPECT_EQ(events.counters[4].GetCount(), c.turns ? 1 : 0) << c.what;
     }
 }
@@ -313,17 +356,17 @@ TEST(COpenGLWidget, HostileNumbersStayDefined)
                  {"huge", 1e30f, 3, 1 << 30, std::numeric_limits<int>::max()}};
     for (const auto& c : cases) {
         CProbeWidget widget;
-        widget.SetSize(c.width, c.height);
+        widget.SetSize(Core::C2DSize(c.width, c.height));
         ASSERT_TRUE(widget.OpenContext()) << c.what;
         widget.SetRotationX(c.value);
         widget.SetPositionX(c.value);
         widget.SetXRatio(c.value);
         widget.DrawFrame();
-        widget.GetMouseTarget().OnMouseWheel(CPointerEvent({0, 0}, c.delta));
-        widget.GetMouseTarget().OnLButtonDown(CPointerEvent({1, 1}));
-        widget.GetMouseTarget().OnMouseDrag(CPointerEvent({2, 1}));
-        widget.GetMouseTarget().OnMouseDrag(CPointerEvent({2, 1}, 0, false, true));
-        widget.GetMouseTarget().OnLButtonUp(CPointerEvent({2, 1}));
+        widget.GetMouseTarget()->OnMouseWheel(CPointerEvent({0, 0}, c.delta));
+        widget.GetMouseTarget()->OnLButtonDown(CPointerEvent({1, 1}));
+        widget.GetMouseTarget()->OnMouseDrag(CPointerEvent({2, 1}));
+        widget.GetMouseTarget()->OnMouseDrag(CPointerEvent({2, 1}, 0, false, true));
+        widget.GetMouseTarget()->OnLButtonUp(CPointerEvent({2, 1}));
         const float z = widget.GetPositionZ();
         EXPECT_TRUE(std::isnan(z) || (z >= -10.0f && z <= 0.0f)) << c.what;
         EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent()) << c.what;
@@ -335,7 +378,7 @@ TEST(COpenGLWidget, HostileNumbersStayDefined)
 TEST(COpenGLWidget, TheDemonstrationSceneIsAPyramidAndACube)
 {
     CProbeWidget widget;
-    widget.SetSize(120, 80);
+    widget.SetSize(Core::C2DSize(120, 80));
     ASSERT_TRUE(widget.OpenContext());
     widget.SetPositionZ(-8.0f);
     ASSERT_TRUE(widget.MakeCurrent());

@@ -21,7 +21,7 @@ class CCountingViewer : public CGUI3DObjectViewer
 public:
     using CGUI3DObjectViewer::CGUI3DObjectViewer;
     int redraws = 0;
-    void Invalidate() override { ++redraws; }
+    void InvalidateAll() override { ++redraws; }
     void DrawSceneNow() { DrawScene(); }
 };
 
@@ -84,7 +84,7 @@ TEST(CGUI3DObjectViewer, AFrameDrawsTheTreeUnlessTheRootIsHidden)
     colours->SetHighColor({0, 255, 0});
     colours->SetPosition({-0.5f, -0.5f, 0.0f});
     root->AddChild(colours);
-    viewer.SetSize(64, 64);
+    viewer.SetSize(Core::C2DSize(64, 64));
     ASSERT_TRUE(viewer.OpenContext());
     viewer.SetPositionZ(-2.0f);
 

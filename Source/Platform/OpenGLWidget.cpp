@@ -1,6 +1,6 @@
 #include "Platform/OpenGLWidget.h"
 
-#include "Platform/Event.h"
+#include "Platform/EventInterfaces.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

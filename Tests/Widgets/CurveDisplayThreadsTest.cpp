@@ -209,7 +209,7 @@ struct CSpectrumView
     CGUIYCurveRuler yScale;
 };
 
-using SpectrumDisplayThreadsTest = WidgetsTest::CFontTest;
+using CurveDisplayThreadsTest = WidgetsTest::CFontTest;
 
 // Copies the window's pixels into a bitmap of its size, for the picture file.
 void CopyWindow(Desktop::CDesktopWindow& window, Graphics::CDIBBitmap& picture)
@@ -222,7 +222,7 @@ void CopyWindow(Desktop::CDesktopWindow& window, Graphics::CDIBBitmap& picture)
                     cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride), kWidth * 4u);
 }
 
-TEST_F(SpectrumDisplayThreadsTest, AnalyserCurvesReachTheGraphsThroughTimerProxiesOnTheRunLoop)
+TEST_F(CurveDisplayThreadsTest, AnalyserCurvesReachTheGraphsThroughTimerProxiesOnTheRunLoop)
 {
     const std::thread::id gui = std::this_thread::get_id();
     Desktop::CManualClock clock;

@@ -42,12 +42,27 @@ endfunction()
 # *ThreadsTest.cpp, which go into <folder>_threads_tests (labels <Folder> and threads) so that
 # the ThreadSanitizer build can build and run just those. Files named *SlowTest.cpp are
 # labelled slow as well. The folder's support/*.cpp are compiled once, into the object library
-# <folder>_test_support, which every executable of the folder links.
+# <folder>_test_support, which every executable of the folder links. A sub-folder with a
+# CMakeLists.txt of its own builds its own targets: none of its files is taken here.
 function(zephal_add_tests folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     string(TOLOWER ${folder} lower)
     file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
     file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+    file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(lists ${nested_lists})
+        get_filename_component(nested ${lists} DIRECTORY)
+        foreach(list_name all support)
+            set(kept "")
+            foreach(f ${${list_name}})
+                string(FIND "${f}" "${nested}/" at)
+                if(NOT at EQUAL 0)
+                    list(APPEND kept ${f})
+                endif()
+            endforeach()
+            set(${list_name} ${kept})
+        endforeach()
+    endforeach()
     set(plain "")
     set(threaded "")
     set(slow "")

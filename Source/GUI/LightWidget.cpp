@@ -470,17 +470,6 @@ void CLightWidget::CLightMouseTarget::SetMouseOver(bool over)
     m_Widget.ComputeState();
 }
 
-template <class Event>
-bool CLightWidget::CLightMouseTarget::PassOn(void (IMouseTarget::*operation)(const Event&), const Event& event)
-{
-    const CAliveGuard alive(m_Widget);
-    (m_Widget.GetUserMouseTarget()->*operation)(event);
-    if (!alive.IsAlive())
-        return false;
-    m_Widget.m_InputEvents.Notify(event);
-    return alive.IsAlive();
-}
-
 void CLightWidget::CLightMouseTarget::OnLButtonDown(const IMouseEvent& event)
 {
     SetMouseOver(true);
@@ -539,17 +528,6 @@ ZEPHAL_LIGHT_MOUSE_FORWARD(OnMouseWheel, IMouseWheelEvent)
 #undef ZEPHAL_LIGHT_MOUSE_FORWARD
 
 // --- the light keyboard target ---
-
-template <class Event>
-bool CLightWidget::CLightKeyboardTarget::PassOn(void (IKeyboardTarget::*operation)(const Event&), const Event& event)
-{
-    const CAliveGuard alive(m_Widget);
-    (m_Widget.GetUserKeyboardTarget()->*operation)(event);
-    if (!alive.IsAlive())
-        return false;
-    m_Widget.m_InputEvents.Notify(event);
-    return alive.IsAlive();
-}
 
 void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event)
 {

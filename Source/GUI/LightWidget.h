@@ -68,10 +68,11 @@ public:
     private:
         // Marks the pointer over (or not) and recomputes the state.
         void SetMouseOver(bool over);
-        // The user target's operation, then the input-events listeners; false when the widget was
-        // deleted meanwhile, and then nothing more may touch it.
         template <class Event>
-        bool PassOn(void (IMouseTarget::*operation)(const Event&), const Event& event);
+        bool PassOn(void (IMouseTarget::*operation)(const Event&), const Event& event)
+        {
+            return m_Widget.PassToUser(*m_Widget.GetUserMouseTarget(), operation, event);
+        }
 
         CLightWidget& m_Widget;
         bool m_MouseOver = false;
@@ -93,9 +94,11 @@ public:
         void OnKillFocus(const IEvent& event) override;
 
     private:
-        // As the mouse target's: false when the widget was deleted meanwhile.
         template <class Event>
-        bool PassOn(void (IKeyboardTarget::*operation)(const Event&), const Event& event);
+        bool PassOn(void (IKeyboardTarget::*operation)(const Event&), const Event& event)
+        {
+            return m_Widget.PassToUser(*m_Widget.GetUserKeyboardTarget(), operation, event);
+        }
         void OnFocusNotice(const IEvent& event, bool gained);
 
         CLightWidget& m_Widget;
@@ -258,6 +261,19 @@ private:
     // Cuts the bands of the rectangle (in the parent's coordinates) that opaque visible siblings
     // drawn above this widget hide.
     void TrimBySiblingsAbove(Core::C2DRectangle& rect) const;
+    // The light targets' step: the user target's operation, then the input-events listeners. False
+    // when the widget was deleted meanwhile (by the user target or a listener), and then the caller
+    // may touch nothing of it any more.
+    template <class Target, class Event>
+    bool PassToUser(Target& user, void (Target::*operation)(const Event&), const Event& event)
+    {
+        const CAliveGuard alive(*this);
+        (user.*operation)(event);
+        if (!alive.IsAlive())
+            return false;
+        m_InputEvents.Notify(event);
+        return alive.IsAlive();
+    }
 
     CChildList m_Children;
     bool m_Visible = true;

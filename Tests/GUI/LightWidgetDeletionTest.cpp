@@ -333,6 +333,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, LightWidgetDeletion, testing::ValuesIn(AllDeleti
                              return std::string(info.param.event.name) + (info.param.wholeBranch ? "Branch" : "Self");
                          });
 
+// The focus moves from W to the bystander, and W's kill-focus handler deletes the bystander before it
+// is told that it has the focus: the input manager must not tell it.
+TEST(LightWidgetDeletion, AKillFocusHandlerDeletingTheWidgetTakingTheFocus)
+{
+    CDeletionFixture f;
+    int bystanders = 0;
+    f.bystander->destroyed = &bystanders;
+    f.Click(30, 30);
+    f.Pump();
+    f.widget->targets.trigger = "killfocus";
+    f.widget->targets.kill = [&f] { delete f.bystander; };
+    f.log.clear();
+    f.Click(220, 40);
+    f.Pump();
+    EXPECT_EQ(bystanders, 1);
+    EXPECT_EQ(f.adapter->GetInputManager()->GetFocus(), nullptr);
+    EXPECT_EQ(f.adapter->GetInputManager()->GetCapture(), nullptr);
+    EXPECT_EQ(f.log, (CCallLog{"W leave plain", "B enter (20,20)", "B down (20,20)", "W killfocus"}));
+    f.log.clear();
+    f.Click(30, 30);
+    f.Pump();
+    EXPECT_TRUE(Logged(f.log, "W setfocus")) << testing::PrintToString(f.log);
+}
+
 // Nothing deleted: the light targets still deliver every event in the order they did.
 TEST(LightWidgetDeletion, WithoutDeletionEveryEventArrives)
 {

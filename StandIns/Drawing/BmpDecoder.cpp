@@ -1,6 +1,7 @@
 #include "Drawing/DecodedPixels.h"
 #include "Drawing/ImageDecoders.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -38,10 +39,9 @@ bool ReadBytes(std::FILE* file, unsigned char* bytes, std::size_t count)
 class CBmpChannel
 {
 public:
-    explicit CBmpChannel(std::uint32_t mask = 0) :
-        m_Mask(mask),
-        m_Shift(mask == 0 ? 0 : std::countr_zero(mask)),
-        m_Bits(mask == 0 ? 0 : std::bit_width(mask >> m_Shift))
+    explicit CBmpChannel(std::uint32_t mask = 0)
+        : m_Mask(mask), m_Shift(mask == 0 ? 0 : std::countr_zero(mask)),
+          m_Bits(mask == 0 ? 0 : std::bit_width(mask >> m_Shift))
     {
     }
 
@@ -141,11 +141,18 @@ bool IsReadableBmp(const CBmpHeader& header)
 }
 
 // The palette of a file of up to 8 bits per pixel, as B, G, R entries; indices past it show black.
+// It holds the colours the header counts (all that the bits can index when it counts none, as
+// always in the oldest header), but never reaches into the pixels: many files store fewer.
 bool ReadBmpPalette(std::FILE* file, const CBmpHeader& header, std::vector<std::array<unsigned char, 3>>& palette)
 {
     const std::uint32_t most = std::uint32_t(1) << header.bitsPerPixel;
-    const std::uint32_t count = header.coloursUsed == 0 || header.coloursUsed > most ? most : header.coloursUsed;
     const std::size_t entryBytes = header.headerBytes == kBmpCoreHeaderBytes ? 3 : 4;
+    const long start = std::ftell(file);
+    if (start < 0 || header.dataOffset < std::uint64_t(start))
+        return false;
+    const std::size_t room = (header.dataOffset - std::size_t(start)) / entryBytes;
+    const std::size_t count =
+        std::min<std::size_t>(room, header.coloursUsed == 0 || header.coloursUsed > most ? most : header.coloursUsed);
     std::vector<unsigned char> bytes(count * entryBytes);
     if (!ReadBytes(file, bytes.data(), bytes.size()))
         return false;
@@ -158,9 +165,9 @@ bool ReadBmpPalette(std::FILE* file, const CBmpHeader& header, std::vector<std::
 class CBmpRowReader
 {
 public:
-    CBmpRowReader(const CBmpHeader& header, std::vector<std::array<unsigned char, 3>> palette, bool alpha) :
-        m_BitsPerPixel(header.bitsPerPixel), m_Channels(GetBmpChannels(header)), m_Palette(std::move(palette)),
-        m_Alpha(alpha)
+    CBmpRowReader(const CBmpHeader& header, std::vector<std::array<unsigned char, 3>> palette, bool alpha)
+        : m_BitsPerPixel(header.bitsPerPixel), m_Channels(GetBmpChannels(header)), m_Palette(std::move(palette)),
+          m_Alpha(alpha)
     {
     }
 

@@ -79,8 +79,8 @@ CNativeImage* CDecodedPixels::Release()
 {
     if (m_Pixels == nullptr)
         return nullptr;
-    CNativeImage* image =
-        CNativeImage::CreateOverPixels(m_Width, m_Height, int(m_BytesPerRow), m_Layout, m_Pixels, DeletePixels, nullptr);
+    CNativeImage* image = CNativeImage::CreateOverPixels(m_Width, m_Height, int(m_BytesPerRow), m_Layout, m_Pixels,
+                                                         DeletePixels, nullptr);
     if (image != nullptr)
         m_Pixels = nullptr;
     return image;

@@ -24,7 +24,8 @@ bool ReadGifExtension(GifFileType& gif, int& transparentIndex)
     if (DGifGetExtension(&gif, &code, &block) == GIF_ERROR)
         return false;
     GraphicsControlBlock control{};
-    if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+    if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr &&
+        DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
         transparentIndex = control.TransparentColor;
     while (block != nullptr)
         if (DGifGetExtensionNext(&gif, &block) == GIF_ERROR)
@@ -78,7 +79,8 @@ bool ReadGifPicture(GifFileType& gif, int transparentIndex, CDecodedPixels& pixe
     const std::int64_t height = std::max<std::int64_t>(gif.SHeight, std::int64_t(picture.Top) + picture.Height);
     const bool covers = picture.Left == 0 && picture.Top == 0 && picture.Width == width && picture.Height == height;
     const bool alpha = transparentIndex != NO_TRANSPARENT_COLOR || !covers;
-    if (!pixels.Allocate(std::uint64_t(width), std::uint64_t(height), alpha ? EPixelLayout::Argb32 : EPixelLayout::Bgr24))
+    if (!pixels.Allocate(std::uint64_t(width), std::uint64_t(height),
+                         alpha ? EPixelLayout::Argb32 : EPixelLayout::Bgr24))
         return false;
     std::vector<GifPixelType> line(std::size_t(picture.Width));
     const std::size_t left = std::size_t(picture.Left) * (alpha ? 4 : 3);

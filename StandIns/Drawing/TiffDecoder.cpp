@@ -123,8 +123,7 @@ bool ReadTiffPage(TIFF* tiff, CDecodedPixels& pixels)
     if (TIFFRGBAImageBegin(&reader, tiff, 1, message) != 1)
         return false;
     reader.req_orientation = ORIENTATION_TOPLEFT;
-    const bool read =
-        TIFFRGBAImageGet(&reader, reinterpret_cast<std::uint32_t*>(pixels.GetRow(0)), width, height) == 1;
+    const bool read = TIFFRGBAImageGet(&reader, reinterpret_cast<std::uint32_t*>(pixels.GetRow(0)), width, height) == 1;
     const bool alpha = reader.alpha != 0;
     TIFFRGBAImageEnd(&reader);
     if (!read)

@@ -50,13 +50,6 @@ void AppendLittleEndian(std::string& bytes, std::uint32_t value, int count)
         bytes.push_back(char(value >> (8 * i) & 0xFF));
 }
 
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out);
-}
-
 std::vector<int> InterlacedRowOrder(int height)
 {
     std::vector<int> order;
@@ -372,7 +365,14 @@ bool WriteBmpFile(const std::string& path, const CTestPicture& picture, const CB
     if (options.alphaMask)
         for (std::uint32_t mask : {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u})
             AppendLittleEndian(bytes, mask, 4);
-    return WriteBytes(path, bytes + palettes + pixels);
+    return WriteFileBytes(path, bytes + palettes + pixels);
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
 }
 
 }  // namespace Zephal::TestSupport

@@ -69,4 +69,7 @@ struct CBmpOptions
 };
 bool WriteBmpFile(const std::string& path, const CTestPicture& picture, const CBmpOptions& options);
 
+// Writes bytes as the whole file at path; false when that fails.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
 }  // namespace Zephal::TestSupport

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 
 namespace Zephal::DrawingTest {
 
@@ -65,13 +64,6 @@ std::string WriteAndRead(const std::string& path, const CTestPicture& picture,
                          const std::function<bool(const std::string&, const CTestPicture&)>& write)
 {
     return write(path, picture) ? ReadTestFile(path) : std::string();
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out);
 }
 
 std::function<bool(const std::string&, const CTestPicture&)> Jpeg(int quality, bool progressive, bool grey)
@@ -180,7 +172,7 @@ bool WriteImageReaderCorpus(const std::string& folder)
     for (const CTwinCase& c : MakeTwinCases())
         written = c.write(folder + "/" + c.name, c.picture) && written;
     for (const CHostileCase& c : MakeHostileCases(folder))
-        written = !c.bytes.empty() && WriteFile(folder + "/" + c.name, c.bytes) && written;
+        written = !c.bytes.empty() && WriteFileBytes(folder + "/" + c.name, c.bytes) && written;
     for (const char* base : {"base.jpg", "base.gif", "base.tif", "base.bmp"})
         std::remove((folder + "/" + base).c_str());
     return written;

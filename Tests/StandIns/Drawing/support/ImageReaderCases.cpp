@@ -60,6 +60,24 @@ std::string PatchTiffTag(std::string bytes, std::uint16_t tag, std::uint32_t val
     return bytes;
 }
 
+// The same file with element `index` of an array entry of its first directory (a little-endian file,
+// 16- or 32-bit values) set to value.
+std::string PatchTiffArray(std::string bytes, std::uint16_t tag, std::uint32_t index, std::uint32_t value)
+{
+    const std::size_t directory = ReadLittleEndian(bytes, 4, 4);
+    const std::uint32_t count = ReadLittleEndian(bytes, directory, 2);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t entry = directory + 2 + 12 * std::size_t(i);
+        if (ReadLittleEndian(bytes, entry, 2) != tag)
+            continue;
+        const int size = ReadLittleEndian(bytes, entry + 2, 2) == 3 ? 2 : 4;
+        const std::uint32_t values = ReadLittleEndian(bytes, entry + 4, 4);
+        const std::size_t start = values * std::uint32_t(size) <= 4 ? entry + 8 : ReadLittleEndian(bytes, entry + 8, 4);
+        return index < values ? Patch(bytes, start + std::size_t(size) * index, value, size) : bytes;
+    }
+    return bytes;
+}
+
 std::string WriteAndRead(const std::string& path, const CTestPicture& picture,
                          const std::function<bool(const std::string&, const CTestPicture&)>& write)
 {
@@ -132,12 +150,14 @@ std::vector<CHostileCase> MakeHostileCases(const std::string& scratchFolder)
     return {
         {"jpeg_cut_in_the_middle", Cut(jpeg, jpeg.size() / 2)},
         {"jpeg_cut_in_its_header", Cut(jpeg, frame + 4)},
+        {"jpeg_cut_in_its_scan", Cut(jpeg, jpeg.size() - 40)},
         {"jpeg_zero_width", Patch(jpeg, frame + 2, 0, 2, true)},
         {"jpeg_16385_wide", Patch(jpeg, frame + 2, 16385, 2, true)},
         {"jpeg_16384_square_over_memory", Patch(Patch(jpeg, frame, 16384, 2, true), frame + 2, 16384, 2, true)},
         {"jpeg_65500_square", Patch(Patch(jpeg, frame, 65500, 2, true), frame + 2, 65500, 2, true)},
         {"gif_cut_in_the_middle", Cut(gif, gif.size() / 2)},
         {"gif_screen_only", Cut(gif, 13)},
+        {"gif_cut_in_its_data", Cut(gif, gif.size() - 4)},
         {"gif_screen_16385_wide", Patch(gif, 6, 16385, 2)},
         {"gif_picture_65535_square", Patch(Patch(gif, gifPicture + 5, 65535, 2), gifPicture + 7, 65535, 2)},
         {"gif_picture_zero_high", Patch(gif, gifPicture + 7, 0, 2)},
@@ -148,7 +168,8 @@ std::vector<CHostileCase> MakeHostileCases(const std::string& scratchFolder)
         {"tiff_zero_width", PatchTiffTag(tiff, 256, 0)},
         {"tiff_100000_wide", PatchTiffTag(tiff, 256, 100000)},
         {"tiff_16384_square_over_memory", PatchTiffTag(PatchTiffTag(tiff, 256, 16384), 257, 16384)},
-        {"tiff_strip_past_the_end", PatchTiffTag(tiff, 273, 0x7FFFFFF0)},
+        {"tiff_strips_miscounted", PatchTiffTag(tiff, 273, 0x7FFFFFF0)},
+        {"tiff_second_strip_past_the_end", PatchTiffArray(tiff, 273, 1, 0x7FFFFFF0)},
         {"tiff_directory_past_the_end", Patch(tiff, 4, 0x7FFFFFF0, 4)},
         {"bmp_cut_in_the_middle", Cut(bmp, bmp.size() / 2)},
         {"bmp_cut_in_its_header", Cut(bmp, 20)},

@@ -5,9 +5,9 @@ namespace Zephal::DataModel::GUIWidgets {
 using GUI::IKeyEvent;
 using GUI::IMouseEvent;
 
-CActionButtonUserControl::CActionButtonUserControl(GUI::IMouseTarget* mouseInner,
-                                                   GUI::IKeyboardTarget* keyboardInner, GUI::ILightWidget& widget,
-                                                   CActionHolder& action, CPushableWidgetState& state)
+CActionButtonUserControl::CActionButtonUserControl(GUI::IMouseTarget* mouseInner, GUI::IKeyboardTarget* keyboardInner,
+                                                   GUI::ILightWidget& widget, CActionHolder& action,
+                                                   CPushableWidgetState& state)
     : CMouseTarget(mouseInner), CKeyboardTarget(keyboardInner), m_Widget(widget), m_Action(action), m_State(state)
 {
     m_Widget.GetEnableChangedEventProvider().AddListener(&m_EnabledListener);

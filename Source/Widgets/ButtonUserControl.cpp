@@ -131,8 +131,7 @@ void CButtonUserControl::OnMouseLeave(const GUI::IEvent& event)
 bool CButtonUserControl::AcceptsKey(const IKeyEvent& event)
 {
     const int code = event.GetKeyCode();
-    if (m_Widget.IsEnabled() &&
-        (IsButtonPressKey(code) || (code == GUI::kKeyCharacter && event.GetCharacter() == 'd')))
+    if (m_Widget.IsEnabled() && (IsButtonPressKey(code) || (code == GUI::kKeyCharacter && event.GetCharacter() == 'd')))
         return true;
     return CKeyboardTarget::AcceptsKey(event);
 }

@@ -41,8 +41,8 @@ void CDropDownListButtonAction::Execute()
 
     const std::shared_ptr<bool> alive = m_Alive;
     m_Control.BeginEdit();
-    Core::C2DPoint anchor = GUI::CLightWidget::Sum(m_Widget->GetPositionInHost(),
-                                                   Core::C2DPoint(m_Widget->GetSize().width, 0));
+    Core::C2DPoint anchor =
+        GUI::CLightWidget::Sum(m_Widget->GetPositionInHost(), Core::C2DPoint(m_Widget->GetSize().width, 0));
     GUI::ConvertWidgetPointToScreen(*host, anchor);
     const int chosen = menu.Show(host, anchor);
     // The menu's tracking runs posted calls: one of them may have destroyed the widget and this action.

@@ -2,8 +2,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 
-CGUIImageActionButton::CGUIImageActionButton(Objects::IConstAction& defaultAction)
-    : CGUIActionButtonBase(defaultAction)
+CGUIImageActionButton::CGUIImageActionButton(Objects::IConstAction& defaultAction) : CGUIActionButtonBase(defaultAction)
 {
     ConnectGraphics();
 }

@@ -7,9 +7,9 @@ namespace Zephal::DataModel::GUIWidgets {
 using GUI::IKeyEvent;
 using GUI::IMouseEvent;
 
-CToggleSwitchUserControl::CToggleSwitchUserControl(GUI::IMouseTarget* mouseInner,
-                                                   GUI::IKeyboardTarget* keyboardInner, GUI::ILightWidget& widget,
-                                                   Controls::IParamControl& control, CPushableWidgetState& state)
+CToggleSwitchUserControl::CToggleSwitchUserControl(GUI::IMouseTarget* mouseInner, GUI::IKeyboardTarget* keyboardInner,
+                                                   GUI::ILightWidget& widget, Controls::IParamControl& control,
+                                                   CPushableWidgetState& state)
     : CMouseTarget(mouseInner), CKeyboardTarget(keyboardInner), m_Widget(widget), m_Control(control), m_State(state)
 {
 }

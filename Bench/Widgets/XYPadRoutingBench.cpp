@@ -1,10 +1,15 @@
 // One hover move routed to an XY pad inside the 800 x 500 light-widget tree: the adapter's hit test
-// from the root (the pad lies over the first panel, under the nine others in hit order), the move
-// translated into the pad's coordinates and the pad's two parameter writes. Paired in one run with
-// the same two CParamControl::SetPosition calls made directly. The counter "ratio" is the routed
-// side's CPU time over the direct side's.
+// from the root, the move translated into the pad's coordinates and the pad's two parameter writes.
+// Paired in one run with the same two CParamControl::SetPosition calls made directly. The counter
+// "ratio" is the routed side's CPU time over the direct side's. The pad is the topmost child of a
+// panel: of the last panel (argument 0, the first the hit test meets, as a pad laid over the graph
+// drawn last), or of the first (argument 1: nine panels are tried before it).
 #include "DataModel/CaptureParam.h"
 #include "DataModel/ParamInfo.h"
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/ManualClock.h"
+#include "Desktop/RunLoop.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "GUI/LightWidgetScene.h"
 #include "Platform/EventInterfaces.h"
@@ -12,6 +17,8 @@
 #include "Widgets/GUIParamMouseCoordinates.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace Zephal;
 
@@ -21,7 +28,7 @@ using namespace Bench::LightWidgetScene;
 using DataModel::GUIWidgets::CGUIParamMouseCoordinates;
 
 constexpr int kPadWidth = 101, kPadHeight = 51;
-const C2DPoint kPadAt(20, 150);  // in the first panel, over leaves of its last rows
+const C2DPoint kPadAt(20, 150);  // in its panel, over leaves of the last rows
 
 // A hover move: a window point, no button and no modifier held.
 class CHoverEvent : public GUI::IMouseEvent
@@ -46,27 +53,49 @@ void MakeRealParam(DataModel::Objects::CCaptureParam& param)
 
 void BM_XYPadHoverRoutedVersusDirect(benchmark::State& state)
 {
+    // The parameters outlive the tree, whose pad holds controls over them.
+    DataModel::Objects::CCaptureParam x, y;
     CSceneImages images;
     CTree tree(images.GetImage());
-    DataModel::Objects::CCaptureParam x, y;
     MakeRealParam(x);
     MakeRealParam(y);
     auto* pad = new CGUIParamMouseCoordinates(x, y);
     pad->SetSize(C2DSize(kPadWidth, kPadHeight));
     pad->SetPosition(kPadAt);
-    GUI::ILightWidget* firstPanel = GUI::CLightWidgetAdapter::HitTest(&tree.GetRoot(), C2DPoint(158, 248));
-    firstPanel->AddChild(pad, true);
-    GUI::CLightWidgetAdapter adapter(&tree.GetRoot(), false);
-    GUI::IMouseTarget& routing = *adapter.GetMouseTarget();
+
+    // The tree hosted by an adapter in a shown window, as the plug-in window hosts its skin.
+    Desktop::CManualClock clock;
+    auto loop = std::make_shared<Desktop::CRunLoop>();
+    loop->SetClock(&clock);
+    Desktop::CDesktop desktop(loop);
+    Desktop::CDesktopWindow* window = Desktop::CDesktopWindow::Create({0, 0, kWidth, kHeight}, &desktop);
+    window->Show(true);
+    auto adapter = std::make_unique<GUI::CLightWidgetAdapter>(&tree.GetRoot(), false);
+    adapter->CreateNativeViewIn(window->GetContentView()->GetHandle());
+    // A point of the panel's own background, right of its leaves.
+    const C2DPoint panelAt = state.range(0) == 0 ? C2DPoint(4 * kPanelWidth, kPanelHeight) : C2DPoint(0, 0);
+    GUI::ILightWidget* panel =
+        GUI::CLightWidgetAdapter::HitTest(&tree.GetRoot(), C2DPoint(panelAt.x + 158, panelAt.y + 248));
+    if (panel == nullptr || panel == &tree.GetRoot()) {
+        state.SkipWithError("no panel under the point");
+        adapter.reset();
+        window->Release();
+        return;
+    }
+    panel->AddChild(pad, true);
+    GUI::IMouseTarget& routing = *adapter->GetMouseTarget();
 
     // Two places of the pad, in window and pad coordinates, visited in turn.
     const C2DPoint inPad[2] = {C2DPoint(30, 12), C2DPoint(71, 40)};
-    const CHoverEvent moves[2] = {CHoverEvent(C2DPoint(kPadAt.x + inPad[0].x, kPadAt.y + inPad[0].y)),
-                                  CHoverEvent(C2DPoint(kPadAt.x + inPad[1].x, kPadAt.y + inPad[1].y))};
+    const C2DPoint padInWindow(panelAt.x + kPadAt.x, panelAt.y + kPadAt.y);
+    const CHoverEvent moves[2] = {CHoverEvent(C2DPoint(padInWindow.x + inPad[0].x, padInWindow.y + inPad[0].y)),
+                                  CHoverEvent(C2DPoint(padInWindow.x + inPad[1].x, padInWindow.y + inPad[1].y))};
     routing.OnMouseMove(moves[0]);  // the pointer enters the pad
     routing.OnMouseMove(moves[1]);
     if (x.Get() != float(inPad[1].x) / float(kPadWidth - 1)) {
         state.SkipWithError("the routed move did not reach the pad");
+        adapter.reset();
+        window->Release();
         return;
     }
     DataModel::Controls::CParamControl& xControl = pad->GetXControl();
@@ -89,8 +118,10 @@ void BM_XYPadHoverRoutedVersusDirect(benchmark::State& state)
     state.counters["routed_ns"] = 1e9 * seconds.first / steps;
     state.counters["direct_ns"] = 1e9 * seconds.second / steps;
     benchmark::DoNotOptimize(x.Get() + y.Get());
+    adapter.reset();
+    window->Release();
 }
 
-BENCHMARK(BM_XYPadHoverRoutedVersusDirect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_XYPadHoverRoutedVersusDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

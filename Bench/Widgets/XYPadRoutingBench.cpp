@@ -6,10 +6,6 @@
 // drawn last), or of the first (argument 1: nine panels are tried before it).
 #include "DataModel/CaptureParam.h"
 #include "DataModel/ParamInfo.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "GUI/LightWidgetScene.h"
 #include "Platform/EventInterfaces.h"
@@ -17,8 +13,6 @@
 #include "Widgets/GUIParamMouseCoordinates.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 using namespace Zephal;
 
@@ -64,26 +58,17 @@ void BM_XYPadHoverRoutedVersusDirect(benchmark::State& state)
     pad->SetPosition(kPadAt);
 
     // The tree hosted by an adapter in a shown window, as the plug-in window hosts its skin.
-    Desktop::CManualClock clock;
-    auto loop = std::make_shared<Desktop::CRunLoop>();
-    loop->SetClock(&clock);
-    Desktop::CDesktop desktop(loop);
-    Desktop::CDesktopWindow* window = Desktop::CDesktopWindow::Create({0, 0, kWidth, kHeight}, &desktop);
-    window->Show(true);
-    auto adapter = std::make_unique<GUI::CLightWidgetAdapter>(&tree.GetRoot(), false);
-    adapter->CreateNativeViewIn(window->GetContentView()->GetHandle());
+    CSceneWindow sceneWindow(tree.GetRoot());
     // A point of the panel's own background, right of its leaves.
     const C2DPoint panelAt = state.range(0) == 0 ? C2DPoint(4 * kPanelWidth, kPanelHeight) : C2DPoint(0, 0);
     GUI::ILightWidget* panel =
         GUI::CLightWidgetAdapter::HitTest(&tree.GetRoot(), C2DPoint(panelAt.x + 158, panelAt.y + 248));
     if (panel == nullptr || panel == &tree.GetRoot()) {
         state.SkipWithError("no panel under the point");
-        adapter.reset();
-        window->Release();
         return;
     }
     panel->AddChild(pad, true);
-    GUI::IMouseTarget& routing = *adapter->GetMouseTarget();
+    GUI::IMouseTarget& routing = *sceneWindow.GetAdapter().GetMouseTarget();
 
     // Two places of the pad, in window and pad coordinates, visited in turn.
     const C2DPoint inPad[2] = {C2DPoint(30, 12), C2DPoint(71, 40)};
@@ -94,8 +79,6 @@ void BM_XYPadHoverRoutedVersusDirect(benchmark::State& state)
     routing.OnMouseMove(moves[1]);
     if (x.Get() != float(inPad[1].x) / float(kPadWidth - 1)) {
         state.SkipWithError("the routed move did not reach the pad");
-        adapter.reset();
-        window->Release();
         return;
     }
     DataModel::Controls::CParamControl& xControl = pad->GetXControl();
@@ -118,8 +101,6 @@ void BM_XYPadHoverRoutedVersusDirect(benchmark::State& state)
     state.counters["routed_ns"] = 1e9 * seconds.first / steps;
     state.counters["direct_ns"] = 1e9 * seconds.second / steps;
     benchmark::DoNotOptimize(x.Get() + y.Get());
-    adapter.reset();
-    window->Release();
 }
 
 BENCHMARK(BM_XYPadHoverRoutedVersusDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

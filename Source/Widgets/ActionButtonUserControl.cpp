@@ -8,7 +8,7 @@ using GUI::IMouseEvent;
 CActionButtonUserControl::CActionButtonUserControl(GUI::IMouseTarget* mouseInner, GUI::IKeyboardTarget* keyboardInner,
                                                    GUI::ILightWidget& widget, CActionHolder& action,
                                                    CPushableWidgetState& state)
-    : CMouseTarget(mouseInner), CKeyboardTarget(keyboardInner), m_Widget(widget), m_Action(action), m_State(state)
+    : CPushTargets(mouseInner, keyboardInner), m_Widget(widget), m_Action(action), m_State(state)
 {
     m_Widget.GetEnableChangedEventProvider().AddListener(&m_EnabledListener);
 }
@@ -49,14 +49,6 @@ void CActionButtonUserControl::OnLButtonUp(const IMouseEvent& event)
 {
     ReleaseWork();
     CMouseTarget::OnLButtonUp(event);
-}
-
-// The second click of a double click comes as a release and a double click, without a press.
-void CActionButtonUserControl::OnLButtonDblClick(const IMouseEvent& event)
-{
-    OnLButtonDown(event);
-    OnLButtonUp(event);
-    CMouseTarget::OnLButtonDblClick(event);
 }
 
 void CActionButtonUserControl::OnMouseEnter(const IMouseEvent& event)

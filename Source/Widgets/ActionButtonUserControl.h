@@ -3,8 +3,8 @@
 #include "Core/Command.h"
 #include "Core/Connect.h"
 #include "DataModel/Action.h"
-#include "Platform/InputTarget.h"
 #include "Platform/LightWidgetInterfaces.h"
+#include "Widgets/PushTargets.h"
 #include "Widgets/PushableWidgetState.h"
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -15,7 +15,7 @@ using CActionHolder = Core::TConnectablePointer<Objects::IConstAction>;
 // the widget (or Return's release) releases it and then runs the action held at that moment.
 // Leaving while pushed releases and re-entering pushes again. A disabled widget takes no input, and
 // disabling it releases the button. Every event then goes on to the inner targets. Main thread.
-class CActionButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
+class CActionButtonUserControl : public CPushTargets
 {
 public:
     // The widget, the holder and the state (not owned) must outlive this object.
@@ -27,7 +27,6 @@ public:
 
     void OnLButtonDown(const GUI::IMouseEvent& event) override;
     void OnLButtonUp(const GUI::IMouseEvent& event) override;
-    void OnLButtonDblClick(const GUI::IMouseEvent& event) override;
     void OnMouseEnter(const GUI::IMouseEvent& event) override;
     void OnMouseLeave(const GUI::IEvent& event) override;
     bool AcceptsKey(const GUI::IKeyEvent& event) override;

@@ -15,7 +15,7 @@ bool IsButtonPressKey(int keyCode)
 CButtonUserControl::CButtonUserControl(GUI::IMouseTarget* mouseInner, GUI::IKeyboardTarget* keyboardInner,
                                        GUI::ILightWidget& widget, Controls::IParamControl& control,
                                        CPushableWidgetState& state)
-    : CMouseTarget(mouseInner), CKeyboardTarget(keyboardInner), m_Widget(widget), m_Control(control), m_State(state)
+    : CPushTargets(mouseInner, keyboardInner), m_Widget(widget), m_Control(control), m_State(state)
 {
     m_Widget.GetEnableChangedEventProvider().AddListener(&m_EnabledListener);
 }
@@ -86,14 +86,6 @@ void CButtonUserControl::OnLButtonUp(const IMouseEvent& event)
 {
     ReleaseWork(event);
     CMouseTarget::OnLButtonUp(event);
-}
-
-// The second click of a double click comes as a release and a double click, without a press.
-void CButtonUserControl::OnLButtonDblClick(const IMouseEvent& event)
-{
-    OnLButtonDown(event);
-    OnLButtonUp(event);
-    CMouseTarget::OnLButtonDblClick(event);
 }
 
 void CButtonUserControl::OnRButtonDown(const IMouseEvent& event)

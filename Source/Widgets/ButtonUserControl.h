@@ -2,8 +2,8 @@
 
 #include "Core/Command.h"
 #include "DataModel/ParamControl.h"
-#include "Platform/InputTarget.h"
 #include "Platform/LightWidgetInterfaces.h"
+#include "Widgets/PushTargets.h"
 #include "Widgets/PushableWidgetState.h"
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -14,7 +14,7 @@ namespace Zephal::DataModel::GUIWidgets {
 // gesture. Alt-click, the right button and "d" reset. A disabled widget takes no input; disabling
 // it releases the button and closes its gesture. Every event then goes on to the inner targets.
 // Main thread.
-class CButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
+class CButtonUserControl : public CPushTargets
 {
 public:
     // The widget, control and state (not owned) must outlive this object.
@@ -32,7 +32,6 @@ public:
 
     void OnLButtonDown(const GUI::IMouseEvent& event) override;
     void OnLButtonUp(const GUI::IMouseEvent& event) override;
-    void OnLButtonDblClick(const GUI::IMouseEvent& event) override;
     void OnRButtonDown(const GUI::IMouseEvent& event) override;
     void OnRButtonUp(const GUI::IMouseEvent& event) override;
     void OnMouseEnter(const GUI::IMouseEvent& event) override;

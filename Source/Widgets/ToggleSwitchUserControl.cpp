@@ -10,7 +10,7 @@ using GUI::IMouseEvent;
 CToggleSwitchUserControl::CToggleSwitchUserControl(GUI::IMouseTarget* mouseInner, GUI::IKeyboardTarget* keyboardInner,
                                                    GUI::ILightWidget& widget, Controls::IParamControl& control,
                                                    CPushableWidgetState& state)
-    : CMouseTarget(mouseInner), CKeyboardTarget(keyboardInner), m_Widget(widget), m_Control(control), m_State(state)
+    : CPushTargets(mouseInner, keyboardInner), m_Widget(widget), m_Control(control), m_State(state)
 {
 }
 
@@ -40,14 +40,6 @@ void CToggleSwitchUserControl::OnLButtonUp(const IMouseEvent& event)
     SetButtonDown(false);
     m_DownOnLeave = false;
     CMouseTarget::OnLButtonUp(event);
-}
-
-// The second click of a double click comes as a release and a double click: one more pulse.
-void CToggleSwitchUserControl::OnLButtonDblClick(const IMouseEvent& event)
-{
-    OnLButtonDown(event);
-    OnLButtonUp(event);
-    CMouseTarget::OnLButtonDblClick(event);
 }
 
 void CToggleSwitchUserControl::OnMouseEnter(const IMouseEvent& event)

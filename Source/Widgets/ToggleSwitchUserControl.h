@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DataModel/ParamControl.h"
-#include "Platform/InputTarget.h"
 #include "Platform/LightWidgetInterfaces.h"
+#include "Widgets/PushTargets.h"
 #include "Widgets/PushableWidgetState.h"
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -11,7 +11,7 @@ namespace Zephal::DataModel::GUIWidgets {
 // key) the parameter sits at position 1 inside one gesture; letting go or leaving returns it to 0
 // and closes the gesture; re-entering with the button held presses again. Every event then goes on
 // to the inner targets. Main thread.
-class CToggleSwitchUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
+class CToggleSwitchUserControl : public CPushTargets
 {
 public:
     // The widget, control and state (not owned) must outlive this object.
@@ -24,7 +24,6 @@ public:
 
     void OnLButtonDown(const GUI::IMouseEvent& event) override;
     void OnLButtonUp(const GUI::IMouseEvent& event) override;
-    void OnLButtonDblClick(const GUI::IMouseEvent& event) override;
     void OnMouseEnter(const GUI::IMouseEvent& event) override;
     void OnMouseLeave(const GUI::IEvent& event) override;
     bool AcceptsKey(const GUI::IKeyEvent& event) override;

@@ -1,0 +1,389 @@
+// The factory skin as a document: it reads cleanly with the skin parser, uses only the skin language's
+// elements and attributes in their value formats, names exactly the plug-in objects it shows and edits,
+// and ships in the built module's data folder. Hostile copies of it fail with a located XML error.
+#include "Core/MemMessageLog.h"
+#include "Plugin/AudioPluginDataPath.h"
+#include "SkinParser/AttributeWalk.h"
+#include "SkinParser/SkinParser.h"
+#include "Support/TestFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Zephal::Containers::IConstNamedAttributes;
+using Zephal::CoreUtilities::CMemMessageLog;
+using Zephal::SkinEngine::CSkinParser;
+using Zephal::TestSupport::CScratchFolder;
+using Zephal::TestSupport::ReadTestFile;
+using Names = std::set<std::string>;
+
+Names Joined(std::initializer_list<Names> sets)
+{
+    Names all;
+    for (const Names& set : sets)
+        all.insert(set.begin(), set.end());
+    return all;
+}
+
+// The axis attributes of one viewer configuration under a prefix.
+Names ViewerAttributes(const std::string& prefix)
+{
+    Names names;
+    for (const char* key : {"positions_count", "response_curve", "reverse", "zoom", "offset", "zoom_positions",
+                            "scale", "max_zoom"})
+        names.insert(prefix + key);
+    return names;
+}
+
+const Names kTextStyle = {"font_face",  "font_size",      "font_height", "font_width", "font_weight",
+                          "font_style", "font_quality",   "text_color",  "text_decoration"};
+const Names kLayout = {"id",          "width",       "height",          "margin",          "h_margin",
+                       "v_margin",    "spacing",     "layout_type",     "internal_h_align", "internal_v_align",
+                       "display",     "min_spacing", "max_spacing",     "min_h_margin",    "max_h_margin",
+                       "min_v_margin", "max_v_margin", "h_align",       "v_align",         "h_position",
+                       "v_position",  "flex"};
+const Names kWidget = {"visible", "enabled", "mouse_sensitive", "cursor", "opacity"};
+const Names kTextDrawer = {"multiline", "word_break", "text_h_align", "text_v_align"};
+const Names kValueFormat = {"value_format", "content", "value_suffix", "significant_digits"};
+const Names kParamControl = Joined({{"param_id", "fine_ratio"}, ViewerAttributes("")});
+const Names kCurveViewer = Joined({{"curve_id", "orientation"}, ViewerAttributes("x_"), ViewerAttributes("y_")});
+const Names kWidgetBase = Joined({kTextStyle, kLayout, kWidget});
+
+// The skin language's elements that a window of spectra and parameter controls is made of, each with
+// the attributes its handler reads (besides those every element of its kind reads).
+const std::map<std::string, Names>& LanguageElements()
+{
+    static const std::map<std::string, Names> elements = {
+        {"SKIN",
+         Joined({kWidgetBase,
+                 {"show_info", "show_warnings", "name", "author", "comment", "language_version", "refresh_priority",
+                  "background_image", "repeat", "stretch", "background_color", "light_mode", "system_widget",
+                  "window.opacity"}})},
+        {"COLUMN", Joined({kTextStyle, kLayout})},
+        {"ROW", Joined({kTextStyle, kLayout})},
+        {"CELL", Joined({kTextStyle, kLayout})},
+        {"LAYER_STACK", Joined({kTextStyle, kLayout})},
+        {"TABLE", Joined({kTextStyle, kLayout, {"h_spacing", "v_spacing"}})},
+        {"TABLE_ROW", Joined({kTextStyle, {"height"}})},
+        {"CURVE_GRAPH",
+         Joined({kWidgetBase, kCurveViewer, {"color", "pen_style", "graph_style", "anti_alias", "sample_rate"}})},
+        {"CURVE_GRID",
+         Joined({kWidgetBase, kCurveViewer,
+                 {"origin_color", "origin_pen_style", "color", "pen_style", "subdiv_color", "subdiv_pen_style",
+                  "x_subdiv_count", "y_subdiv_count"}})},
+        {"CURVE_XSCALE", Joined({kWidgetBase, kCurveViewer, kValueFormat, {"color", "text_h_align"}})},
+        {"CURVE_YSCALE", Joined({kWidgetBase, kCurveViewer, kValueFormat, {"color", "text_v_align"}})},
+        {"TEXT", Joined({kWidgetBase, kTextDrawer, {"value", "string_id"}})},
+        {"PARAM_TEXT", Joined({kWidgetBase, kTextDrawer, kValueFormat, {"param_id"}})},
+        {"PARAM_TEXT_CONTROL",
+         Joined({kWidgetBase, kTextDrawer, kValueFormat, kParamControl,
+                 {"text_color_disabled", "text_color_hover", "text_color_focus", "text_color_pushed", "pixel_range",
+                  "orientation"}})},
+        {"INVISIBLE_PARAM_TOGGLE_SWITCH", Joined({kWidgetBase, kParamControl})},
+        {"INVISIBLE_PARAM_MENU_BUTTON", Joined({kWidgetBase, kParamControl, kValueFormat})},
+    };
+    return elements;
+}
+
+// Attributes whose value names an object of the plug-in's model.
+const Names kModelReferences = {"curve_id",   "param_id",   "string_id",  "param_info_id", "surface_id",
+                                "action",     "action_id",  "x_param_id", "y_param_id",    "z_param_id",
+                                "x_curve_id", "y_curve_id"};
+
+struct TElement
+{
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    int line = 0;
+};
+
+class CElementRecorder : public CSkinParser::COpenHandler
+{
+public:
+    CElementRecorder(const CSkinParser& parser, std::string name, std::vector<TElement>& elements)
+        : m_Parser(parser), m_Name(std::move(name)), m_Elements(elements)
+    {
+    }
+    bool Execute(const IConstNamedAttributes& attributes) override
+    {
+        TElement element{m_Name, {}, m_Parser.GetCurrentLine()};
+        Zephal::SkinEngine::ForEachAttribute(
+            attributes, [&element](const char* name, const char* value) { element.attributes[name] = value; });
+        m_Elements.push_back(std::move(element));
+        return true;
+    }
+
+private:
+    const CSkinParser& m_Parser;
+    std::string m_Name;
+    std::vector<TElement>& m_Elements;
+};
+
+// A skin parser with a recorder for every language element; anything else is logged as unknown.
+class CRecordingParse
+{
+public:
+    CRecordingParse()
+    {
+        m_Parser.SetRootElementName("SKIN");
+        for (const auto& [name, attributes] : LanguageElements())
+            m_Parser.RegisterStartElementHandler(name.c_str(), new CElementRecorder(m_Parser, name, m_Elements));
+    }
+    bool Parse(const std::string& path) { return m_Parser.Parse(path.c_str()); }
+
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < m_Log.GetAllMessagesCount(); ++i)
+            texts.push_back(m_Log.GetEntry(i).text.GetString());
+        return texts;
+    }
+
+    CMemMessageLog m_Log;
+    CSkinParser m_Parser{&m_Log};
+    std::vector<TElement> m_Elements;
+};
+
+class FactorySkinDocumentTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Parse = std::make_unique<CRecordingParse>();
+        s_Parsed = s_Parse->Parse(ZEPHAL_FACTORY_SKIN);
+    }
+    static void TearDownTestSuite() { s_Parse.reset(); }
+
+    static const std::vector<TElement>& Elements() { return s_Parse->m_Elements; }
+    static std::vector<const TElement*> ElementsNamed(const std::string& name)
+    {
+        std::vector<const TElement*> found;
+        for (const TElement& element : Elements())
+            if (element.name == name)
+                found.push_back(&element);
+        return found;
+    }
+    // Every (attribute, value) of the document whose attribute names a model object.
+    static std::vector<std::string> ModelReferences()
+    {
+        std::vector<std::string> identifiers;
+        for (const TElement& element : Elements())
+            for (const auto& [name, value] : element.attributes)
+                if (kModelReferences.count(name) != 0)
+                    identifiers.push_back(value);
+        return identifiers;
+    }
+
+    static inline std::unique_ptr<CRecordingParse> s_Parse;
+    static inline bool s_Parsed = false;
+};
+
+std::string Where(const TElement& element, const std::string& attribute = "")
+{
+    return element.name + (attribute.empty() ? "" : "." + attribute) + " at line " + std::to_string(element.line);
+}
+
+TEST_F(FactorySkinDocumentTest, ParsesWithoutAnyMessage)
+{
+    EXPECT_TRUE(s_Parsed);
+    EXPECT_EQ(s_Parse->Messages(), std::vector<std::string>{});
+    ASSERT_FALSE(Elements().empty());
+    EXPECT_EQ(Elements().front().name, "SKIN");
+}
+
+TEST_F(FactorySkinDocumentTest, ElementsAndAttributesAreTheLanguagesOwn)
+{
+    for (const TElement& element : Elements()) {
+        const auto known = LanguageElements().find(element.name);
+        ASSERT_NE(known, LanguageElements().end()) << Where(element);
+        for (const auto& [name, value] : element.attributes)
+            EXPECT_EQ(known->second.count(name), 1u) << Where(element, name);
+    }
+}
+
+// The value formats the handlers read: anything else silently falls back to a default.
+TEST_F(FactorySkinDocumentTest, AttributeValuesHaveTheirFormats)
+{
+    const std::regex colour("#[0-9A-Fa-f]{6}");
+    const std::regex integer("-?[0-9]+");
+    const std::map<std::string, Names> keywords = {
+        {"pen_style", {"solid", "dash", "dot", "dash_dot", "dash_dot_dot"}},
+        {"subdiv_pen_style", {"solid", "dash", "dot", "dash_dot", "dash_dot_dot"}},
+        {"origin_pen_style", {"solid", "dash", "dot", "dash_dot", "dash_dot_dot"}},
+        {"x_scale", {"log", "linear"}},
+        {"y_scale", {"log", "linear"}},
+        {"text_h_align", {"left", "center", "right"}},
+        {"text_v_align", {"top", "center", "bottom"}},
+        {"value_suffix", {"true", "false"}},
+        {"language_version", {"1.8"}},
+    };
+    const Names integers = {"width", "height", "margin", "h_margin", "v_margin", "spacing", "font_size",
+                            "x_subdiv_count", "y_subdiv_count", "pixel_range"};
+    for (const TElement& element : Elements())
+        for (const auto& [name, value] : element.attributes) {
+            SCOPED_TRACE(Where(element, name) + " = " + value);
+            if (name.size() >= 5 && name.compare(name.size() - 5, 5, "color") == 0)
+                EXPECT_TRUE(std::regex_match(value, colour));
+            else if (name.find("color_") != std::string::npos)
+                EXPECT_TRUE(std::regex_match(value, colour));
+            else if (integers.count(name) != 0)
+                EXPECT_TRUE(std::regex_match(value, integer));
+            else if (keywords.count(name) != 0)
+                EXPECT_EQ(keywords.at(name).count(value), 1u);
+            else if (name == "value_format")
+                EXPECT_TRUE(!value.empty() && std::string(".+- 0123456789").find(value[0]) != std::string::npos);
+        }
+}
+
+TEST_F(FactorySkinDocumentTest, RootDescribesAFixedSizeWindowWithoutImagesOrFonts)
+{
+    ASSERT_EQ(ElementsNamed("SKIN").size(), 1u);
+    const auto& root = ElementsNamed("SKIN").front()->attributes;
+    for (const char* name : {"name", "author", "comment", "background_color", "text_color"})
+        EXPECT_FALSE(root.count(name) == 0 || root.at(name).empty()) << name;
+    EXPECT_EQ(root.at("language_version"), "1.8");
+    EXPECT_EQ(root.count("refresh_priority"), 0u);
+    const int width = std::stoi(root.at("width"));
+    const int height = std::stoi(root.at("height"));
+    EXPECT_TRUE(width >= 760 && width <= 840) << width;
+    EXPECT_TRUE(height >= 520 && height <= 600) << height;
+    // Every explicit widget size fits the window.
+    for (const TElement& element : Elements()) {
+        if (element.attributes.count("width") != 0)
+            EXPECT_LE(std::stoi(element.attributes.at("width")), width) << Where(element);
+        if (element.attributes.count("height") != 0)
+            EXPECT_LE(std::stoi(element.attributes.at("height")), height) << Where(element);
+        for (const auto& [name, value] : element.attributes)
+            EXPECT_EQ(name.find("image"), std::string::npos) << Where(element, name);
+    }
+}
+
+// Each curve once, each analyser parameter at least once, nothing else; Bypass stays with the host.
+TEST_F(FactorySkinDocumentTest, NamesExactlyThePluginsCurvesAndParameters)
+{
+    Names expected;
+    for (int i = 1; i <= 12; ++i)
+        expected.insert("dsp.input" + std::to_string(i));
+    const std::vector<std::string> references = ModelReferences();
+    std::map<std::string, int> curveUses;
+    Names used;
+    for (const std::string& identifier : references) {
+        used.insert(identifier);
+        if (identifier.rfind("dsp.output_curve", 0) == 0)
+            ++curveUses[identifier];
+    }
+    for (int i = 0; i < 12; ++i)
+        expected.insert("dsp.output_curve" + std::to_string(i));
+    EXPECT_EQ(used, expected);
+    EXPECT_EQ(used.count("dsp.input0"), 0u);
+    // The grid and the rulers read the axes of curve 0; the graphs each show one curve.
+    std::map<std::string, int> graphed;
+    for (const TElement* graph : ElementsNamed("CURVE_GRAPH"))
+        ++graphed[graph->attributes.at("curve_id")];
+    EXPECT_EQ(graphed.size(), 12u);
+    for (const auto& [identifier, count] : graphed)
+        EXPECT_EQ(count, 1) << identifier;
+}
+
+// One colour per channel group (curves 3g to 3g+2), one pen style per kind (curve index modulo 3).
+TEST_F(FactorySkinDocumentTest, CurvesTakeTheirGroupsColourAndTheirKindsPen)
+{
+    std::map<int, std::string> colours;
+    std::map<int, std::string> pens;
+    for (const TElement* graph : ElementsNamed("CURVE_GRAPH")) {
+        const std::string& id = graph->attributes.at("curve_id");
+        const int index = std::stoi(id.substr(std::string("dsp.output_curve").size()));
+        colours[index] = graph->attributes.at("color");
+        pens[index] = graph->attributes.at("pen_style");
+        EXPECT_EQ(graph->attributes.at("x_scale"), "log") << id;
+    }
+    ASSERT_EQ(colours.size(), 12u);
+    Names groupColours;
+    Names kindPens;
+    for (int index = 0; index < 12; ++index) {
+        EXPECT_EQ(colours[index], colours[index / 3 * 3]) << index;
+        EXPECT_EQ(pens[index], pens[index % 3]) << index;
+        groupColours.insert(colours[index]);
+        kindPens.insert(pens[index]);
+    }
+    EXPECT_EQ(groupColours.size(), 4u);
+    EXPECT_EQ(kindPens.size(), 3u);
+    for (const char* axis : {"CURVE_GRID", "CURVE_XSCALE"})
+        for (const TElement* element : ElementsNamed(axis))
+            EXPECT_EQ(element->attributes.at("x_scale"), "log") << Where(*element);
+}
+
+TEST_F(FactorySkinDocumentTest, EachParameterHasItsKindOfControl)
+{
+    std::map<std::string, Names> controls;
+    for (const char* kind : {"PARAM_TEXT_CONTROL", "INVISIBLE_PARAM_TOGGLE_SWITCH", "INVISIBLE_PARAM_MENU_BUTTON",
+                             "PARAM_TEXT"})
+        for (const TElement* element : ElementsNamed(kind))
+            controls[element->attributes.at("param_id")].insert(kind);
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(controls["dsp.input" + std::to_string(i)], Names{"PARAM_TEXT_CONTROL"}) << i;
+    EXPECT_EQ(controls["dsp.input10"], Names{"INVISIBLE_PARAM_TOGGLE_SWITCH"});
+    EXPECT_EQ(controls["dsp.input11"], Names{"INVISIBLE_PARAM_TOGGLE_SWITCH"});
+    EXPECT_EQ(controls["dsp.input12"], (Names{"INVISIBLE_PARAM_MENU_BUTTON", "PARAM_TEXT"}));
+}
+
+// The built module's data folder holds the skin where the plug-in looks for its factory skin.
+TEST(FactorySkinShipped, TheModulesDefaultSkinPathNamesTheFile)
+{
+    const Zephal::Audio::Plugin::CAudioPluginDllFilePaths paths(ZEPHAL_MODULE_PATH, "");
+    const std::filesystem::path skin = paths.GetDefaultSkinFilePath();
+    EXPECT_EQ(skin.parent_path().parent_path().filename(), "OrvaneMulti data");
+    ASSERT_TRUE(std::filesystem::is_regular_file(skin)) << skin;
+    EXPECT_EQ(ReadTestFile(skin.string()), ReadTestFile(ZEPHAL_FACTORY_SKIN));
+}
+
+// Damaged copies fail with the XML reader's error and its line, and nothing else goes wrong.
+TEST(FactorySkinHostile, DamagedCopiesReportAnXmlErrorWithItsLine)
+{
+    const std::string intact = ReadTestFile(ZEPHAL_FACTORY_SKIN);
+    ASSERT_GT(intact.size(), 100u);
+    const long lines = std::count(intact.begin(), intact.end(), '\n');
+    struct TCopy
+    {
+        std::string label;
+        std::string content;
+    };
+    std::vector<TCopy> copies;
+    for (int eighth = 1; eighth <= 8; ++eighth) {
+        // Eight cuts spread over the file, the last one just before its final closing tag ends.
+        const size_t at = eighth < 8 ? intact.size() * eighth / 8 : intact.rfind('>');
+        copies.push_back({"cut at " + std::to_string(at), intact.substr(0, at)});
+    }
+    std::string flipped = intact;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x80);
+    copies.push_back({"byte flipped in the middle", flipped});
+
+    CScratchFolder folder;
+    for (const TCopy& copy : copies) {
+        SCOPED_TRACE(copy.label);
+        CRecordingParse parse;
+        EXPECT_FALSE(parse.Parse(folder.Write("Skins/default.xml", copy.content)));
+        const std::vector<std::string> messages = parse.Messages();
+        std::smatch match;
+        const std::regex located("[Ll]ine ([0-9]+)");
+        const auto error = std::find_if(messages.begin(), messages.end(), [&](const std::string& text) {
+            return std::regex_search(text, match, located);
+        });
+        ASSERT_NE(error, messages.end()) << ::testing::PrintToString(messages);
+        const long line = std::stol(match[1]);
+        EXPECT_GE(line, 1);
+        EXPECT_LE(line, lines + 1);
+    }
+}
+
+}  // namespace

@@ -8,10 +8,11 @@
 #include "Support/TestFiles.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,19 +40,19 @@ Names Joined(std::initializer_list<Names> sets)
 Names ViewerAttributes(const std::string& prefix)
 {
     Names names;
-    for (const char* key : {"positions_count", "response_curve", "reverse", "zoom", "offset", "zoom_positions",
-                            "scale", "max_zoom"})
+    for (const char* key :
+         {"positions_count", "response_curve", "reverse", "zoom", "offset", "zoom_positions", "scale", "max_zoom"})
         names.insert(prefix + key);
     return names;
 }
 
-const Names kTextStyle = {"font_face",  "font_size",      "font_height", "font_width", "font_weight",
-                          "font_style", "font_quality",   "text_color",  "text_decoration"};
-const Names kLayout = {"id",          "width",       "height",          "margin",          "h_margin",
-                       "v_margin",    "spacing",     "layout_type",     "internal_h_align", "internal_v_align",
-                       "display",     "min_spacing", "max_spacing",     "min_h_margin",    "max_h_margin",
-                       "min_v_margin", "max_v_margin", "h_align",       "v_align",         "h_position",
-                       "v_position",  "flex"};
+const Names kTextStyle = {"font_face",  "font_size",    "font_height", "font_width",     "font_weight",
+                          "font_style", "font_quality", "text_color",  "text_decoration"};
+const Names kLayout = {"id",           "width",        "height",      "margin",           "h_margin",
+                       "v_margin",     "spacing",      "layout_type", "internal_h_align", "internal_v_align",
+                       "display",      "min_spacing",  "max_spacing", "min_h_margin",     "max_h_margin",
+                       "min_v_margin", "max_v_margin", "h_align",     "v_align",          "h_position",
+                       "v_position",   "flex"};
 const Names kWidget = {"visible", "enabled", "mouse_sensitive", "cursor", "opacity"};
 const Names kTextDrawer = {"multiline", "word_break", "text_h_align", "text_v_align"};
 const Names kValueFormat = {"value_format", "content", "value_suffix", "significant_digits"};
@@ -64,11 +65,10 @@ const Names kWidgetBase = Joined({kTextStyle, kLayout, kWidget});
 const std::map<std::string, Names>& LanguageElements()
 {
     static const std::map<std::string, Names> elements = {
-        {"SKIN",
-         Joined({kWidgetBase,
-                 {"show_info", "show_warnings", "name", "author", "comment", "language_version", "refresh_priority",
-                  "background_image", "repeat", "stretch", "background_color", "light_mode", "system_widget",
-                  "window.opacity"}})},
+        {"SKIN", Joined({kWidgetBase,
+                         {"show_info", "show_warnings", "name", "author", "comment", "language_version",
+                          "refresh_priority", "background_image", "repeat", "stretch", "background_color", "light_mode",
+                          "system_widget", "window.opacity"}})},
         {"COLUMN", Joined({kTextStyle, kLayout})},
         {"ROW", Joined({kTextStyle, kLayout})},
         {"CELL", Joined({kTextStyle, kLayout})},
@@ -77,18 +77,20 @@ const std::map<std::string, Names>& LanguageElements()
         {"TABLE_ROW", Joined({kTextStyle, {"height"}})},
         {"CURVE_GRAPH",
          Joined({kWidgetBase, kCurveViewer, {"color", "pen_style", "graph_style", "anti_alias", "sample_rate"}})},
-        {"CURVE_GRID",
-         Joined({kWidgetBase, kCurveViewer,
-                 {"origin_color", "origin_pen_style", "color", "pen_style", "subdiv_color", "subdiv_pen_style",
-                  "x_subdiv_count", "y_subdiv_count"}})},
+        {"CURVE_GRID", Joined({kWidgetBase,
+                               kCurveViewer,
+                               {"origin_color", "origin_pen_style", "color", "pen_style", "subdiv_color",
+                                "subdiv_pen_style", "x_subdiv_count", "y_subdiv_count"}})},
         {"CURVE_XSCALE", Joined({kWidgetBase, kCurveViewer, kValueFormat, {"color", "text_h_align"}})},
         {"CURVE_YSCALE", Joined({kWidgetBase, kCurveViewer, kValueFormat, {"color", "text_v_align"}})},
         {"TEXT", Joined({kWidgetBase, kTextDrawer, {"value", "string_id"}})},
         {"PARAM_TEXT", Joined({kWidgetBase, kTextDrawer, kValueFormat, {"param_id"}})},
-        {"PARAM_TEXT_CONTROL",
-         Joined({kWidgetBase, kTextDrawer, kValueFormat, kParamControl,
-                 {"text_color_disabled", "text_color_hover", "text_color_focus", "text_color_pushed", "pixel_range",
-                  "orientation"}})},
+        {"PARAM_TEXT_CONTROL", Joined({kWidgetBase,
+                                       kTextDrawer,
+                                       kValueFormat,
+                                       kParamControl,
+                                       {"text_color_disabled", "text_color_hover", "text_color_focus",
+                                        "text_color_pushed", "pixel_range", "orientation"}})},
         {"INVISIBLE_PARAM_TOGGLE_SWITCH", Joined({kWidgetBase, kParamControl})},
         {"INVISIBLE_PARAM_MENU_BUTTON", Joined({kWidgetBase, kParamControl, kValueFormat})},
     };
@@ -96,9 +98,8 @@ const std::map<std::string, Names>& LanguageElements()
 }
 
 // Attributes whose value names an object of the plug-in's model.
-const Names kModelReferences = {"curve_id",   "param_id",   "string_id",  "param_info_id", "surface_id",
-                                "action",     "action_id",  "x_param_id", "y_param_id",    "z_param_id",
-                                "x_curve_id", "y_curve_id"};
+const Names kModelReferences = {"curve_id",  "param_id",   "string_id",  "param_info_id", "surface_id", "action",
+                                "action_id", "x_param_id", "y_param_id", "z_param_id",    "x_curve_id", "y_curve_id"};
 
 struct TElement
 {
@@ -188,6 +189,39 @@ protected:
     static inline bool s_Parsed = false;
 };
 
+bool IsColour(const std::string& value)
+{
+    return value.size() == 7 && value[0] == '#' && std::all_of(value.begin() + 1, value.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
+}
+
+bool IsInteger(const std::string& value)
+{
+    const size_t digits = !value.empty() && value[0] == '-' ? 1 : 0;
+    return value.size() > digits &&
+           std::all_of(value.begin() + digits, value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The line number of the first message that reports an XML error with its line, 0 when none does.
+long ReportedErrorLine(const std::vector<std::string>& messages)
+{
+    static const std::string kLocated = "error line ";
+    for (const std::string& text : messages) {
+        const size_t at = text.find(kLocated);
+        if (at != std::string::npos)
+            return std::strtol(text.c_str() + at + kLocated.size(), nullptr, 10);
+    }
+    return 0;
+}
+
+// The attribute's value, "" when the element does not have it.
+std::string Value(const TElement& element, const std::string& name)
+{
+    const auto found = element.attributes.find(name);
+    return found != element.attributes.end() ? found->second : std::string();
+}
+
 std::string Where(const TElement& element, const std::string& attribute = "")
 {
     return element.name + (attribute.empty() ? "" : "." + attribute) + " at line " + std::to_string(element.line);
@@ -211,38 +245,41 @@ TEST_F(FactorySkinDocumentTest, ElementsAndAttributesAreTheLanguagesOwn)
     }
 }
 
-// The value formats the handlers read: anything else silently falls back to a default.
+const Names kPenStyles = {"solid", "dash", "dot", "dash_dot", "dash_dot_dot"};
+const std::map<std::string, Names> kKeywords = {
+    {"pen_style", kPenStyles},
+    {"subdiv_pen_style", kPenStyles},
+    {"origin_pen_style", kPenStyles},
+    {"x_scale", {"log", "linear"}},
+    {"y_scale", {"log", "linear"}},
+    {"text_h_align", {"left", "center", "right"}},
+    {"text_v_align", {"top", "center", "bottom"}},
+    {"value_suffix", {"true", "false"}},
+    {"language_version", {"1.8"}},
+};
+const Names kIntegers = {"width",   "height",    "margin",         "h_margin",       "v_margin",
+                         "spacing", "font_size", "x_subdiv_count", "y_subdiv_count", "pixel_range"};
+
+// Whether the value has the form its handler reads; anything else silently falls back to a default.
+bool HasItsFormat(const std::string& name, const std::string& value)
+{
+    const bool colour = name.find("color") != std::string::npos;
+    if (colour)
+        return IsColour(value);
+    if (kIntegers.count(name) != 0)
+        return IsInteger(value);
+    if (kKeywords.count(name) != 0)
+        return kKeywords.at(name).count(value) != 0;
+    if (name == "value_format")
+        return !value.empty() && std::string(".+- 0123456789").find(value[0]) != std::string::npos;
+    return true;
+}
+
 TEST_F(FactorySkinDocumentTest, AttributeValuesHaveTheirFormats)
 {
-    const std::regex colour("#[0-9A-Fa-f]{6}");
-    const std::regex integer("-?[0-9]+");
-    const std::map<std::string, Names> keywords = {
-        {"pen_style", {"solid", "dash", "dot", "dash_dot", "dash_dot_dot"}},
-        {"subdiv_pen_style", {"solid", "dash", "dot", "dash_dot", "dash_dot_dot"}},
-        {"origin_pen_style", {"solid", "dash", "dot", "dash_dot", "dash_dot_dot"}},
-        {"x_scale", {"log", "linear"}},
-        {"y_scale", {"log", "linear"}},
-        {"text_h_align", {"left", "center", "right"}},
-        {"text_v_align", {"top", "center", "bottom"}},
-        {"value_suffix", {"true", "false"}},
-        {"language_version", {"1.8"}},
-    };
-    const Names integers = {"width", "height", "margin", "h_margin", "v_margin", "spacing", "font_size",
-                            "x_subdiv_count", "y_subdiv_count", "pixel_range"};
     for (const TElement& element : Elements())
-        for (const auto& [name, value] : element.attributes) {
-            SCOPED_TRACE(Where(element, name) + " = " + value);
-            if (name.size() >= 5 && name.compare(name.size() - 5, 5, "color") == 0)
-                EXPECT_TRUE(std::regex_match(value, colour));
-            else if (name.find("color_") != std::string::npos)
-                EXPECT_TRUE(std::regex_match(value, colour));
-            else if (integers.count(name) != 0)
-                EXPECT_TRUE(std::regex_match(value, integer));
-            else if (keywords.count(name) != 0)
-                EXPECT_EQ(keywords.at(name).count(value), 1u);
-            else if (name == "value_format")
-                EXPECT_TRUE(!value.empty() && std::string(".+- 0123456789").find(value[0]) != std::string::npos);
-        }
+        for (const auto& [name, value] : element.attributes)
+            EXPECT_TRUE(HasItsFormat(name, value)) << Where(element, name) << " = " << value;
 }
 
 TEST_F(FactorySkinDocumentTest, RootDescribesAFixedSizeWindowWithoutImagesOrFonts)
@@ -259,10 +296,12 @@ TEST_F(FactorySkinDocumentTest, RootDescribesAFixedSizeWindowWithoutImagesOrFont
     EXPECT_TRUE(height >= 520 && height <= 600) << height;
     // Every explicit widget size fits the window.
     for (const TElement& element : Elements()) {
-        if (element.attributes.count("width") != 0)
+        if (element.attributes.count("width") != 0) {
             EXPECT_LE(std::stoi(element.attributes.at("width")), width) << Where(element);
-        if (element.attributes.count("height") != 0)
+        }
+        if (element.attributes.count("height") != 0) {
             EXPECT_LE(std::stoi(element.attributes.at("height")), height) << Where(element);
+        }
         for (const auto& [name, value] : element.attributes)
             EXPECT_EQ(name.find("image"), std::string::npos) << Where(element, name);
     }
@@ -289,7 +328,7 @@ TEST_F(FactorySkinDocumentTest, NamesExactlyThePluginsCurvesAndParameters)
     // The grid and the rulers read the axes of curve 0; the graphs each show one curve.
     std::map<std::string, int> graphed;
     for (const TElement* graph : ElementsNamed("CURVE_GRAPH"))
-        ++graphed[graph->attributes.at("curve_id")];
+        ++graphed[Value(*graph, "curve_id")];
     EXPECT_EQ(graphed.size(), 12u);
     for (const auto& [identifier, count] : graphed)
         EXPECT_EQ(count, 1) << identifier;
@@ -301,11 +340,11 @@ TEST_F(FactorySkinDocumentTest, CurvesTakeTheirGroupsColourAndTheirKindsPen)
     std::map<int, std::string> colours;
     std::map<int, std::string> pens;
     for (const TElement* graph : ElementsNamed("CURVE_GRAPH")) {
-        const std::string& id = graph->attributes.at("curve_id");
+        const std::string& id = Value(*graph, "curve_id");
         const int index = std::stoi(id.substr(std::string("dsp.output_curve").size()));
-        colours[index] = graph->attributes.at("color");
-        pens[index] = graph->attributes.at("pen_style");
-        EXPECT_EQ(graph->attributes.at("x_scale"), "log") << id;
+        colours[index] = Value(*graph, "color");
+        pens[index] = Value(*graph, "pen_style");
+        EXPECT_EQ(Value(*graph, "x_scale"), "log") << id;
     }
     ASSERT_EQ(colours.size(), 12u);
     Names groupColours;
@@ -320,16 +359,16 @@ TEST_F(FactorySkinDocumentTest, CurvesTakeTheirGroupsColourAndTheirKindsPen)
     EXPECT_EQ(kindPens.size(), 3u);
     for (const char* axis : {"CURVE_GRID", "CURVE_XSCALE"})
         for (const TElement* element : ElementsNamed(axis))
-            EXPECT_EQ(element->attributes.at("x_scale"), "log") << Where(*element);
+            EXPECT_EQ(Value(*element, "x_scale"), "log") << Where(*element);
 }
 
 TEST_F(FactorySkinDocumentTest, EachParameterHasItsKindOfControl)
 {
     std::map<std::string, Names> controls;
-    for (const char* kind : {"PARAM_TEXT_CONTROL", "INVISIBLE_PARAM_TOGGLE_SWITCH", "INVISIBLE_PARAM_MENU_BUTTON",
-                             "PARAM_TEXT"})
+    for (const char* kind :
+         {"PARAM_TEXT_CONTROL", "INVISIBLE_PARAM_TOGGLE_SWITCH", "INVISIBLE_PARAM_MENU_BUTTON", "PARAM_TEXT"})
         for (const TElement* element : ElementsNamed(kind))
-            controls[element->attributes.at("param_id")].insert(kind);
+            controls[Value(*element, "param_id")].insert(kind);
     for (int i = 1; i <= 9; ++i)
         EXPECT_EQ(controls["dsp.input" + std::to_string(i)], Names{"PARAM_TEXT_CONTROL"}) << i;
     EXPECT_EQ(controls["dsp.input10"], Names{"INVISIBLE_PARAM_TOGGLE_SWITCH"});
@@ -347,43 +386,54 @@ TEST(FactorySkinShipped, TheModulesDefaultSkinPathNamesTheFile)
     EXPECT_EQ(ReadTestFile(skin.string()), ReadTestFile(ZEPHAL_FACTORY_SKIN));
 }
 
+// The line of the file that holds the last byte of the text.
+long LastLine(const std::string& text)
+{
+    return std::count(text.begin(), text.end(), '\n') + 1;
+}
+
 // Damaged copies fail with the XML reader's error and its line, and nothing else goes wrong.
 TEST(FactorySkinHostile, DamagedCopiesReportAnXmlErrorWithItsLine)
 {
     const std::string intact = ReadTestFile(ZEPHAL_FACTORY_SKIN);
     ASSERT_GT(intact.size(), 100u);
-    const long lines = std::count(intact.begin(), intact.end(), '\n');
     struct TCopy
     {
         std::string label;
         std::string content;
+        long line;  // the line the error names; 0: any line of the file
     };
     std::vector<TCopy> copies;
     for (int eighth = 1; eighth <= 8; ++eighth) {
-        // Eight cuts spread over the file, the last one just before its final closing tag ends.
+        // Eight cuts spread over the file, the last one inside the final closing tag: the reader
+        // stops at the end of the copy, on its last line.
         const size_t at = eighth < 8 ? intact.size() * eighth / 8 : intact.rfind('>');
-        copies.push_back({"cut at " + std::to_string(at), intact.substr(0, at)});
+        const std::string cut = intact.substr(0, at);
+        copies.push_back({"cut at " + std::to_string(at), cut, LastLine(cut)});
     }
+    // A byte that is no UTF-8 any more: the reader decodes the file ahead of its scanner, so the line
+    // it names need not be the byte's own.
     std::string flipped = intact;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x80);
-    copies.push_back({"byte flipped in the middle", flipped});
+    copies.push_back({"byte flipped in the middle", flipped, 0});
 
     CScratchFolder folder;
     for (const TCopy& copy : copies) {
         SCOPED_TRACE(copy.label);
         CRecordingParse parse;
         EXPECT_FALSE(parse.Parse(folder.Write("Skins/default.xml", copy.content)));
-        const std::vector<std::string> messages = parse.Messages();
-        std::smatch match;
-        const std::regex located("[Ll]ine ([0-9]+)");
-        const auto error = std::find_if(messages.begin(), messages.end(), [&](const std::string& text) {
-            return std::regex_search(text, match, located);
-        });
-        ASSERT_NE(error, messages.end()) << ::testing::PrintToString(messages);
-        const long line = std::stol(match[1]);
-        EXPECT_GE(line, 1);
-        EXPECT_LE(line, lines + 1);
+        const long line = ReportedErrorLine(parse.Messages());
+        if (copy.line != 0) {
+            EXPECT_EQ(line, copy.line) << ::testing::PrintToString(parse.Messages());
+        } else {
+            EXPECT_GE(line, 1) << ::testing::PrintToString(parse.Messages());
+            EXPECT_LE(line, LastLine(intact));
+        }
     }
+    // The intact file still reads cleanly after the damaged ones.
+    CRecordingParse parse;
+    EXPECT_TRUE(parse.Parse(folder.Write("Skins/default.xml", intact)));
+    EXPECT_EQ(parse.Messages(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 // elements and attributes in their value formats, names exactly the plug-in objects it shows and edits,
 // and ships in the built module's data folder. Hostile copies of it fail with a located XML error.
 #include "Core/MemMessageLog.h"
+#include "DSP/OrvaneMulti.h"
+#include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginDataPath.h"
+#include "Plugin/AudioPluginInternals.h"
+#include "Plugin/support/HostParams.h"
 #include "SkinParser/AttributeWalk.h"
+#include "SkinParser/ObjectLookup.h"
 #include "SkinParser/SkinParser.h"
+#include "SkinUI/support/DSPObjectsExposure.h"
+#include "Support/FakeThreading.h"
 #include "Support/TestFiles.h"
 
 #include <algorithm>
@@ -334,32 +341,16 @@ TEST_F(FactorySkinDocumentTest, NamesExactlyThePluginsCurvesAndParameters)
         EXPECT_EQ(count, 1) << identifier;
 }
 
-// One colour per channel group (curves 3g to 3g+2), one pen style per kind (curve index modulo 3).
-TEST_F(FactorySkinDocumentTest, CurvesTakeTheirGroupsColourAndTheirKindsPen)
+// The curves, their grid and the frequency ruler share one logarithmic frequency axis.
+TEST_F(FactorySkinDocumentTest, TheFrequencyAxisIsLogarithmicThroughout)
 {
-    std::map<int, std::string> colours;
-    std::map<int, std::string> pens;
-    for (const TElement* graph : ElementsNamed("CURVE_GRAPH")) {
-        const std::string& id = Value(*graph, "curve_id");
-        const int index = std::stoi(id.substr(std::string("dsp.output_curve").size()));
-        colours[index] = Value(*graph, "color");
-        pens[index] = Value(*graph, "pen_style");
-        EXPECT_EQ(Value(*graph, "x_scale"), "log") << id;
-    }
-    ASSERT_EQ(colours.size(), 12u);
-    Names groupColours;
-    Names kindPens;
-    for (int index = 0; index < 12; ++index) {
-        EXPECT_EQ(colours[index], colours[index / 3 * 3]) << index;
-        EXPECT_EQ(pens[index], pens[index % 3]) << index;
-        groupColours.insert(colours[index]);
-        kindPens.insert(pens[index]);
-    }
-    EXPECT_EQ(groupColours.size(), 4u);
-    EXPECT_EQ(kindPens.size(), 3u);
-    for (const char* axis : {"CURVE_GRID", "CURVE_XSCALE"})
-        for (const TElement* element : ElementsNamed(axis))
+    for (const char* kind : {"CURVE_GRAPH", "CURVE_GRID", "CURVE_XSCALE"}) {
+        ASSERT_FALSE(ElementsNamed(kind).empty()) << kind;
+        for (const TElement* element : ElementsNamed(kind))
             EXPECT_EQ(Value(*element, "x_scale"), "log") << Where(*element);
+    }
+    for (const TElement* ruler : ElementsNamed("CURVE_YSCALE"))
+        EXPECT_EQ(Value(*ruler, "y_scale"), "") << Where(*ruler);
 }
 
 TEST_F(FactorySkinDocumentTest, EachParameterHasItsKindOfControl)
@@ -374,6 +365,107 @@ TEST_F(FactorySkinDocumentTest, EachParameterHasItsKindOfControl)
     EXPECT_EQ(controls["dsp.input10"], Names{"INVISIBLE_PARAM_TOGGLE_SWITCH"});
     EXPECT_EQ(controls["dsp.input11"], Names{"INVISIBLE_PARAM_TOGGLE_SWITCH"});
     EXPECT_EQ(controls["dsp.input12"], (Names{"INVISIBLE_PARAM_MENU_BUTTON", "PARAM_TEXT"}));
+}
+
+// One instance of the plug-in as the host binding makes it, its inputs and curves published into a
+// skin model under the names skins use (as the plug-in window's host will).
+class CExposedInstance
+{
+public:
+    using CFilter = ::PluginsFilters::COrvaneMulti;
+    using CConfig = Zephal::Audio::Plugin::TAudioPluginConfig<Zephal::Audio::Plugin::CAudioPluginDllFilePaths>;
+
+    CExposedInstance()
+        : m_Config((m_Scratch.GetPath() + "/Plugins/Orvane").c_str(), (m_Scratch.GetPath() + "/Preferences").c_str()),
+          m_Internals(std::make_unique<Zephal::Audio::Plugin::CAudioPluginInternalsBase>(new CFilter(), 50.0, nullptr,
+                                                                                         nullptr, &m_Config))
+    {
+        m_Inputs = std::make_unique<Zephal::Testing::CHostInputParams>(m_Internals->GetInputParamInfos());
+        m_Internals->OnHostInitialized(m_Inputs.get(), nullptr);
+        m_Exposure = Zephal::SkinEngine::Testing::ExposeDSPObjects(m_Internals->GetConnections(), *m_Model, nullptr);
+    }
+    // The model goes first, then the instance: internals before the host parameters.
+    ~CExposedInstance()
+    {
+        m_Model.reset();
+        m_Internals.reset();
+        m_Inputs.reset();
+    }
+    Zephal::SkinEngine::ISkinDynamicObjectsDictionary* Objects() { return &m_Model->GetObjects(); }
+
+    CScratchFolder m_Scratch;
+    CConfig m_Config;
+    std::unique_ptr<Zephal::Audio::Plugin::CAudioPluginInternalsBase> m_Internals;
+    std::unique_ptr<Zephal::Testing::CHostInputParams> m_Inputs;
+    CMemMessageLog m_Log;
+    Zephal::TestSupport::CManualTimerProvider m_Timers;
+    Zephal::TestSupport::CQueueInvoker m_Invoker;
+    std::unique_ptr<Zephal::SkinEngine::CSkinModel> m_Model =
+        std::make_unique<Zephal::SkinEngine::CSkinModel>(&m_Timers, &m_Invoker, &m_Log);
+    Zephal::SkinEngine::Testing::CDSPExposure m_Exposure;
+};
+
+// Every identifier finds an object of the kind its element binds to, and each control sits under the
+// label of the parameter it edits.
+TEST_F(FactorySkinDocumentTest, EachIdentifierFindsItsObjectInAnInstanceUnderItsOwnLabel)
+{
+    using namespace Zephal::SkinEngine;
+    CExposedInstance instance;
+    ASSERT_TRUE(instance.m_Exposure.registered);
+    const std::string* label = nullptr;
+    for (const TElement& element : Elements()) {
+        SCOPED_TRACE(Where(element));
+        if (element.name == "TEXT")
+            label = &element.attributes.at("value");
+        const std::string curve = Value(element, "curve_id");
+        if (!curve.empty()) {
+            EXPECT_NE(FindConstCurve(instance.Objects(), curve.c_str(), false), nullptr);
+        }
+        const std::string param = Value(element, "param_id");
+        if (param.empty())
+            continue;
+        if (element.name == "PARAM_TEXT") {
+            EXPECT_NE(FindConstParameter(instance.Objects(), param.c_str(), false), nullptr);
+            continue;
+        }
+        CParameter* parameter = FindParameter(instance.Objects(), param.c_str(), false);
+        ASSERT_NE(parameter, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(*label, std::string(parameter->GetInfo().GetName()));
+    }
+}
+
+// The curves of one channel group, "(1)" to "(Max)", share a colour; those of one kind ("Instant",
+// "Max", "Average") share a pen.
+TEST_F(FactorySkinDocumentTest, CurveColoursFollowTheCurvesGroupsAndPensTheirKinds)
+{
+    using namespace Zephal::SkinEngine;
+    CExposedInstance instance;
+    std::map<std::string, Names> groupColours;
+    std::map<std::string, Names> kindPens;
+    for (const TElement* graph : ElementsNamed("CURVE_GRAPH")) {
+        const CConstCurve* curve = FindConstCurve(instance.Objects(), Value(*graph, "curve_id").c_str(), false);
+        ASSERT_NE(curve, nullptr) << Where(*graph);
+        const std::string name = curve->GetInfo().GetName();
+        const size_t open = name.find('(');
+        ASSERT_NE(open, std::string::npos) << name;
+        groupColours[name.substr(open, name.find(')', open) + 1 - open)].insert(Value(*graph, "color"));
+        kindPens[name.substr(0, name.find(' '))].insert(Value(*graph, "pen_style"));
+    }
+    EXPECT_EQ(groupColours.size(), 4u);
+    EXPECT_EQ(kindPens.size(), 3u);
+    Names colours;
+    for (const auto& [group, used] : groupColours) {
+        EXPECT_EQ(used.size(), 1u) << group;
+        colours.insert(used.begin(), used.end());
+    }
+    EXPECT_EQ(colours.size(), 4u);
+    Names pens;
+    for (const auto& [kind, used] : kindPens) {
+        EXPECT_EQ(used.size(), 1u) << kind;
+        pens.insert(used.begin(), used.end());
+    }
+    EXPECT_EQ(pens.size(), 3u);
 }
 
 // The built module's data folder holds the skin where the plug-in looks for its factory skin.

@@ -101,7 +101,8 @@ unsigned char ComponentToByte(double component)
         return 0;
     if (!(component < 1.0))
         return 255;
-    return static_cast<unsigned char>(component * 255.0);
+    // The small allowance keeps byte / 255 read back as that byte despite rounding on the way.
+    return static_cast<unsigned char>(component * 255.0 + 1e-6);
 }
 
 }  // namespace

@@ -26,4 +26,27 @@ private:
     Core::ICommand* m_Command;
 };
 
+// What a native pop-up list calls when the user chooses an item: runs a framework command (not
+// owned; nothing for null) with the item's index. The list has selected the item already. The
+// desktop's list reports its choices itself, so this takes the place of a menu-item target on it.
+// Main thread.
+class CListItemTarget : public Desktop::IControlListener
+{
+public:
+    explicit CListItemTarget(Core::TIArgCommand<int>* command) : m_Command(command) {}
+    CListItemTarget(const CListItemTarget&) = delete;
+    CListItemTarget& operator=(const CListItemTarget&) = delete;
+    ~CListItemTarget() override = default;
+
+    void SetCommand(Core::TIArgCommand<int>* command) { m_Command = command; }
+    void OnItemChosen(Desktop::CDesktopPopUpList&, int index) override
+    {
+        if (m_Command != nullptr)
+            m_Command->Execute(index);
+    }
+
+private:
+    Core::TIArgCommand<int>* m_Command;
+};
+
 }  // namespace Zephal::GUI

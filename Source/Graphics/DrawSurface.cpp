@@ -152,6 +152,10 @@ void CDrawSurface::DrawNativeImage(CNativeImage* image, const C2DRectangle& sour
 {
     if (m_Context == nullptr || image == nullptr)
         return;
+    // A part copied pixel for pixel is read in place from the image: no part image is made.
+    if (source.width == destination.width && source.height == destination.height &&
+        m_Context->CopyImagePart(*image, source.x, source.y, ToDrawingRect(destination)))
+        return;
     CNativeImage* part = nullptr;
     if (source.x == 0 && source.y == 0 && C2DSize(source.width, source.height) == GetNativeImageSize(image)) {
         part = image;

@@ -80,6 +80,13 @@ CFont::CFont(const IFontDescription& description)
 CFont::CFont(const CFont& other) : IFontDescription(), IFont(), CFontDescription(other)
 {
     GetChangedEvent().AddListener(&m_DirtyCommand);
+    if (other.m_Dirty || !other.m_MadeFromDescription)
+        return;
+    m_NativeFont = other.m_NativeFont;
+    if (m_NativeFont != nullptr)
+        m_NativeFont->Retain();
+    m_MadeFromDescription = true;
+    m_Dirty = false;
 }
 
 CFont::~CFont()
@@ -105,6 +112,7 @@ CNativeFont* CFont::GetNativeFont() const
     if (m_Dirty) {
         ReleaseNativeObject(m_NativeFont);
         m_NativeFont = CreateNativeFont(*this);
+        m_MadeFromDescription = true;
         m_Dirty = false;
     }
     return m_NativeFont;
@@ -118,6 +126,7 @@ void CFont::SetNativeFont(CNativeFont* font)
         ReadFontDescription(font, *this);
     else
         CopyAllFrom(CFontDescription());
+    m_MadeFromDescription = false;
     m_Dirty = false;
 }
 
@@ -125,6 +134,7 @@ CNativeFont* CFont::DetachNativeFont()
 {
     CNativeFont* font = GetNativeFont();
     m_NativeFont = nullptr;
+    m_MadeFromDescription = false;
     m_Dirty = false;
     return font;
 }

@@ -22,13 +22,19 @@ public:
     virtual CNativeFont* GetNativeFont() = 0;
 };
 
-// A font owning one platform font of its own, remade at the first use after a change.
+// A font holding one reference to a platform font, remade at the first use after a change.
+// Copies share the platform font already made from the description (a platform font never changes
+// once loaded), so copying a font, or handing it to a draw surface, loads nothing. The count of
+// the shared platform font is plain: a font and all its copies are used on one thread (the GUI
+// thread).
 class CFont : public CFontDescription, public virtual IFont
 {
 public:
     // Adopts the platform font (may be null) and reads the description from it.
     explicit CFont(CNativeFont* font);
     explicit CFont(const IFontDescription& description);
+    // Shares the other's platform font when it was made from the description; otherwise the copy
+    // makes its own at its first use.
     CFont(const CFont& other);
     CFont& operator=(const CFont&) = delete;
     ~CFont() override;
@@ -48,6 +54,9 @@ private:
 
     mutable CNativeFont* m_NativeFont = nullptr;
     mutable bool m_Dirty = true;
+    // The platform font was made from the description (not adopted): copies may share it. An
+    // adopted font's description is read back from it and may name a slightly different size.
+    mutable bool m_MadeFromDescription = false;
     Core::TCommand<CFont> m_DirtyCommand{this, &CFont::SetDirty};
 };
 

@@ -365,18 +365,42 @@ bool CNativeContext::CopyImageOntoPixels(const CNativeImage& image, const CDrawi
     if (!state.clipIsBox || state.alpha != 1 || rect.width != image.GetWidth() || rect.height != image.GetHeight() ||
         !ToDeviceBox(rect, target, matrix) || matrix.xx != 1 || matrix.yy != -1)
         return false;
-    const CDeviceBox box = target.Intersection(state.clip);
+    CopyOntoBox(image, 0, 0, target, matrix);
+    return true;
+}
+
+// In a y-down user space (the transform neither mirrors nor turns) the part's row 0 lands on
+// rect's top row, as the mirrored copy above would put it. The part is read in place from the
+// image's own surface, so no part image and no surface is made for it.
+bool CNativeContext::CopyImagePart(const CNativeImage& image, int x, int y, const CDrawingRect& rect)
+{
+    const CState& state = m_States.back();
+    CDeviceBox target;
+    cairo_matrix_t matrix;
+    if (!image.IsShownInPlace() || !state.clipIsBox || state.alpha != 1 || !(rect.width > 0 && rect.height > 0) ||
+        x < 0 || y < 0 || rect.width > double(image.GetWidth() - x) || rect.height > double(image.GetHeight() - y) ||
+        !ToDeviceBox(rect, target, matrix) || matrix.xx != 1 || matrix.yy != 1)
+        return false;
+    CopyOntoBox(image, x, y, target, matrix);
+    return true;
+}
+
+void CNativeContext::CopyOntoBox(const CNativeImage& image, int x, int y, const CDeviceBox& target,
+                                 const cairo_matrix_t& matrix)
+{
+    const CDeviceBox box = target.Intersection(m_States.back().clip);
     if (box.IsEmpty())
-        return true;
+        return;
     cairo_surface_t* source = image.CreateArgbSurface();
     PrepareTarget();
-    // The image pattern maps user space through the device onto image pixels; the source before it
-    // is put back afterwards, so the context keeps no hold on the image.
+    // The image pattern maps user space through the device onto image pixels, the target's corner
+    // onto (x, y); the source before it is put back afterwards, so the context keeps no hold on
+    // the image.
     cairo_pattern_t* previous = cairo_pattern_reference(cairo_get_source(m_Cairo));
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
     cairo_matrix_t toImage = matrix;
-    toImage.x0 -= target.x0;
-    toImage.y0 -= target.y0;
+    toImage.x0 += double(x) - target.x0;
+    toImage.y0 += double(y) - target.y0;
     cairo_pattern_set_matrix(pattern, &toImage);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_set_source(m_Cairo, pattern);
@@ -388,7 +412,6 @@ bool CNativeContext::CopyImageOntoPixels(const CNativeImage& image, const CDrawi
     cairo_pattern_destroy(pattern);
     EndDrawing();
     cairo_surface_destroy(source);
-    return true;
 }
 
 void CNativeContext::DrawImage(const CNativeImage& image, const CDrawingRect& rect)

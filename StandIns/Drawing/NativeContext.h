@@ -70,6 +70,11 @@ public:
     // Draws the whole image into rect, upright in the device's y-up sense; interpolated when it is
     // scaled.
     void DrawImage(const CNativeImage& image, const CDrawingRect& rect);
+    // Copies the image's part at (x, y), of rect's size, onto rect with the part's row 0 at rect's
+    // top, when that is a copy of whole pixels at full alpha in a y-down user space (the transform
+    // only moves) from pixels the image shows in place, the part lying inside the image; false
+    // (nothing done) otherwise.
+    bool CopyImagePart(const CNativeImage& image, int x, int y, const CDrawingRect& rect);
 
     // For the text operations of the stand-in: the Cairo context, its fill source set to the fill
     // colour with the global alpha. Drawing through it must be bracketed by BeginDrawing (which also
@@ -132,6 +137,9 @@ private:
     // Copies the image unscaled and upright onto whole pixels at full alpha, cut to the clip box;
     // false (nothing done) when the copy is not such a one.
     bool CopyImageOntoPixels(const CNativeImage& image, const CDrawingRect& rect);
+    // Fills the part of target inside the clip box from the image, target's corner showing image
+    // pixel (x, y); matrix is the current transform.
+    void CopyOntoBox(const CNativeImage& image, int x, int y, const CDeviceBox& target, const cairo_matrix_t& matrix);
 
     int m_References = 1;
     unsigned char* m_Pixels = nullptr;

@@ -80,10 +80,15 @@ CNativeImage::~CNativeImage()
         m_ReleasePixels(m_ReleaseArgument, m_Pixels);
 }
 
+bool CNativeImage::IsShownInPlace() const
+{
+    return m_Layout == EPixelLayout::Argb32 &&
+           m_BytesPerRow == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, m_Width);
+}
+
 cairo_surface_t* CNativeImage::CreateArgbSurface() const
 {
-    if (m_Layout == EPixelLayout::Argb32 &&
-        m_BytesPerRow == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, m_Width)) {
+    if (IsShownInPlace()) {
         if (m_Surface == nullptr) {
             m_Surface =
                 cairo_image_surface_create_for_data(m_Pixels, CAIRO_FORMAT_ARGB32, m_Width, m_Height, m_BytesPerRow);

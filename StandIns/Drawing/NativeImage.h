@@ -38,6 +38,8 @@ public:
     // kept for the image's life), otherwise a converted copy (opaque). The caller destroys its
     // reference.
     cairo_surface_t* CreateArgbSurface() const;
+    // True when CreateArgbSurface shows these very pixels (no converted copy is made).
+    bool IsShownInPlace() const;
 
 private:
     CNativeImage() = default;

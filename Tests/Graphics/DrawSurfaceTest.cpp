@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace Zephal::Graphics {
@@ -65,6 +66,76 @@ TEST(DrawSurface, ImagePartsAndStretches)
     beyond.surface->DrawImage(*image, C2DPoint(1, 1), C2DPoint(0, 0), C2DSize(4, 4));
     EXPECT_EQ(beyond.Colour(0, 0), kWhite);
     EXPECT_EQ(beyond.Colour(3, 3), kWhite);
+}
+
+// A 6 x 5 image of distinct translucent premultiplied words (alpha 0x90 + x, colours below it).
+std::unique_ptr<IImage> MakeWordsImage(CDIBBitmap& bitmap)
+{
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const std::uint32_t alpha = 0x90u + std::uint32_t(x), colour = 0x10u * std::uint32_t(y) + std::uint32_t(x);
+            reinterpret_cast<std::uint32_t*>(bitmap.GetBits())[y * 6 + x] = alpha << 24 | colour << 16 | colour;
+        }
+    return std::unique_ptr<IImage>(bitmap.CreateImage());
+}
+
+// A part drawn pixel for pixel onto a clear bitmap, moved and clipped: each pixel of the clipped
+// destination holds the image's pixel at the same place in the part, every other pixel is clear.
+TEST(DrawSurface, ImagePartsCopiedPixelForPixel)
+{
+    CDIBBitmap source(C2DSize(6, 5), 32);
+    const std::unique_ptr<IImage> image = MakeWordsImage(source);
+    const auto sourceWord = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(source.GetBits())[y * 6 + x];
+    };
+    struct CCase
+    {
+        C2DRectangle part;
+        C2DPoint at, offset;
+        C2DRectangle clip;  // in the bitmap's pixels
+    };
+    const C2DRectangle all(0, 0, 8, 8);
+    const CCase cases[] = {
+        {C2DRectangle(1, 1, 3, 2), C2DPoint(2, 3), C2DPoint(0, 0), all},
+        {C2DRectangle(3, 2, 3, 3), C2DPoint(0, 0), C2DPoint(0, 0), all},  // touching the right and bottom edges
+        {C2DRectangle(0, 0, 6, 5), C2DPoint(1, 1), C2DPoint(0, 0), all},  // the whole image
+        {C2DRectangle(2, 0, 2, 5), C2DPoint(0, 0), C2DPoint(3, 1), all},  // a narrower column, moved
+        {C2DRectangle(0, 1, 5, 4), C2DPoint(1, 1), C2DPoint(1, 0), C2DRectangle(3, 2, 2, 2)},  // clipped
+        {C2DRectangle(0, 0, 4, 4), C2DPoint(-2, -1), C2DPoint(0, 0), all},                     // partly off the bitmap
+        {C2DRectangle(1, 1, 2, 2), C2DPoint(0, 0), C2DPoint(0, 0), C2DRectangle(5, 5, 2, 2)},  // clipped away
+    };
+    for (const CCase& c : cases) {
+        CSurfaceFixture fixture(8, 8);
+        fixture.surface->ClipToRectangle(c.clip);
+        fixture.surface->Translate(c.offset);
+        fixture.surface->DrawImage(*image, C2DPoint(c.part.x, c.part.y), c.at, C2DSize(c.part.width, c.part.height));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const int dx = x - c.offset.x - c.at.x, dy = y - c.offset.y - c.at.y;
+                const bool inside = dx >= 0 && dy >= 0 && dx < c.part.width && dy < c.part.height && x >= c.clip.x &&
+                                    y >= c.clip.y && x < c.clip.x + c.clip.width && y < c.clip.y + c.clip.height;
+                const std::uint32_t expected = inside ? sourceWord(c.part.x + dx, c.part.y + dy) : 0u;
+                ASSERT_EQ(fixture.Word(x, y), expected) << c.part.x << "," << c.part.y << " at " << x << "," << y;
+            }
+    }
+
+    // Over a clear window surface (the other kind of surface) the part lands as its space says.
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    {
+        CDrawSurface plain(CNativeContext::CreateOverSurface(window, 8));
+        plain.DrawImage(*image, C2DPoint(2, 1), C2DPoint(3, 4), C2DSize(3, 2));
+    }
+    cairo_surface_flush(window);
+    const auto windowWord = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window) +
+                                                      y * cairo_image_surface_get_stride(window))[x];
+    };
+    // The window's space is y-up (rows 2 and 3 hold y 4 to 6), where an image's rows go upwards.
+    EXPECT_EQ(windowWord(3, 3), sourceWord(2, 1));
+    EXPECT_EQ(windowWord(5, 2), sourceWord(4, 2));
+    EXPECT_EQ(windowWord(2, 3), 0u);
+    EXPECT_EQ(windowWord(3, 4), 0u);
+    cairo_surface_destroy(window);
 }
 
 TEST(DrawSurface, BitmapsAndAlphaDraws)

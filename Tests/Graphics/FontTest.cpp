@@ -3,11 +3,14 @@
 #include "Graphics/SharedFont.h"
 #include "Support/EventRecorders.h"
 #include "support/FontFixture.h"
+#include "support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Zephal::Graphics {
 namespace {
@@ -82,6 +85,81 @@ TEST_F(FontTest, SettersFireOnlyOnChangeAndKeepTheFont)
     EXPECT_EQ(changes.GetCount(), 1);
     EXPECT_FLOAT_EQ(float(font.GetNativeFont()->GetSize()), 15.0f);
     font.GetChangedEvent().RemoveListener(&changes);
+}
+
+// A font whose copies report every platform font that a user asks them for.
+class CReportingFont : public CFont
+{
+public:
+    CReportingFont(const IFontDescription& description, std::vector<CNativeFont*>& asked)
+        : CFont(description), m_Asked(asked)
+    {
+    }
+    IFont* Clone() const override { return new CReportingFont(*this); }
+    CNativeFont* GetNativeFont() const override
+    {
+        CNativeFont* font = CFont::GetNativeFont();
+        m_Asked.push_back(font);
+        return font;
+    }
+    using CFont::GetNativeFont;
+
+private:
+    std::vector<CNativeFont*>& m_Asked;
+};
+
+// A platform font is loaded once per font and shared by its copies, whether made by Clone or by
+// a draw surface's SetFont: a reload would make another platform font while the first lives.
+TEST_F(FontTest, CopiesShareTheLoadedPlatformFont)
+{
+    std::vector<CNativeFont*> asked;
+    auto font = std::make_unique<CReportingFont>(Description(16), asked);
+    font->SetUnderline(true);
+    CNativeFont* native = font->GetNativeFont();
+    ASSERT_NE(native, nullptr);
+    std::unique_ptr<IFont> clone(font->Clone());
+    EXPECT_EQ(clone->GetNativeFont(), native);
+    EXPECT_TRUE(clone->GetUnderline());
+    GraphicsTest::CSurfaceFixture fixture(4, 4);
+    for (int i = 0; i < 3; ++i) {
+        fixture.surface->SetFont(*clone);
+        EXPECT_EQ(fixture.surface->GetTextSize("Hello").height, 14);
+    }
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), native), std::ptrdiff_t(asked.size()));
+
+    // The original may go first; a copy whose description changes takes a font of its own and
+    // leaves the others'.
+    font.reset();
+    EXPECT_FLOAT_EQ(float(clone->GetNativeFont()->GetSize()), 12.0f);
+    clone->SetHeight(20);
+    EXPECT_FLOAT_EQ(float(clone->GetNativeFont()->GetSize()), 15.0f);
+    asked.clear();
+    EXPECT_EQ(fixture.surface->GetTextSize("Hello").height, 14);
+    EXPECT_EQ(asked, std::vector<CNativeFont*>{native});
+}
+
+// Only a platform font made from the description is shared: an adopted one (13 points, read back
+// as 17 pixels) is remade from the copy's description at 12.75 points, as copies always were; a
+// copy of a font not loaded yet loads its own at its first use.
+TEST_F(FontTest, CopiesOfAdoptedOrUnloadedFontsMakeTheirOwn)
+{
+    CFont adopted(CNativeFont::Create(kTestFace, 13.0));
+    ASSERT_NE(adopted.GetNativeFont(), nullptr);
+    CFont copy(adopted);
+    ASSERT_NE(copy.GetNativeFont(), nullptr);
+    EXPECT_NE(copy.GetNativeFont(), adopted.GetNativeFont());
+    EXPECT_FLOAT_EQ(float(copy.GetNativeFont()->GetSize()), 12.75f);
+
+    CFont unloaded(Description(16));
+    CFont early(unloaded);
+    ASSERT_NE(early.GetNativeFont(), nullptr);
+    EXPECT_FLOAT_EQ(float(early.GetNativeFont()->GetSize()), 12.0f);
+    EXPECT_NE(early.GetNativeFont(), unloaded.GetNativeFont());
+
+    CFont detached(Description(16));
+    ReleaseNativeObject(detached.DetachNativeFont());
+    EXPECT_EQ(detached.GetNativeFont(), nullptr);
+    EXPECT_NE(CFont(detached).GetNativeFont(), nullptr);
 }
 
 TEST_F(FontTest, AssignFromIgnoresFieldsOutsideTheKey)

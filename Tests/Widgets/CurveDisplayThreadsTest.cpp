@@ -14,6 +14,7 @@
 #include "Desktop/RunLoop.h"
 #include "Desktop/RunLoopTimerProvider.h"
 #include "GUI/GraphicsLightWidget.h"
+#include "GUI/LightWidget.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "Graphics/DrawSurface.h"
 #include "Graphics/SharedBitmap.h"
@@ -32,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -47,7 +49,12 @@ using Graphics::CColor;
 using CCurveProxy = TConstCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
 using CConfig = Audio::Plugin::TAudioPluginConfig<Audio::Plugin::CAudioPluginDllFilePaths>;
 
-constexpr int kWidth = 800, kHeight = 500, kGraphHeight = 470;
+// The graph leaves room for the level scale on its left and the frequency scale below it; each
+// scale reaches beyond the graph by its margin, so that its labels stand at the grid's lines.
+constexpr int kWidth = 800, kHeight = 500;
+constexpr int kGraphLeft = 64, kGraphTop = 12, kGraphWidth = 700, kGraphHeight = 440;
+constexpr int kXScaleMargin = 36, kYScaleMargin = 12;
+constexpr int kFrequencyPositions = 12, kLevelPositions = 7;
 constexpr int kCurves = 12;
 constexpr int kBlock = 480;
 constexpr double kSampleRate = 48000.0;
@@ -94,11 +101,7 @@ private:
     {
         const Audio::DSP::CProcessData data{&m_Inputs, &m_Outputs, kBlock, &m_Variations, nullptr};
         while (!m_Stop.load()) {
-            for (int c = 0; c < 2; ++c) {
-                float* samples = m_Inputs.GetVector()[c].GetData();
-                for (int k = 0; k < kBlock; ++k)
-                    samples[k] = 0.5f * float(std::sin(2.0 * M_PI * 1000.0 * double(m_Sample + k) / kSampleRate));
-            }
+            FillBlock();
             m_Sample += kBlock;
             m_Filter->Process(data);
             m_Internals.CountProcessedSamples(kBlock);
@@ -114,6 +117,25 @@ private:
         }
     }
 
+    // Left: a 1 kHz sine; right: a quieter 150 Hz sine. Both carry a little noise, so that each
+    // analyser's instant, maximum and average curves and their combinations part from each other.
+    void FillBlock()
+    {
+        float* left = m_Inputs.GetVector()[0].GetData();
+        float* right = m_Inputs.GetVector()[1].GetData();
+        for (int k = 0; k < kBlock; ++k) {
+            const double t = double(m_Sample + k) / kSampleRate;
+            left[k] = 0.5f * float(std::sin(2.0 * M_PI * 1000.0 * t)) + 0.01f * Noise();
+            right[k] = 0.1f * float(std::sin(2.0 * M_PI * 150.0 * t)) + 0.003f * Noise();
+        }
+    }
+    // Uniform in [-1, 1), from a fixed sequence.
+    float Noise()
+    {
+        m_NoiseState = m_NoiseState * 1664525u + 1013904223u;
+        return float(m_NoiseState >> 8) / float(1u << 23) - 1.0f;
+    }
+
     using CStreams = CoreUtilities::TDynamicCollection<Audio::DSP::CDynamicAudioStream, Audio::DSP::IAudioStream>;
     TestSupport::CScratchFolder m_Scratch;
     CConfig m_Config;
@@ -123,6 +145,7 @@ private:
     CStreams m_Outputs{0};
     Audio::DSP::CDynamicParamsVariations m_Variations;
     long long m_Sample = 0;
+    std::uint32_t m_NoiseState = 1;
     std::atomic<bool> m_Stop{false};
     std::atomic<int> m_Publications{0};
     std::thread m_Thread;
@@ -155,6 +178,18 @@ private:
     int m_OffThread = 0;
 };
 
+// Twelve colours far apart: the hue wheel in steps of 30 degrees, at full saturation and value.
+CColor CurveColour(int index)
+{
+    const int hue = (index * 30) % 360;
+    const int sector = hue / 60;
+    const auto rising = (unsigned char)(255 * (hue % 60) / 60);
+    const auto falling = (unsigned char)(255 - rising);
+    const CColor colours[6] = {CColor(255, rising, 0),  CColor(falling, 255, 0), CColor(0, 255, rising),
+                               CColor(0, falling, 255), CColor(rising, 0, 255),  CColor(255, 0, falling)};
+    return colours[sector];
+}
+
 // The spectrum view over the proxies: background, curve grid, twelve curves, two scales.
 struct CSpectrumView
 {
@@ -166,28 +201,30 @@ struct CSpectrumView
         SetUpAxes(grid.GetViewer(), true);
         grid.GetGraphics()->SetColor(CColor(52, 60, 76));
         grid.GetGraphics()->SetOriginColor(CColor(90, 100, 120));
-        grid.SetSize(C2DSize(kWidth, kGraphHeight));
+        PlaceOnGraph(grid);
         root.AddChild(&grid, false);
         for (int i = 0; i < kCurves; ++i) {
             graphs.push_back(std::make_unique<CGUICurveViewer>(*proxies[std::size_t(i)]));
             CGUICurveViewer& graph = *graphs.back();
             SetUpAxes(graph.GetViewer(), false);
             graph.GetGraphics()->SetAntiAlias(true);
-            graph.GetGraphics()->SetColor(
-                CColor((unsigned char)(90 + 13 * i), (unsigned char)(220 - 11 * i), (unsigned char)(120 + 9 * i)));
-            graph.SetSize(C2DSize(kWidth, kGraphHeight));
+            graph.GetGraphics()->SetColor(CurveColour(i));
+            PlaceOnGraph(graph);
             root.AddChild(&graph, false);
         }
+        // Whole numbers, frequencies with SI prefixes: the widest label ("10.9 kHz") fits between
+        // two grid lines.
         SetUpAxes(xScale.GetViewer(), true);
-        xScale.GetGraphics()->SetTextColor(CColor(200, 205, 215));
-        xScale.GetGraphics()->SetMargin(24);
-        xScale.SetSize(C2DSize(kWidth, kHeight - kGraphHeight));
-        xScale.SetPosition(C2DPoint(0, kGraphHeight));
+        SetUpLabels(*xScale.GetGraphics(), "%.3g", true);
+        xScale.GetGraphics()->SetMargin(kXScaleMargin);
+        xScale.SetSize(C2DSize(kGraphWidth + 2 * kXScaleMargin, 20));
+        xScale.SetPosition(C2DPoint(kGraphLeft - kXScaleMargin, kGraphTop + kGraphHeight + 4));
         root.AddChild(&xScale, false);
         SetUpAxes(yScale.GetViewer(), true);
-        yScale.GetGraphics()->SetTextColor(CColor(200, 205, 215));
-        yScale.GetGraphics()->SetMargin(8);
-        yScale.SetSize(C2DSize(76, kGraphHeight));
+        SetUpLabels(*yScale.GetGraphics(), "%.0f", false);
+        yScale.GetGraphics()->SetMargin(kYScaleMargin);
+        yScale.SetSize(C2DSize(kGraphLeft - 4, kGraphHeight + 2 * kYScaleMargin));
+        yScale.SetPosition(C2DPoint(0, kGraphTop - kYScaleMargin));
         root.AddChild(&yScale, false);
     }
     ~CSpectrumView() { root.RemoveAllChildren(); }
@@ -196,9 +233,22 @@ struct CSpectrumView
     {
         viewer.GetXViewerConfig().SetLogScale(true);
         if (positions) {
-            viewer.GetXViewerConfig().SetSteps(12);
-            viewer.GetYViewerConfig().SetSteps(7);
+            viewer.GetXViewerConfig().SetSteps(kFrequencyPositions);
+            viewer.GetYViewerConfig().SetSteps(kLevelPositions);
         }
+    }
+    static void PlaceOnGraph(GUI::CLightWidget& widget)
+    {
+        widget.SetSize(C2DSize(kGraphWidth, kGraphHeight));
+        widget.SetPosition(C2DPoint(kGraphLeft, kGraphTop));
+    }
+    static void SetUpLabels(CGUIRulerGraphics& ruler, const char* format, bool siPrefix)
+    {
+        Objects::CParamDataToText& text = ruler.GetLabelText().GetValueToText();
+        text.SetTemplate("{value} {unit}");
+        text.SetFormat(format);
+        text.SetSIPrefix(siPrefix);
+        ruler.SetTextColor(CColor(200, 205, 215));
     }
 
     CCountingBackground* background;
@@ -278,9 +328,9 @@ TEST_F(CurveDisplayThreadsTest, AnalyserCurvesReachTheGraphsThroughTimerProxiesO
         EXPECT_FALSE(TestSupport::WritePng(picture, "spectrum-end-to-end.png").empty());
         // The sine's peak: in the column of 1 kHz the curves rise well above the floor.
         const float peak = view.graphs[0]->GetViewer().GetXViewerConfigConst().ValueToPosition(1000.0f, true);
-        const int column = int(peak * float(kWidth - 1) + 0.5f);
+        const int column = kGraphLeft + int(peak * float(kGraphWidth - 1) + 0.5f);
         int lit = 0;
-        for (int y = 0; y < kGraphHeight / 2; ++y)
+        for (int y = kGraphTop; y < kGraphTop + kGraphHeight / 2; ++y)
             lit += (TestSupport::PixelAt(picture, column, y) & 0x00FFFFFFu) != 0x0010141Cu ? 1 : 0;
         EXPECT_GT(lit, 0);
     }

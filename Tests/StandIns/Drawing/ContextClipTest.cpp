@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kWidth = 40, kHeight = 30;
 constexpr int kImageWidth = 6, kImageHeight = 5;
+constexpr int kPartWidth = 3, kPartHeight = 2;
 
 enum class EStep
 {
@@ -27,7 +29,8 @@ enum class EStep
     Scale,
     Clip,
     Fill,
-    Copy,  // the image into (a, b, c, d)
+    Copy,      // the image into (a, b, c, d)
+    CopyPart,  // the image's part at (a, b), kPartWidth x kPartHeight, upright at (c, d) of a y-down space
     Stroke,
     Alpha,
     Antialias,  // on when a is not 0
@@ -102,6 +105,9 @@ public:
         case EStep::Copy:
             Copy(step);
             break;
+        case EStep::CopyPart:
+            CopyPart(step);
+            break;
         case EStep::Stroke:
             cairo_set_line_width(m_Cairo, 1.0);
             cairo_set_line_cap(m_Cairo, CAIRO_LINE_CAP_BUTT);
@@ -145,13 +151,43 @@ private:
         cairo_restore(m_Cairo);
     }
 
+    // The part's row 0 at the top of its rectangle: the image is y-down like the space here.
+    void CopyPart(const CStep& step)
+    {
+        if (cairo_status(m_Cairo) != CAIRO_STATUS_SUCCESS)
+            return;
+        cairo_save(m_Cairo);
+        cairo_rectangle(m_Cairo, step.c, step.d, kPartWidth, kPartHeight);
+        cairo_clip(m_Cairo);
+        cairo_set_source_surface(m_Cairo, m_Image, step.c - step.a, step.d - step.b);
+        cairo_pattern_set_filter(cairo_get_source(m_Cairo), CAIRO_FILTER_NEAREST);
+        cairo_paint_with_alpha(m_Cairo, m_Alphas.back());
+        cairo_restore(m_Cairo);
+    }
+
     cairo_surface_t* m_Target;
     cairo_surface_t* m_Image;
     cairo_t* m_Cairo;
     std::vector<double> m_Alphas{1.0};
 };
 
-void RunOnContext(CNativeContext& context, const CNativeImage& image, const CStep& step)
+// A part as the draw surface draws it: copied in place when the context can, otherwise as a part
+// image flipped locally and drawn upright.
+void CopyPartOnContext(CNativeContext& context, CNativeImage& image, const CStep& step)
+{
+    if (context.CopyImagePart(image, int(step.a), int(step.b), CDrawingRect{step.c, step.d, kPartWidth, kPartHeight}))
+        return;
+    CNativeImage* part = image.CreateSubImage(int(step.a), int(step.b), kPartWidth, kPartHeight);
+    ASSERT_NE(part, nullptr);
+    context.SaveState();
+    context.Translate(0, step.d + kPartHeight);
+    context.Scale(1, -1);
+    context.DrawImage(*part, CDrawingRect{step.c, 0, kPartWidth, kPartHeight});
+    context.RestoreState();
+    part->Release();
+}
+
+void RunOnContext(CNativeContext& context, CNativeImage& image, const CStep& step)
 {
     switch (step.kind) {
     case EStep::Save:
@@ -169,6 +205,8 @@ void RunOnContext(CNativeContext& context, const CNativeImage& image, const CSte
         return context.FillRect(CDrawingRect{step.a, step.b, step.c, step.d});
     case EStep::Copy:
         return context.DrawImage(image, CDrawingRect{step.a, step.b, step.c, step.d});
+    case EStep::CopyPart:
+        return CopyPartOnContext(context, image, step);
     case EStep::Stroke: {
         context.SetStrokeColor(1, 0.5, 0, 1);
         const CDrawingPoint segment[2] = {{step.a, step.b}, {step.c, step.d}};
@@ -259,6 +297,14 @@ TEST(DrawingContextClip, FillsCopiesAndClipBoundsMatchCairosOwnClipping)
                                              UprightCopy(1, 1)})},
         {"scaled to nothing", Join({{{EStep::Clip, 2, 2, 30, 20}, {EStep::Scale, 0, 0}}, fillAll, UprightCopy(3, 3)})},
         {"y-up space", {{EStep::Clip, 3, 3, 20, 20}, {EStep::Copy, 5, 5, kImageWidth, kImageHeight}}},
+        {"parts", Join({{{EStep::Clip, 5, 5, 30, 20},
+                         {EStep::CopyPart, 1, 1, 4, 3},
+                         {EStep::CopyPart, 3, 3, 20, 18},
+                         {EStep::Translate, 2, 1},
+                         {EStep::CopyPart, 0, 0, 31, 22},
+                         {EStep::CopyPart, 2, 0, 10, 10}}})},
+        {"parts cut by the bitmap", Join({{{EStep::CopyPart, 1, 2, -1, -1}, {EStep::CopyPart, 3, 0, 38, 29}}})},
+        {"translucent parts", Join({{{EStep::Alpha, 0.5}, {EStep::CopyPart, 1, 1, 4, 3}}})},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +333,52 @@ TEST(DrawingContextClip, FillsCopiesAndClipBoundsMatchCairosOwnClipping)
         context->Release();
         for (std::size_t i = 0; i < actual.size(); ++i)
             ASSERT_EQ(actual[i], expected[i]) << "pixel (" << i % kWidth << ", " << i / kWidth << ")";
+    }
+}
+
+// A part is copied in place only as a plain copy of whole pixels from an image that shows its own
+// pixels; anything else is refused and leaves the pixels alone for the general route.
+TEST(DrawingContextClip, PartsAreCopiedInPlaceOnlyWhenPlain)
+{
+    std::vector<std::uint32_t> image = ImagePixels();
+    struct CCase
+    {
+        const char* name;
+        std::vector<CStep> setUp;
+        int x, y;
+        double width, height;
+        int bytesPerRow;
+        bool copied;
+    };
+    const std::vector<CStep> down(std::begin(kTopDown), std::end(kTopDown));
+    const CCase cases[] = {
+        {"plain", down, 1, 1, 3, 2, kImageWidth * 4, true},
+        {"the whole image", down, 0, 0, kImageWidth, kImageHeight, kImageWidth * 4, true},
+        {"y-up space", {}, 1, 1, 3, 2, kImageWidth * 4, false},
+        {"scaled", Join({{{EStep::Scale, 2, 2}}}), 1, 1, 3, 2, kImageWidth * 4, false},
+        {"translucent", Join({{{EStep::Alpha, 0.5}}}), 1, 1, 3, 2, kImageWidth * 4, false},
+        {"beyond the right edge", down, 4, 0, 3, 2, kImageWidth * 4, false},
+        {"beyond the bottom edge", down, 0, 4, 3, 2, kImageWidth * 4, false},
+        {"before the left edge", down, -1, 0, 3, 2, kImageWidth * 4, false},
+        {"no width", down, 1, 1, 0, 2, kImageWidth * 4, false},
+        {"negative height", down, 1, 3, 3, -2, kImageWidth * 4, false},
+        {"rows padded: a converted copy", down, 0, 0, 3, 2, kImageWidth * 4 + 4, false},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> pixels(kWidth * kHeight, 0);
+        image.resize(std::size_t(c.bytesPerRow / 4 * kImageHeight));
+        CNativeContext* context =
+            CNativeContext::CreateBitmap(pixels.data(), kWidth, kHeight, kWidth * 4, EPixelLayout::Argb32);
+        CNativeImage* nativeImage = CNativeImage::CreateOverPixels(
+            kImageWidth, kImageHeight, c.bytesPerRow, EPixelLayout::Argb32, image.data(), nullptr, nullptr);
+        ASSERT_NE(nativeImage, nullptr);
+        for (const CStep& step : c.setUp)
+            RunOnContext(*context, *nativeImage, step);
+        EXPECT_EQ(context->CopyImagePart(*nativeImage, c.x, c.y, CDrawingRect{10, 10, c.width, c.height}), c.copied);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u) != std::ptrdiff_t(pixels.size()), c.copied);
+        nativeImage->Release();
+        context->Release();
     }
 }
 

@@ -138,6 +138,27 @@ TEST_F(TextEditBoxBase, TheReturnReleaseNotifiesTheReturnEventOnce)
     box.GetReturnEvent().RemoveListener(&count);
 }
 
+TEST_F(TextEditBoxBase, KeysTheFieldLeavesReachTheWindowOnce)
+{
+    struct COwner : Desktop::IWindowOwner
+    {
+        CCallLog* log;
+        void OnWindowKey(Desktop::CDesktopWindow&, const Desktop::CViewEvent& event) override
+        {
+            log->push_back(event.m_Type == Desktop::EViewEventType::KeyDown ? "window down" : "window up");
+        }
+    } owner;
+    owner.log = &log;
+    desk.window->SetOwner(&owner);
+    Focus();
+    desk.desktop->PostKeyDown(EKey::Escape, 0x1B);
+    desk.desktop->PostKeyUp(EKey::Escape, 0x1B);
+    desk.desktop->PostKeyDown(EKey::Character, 'z');  // taken by the field
+    desk.Pump();
+    EXPECT_EQ(log, (CCallLog{"window down", "window up", "begin", "set abcz"}));
+    desk.window->SetOwner(nullptr);
+}
+
 TEST_F(TextEditBoxBase, ColoursAndBorderReachTheFieldAtOnceOrAtCreation)
 {
     box.SetBackgroundColor(Graphics::CColor(255, 0, 0));

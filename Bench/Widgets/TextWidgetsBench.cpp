@@ -54,8 +54,8 @@ C2DPoint CellOrigin(int index)
 
 void Describe(CCaptureParam& param)
 {
-    param.GetParamInfo().CopyFrom(CParamInfo(DataModel::Objects::kParamReal, 0.0f, 20000.0f, 0.0f, "Frequency", "Hz",
-                                             nullptr, nullptr, 0));
+    param.GetParamInfo().CopyFrom(
+        CParamInfo(DataModel::Objects::kParamReal, 0.0f, 20000.0f, 0.0f, "Frequency", "Hz", nullptr, nullptr, 0));
 }
 
 // The new texts of step n: the even cells hold plain texts, the odd ones parameters.

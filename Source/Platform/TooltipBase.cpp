@@ -128,8 +128,7 @@ bool CTooltipBase::IsInsideOwner(const C2DPoint& point)
     return m_OwnerLightWidget->HitTest(C2DPoint(point.x - origin.x, point.y - origin.y));
 }
 
-bool CTooltipBase::GetTooltipText(Desktop::CDesktopView&, int, const C2DPoint& point, void* userData,
-                                  std::string& text)
+bool CTooltipBase::GetTooltipText(Desktop::CDesktopView&, int, const C2DPoint& point, void* userData, std::string& text)
 {
     if (userData == nullptr || !IsInsideOwner(point))
         return false;

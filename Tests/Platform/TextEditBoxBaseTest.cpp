@@ -1,8 +1,8 @@
 // The native text field bound to a captured text: following the text, typing with and without live
 // update, the capture around an edit, the Return release, colours and the font copy.
+#include "Platform/TextEditBoxBase.h"
 #include "Graphics/Font.h"
 #include "Graphics/FontDescription.h"
-#include "Platform/TextEditBoxBase.h"
 #include "Platform/WidgetAdapter.h"
 #include "support/PlatformDesktop.h"
 #include "support/TextValueProbe.h"

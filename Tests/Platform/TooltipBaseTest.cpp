@@ -1,8 +1,8 @@
 // Native tooltips on native widgets: the text asked when the tooltip shows, the rectangle following
 // the owner's size, one registration per tooltip, and the empty text.
+#include "Platform/TooltipBase.h"
 #include "DataModel/CaptureText.h"
 #include "Graphics/Font.h"
-#include "Platform/TooltipBase.h"
 #include "Platform/WindowBase.h"
 #include "support/PlatformDesktop.h"
 

@@ -221,8 +221,8 @@ protected:
     {
         box.reset();
         param = std::make_unique<CRecordingParam>(Objects::kParamReal, 0.0f, 100.0f, 0.0f, 50.0f);
-        param->GetParamInfo().CopyFrom(Objects::CParamInfo(Objects::kParamReal, 0.0f, 100.0f, 0.0f, "Level", "dB",
-                                                           nullptr, nullptr, 0));
+        param->GetParamInfo().CopyFrom(
+            Objects::CParamInfo(Objects::kParamReal, 0.0f, 100.0f, 0.0f, "Level", "dB", nullptr, nullptr, 0));
         box = std::make_unique<CSeenParamEditBox>(*param);
         ASSERT_TRUE(box->CreateInParent(parent));
         param->ClearLog();
@@ -336,8 +336,8 @@ TEST_F(NativeParamControls, TooltipsShowTheTextOfTheMomentTheyShow)
     Core::TSingletonInstance<Graphics::CFontManager> fonts;
     fonts.Acquire();
     CRecordingParam param(Objects::kParamReal, 0.0f, 10.0f, 0.0f, 2.0f);
-    param.GetParamInfo().CopyFrom(Objects::CParamInfo(Objects::kParamReal, 0.0f, 10.0f, 0.0f, "Gain", "dB",
-                                                      nullptr, nullptr, 0));
+    param.GetParamInfo().CopyFrom(
+        Objects::CParamInfo(Objects::kParamReal, 0.0f, 10.0f, 0.0f, "Gain", "dB", nullptr, nullptr, 0));
     param.Set(2.0f);
     Objects::CCaptureString string;
     string.Set("Left");

@@ -200,9 +200,7 @@ void BM_TextWidgetsVersusTextDrawer(benchmark::State& state)
 
     constexpr int kTurnSteps = 3;
     const Bench::CPairedSeconds seconds = Bench::RunPaired(state, kTurnSteps, drawTree, drawPlain);
-    state.counters["ratio"] = seconds.second > 0.0 ? seconds.first / seconds.second : 0.0;
-    state.counters["tree_ms"] = 1e3 * seconds.first / (kTurnSteps * double(state.iterations()));
-    state.counters["plain_ms"] = 1e3 * seconds.second / (kTurnSteps * double(state.iterations()));
+    Bench::SetPairedCounters(state, seconds, kTurnSteps, "tree_ms", "plain_ms");
 
     surface.reset();
     cairo_surface_destroy(target);

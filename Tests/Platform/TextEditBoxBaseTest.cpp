@@ -7,7 +7,9 @@
 #include "support/PlatformDesktop.h"
 #include "support/TextValueProbe.h"
 
+#include "Support/EventRecorders.h"
 #include <cairo.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -119,14 +121,8 @@ TEST_F(TextEditBoxBase, LeavingTheFieldEndsTheEdit)
 
 TEST_F(TextEditBoxBase, TheReturnReleaseNotifiesTheReturnEventOnce)
 {
-    int returns = 0;
-    struct CCount : Core::ICommand
-    {
-        int* count;
-        void Execute() override { ++*count; }
-    } count;
-    count.count = &returns;
-    box.GetReturnEvent().AddListener(&count);
+    TestSupport::CChangeCounter returns;
+    box.GetReturnEvent().AddListener(&returns);
     Focus();
     desk.desktop->PostKeyDown(EKey::Return, '\r');
     desk.desktop->PostKeyUp(EKey::Return, '\r');
@@ -134,8 +130,8 @@ TEST_F(TextEditBoxBase, TheReturnReleaseNotifiesTheReturnEventOnce)
     desk.desktop->PostKeyUp(EKey::Character, 'a');
     desk.desktop->PostKeyUp(EKey::Escape, 0x1B);
     desk.Pump();
-    EXPECT_EQ(returns, 1);
-    box.GetReturnEvent().RemoveListener(&count);
+    EXPECT_EQ(returns.GetCount(), 1);
+    box.GetReturnEvent().RemoveListener(&returns);
 }
 
 TEST_F(TextEditBoxBase, KeysTheFieldLeavesReachTheWindowOnce)

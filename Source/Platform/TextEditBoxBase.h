@@ -20,7 +20,8 @@ namespace Zephal::GUI::Widgets {
 // capture, each change is written at once while update-while-typing is on (the default), and the
 // end of the edit (Return, Tab, leaving the field) writes the final text, then ends the capture.
 // Releasing Return in the field notifies the return event; a box destroyed during an edit ends the
-// capture without writing. Settings are kept and applied when the view is made. The bound text is not owned and must outlive the box. Main thread.
+// capture without writing. Settings are kept and applied when the view is made. The bound text is not owned and must
+// outlive the box. Main thread.
 class CTextEditBoxBase : public CNativeControl, private Desktop::IControlListener
 {
 public:

@@ -44,8 +44,29 @@ CLightWidget::CLightWidget()
 {
 }
 
+CLightWidget::CAliveGuard::CAliveGuard(CLightWidget& widget) : m_Widget(&widget), m_Next(widget.m_AliveGuards)
+{
+    widget.m_AliveGuards = this;
+}
+
+CLightWidget::CAliveGuard::~CAliveGuard()
+{
+    if (m_Widget == nullptr)
+        return;
+    for (CAliveGuard** link = &m_Widget->m_AliveGuards; *link != nullptr; link = &(*link)->m_Next) {
+        if (*link == this) {
+            *link = m_Next;
+            return;
+        }
+    }
+}
+
 CLightWidget::~CLightWidget()
 {
+    // Calls out of this widget still running further up the stack learn that it is gone.
+    for (CAliveGuard* guard = m_AliveGuards; guard != nullptr; guard = guard->m_Next)
+        guard->m_Widget = nullptr;
+    m_AliveGuards = nullptr;
     // The drawer is gone by now: the widget counts as empty from here on. A parent that still holds
     // it lets it go rather than keep a dangling child.
     m_Destroying = true;
@@ -479,32 +500,25 @@ void CLightWidget::CLightMouseTarget::SetMouseOver(bool over)
     m_Widget.ComputeState();
 }
 
-void CLightWidget::CLightMouseTarget::Publish(const IEvent& event)
-{
-    m_Widget.m_InputEvents.Notify(event);
-}
-
 void CLightWidget::CLightMouseTarget::OnLButtonDown(const IMouseEvent& event)
 {
     SetMouseOver(true);
-    m_Widget.GetUserMouseTarget()->OnLButtonDown(event);
-    Publish(event);
-    m_Widget.SetFocus(true);
+    if (PassOn(&IMouseTarget::OnLButtonDown, event))
+        m_Widget.SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnRButtonDown(const IMouseEvent& event)
 {
     SetMouseOver(true);
-    m_Widget.GetUserMouseTarget()->OnRButtonDown(event);
-    Publish(event);
-    m_Widget.SetFocus(true);
+    if (PassOn(&IMouseTarget::OnRButtonDown, event))
+        m_Widget.SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event)
 {
     SetMouseOver(true);
-    m_Widget.GetUserMouseTarget()->OnMouseEnter(event);
-    Publish(event);
+    if (!PassOn(&IMouseTarget::OnMouseEnter, event))
+        return;
     m_Widget.m_MouseOverChanged.Notify();
     IWidget* host = m_Widget.GetHost();
     if (m_AutoFocus && host != nullptr && IsWidgetInKeyWindow(*host))
@@ -514,25 +528,22 @@ void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event)
 void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event)
 {
     SetMouseOver(true);
-    m_Widget.GetUserMouseTarget()->OnMouseHover(event);
-    Publish(event);
-    m_Widget.m_MouseHover.Notify(event.GetPosition());
+    if (PassOn(&IMouseTarget::OnMouseHover, event))
+        m_Widget.m_MouseHover.Notify(event.GetPosition());
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event)
 {
     SetMouseOver(false);
-    m_Widget.GetUserMouseTarget()->OnMouseLeave(event);
-    Publish(event);
-    m_Widget.m_MouseOverChanged.Notify();
+    if (PassOn(&IMouseTarget::OnMouseLeave, event))
+        m_Widget.m_MouseOverChanged.Notify();
 }
 
 // The operations that only pass the event on.
 #define ZEPHAL_LIGHT_MOUSE_FORWARD(Operation, EventType)                                                               \
     void CLightWidget::CLightMouseTarget::Operation(const EventType& event)                                            \
     {                                                                                                                  \
-        m_Widget.GetUserMouseTarget()->Operation(event);                                                               \
-        Publish(event);                                                                                                \
+        PassOn(&IMouseTarget::Operation, event);                                                                       \
     }
 
 ZEPHAL_LIGHT_MOUSE_FORWARD(OnLButtonUp, IMouseEvent)
@@ -550,39 +561,33 @@ ZEPHAL_LIGHT_MOUSE_FORWARD(OnMouseWheel, IMouseWheelEvent)
 
 void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event)
 {
-    m_Widget.GetUserKeyboardTarget()->OnKeyDown(event);
-    m_Widget.m_InputEvents.Notify(event);
+    PassOn(&IKeyboardTarget::OnKeyDown, event);
 }
 
 void CLightWidget::CLightKeyboardTarget::OnKeyUp(const IKeyEvent& event)
 {
-    m_Widget.GetUserKeyboardTarget()->OnKeyUp(event);
-    m_Widget.m_InputEvents.Notify(event);
+    PassOn(&IKeyboardTarget::OnKeyUp, event);
 }
 
 void CLightWidget::CLightKeyboardTarget::OnKeyEvent(const IKeyEvent& event)
 {
-    m_Widget.GetUserKeyboardTarget()->OnKeyEvent(event);
-    m_Widget.m_InputEvents.Notify(event);
+    PassOn(&IKeyboardTarget::OnKeyEvent, event);
 }
 
 bool CLightWidget::CLightKeyboardTarget::AcceptsKey(const IKeyEvent& event)
 {
+    const CAliveGuard alive(m_Widget);
     const bool accepted = m_Widget.GetUserKeyboardTarget()->AcceptsKey(event);
-    m_Widget.m_InputEvents.Notify(event);
+    if (alive.IsAlive())
+        m_Widget.m_InputEvents.Notify(event);
     return accepted;
 }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusNotice(const IEvent& event, bool gained)
 {
     m_Widget.ComputeState();
-    IKeyboardTarget* user = m_Widget.GetUserKeyboardTarget();
-    if (gained)
-        user->OnSetFocus(event);
-    else
-        user->OnKillFocus(event);
-    m_Widget.m_InputEvents.Notify(event);
-    m_Widget.m_FocusChanged.Notify();
+    if (PassOn(gained ? &IKeyboardTarget::OnSetFocus : &IKeyboardTarget::OnKillFocus, event))
+        m_Widget.m_FocusChanged.Notify();
 }
 
 void CLightWidget::CLightKeyboardTarget::OnSetFocus(const IEvent& event)

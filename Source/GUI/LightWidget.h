@@ -20,6 +20,25 @@ class CLightWidget : public virtual ILightWidget
 public:
     using CInvalidateRectEvent = Core::TArgEventProvider<const Core::C2DRectangle&>;
 
+    // Tells a caller whether the widget still exists after it called out of it: a handler may delete
+    // the widget, or the branch of the tree that holds it. Lives on the caller's stack; the widget's
+    // destructor marks every guard it holds. Allocates nothing.
+    class CAliveGuard
+    {
+    public:
+        explicit CAliveGuard(CLightWidget& widget);
+        CAliveGuard(const CAliveGuard&) = delete;
+        CAliveGuard& operator=(const CAliveGuard&) = delete;
+        ~CAliveGuard();
+
+        bool IsAlive() const { return m_Widget != nullptr; }
+
+    private:
+        friend class CLightWidget;
+        CLightWidget* m_Widget;
+        CAliveGuard* m_Next;
+    };
+
     // The widget's mouse target: keeps the mouse-over flag and the state, then passes each event to
     // the user mouse target and the input-events listeners.
     class CLightMouseTarget : public virtual IMouseTarget
@@ -49,7 +68,11 @@ public:
     private:
         // Marks the pointer over (or not) and recomputes the state.
         void SetMouseOver(bool over);
-        void Publish(const IEvent& event);
+        template <class Event>
+        bool PassOn(void (IMouseTarget::*operation)(const Event&), const Event& event)
+        {
+            return m_Widget.PassToUser(*m_Widget.GetUserMouseTarget(), operation, event);
+        }
 
         CLightWidget& m_Widget;
         bool m_MouseOver = false;
@@ -71,6 +94,11 @@ public:
         void OnKillFocus(const IEvent& event) override;
 
     private:
+        template <class Event>
+        bool PassOn(void (IKeyboardTarget::*operation)(const Event&), const Event& event)
+        {
+            return m_Widget.PassToUser(*m_Widget.GetUserKeyboardTarget(), operation, event);
+        }
         void OnFocusNotice(const IEvent& event, bool gained);
 
         CLightWidget& m_Widget;
@@ -238,6 +266,19 @@ private:
     // Cuts the bands of the rectangle (in the parent's coordinates) that opaque visible siblings
     // drawn above this widget hide.
     void TrimBySiblingsAbove(Core::C2DRectangle& rect) const;
+    // The light targets' step: the user target's operation, then the input-events listeners. False
+    // when the widget was deleted meanwhile (by the user target or a listener), and then the caller
+    // may touch nothing of it any more.
+    template <class Target, class Event>
+    bool PassToUser(Target& user, void (Target::*operation)(const Event&), const Event& event)
+    {
+        const CAliveGuard alive(*this);
+        (user.*operation)(event);
+        if (!alive.IsAlive())
+            return false;
+        m_InputEvents.Notify(event);
+        return alive.IsAlive();
+    }
 
     CChildList m_Children;
     bool m_Visible = true;
@@ -268,6 +309,8 @@ private:
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_InvalidateCommand;
     Core::TCommand<CLightWidget> m_ResizeCommand;
     bool m_Destroying = false;
+    // The guards of the calls out of this widget that are running, innermost first.
+    CAliveGuard* m_AliveGuards = nullptr;
 };
 
 }  // namespace Zephal::GUI

@@ -15,6 +15,7 @@
 #include "Math/FunctionsOperation.h"
 #include "SkinModel/AttributeTexts.h"
 #include "SkinModel/ControlSubParameters.h"
+#include "SkinModel/ResponseCurveAttribute.h"
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinParser/ConnectCommand.h"
 
@@ -31,27 +32,6 @@ using Containers::IsAttributeEqual;
 using Core::IMessageLog;
 
 namespace {
-
-struct CNamedValue
-{
-    const char* name;
-    int value;
-};
-
-constexpr CNamedValue ResponseCurves[] = {
-    {"log3", 0}, {"log2", 1},   {"log1", 2},  {"square_root", 4}, {"log", 5},
-    {"exp", 7},  {"square", 8}, {"exp1", 10}, {"exp2", 11},       {"exp3", 12},
-};
-constexpr int kLinearResponse = 6;
-
-int ParseResponseCurve(const Containers::IConstNamedAttributes& attributes)
-{
-    const char* name = attributes.GetValue("response_curve");
-    for (const CNamedValue& entry : ResponseCurves)
-        if (name != nullptr && std::strcmp(name, entry.name) == 0)
-            return entry.value;
-    return kLinearResponse;
-}
 
 struct CNamedMux
 {
@@ -232,7 +212,7 @@ bool CSkinModelFactory::OnParamLinkElement(const Attributes& attributes)
             responseSet = false;
         }
     } else {
-        link->SetResponseCurve(ParseResponseCurve(attributes));
+        link->SetResponseCurve(ReadResponseCurveAttribute(attributes, "response_curve"));
     }
     const bool reversed = ApplyCommonLinkAttributes(link, attributes, nullptr);
     const bool enabled = PublishEnableAttribute(link, attributes, nullptr);
@@ -373,7 +353,7 @@ bool CSkinModelFactory::OnParamConnectionElement(const Attributes& attributes)
         m_LookupDictionary, connection, &CCaptureParamConnection::SetParam1, id1));
     m_ConnectQueue.Append(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
         m_LookupDictionary, connection, &CCaptureParamConnection::SetParam2, id2));
-    connection->SetResponseCurve(ParseResponseCurve(attributes));
+    connection->SetResponseCurve(ReadResponseCurveAttribute(attributes, "response_curve"));
     connection->SetDiffMode(IsAttributeEqual(attributes, "mode", "diff"));
     connection->SetConstraint(!IsAttributeEqual(attributes, "constraint", "false"));
     const bool reversed = ApplyCommonLinkAttributes(connection, attributes, nullptr);

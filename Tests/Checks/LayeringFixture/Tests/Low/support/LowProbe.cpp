@@ -1,0 +1,6 @@
+#include "Low/LowFilter.h"
+
+int LowProbe()
+{
+    return CLowFilter().Process(1);
+}

@@ -230,6 +230,15 @@ bool CWidget::CreateNativeViewIn(void* parentView)
 
 bool CWidget::CreateNativeViewOfClass(void* parentHandle)
 {
+    if (Desktop::AsDesktopView(parentHandle) == nullptr)
+        return false;
+    // The superview holds the view from here on; this reference goes at the end.
+    const auto view = Desktop::TDesktopRef<CDesktopView>::Adopt(CDesktopView::Create());
+    return CreateNativeViewOfClass(parentHandle, *view);
+}
+
+bool CWidget::CreateNativeViewOfClass(void* parentHandle, CDesktopView& made)
+{
     if (GetNativeHandle() != nullptr)
         DestroyNativeView();
     CDesktopView* parent = Desktop::AsDesktopView(parentHandle);
@@ -238,8 +247,8 @@ bool CWidget::CreateNativeViewOfClass(void* parentHandle)
     const C2DPoint position = GetPosition();
     const C2DSize size = GetSize();
     const C2DRectangle rect(position.x, position.y, size.width, size.height);
-    // The superview holds the view from here on; this reference goes at the end.
-    const auto view = Desktop::TDesktopRef<CDesktopView>::Adopt(CDesktopView::Create(rect));
+    const Desktop::TDesktopRef<CDesktopView> view(&made);
+    view->SetFrame(rect);
     view->SetOwner(this);
     view->SetHidden(!IsVisible());
     if (!parent->AddSubview(view.Get())) {

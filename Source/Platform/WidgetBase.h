@@ -117,6 +117,8 @@ public:
     // Makes the view from the cached position, size and visibility inside parentView; false when
     // there is no parent view or the open event is refused.
     bool CreateNativeViewOfClass(void* parentView);
+    // The same with a view made by the caller (a native control's): the widget becomes its owner.
+    bool CreateNativeViewOfClass(void* parentView, Desktop::CDesktopView& view);
 
     // False while not mouse-sensitive; true where the widget is opaque; else the drawer's answer.
     virtual bool HitTestPoint(const Core::C2DPoint& point);

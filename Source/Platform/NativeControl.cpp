@@ -36,11 +36,13 @@ bool CNativeControl::CreateControlIn(IWidget* parent, std::unique_ptr<Desktop::C
 
 void CNativeControl::DefaultWindowProc(INativeEvent& event)
 {
-    CWidget::DefaultWindowProc(event);
     auto* native = dynamic_cast<Private::COSXNativeEvent*>(&event);
     Desktop::CDesktopView* view = GetView();
-    if (native == nullptr || native->GetViewEvent() == nullptr || view == nullptr || m_Control == nullptr)
+    if (native == nullptr || native->GetViewEvent() == nullptr || view == nullptr || m_Control == nullptr) {
+        CWidget::DefaultWindowProc(event);
         return;
+    }
+    // The control passes the keys it does not take on to the window itself.
     m_Control->OnViewInput(*view, *native->GetViewEvent());
 }
 

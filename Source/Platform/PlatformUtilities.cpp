@@ -111,7 +111,8 @@ Graphics::CColor NSColorToFrameworkColor(const Desktop::CDesktopColor* colour)
 {
     if (colour == nullptr)
         return Graphics::CColor(0, 0, 0);
-    return Graphics::CColor(ComponentToByte(colour->red), ComponentToByte(colour->green), ComponentToByte(colour->blue));
+    return Graphics::CColor(ComponentToByte(colour->red), ComponentToByte(colour->green),
+                            ComponentToByte(colour->blue));
 }
 
 Desktop::CDesktopColor CreateNSColorFromRGB(const Graphics::CColor& colour)

@@ -18,9 +18,7 @@ constexpr int kIBeamCursor = 12;
 }  // namespace
 
 CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char*>& text)
-    : m_Text(text),
-      m_TextColour(GetSystemColor(0)),
-      m_BackgroundColour(GetSystemColor(1)),
+    : m_Text(text), m_TextColour(GetSystemColor(0)), m_BackgroundColour(GetSystemColor(1)),
       m_EditBackgroundColour(GetSystemColor(1))
 {
     SetOwnedCursor(CCursor::CreateSystemCursor(kIBeamCursor));

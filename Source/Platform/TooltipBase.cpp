@@ -5,6 +5,7 @@
 #include "Graphics/SharedFont.h"
 #include "Platform/LightWidgetInterfaces.h"
 #include "Platform/NativeView.h"
+#include "Platform/Window.h"
 
 namespace Zephal::GUI::Widgets {
 
@@ -55,10 +56,11 @@ bool CTooltipBase::CreateInLightWidget(ILightWidget* owner)
     return owner->GetHost() != nullptr;
 }
 
-bool CTooltipBase::CreateInWindow(IWindow*)
+bool CTooltipBase::CreateInWindow(IWindow* window)
 {
     Detach();
-    return false;
+    IWidget* content = window != nullptr ? window->GetContentWidget() : nullptr;
+    return content != nullptr && CreateInWidget(content);
 }
 
 void CTooltipBase::UpdateRectangle()
@@ -126,8 +128,7 @@ bool CTooltipBase::IsInsideOwner(const C2DPoint& point)
     return m_OwnerLightWidget->HitTest(C2DPoint(point.x - origin.x, point.y - origin.y));
 }
 
-bool CTooltipBase::GetTooltipText(Desktop::CDesktopView&, int, const C2DPoint& point, void* userData,
-                                  std::string& text)
+bool CTooltipBase::GetTooltipText(Desktop::CDesktopView&, int, const C2DPoint& point, void* userData, std::string& text)
 {
     if (userData == nullptr || !IsInsideOwner(point))
         return false;

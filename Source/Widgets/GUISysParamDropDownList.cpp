@@ -17,9 +17,8 @@ int ItemForPosition(int count, float position)
 }  // namespace
 
 CGUISysParamDropDownList::CGUISysParamDropDownList(Objects::ICaptureParam& defaultParam)
-    : m_Control(defaultParam),
-      m_RedrawCommand(std::make_unique<Core::TCommand<CGUISysParamDropDownList>>(
-          this, &CGUISysParamDropDownList::InvalidateView))
+    : m_Control(defaultParam), m_RedrawCommand(std::make_unique<Core::TCommand<CGUISysParamDropDownList>>(
+                                   this, &CGUISysParamDropDownList::InvalidateView))
 {
     m_Control.GetValueChangedEvent().AddListener(m_RedrawCommand.get());
 }

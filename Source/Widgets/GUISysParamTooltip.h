@@ -9,8 +9,7 @@ namespace Zephal::DataModel::GUIWidgets {
 
 // A native tooltip showing a parameter's formatted value at the moment it shows. The balloon style
 // is accepted and changes nothing. Main thread.
-class CGUISysParamTooltip : public Core::TRefHolder<Controls::CParamTextViewer, 0>,
-                            public GUI::Widgets::CTooltipBase
+class CGUISysParamTooltip : public Core::TRefHolder<Controls::CParamTextViewer, 0>, public GUI::Widgets::CTooltipBase
 {
 public:
     // The parameter is not owned and must outlive the tooltip (or be replaced first through the viewer).

@@ -9,8 +9,7 @@ namespace Zephal::DataModel::GUIWidgets {
 
 // A native text field bound to a string: every change the user makes is written at once, and the
 // string's capture runs from the first change of an edit to its end. Main thread.
-class CGUISysStringEditBox : public Core::TRefHolder<Controls::CStringControl, 0>,
-                             public GUI::Widgets::CTextEditBoxBase
+class CGUISysStringEditBox : public Core::TRefHolder<Controls::CStringControl, 0>, public GUI::Widgets::CTextEditBoxBase
 {
 public:
     // The string is not owned and must outlive the box (or be replaced first through the control).

@@ -11,6 +11,8 @@
 #include "support/DesktopHost.h"
 #include "support/PngOutput.h"
 
+#include "Support/EventRecorders.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -166,23 +168,17 @@ TEST_F(HostedTextWidgets, TheTextEditBoxEditsItsOwnText)
     GUI::Widgets::CTextEditBox box;
     box.SetPosition(C2DPoint(10, 150));
     ASSERT_TRUE(box.CreateInParent(host.adapter.get()));
-    int returns = 0;
-    struct CCount : Core::ICommand
-    {
-        int* count;
-        void Execute() override { ++*count; }
-    } count;
-    count.count = &returns;
-    box.GetReturnEvent().AddListener(&count);
+    TestSupport::CChangeCounter returns;
+    box.GetReturnEvent().AddListener(&returns);
     box.GetText().SetText("12");
     host.Desk().SetKeyWindow(&host.Window());
     box.SelectAll();
     host.Desk().PostTyping("34\r");
     host.Pump();
     EXPECT_STREQ(box.GetText().GetText(), "34");
-    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(returns.GetCount(), 1);
     EXPECT_FALSE(box.GetText().IsCaptured());
-    box.GetReturnEvent().RemoveListener(&count);
+    box.GetReturnEvent().RemoveListener(&returns);
 }
 
 }  // namespace

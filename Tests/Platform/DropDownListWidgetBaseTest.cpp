@@ -1,8 +1,8 @@
 // The native drop-down list over the desktop's pop-up list: append-only items, selection from code
 // and the user's choice reported to the handler in three calls.
+#include "Platform/DropDownListWidgetBase.h"
 #include "Graphics/Font.h"
 #include "Graphics/FontDescription.h"
-#include "Platform/DropDownListWidgetBase.h"
 #include "Platform/WidgetAdapter.h"
 #include "support/PlatformDesktop.h"
 

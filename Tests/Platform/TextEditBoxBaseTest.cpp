@@ -1,13 +1,15 @@
 // The native text field bound to a captured text: following the text, typing with and without live
 // update, the capture around an edit, the Return release, colours and the font copy.
+#include "Platform/TextEditBoxBase.h"
 #include "Graphics/Font.h"
 #include "Graphics/FontDescription.h"
-#include "Platform/TextEditBoxBase.h"
 #include "Platform/WidgetAdapter.h"
 #include "support/PlatformDesktop.h"
 #include "support/TextValueProbe.h"
 
+#include "Support/EventRecorders.h"
 #include <cairo.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -119,14 +121,8 @@ TEST_F(TextEditBoxBase, LeavingTheFieldEndsTheEdit)
 
 TEST_F(TextEditBoxBase, TheReturnReleaseNotifiesTheReturnEventOnce)
 {
-    int returns = 0;
-    struct CCount : Core::ICommand
-    {
-        int* count;
-        void Execute() override { ++*count; }
-    } count;
-    count.count = &returns;
-    box.GetReturnEvent().AddListener(&count);
+    TestSupport::CChangeCounter returns;
+    box.GetReturnEvent().AddListener(&returns);
     Focus();
     desk.desktop->PostKeyDown(EKey::Return, '\r');
     desk.desktop->PostKeyUp(EKey::Return, '\r');
@@ -134,8 +130,29 @@ TEST_F(TextEditBoxBase, TheReturnReleaseNotifiesTheReturnEventOnce)
     desk.desktop->PostKeyUp(EKey::Character, 'a');
     desk.desktop->PostKeyUp(EKey::Escape, 0x1B);
     desk.Pump();
-    EXPECT_EQ(returns, 1);
-    box.GetReturnEvent().RemoveListener(&count);
+    EXPECT_EQ(returns.GetCount(), 1);
+    box.GetReturnEvent().RemoveListener(&returns);
+}
+
+TEST_F(TextEditBoxBase, KeysTheFieldLeavesReachTheWindowOnce)
+{
+    struct COwner : Desktop::IWindowOwner
+    {
+        CCallLog* log;
+        void OnWindowKey(Desktop::CDesktopWindow&, const Desktop::CViewEvent& event) override
+        {
+            log->push_back(event.m_Type == Desktop::EViewEventType::KeyDown ? "window down" : "window up");
+        }
+    } owner;
+    owner.log = &log;
+    desk.window->SetOwner(&owner);
+    Focus();
+    desk.desktop->PostKeyDown(EKey::Escape, 0x1B);
+    desk.desktop->PostKeyUp(EKey::Escape, 0x1B);
+    desk.desktop->PostKeyDown(EKey::Character, 'z');  // taken by the field
+    desk.Pump();
+    EXPECT_EQ(log, (CCallLog{"window down", "window up", "begin", "set abcz"}));
+    desk.window->SetOwner(nullptr);
 }
 
 TEST_F(TextEditBoxBase, ColoursAndBorderReachTheFieldAtOnceOrAtCreation)

@@ -1,8 +1,9 @@
 // Native tooltips on native widgets: the text asked when the tooltip shows, the rectangle following
 // the owner's size, one registration per tooltip, and the empty text.
+#include "Platform/TooltipBase.h"
 #include "DataModel/CaptureText.h"
 #include "Graphics/Font.h"
-#include "Platform/TooltipBase.h"
+#include "Platform/WindowBase.h"
 #include "support/PlatformDesktop.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,25 @@ TEST_F(TooltipBase, SettingsAreAcceptedAndTheFontCopyMayBeGivenBack)
     tooltip.SetShowOnClick(false);
     EXPECT_EQ(tooltip.GetBackgroundColor(), Graphics::CColor(0, 0, 0));
     EXPECT_EQ(tooltip.GetTextColor(), Graphics::CColor(0, 0, 0));
+}
+
+TEST_F(TooltipBase, OnAWindowItCoversTheContentWidget)
+{
+    CTestTooltip tooltip(text);
+    GUI::CFrameWindow window;
+    EXPECT_FALSE(tooltip.CreateInWindow(&window));  // no native window: no content
+    window.SetSize({120, 80});
+    ASSERT_TRUE(window.CreateInWindow(nullptr));
+    window.SetVisible(true);
+    ASSERT_TRUE(tooltip.CreateInWindow(&window));
+    EXPECT_EQ(desk.desktop->GetTooltipCount(), 1u);
+    Desktop::CDesktopWindow* native = Desktop::AsDesktopWindow(window.GetNativeHandle());
+    ASSERT_NE(native, nullptr);
+    std::string shown;
+    ASSERT_TRUE(desk.desktop->AskTooltip(*native, {30, 30}, shown));
+    EXPECT_EQ(shown, "gain");
+    tooltip.CreateInWidget(&owner);  // moving on leaves the window's content alone
+    window.DestroyNativeView();
 }
 
 }  // namespace

@@ -12,12 +12,11 @@
 #include "support/RecordingParam.h"
 
 #include "DataModel/CaptureString.h"
-#include "Desktop/Desktop.h"
 #include "Desktop/DesktopControls.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
 #include "Platform/WidgetAdapter.h"
+#include "Platform/support/PlatformDesktop.h"
+
+#include "Support/EventRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -31,35 +30,20 @@ namespace {
 using Log = std::vector<std::string>;
 using WidgetsTest::CRecordingParam;
 
-// A shown 300 x 200 window on a desktop of the test thread, whose content view is the controls'
-// parent.
+// The platform tests' desktop, whose window's content view is the controls' parent; the window is
+// the key window.
 class NativeParamControls : public testing::Test
 {
 protected:
-    NativeParamControls() : loop(std::make_shared<Desktop::CRunLoop>())
+    NativeParamControls()
+        : desktop(desk.desktop), window(desk.window), parent(GUI::GetWidgetForNativeView(desk.ContentView()))
     {
-        loop->SetClock(&clock);
-        desktop = std::make_unique<Desktop::CDesktop>(loop);
-        window = Desktop::CDesktopWindow::Create({0, 0, 300, 200}, desktop.get());
-        window->Show(true);
         desktop->SetKeyWindow(window);
-        parent = GUI::GetWidgetForNativeView(window->GetContentView()->GetHandle());
     }
-    ~NativeParamControls() override
-    {
-        window->Release();
-        desktop.reset();
-    }
-    void Pump()
-    {
-        for (int i = 0; i < 100 && loop->GetPendingCallCount() != 0; ++i)
-            loop->RunOnce();
-        loop->RunOnce();
-    }
+    void Pump() { desk.Pump(); }
 
-    Desktop::CManualClock clock;
-    std::shared_ptr<Desktop::CRunLoop> loop;
-    std::unique_ptr<Desktop::CDesktop> desktop;
+    PlatformTest::CPlatformDesktop desk;
+    std::unique_ptr<Desktop::CDesktop>& desktop;
     Desktop::CDesktopWindow* window = nullptr;
     GUI::IWidget* parent = nullptr;
 };
@@ -221,8 +205,8 @@ protected:
     {
         box.reset();
         param = std::make_unique<CRecordingParam>(Objects::kParamReal, 0.0f, 100.0f, 0.0f, 50.0f);
-        param->GetParamInfo().CopyFrom(Objects::CParamInfo(Objects::kParamReal, 0.0f, 100.0f, 0.0f, "Level", "dB",
-                                                           nullptr, nullptr, 0));
+        param->GetParamInfo().CopyFrom(
+            Objects::CParamInfo(Objects::kParamReal, 0.0f, 100.0f, 0.0f, "Level", "dB", nullptr, nullptr, 0));
         box = std::make_unique<CSeenParamEditBox>(*param);
         ASSERT_TRUE(box->CreateInParent(parent));
         param->ClearLog();
@@ -268,14 +252,8 @@ TEST_F(ParamEditBox, ReadsTypedNumbersAndAlwaysShowsTheFormattedValue)
 
 TEST_F(ParamEditBox, WritesNothingWhileTypingAndNotifiesReturn)
 {
-    int returns = 0;
-    struct CCount : Core::ICommand
-    {
-        int* count;
-        void Execute() override { ++*count; }
-    } count;
-    count.count = &returns;
-    box->GetReturnEvent().AddListener(&count);
+    TestSupport::CChangeCounter returns;
+    box->GetReturnEvent().AddListener(&returns);
     EXPECT_FALSE(box->IsUpdateWhileTyping());
     box->SelectAll();
     desktop->PostTyping("42");
@@ -284,8 +262,8 @@ TEST_F(ParamEditBox, WritesNothingWhileTypingAndNotifiesReturn)
     desktop->PostTyping("\r");
     Pump();
     EXPECT_EQ(param->GetLog(), (Log{"begin", "set 42", "end"}));
-    EXPECT_EQ(returns, 1);
-    box->GetReturnEvent().RemoveListener(&count);
+    EXPECT_EQ(returns.GetCount(), 1);
+    box->GetReturnEvent().RemoveListener(&returns);
 }
 
 // A string that logs its gestures and the texts it is given.
@@ -336,8 +314,8 @@ TEST_F(NativeParamControls, TooltipsShowTheTextOfTheMomentTheyShow)
     Core::TSingletonInstance<Graphics::CFontManager> fonts;
     fonts.Acquire();
     CRecordingParam param(Objects::kParamReal, 0.0f, 10.0f, 0.0f, 2.0f);
-    param.GetParamInfo().CopyFrom(Objects::CParamInfo(Objects::kParamReal, 0.0f, 10.0f, 0.0f, "Gain", "dB",
-                                                      nullptr, nullptr, 0));
+    param.GetParamInfo().CopyFrom(
+        Objects::CParamInfo(Objects::kParamReal, 0.0f, 10.0f, 0.0f, "Gain", "dB", nullptr, nullptr, 0));
     param.Set(2.0f);
     Objects::CCaptureString string;
     string.Set("Left");

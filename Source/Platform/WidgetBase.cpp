@@ -10,7 +10,10 @@
 #include "Graphics/Simple2DRegion.h"
 #include "Platform/LightWidgetInterfaces.h"
 #include "Platform/NativeView.h"
+#include "Platform/NativeWindow.h"
 #include "Platform/PlatformUtilities.h"
+#include "Platform/WidgetAdapter.h"
+#include "Platform/Window.h"
 
 #include <cstring>
 
@@ -216,6 +219,17 @@ bool CWidget::CreateInLightWidget(ILightWidget* parent)
         return false;
     Move(parent->GetPositionInHost());
     return CreateInParent(host);
+}
+
+bool CWidget::CreateInWindow(IWindow* window)
+{
+    if (window == nullptr)
+        return false;
+    IWidget* content = GetWidgetForNativeView(GetNativeWindowContentView(window->GetNativeHandle()));
+    if (content == nullptr || !CreateInParent(content))
+        return false;
+    window->SetContentWidget(this, false);
+    return IsCreated();
 }
 
 bool CWidget::CreateIn(IWidget* parent)

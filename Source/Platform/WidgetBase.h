@@ -107,8 +107,9 @@ public:
     // IChildCreate
     bool CreateInLightWidget(ILightWidget* parent) override;
     bool CreateInWidget(IWidget* parent) override { return CreateInParent(parent); }
-    // Windows come with the native windows; a widget is not made in one here.
-    bool CreateInWindow(IWindow*) override { return false; }
+    // Made inside the window's content view, then handed to the window as its content (not
+    // owned): the widget's view becomes the content view and the window takes its size.
+    bool CreateInWindow(IWindow* window) override;
     virtual bool CreateInParent(IWidget* parent) = 0;
 
     // A plain view inside the parent's view.

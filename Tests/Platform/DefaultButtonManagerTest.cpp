@@ -1,7 +1,6 @@
 // The default-button manager, over small buttons that log what they are told.
 #include "Platform/DefaultButtonManager.h"
-#include "Platform/ButtonInterface.h"
-#include "Platform/WidgetBase.h"
+#include "support/TestButton.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +9,6 @@
 
 namespace Zephal::PlatformTest {
 namespace {
-
-// A button that writes "A+" / "A-" for SetDefault(true / false) into a shared log.
-class CLoggingButton : public GUI::CWidget, public virtual GUI::IButton
-{
-public:
-    CLoggingButton(const char* name, std::string& log) : m_Name(name), m_Log(log) {}
-    bool CreateInParent(GUI::IWidget* parent) override { return CreateIn(parent); }
-    void SetDefault(bool isDefault) override { m_Log += m_Name + (isDefault ? "+ " : "- "); }
-    void Click() override {}
-    Core::IEventProvider& GetDestroyedEvent() override { return CWidgetRoot::GetDestroyedEvent(); }
-    // What the native side does when the button gains or loses the keyboard focus.
-    void ChangeFocus() { m_FocusChanged.Notify(); }
-
-private:
-    std::string m_Name;
-    std::string& m_Log;
-};
 
 class DefaultButtonManager : public ::testing::Test
 {

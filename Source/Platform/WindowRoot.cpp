@@ -123,6 +123,8 @@ void CWindowRoot::ShowAboveAll()
 
 void CWindowRoot::SetTitle(const char* title)
 {
+    // The text may lie in the stored title itself (a title set back to what GetTitle gave): the
+    // string copies it before it lets go of its old block.
     m_Title = title != nullptr ? title : "";
     SetNativeWindowTitle(m_NativeHandle, m_Title.GetString());
 }

@@ -157,6 +157,15 @@ TEST_F(Window, TitleNullIsEmptyAndTheNativeTitleWins)
     EXPECT_STREQ(window.GetTitle().GetString(), "renamed");
 }
 
+TEST_F(Window, TitleSetFromItselfIsCopiedFirst)
+{
+    window.SetTitle("a title long enough to live on the heap");
+    window.SetTitle(window.GetTitle().GetString());
+    EXPECT_STREQ(window.GetTitle().GetString(), "a title long enough to live on the heap");
+    window.SetTitle(window.GetTitle().GetCharPointer(8));
+    EXPECT_STREQ(window.GetTitle().GetString(), "long enough to live on the heap");
+}
+
 TEST_F(Window, ContentResizedMakesTheWindowFitIt)
 {
     ASSERT_TRUE(Create());

@@ -116,10 +116,26 @@ void CWidgetBase::OnClose(INativeEvent&)
     m_RedrawPending = false;
 }
 
-void CWidgetBase::DefaultWindowProc(INativeEvent&)
+void CWidgetBase::DefaultWindowProc(INativeEvent& event)
 {
-    if (GetNativeHandle() != nullptr)
-        ++m_DefaultHandlings;
+    if (GetNativeHandle() == nullptr)
+        return;
+    ++m_DefaultHandlings;
+    PassKeyToWindow(event);
+}
+
+void CWidgetBase::PassKeyToWindow(INativeEvent& event)
+{
+    // A key the widget leaves goes on to its window, as a view's default key handling does: so
+    // Return reaches the default button and Escape the window's own key handling.
+    const auto* native = dynamic_cast<COSXNativeEvent*>(&event);
+    const CViewEvent* viewEvent = native != nullptr ? native->GetViewEvent() : nullptr;
+    if (viewEvent == nullptr ||
+        (viewEvent->m_Type != EViewEventType::KeyDown && viewEvent->m_Type != EViewEventType::KeyUp))
+        return;
+    CDesktopView* view = GetView();
+    if (Desktop::CDesktopWindow* window = view != nullptr ? view->GetWindow() : nullptr)
+        window->PassKeyOn(*viewEvent);
 }
 
 void CWidgetBase::NotifyNativeEventListeners(const IEvent& event)

@@ -39,7 +39,8 @@ public:
     // Removes the view; its widget part (destroyed event, close handling) runs first.
     void DestroyNativeView() override;
     // The default handling of the platform: a desktop view has no behaviour of its own beyond what
-    // the desktop does, so this only counts the calls (a test can see what was passed on).
+    // the desktop does, so this counts the calls (a test can see what was passed on) and hands keys
+    // on to the view's window.
     void DefaultWindowProc(INativeEvent& event) override;
     int GetDefaultHandlingCount() const { return m_DefaultHandlings; }
     // Draws what waits in the view now; the asynchronous redraw runs it.
@@ -79,6 +80,7 @@ protected:
 
 private:
     void OnTrackingEvent(const Desktop::CViewEvent& event);
+    void PassKeyToWindow(INativeEvent& event);
     void ShowCursor();
     void AfterInvalidate();
 

@@ -236,6 +236,24 @@ TEST_F(Window, EscapeClosesOnlyWithTheFlag)
     window.GetNativeDestroyedEvent().RemoveListener(&nativeDestroyed);
 }
 
+TEST_F(Window, EscapeLeftByTheFocusedWidgetReachesTheWindow)
+{
+    ASSERT_TRUE(Create());
+    window.SetCloseOnEscape(true);
+    std::string buttons;
+    CLoggingButton focused("A", buttons);  // its keyboard target takes no key
+    focused.SetSize({50, 20});
+    ASSERT_TRUE(focused.CreateInWindow(&window));
+    ASSERT_TRUE(window.Native()->MakeFirstResponder(Desktop::AsDesktopView(focused.GetNativeHandle())));
+    window.Native()->MakeKey();
+    desk.desktop->PostKeyDown(EKey::Character, 'x');
+    desk.Pump();
+    EXPECT_TRUE(window.IsCreated());
+    desk.desktop->PostKeyDown(EKey::Escape, 0x1B);
+    desk.Pump();
+    EXPECT_FALSE(window.IsCreated());
+}
+
 TEST_F(Window, UserCloseLeavesTheWindowReadyToCreateAgain)
 {
     ASSERT_TRUE(Create());

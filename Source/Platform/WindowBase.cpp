@@ -106,11 +106,11 @@ void CWindowBase::DefaultWindowProc(INativeEvent&)
 
 void CWindowBase::OnWindowFrameChanged(CDesktopWindow&)
 {
+    // Reading the size stores it in the cache.
     const C2DSize size = GetSize();
     if (size == m_LastFrameSize)
         return;
     m_LastFrameSize = size;
-    StoreSize(size);
     OnResized();
     m_SizeChanged.Notify();
     Private::CDummyEvent empty;

@@ -95,8 +95,6 @@ protected:
     Core::C2DPoint GetStoredPosition() const { return m_Position; }
     // Writes the cached title, visibility and opacity to the native window.
     void ApplyStoredState();
-    // The native window reports a new size.
-    void StoreSize(const Core::C2DSize& size) { m_Size = size; }
 
     Core::CEventProvider m_Destroyed;
     Core::CEventProvider m_NativeDestroyed;

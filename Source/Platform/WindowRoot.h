@@ -5,6 +5,7 @@
 #include "Core/Ownership.h"
 #include "Platform/DefaultButtonManager.h"
 #include "Platform/NativeTargets.h"
+#include "Platform/ObjectRoot.h"
 #include "Platform/Window.h"
 
 namespace Zephal::GUI {
@@ -14,7 +15,7 @@ namespace Zephal::GUI {
 // its default-button manager, carried to the native window through the native window operations.
 // Before the native window exists, state lives in the cache and the platform class applies it when
 // it creates the window. Main thread; no lock.
-class CWindowRoot : public virtual IWindow, public virtual ISystemObject, public virtual IWindowProc
+class CWindowRoot : public CObjectRoot, public virtual IWindow, public virtual IWindowProc
 {
 public:
     CWindowRoot();
@@ -24,16 +25,12 @@ public:
     ~CWindowRoot() override;
 
     // IConstEnable, IEnable: a native window has no enabled state of its own; the flag is kept.
-    bool IsEnabled() const override { return m_Enabled; }
-    Core::IEventProvider& GetEnableChangedEventProvider() override { return m_EnabledChanged; }
     void SetEnabled(bool enabled) override;
     // IObject
     // The parent window's native window, or null.
     void* GetWindow() override;
     void SetVisible(bool visible) override;
-    bool IsVisible() const override { return m_Visible; }
     bool IsShown() const override;
-    Core::IEventProvider& GetVisibilityChangedEvent() override { return m_VisibilityChanged; }
     // The frame's top-left corner on the screen.
     void SetPosition(const Core::C2DPoint& position) override;
     void Move(const Core::C2DPoint& delta) override;
@@ -45,12 +42,8 @@ public:
     // True makes the window key; false makes a key window stop being key.
     void SetFocus(bool focus) override;
     bool HasFocus() const override;
-    Core::IEventProvider& GetFocusChangedEvent() override { return m_FocusChanged; }
     // Clamped to [0, 1], NaN taken as 1; a change is stored, given to the native window and notified.
     void SetOpacity(float opacity) override;
-    float GetOpacity() const override { return m_Opacity; }
-    Core::IEventProvider& GetOpacityChangedEvent() override { return m_OpacityChanged; }
-    Core::TArgEventProvider<const IEvent&>& GetEventProvider() override { return m_NativeEvents; }
     // IWindow
     void* GetNativeHandle() const override { return m_NativeHandle; }
     void ShowAboveAll() override;
@@ -64,19 +57,14 @@ public:
     void SetSize(const Core::C2DSize& size) override;
     // The native window's frame size, kept in the cache; (0, 0) without a native window.
     Core::C2DSize GetSize() const override;
-    Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
     // ISystemObject
     // Closes the native window; the platform classes extend it.
     void DestroyNativeView() override;
-    Core::IEventProvider& GetNativeDestroyedEvent() override { return m_NativeDestroyed; }
     bool IsCreated() const override { return m_NativeHandle != nullptr; }
     // The content area's size; (0, 0) without a native window.
     Core::C2DSize GetClientSize() const override;
     // The content area in the frame's coordinates; empty without a native window.
     Core::C2DRectangle GetClientRectangle() const override;
-
-    // Notified when the window root starts being destroyed.
-    virtual Core::IEventProvider& GetDestroyedEvent() { return m_Destroyed; }
     // The framework window attached to a native window; null when none.
     static IWindow* FromNativeWindow(void* window);
 
@@ -96,23 +84,7 @@ protected:
     // Writes the cached title, visibility and opacity to the native window.
     void ApplyStoredState();
 
-    Core::CEventProvider m_Destroyed;
-    Core::CEventProvider m_NativeDestroyed;
-    Core::CEventProvider m_SizeChanged;
-    Core::CEventProvider m_FocusChanged;
-    Core::TArgEventProvider<const IEvent&> m_NativeEvents;
-
 private:
-    void* m_NativeHandle = nullptr;
-    Core::CEventProvider m_OpacityChanged;
-    Core::CEventProvider m_EnabledChanged;
-    Core::CEventProvider m_VisibilityChanged;
-    Core::CCharString m_Title;
-    bool m_Enabled = true;
-    mutable Core::C2DSize m_Size;
-    bool m_Visible = true;
-    mutable Core::C2DPoint m_Position;
-    float m_Opacity = 1.0f;
     void ForgetContent();
     void StopFollowingContent();
 
@@ -123,6 +95,10 @@ private:
     Core::TCommand<CWindowRoot> m_ContentDestroyedCommand;
     Core::IEventProvider* m_ContentSizeEvent = nullptr;
     Core::IEventProvider* m_ContentDestroyedEvent = nullptr;
+    void* m_NativeHandle = nullptr;
+    Core::CCharString m_Title;
+    mutable Core::C2DSize m_Size;
+    mutable Core::C2DPoint m_Position;
     CDefaultButtonManager m_DefaultButtonManager;
     bool m_CloseOnEscape = false;
 };

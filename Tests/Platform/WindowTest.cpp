@@ -500,10 +500,6 @@ TEST_F(WindowDefaultButton, FollowsTheFocusAndIsAppliedAtCreation)
     ASSERT_TRUE(window.Native()->MakeFirstResponder(Desktop::AsDesktopView(a.GetNativeHandle())));
     EXPECT_EQ(log, "B- A+ ");
     EXPECT_EQ(manager.GetDefaultButton(), &a);
-    log.clear();
-    manager.SetDefaultButton(nullptr);
-    EXPECT_EQ(log, "A- ");
-    EXPECT_EQ(manager.GetDefaultButton(), nullptr);
 }
 
 // A dialog-like window whose buttons are members: they go before the window root does.

@@ -31,8 +31,7 @@ void CGUIStringEditableViewer::CMouseEvents::OnRButtonDown(const GUI::IMouseEven
     string.EndCapture();
 }
 
-CGUIStringEditableViewer::CGUIStringEditableViewer(Objects::ICaptureString& string, bool transparent)
-    : m_String(string)
+CGUIStringEditableViewer::CGUIStringEditableViewer(Objects::ICaptureString& string, bool transparent) : m_String(string)
 {
     m_Drawer.SetTransparent(transparent);
     SetMouseSensitive(true);

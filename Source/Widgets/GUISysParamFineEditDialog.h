@@ -38,7 +38,8 @@ private:
     CGUISysParamTextEditBox m_EditBox;
     CGUIParamTextWidget m_UnitLabel;
     GUI::CLightWidgetAdapter m_UnitLabelHost{&m_UnitLabel, false};
-    Core::TCommand<CGUISysParamFineEditDialog> m_ReconnectCommand{this, &CGUISysParamFineEditDialog::OnParamInfoChanged};
+    Core::TCommand<CGUISysParamFineEditDialog> m_ReconnectCommand{this,
+                                                                  &CGUISysParamFineEditDialog::OnParamInfoChanged};
     Controls::IParamControl& m_Control;
 };
 

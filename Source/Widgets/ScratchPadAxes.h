@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataModel/ParamControl.h"
 #include "Core/2DPoint.h"
+#include "DataModel/ParamControl.h"
 #include "Platform/LightWidgetInterfaces.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Widgets/ScratchPadKeyboardControl.h"
 
-#include "GUI/LightWidget.h"
 #include "DataModel/2DGraphics.h"
+#include "GUI/LightWidget.h"
 #include "Widgets/ParamKnobKeyboardControl.h"
 #include "Widgets/ParamStepping.h"
 

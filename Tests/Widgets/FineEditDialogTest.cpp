@@ -160,7 +160,8 @@ TEST_F(ParamFineEditDialog, TypedTextIsReadAsANumberClampedToTheRangeAndReturnCl
         const char* typed;
         float value;
     } cases[] = {
-        {"30\r", 24.0f}, {"-3.5 dB\r", -3.5f}, {"volume\r", 0.0f}, {"-100\r", -24.0f}, {"nan\r", 0.0f}, {"1e1\r", 10.0f},
+        {"30\r", 24.0f},    {"-3.5 dB\r", -3.5f}, {"volume\r", 0.0f},
+        {"-100\r", -24.0f}, {"nan\r", 0.0f},      {"1e1\r", 10.0f},
     };
     int openings = 0;
     for (const auto& c : cases) {
@@ -301,7 +302,7 @@ TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelAtTheKnobsOrigin)
     EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(0, 0).y);
     EXPECT_TRUE(panel->IsKey());
     EXPECT_EQ(Dialog(), nullptr);  // the mouse control keeps its own
-    desk.Type("E");  // the panel's field has the keyboard now: it types there
+    desk.Type("E");                // the panel's field has the keyboard now: it types there
     EXPECT_EQ(desk.OpenPanelCount(), 1);
 }
 

@@ -62,7 +62,7 @@ CFineEditDialogBase::~CFineEditDialogBase()
 void CFineEditDialogBase::Shutdown()
 {
     m_Alive.reset();
-    DetachCommands();
+    ListenToClosingEvents(false);
     EndGesture();
 }
 
@@ -73,14 +73,14 @@ bool CFineEditDialogBase::OnOpen(const GUI::IWindowCreateEvent& event)
     SetCloseOnEscape(true);
     if (!CWidgetEventsTarget::OnOpen(event))
         return false;
-    DetachCommands();
+    ListenToClosingEvents(false);
     SetTitle(GetEditedName());
     GUI::IWidget* content = GetContentWidget();
     if (content == nullptr || !CreateContent(*content))
         return false;
     LayOutContent(*content);
     GetEditBox().SetFocus(true);
-    AttachCommands();
+    ListenToClosingEvents(true);
     return true;
 }
 
@@ -98,7 +98,7 @@ void CFineEditDialogBase::LayOutContent(GUI::IWidget& content)
 
 void CFineEditDialogBase::OnDestroy(const GUI::IEvent& event)
 {
-    DetachCommands();
+    ListenToClosingEvents(false);
     EndGesture();
     CWidgetEventsTarget::OnDestroy(event);
 }
@@ -108,7 +108,7 @@ void CFineEditDialogBase::DestroyNativeView()
     if (m_Closing)
         return;
     m_Closing = true;
-    DetachCommands();
+    ListenToClosingEvents(false);
     CWindow::DestroyNativeView();
     m_Closing = false;
 }
@@ -121,24 +121,20 @@ void CFineEditDialogBase::OnWindowFocusChanged()
         invoker->Post(new CPostedClose(*this, m_Alive), true);
 }
 
-void CFineEditDialogBase::AttachCommands()
+void CFineEditDialogBase::ListenToClosingEvents(bool listen)
 {
-    if (m_Attached)
+    if (listen == m_Listening)
         return;
-    m_Attached = true;
-    GetEditBox().GetFocusChangedEvent().AddListener(&m_CloseCommand);
-    GetEditBox().GetReturnEvent().AddListener(&m_CloseCommand);
-    GetFocusChangedEvent().AddListener(&m_DeactivationCommand);
-}
-
-void CFineEditDialogBase::DetachCommands()
-{
-    if (!m_Attached)
-        return;
-    m_Attached = false;
-    GetEditBox().GetFocusChangedEvent().RemoveListener(&m_CloseCommand);
-    GetEditBox().GetReturnEvent().RemoveListener(&m_CloseCommand);
-    GetFocusChangedEvent().RemoveListener(&m_DeactivationCommand);
+    m_Listening = listen;
+    const auto follow = [listen](Core::IEventProvider& event, Core::ICommand& command) {
+        if (listen)
+            event.AddListener(&command);
+        else
+            event.RemoveListener(&command);
+    };
+    follow(GetEditBox().GetFocusChangedEvent(), m_CloseCommand);
+    follow(GetEditBox().GetReturnEvent(), m_CloseCommand);
+    follow(GetFocusChangedEvent(), m_DeactivationCommand);
 }
 
 void CFineEditDialogBase::EndGesture()

@@ -64,14 +64,14 @@ private:
     class CPostedClose;
 
     void LayOutContent(GUI::IWidget& content);
-    void AttachCommands();
-    void DetachCommands();
+    // Follows (or stops following) the field's focus and Return and the panel's key status.
+    void ListenToClosingEvents(bool listen);
     void EndGesture();
 
     Core::ICapture& m_Gesture;
     bool m_Editing = false;
     bool m_Closing = false;
-    bool m_Attached = false;
+    bool m_Listening = false;
     // Posted closes hold it weakly: one that runs after the dialog went finds it expired.
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
     Core::TCommand<CFineEditDialogBase> m_DeactivationCommand{this, &CFineEditDialogBase::OnWindowFocusChanged};

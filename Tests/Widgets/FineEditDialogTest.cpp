@@ -7,6 +7,7 @@
 #include "Widgets/ParamScratchPad.h"
 
 #include "Graphics/Bitmap.h"
+#include "Support/EventRecorders.h"
 #include "Support/PngOutput.h"
 #include "support/DialogDesktop.h"
 #include "support/FontUser.h"
@@ -34,13 +35,6 @@ using WidgetsTest::CRecordingParam;
 using WidgetsTest::CTestImages;
 using WidgetsTest::CTestMouseEvent;
 
-class CCounter : public Core::ICommand
-{
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
-
 // A real parameter "Gain" from -24 to 24 dB at 0, whose gesture events are counted (the host's touch
 // and release), and the plug-in window at (100, 50) of the screen.
 class ParamDialogFixture : public WidgetsTest::CFontTest
@@ -65,8 +59,13 @@ protected:
         return {CDialogDesktop::WindowFrame().x + x, CDialogDesktop::WindowFrame().y + y};
     }
 
-    CCounter begins;
-    CCounter ends;
+    // The parameter's gestures, leaving out the knob's own click gestures counted in clicks.
+    int Begins() const { return begins.GetCount() - clicks; }
+    int Ends() const { return ends.GetCount() - clicks; }
+
+    TestSupport::CChangeCounter begins;
+    TestSupport::CChangeCounter ends;
+    int clicks = 0;
     CTestImages images;
     CRecordingParam param{Objects::kParamReal, -24.0f, 24.0f, 0.0f, 0.0f};
     CDialogDesktop desk;
@@ -89,14 +88,29 @@ protected:
     CGUISysParamFineEditDialog* Dialog() const { return knob->GetUserMouseTarget()->GetDialog(); }
     Desktop::CDesktopWindow* Panel() const { return CDialogDesktop::Panel(Dialog()); }
     // A double click on the knob. Its first click is a knob gesture of its own, closed before the
-    // panel opens: the counts leave it out, so that they show the panel's gestures alone.
+    // panel opens: Begins and Ends leave it out, so that they count the panel's gestures alone.
     void Open()
     {
-        const int before = ends.count;
+        const int before = ends.GetCount();
         desk.DoubleClick({20, 30});
-        EXPECT_EQ(ends.count, before + 1);
-        --begins.count;
-        --ends.count;
+        EXPECT_EQ(ends.GetCount(), before + 1);
+        ++clicks;
+    }
+
+    // Deletes the knob, and with it its dialog, then runs what waits.
+    void DestroyKnob()
+    {
+        desk.Unhost();
+        knob = nullptr;
+        desk.Pump();
+    }
+    // No panel left and one gesture of the parameter, begun and ended.
+    void ExpectOneGestureClosed()
+    {
+        EXPECT_EQ(desk.OpenPanelCount(), 0);
+        EXPECT_EQ(Begins(), 1);
+        EXPECT_EQ(Ends(), 1);
+        EXPECT_FALSE(param.IsCaptured());
     }
 
     CGUIImageParamKnob* knob = nullptr;
@@ -135,8 +149,8 @@ TEST_F(ParamFineEditDialog, ShowsTheValueAllSelectedThenTheUnitInAPanelTitledWit
     const C2DSize content = Dialog()->GetClientSize();
     EXPECT_EQ(content, C2DSize(77 + label.width, std::max(23, label.height)));
     EXPECT_EQ(Dialog()->GetUnitLabelHost().GetPosition().y, (content.height - label.height) / 2);
-    EXPECT_EQ(begins.count, 1);
-    EXPECT_EQ(ends.count, 0);
+    EXPECT_EQ(Begins(), 1);
+    EXPECT_EQ(Ends(), 0);
 
     // A picture to look at.
     panel->Display();
@@ -173,8 +187,8 @@ TEST_F(ParamFineEditDialog, TypedTextIsReadAsANumberClampedToTheRangeAndReturnCl
         EXPECT_FLOAT_EQ(param.Get(), c.value) << c.typed;
         EXPECT_FALSE(Dialog()->IsCreated()) << c.typed;
         EXPECT_EQ(desk.OpenPanelCount(), 0) << c.typed;
-        EXPECT_EQ(begins.count, openings) << c.typed;
-        EXPECT_EQ(ends.count, openings) << c.typed;
+        EXPECT_EQ(Begins(), openings) << c.typed;
+        EXPECT_EQ(Ends(), openings) << c.typed;
         EXPECT_FALSE(param.IsCaptured()) << c.typed;
     }
 }
@@ -215,26 +229,21 @@ TEST_F(ParamFineEditDialog, EveryCloseEndsTheOneGestureOfTheOpening)
         EXPECT_FALSE(Dialog()->IsCreated()) << c.name;
         EXPECT_FALSE(Dialog()->IsEditing()) << c.name;
         EXPECT_EQ(desk.OpenPanelCount(), 0) << c.name;
-        EXPECT_EQ(begins.count, openings) << c.name;
-        EXPECT_EQ(ends.count, openings) << c.name;
+        EXPECT_EQ(Begins(), openings) << c.name;
+        EXPECT_EQ(Ends(), openings) << c.name;
         EXPECT_FALSE(param.IsCaptured()) << c.name;
     }
     // Escape in the plug-in window afterwards closes nothing more and begins nothing.
     desk.Type("\x1b");
-    EXPECT_EQ(ends.count, openings);
+    EXPECT_EQ(Ends(), openings);
 }
 
 TEST_F(ParamFineEditDialog, DestroyingTheKnobDeletesItsOpenPanelAndEndsTheGesture)
 {
     Open();
     ASSERT_EQ(desk.OpenPanelCount(), 1);
-    desk.Unhost();
-    knob = nullptr;
-    desk.Pump();
-    EXPECT_EQ(desk.OpenPanelCount(), 0);
-    EXPECT_EQ(begins.count, 1);
-    EXPECT_EQ(ends.count, 1);
-    EXPECT_FALSE(param.IsCaptured());
+    DestroyKnob();
+    ExpectOneGestureClosed();
 }
 
 TEST_F(ParamFineEditDialog, AClickIntoThePluginWindowClosesThePanelAfterTheClickIsHandled)
@@ -251,9 +260,7 @@ TEST_F(ParamFineEditDialog, AClickIntoThePluginWindowClosesThePanelAfterTheClick
     EXPECT_FALSE(Dialog()->IsCreated());
     desk.Desk().PostMouseUp(desk.Window(), {20, 30});
     desk.Pump();
-    EXPECT_EQ(begins.count, 1);
-    EXPECT_EQ(ends.count, 1);
-    EXPECT_FALSE(param.IsCaptured());
+    ExpectOneGestureClosed();
 }
 
 TEST_F(ParamFineEditDialog, ASecondOpeningDeletesTheFirstPanelStillOpen)
@@ -269,8 +276,8 @@ TEST_F(ParamFineEditDialog, ASecondOpeningDeletesTheFirstPanelStillOpen)
     EXPECT_EQ(desk.OpenPanelCount(), 1);
     EXPECT_EQ(Panel()->GetOuterFrame().x, OnScreen(7, 8).x);
     // The first gesture ended with its dialog; the second is open.
-    EXPECT_EQ(begins.count, 2);
-    EXPECT_EQ(ends.count, 1);
+    EXPECT_EQ(Begins(), 2);
+    EXPECT_EQ(Ends(), 1);
     EXPECT_TRUE(param.IsCaptured());
 }
 
@@ -282,12 +289,8 @@ TEST_F(ParamFineEditDialog, AClosePostedByDeactivationDoesNothingOnceTheDialogIs
     desk.Desk().PostKeyWindow(&desk.Window());
     desk.RunOnce();
     ASSERT_TRUE(Dialog()->IsCreated());
-    desk.Unhost();
-    knob = nullptr;
-    desk.Pump();
-    EXPECT_EQ(desk.OpenPanelCount(), 0);
-    EXPECT_EQ(begins.count, 1);
-    EXPECT_EQ(ends.count, 1);
+    DestroyKnob();
+    ExpectOneGestureClosed();
 }
 
 TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelAtTheKnobsOrigin)
@@ -317,7 +320,7 @@ TEST_F(ParamDialogFixture, TheTextControlOpensThePanelOnADoubleClick)
     EXPECT_EQ(CDialogDesktop::Panel(dialog)->GetOuterFrame().x, OnScreen(1, 1).x);
     desk.Type("12\r");
     EXPECT_FLOAT_EQ(param.Get(), 12.0f);
-    EXPECT_EQ(begins.count, ends.count);
+    EXPECT_EQ(Begins(), Ends());
 }
 
 // A 60 x 40 scratch pad whose z is the parameter.
@@ -359,8 +362,8 @@ TEST_F(ScratchPadDialog, ADoubleClickOpensZsPanelAtThePointerAndEAtTheCentre)
     EXPECT_EQ(desk.OpenPanelCount(), 1);
     desk.Type("-2\r");
     EXPECT_FLOAT_EQ(param.Get(), -2.0f);
-    EXPECT_EQ(begins.count, 2);
-    EXPECT_EQ(ends.count, 2);
+    EXPECT_EQ(Begins(), 2);
+    EXPECT_EQ(Ends(), 2);
 }
 
 TEST_F(ScratchPadDialog, WithoutZNeitherTheDoubleClickNorEOpensAPanel)
@@ -371,7 +374,7 @@ TEST_F(ScratchPadDialog, WithoutZNeitherTheDoubleClickNorEOpensAPanel)
     EXPECT_EQ(pad->GetUserMouseTarget()->GetDialog(), nullptr);
     EXPECT_EQ(pad->GetUserKeyboardTarget()->GetDialog(), nullptr);
     EXPECT_EQ(desk.OpenPanelCount(), 0);
-    EXPECT_EQ(begins.count, 0);
+    EXPECT_EQ(Begins(), 0);
 }
 
 TEST_F(ScratchPadDialog, DestroyingThePadDeletesBothPanels)

@@ -6,6 +6,7 @@
 #include "Widgets/GUISysStringFineEditDialog.h"
 
 #include "DataModel/CaptureString.h"
+#include "Support/EventRecorders.h"
 #include "support/DialogDesktop.h"
 #include "support/FontUser.h"
 #include "support/InputEvents.h"
@@ -22,13 +23,6 @@ using Core::C2DPoint;
 using Core::C2DSize;
 using WidgetsTest::CDialogDesktop;
 using WidgetsTest::CTestMouseEvent;
-
-class CCounter : public Core::ICommand
-{
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
 
 // A model string named "Title" whose changes and capture events are counted.
 class CCountedString : public Objects::CCaptureString
@@ -50,9 +44,9 @@ public:
         GetEndCaptureEvent().RemoveListener(&ends);
     }
 
-    CCounter changes;
-    CCounter begins;
-    CCounter ends;
+    TestSupport::CChangeCounter changes;
+    TestSupport::CChangeCounter begins;
+    TestSupport::CChangeCounter ends;
 };
 
 TEST(StringViewer, RebindingAnnouncesOnlyADifferentText)
@@ -67,10 +61,10 @@ TEST(StringViewer, RebindingAnnouncesOnlyADifferentText)
         CCountedString first(c.first);
         CCountedString second(c.second);
         CGUIStringViewer viewer(first, true);
-        CCounter announced;
+        TestSupport::CChangeCounter announced;
         viewer.GetStringViewer().GetValueChangedEvent().AddListener(&announced);
         viewer.GetStringViewer().Connect(second);
-        EXPECT_EQ(announced.count, c.announced) << c.first << " -> " << c.second;
+        EXPECT_EQ(announced.GetCount(), c.announced) << c.first << " -> " << c.second;
         EXPECT_STREQ(viewer.GetStringViewer().Get(), c.second);
         viewer.GetStringViewer().GetValueChangedEvent().RemoveListener(&announced);
     }
@@ -132,16 +126,16 @@ TEST_F(EditableViewer, AClickOpensThePanelOnTheStringWhichTakesEachKeystrokeInOn
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetText(), "abc");
     EXPECT_EQ(field->GetSelectionLength(), 3u);
-    EXPECT_EQ(string.begins.count, 1);
+    EXPECT_EQ(string.begins.GetCount(), 1);
 
-    const int before = string.changes.count;
+    const int before = string.changes.GetCount();
     desk.Type("xy");
     EXPECT_STREQ(string.Get(), "xy");
-    EXPECT_EQ(string.changes.count, before + 2);  // "x", then "xy"
+    EXPECT_EQ(string.changes.GetCount(), before + 2);  // "x", then "xy"
     desk.Type("\r");
     EXPECT_FALSE(Dialog()->IsCreated());
-    EXPECT_EQ(string.begins.count, 1);
-    EXPECT_EQ(string.ends.count, 1);
+    EXPECT_EQ(string.begins.GetCount(), 1);
+    EXPECT_EQ(string.ends.GetCount(), 1);
     EXPECT_FALSE(string.IsCaptured());
 }
 
@@ -154,7 +148,7 @@ TEST_F(EditableViewer, TwoClicksLeaveOnePanelAtTheSecondPoint)
     EXPECT_EQ(CDialogDesktop::Panel(Dialog())->GetOuterFrame().x, OnScreen(60, 12).x);
     EXPECT_EQ(CDialogDesktop::Panel(Dialog())->GetOuterFrame().y, OnScreen(60, 12).y);
     // The first panel's capture ended when the click into the plug-in window deactivated it.
-    EXPECT_EQ(string.begins.count, string.ends.count + 1);
+    EXPECT_EQ(string.begins.GetCount(), string.ends.GetCount() + 1);
 }
 
 // The second press of the double click goes to the plug-in window again, which deactivates the
@@ -173,8 +167,8 @@ TEST_F(EditableViewer, ADoubleClickOpensOnePanel)
     desk.Pump();
     EXPECT_EQ(Dialog(), opened);
     EXPECT_LE(desk.OpenPanelCount(), 1);
-    EXPECT_EQ(string.begins.count, 1);
-    EXPECT_EQ(string.begins.count, string.ends.count + (Dialog()->IsCreated() ? 1 : 0));
+    EXPECT_EQ(string.begins.GetCount(), 1);
+    EXPECT_EQ(string.begins.GetCount(), string.ends.GetCount() + (Dialog()->IsCreated() ? 1 : 0));
 }
 
 // What the viewer's mouse events pass on to their inner target.
@@ -207,8 +201,8 @@ TEST_F(EditableViewer, ARightPressWritesTheDefaultInOneCaptureAndIsNotPassedOn)
     for (int press = 1; press <= 2; ++press) {
         events.OnRButtonDown(CTestMouseEvent({3, 4}, {}, {GUI::kButtonRight}));
         EXPECT_STREQ(string.Get(), "") << press;
-        EXPECT_EQ(string.begins.count, press);
-        EXPECT_EQ(string.ends.count, press);
+        EXPECT_EQ(string.begins.GetCount(), press);
+        EXPECT_EQ(string.ends.GetCount(), press);
         EXPECT_FALSE(string.IsCaptured());
     }
     EXPECT_EQ(inner.log, "");
@@ -219,8 +213,8 @@ TEST_F(EditableViewer, ARightPressWritesTheDefaultInOneCaptureAndIsNotPassedOn)
     desk.Desk().PostMouseUp(desk.Window(), {10, 5}, Desktop::EMouseButton::Right);
     desk.Pump();
     EXPECT_STREQ(string.Get(), "");
-    EXPECT_EQ(string.begins.count, 3);
-    EXPECT_EQ(string.ends.count, 3);
+    EXPECT_EQ(string.begins.GetCount(), 3);
+    EXPECT_EQ(string.ends.GetCount(), 3);
     EXPECT_EQ(desk.OpenPanelCount(), 0);
 }
 
@@ -234,8 +228,8 @@ TEST_F(EditableViewer, DestroyingTheViewerDeletesItsOpenPanelAndEndsTheCapture)
     desk.Pump();
     EXPECT_EQ(desk.OpenPanelCount(), 0);
     EXPECT_STREQ(string.Get(), "q");
-    EXPECT_EQ(string.begins.count, 1);
-    EXPECT_EQ(string.ends.count, 1);
+    EXPECT_EQ(string.begins.GetCount(), 1);
+    EXPECT_EQ(string.ends.GetCount(), 1);
     EXPECT_FALSE(string.IsCaptured());
 }
 

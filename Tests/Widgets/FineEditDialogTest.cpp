@@ -309,6 +309,42 @@ TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelAtTheKnobsOrigin)
     EXPECT_EQ(desk.OpenPanelCount(), 1);
 }
 
+TEST_F(ParamFineEditDialog, FollowsTheControlConnectedToAnotherParameter)
+{
+    Open();
+    CRecordingParam other(Objects::kParamReal, 0.0f, 100.0f, 0.0f, 40.0f);
+    other.GetParamInfo().CopyFrom(
+        Objects::CParamInfo(Objects::kParamReal, 0.0f, 100.0f, 0.0f, "Mix", "%", nullptr, nullptr, 0));
+    knob->GetParamControl().Connect(other);
+    EXPECT_EQ(&Dialog()->GetParamEditBox().GetTextControl().GetParam(), &other);
+    EXPECT_EQ(&Dialog()->GetUnitLabel().GetViewer().GetParam(), &other);
+    EXPECT_STREQ(Dialog()->GetUnitLabel().GetViewer().Get(), "%");
+    // The field shows the new value; the user selects it to type over it.
+    Desktop::CDesktopTextField* field = CDialogDesktop::Field(*Dialog());
+    EXPECT_EQ(field->GetText(), "40.000000");
+    field->SelectAll();
+    desk.Type("55\r");
+    EXPECT_FLOAT_EQ(other.Get(), 55.0f);
+    EXPECT_FLOAT_EQ(param.Get(), 0.0f);
+    EXPECT_FALSE(other.IsCaptured());
+    EXPECT_FALSE(param.IsCaptured());
+    desk.Unhost();  // the knob goes before the parameter it now holds
+}
+
+// Parameters that are not real keep the edit box's whole-number format.
+TEST_F(ParamDialogFixture, AnIntegerParameterShowsItsWholeNumber)
+{
+    CRecordingParam steps(Objects::kParamInteger, 0.0f, 10.0f, 0.0f, 3.0f);
+    auto* knob = new CGUIImageParamKnob(steps);
+    desk.Host(knob);
+    knob->GetUserKeyboardTarget()->OnKeyDown(WidgetsTest::CTestKeyEvent::Character('e'));
+    CGUISysParamFineEditDialog* dialog = knob->GetUserKeyboardTarget()->GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(CDialogDesktop::Field(*dialog), nullptr);
+    EXPECT_EQ(CDialogDesktop::Field(*dialog)->GetText(), "3");
+    desk.Unhost();
+}
+
 TEST_F(ParamDialogFixture, TheTextControlOpensThePanelOnADoubleClick)
 {
     auto* control = new CGUIParamTextControl(param, true);

@@ -49,7 +49,7 @@ protected:
     }
     ~ParamDialogFixture() override
     {
-        desk.Unhost();
+        desk.DestroyTree();
         param.GetBeginCaptureEvent().RemoveListener(&begins);
         param.GetEndCaptureEvent().RemoveListener(&ends);
     }
@@ -100,7 +100,7 @@ protected:
     // Deletes the knob, and with it its dialog, then runs what waits.
     void DestroyKnob()
     {
-        desk.Unhost();
+        desk.DestroyTree();
         knob = nullptr;
         desk.Pump();
     }
@@ -328,7 +328,7 @@ TEST_F(ParamFineEditDialog, FollowsTheControlConnectedToAnotherParameter)
     EXPECT_FLOAT_EQ(param.Get(), 0.0f);
     EXPECT_FALSE(other.IsCaptured());
     EXPECT_FALSE(param.IsCaptured());
-    desk.Unhost();  // the knob goes before the parameter it now holds
+    desk.DestroyTree();  // the knob goes before the parameter it now holds
 }
 
 // Parameters that are not real keep the edit box's whole-number format.
@@ -342,7 +342,7 @@ TEST_F(ParamDialogFixture, AnIntegerParameterShowsItsWholeNumber)
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(CDialogDesktop::Field(*dialog), nullptr);
     EXPECT_EQ(CDialogDesktop::Field(*dialog)->GetText(), "3");
-    desk.Unhost();
+    desk.DestroyTree();
 }
 
 TEST_F(ParamDialogFixture, TheTextControlOpensThePanelOnADoubleClick)
@@ -370,7 +370,7 @@ protected:
         desk.Host(pad);
     }
     // The pad goes before the parameters it holds.
-    ~ScratchPadDialog() override { desk.Unhost(); }
+    ~ScratchPadDialog() override { desk.DestroyTree(); }
 
     CRecordingParam x{Objects::kParamReal, 0.0f, 1.0f, 0.5f, 0.5f};
     CRecordingParam y{Objects::kParamReal, 0.0f, 1.0f, 0.5f, 0.5f};
@@ -418,7 +418,7 @@ TEST_F(ScratchPadDialog, DestroyingThePadDeletesBothPanels)
     pad->GetUserMouseTarget()->OnLButtonDblClick(CTestMouseEvent({1, 1}));
     pad->GetUserKeyboardTarget()->OnKeyDown(WidgetsTest::CTestKeyEvent::Character('e'));
     EXPECT_EQ(desk.OpenPanelCount(), 2);
-    desk.Unhost();
+    desk.DestroyTree();
     pad = nullptr;
     desk.Pump();
     EXPECT_EQ(desk.OpenPanelCount(), 0);

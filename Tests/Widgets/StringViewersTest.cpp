@@ -73,7 +73,7 @@ TEST(StringViewer, RebindingAnnouncesOnlyADifferentText)
 class StringViewers : public WidgetsTest::CFontTest
 {
 protected:
-    ~StringViewers() override { desk.Unhost(); }
+    ~StringViewers() override { desk.DestroyTree(); }
 
     CCountedString string{"abc"};
     CDialogDesktop desk;
@@ -223,7 +223,7 @@ TEST_F(EditableViewer, DestroyingTheViewerDeletesItsOpenPanelAndEndsTheCapture)
     desk.Click({10, 5});
     desk.Type("q");
     ASSERT_EQ(desk.OpenPanelCount(), 1);
-    desk.Unhost();
+    desk.DestroyTree();
     viewer = nullptr;
     desk.Pump();
     EXPECT_EQ(desk.OpenPanelCount(), 0);

@@ -32,6 +32,9 @@ CTextEditBoxBase::~CTextEditBoxBase()
     m_Text.GetValueChangedEvent().RemoveListener(&m_RefreshCommand);
     if (Desktop::CDesktopTextField* field = GetField())
         field->SetListener(nullptr);
+    // A box that goes in the middle of an edit closes the capture it opened, writing nothing.
+    if (m_CaptureOpen)
+        m_Text.EndCapture();
 }
 
 bool CTextEditBoxBase::CreateInParent(IWidget* parent)
@@ -119,6 +122,7 @@ void CTextEditBoxBase::HandleNSEvent(Private::COSXNativeEvent& event)
 
 void CTextEditBoxBase::OnTextBeginEditing(Desktop::CDesktopTextField&)
 {
+    m_CaptureOpen = true;
     m_Text.BeginCapture();
 }
 
@@ -133,6 +137,7 @@ void CTextEditBoxBase::OnTextEndEditing(Desktop::CDesktopTextField& field)
     // The text is copied first: writing it may make the field show another one.
     const std::string text = field.GetText();
     m_Text.Set(text.c_str());
+    m_CaptureOpen = false;
     m_Text.EndCapture();
 }
 

@@ -19,8 +19,9 @@ namespace Zephal::GUI::Widgets {
 // alone while it shows that text already); the user's first change of an edit begins the text's
 // capture, each change is written at once while update-while-typing is on (the default), and the
 // end of the edit (Return, Tab, leaving the field) writes the final text, then ends the capture.
-// Releasing Return in the field notifies the return event. Settings are kept and applied when the
-// view is made. The bound text is not owned and must outlive the box. Main thread.
+// Releasing Return in the field notifies the return event; a box destroyed during an edit ends the
+// capture without writing. Settings are kept and applied when the view is made. The bound text is not owned and must
+// outlive the box. Main thread.
 class CTextEditBoxBase : public CNativeControl, private Desktop::IControlListener
 {
 public:
@@ -63,6 +64,7 @@ private:
     DataModel::TICaptureValue<const char*>& m_Text;
     Core::TCommand<CTextEditBoxBase> m_RefreshCommand{this, &CTextEditBoxBase::InvalidateView};
     bool m_Updating = false;
+    bool m_CaptureOpen = false;
     bool m_UpdateWhileTyping = true;
     Core::CEventProvider m_ReturnEvent;
     Graphics::CColor m_TextColour;

@@ -266,6 +266,16 @@ TEST_F(ParamEditBox, WritesNothingWhileTypingAndNotifiesReturn)
     box->GetReturnEvent().RemoveListener(&returns);
 }
 
+TEST_F(ParamEditBox, ABoxDestroyedDuringAnEditReleasesTheParameter)
+{
+    box->SelectAll();
+    desktop->PostTyping("7");
+    Pump();
+    box.reset();
+    EXPECT_EQ(param->GetLog(), (Log{"begin", "end"}));
+    EXPECT_FLOAT_EQ(param->Get(), 50.0f);
+}
+
 // A string that logs its gestures and the texts it is given.
 class CRecordingString : public Objects::CCaptureString
 {

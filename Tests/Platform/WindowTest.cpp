@@ -5,6 +5,7 @@
 #include "Platform/LightWidgetInterfaces.h"
 #include "Platform/NativeWindow.h"
 #include "Platform/WindowBase.h"
+#include "Support/EventRecorders.h"
 #include "support/PlatformDesktop.h"
 #include "support/TestButton.h"
 
@@ -23,13 +24,7 @@ using Core::C2DSize;
 using Desktop::AsDesktopWindow;
 using Desktop::CDesktopWindow;
 using Desktop::EKey;
-
-class CCounter : public Core::ICommand
-{
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
+using TestSupport::CChangeCounter;
 
 // Logs the open and close events it sees ("open", "close"); refuses the opening when asked to.
 class CLoggingWindowEvents : public GUI::CNativeWidgetEventsHandler
@@ -129,7 +124,7 @@ TEST_F(Window, FrameAndClientArea)
 TEST_F(Window, OpacityIsClampedAndReachesTheNativeWindow)
 {
     ASSERT_TRUE(Create());
-    CCounter changed;
+    CChangeCounter changed;
     window.GetOpacityChangedEvent().AddListener(&changed);
     const struct
     {
@@ -141,7 +136,7 @@ TEST_F(Window, OpacityIsClampedAndReachesTheNativeWindow)
         window.SetOpacity(c.given);
         EXPECT_EQ(window.GetOpacity(), c.stored) << c.given;
         EXPECT_EQ(window.Native()->GetAlpha(), c.stored) << c.given;
-        EXPECT_EQ(changed.count, c.notices) << c.given;
+        EXPECT_EQ(changed.GetCount(), c.notices) << c.given;
     }
     window.GetOpacityChangedEvent().RemoveListener(&changed);
 }
@@ -191,15 +186,15 @@ TEST_F(Window, ContentTakesItsSizeToTheWindow)
 
 TEST_F(Window, OwnedContentSetAgainStaysAliveAndIsDeletedWhenReplaced)
 {
-    CCounter destroyed;
+    CChangeCounter destroyed;
     auto* first = new CPlainWidget;
     first->GetDestroyedEvent().AddListener(&destroyed);
     window.SetContentWidget(first, true);
     window.SetContentWidget(first, true);
-    EXPECT_EQ(destroyed.count, 0);
+    EXPECT_EQ(destroyed.GetCount(), 0);
     first->SetSize({10, 10});  // still alive (AddressSanitizer watches)
     window.SetContentWidget(new CPlainWidget, true);
-    EXPECT_EQ(destroyed.count, 1);
+    EXPECT_EQ(destroyed.GetCount(), 1);
 }
 
 TEST_F(Window, ContentNotOwnedMayGoFirst)
@@ -216,7 +211,7 @@ TEST_F(Window, ContentNotOwnedMayGoFirst)
 TEST_F(Window, EscapeClosesOnlyWithTheFlag)
 {
     ASSERT_TRUE(Create());
-    CCounter nativeDestroyed;
+    CChangeCounter nativeDestroyed;
     window.GetNativeDestroyedEvent().AddListener(&nativeDestroyed);
     window.Native()->MakeKey();
     desk.desktop->PostKeyDown(EKey::Escape, 0x1B);
@@ -231,7 +226,7 @@ TEST_F(Window, EscapeClosesOnlyWithTheFlag)
     desk.desktop->PostKeyDown(EKey::Escape, 0x1B);
     desk.Pump();
     EXPECT_FALSE(window.IsCreated());
-    EXPECT_EQ(nativeDestroyed.count, 1);
+    EXPECT_EQ(nativeDestroyed.GetCount(), 1);
     EXPECT_EQ(window.log, "open close ");
     window.GetNativeDestroyedEvent().RemoveListener(&nativeDestroyed);
 }
@@ -309,21 +304,21 @@ TEST_F(Window, StillHeldNativeWindowIsForgottenOnClose)
 TEST_F(Window, PendingInvocationsAreDroppedWithTheNativeWindow)
 {
     ASSERT_TRUE(Create());
-    CCounter ran;
-    CCounter destroyed;
+    CChangeCounter ran;
+    CChangeCounter destroyed;
     struct COwnedCommand : Core::ICommand
     {
-        COwnedCommand(CCounter& ran, CCounter& destroyed) : m_Ran(ran), m_Destroyed(destroyed) {}
+        COwnedCommand(CChangeCounter& ran, CChangeCounter& destroyed) : m_Ran(ran), m_Destroyed(destroyed) {}
         ~COwnedCommand() override { m_Destroyed.Execute(); }
         void Execute() override { m_Ran.Execute(); }
-        CCounter& m_Ran;
-        CCounter& m_Destroyed;
+        CChangeCounter& m_Ran;
+        CChangeCounter& m_Destroyed;
     };
     ASSERT_TRUE(window.GetThreadInvoker()->Post(new COwnedCommand(ran, destroyed), true));
     window.DestroyNativeView();
     desk.Pump();
-    EXPECT_EQ(ran.count, 0);
-    EXPECT_EQ(destroyed.count, 1);
+    EXPECT_EQ(ran.GetCount(), 0);
+    EXPECT_EQ(destroyed.GetCount(), 1);
     EXPECT_FALSE(window.GetThreadInvoker()->Post(new COwnedCommand(ran, destroyed), true));
 }
 
@@ -361,7 +356,7 @@ TEST_F(Window, CreatedInAWidgetTakesTheWidgetsWindowAsParent)
 TEST_F(Window, KeyStatusAndFocus)
 {
     ASSERT_TRUE(Create());
-    CCounter focus;
+    CChangeCounter focus;
     window.GetFocusChangedEvent().AddListener(&focus);
     window.SetFocus(true);
     EXPECT_TRUE(window.HasFocus());
@@ -370,7 +365,7 @@ TEST_F(Window, KeyStatusAndFocus)
     EXPECT_EQ(desk.desktop->GetKeyWindow(), nullptr);
     window.BringToFront();
     EXPECT_TRUE(window.HasFocus());
-    EXPECT_EQ(focus.count, 3);
+    EXPECT_EQ(focus.GetCount(), 3);
     window.ShowAboveAll();
     EXPECT_EQ(window.Native()->GetLevel(), Desktop::kAboveAllWindowLevel);
     window.GetFocusChangedEvent().RemoveListener(&focus);
@@ -379,7 +374,7 @@ TEST_F(Window, KeyStatusAndFocus)
 TEST_F(Window, VisibilityFollowsTheFlag)
 {
     ASSERT_TRUE(Create());
-    CCounter changed;
+    CChangeCounter changed;
     window.GetVisibilityChangedEvent().AddListener(&changed);
     EXPECT_TRUE(window.IsShown());
     window.SetVisible(false);
@@ -387,14 +382,14 @@ TEST_F(Window, VisibilityFollowsTheFlag)
     EXPECT_FALSE(window.IsShown());
     window.SetVisible(true);
     EXPECT_TRUE(window.IsShown());
-    EXPECT_EQ(changed.count, 2);
+    EXPECT_EQ(changed.GetCount(), 2);
     window.GetVisibilityChangedEvent().RemoveListener(&changed);
 }
 
 TEST_F(Window, NativeResizeIsStoredAndNotifiedOnce)
 {
     ASSERT_TRUE(Create());
-    CCounter resized;
+    CChangeCounter resized;
     window.GetSizeChangedEvent().AddListener(&resized);
     struct CEventCounter : Core::TIArgCommand<const GUI::IEvent&>
     {
@@ -404,7 +399,7 @@ TEST_F(Window, NativeResizeIsStoredAndNotifiedOnce)
     window.GetEventProvider().AddListener(&seen);
     window.Native()->SetOuterFrame({10, 20, 400, 300});
     window.Native()->SetPosition({0, 40});  // a move alone is no resize
-    EXPECT_EQ(resized.count, 1);
+    EXPECT_EQ(resized.GetCount(), 1);
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(window.GetSize(), C2DSize(400, 300));
     window.GetSizeChangedEvent().RemoveListener(&resized);

@@ -27,7 +27,6 @@ namespace Zephal::DataModel::GUIWidgets {
 namespace {
 
 using Core::C2DPoint;
-using Core::C2DRectangle;
 using Core::C2DSize;
 using Graphics::CColor;
 using WidgetsTest::CDialogDesktop;

@@ -1,5 +1,7 @@
 #include "Widgets/ParamKnobKeyboardControl.h"
 
+#include "GUI/LightWidget.h"
+#include "Widgets/GUISysParamFineEditDialog.h"
 #include "Widgets/ParamStepping.h"
 
 #include <cstring>
@@ -19,6 +21,8 @@ CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* inner
     : CKeyboardTarget(inner), m_Control(control), m_Widget(widget)
 {
 }
+
+CParamKnobKeyboardControl::~CParamKnobKeyboardControl() = default;
 
 float CParamKnobKeyboardControl::GetStep() const
 {
@@ -64,7 +68,8 @@ void CParamKnobKeyboardControl::OnKeyDown(const IKeyEvent& event)
             MoveSteps(-valueward);
         else if (IsCharacterKey(event, "dD"))
             m_Control.ResetToDefault();
-        // "e" and "E" are accepted for the fine-edit dialog, which opens once dialogs exist.
+        else if (IsCharacterKey(event, "eE"))
+            OpenParamFineEditDialog(m_Dialog, m_Widget, m_Control, GUI::CLightWidget::GetScreenOrigin(m_Widget));
         break;
     default:
         break;

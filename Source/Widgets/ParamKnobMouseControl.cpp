@@ -1,5 +1,7 @@
 #include "Widgets/ParamKnobMouseControl.h"
 
+#include "GUI/LightWidget.h"
+#include "Widgets/GUISysParamFineEditDialog.h"
 #include "Widgets/ParamStepping.h"
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -12,6 +14,16 @@ CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* inner, GUI::IL
                                                CPushableWidgetState& state, Controls::IParamControl& control)
     : CMouseTarget(inner), m_Widget(widget), m_Control(control), m_State(state)
 {
+}
+
+CParamKnobMouseControl::~CParamKnobMouseControl() = default;
+
+void CParamKnobMouseControl::OnLButtonDblClick(const IMouseEvent& event)
+{
+    Core::C2DPoint point = event.GetPosition();
+    GUI::CLightWidget::ClientToScreen(m_Widget, point);
+    OpenParamFineEditDialog(m_Dialog, m_Widget, m_Control, point);
+    CMouseTarget::OnLButtonDblClick(event);
 }
 
 void CParamKnobMouseControl::OnLButtonDown(const IMouseEvent& event)

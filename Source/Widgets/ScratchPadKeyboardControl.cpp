@@ -1,5 +1,7 @@
 #include "Widgets/ScratchPadKeyboardControl.h"
 
+#include "DataModel/2DGraphics.h"
+#include "GUI/LightWidget.h"
 #include "Widgets/ParamKnobKeyboardControl.h"
 #include "Widgets/ParamStepping.h"
 
@@ -8,6 +10,15 @@ namespace Zephal::DataModel::GUIWidgets {
 using GUI::IKeyEvent;
 
 namespace {
+
+// The widget's centre on the screen: its origin plus half its drawer's size.
+Core::C2DPoint ScreenCentre(GUI::ILightWidget& widget)
+{
+    const Graphics::I2DGraphics* drawer = widget.GetGraphicsConst();
+    const Core::C2DSize size = drawer != nullptr ? drawer->GetSize() : Core::C2DSize();
+    return GUI::CLightWidget::Sum(GUI::CLightWidget::GetScreenOrigin(widget),
+                                  Core::C2DPoint(size.width / 2, size.height / 2));
+}
 
 // Opens the control's gesture and moves it by count steps.
 void MoveSteps(Controls::IParamControl& control, float count, float pixelRange)
@@ -74,7 +85,8 @@ void CScratchPadKeyboardControl::OnKeyDown(const IKeyEvent& event)
         else if (IsCharacterKey(event, "dD"))
             for (Controls::IParamControl* control : {&m_X, &m_Y, &m_Z})
                 control->ResetToDefault();
-        // "e" and "E" are accepted for z's fine-edit dialog, which opens once dialogs exist.
+        else if (IsCharacterKey(event, "eE"))
+            OpenZDialog(ScreenCentre(m_Widget));
         break;
     default:
         break;

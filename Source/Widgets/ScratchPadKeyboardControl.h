@@ -6,8 +6,9 @@
 namespace Zephal::DataModel::GUIWidgets {
 
 // The keyboard behaviour of the scratch pad and the joystick: arrows step x and y, page keys move
-// y five steps, "+" and "-" move z (swapped on a reversed display), "d" resets all three; Shift is
-// fine mode. A key gesture lasts from the key down to the key up. Main thread.
+// y five steps, "+" and "-" move z (swapped on a reversed display), "d" resets all three, "e" opens
+// z's fine-edit dialog at the widget's centre; Shift is fine mode. A key gesture lasts from the key
+// down to the key up. Main thread.
 class CScratchPadKeyboardControl : public GUI::CKeyboardTarget, public CScratchPadAxes
 {
 public:

@@ -1,5 +1,6 @@
 #include "Widgets/ScratchPadMouseControl.h"
 
+#include "GUI/LightWidget.h"
 #include "Widgets/ParamStepping.h"
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -93,6 +94,14 @@ void CScratchPadMouseControl::OnMouseDrag(const IMouseEvent& event)
     m_Last = p;
     m_Fine = fine;
     CMouseTarget::OnMouseMove(event);
+}
+
+void CScratchPadMouseControl::OnLButtonDblClick(const IMouseEvent& event)
+{
+    Core::C2DPoint point = event.GetPosition();
+    GUI::CLightWidget::ClientToScreen(m_Widget, point);
+    OpenZDialog(point);
+    CMouseTarget::OnLButtonDblClick(event);
 }
 
 void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)

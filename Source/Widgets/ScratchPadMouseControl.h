@@ -8,7 +8,8 @@ namespace Zephal::DataModel::GUIWidgets {
 
 // The mouse behaviour of the scratch pad and the joystick: a left drag moves x with the horizontal
 // and y with the vertical travel relative to its start (Shift for fine steps), the wheel moves z,
-// Alt-click and the right button reset all three. Every event then goes on to the inner target.
+// Alt-click and the right button reset all three, a double click opens z's fine-edit dialog at
+// the pointer. Every event then goes on to the inner target.
 // Main thread.
 class CScratchPadMouseControl : public GUI::CMouseTarget, public CScratchPadAxes
 {
@@ -23,6 +24,8 @@ public:
     void OnRButtonUp(const GUI::IMouseEvent& event) override;
     void OnMouseDrag(const GUI::IMouseEvent& event) override;
     void OnMouseWheel(const GUI::IMouseWheelEvent& event) override;
+    // With z enabled, opens z's fine-edit dialog at the pointer.
+    void OnLButtonDblClick(const GUI::IMouseEvent& event) override;
 
 private:
     void SetFineModes(bool fine);

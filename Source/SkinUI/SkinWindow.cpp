@@ -2,6 +2,7 @@
 
 #include "Core/DynamicObject.h"
 #include "Core/Ownership.h"
+#include "Platform/NativeWindow.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinParser/SkinParsingReport.h"
 #include "SkinUI/SkinWindowAlpha.h"
@@ -222,7 +223,7 @@ void CGUISkinWindow::SetOpacity(float opacity)
     void* window = GetWindow();
     if (window == nullptr)
         return;
-    ApplySkinWindowAlpha(window, ComputeSkinWindowAlpha(opacity));
+    GUI::SetNativeWindowAlphaValue(window, ComputeSkinWindowAlpha(opacity));
     if (opacity != previous)
         m_OpacityChanged.Notify();
 }
@@ -230,7 +231,7 @@ void CGUISkinWindow::SetOpacity(float opacity)
 float CGUISkinWindow::GetOpacity() const
 {
     void* window = const_cast<CGUISkinWindow*>(this)->GetWindow();
-    return window != nullptr && IsSkinWindowOpaque(window) ? 1.0f : m_Opacity;
+    return window != nullptr && GUI::IsNativeWindowAlphaOne(window) ? 1.0f : m_Opacity;
 }
 
 void CGUISkinWindow::OnMovedToWindow(const GUI::IEvent& event)

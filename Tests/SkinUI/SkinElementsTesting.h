@@ -114,4 +114,10 @@ inline CParameter* Published(CGUISkinWindow& window, const char* name)
     return FindParameter(&window.GetSkinData().GetSkinModel().GetObjects(), name, false);
 }
 
+// A read-only (or writable) parameter the loaded skin's model holds, or null.
+inline CConstParameter* PublishedConst(CGUISkinWindow& window, const char* name)
+{
+    return FindConstParameter(&window.GetSkinData().GetSkinModel().GetObjects(), name, false);
+}
+
 }  // namespace Zephal::SkinEngine::Testing

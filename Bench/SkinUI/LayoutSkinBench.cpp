@@ -137,7 +137,8 @@ void LayoutSkinVersusDirectTree(benchmark::State& state)
                 parser.SetRootElementName("SKIN");
                 if (!parser.Parse(skin.c_str()))
                     state.SkipWithError("the skin did not parse");
-                BuildTreeDirectly(directWindow, host->GetContentView()->GetHandle(), *GUI::CResourcesManager::GetInstance(), folder);
+                BuildTreeDirectly(directWindow, host->GetContentView()->GetHandle(),
+                                  *GUI::CResourcesManager::GetInstance(), folder);
                 log.Clear();
             });
         state.counters["window_ms"] = 1e3 * seconds.first / double(4 * state.iterations());

@@ -153,8 +153,8 @@ bool CSkinUIElementsHandler::OnImageGroupBoxElement(const Attributes& attributes
     PushTextStyle(attributes);
     auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox();
     CImageGroupBoxGraphics& drawer = *box->GetGraphics();
-    const std::pair<int, const char*> frame[] = {{0, "_top_left"}, {4, "_top"},         {1, "_top_right"},
-                                                 {5, "_left"},     {8, "_center"},      {6, "_right"},
+    const std::pair<int, const char*> frame[] = {{0, "_top_left"},    {4, "_top"},    {1, "_top_right"},
+                                                 {5, "_left"},        {8, "_center"}, {6, "_right"},
                                                  {2, "_bottom_left"}, {7, "_bottom"}, {3, "_bottom_right"}};
     for (const auto& [index, suffix] : frame)
         SetWidgetImages(drawer, attributes, MakeParts({"image", suffix}), index);

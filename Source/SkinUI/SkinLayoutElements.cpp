@@ -256,10 +256,10 @@ bool CSkinUIElementsHandler::ApplyMarginAttributes(Layout::IGroupLayoutCell& gro
                                      ReadFloatAttribute(attributes, "max_v_margin", 100.0f),
                                      nullptr,
                                      kPixelFormat};
-    const CPublishedProperty hInternal{"internal_h_align", "Internal H-Align", kParamInteger, 0.0f, 2.0f,
-                                       kHAlignTexts,       nullptr};
-    const CPublishedProperty vInternal{"internal_v_align", "Internal V-Align", kParamInteger, 0.0f, 2.0f,
-                                       kVAlignTexts,       nullptr};
+    const CPublishedProperty hInternal{
+        "internal_h_align", "Internal H-Align", kParamInteger, 0.0f, 2.0f, kHAlignTexts, nullptr};
+    const CPublishedProperty vInternal{
+        "internal_v_align", "Internal V-Align", kParamInteger, 0.0f, 2.0f, kVAlignTexts, nullptr};
     const CPublishedProperty display{"display", "Display", kParamBoolean, 0.0f, 1.0f, "false;true", nullptr};
     return PublishElementProperty(*this, id, hMargin, &group, &IGroupLayoutCell::GetHMargin,
                                   &IGroupLayoutCell::SetHMargin, nullptr) &&
@@ -357,7 +357,7 @@ Cell* FinishWidgetCell(CSkinUIElementsHandler& handler, Cell* cell, const Contai
         return cell;
     const CPublishedProperty visible{"visible", nullptr, kParamBoolean, 0.0f, 1.0f, "Hide;Show", nullptr};
     return PublishElementProperty(handler, id, visible, cell, &Cell::IsVisible, &Cell::SetVisible, nullptr) ? cell
-                                                                                                          : nullptr;
+                                                                                                            : nullptr;
 }
 
 }  // namespace

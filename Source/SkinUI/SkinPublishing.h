@@ -64,9 +64,9 @@ bool PublishElementProperty(CSkinUIElementsHandler& handler, const char* id, con
 }
 
 template <class Object, class T, class GetterOwner>
-bool PublishReadOnlyElementProperty(CSkinUIElementsHandler& handler, const char* id,
-                                    const CPublishedProperty& property, Object* object,
-                                    T (GetterOwner::*getter)() const, Core::IEventProvider* objectChanged)
+bool PublishReadOnlyElementProperty(CSkinUIElementsHandler& handler, const char* id, const CPublishedProperty& property,
+                                    Object* object, T (GetterOwner::*getter)() const,
+                                    Core::IEventProvider* objectChanged)
 {
     const std::string name = std::string(id) + "." + property.key;
     const int parts = handler.GetRequestedParts(name.c_str());

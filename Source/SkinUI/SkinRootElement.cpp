@@ -149,8 +149,8 @@ bool CSkinUIFactory::PublishWindowProperties()
     using GUI::IObject;
     const bool opacityPublished = PublishElementProperty(m_Handler, "window", opacity, static_cast<IObject*>(m_Window),
                                                          &IObject::GetOpacity, &IObject::SetOpacity, nullptr);
-    const bool loadedPublished = PublishReadOnlyElementProperty(m_Handler, "window", loaded, m_Window,
-                                                                &ISkinWindow::IsLoaded, &m_Window->GetLoadedChangedEvent());
+    const bool loadedPublished = PublishReadOnlyElementProperty(
+        m_Handler, "window", loaded, m_Window, &ISkinWindow::IsLoaded, &m_Window->GetLoadedChangedEvent());
     return opacityPublished && loadedPublished;
 }
 

@@ -13,8 +13,8 @@
 #include "Graphics/TextDrawer.h"
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinParser/ObjectLookup.h"
-#include "SkinParser/SkinParser.h"
 #include "SkinParser/SkinCollectionItemFactory.h"
+#include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinWidgetOpen.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
@@ -232,8 +232,8 @@ public:
                                                    const Core::C2DSize& size, bool autoWidth, bool autoHeight,
                                                    bool applySize);
     GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget& widget, const Attributes& attributes,
-                                                             const Core::C2DSize& size, bool autoWidth,
-                                                             bool autoHeight, bool applySize);
+                                                             const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                             bool applySize);
 
     // The common opening of widget elements: the widget's container (or an adapter of its own), its
     // cell, its widget-stack entry, its common attributes and published properties.

@@ -174,8 +174,9 @@ TEST(HostileSkins, ElementNumbersArePinnedAndReported)
         const std::string report = Report(host);
         if (c.reported != nullptr) {
             EXPECT_NE(report.find(c.reported), std::string::npos) << c.name << ": " << report;
-            if (c.namesFile)
+            if (c.namesFile) {
                 EXPECT_NE(report.find("hostile.xml"), std::string::npos) << c.name << ": " << report;
+            }
         }
         // Pinned numbers add up without overflow (10,000 pictures of 10 pixels make 100,000).
         const Core::C2DSize size = window.GetSize();

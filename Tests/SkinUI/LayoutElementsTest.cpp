@@ -81,7 +81,10 @@ TEST(LayoutElements, AlignmentKeywordsAndPositions)
         const char* vAlign;
         int h;
         int v;
-    } cases[] = {{"center", "bottom", 1, 2}, {"other", "top", 1, 0}, {nullptr, nullptr, 1, 1}, {"left", "x", 0, 1},
+    } cases[] = {{"center", "bottom", 1, 2},
+                 {"other", "top", 1, 0},
+                 {nullptr, nullptr, 1, 1},
+                 {"left", "x", 0, 1},
                  {"right", "center", 2, 1}};
     for (const auto& c : cases) {
         CHandlerBench bench;
@@ -179,11 +182,11 @@ TEST(LayoutProperties, OnlyTheNamesTheSkinRefersToArePublished)
     CGUISkinWindow window;
     std::vector<COpened> opened;
     AddRecordedElement(window, "T_CELL", &H::OnCellElement, &H::OnCellElementEnd, opened);
-    const std::string path = host.Write(
-        "pub.xml", "<SKIN><ROW id='main' width='100' height='40' spacing='2' display='true'>"
-                   "<T_CELL width='10' height='10'/></ROW>"
-                   "<PARAM_TEXT param_id='main.spacing'/><PARAM_TEXT param_id='main.internal_h_align'/>"
-                   "<PARAM_TEXT param_id='main.display'/></SKIN>");
+    const std::string path =
+        host.Write("pub.xml", "<SKIN><ROW id='main' width='100' height='40' spacing='2' display='true'>"
+                              "<T_CELL width='10' height='10'/></ROW>"
+                              "<PARAM_TEXT param_id='main.spacing'/><PARAM_TEXT param_id='main.internal_h_align'/>"
+                              "<PARAM_TEXT param_id='main.display'/></SKIN>");
     ASSERT_TRUE(host.Open(window, path)) << window.GetLog().GetAllMessagesCount();
     CParameter* spacing = Published(window, "main.spacing");
     ASSERT_NE(spacing, nullptr);
@@ -245,8 +248,8 @@ TEST(LayoutProperties, ATablesFailedMarginPublicationDoesNotFailIt)
     CHandlerBench bench;
     bench.window.GetSkinData().GetSkinModel().GetExposureRequests().Request("t.h_margin");
     // The name is taken, so the table's registration is refused.
-    bench.window.GetSkinData().GetSkinModel().RegisterParam(
-        "t.h_margin", new DataModel::Objects::CCaptureParam(), kPartObject, 1);
+    bench.window.GetSkinData().GetSkinModel().RegisterParam("t.h_margin", new DataModel::Objects::CCaptureParam(),
+                                                            kPartObject, 1);
     EXPECT_TRUE(bench.handler.OnTableElement(Attributes({{"id", "t"}})));
     bench.handler.OnTableElementEnd();
     EXPECT_FALSE(bench.handler.OnColumnElement(Attributes({{"id", "t"}})));

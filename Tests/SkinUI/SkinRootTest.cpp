@@ -53,8 +53,8 @@ TEST_F(SkinRootTest, RefreshPriorityWordsAndAbsence)
 
 TEST_F(SkinRootTest, WindowOpacity)
 {
-    const std::pair<const char*, float> cases[] = {{"50%", 0.5f}, {"1.5", 1.0f}, {"-3", 0.0f}, {"nan", 1.0f},
-                                                   {"0.25", 0.25f}};
+    const std::pair<const char*, float> cases[] = {
+        {"50%", 0.5f}, {"1.5", 1.0f}, {"-3", 0.0f}, {"nan", 1.0f}, {"0.25", 0.25f}};
     for (const auto& [text, opacity] : cases) {
         ASSERT_TRUE(Load(std::string("<SKIN window.opacity='") + text + "'/>"));
         EXPECT_FLOAT_EQ(window.GetOpacity(), opacity) << text;
@@ -180,8 +180,8 @@ int LargestDifference(const Graphics::CDIBBitmap& picture, const char* path)
                 std::memcpy(&expected, data + std::size_t(y) * std::size_t(stride) + std::size_t(x) * 4, 4);
                 const std::uint32_t actual = TestSupport::PixelAt(picture, x, y);
                 for (int shift : {0, 8, 16})
-                    largest = std::max(largest, std::abs(int((expected >> shift) & 0xFFu) -
-                                                         int((actual >> shift) & 0xFFu)));
+                    largest =
+                        std::max(largest, std::abs(int((expected >> shift) & 0xFFu) - int((actual >> shift) & 0xFFu)));
             }
         }
     }

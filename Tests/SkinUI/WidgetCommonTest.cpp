@@ -27,8 +27,8 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text)
 
 TEST(WidgetCommon, OpacityIsAFloatOrAPercentageKeptWithinZeroAndOne)
 {
-    const std::pair<const char*, float> cases[] = {{"0.5", 0.5f}, {"50%", 0.5f},    {"150%", 1.0f}, {"2", 1.0f},
-                                                   {"-1", 0.0f},  {"abc", 1.0f},    {"nan", 1.0f},  {"1e999%", 1.0f},
+    const std::pair<const char*, float> cases[] = {{"0.5", 0.5f}, {"50%", 0.5f}, {"150%", 1.0f}, {"2", 1.0f},
+                                                   {"-1", 0.0f},  {"abc", 1.0f}, {"nan", 1.0f},  {"1e999%", 1.0f},
                                                    {"", 1.0f},    {"-inf", 1.0f}};
     for (const auto& [text, opacity] : cases) {
         CHandlerBench bench;

@@ -55,6 +55,19 @@ int ReadLayoutType(const Containers::IConstNamedAttributes& attributes)
     return Layout::kVertical;
 }
 
+// A property in pixels whose published range the skin may give (default -100 to 100).
+CPublishedProperty PixelProperty(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
+                                 const char* key, const char* label, const char* minName, const char* maxName)
+{
+    return {key,
+            label,
+            kParamInteger,
+            handler.ReadFloatAttribute(attributes, minName, -100.0f),
+            handler.ReadFloatAttribute(attributes, maxName, 100.0f),
+            nullptr,
+            kPixelFormat};
+}
+
 // "width" and "height" as fixed pixels, -1 for an absent (or unreadable) dimension.
 Core::C2DSize ReadFixedSize(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes)
 {
@@ -211,13 +224,8 @@ bool CSkinUIElementsHandler::ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell
     if (!PublishElementProperty(*this, id, layout, &group, &Layout::CGroupLayoutCell::GetLayoutType,
                                 &Layout::CGroupLayoutCell::SetLayoutType, nullptr))
         return false;
-    const CPublishedProperty spacing{"spacing",
-                                     "Spacing",
-                                     kParamInteger,
-                                     ReadFloatAttribute(attributes, "min_spacing", -100.0f),
-                                     ReadFloatAttribute(attributes, "max_spacing", 100.0f),
-                                     nullptr,
-                                     kPixelFormat};
+    const CPublishedProperty spacing =
+        PixelProperty(*this, attributes, "spacing", "Spacing", "min_spacing", "max_spacing");
     return PublishElementProperty(*this, id, spacing, &group, &Layout::CGroupLayoutCell::GetSpacing,
                                   &Layout::CGroupLayoutCell::SetSpacing, nullptr);
 }
@@ -242,20 +250,10 @@ bool CSkinUIElementsHandler::ApplyMarginAttributes(Layout::IGroupLayoutCell& gro
         return true;
     using Layout::IGroupLayoutCell;
     using Layout::ILayoutCell;
-    const CPublishedProperty hMargin{"h_margin",
-                                     "H Margin",
-                                     kParamInteger,
-                                     ReadFloatAttribute(attributes, "min_h_margin", -100.0f),
-                                     ReadFloatAttribute(attributes, "max_h_margin", 100.0f),
-                                     nullptr,
-                                     kPixelFormat};
-    const CPublishedProperty vMargin{"v_margin",
-                                     "V Margin",
-                                     kParamInteger,
-                                     ReadFloatAttribute(attributes, "min_v_margin", -100.0f),
-                                     ReadFloatAttribute(attributes, "max_v_margin", 100.0f),
-                                     nullptr,
-                                     kPixelFormat};
+    const CPublishedProperty hMargin =
+        PixelProperty(*this, attributes, "h_margin", "H Margin", "min_h_margin", "max_h_margin");
+    const CPublishedProperty vMargin =
+        PixelProperty(*this, attributes, "v_margin", "V Margin", "min_v_margin", "max_v_margin");
     const CPublishedProperty hInternal{
         "internal_h_align", "Internal H-Align", kParamInteger, 0.0f, 2.0f, kHAlignTexts, nullptr};
     const CPublishedProperty vInternal{

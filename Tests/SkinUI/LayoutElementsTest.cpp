@@ -155,12 +155,19 @@ TEST(LayoutElements, ATableRowOutsideATableIsAnErrorAndTheParseGoesOn)
     EXPECT_EQ(window.GetFactory().GetHandler().GetTextStyleDepth(), 0);
 }
 
-TEST(LayoutElements, AnElementBeforeTheFirstTableRowIsNotShownAndFreedAtClose)
+// A window whose skins' T_CELL elements (CELLs) are recorded.
+class RecordedCellsTest : public ::testing::Test
 {
+protected:
+    RecordedCellsTest() { AddRecordedElement(window, "T_CELL", &H::OnCellElement, &H::OnCellElementEnd, opened); }
+
     CSkinHost host;
     CGUISkinWindow window;
     std::vector<COpened> opened;
-    AddRecordedElement(window, "T_CELL", &H::OnCellElement, &H::OnCellElementEnd, opened);
+};
+
+TEST_F(RecordedCellsTest, AnElementBeforeTheFirstTableRowIsNotShownAndFreedAtClose)
+{
     const std::string path =
         host.Write("orphan.xml", "<SKIN><TABLE><T_CELL id='orphan' h_align='right' width='10' height='10'>"
                                  "<COLUMN width='5' height='5'/></T_CELL></TABLE>"
@@ -176,12 +183,8 @@ TEST(LayoutElements, AnElementBeforeTheFirstTableRowIsNotShownAndFreedAtClose)
 
 // --- Published layout properties ------------------------------------------------------------------------
 
-TEST(LayoutProperties, OnlyTheNamesTheSkinRefersToArePublished)
+TEST_F(RecordedCellsTest, OnlyTheNamesTheSkinRefersToArePublished)
 {
-    CSkinHost host;
-    CGUISkinWindow window;
-    std::vector<COpened> opened;
-    AddRecordedElement(window, "T_CELL", &H::OnCellElement, &H::OnCellElementEnd, opened);
     const std::string path =
         host.Write("pub.xml", "<SKIN><ROW id='main' width='100' height='40' spacing='2' display='true'>"
                               "<T_CELL width='10' height='10'/></ROW>"
@@ -220,12 +223,8 @@ TEST(LayoutProperties, OnlyTheNamesTheSkinRefersToArePublished)
     window.Unload();
 }
 
-TEST(LayoutProperties, DisplayFalseHidesTheCellAndASkinNamingNothingPublishesNothing)
+TEST_F(RecordedCellsTest, DisplayFalseHidesTheCellAndASkinNamingNothingPublishesNothing)
 {
-    CSkinHost host;
-    CGUISkinWindow window;
-    std::vector<COpened> opened;
-    AddRecordedElement(window, "T_CELL", &H::OnCellElement, &H::OnCellElementEnd, opened);
     const std::string path = host.Write("display.xml", "<SKIN><T_CELL id='main' display='false' width='4' height='4'/>"
                                                        "<PARAM_TEXT param_id='main.display'/></SKIN>");
     ASSERT_TRUE(host.Open(window, path));

@@ -23,16 +23,6 @@ namespace {
 
 constexpr std::uint8_t kFullOpacity = 255;
 
-CNameParts MakeParts(std::initializer_list<const char*> texts)
-{
-    CNameParts parts;
-    parts.Resize(static_cast<int>(texts.size()), false);
-    int i = 0;
-    for (const char* text : texts)
-        parts[i++] = text;
-    return parts;
-}
-
 // A path the parser returned (a new array), freed with the holder.
 using CPath = std::unique_ptr<char[]>;
 
@@ -86,12 +76,13 @@ bool CSkinUIElementsHandler::LoadImageAttributes(const Attributes& attributes, c
     const CPath path{m_Parser->ResolveFirstFileAttribute(attributes, parts)};
     if (path == nullptr)
         return false;
-    const CPath maskPath{m_Parser->ResolveStateImageAttribute(attributes, parts, MakeParts({"_mask"}))};
+    const CPath maskPath{m_Parser->ResolveStateImageAttribute(attributes, parts, MakeNameParts({"_mask"}))};
     bool alpha = false;
     image = m_Resources->GetCombinedImage(path.get(), maskPath != nullptr ? maskPath.get() : "", &alpha);
     if (image == nullptr)
         return false;
-    const CPath mouseMaskPath{m_Parser->ResolveStateImageAttribute(attributes, parts, MakeParts({"_mouse", "_mask"}))};
+    const CPath mouseMaskPath{
+        m_Parser->ResolveStateImageAttribute(attributes, parts, MakeNameParts({"_mouse", "_mask"}))};
     if (alpha && mouseMaskPath == nullptr)
         hitMask = m_Resources->GetAlphaBitmap(path.get());
     else if (mouseMaskPath != nullptr)
@@ -102,7 +93,7 @@ bool CSkinUIElementsHandler::LoadImageAttributes(const Attributes& attributes, c
 bool CSkinUIElementsHandler::LoadImageAttribute(const Attributes& attributes, const char* name,
                                                 Graphics::ISharedImage*& image, Graphics::ISharedBitmap*& hitMask)
 {
-    return LoadImageAttributes(attributes, MakeParts({name}), image, hitMask);
+    return LoadImageAttributes(attributes, MakeNameParts({name}), image, hitMask);
 }
 
 bool CSkinUIElementsHandler::SetWidgetImages(CPushableImageWidgetGraphics& target, const Attributes& attributes,
@@ -122,8 +113,8 @@ bool CSkinUIElementsHandler::LoadStateImages(CPushableImageWidgetGraphics& targe
     const std::pair<int, const char*> states[] = {
         {1, nullptr}, {0, "_disabled"}, {3, "_hover"}, {2, "_focus"}, {4, "_pushed"}};
     for (const auto& [index, suffix] : states)
-        SetWidgetImages(target, attributes, suffix != nullptr ? MakeParts({"image", suffix}) : MakeParts({"image"}),
-                        index);
+        SetWidgetImages(target, attributes,
+                        suffix != nullptr ? MakeNameParts({"image", suffix}) : MakeNameParts({"image"}), index);
     target.FitSizeToImages();
     return true;
 }
@@ -134,7 +125,7 @@ bool CSkinUIElementsHandler::OnImageElement(const Attributes& attributes)
     auto* widget = new GUI::LightWidgets::CBitmapLightWidget();
     Graphics::CImageGraphics& drawer = *widget->GetGraphics();
     CSingleImageTarget target(drawer);
-    StoreImage(*this, target, attributes, MakeParts({"image"}), 0);
+    StoreImage(*this, target, attributes, MakeNameParts({"image"}), 0);
     const bool repeat = IsAttributeEqual(attributes, "repeat", "true");
     if (repeat)
         drawer.SetDrawMode(1);
@@ -157,7 +148,7 @@ bool CSkinUIElementsHandler::OnImageGroupBoxElement(const Attributes& attributes
                                                  {5, "_left"},        {8, "_center"}, {6, "_right"},
                                                  {2, "_bottom_left"}, {7, "_bottom"}, {3, "_bottom_right"}};
     for (const auto& [index, suffix] : frame)
-        SetWidgetImages(drawer, attributes, MakeParts({"image", suffix}), index);
+        SetWidgetImages(drawer, attributes, MakeNameParts({"image", suffix}), index);
     const int width = ReadIntAttribute(attributes, "width", -1, -1, kMaxPixels);
     const int height = ReadIntAttribute(attributes, "height", -1, -1, kMaxPixels);
     const Core::C2DSize size(std::max(width, 0), std::max(height, 0));

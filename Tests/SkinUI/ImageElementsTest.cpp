@@ -33,10 +33,7 @@ protected:
         window.GetFactory().GetHandler().AddElement(
             "T_LOAD",
             [this](H& handler, const Containers::IConstNamedAttributes& attributes) {
-                CNameParts parts;
-                parts.Resize(2, false);
-                parts[0] = "image";
-                parts[1] = attributes.GetValue("suffix");
+                const CNameParts parts = MakeNameParts({"image", attributes.GetValue("suffix")});
                 Graphics::ISharedImage* image = nullptr;
                 Graphics::ISharedBitmap* mask = nullptr;
                 CLoaded result;

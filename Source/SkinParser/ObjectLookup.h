@@ -115,6 +115,16 @@ inline CConstString* FindConstString(ISkinDynamicObjectsDictionary* dictionary, 
 {
     return FindObject<CConstString>(dictionary, id, report);
 }
+inline DataModel::Objects::IConstParamInfo* FindParameterInfo(ISkinDynamicObjectsDictionary* dictionary, const char* id,
+                                                              bool report)
+{
+    return FindObject<DataModel::Objects::IConstParamInfo>(dictionary, id, report);
+}
+inline DataModel::Objects::IConstAction* FindAction(ISkinDynamicObjectsDictionary* dictionary, const char* id,
+                                                   bool report)
+{
+    return FindObject<DataModel::Objects::IConstAction>(dictionary, id, report);
+}
 inline DataModel::IConstCollection* FindConstCollection(ISkinDynamicObjectsDictionary* dictionary, const char* id,
                                                         bool report)
 {

@@ -1,0 +1,138 @@
+#include "SkinUI/SkinData.h"
+
+#include "GUI/LayoutCell.h"
+#include "GUI/LayoutTable.h"
+#include "Graphics/Font.h"
+#include "Platform/LightWidgetInterfaces.h"
+
+#include <algorithm>
+
+namespace Zephal::SkinEngine {
+
+CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread,
+                           Core::IMessageLog* log)
+    : m_Model(timers, modelThread, log)
+{
+}
+
+CGUISkinData::~CGUISkinData()
+{
+    Close();
+}
+
+void CGUISkinData::AddLoadedFontFile(const char* path)
+{
+    m_FontFiles.emplace_back(path != nullptr ? path : "");
+}
+
+void CGUISkinData::AddNativeWidget(GUI::IChildCreate* widget)
+{
+    if (widget != nullptr)
+        m_NativeWidgets.push_back(widget);
+}
+
+void CGUISkinData::AddLightWidget(GUI::ILightWidget* widget)
+{
+    if (widget != nullptr)
+        m_LightWidgets.push_back(widget);
+}
+
+void CGUISkinData::AddLayoutGroup(Layout::ILayoutCell* cell)
+{
+    if (cell != nullptr)
+        m_LayoutGroups.push_back(cell);
+}
+
+void CGUISkinData::AddTableRow(Layout::ITableLayoutRow* row)
+{
+    if (row != nullptr)
+        m_TableRows.push_back(row);
+}
+
+void CGUISkinData::AddClearCommand(Core::ICommand* command)
+{
+    if (command != nullptr)
+        m_ClearCommands.emplace_back(command);
+}
+
+void CGUISkinData::AddCaptureObject(Core::IConstCapture* object)
+{
+    if (object == nullptr)
+        return;
+    m_CaptureObjects.push_back(object);
+    object->GetBeginCaptureEvent().AddListener(&m_BeginListener);
+    object->GetEndCaptureEvent().AddListener(&m_EndListener);
+}
+
+void CGUISkinData::RemoveCaptureObject(Core::IConstCapture* object)
+{
+    if (object == nullptr || std::find(m_CaptureObjects.begin(), m_CaptureObjects.end(), object) == m_CaptureObjects.end())
+        return;
+    std::erase(m_CaptureObjects, object);
+    Unhook(*object);
+}
+
+void CGUISkinData::Unhook(Core::IConstCapture& object)
+{
+    object.GetBeginCaptureEvent().RemoveListener(&m_BeginListener);
+    object.GetEndCaptureEvent().RemoveListener(&m_EndListener);
+}
+
+void CGUISkinData::OnBeginCapture()
+{
+    if (m_CaptureCount++ == 0)
+        m_BeginCapture.Notify();
+}
+
+void CGUISkinData::OnEndCapture()
+{
+    if (m_CaptureCount <= 0)
+        return;
+    if (--m_CaptureCount == 0)
+        m_EndCapture.Notify();
+}
+
+void CGUISkinData::Clear()
+{
+    m_Model.DisconnectAll();
+    for (auto cell = m_LayoutGroups.rbegin(); cell != m_LayoutGroups.rend(); ++cell)
+        (*cell)->SetActive(false);
+    for (auto cell = m_LayoutGroups.rbegin(); cell != m_LayoutGroups.rend(); ++cell)
+        (*cell)->DetachFromParent();
+    for (auto widget = m_LightWidgets.rbegin(); widget != m_LightWidgets.rend(); ++widget)
+        (*widget)->SetParent(nullptr, false);
+    // Every binding goes back to its placeholder before the model deletes the objects it followed.
+    std::vector<std::unique_ptr<Core::ICommand>> commands;
+    commands.swap(m_ClearCommands);
+    for (auto& command : commands) {
+        command->Execute();
+        command.reset();
+    }
+}
+
+void CGUISkinData::Close()
+{
+    for (Core::IConstCapture* object : m_CaptureObjects)
+        Unhook(*object);
+    m_CaptureObjects.clear();
+    m_CaptureCount = 0;
+    Disconnect();
+    m_Model.Clear();
+    for (auto cell = m_LayoutGroups.rbegin(); cell != m_LayoutGroups.rend(); ++cell)
+        delete *cell;
+    m_LayoutGroups.clear();
+    for (auto row = m_TableRows.rbegin(); row != m_TableRows.rend(); ++row)
+        (*row)->Remove();
+    m_TableRows.clear();
+    for (auto widget = m_NativeWidgets.rbegin(); widget != m_NativeWidgets.rend(); ++widget)
+        delete *widget;
+    m_NativeWidgets.clear();
+    for (auto widget = m_LightWidgets.rbegin(); widget != m_LightWidgets.rend(); ++widget)
+        delete *widget;
+    m_LightWidgets.clear();
+    for (const std::string& path : m_FontFiles)
+        Graphics::UnloadFontFile(path.c_str());
+    m_FontFiles.clear();
+}
+
+}  // namespace Zephal::SkinEngine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Core/Command.h"
+#include "Core/EventProvider.h"
+#include "SkinModel/SkinModel.h"
+#include "SkinUI/SkinWindowInterfaces.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zephal::SkinEngine {
+
+// What one loaded skin owns: its skin model and the widgets, cells, rows, loaded fonts and clear
+// commands its elements created, each list in order of addition; and the count of edit gestures on
+// its controls. Main thread; nothing locks.
+class CGUISkinData : public ISkinUI
+{
+public:
+    // None is owned; they serve the model.
+    CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log);
+    CGUISkinData(const CGUISkinData&) = delete;
+    CGUISkinData& operator=(const CGUISkinData&) = delete;
+    // Closes the skin, then destroys the model.
+    ~CGUISkinData() override;
+
+    Core::IEventProvider& GetBeginCaptureEvent() override { return m_BeginCapture; }
+    Core::IEventProvider& GetEndCaptureEvent() override { return m_EndCapture; }
+    bool IsCaptured() const override { return m_CaptureCount > 0; }
+    void Disconnect() override { Clear(); }
+
+    void AddLoadedFontFile(const char* path) override;
+    void AddNativeWidget(GUI::IChildCreate* widget) override;
+    void AddLightWidget(GUI::ILightWidget* widget) override;
+    void AddLayoutGroup(Layout::ILayoutCell* cell) override;
+    void AddTableRow(Layout::ITableLayoutRow* row) override;
+    void AddClearCommand(Core::ICommand* command) override;
+    void AddCaptureObject(Core::IConstCapture* object) override;
+    void RemoveCaptureObject(Core::IConstCapture* object) override;
+    int GetRefreshPriority() const override { return m_RefreshPriority; }
+    void SetRefreshPriority(int priority) override { m_RefreshPriority = priority; }
+    CSkinModel& GetSkinModel() override { return m_Model; }
+    void Clear() override;
+
+    // Stops counting gestures, clears, empties the model, then deletes what the skin created (each
+    // list newest first) and unloads its font files.
+    void Close();
+
+    int GetNativeWidgetCount() const { return static_cast<int>(m_NativeWidgets.size()); }
+    int GetLightWidgetCount() const { return static_cast<int>(m_LightWidgets.size()); }
+    int GetLayoutGroupCount() const { return static_cast<int>(m_LayoutGroups.size()); }
+    int GetClearCommandCount() const { return static_cast<int>(m_ClearCommands.size()); }
+
+private:
+    void OnBeginCapture();
+    void OnEndCapture();
+    void Unhook(Core::IConstCapture& object);
+
+    CSkinModel m_Model;
+    int m_RefreshPriority = 0;
+    std::vector<GUI::IChildCreate*> m_NativeWidgets;
+    std::vector<GUI::ILightWidget*> m_LightWidgets;
+    std::vector<Layout::ILayoutCell*> m_LayoutGroups;
+    std::vector<Layout::ITableLayoutRow*> m_TableRows;
+    std::vector<Core::IConstCapture*> m_CaptureObjects;
+    std::vector<std::unique_ptr<Core::ICommand>> m_ClearCommands;
+    std::vector<std::string> m_FontFiles;
+    int m_CaptureCount = 0;
+    Core::CEventProvider m_BeginCapture;
+    Core::CEventProvider m_EndCapture;
+    Core::TCommand<CGUISkinData> m_BeginListener{this, &CGUISkinData::OnBeginCapture};
+    Core::TCommand<CGUISkinData> m_EndListener{this, &CGUISkinData::OnEndCapture};
+};
+
+}  // namespace Zephal::SkinEngine

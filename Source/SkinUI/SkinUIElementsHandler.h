@@ -1,0 +1,243 @@
+#pragma once
+
+#include "Core/Color.h"
+#include "Core/Connect.h"
+#include "Core/MessageLog.h"
+#include "Core/NamedAttributes.h"
+#include "Core/SingletonInstance.h"
+#include "DataModel/ParamViewerConfig.h"
+#include "GUI/LayoutBaseGroup.h"
+#include "GUI/LayoutTable.h"
+#include "Graphics/GraphicResourcesManager.h"
+#include "Graphics/SharedFont.h"
+#include "Graphics/TextDrawer.h"
+#include "SkinModel/SkinModelFactory.h"
+#include "SkinParser/ObjectLookup.h"
+#include "SkinParser/SkinCollectionItemFactory.h"
+#include "SkinUI/SkinWidgetOpen.h"
+#include "SkinUI/SkinWindowInterfaces.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zephal::GUI::OpenGL {
+class I3DObject;
+}
+
+namespace Zephal::SkinEngine {
+
+class CSkinParser;
+
+// The handlers of the SKIN element language and the state that gives each element its parents: the
+// stacks of layout groups, tables, 3-D containers, widgets and text style, the deferred open
+// commands and the skin's own model factory. Handlers answer whether they succeeded; the parser
+// ANDs the answers and goes on, so one parse reports every error. Used on the thread that parses
+// the skin (the main thread); nothing locks.
+class CSkinUIElementsHandler : public ISkinWidgetOpenList
+{
+public:
+    using Attributes = Containers::IConstNamedAttributes;
+    // An open widget element: its native widget and its light-widget container, either may be null.
+    using CWidgetEntry = std::pair<GUI::IWidget*, GUI::ILightWidget*>;
+
+    // The bottom of every stack: what an element sees where a stack is empty. Copies share the font's
+    // platform font.
+    class CHandlerState
+    {
+    public:
+        // Null references, the default user-interface font at weight 400 without underline, black
+        // text, light mode.
+        CHandlerState();
+        CHandlerState(const CHandlerState& other);
+        CHandlerState& operator=(const CHandlerState& other);
+        ~CHandlerState();
+
+        Graphics::CSharedFont& GetFont() const { return *m_Font; }
+        void SetFont(const Graphics::IFontDescription& description);
+
+        Layout::IGroupLayoutCell* group = nullptr;
+        Layout::ILayoutCell* groupInsertionPoint = nullptr;
+        Layout::CTableLayoutCell* table = nullptr;
+        Layout::ITableLayoutRow* tableRow = nullptr;
+        CWidgetEntry root{nullptr, nullptr};
+        CWidgetEntry lastClosed{nullptr, nullptr};
+        GUI::OpenGL::I3DObject* container3D = nullptr;
+        Graphics::CColor textColor{0, 0, 0};
+        bool lightMode = true;
+
+    private:
+        Core::TSingletonInstance<Graphics::CFontManager> m_FontManager;
+        std::unique_ptr<Graphics::CSharedFont> m_Font;
+    };
+
+    // A handler of an element that a later layer (or a test) adds to the language, registered after
+    // the rows of the language's own table.
+    using COpenFunction = std::function<bool(CSkinUIElementsHandler&, const Attributes&)>;
+    using CCloseFunction = std::function<bool(CSkinUIElementsHandler&)>;
+
+    // None is owned. With a parent skin UI (collection items) the model factory looks identifiers up
+    // in the parent's model.
+    CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
+                           GUI::CResourcesManager* resources, ISkinUI* parentSkinUI);
+    CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
+    CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
+    ~CSkinUIElementsHandler() override;
+
+    // Deletes the unrun open commands, empties every stack and the record of item factories, makes
+    // the root state's last-closed pair the last closed one and resets the model factory.
+    void Reset();
+
+    // ISkinWidgetOpenList.
+    void Add(GUI::IChildCreate* key, Core::ICommand* command) override;
+    void Remove(GUI::IChildCreate* key) override;
+    // Runs the own open list in registration order, deleting each command after it ran.
+    void RunOpenCommands();
+    int GetOpenCommandCount() const { return static_cast<int>(m_OpenList.size()); }
+
+    // Collection items: where open requests go (null: this handler), whether items build, the state.
+    void SetWidgetOpenList(ISkinWidgetOpenList* list) { m_CurrentOpenList = list != nullptr ? list : this; }
+    ISkinWidgetOpenList& GetWidgetOpenList() const { return *m_CurrentOpenList; }
+    void SetBuildFlag(bool build) { m_BuildFlag = build; }
+    bool GetBuildFlag() const { return m_BuildFlag; }
+    // Makes the state the root state (its insertion point and table row applied to its group and
+    // table) and its last-closed pair the last closed one.
+    void SetHandlerState(const CHandlerState& state);
+    const CHandlerState& GetHandlerState() const { return m_RootState; }
+    CHandlerState& GetHandlerState() { return m_RootState; }
+    // The root state with the current group, table, widgets, 3-D container and text style.
+    CHandlerState GetCurrentHandlerState() const;
+    // Collection factories this handler closed: the build step points them at their items' own lists.
+    void RecordItemFactory(CSkinUICollectionItemFactory* factory);
+    std::vector<CSkinUICollectionItemFactory*> TakeItemFactories();
+
+    // Deferred opening, in the parent chosen from the top widget entry (or the root state's pair):
+    // its light container, else its native widget; without either nothing is registered.
+    void RequestOpenWindow(GUI::IChildCreate* window);
+    void RequestOpenWidget(GUI::ICreatableWidget* widget);
+
+    // The widget stack.
+    void PushWidget(GUI::IWidget* widget, GUI::ILightWidget* container);
+    void PopWidget();
+    CWidgetEntry GetCurrentWidget() const;
+    CWidgetEntry GetLastClosed() const { return m_LastClosed; }
+    int GetWidgetDepth() const { return static_cast<int>(m_WidgetStack.size()); }
+
+    // The cell, table and 3-D stacks.
+    void PushCell(Layout::IGroupLayoutCell* cell) { m_CellStack.push_back(cell); }
+    Layout::IGroupLayoutCell* GetCurrentGroup() const;
+    int GetCellDepth() const { return static_cast<int>(m_CellStack.size()); }
+    void PushTable(Layout::CTableLayoutCell* table) { m_TableStack.push_back(table); }
+    void PopTable();
+    Layout::CTableLayoutCell* GetCurrentTable() const;
+    int GetTableDepth() const { return static_cast<int>(m_TableStack.size()); }
+    void Push3DContainer(GUI::OpenGL::I3DObject* container) { m_3DStack.push_back(container); }
+    void Pop3DContainer();
+    GUI::OpenGL::I3DObject* GetCurrent3DContainer() const;
+    int Get3DDepth() const { return static_cast<int>(m_3DStack.size()); }
+
+    // Text style: the element's font attributes on a copy of the current font, and its text colour.
+    void PushTextStyle(const Attributes& attributes);
+    // Pops one font, one colour and one cell, each only when there is one.
+    void PopTextStyle();
+    // Pops the font and the colour only (a table row's close).
+    void PopFontAndColor();
+    void ReadFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes);
+    bool ApplyTextDrawerAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes);
+    const Graphics::CSharedFont& GetCurrentFont() const;
+    Graphics::CColor GetCurrentTextColor() const;
+    int GetTextStyleDepth() const { return static_cast<int>(m_FontStack.size()); }
+
+    // The default close handler of widget elements: PopWidget and PopTextStyle.
+    bool OnWidgetElementEnd();
+
+    // Connect requests: the identifier attribute (prefix + base name) is looked up at the next link
+    // pass and the target connected to what it names; at clear the target goes back to the model's
+    // placeholder of the kind. Without the attribute nothing is queued and a warning is logged; an
+    // empty identifier is queued and fails as unknown.
+    void ConnectParameter(Core::TIConnect<CParameter>* target, const Attributes& attributes, const char* prefix);
+    void ConnectConstParameter(Core::TIConnect<CConstParameter>* target, const Attributes& attributes);
+    void ConnectString(Core::TIConnect<CString>* target, const Attributes& attributes, const char* prefix);
+    void ConnectConstString(Core::TIConnect<CConstString>* target, const Attributes& attributes, const char* prefix);
+    void ConnectConstCurve(Core::TIConnect<CConstCurve>* target, const Attributes& attributes, const char* prefix);
+    void ConnectConstSurface(Core::TIConnect<CConstSurface>* target, const Attributes& attributes);
+    void ConnectParamInfo(DataModel::Controls::CParamViewerConfig* target, const Attributes& attributes,
+                          const char* prefix);
+    void ConnectAction(Core::TIConnect<DataModel::Objects::IConstAction>* target, const Attributes& attributes);
+
+    // Checked readers of numbers for every element handler: a value that is no number gives the
+    // default; a non-finite float gives the default and an integer outside [minimum, maximum] the
+    // nearest bound, each with a warning naming the file, the element, the attribute and the value.
+    int ReadIntAttribute(const Attributes& attributes, const char* name, int defaultValue, int minimum, int maximum);
+    float ReadFloatAttribute(const Attributes& attributes, const char* name, float defaultValue);
+
+    // Pass-1 handlers: each records the identifiers its element's attributes name.
+    bool OnPreTextElement(const Attributes& attributes);
+    bool OnPreParamWidgetElement(const Attributes& attributes);
+    bool OnPreXYZParamWidgetElement(const Attributes& attributes);
+    bool OnPreXYZoomSelectPadElement(const Attributes& attributes);
+    bool OnPreScaleElement(const Attributes& attributes);
+    bool OnPreGridElement(const Attributes& attributes);
+    bool OnPreCurveWidgetElement(const Attributes& attributes);
+    bool OnPreSurfaceWidgetElement(const Attributes& attributes);
+    bool OnPreActionButtonElement(const Attributes& attributes);
+    bool OnPreXYCurves3DElement(const Attributes& attributes);
+    bool OnPreView3DElement(const Attributes& attributes);
+
+    // Elements added after the language's table (later layers, tests); registered with the others.
+    void AddElement(const char* name, COpenFunction open, CCloseFunction close);
+    void RegisterAddedElements();
+
+    void Log(int type, const char* text);
+    Core::IMessageLog* GetLog() const { return m_Log; }
+    CSkinParser* GetParser() const { return m_Parser; }
+    GUI::CResourcesManager* GetResourcesManager() const { return m_Resources; }
+    CSkinModelFactory& GetModelFactory() { return m_ModelFactory; }
+    ISkinUI* GetSkinUI() const { return m_SkinUI; }
+    ISkinUI* GetParentSkinUI() const { return m_ParentSkinUI; }
+
+private:
+    struct COpenEntry
+    {
+        GUI::IChildCreate* key;
+        std::unique_ptr<Core::ICommand> command;
+    };
+    struct CAddedElement
+    {
+        std::string name;
+        COpenFunction open;
+        CCloseFunction close;
+    };
+    // The identifier of a request: the attribute's value, or null (with a warning) without it.
+    const char* ReadRequestId(const Attributes& attributes, const char* prefix, const char* baseName);
+    template <class Target, class Source, class Method>
+    void QueueConnect(Target* target, Method method, const char* id, Source* placeholder);
+    template <class Command>
+    void RegisterOpen(Command* command, GUI::IChildCreate* key);
+    void RecordPrefixed(const Attributes& attributes, std::initializer_list<const char*> prefixes, const char* name);
+    void WarnAttribute(const Attributes& attributes, const char* name, const char* problem);
+
+    CSkinParser* m_Parser;
+    std::vector<Layout::IGroupLayoutCell*> m_CellStack;
+    std::vector<Layout::CTableLayoutCell*> m_TableStack;
+    std::vector<GUI::OpenGL::I3DObject*> m_3DStack;
+    std::vector<CWidgetEntry> m_WidgetStack;
+    std::vector<std::unique_ptr<Graphics::CSharedFont>> m_FontStack;
+    std::vector<Graphics::CColor> m_ColorStack;
+    CWidgetEntry m_LastClosed{nullptr, nullptr};
+    std::vector<COpenEntry> m_OpenList;
+    std::vector<CSkinUICollectionItemFactory*> m_ItemFactories;
+    Core::IMessageLog* m_Log;
+    GUI::CResourcesManager* m_Resources;
+    ISkinUI* m_SkinUI;
+    ISkinUI* m_ParentSkinUI;
+    CSkinModelFactory m_ModelFactory;
+    ISkinWidgetOpenList* m_CurrentOpenList = this;
+    bool m_BuildFlag = true;
+    CHandlerState m_RootState;
+    std::vector<CAddedElement> m_AddedElements;
+};
+
+}  // namespace Zephal::SkinEngine

@@ -1,0 +1,194 @@
+#include "SkinUI/SkinUIFactory.h"
+
+#include "SkinParser/SkinParser.h"
+#include "SkinUI/SkinWindowInterfaces.h"
+
+namespace Zephal::SkinEngine {
+
+using Core::IMessageLog;
+
+namespace {
+
+using CHandlerMember = bool (CSkinUIElementsHandler::*)(const Containers::IConstNamedAttributes&);
+
+}  // namespace
+
+// Registers a member of the handler that takes the element's attributes as the element's open handler.
+void RegisterUIStartElementHandler(CSkinParser& parser, const char* name, CSkinUIElementsHandler& handler,
+                                   CHandlerMember member)
+{
+    parser.RegisterStartElementHandler(
+        name, new Core::TArgReturnCommand<CSkinUIElementsHandler, bool, const Containers::IConstNamedAttributes&>(
+                  &handler, member));
+}
+
+// Registers a member of the handler without argument as the element's close handler.
+void RegisterUIEndElementHandler(CSkinParser& parser, const char* name, CSkinUIElementsHandler& handler,
+                                 bool (CSkinUIElementsHandler::*member)())
+{
+    parser.RegisterEndElementHandler(name, new Core::TReturnCommand<CSkinUIElementsHandler, bool>(&handler, member));
+}
+
+CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinWindow* window,
+                               GUI::CResourcesManager* resources)
+    : m_Log(log), m_Parser(parser), m_Window(window), m_Handler(log, parser, window->GetSkinUI(), resources, nullptr)
+{
+    Reset();
+    RegisterRootHandlers();
+}
+
+CSkinUIFactory::~CSkinUIFactory()
+{
+    Reset();
+}
+
+void CSkinUIFactory::Log(int type, const char* text)
+{
+    if (m_Log != nullptr)
+        m_Log->Log(type, text, 0);
+}
+
+void CSkinUIFactory::Reset()
+{
+    m_Handler.SetHandlerState(CSkinUIElementsHandler::CHandlerState());
+    m_Handler.Reset();
+    m_RootLightWidgetPushed = false;
+}
+
+void CSkinUIFactory::SetRootElementHandlers(CRootOpen open, CRootClose close)
+{
+    m_RootOpen = std::move(open);
+    m_RootClose = std::move(close);
+}
+
+// --- Passes ------------------------------------------------------------------------------------------
+
+bool CSkinUIFactory::PreParseModel(const char* path)
+{
+    m_PreParsed = true;
+    m_Parser->Reset();
+    m_Parser->SetRootElementName("SKIN");
+    Log(IMessageLog::kInformation, "Pre-Parsing the model...");
+    RegisterPreParseHandlers(m_Handler);
+    m_Handler.GetModelFactory().ApplyVariables();
+    m_PreParsed = m_Parser->Parse(path);
+    return m_PreParsed;
+}
+
+bool CSkinUIFactory::ParseSkin(const char* path)
+{
+    if (m_PreParsed || PreParseModel(path)) {
+        Log(IMessageLog::kInformation, "Parsing the skin...");
+        m_Parser->Reset();
+        m_Parser->SetRootElementName("SKIN");
+        RegisterRootHandlers();
+        m_Handler.GetModelFactory().ApplyVariables();
+        if (m_Parser->Parse(path)) {
+            m_PreParsed = false;
+            return true;
+        }
+    }
+    Log(IMessageLog::kError, "Fatal error: skin parsing failed");
+    m_PreParsed = false;
+    return false;
+}
+
+bool CSkinUIFactory::BuildWidgets(CSkinUIElementsHandler& handler)
+{
+    const bool linked = handler.GetModelFactory().OnModelElementEnd();
+    // Without a root group (a handler used outside SKIN or a collection) there is no layout to start.
+    if (Layout::IGroupLayoutCell* group = handler.GetHandlerState().group)
+        group->SetActive(handler.GetBuildFlag());
+    handler.Log(IMessageLog::kInformation, "Building widgets...");
+    handler.RunOpenCommands();
+    // Items built from now on open their widgets through their own lists.
+    handler.TakeItemFactories();
+    return linked;
+}
+
+// --- Registration --------------------------------------------------------------------------------------
+
+void CSkinUIFactory::RegisterRootHandlers()
+{
+    m_Parser->RegisterStartElementHandler(
+        "SKIN", new Core::TArgReturnCommand<CSkinUIFactory, bool, const Attributes&>(this, &CSkinUIFactory::OnSkinElement));
+    m_Parser->RegisterEndElementHandler("SKIN",
+                                        new Core::TReturnCommand<CSkinUIFactory, bool>(this, &CSkinUIFactory::OnSkinElementEnd));
+    RegisterElementHandlers(m_Handler);
+}
+
+void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
+{
+    handler.GetModelFactory().RegisterParseHandlers();
+    // The rows of the SKIN language's elements are registered here, in the table's order, by the
+    // layers that build them.
+    handler.RegisterAddedElements();
+}
+
+void CSkinUIFactory::RegisterPreParseHandlers(CSkinUIElementsHandler& handler)
+{
+    handler.GetModelFactory().RegisterPreParseHandlers();
+    CSkinParser& parser = *handler.GetParser();
+    const auto rows = {
+        std::pair{"TEXT", &CSkinUIElementsHandler::OnPreTextElement},
+        std::pair{"TEXT_FIELD", &CSkinUIElementsHandler::OnPreTextElement},
+        std::pair{"TEXT_EDIT_BOX", &CSkinUIElementsHandler::OnPreTextElement},
+        std::pair{"TOOLTIP", &CSkinUIElementsHandler::OnPreTextElement},
+        std::pair{"IMAGE_PARAM_BUTTON", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"IMAGE_PARAM_TOGGLE_SWITCH", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"INVISIBLE_PARAM_TOGGLE_SWITCH", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"IMAGE_PARAM_SLIDER", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"IMAGE_PARAM_METER", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"IMAGE_PARAM_LINEAR_METER", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"IMAGE_PARAM_KNOB", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"IMAGE_PARAM_MENU_BUTTON", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"INVISIBLE_PARAM_MENU_BUTTON", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"PARAM_TEXT", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"PARAM_TEXT_EDIT_BOX", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"INVISIBLE_PARAM_BUTTON", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"PARAM_TEXT_CONTROL", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"PARAM_TOOLTIP", &CSkinUIElementsHandler::OnPreParamWidgetElement},
+        std::pair{"XYZ_PARAM_SCRATCH_PAD", &CSkinUIElementsHandler::OnPreXYZParamWidgetElement},
+        std::pair{"XYZ_IMAGE_PARAM_JOYSTICK", &CSkinUIElementsHandler::OnPreXYZParamWidgetElement},
+        std::pair{"XY_PARAM_PAD", &CSkinUIElementsHandler::OnPreXYZParamWidgetElement},
+        std::pair{"XY_ZOOM_SELECT_PAD", &CSkinUIElementsHandler::OnPreXYZoomSelectPadElement},
+        std::pair{"COLOR_SCALE", &CSkinUIElementsHandler::OnPreScaleElement},
+        std::pair{"RULER", &CSkinUIElementsHandler::OnPreScaleElement},
+        std::pair{"GRID", &CSkinUIElementsHandler::OnPreGridElement},
+        std::pair{"GRID_3D", &CSkinUIElementsHandler::OnPreGridElement},
+        std::pair{"CURVE_GRAPH", &CSkinUIElementsHandler::OnPreCurveWidgetElement},
+        std::pair{"CURVE_GRID", &CSkinUIElementsHandler::OnPreCurveWidgetElement},
+        std::pair{"CURVE_XSCALE", &CSkinUIElementsHandler::OnPreCurveWidgetElement},
+        std::pair{"CURVE_YSCALE", &CSkinUIElementsHandler::OnPreCurveWidgetElement},
+        std::pair{"XY_CURVES_GRAPH", &CSkinUIElementsHandler::OnPreXYCurves3DElement},
+        std::pair{"SURFACE_COLORMAP_2DPLOT", &CSkinUIElementsHandler::OnPreSurfaceWidgetElement},
+        std::pair{"COLOR_SURFACE_3D", &CSkinUIElementsHandler::OnPreSurfaceWidgetElement},
+        std::pair{"IMAGE_ACTION_BUTTON", &CSkinUIElementsHandler::OnPreActionButtonElement},
+        std::pair{"INVISIBLE_ACTION_BUTTON", &CSkinUIElementsHandler::OnPreActionButtonElement},
+        std::pair{"XY_CURVES_3D", &CSkinUIElementsHandler::OnPreXYCurves3DElement},
+        std::pair{"VIEW_3D", &CSkinUIElementsHandler::OnPreView3DElement},
+    };
+    for (const auto& [name, member] : rows)
+        RegisterUIStartElementHandler(parser, name, handler, member);
+}
+
+// --- The root element until its own handlers are given ---------------------------------------------
+
+bool CSkinUIFactory::OnSkinElement(const Attributes& attributes)
+{
+    if (m_RootOpen)
+        return m_RootOpen(*this, attributes);
+    m_Handler.PushTextStyle(attributes);
+    return true;
+}
+
+bool CSkinUIFactory::OnSkinElementEnd()
+{
+    if (m_RootClose)
+        return m_RootClose(*this);
+    const bool built = BuildWidgets(m_Handler);
+    m_Handler.PopTextStyle();
+    return built;
+}
+
+}  // namespace Zephal::SkinEngine

@@ -1,5 +1,6 @@
 #include "Core/TimerSerializer.h"
 
+#include <limits>
 #include <numeric>
 
 namespace Zephal::System {
@@ -16,6 +17,10 @@ int CTimerSerializer::RoundPeriod(int periodMs)
 {
     if (periodMs < 10)
         return 10;
+    // The last multiple of ten an int holds stands for any longer period.
+    constexpr int kLongest = std::numeric_limits<int>::max() / 10 * 10;
+    if (periodMs > kLongest)
+        return kLongest;
     return (periodMs + 9) / 10 * 10;
 }
 

@@ -44,7 +44,7 @@ public:
     // The command registered with the underlying provider.
     Core::ICommand* GetTickCommand() { return this; }
 
-    // 10 below 10 ms, else rounded up to the next multiple of 10.
+    // 10 below 10 ms, else rounded up to the next multiple of 10 (at most the last one an int holds).
     static int RoundPeriod(int periodMs);
 
 private:

@@ -3,6 +3,8 @@
 #include "Core/Command.h"
 #include "Core/EventProvider.h"
 #include "DataModel/CaptureObjectWrapper.h"
+#include "DataModel/ParamInfo.h"
+#include "DataModel/StringInfo.h"
 
 #include <climits>
 #include <cmath>
@@ -11,20 +13,45 @@
 
 namespace Zephal::DataModel {
 
+// The value type a description publishes: a float for parameters, a NUL-terminated text for strings.
+template <class IInfo>
+struct TPublishedValue
+{
+    using Type = float;
+};
+template <>
+struct TPublishedValue<Objects::IConstStringInfo>
+{
+    using Type = const char*;
+};
+
+// The description a wrapper starts with: a real parameter from 0 to 0, or an empty string.
+template <class CInfo>
+CInfo MakeWrapperInfo()
+{
+    if constexpr (std::is_same_v<CInfo, Objects::CParamInfo>)
+        return CInfo(2, 0.0f, 0.0f, 0.0f, "", "", "", nullptr, 1);
+    else
+        return CInfo();
+}
+
 // Publishes one property of an object, read through a getter, as a read-only captured float
-// parameter with a description of its own. The object's value-changed, capture-begin and
+// parameter (or, over a string description, a read-only string) with a description of its own. The object's value-changed, capture-begin and
 // capture-end events (each may be null) are relayed to the wrapper's own events. The object is not
 // owned; Disconnect (or destruction) drops it and the relays, after which the value reads as the
 // description's default.
 template <class Object, class IInfo, class CInfo, class T, class EventProvider = Core::CEventProvider>
-class TConstCaptureValueWrapper : public virtual TIConstCaptureObjectWrapper<float, IInfo>
+class TConstCaptureValueWrapper
+    : public virtual TIConstCaptureObjectWrapper<typename TPublishedValue<IInfo>::Type, IInfo>
 {
 public:
+    using Published = typename TPublishedValue<IInfo>::Type;
+
     // The getter may be a member of a base of Object, virtual bases included.
     template <class Owner>
     TConstCaptureValueWrapper(Object* object, T (Owner::*getter)() const, Core::IEventProvider* objectValueChanged,
                               Core::IEventProvider* objectCaptureBegin, Core::IEventProvider* objectCaptureEnd)
-        : m_Info(2, 0.0f, 0.0f, 0.0f, "", "", "", nullptr, 1), m_Object(object),
+        : m_Info(MakeWrapperInfo<CInfo>()), m_Object(object),
           m_Getter([getter](const Object& owner) { return (owner.*getter)(); }),
           m_ObjectCaptureBegin(objectCaptureBegin), m_ObjectCaptureEnd(objectCaptureEnd),
           m_ObjectValueChanged(objectValueChanged)
@@ -55,11 +82,12 @@ public:
     const IInfo& GetInfo() override { return m_Info; }
     const IInfo& GetInfo() const override { return m_Info; }
 
-    float Get() const override
+    // Read through the getter at every call; the description's default while disconnected.
+    Published Get() const override
     {
         if (m_Object == nullptr)
             return m_Info.GetDefault();
-        return static_cast<float>(m_Getter(*m_Object));
+        return static_cast<Published>(m_Getter(*m_Object));
     }
     Core::IEventProvider& GetValueChangedEvent() override { return m_ValueChangedEvent; }
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_CaptureBeginEvent; }

@@ -2,6 +2,7 @@
 #include "DataModel/CaptureParam.h"
 #include "DataModel/CaptureParamConnection.h"
 #include "DataModel/CaptureParamLink.h"
+#include "DataModel/CaptureString.h"
 #include "DataModel/CaptureSurfaceFromCurveOverTime.h"
 #include "DataModel/CurveFromParamOverTime.h"
 #include "DataModel/ParamInfo.h"
@@ -334,6 +335,45 @@ TEST(CaptureValueWrapperTest, EveryPublishedPropertyKind)
         instance.wrapper->Disconnect();
         EXPECT_EQ(param.Get(), 0.0f) << c.name;
     }
+}
+
+// A text that changes behind the wrapper's back, as the OpenGL view's driver texts do once it opens.
+class CDriverTexts
+{
+public:
+    const char* GetVendor() const
+    {
+        ++reads;
+        return vendor.c_str();
+    }
+    std::string vendor;
+    mutable int reads = 0;
+};
+
+using CVendorWrapper = TConstCaptureValueWrapper<CDriverTexts, IConstStringInfo, CStringInfo, const char*>;
+
+TEST(CaptureValueWrapperTest, StringFormWithoutEventsReadsItsGetterEachTimeAndNeverNotifies)
+{
+    CDriverTexts texts;
+    CVendorWrapper wrapper(&texts, &CDriverTexts::GetVendor, nullptr, nullptr, nullptr);
+    wrapper.GetParamInfo().SetDefault("none");
+    IConstCaptureString& published = wrapper;
+    CChangeCounter changed, begun, ended;
+    published.GetValueChangedEvent().AddListener(&changed);
+    published.GetBeginCaptureEvent().AddListener(&begun);
+    published.GetEndCaptureEvent().AddListener(&ended);
+
+    EXPECT_STREQ(published.Get(), "");
+    texts.vendor = "Mesa";
+    EXPECT_STREQ(published.Get(), "Mesa");
+    EXPECT_EQ(texts.reads, 2);
+    EXPECT_FALSE(published.IsCaptured());
+    EXPECT_STREQ(published.GetInfo().GetDefault(), "none");
+
+    wrapper.Disconnect();
+    EXPECT_STREQ(published.Get(), "none");
+    EXPECT_EQ(texts.reads, 2);
+    EXPECT_EQ(changed.GetCount() + begun.GetCount() + ended.GetCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// Hostile skins: each fails (or loads) with a clear report in bounded time and memory, leaves the
+// handler at its root state and lets the next skin load.
+#include "Core/MessageLog.h"
+#include "Support/AllocationCounter.h"
+#include "SkinUI/support/SkinHost.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace Zephal::SkinEngine::Testing {
+namespace {
+
+using Attributes = Containers::IConstNamedAttributes;
+
+constexpr double kMaxSeconds = 60.0;
+constexpr int64_t kMaxBytes = 512LL * 1024 * 1024;
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+std::string Repeat(const std::string& text, int count)
+{
+    std::string result;
+    result.reserve(text.size() * size_t(count));
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+// Elements that push on every stack: a 3-D view (3-D container, widget, style) and a row (cell, style).
+void AddStackingElements(CSkinUIElementsHandler& handler)
+{
+    static int scene = 0;
+    handler.AddElement(
+        "VIEW_3D",
+        [](CSkinUIElementsHandler& h, const Attributes& attributes) {
+            h.PushTextStyle(attributes);
+            h.Push3DContainer(reinterpret_cast<GUI::OpenGL::I3DObject*>(&scene));
+            h.PushWidget(nullptr, nullptr);
+            return true;
+        },
+        [](CSkinUIElementsHandler& h) {
+            h.Pop3DContainer();
+            return h.OnWidgetElementEnd();
+        });
+    handler.AddElement(
+        "ROW",
+        [](CSkinUIElementsHandler& h, const Attributes& attributes) {
+            h.PushTextStyle(attributes);
+            h.PushCell(h.GetCurrentGroup());
+            return true;
+        },
+        [](CSkinUIElementsHandler& h) {
+            h.PopTextStyle();
+            return true;
+        });
+}
+
+struct CHostileCase
+{
+    const char* name;
+    std::string skin;
+    bool loads;
+    const char* reported;  // a part of what the report shows
+};
+
+TEST(HostileSkins, FailClearlyInBoundedTimeAndMemoryAndTheNextSkinLoads)
+{
+    const CHostileCase cases[] = {
+        {"broken mid-document", "<SKIN><VIEW_3D><ROW><VIEW_3D><ROW>", false, "Fatal error: skin parsing failed"},
+        {"nesting past 512", "<SKIN>" + Repeat("<ROW>", 600) + Repeat("</ROW>", 600) + "</SKIN>", false,
+         "Fatal error: skin parsing failed"},
+        {"250,001 elements", "<SKIN>" + Repeat("<TEXT/>", 250001) + "</SKIN>", false,
+         "Fatal error: skin parsing failed"},
+        {"duplicate id", "<SKIN><MODEL><PARAM id='p' persistent='true'/><PARAM id='p'/></MODEL></SKIN>", false,
+         "'p' : this object identifier already exists"},
+        {"refresh 0", "<SKIN><MODEL model_thread_refresh_time='0'/></SKIN>", true, nullptr},
+        {"refresh -1", "<SKIN><MODEL model_thread_refresh_time='-1'/></SKIN>", true, nullptr},
+        {"refresh int max", "<SKIN><MODEL model_thread_refresh_time='2147483647'/></SKIN>", true, nullptr},
+    };
+    CSkinHost host;
+    const std::string good = host.Write("good.xml", "<SKIN><VIEW_3D><ROW/></VIEW_3D></SKIN>");
+    for (const CHostileCase& c : cases) {
+        CGUISkinWindow window;
+        CSkinHost::InstallTestRoot(window);
+        CSkinUIElementsHandler& handler = window.GetFactory().GetHandler();
+        AddStackingElements(handler);
+        const std::string path = host.Write("hostile.xml", c.skin);
+
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        const double start = ProcessCpuSeconds();
+        EXPECT_EQ(host.Open(window, path), c.loads) << c.name;
+        EXPECT_LT(ProcessCpuSeconds() - start, kMaxSeconds) << c.name;
+        EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, kMaxBytes) << c.name;
+        const std::vector<std::string> alerts = host.TakeAlerts();
+        if (c.reported != nullptr) {
+            ASSERT_EQ(alerts.size(), 1u) << c.name;
+            EXPECT_NE(alerts[0].find(c.reported), std::string::npos) << c.name << ": " << alerts[0];
+        }
+        // Whatever the document did, the handler is back at its root state.
+        EXPECT_EQ(handler.GetWidgetDepth(), 0) << c.name;
+        EXPECT_EQ(handler.Get3DDepth(), 0) << c.name;
+        EXPECT_EQ(handler.GetCellDepth(), 0) << c.name;
+        EXPECT_EQ(handler.GetTextStyleDepth(), 0) << c.name;
+        EXPECT_EQ(handler.GetOpenCommandCount(), 0) << c.name;
+        EXPECT_EQ(handler.GetCurrent3DContainer(), nullptr) << c.name;
+
+        window.DestroyNativeView();
+        EXPECT_TRUE(host.Open(window, good)) << c.name;
+        EXPECT_TRUE(window.IsLoaded()) << c.name;
+    }
+}
+
+TEST(HostileSkins, ModelThreadPeriodsAreRoundedWithoutOverflow)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"0", 10}, {"-1", 50}, {"-5", 10}, {"2147483647", 2147483640}, {"65", 70}};
+    CSkinHost host;
+    for (auto [period, common] : cases) {
+        CGUISkinWindow window;
+        CSkinHost::InstallTestRoot(window);
+        const std::string path =
+            host.Write("period.xml", std::string("<SKIN><MODEL model_thread_refresh_time='") + period + "'/></SKIN>");
+        ASSERT_TRUE(host.Open(window, path)) << period;
+        EXPECT_EQ(window.GetTimerSerializer().GetCommonPeriod(), common) << period;
+    }
+}
+
+}  // namespace
+}  // namespace Zephal::SkinEngine::Testing

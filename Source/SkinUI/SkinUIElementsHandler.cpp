@@ -405,6 +405,46 @@ void CSkinUIElementsHandler::ConnectAction(Core::TIConnect<DataModel::Objects::I
                  m_SkinUI->GetSkinModel().GetActionPlaceholder());
 }
 
+// --- Published properties ----------------------------------------------------------------------------
+
+int CSkinUIElementsHandler::GetRequestedParts(const char* name)
+{
+    return m_SkinUI->GetSkinModel().GetExposureRequests().GetRequestedParts(name);
+}
+
+namespace {
+
+template <class Wrapper, class Register>
+bool RegisterOrDisconnect(Wrapper* wrapper, Register registerWrapper)
+{
+    if (wrapper == nullptr)
+        return false;
+    if (registerWrapper())
+        return true;
+    wrapper->Disconnect();
+    return false;
+}
+
+}  // namespace
+
+bool CSkinUIElementsHandler::RegisterParamWrapper(const char* name, CParamKind::Wrapper* wrapper, int parts)
+{
+    return RegisterOrDisconnect(
+        wrapper, [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
+}
+
+bool CSkinUIElementsHandler::RegisterParamWrapper(const char* name, CParamKind::ConstWrapper* wrapper, int parts)
+{
+    return RegisterOrDisconnect(
+        wrapper, [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
+}
+
+bool CSkinUIElementsHandler::RegisterStringWrapper(const char* name, CStringKind::ConstWrapper* wrapper, int parts)
+{
+    return RegisterOrDisconnect(
+        wrapper, [&] { return m_SkinUI->GetSkinModel().RegisterString(name, wrapper, parts, 1); });
+}
+
 // --- Pass-1 handlers ---------------------------------------------------------------------------------
 
 void CSkinUIElementsHandler::RecordPrefixed(const Attributes& attributes, std::initializer_list<const char*> prefixes,

@@ -167,6 +167,15 @@ public:
                           const char* prefix);
     void ConnectAction(Core::TIConnect<DataModel::Objects::IConstAction>* target, const Attributes& attributes);
 
+    // Publishing element properties: the parts of the name the skin refers to (0: the wrapper is not
+    // made), and the registration of a wrapper under the name, which hands it to the skin model. A
+    // wrapper the model refuses (the name is taken) is disconnected at once: the model keeps it
+    // until it is cleared but no longer lets it listen to its object.
+    int GetRequestedParts(const char* name);
+    bool RegisterParamWrapper(const char* name, CParamKind::Wrapper* wrapper, int parts);
+    bool RegisterParamWrapper(const char* name, CParamKind::ConstWrapper* wrapper, int parts);
+    bool RegisterStringWrapper(const char* name, CStringKind::ConstWrapper* wrapper, int parts);
+
     // Checked readers of numbers for every element handler: a value that is no number gives the
     // default; a non-finite float gives the default and an integer outside [minimum, maximum] the
     // nearest bound, each with a warning naming the file, the element, the attribute and the value.

@@ -1,6 +1,8 @@
 // The skin window: its fallback size, its opacity shown as the native window's alpha, and the skin
 // state it keeps for the host.
+#include "Core/Enable.h"
 #include "Core/XmlDataObject.h"
+#include "DataModel/CaptureValueWrapper.h"
 #include "SkinParser/ObjectLookup.h"
 #include "SkinUI/SkinWindowAlpha.h"
 #include "SkinUI/support/SkinHost.h"
@@ -175,6 +177,27 @@ TEST(SkinWindow, CloseAndReopenRestoresTheState)
     EXPECT_FLOAT_EQ(Gain(window)->Get(), 0.6f);
 }
 
+TEST(SkinWindow, StateChangesAreAnnouncedAtTheNextFlushAndNeverAfterUnload)
+{
+    CSkinHost host;
+    CGUISkinWindow window;
+    CSkinHost::InstallTestRoot(window);
+    ASSERT_TRUE(host.Open(window, host.Write("state.xml", kStateSkin)));
+    TestSupport::CChangeCounter changes;
+    window.GetStateChangedEventProvider().AddListener(&changes);
+
+    Gain(window)->Set(0.5f);
+    EXPECT_EQ(changes.GetCount(), 0);
+    host.loop->RunForMs(CGUISkinWindow::kModelThreadPeriodMs);
+    EXPECT_EQ(changes.GetCount(), 1);
+
+    // Announced just before the skin goes: the announcement goes with it.
+    Gain(window)->Set(0.7f);
+    window.DestroyNativeView();
+    host.loop->RunForMs(10 * CGUISkinWindow::kModelThreadPeriodMs);
+    EXPECT_EQ(changes.GetCount(), 1);
+}
+
 TEST(SkinWindow, AFailedLoadWritesBackTheStateItWasGiven)
 {
     CSkinHost host;
@@ -191,6 +214,39 @@ TEST(SkinWindow, AFailedLoadWritesBackTheStateItWasGiven)
     EXPECT_FALSE(window.IsLoaded());
     EXPECT_EQ(window.GetNativeHandle(), nullptr);  // the refused view is gone, and its skin unloaded
     EXPECT_FLOAT_EQ(WrittenParams(window).at("gain"), 0.75f);
+}
+
+}  // namespace
+}  // namespace Zephal::SkinEngine::Testing
+
+namespace Zephal::SkinEngine::Testing {
+namespace {
+
+using CEnableWrapper = DataModel::TCaptureValueWrapper<Core::IEnable, DataModel::Objects::IConstParamInfo,
+                                                       DataModel::Objects::CParamInfo, bool, bool>;
+
+TEST(PublishedProperties, AWrapperTheModelRefusesIsDisconnectedAtOnce)
+{
+    CGUISkinWindow window;
+    CSkinUIElementsHandler& handler = window.GetFactory().GetHandler();
+    Core::CEnable first(true), second(true);
+    EXPECT_EQ(handler.GetRequestedParts("e.enabled"), 0);
+    window.GetSkinData().GetSkinModel().GetExposureRequests().Request("e.enabled");
+    const int parts = handler.GetRequestedParts("e.enabled");
+    ASSERT_NE(parts, 0);
+
+    auto* published = new CEnableWrapper(&first, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled, nullptr,
+                                         nullptr, &first.GetEnableChangedEventProvider(), nullptr, nullptr);
+    auto* refused = new CEnableWrapper(&second, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled, nullptr,
+                                       nullptr, &second.GetEnableChangedEventProvider(), nullptr, nullptr);
+    refused->GetParamInfo().SetDefault(0.5f);
+    EXPECT_TRUE(handler.RegisterParamWrapper("e.enabled", published, parts));
+    EXPECT_FALSE(handler.RegisterParamWrapper("e.enabled", refused, parts));
+    EXPECT_EQ(published->Get(), 1.0f);
+    EXPECT_EQ(refused->Get(), 0.5f);  // no longer reads nor follows its object
+    refused->Set(0.0f);
+    EXPECT_TRUE(second.IsEnabled());
+    window.Unload();  // the model deletes both
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// Loads arbitrary bytes as a skin into a headless skin window, then unloads it: nothing may crash,
+// hang or grow without bound, and the window must load a good skin afterwards.
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/ManualClock.h"
+#include "Desktop/MessageBox.h"
+#include "Desktop/RunLoop.h"
+#include "GUI/CustomWidget.h"
+#include "SkinUI/SkinWindow.h"
+#include "Support/TestFiles.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Zephal;
+
+// One desktop window with a parent view for the skin windows, made once for the process.
+class CFuzzHost
+{
+public:
+    CFuzzHost() : m_Loop(std::make_shared<Desktop::CRunLoop>())
+    {
+        m_Loop->SetClock(&m_Clock);
+        m_Desktop = std::make_unique<Desktop::CDesktop>(m_Loop);
+        m_Window = Desktop::CDesktopWindow::Create({0, 0, 300, 200}, m_Desktop.get());
+        m_Window->Show(true);
+        m_Parent.SetSize({300, 200});
+        m_Parent.CreateInNativeView(m_Window->GetContentView()->GetHandle());
+        m_Path = m_Folder.Write("Skins/skin.xml", "");
+        m_Folder.Write("Skins/part.xml", "<SKIN><MODEL><PARAM id='included'/></MODEL></SKIN>");
+        m_Good = m_Folder.Write("Skins/good.xml", "<SKIN><MODEL><PARAM id='p' persistent='true'/></MODEL></SKIN>");
+    }
+
+    void Load(const uint8_t* data, size_t size)
+    {
+        std::ofstream(m_Path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        SkinEngine::CGUISkinWindow window;
+        window.Create(&m_Parent, m_Path.c_str(), true);
+        m_Loop->RunForMs(100);
+        window.DestroyNativeView();
+        if (!window.Create(&m_Parent, m_Good.c_str(), true) || !window.IsLoaded())
+            std::abort();
+        window.DestroyNativeView();
+        Desktop::CAlertJournal::ForThisThread().Clear();
+    }
+
+private:
+    Desktop::CManualClock m_Clock;
+    std::shared_ptr<Desktop::CRunLoop> m_Loop;
+    std::unique_ptr<Desktop::CDesktop> m_Desktop;
+    Desktop::CDesktopWindow* m_Window = nullptr;
+    GUI::CIsolationWidget m_Parent;
+    TestSupport::CScratchFolder m_Folder;
+    std::string m_Path;
+    std::string m_Good;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Fontconfig and Cairo keep process-wide caches until told to let go; they go after the host.
+    static const bool cleanupRegistered = [] {
+        return std::atexit([] {
+                   cairo_debug_reset_static_data();
+                   FcFini();
+               }) == 0;
+    }();
+    static CFuzzHost host;
+    (void)cleanupRegistered;
+    host.Load(data, size);
+    return 0;
+}

@@ -36,9 +36,9 @@ CInfo MakeWrapperInfo()
 }
 
 // Publishes one property of an object, read through a getter, as a read-only captured float
-// parameter (or, over a string description, a read-only string) with a description of its own. The object's value-changed, capture-begin and
-// capture-end events (each may be null) are relayed to the wrapper's own events. The object is not
-// owned; Disconnect (or destruction) drops it and the relays, after which the value reads as the
+// parameter (or, over a string description, a read-only string) with a description of its own. The object's
+// value-changed, capture-begin and capture-end events (each may be null) are relayed to the wrapper's own events. The
+// object is not owned; Disconnect (or destruction) drops it and the relays, after which the value reads as the
 // description's default.
 template <class Object, class IInfo, class CInfo, class T, class EventProvider = Core::CEventProvider>
 class TConstCaptureValueWrapper

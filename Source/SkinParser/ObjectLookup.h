@@ -121,7 +121,7 @@ inline DataModel::Objects::IConstParamInfo* FindParameterInfo(ISkinDynamicObject
     return FindObject<DataModel::Objects::IConstParamInfo>(dictionary, id, report);
 }
 inline DataModel::Objects::IConstAction* FindAction(ISkinDynamicObjectsDictionary* dictionary, const char* id,
-                                                   bool report)
+                                                    bool report)
 {
     return FindObject<DataModel::Objects::IConstAction>(dictionary, id, report);
 }

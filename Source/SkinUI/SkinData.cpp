@@ -9,8 +9,7 @@
 
 namespace Zephal::SkinEngine {
 
-CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread,
-                           Core::IMessageLog* log)
+CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log)
     : m_Model(timers, modelThread, log)
 {
 }
@@ -66,7 +65,8 @@ void CGUISkinData::AddCaptureObject(Core::IConstCapture* object)
 
 void CGUISkinData::RemoveCaptureObject(Core::IConstCapture* object)
 {
-    if (object == nullptr || std::find(m_CaptureObjects.begin(), m_CaptureObjects.end(), object) == m_CaptureObjects.end())
+    if (object == nullptr ||
+        std::find(m_CaptureObjects.begin(), m_CaptureObjects.end(), object) == m_CaptureObjects.end())
         return;
     std::erase(m_CaptureObjects, object);
     Unhook(*object);

@@ -47,16 +47,15 @@ CSkinUIElementsHandler::CHandlerState::CHandlerState()
 }
 
 CSkinUIElementsHandler::CHandlerState::CHandlerState(const CHandlerState& other)
-    : group(other.group), groupInsertionPoint(other.groupInsertionPoint), table(other.table),
-      tableRow(other.tableRow), root(other.root), lastClosed(other.lastClosed), container3D(other.container3D),
-      textColor(other.textColor), lightMode(other.lightMode)
+    : group(other.group), groupInsertionPoint(other.groupInsertionPoint), table(other.table), tableRow(other.tableRow),
+      root(other.root), lastClosed(other.lastClosed), container3D(other.container3D), textColor(other.textColor),
+      lightMode(other.lightMode)
 {
     m_FontManager.Acquire();
     m_Font = std::make_unique<Graphics::CSharedFont>(*other.m_Font);
 }
 
-CSkinUIElementsHandler::CHandlerState&
-CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
+CSkinUIElementsHandler::CHandlerState& CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
 {
     if (this == &other)
         return *this;
@@ -380,8 +379,7 @@ void CSkinUIElementsHandler::ConnectConstCurve(Core::TIConnect<CConstCurve>* tar
                  static_cast<CConstCurve*>(m_SkinUI->GetSkinModel().GetCurvePlaceholder()));
 }
 
-void CSkinUIElementsHandler::ConnectConstSurface(Core::TIConnect<CConstSurface>* target,
-                                                 const Attributes& attributes)
+void CSkinUIElementsHandler::ConnectConstSurface(Core::TIConnect<CConstSurface>* target, const Attributes& attributes)
 {
     QueueConnect(target, &Core::TIConnect<CConstSurface>::Connect, ReadRequestId(attributes, nullptr, "surface_id"),
                  static_cast<CConstSurface*>(m_SkinUI->GetSkinModel().GetSurfacePlaceholder()));
@@ -429,20 +427,20 @@ bool RegisterOrDisconnect(Wrapper* wrapper, Register registerWrapper)
 
 bool CSkinUIElementsHandler::RegisterParamWrapper(const char* name, CParamKind::Wrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(
-        wrapper, [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
+    return RegisterOrDisconnect(wrapper,
+                                [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
 }
 
 bool CSkinUIElementsHandler::RegisterParamWrapper(const char* name, CParamKind::ConstWrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(
-        wrapper, [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
+    return RegisterOrDisconnect(wrapper,
+                                [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
 }
 
 bool CSkinUIElementsHandler::RegisterStringWrapper(const char* name, CStringKind::ConstWrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(
-        wrapper, [&] { return m_SkinUI->GetSkinModel().RegisterString(name, wrapper, parts, 1); });
+    return RegisterOrDisconnect(wrapper,
+                                [&] { return m_SkinUI->GetSkinModel().RegisterString(name, wrapper, parts, 1); });
 }
 
 // --- Pass-1 handlers ---------------------------------------------------------------------------------
@@ -523,8 +521,8 @@ bool CSkinUIElementsHandler::OnPreView3DElement(const Attributes& attributes)
     const char* id = attributes.GetValue("id");
     if (id == nullptr || *id == '\0' || !Containers::IsAttributeEqual(attributes, "persistent_viewpoint", "true"))
         return true;
-    for (const char* part : {".transform.tx", ".transform.ty", ".transform.tz", ".transform.rx", ".transform.ry",
-                             ".transform.rz"})
+    for (const char* part :
+         {".transform.tx", ".transform.ty", ".transform.tz", ".transform.rx", ".transform.ry", ".transform.rz"})
         m_ModelFactory.GetExposureRequests().Request((std::string(id) + part).c_str());
     return true;
 }

@@ -110,10 +110,10 @@ bool CSkinUIFactory::BuildWidgets(CSkinUIElementsHandler& handler)
 
 void CSkinUIFactory::RegisterRootHandlers()
 {
-    m_Parser->RegisterStartElementHandler(
-        "SKIN", new Core::TArgReturnCommand<CSkinUIFactory, bool, const Attributes&>(this, &CSkinUIFactory::OnSkinElement));
-    m_Parser->RegisterEndElementHandler("SKIN",
-                                        new Core::TReturnCommand<CSkinUIFactory, bool>(this, &CSkinUIFactory::OnSkinElementEnd));
+    m_Parser->RegisterStartElementHandler("SKIN", new Core::TArgReturnCommand<CSkinUIFactory, bool, const Attributes&>(
+                                                      this, &CSkinUIFactory::OnSkinElement));
+    m_Parser->RegisterEndElementHandler(
+        "SKIN", new Core::TReturnCommand<CSkinUIFactory, bool>(this, &CSkinUIFactory::OnSkinElementEnd));
     RegisterElementHandlers(m_Handler);
 }
 

@@ -29,8 +29,7 @@ public:
     using CRootClose = std::function<bool(CSkinUIFactory&)>;
 
     // None is owned.
-    CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinWindow* window,
-                   GUI::CResourcesManager* resources);
+    CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinWindow* window, GUI::CResourcesManager* resources);
     CSkinUIFactory(const CSkinUIFactory&) = delete;
     CSkinUIFactory& operator=(const CSkinUIFactory&) = delete;
     ~CSkinUIFactory();

@@ -196,10 +196,10 @@ bool CSkinUIElementsHandler::ApplyTextDrawerAttributes(Graphics::CTextDrawer& dr
         options.flags |= Graphics::CTextOptions::kWordBreak;
     options.horizontalAlignment = IsAttributeEqual(attributes, "text_h_align", "left")    ? 0
                                   : IsAttributeEqual(attributes, "text_h_align", "right") ? 2
-                                                                                           : 1;
+                                                                                          : 1;
     options.verticalAlignment = IsAttributeEqual(attributes, "text_v_align", "top")      ? 0
                                 : IsAttributeEqual(attributes, "text_v_align", "bottom") ? 2
-                                                                                          : 1;
+                                                                                         : 1;
     drawer.SetTextOptions(options);
     return true;
 }

@@ -41,8 +41,15 @@ protected:
 
 TEST_F(TimerSerializerTest, PeriodsAreRoundedUpToTenMilliseconds)
 {
-    const std::pair<int, int> cases[] = {{-5, 10}, {0, 10}, {5, 10}, {10, 10}, {11, 20}, {95, 100}, {100, 100},
-                                            {2147483647, 2147483640}, {2147483641, 2147483640}};
+    const std::pair<int, int> cases[] = {{-5, 10},
+                                         {0, 10},
+                                         {5, 10},
+                                         {10, 10},
+                                         {11, 20},
+                                         {95, 100},
+                                         {100, 100},
+                                         {2147483647, 2147483640},
+                                         {2147483641, 2147483640}};
     for (auto [given, expected] : cases)
         EXPECT_EQ(CTimerSerializer::RoundPeriod(given), expected) << given;
 }

@@ -24,7 +24,7 @@ class TBinding : public Core::TIConnect<T>
 public:
     void Connect(T& object) override
     {
-        if constexpr (requires(T& t) { t.GetInfo(); })
+        if constexpr (requires(T & t) { t.GetInfo(); })
             if (!history.empty())
                 (void)history.back()->GetInfo();
         history.push_back(&object);
@@ -58,8 +58,10 @@ protected:
     CConnectFixture()
     {
         CSkinHost::InstallTestRoot(window);
-        Add("IMAGE_PARAM_KNOB", params, [](auto& h, auto* b, const Attributes& a) { h.ConnectParameter(b, a, nullptr); });
-        Add("IMAGE_PARAM_METER", constParams, [](auto& h, auto* b, const Attributes& a) { h.ConnectConstParameter(b, a); });
+        Add("IMAGE_PARAM_KNOB", params,
+            [](auto& h, auto* b, const Attributes& a) { h.ConnectParameter(b, a, nullptr); });
+        Add("IMAGE_PARAM_METER", constParams,
+            [](auto& h, auto* b, const Attributes& a) { h.ConnectConstParameter(b, a); });
         Add("TEXT_FIELD", strings, [](auto& h, auto* b, const Attributes& a) { h.ConnectString(b, a, nullptr); });
         Add("TEXT", constStrings, [](auto& h, auto* b, const Attributes& a) { h.ConnectConstString(b, a, nullptr); });
         Add("CURVE_GRAPH", curves, [](auto& h, auto* b, const Attributes& a) { h.ConnectConstCurve(b, a, nullptr); });
@@ -131,7 +133,7 @@ TEST_F(CConnectFixture, FailedLookupsNameTheIdentifierAndTheKind)
 TEST_F(CConnectFixture, BindingsConnectToTheNamedObjectsAndBackToThePlaceholdersAtClear)
 {
     EXPECT_FALSE(Parse(std::string(kModel) + "<IMAGE_PARAM_KNOB param_id='p'/><IMAGE_PARAM_KNOB param_id='p'/>"
-                                              "<TEXT string_id='s'/><IMAGE_PARAM_KNOB param_id='gone'/>"));
+                                             "<TEXT string_id='s'/><IMAGE_PARAM_KNOB param_id='gone'/>"));
     ASSERT_FALSE(Errors().empty());
     EXPECT_EQ(Errors()[0], "gone: Unknown identifier (object does not exist).");
     CParameter* p = FindParameter(&Model().GetObjects(), "p", false);

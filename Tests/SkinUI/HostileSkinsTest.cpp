@@ -1,8 +1,8 @@
 // Hostile skins: each fails (or loads) with a clear report in bounded time and memory, leaves the
 // handler at its root state and lets the next skin load.
 #include "Core/MessageLog.h"
-#include "Support/AllocationCounter.h"
 #include "SkinUI/support/SkinHost.h"
+#include "Support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Deferred opening of native views: the parent each request chooses, document order and placement,
 // and the commands the open list removes or drops unrun.
-#include "Desktop/DesktopView.h"
 #include "Core/AttributeReaders.h"
+#include "Desktop/DesktopView.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "SkinUI/support/SkinHost.h"
 
@@ -20,9 +20,7 @@ using Attributes = Containers::IConstNamedAttributes;
 class CTracedCommand : public Core::ICommand
 {
 public:
-    CTracedCommand(std::vector<std::string>& journal, std::string name) : m_Journal(journal), m_Name(std::move(name))
-    {
-    }
+    CTracedCommand(std::vector<std::string>& journal, std::string name) : m_Journal(journal), m_Name(std::move(name)) {}
     ~CTracedCommand() override { m_Journal.push_back("delete " + m_Name); }
     void Execute() override { m_Journal.push_back("run " + m_Name); }
 
@@ -85,8 +83,7 @@ TEST_F(COpenFixture, NativeWidgetsOpenInDocumentOrderEachAboveThePreviousOne)
         host.Write("natives.xml", "<SKIN><NATIVE name='A'/><NATIVE name='B' refuse='true'/><NATIVE name='C'/></SKIN>");
 
     ASSERT_TRUE(host.Open(window, path));
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"open A", "open B", "place B above A", "open C", "place C above B"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"open A", "open B", "place B above A", "open C", "place C above B"}));
     ASSERT_EQ(made.size(), 3u);
     const auto& subviews = Desktop::AsDesktopView(window.GetNativeHandle())->GetSubviews();
     ASSERT_EQ(subviews.size(), 2u);

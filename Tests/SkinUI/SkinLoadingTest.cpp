@@ -17,10 +17,10 @@ using Core::IMessageLog;
 
 // Every attribute a pre-pass handler could read, each naming an identifier equal to its own name.
 const char* const kIdAttributes[] = {
-    "string_id",         "param_id",          "x_param_id",         "y_param_id",         "z_param_id",
-    "x_zoom_param_id",   "y_zoom_param_id",   "x_offset_param_id",  "y_offset_param_id",  "param_info_id",
-    "x_param_info_id",   "y_param_info_id",   "z_param_info_id",    "curve_id",           "x_curve_id",
-    "y_curve_id",        "surface_id",        "action",             "action_id",
+    "string_id",       "param_id",          "x_param_id",        "y_param_id",    "z_param_id",      "x_zoom_param_id",
+    "y_zoom_param_id", "x_offset_param_id", "y_offset_param_id", "param_info_id", "x_param_info_id", "y_param_info_id",
+    "z_param_info_id", "curve_id",          "x_curve_id",        "y_curve_id",    "surface_id",      "action",
+    "action_id",
 };
 
 std::string AllIdAttributes()

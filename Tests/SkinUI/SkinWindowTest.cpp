@@ -237,8 +237,8 @@ TEST(PublishedProperties, AWrapperTheModelRefusesIsDisconnectedAtOnce)
 
     auto* published = new CEnableWrapper(&first, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled, nullptr,
                                          nullptr, &first.GetEnableChangedEventProvider(), nullptr, nullptr);
-    auto* refused = new CEnableWrapper(&second, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled, nullptr,
-                                       nullptr, &second.GetEnableChangedEventProvider(), nullptr, nullptr);
+    auto* refused = new CEnableWrapper(&second, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled, nullptr, nullptr,
+                                       &second.GetEnableChangedEventProvider(), nullptr, nullptr);
     refused->GetParamInfo().SetDefault(0.5f);
     EXPECT_TRUE(handler.RegisterParamWrapper("e.enabled", published, parts));
     EXPECT_FALSE(handler.RegisterParamWrapper("e.enabled", refused, parts));

@@ -148,8 +148,13 @@ TEST_F(TextStyleTest, ARowsStyleEndsAtItsClose)
 TEST_F(TextStyleTest, CheckedReadersGiveTheDefaultOrTheBoundWithAWarning)
 {
     window.GetLog().Clear();
-    const auto attributes = Attributes({{"count", "2147483648"}, {"low", "-7"}, {"ok", "5"}, {"junk", "x"},
-                                        {"ratio", "inf"}, {"nan", "nan"}, {"fine", "2.5"}});
+    const auto attributes = Attributes({{"count", "2147483648"},
+                                        {"low", "-7"},
+                                        {"ok", "5"},
+                                        {"junk", "x"},
+                                        {"ratio", "inf"},
+                                        {"nan", "nan"},
+                                        {"fine", "2.5"}});
     EXPECT_EQ(Handler().ReadIntAttribute(attributes, "count", 2, 1, 1000), 1000);
     EXPECT_EQ(Handler().ReadIntAttribute(attributes, "low", 2, 0, 10), 0);
     EXPECT_EQ(Handler().ReadIntAttribute(attributes, "ok", 2, 0, 10), 5);

@@ -9,6 +9,17 @@
 
 namespace Zephal::SkinEngine {
 
+namespace {
+
+template <class T>
+void AppendSet(std::vector<T*>& list, T* item)
+{
+    if (item != nullptr)
+        list.push_back(item);
+}
+
+}  // namespace
+
 CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log)
     : m_Model(timers, modelThread, log)
 {
@@ -26,26 +37,22 @@ void CGUISkinData::AddLoadedFontFile(const char* path)
 
 void CGUISkinData::AddNativeWidget(GUI::IChildCreate* widget)
 {
-    if (widget != nullptr)
-        m_NativeWidgets.push_back(widget);
+    AppendSet(m_NativeWidgets, widget);
 }
 
 void CGUISkinData::AddLightWidget(GUI::ILightWidget* widget)
 {
-    if (widget != nullptr)
-        m_LightWidgets.push_back(widget);
+    AppendSet(m_LightWidgets, widget);
 }
 
 void CGUISkinData::AddLayoutGroup(Layout::ILayoutCell* cell)
 {
-    if (cell != nullptr)
-        m_LayoutGroups.push_back(cell);
+    AppendSet(m_LayoutGroups, cell);
 }
 
 void CGUISkinData::AddTableRow(Layout::ITableLayoutRow* row)
 {
-    if (row != nullptr)
-        m_TableRows.push_back(row);
+    AppendSet(m_TableRows, row);
 }
 
 void CGUISkinData::AddClearCommand(Core::ICommand* command)

@@ -412,35 +412,33 @@ int CSkinUIElementsHandler::GetRequestedParts(const char* name)
 
 namespace {
 
-template <class Wrapper, class Register>
-bool RegisterOrDisconnect(Wrapper* wrapper, Register registerWrapper)
+// A wrapper the model refused stops listening to its object; the model still deletes it.
+template <class Wrapper>
+bool KeepOrDisconnect(Wrapper* wrapper, bool registered)
 {
-    if (wrapper == nullptr)
-        return false;
-    if (registerWrapper())
-        return true;
-    wrapper->Disconnect();
-    return false;
+    if (!registered)
+        wrapper->Disconnect();
+    return registered;
 }
 
 }  // namespace
 
 bool CSkinUIElementsHandler::RegisterParamWrapper(const char* name, CParamKind::Wrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(wrapper,
-                                [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
+    return wrapper != nullptr &&
+           KeepOrDisconnect(wrapper, m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1));
 }
 
 bool CSkinUIElementsHandler::RegisterParamWrapper(const char* name, CParamKind::ConstWrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(wrapper,
-                                [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
+    return wrapper != nullptr &&
+           KeepOrDisconnect(wrapper, m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1));
 }
 
 bool CSkinUIElementsHandler::RegisterStringWrapper(const char* name, CStringKind::ConstWrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(wrapper,
-                                [&] { return m_SkinUI->GetSkinModel().RegisterString(name, wrapper, parts, 1); });
+    return wrapper != nullptr &&
+           KeepOrDisconnect(wrapper, m_SkinUI->GetSkinModel().RegisterString(name, wrapper, parts, 1));
 }
 
 // --- Pass-1 handlers ---------------------------------------------------------------------------------

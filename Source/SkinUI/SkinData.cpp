@@ -125,12 +125,13 @@ void CGUISkinData::Close()
     m_CaptureCount = 0;
     Disconnect();
     m_Model.Clear();
-    for (auto cell = m_LayoutGroups.rbegin(); cell != m_LayoutGroups.rend(); ++cell)
-        delete *cell;
-    m_LayoutGroups.clear();
+    // Rows first: a table nested in a deleted group goes with its rows.
     for (auto row = m_TableRows.rbegin(); row != m_TableRows.rend(); ++row)
         (*row)->Remove();
     m_TableRows.clear();
+    for (auto cell = m_LayoutGroups.rbegin(); cell != m_LayoutGroups.rend(); ++cell)
+        delete *cell;
+    m_LayoutGroups.clear();
     for (auto widget = m_NativeWidgets.rbegin(); widget != m_NativeWidgets.rend(); ++widget)
         delete *widget;
     m_NativeWidgets.clear();

@@ -5,8 +5,6 @@
 // rectangle. The counter "ratio" is the adapter's CPU time over Cairo's.
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "Graphics/2DGraphicsBase.h"
 #include "LightWidgetScene.h"
@@ -65,14 +63,9 @@ void BM_AdapterWidgetChangeVersusCairo(benchmark::State& state)
     changing->SetPosition(kChangeAt);
     tree.GetRoot().AddChild(changing, true);
 
-    Desktop::CManualClock clock;
-    auto loop = std::make_shared<Desktop::CRunLoop>();
-    loop->SetClock(&clock);
-    Desktop::CDesktop desktop(loop);
-    Desktop::CDesktopWindow* window = Desktop::CDesktopWindow::Create({0, 0, kWidth, kHeight}, &desktop);
-    window->Show(true);
-    auto adapter = std::make_unique<GUI::CLightWidgetAdapter>(&tree.GetRoot(), false);
-    adapter->CreateNativeViewIn(window->GetContentView()->GetHandle());
+    CSceneWindow sceneWindow(tree.GetRoot());
+    Desktop::CDesktop& desktop = sceneWindow.GetDesktop();
+    Desktop::CDesktopWindow* window = &sceneWindow.GetWindow();
     desktop.Display();
 
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
@@ -112,8 +105,6 @@ void BM_AdapterWidgetChangeVersusCairo(benchmark::State& state)
 
     cairo_destroy(cairo);
     cairo_surface_destroy(target);
-    adapter.reset();
-    window->Release();
 }
 
 BENCHMARK(BM_AdapterWidgetChangeVersusCairo)->Unit(benchmark::kMicrosecond);

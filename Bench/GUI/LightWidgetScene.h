@@ -2,7 +2,12 @@
 
 // The 800 x 500 light-widget tree of the drawing benchmarks (a root, ten panels, 290 leaves: fills
 // and images) and the same picture as plain fills and image copies, for the Cairo side.
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/ManualClock.h"
+#include "Desktop/RunLoop.h"
 #include "GUI/GraphicsLightWidget.h"
+#include "GUI/LightWidgetAdapter.h"
 #include "Graphics/DrawSurface.h"
 #include "Graphics/Image.h"
 #include "Graphics/SharedBitmap.h"
@@ -111,6 +116,37 @@ private:
     }
 
     CGraphicsLightWidget m_Root;
+};
+
+// A shown window of the scene's size on a desktop of its own (manual clock) whose content view
+// hosts a tree through a light-widget adapter; the tree is not owned and must outlive this object.
+class CSceneWindow
+{
+public:
+    explicit CSceneWindow(GUI::ILightWidget& root) : m_Adapter(std::make_unique<GUI::CLightWidgetAdapter>(&root, false))
+    {
+        m_Loop->SetClock(&m_Clock);
+        m_Window->Show(true);
+        m_Adapter->CreateNativeViewIn(m_Window->GetContentView()->GetHandle());
+    }
+    CSceneWindow(const CSceneWindow&) = delete;
+    CSceneWindow& operator=(const CSceneWindow&) = delete;
+    ~CSceneWindow()
+    {
+        m_Adapter.reset();
+        m_Window->Release();
+    }
+
+    Desktop::CDesktop& GetDesktop() { return m_Desktop; }
+    Desktop::CDesktopWindow& GetWindow() { return *m_Window; }
+    GUI::CLightWidgetAdapter& GetAdapter() { return *m_Adapter; }
+
+private:
+    Desktop::CManualClock m_Clock;
+    std::shared_ptr<Desktop::CRunLoop> m_Loop = std::make_shared<Desktop::CRunLoop>();
+    Desktop::CDesktop m_Desktop{m_Loop};
+    Desktop::CDesktopWindow* m_Window = Desktop::CDesktopWindow::Create({0, 0, kWidth, kHeight}, &m_Desktop);
+    std::unique_ptr<GUI::CLightWidgetAdapter> m_Adapter;
 };
 
 // The leaf image, as the widgets' shared image and as a Cairo surface with the same pixels.

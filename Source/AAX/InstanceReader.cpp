@@ -76,7 +76,7 @@ bool CInstanceReader::GetCurveGrid(int32_t index, CHostCurveGrid* grid) const
     if (index < 0 || index >= GetCurveCount() || !grid)
         return false;
     try {
-        const auto copy = m_Connections.GetOutputCurves()->GetAt(index).Get();
+        const auto copy = m_Connections.GetOutputCurves()->GetAt(index).CreateValue();
         *grid = GridOf(copy.get());
         return true;
     } catch (const std::exception&) {  // a failed copy is no answer, never an exception in the host
@@ -89,7 +89,7 @@ bool CInstanceReader::ReadCurve(int32_t index, const float* at, float* values, i
     if (index < 0 || index >= GetCurveCount() || count < 0 || (count > 0 && (!at || !values)))
         return false;
     try {
-        const auto copy = m_Connections.GetOutputCurves()->GetAt(index).Get();
+        const auto copy = m_Connections.GetOutputCurves()->GetAt(index).CreateValue();
         if (!copy)
             return false;
         for (int32_t i = 0; i < count; ++i)

@@ -45,7 +45,8 @@ struct TCaptureObjectCopy<const char*>
 
 // A captured object that hands out copies of its value: the source of the value-copy proxies, for
 // objects whose value may be replaced on another thread. It has the operations of a read-only
-// captured object, except that Get returns a new copy of the current value, which the caller owns.
+// captured object, except that its read, CreateValue, returns a new copy of the current value,
+// which the caller owns.
 template <class T, class Info>
 class TIConstCaptureObjectFactory : public virtual Core::IValueChangedEventProvider, public virtual Core::IConstCapture
 {
@@ -55,17 +56,17 @@ public:
     using Copy = typename TCaptureObjectCopy<T>::Owned;
 
     // Any thread but the audio thread; takes the holder's lock and allocates the copy.
-    virtual Copy Get() const = 0;
+    virtual Copy CreateValue() const = 0;
     // Any thread; an immutable description; no lock, no allocation.
     virtual const Info& GetInfo() = 0;
     // Any thread; an immutable description; no lock, no allocation.
     virtual const Info& GetInfo() const = 0;
 
-    // The names the layers above use; our own code calls Get.
-    // Any thread but the audio thread, as Get.
-    [[deprecated("use Get")]] Copy GetValue() const { return Get(); }
-    // Any thread but the audio thread, as Get.
-    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
+    // Second names of CreateValue; our own code calls CreateValue.
+    // Any thread but the audio thread, as CreateValue.
+    [[deprecated("use CreateValue")]] Copy GetValue() const { return CreateValue(); }
+    // Any thread but the audio thread, as CreateValue.
+    [[deprecated("use CreateValue")]] Copy Get() const { return CreateValue(); }
 };
 
 }  // namespace Zephal::DataModel

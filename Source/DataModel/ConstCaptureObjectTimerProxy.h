@@ -30,7 +30,7 @@ public:
         : m_Source(source), m_Polling(source, source, timers, *this)
     {
         m_Polling.StartPolling();
-        m_Held = CopyTraits::NeverNull(m_Source.Get());
+        m_Held = CopyTraits::NeverNull(m_Source.CreateValue());
         m_Polling.TakeOverCaptureState();
     }
     TConstCaptureObjectTimerProxy(const TConstCaptureObjectTimerProxy&) = delete;
@@ -64,7 +64,7 @@ public:
     {
         if (!m_Polling.TakePendingChange())
             return;
-        m_Held = CopyTraits::NeverNull(m_Source.Get());
+        m_Held = CopyTraits::NeverNull(m_Source.CreateValue());
         m_Polling.GetValueChangedEvent().Notify();
     }
     // The tick, run by the timer provider.

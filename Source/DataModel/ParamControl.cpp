@@ -1,5 +1,6 @@
 #include "DataModel/ParamControl.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -60,7 +61,10 @@ void CParamControl::SetPosition(float position)
         position = 1.0f;
     if (!(position > 0.0f))
         position = 0.0f;
-    m_Param->Set(PositionToValue(position));
+    // Extreme zooms and offsets can map a position to no number: such a position writes nothing.
+    const float value = PositionToValue(position);
+    if (std::isfinite(value))
+        m_Param->Set(value);
 }
 
 void CParamControl::ResetToDefault()

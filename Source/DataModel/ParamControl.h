@@ -16,7 +16,8 @@ class IParamControl : public virtual IParamViewer, public virtual Core::ICapture
 public:
     virtual void BeginEdit() = 0;
     virtual void EndEdit() = 0;
-    // A display position; clamped to [0, 1], turned into a value and written. Ignored when disabled.
+    // A display position; clamped to [0, 1], turned into a value and written. Ignored when disabled,
+    // and when the value comes out infinite or not a number.
     virtual void SetPosition(float position) = 0;
     // Writes the description's default. Ignored when disabled.
     virtual void ResetToDefault() = 0;

@@ -39,6 +39,8 @@ bool Contains(const C2DRectangle& rect, const C2DPoint& point)
            static_cast<long long>(point.y) < static_cast<long long>(rect.y) + rect.height;
 }
 
+ILightWidget* HitTestShown(ILightWidget* widget, const C2DPoint& point);
+
 class CHitVisitor : public ILightWidget::IChildVisitor
 {
 public:
@@ -52,7 +54,8 @@ public:
         if (!Contains(C2DRectangle(position.x, position.y, size.width, size.height), m_Point))
             return false;
         const C2DPoint inner = CLightWidget::Sum(m_Point, CLightWidget::Opposite(position));
-        m_Found = CLightWidgetAdapter::HitTest(&child, inner);
+        // A visible child of a shown widget is shown: no need to ask its host again.
+        m_Found = HitTestShown(&child, inner);
         return m_Found != nullptr;
     }
     ILightWidget* GetFound() const { return m_Found; }

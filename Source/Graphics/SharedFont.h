@@ -79,8 +79,8 @@ public:
 
     // The default font of the current font manager (null while none is held).
     static IFont* GetDefault();
-    // The name the layers above use; our own code calls GetDefault.
-    [[deprecated("use GetDefault")]] static IFontDescription* GetDefaultDescription() { return GetDefault(); }
+    // The same default font seen as its description, for callers that only read or copy its fields.
+    static IFontDescription* GetDefaultDescription() { return GetDefault(); }
 
 private:
     void SetDirty() { m_Dirty = true; }

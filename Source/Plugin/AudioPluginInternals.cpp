@@ -315,7 +315,7 @@ void CAudioPluginInternalsBase::PublishDSPOutputs() noexcept
             const bool changed = TextsDiffer(stored.Peek(), text);
             m_StringChanged[static_cast<std::size_t>(i)] = changed ? 1 : 0;
             if (changed)
-                stored.Set(text);
+                stored.SetValue(text);
         }
         for (int i = 0; i < curveCount; ++i) {
             if (Core::IDirty* dirty = m_DirtyCurves[static_cast<std::size_t>(i)];

@@ -4,6 +4,7 @@
 #include "Core/DynamicCollection.h"
 #include "Core/Enable.h"
 #include "Core/MTEventProvider.h"
+#include "Core/ObjectFactory.h"
 #include "Core/Serializable.h"
 
 #include <atomic>
@@ -56,7 +57,8 @@ const char* GetMIDICurveDisplayName(int curve);
 class CMIDICCSetting : public virtual IMIDICCSetting, public virtual Serialization::ISerializable
 {
 public:
-    static const char* GetClassIdentifier() { return "{F6541269-6409-4db8-B203-22D1BA7AD106}"; }
+    // The identifier the object registry creates the setting by.
+    static const char* GetClassID() { return "{F6541269-6409-4db8-B203-22D1BA7AD106}"; }
 
     // Channel 0, number 0, disabled, min 0, max 0, curve "Linear".
     CMIDICCSetting() = default;
@@ -89,8 +91,8 @@ public:
     // all read.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
-    // The name the layers above use; our own code calls GetClassIdentifier.
-    [[deprecated("use GetClassIdentifier")]] const char* GetClassID() const { return GetClassIdentifier(); }
+    // A second name; our own code calls GetClassID.
+    [[deprecated("use GetClassID")]] static const char* GetClassIdentifier() { return GetClassID(); }
 
 private:
     void CopyValues(const IMIDICCSetting& other);
@@ -123,3 +125,14 @@ bool CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
 bool RegisterPluginClasses();
 
 }  // namespace Zephal::Audio::Plugin
+
+namespace Zephal::Runtime {
+
+// The registry knows the setting by GetClassID.
+template <>
+struct TClassIdentifier<Audio::Plugin::CMIDICCSetting>
+{
+    static const char* Get() { return Audio::Plugin::CMIDICCSetting::GetClassID(); }
+};
+
+}  // namespace Zephal::Runtime

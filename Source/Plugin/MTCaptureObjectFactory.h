@@ -16,7 +16,7 @@ namespace Zephal::Audio::Plugin {
 // One published output (a curve, a surface or a text) shared between the audio thread, which
 // replaces it, and the readers (the window, the plug-in model), which only ever get new copies.
 //
-// Threads: Get (CreateValue) and Set take the shared lock (the internals' recursive lock) while they
+// Threads: CreateValue and SetValue take the shared lock (the internals' recursive lock) while they
 // copy, on any thread; the three events are thread-safe providers; capture changes lock nothing but
 // their provider. Readers must never take the shared lock while holding one of the providers'.
 template <class T, class Info>
@@ -37,7 +37,7 @@ public:
         if (this == &other)
             return *this;
         m_Info = other.m_Info;
-        m_Stored.Set(other.m_Stored.Peek());
+        m_Stored.SetValue(other.m_Stored.Peek());
         m_Lock = other.m_Lock;
         return *this;
     }
@@ -46,10 +46,10 @@ public:
     // Readers' threads (main, model worker); no allocation; adding a listener locks the provider.
     Core::IEventProvider& GetValueChangedEvent() override { return m_ValueChanged; }
     // Readers' threads; takes the shared lock and allocates the copy the caller owns.
-    Copy Get() const override
+    Copy CreateValue() const override
     {
         Core::CAutoLock guard(const_cast<TMTCaptureObjectFactory&>(*this));
-        return m_Stored.Get();
+        return m_Stored.CreateValue();
     }
     // Any thread; no allocation, no lock.
     const Info& GetInfo() override { return *m_Info; }
@@ -69,11 +69,11 @@ public:
     }
     // Replaces the stored copy under the lock, then announces it (every call, even for an equal text).
     // Owner's thread, not the audio thread (the publication stores through GetStoredValue); allocates.
-    void Set(T value) override
+    void SetValue(T value) override
     {
         {
             Core::CAutoLock guard(*this);
-            m_Stored.Set(value);
+            m_Stored.SetValue(value);
         }
         m_ValueChanged.Notify();
     }
@@ -95,9 +95,6 @@ public:
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_BeginCapture; }
     // Readers' threads; no allocation; adding a listener locks the provider.
     Core::IEventProvider& GetEndCaptureEvent() override { return m_EndCapture; }
-
-    // The name the layers above use; our own code calls Get.
-    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
 
     // The owner's side, for a publication that holds the shared lock itself, stores a batch of
     // values and announces them afterwards. Not for readers.
@@ -142,7 +139,7 @@ public:
         for (int i = 0; i < count; ++i) {
             Holder& holder = this->GetVector()[i];
             holder.SetInfo(&infos.GetAt(i));
-            holder.GetStoredValue().Set(values.GetAt(i));
+            holder.GetStoredValue().SetValue(values.GetAt(i));
             holder.SetLock(lock);
         }
     }

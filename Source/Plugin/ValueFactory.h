@@ -20,10 +20,10 @@ public:
     using Copy = typename DataModel::TCaptureObjectCopy<T>::Owned;
 
     // A new copy of the current value; two calls give two distinct objects.
-    virtual Copy Get() const = 0;
+    virtual Copy CreateValue() const = 0;
 
-    // The name the layers above use; our own code calls Get.
-    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
+    // A second name; our own code calls CreateValue.
+    [[deprecated("use CreateValue")]] Copy Get() const { return CreateValue(); }
 };
 
 template <class T>
@@ -31,10 +31,10 @@ class TIValueFactory : public virtual TIConstValueFactory<T>
 {
 public:
     // Makes the factory hold a copy of the value.
-    virtual void Set(T value) = 0;
+    virtual void SetValue(T value) = 0;
 
-    // The name the layers above use; our own code calls Set.
-    [[deprecated("use Set")]] void SetValue(T value) { Set(value); }
+    // A second name; our own code calls SetValue.
+    [[deprecated("use SetValue")]] void Set(T value) { SetValue(value); }
 };
 
 // How a factory copies a value it holds.
@@ -64,7 +64,7 @@ struct TValueFactoryCopy<const char*>
     static bool Overwrite(const char*, const char*) noexcept { return false; }
 };
 
-// The factory over one held value (a TValue): a function is cloned and announced on every Set, a
+// The factory over one held value (a TValue): a function is cloned and announced on every SetValue, a
 // text only when it differs from the held one. No lock: one thread at a time.
 template <class T, class P = CEventProvider>
 class TValueFactory : public virtual TIValueFactory<T>
@@ -78,17 +78,18 @@ public:
     ~TValueFactory() override = default;
 
     IEventProvider& GetValueChangedEvent() override { return m_Value.GetValueChangedEvent(); }
-    Copy Get() const override { return TValueFactoryCopy<T>::Make(m_Value.Get()); }
-    void Set(T value) override { m_Value.Set(value); }
-    // Set without a new object where possible: a function of the held one's shape is copied into
-    // the held copy and announced as Set would; anything else goes through Set. For the owner, when
+    Copy CreateValue() const override { return TValueFactoryCopy<T>::Make(m_Value.Get()); }
+    void SetValue(T value) override { m_Value.Set(value); }
+    // SetValue without a new object where possible: a function of the held one's shape is copied
+    // into the held copy and announced as SetValue would; anything else goes through SetValue. For
+    // the owner, when
     // no reader can be copying the held value (the holders' lock).
     void StoreCopy(T value)
     {
         if (TValueFactoryCopy<T>::Overwrite(m_Value.Get(), value))
             NotifyStored();
         else
-            Set(value);
+            SetValue(value);
     }
 
     // Holds an object made for the factory, which owns it from now on, and announces it.
@@ -96,7 +97,7 @@ public:
     // Announces that the held value was rewritten in place by its owner.
     void NotifyStored() { m_Value.GetProvider().Notify(); }
 
-    // The held value itself, for its owner: valid until the next Set.
+    // The held value itself, for its owner: valid until the next SetValue.
     T Peek() const { return m_Value.Get(); }
 
 private:
@@ -129,9 +130,9 @@ public:
     using Copy = typename TIConstCaptureObjectFactory<T, Info>::Copy;
 
     // One operation for both bases' reads.
-    Copy Get() const override = 0;
-    // The name the layers above use; our own code calls Get.
-    [[deprecated("use Get")]] Copy CreateValue() const { return Get(); }
+    Copy CreateValue() const override = 0;
+    // A second name; our own code calls CreateValue.
+    [[deprecated("use CreateValue")]] Copy Get() const { return CreateValue(); }
 };
 
 }  // namespace Zephal::DataModel

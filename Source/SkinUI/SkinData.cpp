@@ -9,6 +9,17 @@
 
 namespace Zephal::SkinEngine {
 
+namespace {
+
+template <class T>
+void AppendSet(std::vector<T*>& list, T* item)
+{
+    if (item != nullptr)
+        list.push_back(item);
+}
+
+}  // namespace
+
 CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log)
     : m_Model(timers, modelThread, log)
 {
@@ -26,26 +37,22 @@ void CGUISkinData::AddLoadedFontFile(const char* path)
 
 void CGUISkinData::AddNativeWidget(GUI::IChildCreate* widget)
 {
-    if (widget != nullptr)
-        m_NativeWidgets.push_back(widget);
+    AppendSet(m_NativeWidgets, widget);
 }
 
 void CGUISkinData::AddLightWidget(GUI::ILightWidget* widget)
 {
-    if (widget != nullptr)
-        m_LightWidgets.push_back(widget);
+    AppendSet(m_LightWidgets, widget);
 }
 
 void CGUISkinData::AddLayoutGroup(Layout::ILayoutCell* cell)
 {
-    if (cell != nullptr)
-        m_LayoutGroups.push_back(cell);
+    AppendSet(m_LayoutGroups, cell);
 }
 
 void CGUISkinData::AddTableRow(Layout::ITableLayoutRow* row)
 {
-    if (row != nullptr)
-        m_TableRows.push_back(row);
+    AppendSet(m_TableRows, row);
 }
 
 void CGUISkinData::AddClearCommand(Core::ICommand* command)
@@ -118,12 +125,13 @@ void CGUISkinData::Close()
     m_CaptureCount = 0;
     Disconnect();
     m_Model.Clear();
-    for (auto cell = m_LayoutGroups.rbegin(); cell != m_LayoutGroups.rend(); ++cell)
-        delete *cell;
-    m_LayoutGroups.clear();
+    // Rows first: a table nested in a deleted group goes with its rows.
     for (auto row = m_TableRows.rbegin(); row != m_TableRows.rend(); ++row)
         (*row)->Remove();
     m_TableRows.clear();
+    for (auto cell = m_LayoutGroups.rbegin(); cell != m_LayoutGroups.rend(); ++cell)
+        delete *cell;
+    m_LayoutGroups.clear();
     for (auto widget = m_NativeWidgets.rbegin(); widget != m_NativeWidgets.rend(); ++widget)
         delete *widget;
     m_NativeWidgets.clear();

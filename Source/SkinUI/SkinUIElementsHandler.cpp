@@ -412,108 +412,94 @@ int CSkinUIElementsHandler::GetRequestedParts(const char* name)
 
 namespace {
 
-template <class Wrapper, class Register>
-bool RegisterOrDisconnect(Wrapper* wrapper, Register registerWrapper)
+// A wrapper the model refused stops listening to its object; the model still deletes it.
+template <class Wrapper>
+bool KeepOrDisconnect(Wrapper* wrapper, bool registered)
 {
-    if (wrapper == nullptr)
-        return false;
-    if (registerWrapper())
-        return true;
-    wrapper->Disconnect();
-    return false;
+    if (!registered)
+        wrapper->Disconnect();
+    return registered;
 }
 
 }  // namespace
 
 bool CSkinUIElementsHandler::RegisterParamWrapper(const char* name, CParamKind::Wrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(wrapper,
-                                [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
+    return wrapper != nullptr &&
+           KeepOrDisconnect(wrapper, m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1));
 }
 
 bool CSkinUIElementsHandler::RegisterParamWrapper(const char* name, CParamKind::ConstWrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(wrapper,
-                                [&] { return m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1); });
+    return wrapper != nullptr &&
+           KeepOrDisconnect(wrapper, m_SkinUI->GetSkinModel().RegisterParam(name, wrapper, parts, 1));
 }
 
 bool CSkinUIElementsHandler::RegisterStringWrapper(const char* name, CStringKind::ConstWrapper* wrapper, int parts)
 {
-    return RegisterOrDisconnect(wrapper,
-                                [&] { return m_SkinUI->GetSkinModel().RegisterString(name, wrapper, parts, 1); });
+    return wrapper != nullptr &&
+           KeepOrDisconnect(wrapper, m_SkinUI->GetSkinModel().RegisterString(name, wrapper, parts, 1));
 }
 
 // --- Pass-1 handlers ---------------------------------------------------------------------------------
 
-void CSkinUIElementsHandler::RecordPrefixed(const Attributes& attributes, std::initializer_list<const char*> prefixes,
-                                            const char* name)
+bool CSkinUIElementsHandler::RecordIds(const Attributes& attributes, std::initializer_list<const char*> prefixes,
+                                       std::initializer_list<const char*> names)
 {
-    for (const char* prefix : prefixes) {
-        const std::string prefixed = std::string(prefix) + name;
-        m_ModelFactory.RecordReferencedId(attributes, prefixed.c_str());
-    }
+    for (const char* prefix : prefixes)
+        for (const char* name : names)
+            m_ModelFactory.RecordReferencedId(attributes, (std::string(prefix) + name).c_str());
+    return true;
 }
 
 bool CSkinUIElementsHandler::OnPreTextElement(const Attributes& attributes)
 {
-    m_ModelFactory.RecordReferencedId(attributes, "string_id");
-    return true;
+    return RecordIds(attributes, {""}, {"string_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreParamWidgetElement(const Attributes& attributes)
 {
-    m_ModelFactory.RecordReferencedId(attributes, "param_id");
-    return true;
+    return RecordIds(attributes, {""}, {"param_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreXYZParamWidgetElement(const Attributes& attributes)
 {
-    RecordPrefixed(attributes, {"x_", "y_", "z_"}, "param_id");
-    return true;
+    return RecordIds(attributes, {"x_", "y_", "z_"}, {"param_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreXYZoomSelectPadElement(const Attributes& attributes)
 {
-    RecordPrefixed(attributes, {"x_", "y_"}, "param_id");
-    RecordPrefixed(attributes, {"x_zoom_", "y_zoom_", "x_offset_", "y_offset_"}, "param_id");
-    return true;
+    return RecordIds(attributes, {"x_", "y_", "x_zoom_", "y_zoom_", "x_offset_", "y_offset_"}, {"param_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreScaleElement(const Attributes& attributes)
 {
-    m_ModelFactory.RecordReferencedId(attributes, "param_info_id");
-    return true;
+    return RecordIds(attributes, {""}, {"param_info_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreGridElement(const Attributes& attributes)
 {
-    RecordPrefixed(attributes, {"x_", "y_", "z_"}, "param_info_id");
-    return true;
+    return RecordIds(attributes, {"x_", "y_", "z_"}, {"param_info_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreCurveWidgetElement(const Attributes& attributes)
 {
-    m_ModelFactory.RecordReferencedId(attributes, "curve_id");
-    return true;
+    return RecordIds(attributes, {""}, {"curve_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreSurfaceWidgetElement(const Attributes& attributes)
 {
-    m_ModelFactory.RecordReferencedId(attributes, "surface_id");
-    return true;
+    return RecordIds(attributes, {""}, {"surface_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreActionButtonElement(const Attributes& attributes)
 {
-    m_ModelFactory.RecordReferencedId(attributes, "action_id");
-    m_ModelFactory.RecordReferencedId(attributes, "action");
-    return true;
+    return RecordIds(attributes, {""}, {"action_id", "action"});
 }
 
 bool CSkinUIElementsHandler::OnPreXYCurves3DElement(const Attributes& attributes)
 {
-    RecordPrefixed(attributes, {"x_", "y_"}, "curve_id");
-    return true;
+    return RecordIds(attributes, {"x_", "y_"}, {"curve_id"});
 }
 
 bool CSkinUIElementsHandler::OnPreView3DElement(const Attributes& attributes)

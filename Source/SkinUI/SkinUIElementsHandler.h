@@ -319,7 +319,9 @@ private:
     void QueueConnect(Target* target, Method method, const char* id, Source* placeholder);
     template <class Command>
     void RegisterOpen(Command* command, GUI::IChildCreate* key);
-    void RecordPrefixed(const Attributes& attributes, std::initializer_list<const char*> prefixes, const char* name);
+    // Records the identifiers the attributes (each prefix before each name) name; true.
+    bool RecordIds(const Attributes& attributes, std::initializer_list<const char*> prefixes,
+                   std::initializer_list<const char*> names);
     void WarnAttribute(const Attributes& attributes, const char* name, const char* problem);
 
     CSkinParser* m_Parser;

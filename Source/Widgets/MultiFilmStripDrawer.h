@@ -25,6 +25,7 @@ public:
     // Makes the drawer one frame of the largest strip large.
     void UpdateSize();
     CDynamicImageCatalog& GetCatalog() { return m_Catalog; }
+    const CDynamicImageCatalog& GetCatalog() const { return m_Catalog; }
 
     // The offset of the shown frame in its strip: frame k starts at trunc(k x length / N).
     Core::C2DPoint GetFrameOffset() const;

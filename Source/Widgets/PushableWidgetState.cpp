@@ -1,33 +1,26 @@
 #include "Widgets/PushableWidgetState.h"
 
-#include "Platform/LightWidgetInterfaces.h"
-
 namespace Zephal::DataModel::GUIWidgets {
 
 using namespace PushableWidget;
 
 CPushableWidgetState::CPushableWidgetState(GUI::ILightWidget& widget)
-    : Core::TValue<EStateValue>(kNormal), m_UpdateCommand(this, &CPushableWidgetState::Update), m_Widget(widget)
+    : Core::TValue<EStateValue>(kNormal), TWidgetStateFollower(widget)
 {
-    m_Widget.GetState().GetValueChangedEvent().AddListener(&m_UpdateCommand);
     Update();
-}
-
-CPushableWidgetState::~CPushableWidgetState()
-{
-    m_Widget.GetState().GetValueChangedEvent().RemoveListener(&m_UpdateCommand);
 }
 
 void CPushableWidgetState::Update()
 {
+    const GUI::ILightWidget& widget = GetWidget();
     EStateValue state = kNormal;
-    if (!m_Widget.IsEnabled())
+    if (!widget.IsEnabled())
         state = kDisabled;
     else if (m_Pushed)
         state = kPushed;
-    else if (m_Widget.IsMouseOver())
+    else if (widget.IsMouseOver())
         state = kMouseOver;
-    else if (m_Widget.HasFocus())
+    else if (widget.HasFocus())
         state = kFocused;
     Set(state);
 }

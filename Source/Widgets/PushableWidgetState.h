@@ -1,14 +1,8 @@
 #pragma once
 
-#include "Core/Command.h"
-#include "Core/Update.h"
-#include "Core/Value.h"
+#include "Widgets/WidgetStateFollower.h"
 
 #include <cstdint>
-
-namespace Zephal::GUI {
-class ILightWidget;
-}
 
 namespace Zephal::DataModel::GUIWidgets {
 
@@ -29,14 +23,11 @@ enum EStateValue : std::int32_t
 // The displayed state of a clickable or draggable control: follows its widget's state value and adds
 // a pushed flag that the control's input handler sets while a button or a drag holds it. Disabled
 // hides pushed, pushed hides mouse over, mouse over hides focus. Main thread.
-class CPushableWidgetState : public virtual Core::TValue<PushableWidget::EStateValue>, public virtual Core::IUpdate
+class CPushableWidgetState : public TWidgetStateFollower<PushableWidget::EStateValue>
 {
 public:
     // The widget (not owned) must outlive this object; it usually owns it.
     explicit CPushableWidgetState(GUI::ILightWidget& widget);
-    CPushableWidgetState(const CPushableWidgetState&) = delete;
-    CPushableWidgetState& operator=(const CPushableWidgetState&) = delete;
-    ~CPushableWidgetState() override;
 
     // Recomputes the state from the widget and the pushed flag.
     void Update() override;
@@ -45,8 +36,6 @@ public:
     bool IsPushed() const { return m_Pushed; }
 
 private:
-    Core::TCommand<CPushableWidgetState> m_UpdateCommand;
-    GUI::ILightWidget& m_Widget;
     bool m_Pushed = false;
 };
 

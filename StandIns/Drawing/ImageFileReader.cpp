@@ -1,70 +1,77 @@
 #include "Drawing/ImageFileReader.h"
 
-#include "Drawing/NativeImage.h"
+#include "Drawing/DecodedPixels.h"
+#include "Drawing/ImageDecoders.h"
 
 #include <png.h>
 
 #include <cstddef>
-#include <cstdint>
+#include <cstring>
 
 namespace Zephal::Drawing {
 
 namespace {
 
-void Premultiply(unsigned char* pixels, std::size_t count)
+using Decoder = bool (*)(std::FILE*, CDecodedPixels&);
+
+bool StartsWith(const unsigned char* bytes, std::size_t count, const char* signature, std::size_t length)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        unsigned char* p = pixels + 4 * i;  // B, G, R, A
-        const unsigned a = p[3];
-        for (int c = 0; c < 3; ++c)
-            p[c] = (unsigned char)(p[c] * a / 255);
-    }
+    return count >= length && std::memcmp(bytes, signature, length) == 0;
 }
 
-bool WithinLimits(const png_image& image, std::size_t bytesPerPixel)
+// The decoder for the file's first bytes, or null when they are no format the reader knows.
+Decoder ChooseDecoder(const unsigned char* bytes, std::size_t count)
 {
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide)
-        return false;
-    return std::size_t(image.width) * std::size_t(image.height) * bytesPerPixel <= kMaxImageBytes;
-}
-
-void DeletePixels(void*, void* pixels)
-{
-    delete[] static_cast<unsigned char*>(pixels);
+    if (StartsWith(bytes, count, "\x89PNG\r\n\x1A\n", 8))
+        return DecodePng;
+    if (StartsWith(bytes, count, "\xFF\xD8\xFF", 3))
+        return DecodeJpeg;
+    if (StartsWith(bytes, count, "GIF87a", 6) || StartsWith(bytes, count, "GIF89a", 6))
+        return DecodeGif;
+    if (StartsWith(bytes, count, "II*\0", 4) || StartsWith(bytes, count, "MM\0*", 4) ||
+        StartsWith(bytes, count, "II+\0", 4) || StartsWith(bytes, count, "MM\0+", 4))
+        return DecodeTiff;
+    if (StartsWith(bytes, count, "BM", 2))
+        return DecodeBmp;
+    return nullptr;
 }
 
 }  // namespace
+
+bool DecodePng(std::FILE* file, CDecodedPixels& pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_stdio(&image, file) == 0)
+        return false;
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    if (!pixels.Allocate(image.width, image.height, alpha ? EPixelLayout::Argb32 : EPixelLayout::Bgr24)) {
+        png_image_free(&image);
+        return false;
+    }
+    const png_int_32 rowBytes = png_int_32(PNG_IMAGE_ROW_STRIDE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.GetRow(0), rowBytes, nullptr) == 0) {
+        png_image_free(&image);
+        return false;
+    }
+    pixels.Premultiply();
+    return true;
+}
 
 CNativeImage* ReadImageFile(const char* path)
 {
     if (path == nullptr || *path == '\0')
         return nullptr;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path) == 0)
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
         return nullptr;
-    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
-    const std::size_t bytesPerPixel = alpha ? 4 : 3;
-    if (!WithinLimits(image, bytesPerPixel)) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    const std::size_t rowBytes = std::size_t(image.width) * bytesPerPixel;
-    unsigned char* pixels = new unsigned char[rowBytes * image.height];
-    if (png_image_finish_read(&image, nullptr, pixels, png_int_32(rowBytes), nullptr) == 0) {
-        png_image_free(&image);
-        delete[] pixels;
-        return nullptr;
-    }
-    if (alpha)
-        Premultiply(pixels, std::size_t(image.width) * image.height);
-    CNativeImage* result = CNativeImage::CreateOverPixels(int(image.width), int(image.height), int(rowBytes),
-                                                          alpha ? EPixelLayout::Argb32 : EPixelLayout::Bgr24, pixels,
-                                                          DeletePixels, nullptr);
-    if (result == nullptr)
-        delete[] pixels;
-    return result;
+    unsigned char signature[8] = {};
+    const Decoder decoder = ChooseDecoder(signature, std::fread(signature, 1, sizeof signature, file));
+    CDecodedPixels pixels;
+    const bool decoded = decoder != nullptr && std::fseek(file, 0, SEEK_SET) == 0 && decoder(file, pixels);
+    std::fclose(file);
+    return decoded ? pixels.Release() : nullptr;
 }
 
 }  // namespace Zephal::Drawing

@@ -105,6 +105,19 @@ TEST(ParamControlTest, SetPositionClampsAndConvertsThroughTheConfiguration)
     }
 }
 
+// A display zoomed and offset to the ends of the float range maps positions to no number: the
+// parameter keeps its value instead of taking its maximum.
+TEST(ParamControlTest, APositionThatMapsToNoNumberWritesNothing)
+{
+    auto param = MakeParam(kParamReal, 0, 10, 0, 4);
+    CParamControl control(*param);
+    control.SetZoom(std::numeric_limits<float>::max());
+    control.SetOffset(std::numeric_limits<float>::max());
+    ASSERT_FALSE(std::isfinite(control.PositionToValue(0.5f)));
+    control.SetPosition(0.5f);
+    EXPECT_FLOAT_EQ(param->Get(), 4.0f);
+}
+
 TEST(ParamControlTest, DisabledControlWritesNothingButKeepsGesturesPaired)
 {
     auto param = MakeParam(kParamReal, 0, 10, 5, 2);

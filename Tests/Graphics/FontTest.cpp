@@ -224,7 +224,7 @@ TEST_F(FontTest, DefaultFontIsTheSystemUIFont)
 {
     IFont* font = CSharedFont::GetDefault();
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(static_cast<IFontDescription*>(CSharedFont::GetDefault()), font);
+    EXPECT_EQ(CSharedFont::GetDefaultDescription(), static_cast<IFontDescription*>(font));
     EXPECT_STREQ(font->GetFaceName(), kTestFace);
     EXPECT_EQ(font->GetHeight(), 17);  // 13 points
     EXPECT_EQ(font->GetQuality(), 2);

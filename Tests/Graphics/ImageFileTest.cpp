@@ -1,5 +1,6 @@
 #include "Graphics/ImageFile.h"
 #include "Drawing/NativeImage.h"
+#include "Support/ImageFixtures.h"
 #include "Support/TestFiles.h"
 #include "support/GraphicsTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace Zephal::Graphics {
@@ -125,6 +127,49 @@ TEST(ImageFile, PlatformReaderRedrawsOpaqueImagesAsThirtyTwoBits)
     EXPECT_EQ(Words(image),
               (std::vector<std::uint32_t>{0xFF00004D, 0xFF14004D, 0xFF28004D, 0xFF00144D, 0xFF14144D, 0xFF28144D}));
     ReleaseNativeObject(image);
+}
+
+// Skins name pictures of other formats too: each loads through the platform reader as a 32-bit
+// image of its pixels, opaque ones redrawn from 24 bits and reported without alpha.
+TEST(ImageFile, SkinsPicturesOfEveryFormatLoad)
+{
+    TestSupport::CScratchFolder scratch;
+    // One colour, (11, 90, 200), which JPEG keeps within a level or two; the transparent picture
+    // starts with a transparent pixel.
+    const TestSupport::CTestPicture opaque = TestSupport::MakePalettePicture(3, 2, 1, false);
+    const TestSupport::CTestPicture transparent = TestSupport::MakePalettePicture(3, 2, 2, true);
+    struct CCase
+    {
+        const char* name;
+        std::function<bool(const std::string&)> write;
+        bool hasAlpha;
+        int loss;
+    };
+    const CCase cases[] = {
+        {"picture.jpg",
+         [&](const std::string& path) { return TestSupport::WriteJpegFile(path, opaque, 100, false, false); }, false,
+         2},
+        {"picture.gif", [&](const std::string& path) { return TestSupport::WriteGifFile(path, transparent, false, 0); },
+         true, 0},
+        {"picture.tif", [&](const std::string& path) { return TestSupport::WriteTiffFile(path, opaque, {}); }, false,
+         0},
+        {"picture.BMP", [&](const std::string& path) { return TestSupport::WriteBmpFile(path, opaque, {}); }, false, 0},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.write(scratch.Path(c.name)));
+        bool hasAlpha = !c.hasAlpha;
+        CNativeImage* image = LoadImageFile(scratch.Path(c.name).c_str(), &hasAlpha);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetBitsPerPixel(), 32);
+        EXPECT_EQ(hasAlpha, c.hasAlpha);
+        EXPECT_EQ(GetNativeImageSize(image), Core::C2DSize(3, 2));
+        const std::uint32_t first = Words(image)[0];
+        const std::uint32_t expected = c.hasAlpha ? 0u : 0xFF0B5AC8u;
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(int(first >> shift & 0xFF), int(expected >> shift & 0xFF), c.loss) << shift;
+        ReleaseNativeObject(image);
+    }
 }
 
 TEST(ImageFile, ImageFromContextAdoptsOrBorrowsThePixels)

@@ -67,7 +67,7 @@ protected:
     }
 
     const Math::IFunction& Held(int index) { return m_Holders->GetHolder(index).GetStoredValue().Peek(); }
-    float Read(int index, float x = 0.5f) { return m_Holders->GetHolder(index).Get()->Evaluate(x); }
+    float Read(int index, float x = 0.5f) { return m_Holders->GetHolder(index).CreateValue()->Evaluate(x); }
     // Whether the holder's copy is a combination whose first part is a copy of its own.
     bool OwnsCopies(int index)
     {
@@ -92,7 +92,7 @@ TEST_F(CurvesPublicationTest, ACombinationOfTwoPublishedCurvesFollowsTheirHolder
     EXPECT_FALSE(OwnsCopies(kMax));
     EXPECT_EQ(Read(kMax), 2.0f);
     const Math::IFunction* held[3] = {&Held(0), &Held(1), &Held(kMax)};
-    auto before = m_Holders->GetHolder(kMax).Get();
+    auto before = m_Holders->GetHolder(kMax).CreateValue();
 
     Fill(m_First, 5.0f);
     Fill(m_Second, 3.0f);
@@ -104,7 +104,7 @@ TEST_F(CurvesPublicationTest, ACombinationOfTwoPublishedCurvesFollowsTheirHolder
         EXPECT_EQ(&Held(i), held[i]) << i;
 
     // A reader's copy is made of plain copies: it keeps its values and outlives the holders.
-    auto after = m_Holders->GetHolder(kMax).Get();
+    auto after = m_Holders->GetHolder(kMax).CreateValue();
     const auto& copy = dynamic_cast<const CFunctionsCombination&>(*after);
     EXPECT_TRUE(copy.OwnsParts());
     EXPECT_EQ(typeid(*copy.GetFunc1()), typeid(SplineLUTFunction));
@@ -133,7 +133,7 @@ TEST_F(CurvesPublicationTest, ALinkFollowsAPartHolderThatTookANewCopy)
         EXPECT_EQ(Read(kMax), std::max(step.value, 2.0f));
     }
     // An owner's own Set on a part's holder replaces its copy; the combination follows it too.
-    m_Holders->GetHolder(1).Set(Math::CConstantFunction(7.0f));
+    m_Holders->GetHolder(1).SetValue(Math::CConstantFunction(7.0f));
     EXPECT_EQ(Read(kMax), 7.0f);
     EXPECT_FALSE(OwnsCopies(kMax));
 }

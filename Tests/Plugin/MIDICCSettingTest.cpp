@@ -196,11 +196,11 @@ TEST(MIDICCSettingTest, CopiesAndAssignmentsNotifyNothingButCopyingBetweenListsD
 TEST(MIDICCSettingTest, TheRegistryCreatesDefaultSettings)
 {
     RegisterPluginClasses();
-    const char* id = CMIDICCSetting::GetClassIdentifier();
+    const char* id = CMIDICCSetting::GetClassID();
     std::unique_ptr<CMIDICCSetting> created(static_cast<CMIDICCSetting*>(Zephal::Runtime::CreateObject(id, id)));
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->GetCurve(), kMIDICurveLinear);
-    EXPECT_STREQ(created->GetClassIdentifier(), "{F6541269-6409-4db8-B203-22D1BA7AD106}");
+    EXPECT_STREQ(created->GetClassID(), "{F6541269-6409-4db8-B203-22D1BA7AD106}");
     EXPECT_FALSE(RegisterPluginClasses());
 }
 

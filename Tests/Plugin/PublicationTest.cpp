@@ -102,9 +102,9 @@ TEST_F(PublicationTest, OnlyDirtyCurvesArePublishedAndTheirFlagsCleared)
         EXPECT_EQ(listeners[i]->Take(), (i == 3 || i == 7) ? 1 : 0) << i;
         EXPECT_FALSE(instance->filter->IsCurveDirty(i));
     }
-    EXPECT_EQ(holders.GetAt(3).Get()->Evaluate(0.0f), 30.0f);
-    EXPECT_EQ(holders.GetAt(7).Get()->Evaluate(0.0f), 70.0f);
-    EXPECT_EQ(holders.GetAt(8).Get()->Evaluate(0.0f), 8.0f);
+    EXPECT_EQ(holders.GetAt(3).CreateValue()->Evaluate(0.0f), 30.0f);
+    EXPECT_EQ(holders.GetAt(7).CreateValue()->Evaluate(0.0f), 70.0f);
+    EXPECT_EQ(holders.GetAt(8).CreateValue()->Evaluate(0.0f), 8.0f);
     instance->internals->PublishDSPOutputs();
     for (auto& listener : listeners)
         EXPECT_EQ(listener->Take(), 0);
@@ -123,9 +123,9 @@ TEST_F(PublicationTest, EveryValueIsStoredBeforeTheFirstAnnouncement)
     std::vector<std::string> seen;
     CChangeCounter first([&] {
         // Runs on the publishing thread with the internals' lock held (a recursive lock).
-        seen.push_back(std::to_string(internals.GetOutputCurves().GetAt(11).Get()->Evaluate(0.0f)) + " " +
-                       std::to_string(internals.GetOutputSurfaces().GetAt(0).Get()->Evaluate(0.0f, 0.0f)) + " " +
-                       internals.GetOutputStrings().GetAt(0).Get().get());
+        seen.push_back(std::to_string(internals.GetOutputCurves().GetAt(11).CreateValue()->Evaluate(0.0f)) + " " +
+                       std::to_string(internals.GetOutputSurfaces().GetAt(0).CreateValue()->Evaluate(0.0f, 0.0f)) +
+                       " " + internals.GetOutputStrings().GetAt(0).CreateValue().get());
     });
     internals.GetOutputCurves().GetAt(0).GetValueChangedEvent().AddListener(&first);
     instance->filter->SetCurve(0, 1.0f);
@@ -147,7 +147,7 @@ TEST_F(PublicationTest, StringsArePublishedWhenTheyChangeNullIncluded)
     CChangeCounter zero, one;
     holders.GetAt(0).GetValueChangedEvent().AddListener(&zero);
     holders.GetAt(1).GetValueChangedEvent().AddListener(&one);
-    EXPECT_EQ(holders.GetAt(0).Get(), nullptr);
+    EXPECT_EQ(holders.GetAt(0).CreateValue(), nullptr);
 
     instance->internals->PublishDSPOutputs();
     EXPECT_EQ(zero.Take() + one.Take(), 0);
@@ -155,14 +155,14 @@ TEST_F(PublicationTest, StringsArePublishedWhenTheyChangeNullIncluded)
     instance->internals->PublishDSPOutputs();
     EXPECT_EQ(zero.Take(), 1);
     EXPECT_EQ(one.Take(), 0);
-    EXPECT_STREQ(holders.GetAt(0).Get().get(), "text");
+    EXPECT_STREQ(holders.GetAt(0).CreateValue().get(), "text");
     instance->filter->SetString(0, "text");
     instance->internals->PublishDSPOutputs();
     EXPECT_EQ(zero.Take(), 0);
     instance->filter->SetString(0, nullptr);
     instance->internals->PublishDSPOutputs();
     EXPECT_EQ(zero.Take(), 1);
-    EXPECT_EQ(holders.GetAt(0).Get(), nullptr);
+    EXPECT_EQ(holders.GetAt(0).CreateValue(), nullptr);
     holders.GetAt(0).GetValueChangedEvent().RemoveListener(&zero);
     holders.GetAt(1).GetValueChangedEvent().RemoveListener(&one);
 }
@@ -199,7 +199,7 @@ TEST_F(PublicationTest, ACurveOfTheSameShapeIsCopiedIntoTheHeldCopyAndAnnouncedA
         instance->filter->SetCurveFunction(0, Table(step.count, step.value));
         instance->internals->PublishDSPOutputs();
         EXPECT_EQ(&holder.GetStoredValue().Peek() == held, step.sameObject);
-        EXPECT_EQ(holder.Get()->Evaluate(0.5f), step.value);
+        EXPECT_EQ(holder.CreateValue()->Evaluate(0.5f), step.value);
         EXPECT_EQ(stored.Take(), 1);
         EXPECT_EQ(announced.Take(), 1);
         EXPECT_FALSE(instance->filter->IsCurveDirty(0));
@@ -207,7 +207,7 @@ TEST_F(PublicationTest, ACurveOfTheSameShapeIsCopiedIntoTheHeldCopyAndAnnouncedA
         if (reader) {
             EXPECT_EQ(reader->Evaluate(0.5f), step.value - 1.0f);
         }
-        reader = holder.Get();
+        reader = holder.CreateValue();
     }
     holder.GetStoredValue().GetValueChangedEvent().RemoveListener(&stored);
     holder.GetValueChangedEvent().RemoveListener(&announced);
@@ -225,8 +225,8 @@ TEST_F(PublicationTest, SurfacesFollowTheirDirtyFlags)
     instance->internals->PublishDSPOutputs();
     instance->internals->PublishDSPOutputs();
     EXPECT_EQ(announced.Take(), 1);
-    EXPECT_EQ(holders.GetAt(1).Get()->Evaluate(1.0f, 2.0f), 42.0f);
-    EXPECT_EQ(holders.GetAt(0).Get()->Evaluate(1.0f, 2.0f), 100.0f);
+    EXPECT_EQ(holders.GetAt(1).CreateValue()->Evaluate(1.0f, 2.0f), 42.0f);
+    EXPECT_EQ(holders.GetAt(0).CreateValue()->Evaluate(1.0f, 2.0f), 100.0f);
     holders.GetAt(1).GetValueChangedEvent().RemoveListener(&announced);
 }
 

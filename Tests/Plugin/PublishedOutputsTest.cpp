@@ -58,19 +58,19 @@ TEST(ValueFactoryTest, TextFactoriesCopyAndAnnounceOnlyChanges)
     Core::TValueFactory<const char*> factory;
     CChangeCounter changes;
     factory.GetValueChangedEvent().AddListener(&changes);
-    EXPECT_EQ(factory.Get(), nullptr);
-    factory.Set("");
-    const auto empty = factory.Get();
+    EXPECT_EQ(factory.CreateValue(), nullptr);
+    factory.SetValue("");
+    const auto empty = factory.CreateValue();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty[0], '\0');
     EXPECT_EQ(changes.Take(), 1);
     const char* held = factory.Peek();
-    factory.Set("");
+    factory.SetValue("");
     EXPECT_EQ(changes.Take(), 0);
     EXPECT_EQ(factory.Peek(), held);
-    factory.Set("abc");
-    const auto first = factory.Get();
-    const auto second = factory.Get();
+    factory.SetValue("abc");
+    const auto first = factory.CreateValue();
+    const auto second = factory.CreateValue();
     EXPECT_NE(first.get(), second.get());
     EXPECT_STREQ(first.get(), "abc");
     EXPECT_EQ(changes.Take(), 1);
@@ -83,15 +83,15 @@ TEST(ValueFactoryTest, FunctionFactoriesAlwaysReplaceAndAnnounce)
     CChangeCounter changes;
     factory.GetValueChangedEvent().AddListener(&changes);
     const Math::CConstantFunction three(3.0f);
-    factory.Set(three);
-    factory.Set(three);
+    factory.SetValue(three);
+    factory.SetValue(three);
     EXPECT_EQ(changes.Take(), 2);
-    auto first = factory.Get();
-    auto second = factory.Get();
+    auto first = factory.CreateValue();
+    auto second = factory.CreateValue();
     EXPECT_NE(first.get(), second.get());
     first.reset();
     EXPECT_EQ(second->Evaluate(0.0f), 3.0f);
-    EXPECT_EQ(factory.Get()->Evaluate(1.0f), 3.0f);
+    EXPECT_EQ(factory.CreateValue()->Evaluate(1.0f), 3.0f);
     factory.GetValueChangedEvent().RemoveListener(&changes);
 }
 
@@ -120,13 +120,13 @@ TEST_F(PublishedOutputsTest, OneHolderPerDescriptionWithACopyOfItsValue)
     EXPECT_EQ(m_Lock.m_Locks, 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(&holders.GetAt(i).GetInfo(), &m_CurveInfos.GetAt(i));
-        EXPECT_EQ(holders.GetAt(i).Get()->Evaluate(0.0f), float(i));
+        EXPECT_EQ(holders.GetAt(i).CreateValue()->Evaluate(0.0f), float(i));
         EXPECT_FALSE(holders.GetAt(i).IsCaptured());
     }
     EXPECT_EQ(m_Lock.m_Locks, 3);
     // The holder has a copy of its own: the filter's function may go.
     m_Curves.SetAt(1, Math::CConstantFunction(9.0f));
-    EXPECT_EQ(holders.GetAt(1).Get()->Evaluate(0.0f), 1.0f);
+    EXPECT_EQ(holders.GetAt(1).CreateValue()->Evaluate(0.0f), 1.0f);
 
     CoreUtilities::TDynamicCollection<CStringInfo, IConstStringInfo> none;
     const CStringHolders empty(none, CTexts({}), &m_Lock);
@@ -137,15 +137,15 @@ TEST_F(PublishedOutputsTest, OneHolderPerDescriptionWithACopyOfItsValue)
 TEST_F(PublishedOutputsTest, ReadsAreCopiesMadeUnderTheSharedLock)
 {
     CStringHolders holders(m_StringInfos, CTexts({nullptr, ""}), &m_Lock);
-    EXPECT_EQ(holders.GetAt(0).Get(), nullptr);
-    const auto empty = holders.GetAt(1).Get();
+    EXPECT_EQ(holders.GetAt(0).CreateValue(), nullptr);
+    const auto empty = holders.GetAt(1).CreateValue();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(std::strlen(empty.get()), 0u);
     EXPECT_EQ(m_Lock.m_Locks, 2);
 
     CCurveHolders curves(m_CurveInfos, m_Curves, &m_Lock);
-    auto a = curves.GetAt(2).Get();
-    auto b = curves.GetAt(2).Get();
+    auto a = curves.GetAt(2).CreateValue();
+    auto b = curves.GetAt(2).CreateValue();
     EXPECT_NE(a.get(), b.get());
     a.reset();
     EXPECT_EQ(b->Evaluate(5.0f), 2.0f);
@@ -159,12 +159,12 @@ TEST_F(PublishedOutputsTest, SettingAnnouncesEveryCallButStoresOnlyChangedTexts)
     holder.GetValueChangedEvent().AddListener(&announced);
     holder.GetStoredValue().GetValueChangedEvent().AddListener(&stored);
     const char* before = holder.GetStoredValue().Peek();
-    holder.Set("a");
+    holder.SetValue("a");
     EXPECT_EQ(holder.GetStoredValue().Peek(), before);
     EXPECT_EQ(stored.Take(), 0);
     EXPECT_EQ(announced.Take(), 1);
-    holder.Set(nullptr);
-    EXPECT_EQ(holder.Get(), nullptr);
+    holder.SetValue(nullptr);
+    EXPECT_EQ(holder.CreateValue(), nullptr);
     EXPECT_EQ(stored.Take(), 1);
     EXPECT_EQ(announced.Take(), 1);
     holder.GetValueChangedEvent().RemoveListener(&announced);
@@ -174,7 +174,7 @@ TEST_F(PublishedOutputsTest, SettingAnnouncesEveryCallButStoresOnlyChangedTexts)
     CChangeCounter curveAnnounced, curveStored;
     curves.GetHolder(0).GetValueChangedEvent().AddListener(&curveAnnounced);
     curves.GetHolder(0).GetStoredValue().GetValueChangedEvent().AddListener(&curveStored);
-    curves.GetHolder(0).Set(Math::CConstantFunction(0.0f));
+    curves.GetHolder(0).SetValue(Math::CConstantFunction(0.0f));
     EXPECT_EQ(curveStored.Take(), 1);
     EXPECT_EQ(curveAnnounced.Take(), 1);
     curves.GetHolder(0).GetValueChangedEvent().RemoveListener(&curveAnnounced);
@@ -211,10 +211,10 @@ TEST_F(PublishedOutputsTest, AssigningAHolderTakesDescriptionLockAndACopyButNotL
     EXPECT_EQ(&target.GetInfo(), &m_CurveInfos.GetAt(2));
     EXPECT_TRUE(target.IsCaptured());
     const int locksBefore = m_Lock.m_Locks;
-    EXPECT_EQ(target.Get()->Evaluate(0.0f), 2.0f);
+    EXPECT_EQ(target.CreateValue()->Evaluate(0.0f), 2.0f);
     EXPECT_EQ(m_Lock.m_Locks, locksBefore + 1);
-    holders.GetHolder(2).Set(Math::CConstantFunction(7.0f));
-    EXPECT_EQ(target.Get()->Evaluate(0.0f), 2.0f);
+    holders.GetHolder(2).SetValue(Math::CConstantFunction(7.0f));
+    EXPECT_EQ(target.CreateValue()->Evaluate(0.0f), 2.0f);
     EXPECT_EQ(announced.GetCount(), 0);
     target.GetValueChangedEvent().RemoveListener(&announced);
 }

@@ -77,7 +77,7 @@ void Read(IConstCurveHolders& holders, const std::atomic<bool>& stop, std::atomi
         const bool listen = (random() & 1u) != 0;
         if (listen)
             holder.GetValueChangedEvent().AddListener(&listener);
-        auto copy = holder.Get();
+        auto copy = holder.CreateValue();
         check(*copy);
         copy.reset();
         if (listen)

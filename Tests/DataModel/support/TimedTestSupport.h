@@ -50,7 +50,7 @@ class TFakeCopySource : public virtual TIConstCaptureObjectFactory<T, Info>
 public:
     using Copy = typename TIConstCaptureObjectFactory<T, Info>::Copy;
 
-    Copy Get() const override
+    Copy CreateValue() const override
     {
         Copy copy;
         {

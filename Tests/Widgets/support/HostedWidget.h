@@ -37,6 +37,10 @@ public:
     }
 
     Desktop::CDesktop& Desk() { return *m_Desktop; }
+    const std::shared_ptr<Desktop::CRunLoop>& Loop() const { return m_Loop; }
+    // Deletes the adapter and with it the tree it owns; a later destructor lets go of the rest.
+    void DestroyTree() { m_Adapter.reset(); }
+    bool HasTree() const { return m_Adapter != nullptr; }
     Desktop::CDesktopWindow& Window() { return *m_Window; }
     // Runs the loop until nothing waits.
     void Pump()

@@ -1,5 +1,6 @@
-// Reads arbitrary bytes as an image file through both readers: nothing may fault or leak, and
-// whatever decodes must be a premultiplied image within the size limits.
+// Reads arbitrary bytes as an image file through both readers (the PNG reader, and the platform
+// reader that knows PNG, JPEG, GIF, TIFF and BMP files by their content): nothing may fault or
+// leak, and whatever decodes must be a premultiplied image within the size limits.
 #include "Drawing/NativeImage.h"
 #include "Graphics/ImageFile.h"
 
@@ -35,7 +36,7 @@ void CheckImage(CNativeImage* image)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    char path[] = "/tmp/zephal-png-fuzz-XXXXXX";
+    char path[] = "/tmp/zephal-image-fuzz-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0)
         return 0;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Core/Command.h"
+#include "Core/Ownership.h"
+#include "DataModel/Action.h"
+#include "Desktop/DesktopMenu.h"
+#include "Platform/MenuInterfaces.h"
+#include "Platform/MenuItemTarget.h"
+
+#include <memory>
+#include <vector>
+
+namespace Zephal::GUI {
+
+// The menu over a native menu of the desktop. Each action item follows its action's enabled state
+// for as long as the menu holds it; choosing an item calls OnItemSelected with its index. Main
+// thread.
+class CMenuBase : public virtual IMenu
+{
+public:
+    // One action item: the action (owned or not), listened to for its enabled state.
+    class CItemData
+    {
+    public:
+        CItemData(DataModel::Objects::IConstAction& action, int owned, int index, CMenuBase& menu);
+        CItemData(const CItemData&) = delete;
+        CItemData& operator=(const CItemData&) = delete;
+        // Stops listening to the action, then deletes it when owned.
+        ~CItemData();
+
+        DataModel::Objects::IConstAction* GetAction() const { return m_Action.Get(); }
+        // Sends the action's enabled state to the native item.
+        void OnActionChanged();
+
+    private:
+        Core::TOwnership<DataModel::Objects::IConstAction> m_Action;
+        Core::TCommand<CItemData> m_ChangeCommand{this, &CItemData::OnActionChanged};
+        int m_Index;
+        CMenuBase& m_Menu;
+    };
+
+    // A null title is empty.
+    explicit CMenuBase(const char* title);
+    CMenuBase(const CMenuBase&) = delete;
+    CMenuBase& operator=(const CMenuBase&) = delete;
+    // Releases the items, then the native menu and its item target.
+    ~CMenuBase() override;
+
+    const char* GetTitle() const override;
+    // Titled with the name of the action's description; a null action adds no item.
+    void AddItem(DataModel::Objects::IConstAction* action, int owned) override;
+    // Every item lets go of its action; the native items stay, greyed by nothing and running nothing.
+    void ReleaseItems(bool recursive) override;
+    void SetItemChecked(int index, bool checked) override;
+    Desktop::CDesktopMenu* GetNativeMenu() override { return m_NativeMenu.get(); }
+
+    // The item's action; null outside the items or once they were released.
+    Core::ICommand* GetItemAction(int index) const;
+    int GetItemCount() const { return static_cast<int>(m_Items.size()); }
+
+    // The user chose the item at index (during a show).
+    virtual void OnItemSelected(int index) = 0;
+
+private:
+    std::unique_ptr<Desktop::CDesktopMenu> m_NativeMenu;
+    Core::TArgCommand<CMenuBase, int> m_SelectionCommand{this, &CMenuBase::OnItemSelected};
+    std::unique_ptr<CMenuItemTarget> m_ItemTarget;
+    std::vector<std::unique_ptr<CItemData>> m_Items;
+};
+
+}  // namespace Zephal::GUI

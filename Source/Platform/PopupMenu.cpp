@@ -1,0 +1,47 @@
+#include "Platform/PopupMenu.h"
+
+#include "Desktop/DesktopWindow.h"
+#include "Platform/NativeView.h"
+#include "Platform/Widget.h"
+
+namespace Zephal::GUI {
+
+namespace {
+
+Desktop::CDesktop* DesktopOf(IWidget* widget)
+{
+    if (widget == nullptr)
+        return nullptr;
+    Desktop::CDesktopWindow* window = Desktop::AsDesktopWindow(GetNativeViewWindow(widget->GetNativeHandle()));
+    return window != nullptr ? window->GetDesktop() : nullptr;
+}
+
+}  // namespace
+
+CPopupMenu::CPopupMenu() : CMenuBase(nullptr)
+{
+}
+
+CPopupMenu::~CPopupMenu()
+{
+    *m_Alive = false;
+}
+
+void CPopupMenu::OnItemSelected(int index)
+{
+    const std::shared_ptr<bool> alive = m_Alive;
+    if (Core::ICommand* action = GetItemAction(index))
+        action->Execute();
+    if (*alive)
+        m_Selected = index;
+}
+
+int CPopupMenu::Show(IWidget* widget, const Core::C2DPoint& screenPoint)
+{
+    const std::shared_ptr<bool> alive = m_Alive;
+    m_Selected = -1;
+    GetNativeMenu()->Show(screenPoint, DesktopOf(widget));
+    return *alive ? m_Selected : -1;
+}
+
+}  // namespace Zephal::GUI

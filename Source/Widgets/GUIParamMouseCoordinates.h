@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DataModel/ParamControl.h"
+#include "GUI/LightWidget.h"
+#include "Widgets/EmptyGraphics.h"
+#include "Widgets/MouseCoordinatesMouseControl.h"
+
+namespace Zephal::DataModel::GUIWidgets {
+
+// The XY pad: an invisible rectangle whose hovering pointer writes an x and a y parameter. Its
+// drawer's size is the widget's size. Main thread.
+class CGUIParamMouseCoordinates : public GUI::CLightWidget
+{
+public:
+    // The default parameters (not owned) stand in until the skin connects the real ones.
+    CGUIParamMouseCoordinates(Objects::ICaptureParam& defaultX, Objects::ICaptureParam& defaultY)
+        : m_XControl(defaultX), m_YControl(defaultY)
+    {
+    }
+
+    Controls::CParamControl& GetXControl() { return m_XControl; }
+    Controls::CParamControl& GetYControl() { return m_YControl; }
+    Graphics::C2DEmptyGraphics* GetGraphics() override { return &m_Graphics; }
+    CMouseCoordinatesMouseControl* GetUserMouseTarget() override { return &m_MouseControl; }
+
+private:
+    Controls::CParamControl m_XControl;
+    Controls::CParamControl m_YControl;
+    Graphics::C2DEmptyGraphics m_Graphics{true, true};
+    // The inner target is the widget's default user target: the light target would call back here.
+    CMouseCoordinatesMouseControl m_MouseControl{CLightWidget::GetUserMouseTarget(), m_Graphics, m_XControl,
+                                                 m_YControl};
+};
+
+}  // namespace Zephal::DataModel::GUIWidgets

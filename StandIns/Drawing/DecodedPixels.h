@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Drawing/DrawingGeometry.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Zephal::Drawing {
+
+class CNativeImage;
+
+// The zero-filled pixel memory of an image being decoded, in rows of B, G, R bytes (Bgr24) or of
+// B, G, R, A bytes (Argb32, straight or premultiplied), handed to an image once complete. The
+// decoders check every size here, before any pixel is decoded.
+class CDecodedPixels
+{
+public:
+    CDecodedPixels() = default;
+    CDecodedPixels(const CDecodedPixels&) = delete;
+    CDecodedPixels& operator=(const CDecodedPixels&) = delete;
+    ~CDecodedPixels();
+
+    // False, allocating nothing, for an empty size, a side beyond kMaxImageSide, more than
+    // kMaxImageBytes or a layout other than the two above.
+    bool Allocate(std::uint64_t width, std::uint64_t height, EPixelLayout layout);
+
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    unsigned char* GetRow(std::size_t y) const { return m_Pixels + y * m_BytesPerRow; }
+
+    // Premultiplies straight B, G, R, A pixels, colour × alpha / 255 truncated as the PNG path does.
+    void Premultiply();
+    // Keeps premultiplied pixels valid: no colour above its alpha.
+    void ClampToAlpha();
+    // Turns B, G, R, A rows into packed B, G, R rows in place, dropping the alpha.
+    void DropAlpha();
+
+    // An image owning the pixels (null, with the pixels freed, when none can be made).
+    CNativeImage* Release();
+
+private:
+    unsigned char* m_Pixels = nullptr;
+    int m_Width = 0;
+    int m_Height = 0;
+    std::size_t m_BytesPerRow = 0;
+    EPixelLayout m_Layout = EPixelLayout::Unknown;
+};
+
+}  // namespace Zephal::Drawing

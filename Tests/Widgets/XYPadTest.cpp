@@ -1,0 +1,136 @@
+#include "Widgets/GUIParamMouseCoordinates.h"
+
+#include "GUI/GraphicsLightWidget.h"
+#include "Support/RecordingSurface.h"
+#include "support/InputEvents.h"
+#include "support/RecordingParam.h"
+#include "support/RoutedScript.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Zephal::DataModel::GUIWidgets {
+namespace {
+
+using Core::C2DPoint;
+using Core::C2DSize;
+using Objects::kParamReal;
+using namespace WidgetsTest;
+
+// A 101 x 51 pad over two parameters of [0, 1] (0.25 at first), hosted as the root or as a child
+// at (40, 50) of a 300 x 200 background.
+class CPadFixture
+{
+public:
+    explicit CPadFixture(bool child)
+        : m_X(kParamReal, 0, 1, 0, 0.25f), m_Y(kParamReal, 0, 1, 0, 0.25f), m_Pad(MakePad(m_X, m_Y)),
+          m_Offset(child ? C2DPoint(40, 50) : C2DPoint(0, 0)), m_Host(child ? InBackground(m_Pad) : m_Pad)
+    {
+        m_X.ClearLog();
+        m_Y.ClearLog();
+    }
+
+    CGUIParamMouseCoordinates& Pad() { return *m_Pad; }
+    float X() const { return m_X.Get(); }
+    float Y() const { return m_Y.Get(); }
+    int Gestures() const { return m_X.CountOf("begin") + m_Y.CountOf("begin"); }
+    // Steps at points of the pad.
+    void Run(std::vector<CRouted> steps)
+    {
+        for (CRouted& step : steps)
+            step.at = C2DPoint(step.at.x + m_Offset.x, step.at.y + m_Offset.y);
+        RunRouted(m_Host, *m_Pad, steps);
+    }
+
+private:
+    static CGUIParamMouseCoordinates* MakePad(CRecordingParam& x, CRecordingParam& y)
+    {
+        auto* pad = new CGUIParamMouseCoordinates(x, y);
+        pad->SetSize(C2DSize(101, 51));
+        return pad;
+    }
+    static GUI::ILightWidget* InBackground(GUI::CLightWidget* pad)
+    {
+        auto* root =
+            new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(Graphics::CColor(0, 0, 0), true), 1);
+        root->SetSize(C2DSize(300, 200));
+        pad->SetPosition(C2DPoint(40, 50));
+        root->AddChild(pad, true);
+        return root;
+    }
+
+    CRecordingParam m_X;
+    CRecordingParam m_Y;
+    CGUIParamMouseCoordinates* m_Pad;
+    C2DPoint m_Offset;
+    CHostedWidget m_Host;
+};
+
+struct CPadCase
+{
+    const char* name;
+    std::vector<CRouted> steps;
+    float x, y;
+};
+
+const CPadCase kPadCases[] = {
+    {"BottomLeft", {Move(0, 50)}, 0.0f, 0.0f},
+    {"TopRight", {Move(100, 0)}, 1.0f, 1.0f},
+    {"Middle", {Move(50, 25)}, 0.5f, 0.5f},
+    {"PastTheRightEdge", {Move(101, 10)}, 0.25f, 0.25f},
+    {"AboveTheTop", {Move(10, -1)}, 0.25f, 0.25f},
+    {"HeldButtonFreezes", {Move(10, 30), Press(10, 30), Move(80, 5), Move(90, 0)}, 0.1f, 0.4f},
+    {"ReleasedItFollowsAgain", {Move(10, 30), Press(10, 30), Move(80, 5), Release(80, 5), Move(60, 20)}, 0.6f, 0.6f},
+    {"ClicksWriteNothingMore",
+     {Move(20, 10), Press(20, 10), Release(20, 10), RightPress(20, 10), RightRelease(20, 10)},
+     0.2f,
+     0.8f},
+};
+
+TEST(XYPad, HoverWritesThePositions)
+{
+    for (bool child : {false, true}) {
+        for (const CPadCase& c : kPadCases) {
+            CPadFixture fixture(child);
+            fixture.Run(c.steps);
+            EXPECT_NEAR(fixture.X(), c.x, 1e-6) << c.name << (child ? " child" : " root");
+            EXPECT_NEAR(fixture.Y(), c.y, 1e-6) << c.name << (child ? " child" : " root");
+            EXPECT_EQ(fixture.Gestures(), 0) << c.name;
+        }
+    }
+}
+
+// The x display zoomed twice from the start of the range: the right edge shows the middle value.
+TEST(XYPad, FollowsTheDisplayConfiguration)
+{
+    CPadFixture fixture(false);
+    fixture.Pad().GetXControl().SetZoom(2.0f);
+    fixture.Run({Move(100, 25)});
+    EXPECT_NEAR(fixture.X(), 0.5f, 1e-6);
+    fixture.Pad().GetYControl().SetReverse(true);
+    fixture.Run({Move(100, 50)});
+    EXPECT_NEAR(fixture.Y(), 1.0f, 1e-6);
+}
+
+// Direct moves outside the size (as the zoom selector's drags give) and pads too narrow to divide.
+TEST(XYPad, WritesNothingOutsideOrOnAnAxisOfOnePixel)
+{
+    CRecordingParam x(kParamReal, 0, 1, 0, 0.25f), y(kParamReal, 0, 1, 0, 0.25f);
+    CGUIParamMouseCoordinates pad(x, y);
+    for (const C2DSize& size : {C2DSize(0, 0), C2DSize(1, 1), C2DSize(1, 51), C2DSize(101, 1)}) {
+        pad.SetSize(size);
+        for (const C2DPoint& at : {C2DPoint(0, 50), C2DPoint(0, 0), C2DPoint(100, 0), C2DPoint(-5, 3)})
+            pad.GetUserMouseTarget()->OnMouseMove(CTestMouseEvent(at));
+        EXPECT_EQ(x.Get(), size.width > 1 ? 1.0f : 0.25f) << size.width << "x" << size.height;
+        EXPECT_EQ(y.Get(), size.height > 1 ? 1.0f : 0.25f) << size.width << "x" << size.height;
+        x.Set(0.25f);
+        y.Set(0.25f);
+    }
+    TestSupport::CRecordingSurface recording;
+    pad.GetRecursiveGraphics()->Draw(recording, nullptr);
+    EXPECT_TRUE(recording.GetCalls().empty());
+}
+
+}  // namespace
+}  // namespace Zephal::DataModel::GUIWidgets

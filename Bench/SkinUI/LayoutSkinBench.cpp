@@ -1,12 +1,8 @@
 // Loading a layout skin (a COLUMN of 30 ROWs of 10 IMAGEs, three cached pictures) into a skin window
 // and unloading it, beside a bare parse of the same document plus the same cells and light widgets
 // built, activated and destroyed directly in code. The sides run in turn in one loop (RunPaired).
+#include "BenchDesktop.h"
 #include "Core/MemMessageLog.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/MessageBox.h"
-#include "Desktop/RunLoop.h"
 #include "GUI/CustomWidget.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "GUI/LayoutGroup.h"
@@ -105,48 +101,35 @@ void BuildTreeDirectly(GUI::IWidget& window, void* hostView, GUI::CResourcesMana
 
 void LayoutSkinVersusDirectTree(benchmark::State& state)
 {
-    Desktop::CManualClock clock;
-    auto loop = std::make_shared<Desktop::CRunLoop>();
-    loop->SetClock(&clock);
-    Desktop::CDesktop desktop(loop);
-    Desktop::CDesktopWindow* host = Desktop::CDesktopWindow::Create({0, 0, 600, 400}, &desktop);
-    host->Show(true);
-    {
-        GUI::CResourcesManager::CUser resourcesUser;
-        GUI::CIsolationWidget parent;
-        parent.SetSize({600, 400});
-        parent.CreateInNativeView(host->GetContentView()->GetHandle());
-        const CLayoutSkinFolder folder;
-        const std::string skin = folder.SkinPath();
+    Bench::CBenchDesktop desktop({600, 400});
+    GUI::CResourcesManager::CUser resourcesUser;
+    const CLayoutSkinFolder folder;
+    const std::string skin = folder.SkinPath();
 
-        CGUISkinWindow window;
-        window.SetShowReport(false);
-        CoreUtilities::CMemMessageLog log;
-        CSkinParser parser(&log);
-        GUI::CIsolationWidget directWindow;
+    CGUISkinWindow window;
+    window.SetShowReport(false);
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    GUI::CIsolationWidget directWindow;
 
-        const auto seconds = Bench::RunPaired(
-            state, 4,
-            [&] {
-                if (!window.Create(&parent, skin.c_str(), true) || !window.IsLoaded())
-                    state.SkipWithError("the skin did not load");
-                window.DestroyNativeView();
-            },
-            [&] {
-                parser.Reset();
-                parser.SetRootElementName("SKIN");
-                if (!parser.Parse(skin.c_str()))
-                    state.SkipWithError("the skin did not parse");
-                BuildTreeDirectly(directWindow, host->GetContentView()->GetHandle(),
-                                  *GUI::CResourcesManager::GetInstance(), folder);
-                log.Clear();
-            });
-        state.counters["window_ms"] = 1e3 * seconds.first / double(4 * state.iterations());
-        state.counters["direct_ms"] = 1e3 * seconds.second / double(4 * state.iterations());
-        state.counters["ratio"] = seconds.first / seconds.second;
-    }
-    host->Release();
-    Desktop::CAlertJournal::ForThisThread().Clear();
+    const auto seconds = Bench::RunPaired(
+        state, 4,
+        [&] {
+            if (!window.Create(&desktop.GetParent(), skin.c_str(), true) || !window.IsLoaded())
+                state.SkipWithError("the skin did not load");
+            window.DestroyNativeView();
+        },
+        [&] {
+            parser.Reset();
+            parser.SetRootElementName("SKIN");
+            if (!parser.Parse(skin.c_str()))
+                state.SkipWithError("the skin did not parse");
+            BuildTreeDirectly(directWindow, desktop.GetContentView(), *GUI::CResourcesManager::GetInstance(), folder);
+            log.Clear();
+        });
+    state.counters["window_ms"] = 1e3 * seconds.first / double(4 * state.iterations());
+    state.counters["direct_ms"] = 1e3 * seconds.second / double(4 * state.iterations());
+    state.counters["ratio"] = seconds.first / seconds.second;
 }
 BENCHMARK(LayoutSkinVersusDirectTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 

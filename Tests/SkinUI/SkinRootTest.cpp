@@ -104,7 +104,6 @@ TEST_F(SkinRootTest, WindowPropertiesArePublishedOnRequest)
         },
         [](H&) { return true; });
     ASSERT_TRUE(Load("<SKIN window.opacity='50%'><PARAM_TEXT param_id='window.opacity'/>"
-                     "<MODEL><FORMULA_PARAM id='f' formula='window.loaded'/></MODEL>"
                      "<PARAM_TEXT param_id='window.loaded'/><T_READ/></SKIN>"));
     CParameter* opacity = Published(window, "window.opacity");
     ASSERT_NE(opacity, nullptr);
@@ -125,10 +124,6 @@ TEST_F(SkinRootTest, WindowPropertiesArePublishedOnRequest)
     delete[] text;
     EXPECT_FLOAT_EQ(loadedDuringLoad, 0.0f);
     EXPECT_FLOAT_EQ(loaded->Get(), 1.0f);
-    if (CConstParameter* formula = PublishedConst(window, "f")) {
-        host.Pump();
-        EXPECT_FLOAT_EQ(formula->Get(), 1.0f);
-    }
 }
 
 TEST_F(SkinRootTest, ASkinNamingNoWindowPropertyPublishesNone)

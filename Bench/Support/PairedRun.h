@@ -47,4 +47,15 @@ CPairedSeconds RunPaired(benchmark::State& state, int turnSteps, First&& firstSt
     return seconds;
 }
 
+// Sets the counters of a paired run: "ratio", the first side's CPU time over the second's, and each
+// side's milliseconds per step under the names given.
+inline void SetPairedCounters(benchmark::State& state, const CPairedSeconds& seconds, int turnSteps,
+                              const char* firstName, const char* secondName)
+{
+    const double steps = turnSteps * static_cast<double>(state.iterations());
+    state.counters["ratio"] = seconds.second > 0.0 ? seconds.first / seconds.second : 0.0;
+    state.counters[firstName] = steps > 0.0 ? 1e3 * seconds.first / steps : 0.0;
+    state.counters[secondName] = steps > 0.0 ? 1e3 * seconds.second / steps : 0.0;
+}
+
 }  // namespace Zephal::Bench

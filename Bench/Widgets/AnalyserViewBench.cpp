@@ -252,9 +252,7 @@ void BM_SpectrumViewVersusCairo(benchmark::State& state)
 
     constexpr int kTurnSteps = 3;
     const Bench::CPairedSeconds seconds = Bench::RunPaired(state, kTurnSteps, drawTree, drawPlain);
-    state.counters["ratio"] = seconds.second > 0.0 ? seconds.first / seconds.second : 0.0;
-    state.counters["tree_ms"] = 1e3 * seconds.first / (kTurnSteps * double(state.iterations()));
-    state.counters["cairo_ms"] = 1e3 * seconds.second / (kTurnSteps * double(state.iterations()));
+    Bench::SetPairedCounters(state, seconds, kTurnSteps, "tree_ms", "cairo_ms");
 
     cairo_destroy(cairo);
     cairo_surface_destroy(target);

@@ -78,9 +78,10 @@ int32_t CAAXPluginGUI::GetPreferredSize(CHostPoint* size) const
         return Result::kSuccess;
     }
     if (!controller->IsOpen()) {
-        if (!m_FrameWindow.HasNativeWindow())
-            m_FrameWindow.Create();
-        if (controller->OpenInParentView(m_FrameWindow.GetContentView()))
+        if (!m_FrameWindow.IsCreated())
+            m_FrameWindow.CreateInWindow(nullptr);
+        Zephal::GUI::IWidget* content = m_FrameWindow.GetContentWidget();
+        if (content && controller->OpenInParentView(content->GetNativeHandle()))
             m_OpenedInFrame = controller;
     }
     int width = 0;

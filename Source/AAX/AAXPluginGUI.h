@@ -2,7 +2,7 @@
 
 #include "AAX/Library/EffectGUI.h"
 #include "Core/Command.h"
-#include "Desktop/HiddenFrameWindow.h"
+#include "Platform/WindowBase.h"
 
 namespace Zephal::Audio::Plugin {
 class IPluginGUI;
@@ -22,7 +22,8 @@ public:
     ~CAAXPluginGUI() override;
 
     int32_t GetPreferredSize(AAXHost::CHostPoint* size) const override;
-    const Zephal::Desktop::CHiddenFrameWindow& GetFrameWindow() const { return m_FrameWindow; }
+    // The hidden window that the size query opens the controller in while the host shows no view.
+    const Zephal::GUI::CFrameWindow& GetFrameWindow() const { return m_FrameWindow; }
 
 protected:
     void CreateViewContents() override {}
@@ -34,7 +35,7 @@ private:
     Zephal::Audio::Plugin::IPluginGUI* FindWindowController() const;
     void RemoveResizeCommand(Zephal::Audio::Plugin::IPluginGUI& controller);
 
-    mutable Zephal::Desktop::CHiddenFrameWindow m_FrameWindow;
+    mutable Zephal::GUI::CFrameWindow m_FrameWindow;
     Zephal::Core::ICommand* m_ResizeCommand = nullptr;
     Zephal::Audio::Plugin::IPluginGUI* m_ResizeTarget = nullptr;
     mutable Zephal::Audio::Plugin::IPluginGUI* m_OpenedInFrame = nullptr;

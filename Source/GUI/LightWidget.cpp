@@ -313,8 +313,39 @@ void CLightWidget::InvalidateAll()
     Invalidate(Core::C2DRectangle(0, 0, size.width, size.height));
 }
 
+namespace {
+
+// Whether two rectangles share pixels; a rectangle without area shares none.
+bool Overlap(const Core::C2DRectangle& a, const Core::C2DRectangle& b)
+{
+    return int64_t(a.x) < int64_t(b.x) + b.width && int64_t(b.x) < int64_t(a.x) + a.width &&
+           int64_t(a.y) < int64_t(b.y) + b.height && int64_t(b.y) < int64_t(a.y) + a.height;
+}
+
+}  // namespace
+
 void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
 {
+    const auto cut = [&rect](ILightWidget& sibling) {
+        // A sibling that shares no pixel with a rectangle that has some cuts nothing: it is passed
+        // over before the questions that cost a call.
+        const Core::C2DRectangle other = RectangleOf(sibling);
+        if (rect.width > 0 && rect.height > 0 && !Overlap(rect, other))
+            return;
+        if (sibling.IsVisible() && !sibling.IsTransparent())
+            rect.Subtract(other);
+    };
+    if (const auto* parent = dynamic_cast<const CLightWidget*>(m_Parent)) {
+        // Found from the top, so only the siblings above are walked; they cut bottom to top.
+        auto self = parent->m_Children.rbegin();
+        while (self != parent->m_Children.rend() && self->Get() != static_cast<const ILightWidget*>(this))
+            ++self;
+        if (self == parent->m_Children.rend())
+            return;
+        for (auto it = self.base(); it != parent->m_Children.end(); ++it)
+            cut(*it->Get());
+        return;
+    }
     std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> siblings(m_Parent->GetChildren());
     bool above = false;
     for (siblings->First(); !siblings->IsDone(); siblings->Next()) {
@@ -323,8 +354,7 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
             above = &sibling == static_cast<const ILightWidget*>(this);
             continue;
         }
-        if (sibling.IsVisible() && !sibling.IsTransparent())
-            rect.Subtract(RectangleOf(sibling));
+        cut(sibling);
     }
 }
 

@@ -220,7 +220,7 @@ public:
     // The drawer's size.
     void SetSize(const Core::C2DSize& size) override;
     Core::C2DSize GetSize() const override;
-    // The widget's own event; the drawer's size-changed event reports size changes.
+    // The widget's own event, notified after the drawer's size changed (once the widget follows it).
     Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
     virtual IKeyboardTarget* GetUserKeyboardTarget() { return &m_UserKeyboardTarget; }
     virtual IMouseTarget* GetUserMouseTarget() { return &m_UserMouseTarget; }
@@ -242,7 +242,12 @@ protected:
     void ConnectGraphics();
     // Stops following them; derived destructors call it first.
     void DisconnectGraphics();
-    void OnGraphicsResized() { InvalidateAll(); }
+    // Redraws the new size, then tells the widget's own listeners (tooltips follow it).
+    void OnGraphicsResized()
+    {
+        InvalidateAll();
+        m_SizeChanged.Notify();
+    }
     // 0 disabled, else 3 mouse over, else 2 focused, else 1.
     void ComputeState();
 

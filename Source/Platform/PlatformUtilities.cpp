@@ -1,6 +1,7 @@
 #include "Platform/PlatformUtilities.h"
 
 #include "Desktop/Desktop.h"
+#include "Desktop/DesktopControls.h"
 #include "Platform/EventInterfaces.h"
 
 namespace Zephal::GUI {
@@ -89,6 +90,34 @@ void SetCurrentCursor(Desktop::CPlatformCursor* cursor)
 {
     if (cursor != nullptr && cursor != GetCurrentCursor())
         Desktop::CDesktop::GetCurrent().SetCursor(cursor);
+}
+
+namespace {
+
+unsigned char ComponentToByte(double component)
+{
+    // Written so that NaN fails both tests and reads 0.
+    if (!(component > 0.0))
+        return 0;
+    if (!(component < 1.0))
+        return 255;
+    // The small allowance keeps byte / 255 read back as that byte despite rounding on the way.
+    return static_cast<unsigned char>(component * 255.0 + 1e-6);
+}
+
+}  // namespace
+
+Graphics::CColor NSColorToFrameworkColor(const Desktop::CDesktopColor* colour)
+{
+    if (colour == nullptr)
+        return Graphics::CColor(0, 0, 0);
+    return Graphics::CColor(ComponentToByte(colour->red), ComponentToByte(colour->green),
+                            ComponentToByte(colour->blue));
+}
+
+Desktop::CDesktopColor CreateNSColorFromRGB(const Graphics::CColor& colour)
+{
+    return Desktop::CDesktopColor{colour.r / 255.0, colour.g / 255.0, colour.b / 255.0};
 }
 
 }  // namespace Zephal::GUI

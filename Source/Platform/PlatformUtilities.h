@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Core/Color.h"
 #include "Desktop/ViewEvent.h"
 
 namespace Zephal::Desktop {
 class CPlatformCursor;
-}
+struct CDesktopColor;
+}  // namespace Zephal::Desktop
 
 namespace Zephal::GUI {
 
@@ -19,5 +21,11 @@ bool IsModifierKeyDown(int key, const Desktop::CViewEvent* event);
 Desktop::CPlatformCursor* GetCurrentCursor();
 // Shows cursor on the current desktop when it is not the one shown; nothing for null.
 void SetCurrentCursor(Desktop::CPlatformCursor* cursor);
+
+// A control colour as a framework colour: each component x 255, truncated (0.5 gives 127), limited
+// to 0...255 (NaN gives 0); no colour gives black.
+Graphics::CColor NSColorToFrameworkColor(const Desktop::CDesktopColor* colour);
+// A framework colour as a control colour: each component / 255.
+Desktop::CDesktopColor CreateNSColorFromRGB(const Graphics::CColor& colour);
 
 }  // namespace Zephal::GUI

@@ -10,7 +10,10 @@
 #include "Graphics/Simple2DRegion.h"
 #include "Platform/LightWidgetInterfaces.h"
 #include "Platform/NativeView.h"
+#include "Platform/NativeWindow.h"
 #include "Platform/PlatformUtilities.h"
+#include "Platform/WidgetAdapter.h"
+#include "Platform/Window.h"
 
 #include <cstring>
 
@@ -113,10 +116,26 @@ void CWidgetBase::OnClose(INativeEvent&)
     m_RedrawPending = false;
 }
 
-void CWidgetBase::DefaultWindowProc(INativeEvent&)
+void CWidgetBase::DefaultWindowProc(INativeEvent& event)
 {
-    if (GetNativeHandle() != nullptr)
-        ++m_DefaultHandlings;
+    if (GetNativeHandle() == nullptr)
+        return;
+    ++m_DefaultHandlings;
+    PassKeyToWindow(event);
+}
+
+void CWidgetBase::PassKeyToWindow(INativeEvent& event)
+{
+    // A key the widget leaves goes on to its window, as a view's default key handling does: so
+    // Return reaches the default button and Escape the window's own key handling.
+    const auto* native = dynamic_cast<COSXNativeEvent*>(&event);
+    const CViewEvent* viewEvent = native != nullptr ? native->GetViewEvent() : nullptr;
+    if (viewEvent == nullptr ||
+        (viewEvent->m_Type != EViewEventType::KeyDown && viewEvent->m_Type != EViewEventType::KeyUp))
+        return;
+    CDesktopView* view = GetView();
+    if (Desktop::CDesktopWindow* window = view != nullptr ? view->GetWindow() : nullptr)
+        window->PassKeyOn(*viewEvent);
 }
 
 void CWidgetBase::NotifyNativeEventListeners(const IEvent& event)
@@ -218,6 +237,17 @@ bool CWidget::CreateInLightWidget(ILightWidget* parent)
     return CreateInParent(host);
 }
 
+bool CWidget::CreateInWindow(IWindow* window)
+{
+    if (window == nullptr)
+        return false;
+    IWidget* content = GetWidgetForNativeView(GetNativeWindowContentView(window->GetNativeHandle()));
+    if (content == nullptr || !CreateInParent(content))
+        return false;
+    window->SetContentWidget(this, false);
+    return IsCreated();
+}
+
 bool CWidget::CreateIn(IWidget* parent)
 {
     return parent != nullptr && CreateNativeViewOfClass(parent->GetNativeHandle());
@@ -230,6 +260,15 @@ bool CWidget::CreateNativeViewIn(void* parentView)
 
 bool CWidget::CreateNativeViewOfClass(void* parentHandle)
 {
+    if (Desktop::AsDesktopView(parentHandle) == nullptr)
+        return false;
+    // The superview holds the view from here on; this reference goes at the end.
+    const auto view = Desktop::TDesktopRef<CDesktopView>::Adopt(CDesktopView::Create());
+    return CreateNativeViewOfClass(parentHandle, *view);
+}
+
+bool CWidget::CreateNativeViewOfClass(void* parentHandle, CDesktopView& made)
+{
     if (GetNativeHandle() != nullptr)
         DestroyNativeView();
     CDesktopView* parent = Desktop::AsDesktopView(parentHandle);
@@ -238,8 +277,8 @@ bool CWidget::CreateNativeViewOfClass(void* parentHandle)
     const C2DPoint position = GetPosition();
     const C2DSize size = GetSize();
     const C2DRectangle rect(position.x, position.y, size.width, size.height);
-    // The superview holds the view from here on; this reference goes at the end.
-    const auto view = Desktop::TDesktopRef<CDesktopView>::Adopt(CDesktopView::Create(rect));
+    const Desktop::TDesktopRef<CDesktopView> view(&made);
+    view->SetFrame(rect);
     view->SetOwner(this);
     view->SetHidden(!IsVisible());
     if (!parent->AddSubview(view.Get())) {

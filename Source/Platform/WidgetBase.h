@@ -39,7 +39,8 @@ public:
     // Removes the view; its widget part (destroyed event, close handling) runs first.
     void DestroyNativeView() override;
     // The default handling of the platform: a desktop view has no behaviour of its own beyond what
-    // the desktop does, so this only counts the calls (a test can see what was passed on).
+    // the desktop does, so this counts the calls (a test can see what was passed on) and hands keys
+    // on to the view's window.
     void DefaultWindowProc(INativeEvent& event) override;
     int GetDefaultHandlingCount() const { return m_DefaultHandlings; }
     // Draws what waits in the view now; the asynchronous redraw runs it.
@@ -79,6 +80,7 @@ protected:
 
 private:
     void OnTrackingEvent(const Desktop::CViewEvent& event);
+    void PassKeyToWindow(INativeEvent& event);
     void ShowCursor();
     void AfterInvalidate();
 
@@ -107,8 +109,9 @@ public:
     // IChildCreate
     bool CreateInLightWidget(ILightWidget* parent) override;
     bool CreateInWidget(IWidget* parent) override { return CreateInParent(parent); }
-    // Windows come with the native windows; a widget is not made in one here.
-    bool CreateInWindow(IWindow*) override { return false; }
+    // Made inside the window's content view, then handed to the window as its content (not
+    // owned): the widget's view becomes the content view and the window takes its size.
+    bool CreateInWindow(IWindow* window) override;
     virtual bool CreateInParent(IWidget* parent) = 0;
 
     // A plain view inside the parent's view.
@@ -117,6 +120,8 @@ public:
     // Makes the view from the cached position, size and visibility inside parentView; false when
     // there is no parent view or the open event is refused.
     bool CreateNativeViewOfClass(void* parentView);
+    // The same with a view made by the caller (a native control's): the widget becomes its owner.
+    bool CreateNativeViewOfClass(void* parentView, Desktop::CDesktopView& view);
 
     // False while not mouse-sensitive; true where the widget is opaque; else the drawer's answer.
     virtual bool HitTestPoint(const Core::C2DPoint& point);

@@ -410,10 +410,29 @@ std::size_t CDesktopTextField::NextBoundary(std::size_t position) const
     return position;
 }
 
+void CDesktopTextField::SetTextColor(const CDesktopColor& colour)
+{
+    m_TextColour = colour;
+    GetView().SetNeedsDisplay();
+}
+
+void CDesktopTextField::SetBackgroundColor(const CDesktopColor& colour)
+{
+    m_BackgroundColour = colour;
+    GetView().SetNeedsDisplay();
+}
+
+void CDesktopTextField::SetBordered(bool bordered)
+{
+    m_Bordered = bordered;
+    GetView().SetNeedsDisplay();
+}
+
 void CDesktopTextField::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
 {
-    cairo_rectangle(cairo, 1, 1, bounds.width - 2.0, bounds.height - 2.0);
-    SetGrey(cairo, 1.0);
+    const double inset = m_Bordered ? 1.0 : 0.0;
+    cairo_rectangle(cairo, inset, inset, bounds.width - 2.0 * inset, bounds.height - 2.0 * inset);
+    cairo_set_source_rgb(cairo, m_BackgroundColour.red, m_BackgroundColour.green, m_BackgroundColour.blue);
     cairo_fill(cairo);
 }
 

@@ -15,6 +15,15 @@ class CDesktopPopUpList;
 class CDesktopTextField;
 class CDesktopWindow;
 
+// A colour of the desktop's controls: red, green and blue, each 0 to 1.
+struct CDesktopColor
+{
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    bool operator==(const CDesktopColor&) const = default;
+};
+
 // What a control tells its client (the platform's widget over it) when the user acts on it. Calls
 // come on the control's thread; the control may be destroyed from inside them.
 class IControlListener
@@ -189,6 +198,13 @@ public:
     bool IsEditing() const { return m_Editing; }
     // Ends the edit under way (the listener's OnTextEndEditing); nothing when none is.
     void EndEditing();
+    // The look: black text on white inside a border unless set otherwise.
+    void SetTextColor(const CDesktopColor& colour);
+    const CDesktopColor& GetTextColor() const { return m_TextColour; }
+    void SetBackgroundColor(const CDesktopColor& colour);
+    const CDesktopColor& GetBackgroundColor() const { return m_BackgroundColour; }
+    void SetBordered(bool bordered);
+    bool IsBordered() const { return m_Bordered; }
 
     bool ResignFirstResponder(CDesktopView& view) override;
 
@@ -207,6 +223,9 @@ private:
     std::size_t m_SelectionStart = 0;
     std::size_t m_SelectionLength = 0;
     bool m_Editing = false;
+    CDesktopColor m_TextColour;
+    CDesktopColor m_BackgroundColour{1.0, 1.0, 1.0};
+    bool m_Bordered = true;
 };
 
 }  // namespace Zephal::Desktop

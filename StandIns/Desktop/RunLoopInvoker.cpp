@@ -98,12 +98,6 @@ CRunLoopInvoker::~CRunLoopInvoker()
     CancelPending();
 }
 
-std::shared_ptr<CRunLoop> CRunLoopInvoker::GetRunLoop() const
-{
-    std::lock_guard<std::mutex> guard(m_LoopLock);
-    return m_Loop;
-}
-
 void CRunLoopInvoker::SetRunLoop(std::shared_ptr<CRunLoop> loop)
 {
     std::lock_guard<std::mutex> guard(m_LoopLock);
@@ -122,14 +116,19 @@ bool CRunLoopInvoker::Post(ICommand* command, bool deleteAfter)
 
 bool CRunLoopInvoker::Issue(ICommand* command, bool deleteAfter, bool wait)
 {
-    const std::shared_ptr<CRunLoop> loop = GetRunLoop();
+    // The loop stays locked until the invocation is pending, so that a SetRunLoop(null) followed by
+    // CancelPending (a window closing) never misses a call that another thread is issuing.
+    std::unique_lock<std::mutex> loopGuard(m_LoopLock);
+    const std::shared_ptr<CRunLoop> loop = m_Loop;
     if (!loop) {
+        loopGuard.unlock();
         if (deleteAfter)
             delete command;
         return false;
     }
     // A Send on the loop's own thread runs before it returns.
     if (wait && loop->IsLoopThread()) {
+        loopGuard.unlock();
         if (command != nullptr)
             command->Execute();
         if (deleteAfter)
@@ -142,6 +141,7 @@ bool CRunLoopInvoker::Issue(ICommand* command, bool deleteAfter, bool wait)
         std::lock_guard<std::mutex> guard(m_Shared->pendingLock);
         m_Shared->pending.insert(invocation);
     }
+    loopGuard.unlock();
     loop->PerformCall(new CPerform(m_Shared, invocation));
     if (wait)
         done.Wait(-1);

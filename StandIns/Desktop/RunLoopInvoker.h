@@ -34,7 +34,6 @@ public:
     struct CShared;
 
 private:
-    std::shared_ptr<CRunLoop> GetRunLoop() const;
     bool Issue(Core::ICommand* command, bool deleteAfter, bool wait);
 
     std::shared_ptr<CShared> m_Shared;

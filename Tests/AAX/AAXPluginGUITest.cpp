@@ -1,5 +1,7 @@
 #include "AAX/AAXPluginGUI.h"
 #include "Core/EventProvider.h"
+#include "Desktop/Desktop.h"
+#include "Platform/NativeWindow.h"
 #include "support/InstanceFixture.h"
 
 #include <gtest/gtest.h>
@@ -106,14 +108,21 @@ TEST_F(PluginGUITest, DetachingWithoutAttachingOnlyCloses)
 
 TEST_F(PluginGUITest, SizeQueryOpensOnceInTheHiddenWindow)
 {
+    const auto& desktop = Zephal::Desktop::CDesktop::GetCurrent();
+    const std::size_t windows = desktop.GetWindows().size();
     CHostPoint size{};
     EXPECT_EQ(m_Instance->GetGUI()->GetPreferredSize(&size), 0);
     EXPECT_EQ(size.m_Vertical, 200.0f);
     EXPECT_EQ(size.m_Horizontal, 300.0f);
-    m_Instance->GetGUI()->GetPreferredSize(&size);
     auto* gui = static_cast<CAAXPluginGUI*>(m_Instance->GetGUI());
-    EXPECT_EQ(gui->GetFrameWindow().GetCreationCount(), 1);
+    void* frame = gui->GetFrameWindow().GetNativeHandle();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(m_Window->m_Parent, Zephal::GUI::GetNativeWindowContentView(frame));
+    m_Instance->GetGUI()->GetPreferredSize(&size);
+    EXPECT_EQ(gui->GetFrameWindow().GetNativeHandle(), frame);
+    EXPECT_EQ(desktop.GetWindows().size(), windows + 1);
     EXPECT_FALSE(gui->GetFrameWindow().IsVisible());
+    EXPECT_FALSE(gui->GetFrameWindow().IsShown());
     EXPECT_EQ(m_Window->m_Log, (std::vector<std::string>{"open"}));
     EXPECT_EQ(m_Instance->GetGUI()->GetPreferredSize(nullptr), -20004);
 }

@@ -5,7 +5,7 @@
 #include "Desktop/ManualClock.h"
 #include "Desktop/RunLoop.h"
 #include "Platform/WidgetBase.h"
-#include "support/LoggingTargets.h"
+#include "Platform/support/LoggingTargets.h"
 
 #include <memory>
 

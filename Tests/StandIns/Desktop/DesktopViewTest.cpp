@@ -1,4 +1,3 @@
-#include "Desktop/HiddenFrameWindow.h"
 #include "support/ViewRecorder.h"
 
 #include <string>
@@ -361,23 +360,6 @@ TEST_F(DesktopViewTest, AWindowOutlivingItsDesktopIsInert)
     EXPECT_FALSE(window->IsKey());
     window->Release();
     m_Desktop = std::make_unique<CDesktop>(m_Loop);
-}
-
-TEST(HiddenFrameWindowTest, ItsContentViewIsADesktopViewOfAWindowNeverShown)
-{
-    auto loop = std::make_shared<CRunLoop>();
-    CDesktop desktop(loop);
-    CHiddenFrameWindow frame;
-    frame.SetVisible(false);
-    EXPECT_EQ(frame.GetContentView(), nullptr);
-    frame.Create();
-    frame.Create();
-    EXPECT_EQ(frame.GetCreationCount(), 1);
-    CDesktopView* content = AsDesktopView(frame.GetContentView());
-    ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->GetWindow(), frame.GetWindow());
-    EXPECT_FALSE(frame.GetWindow()->IsVisible());
-    EXPECT_EQ(desktop.GetWindows().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+#include "Platform/WindowBase.h"
+
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopRef.h"
+#include "Desktop/DesktopView.h"
+#include "Platform/ButtonInterface.h"
+#include "Platform/LightWidgetInterfaces.h"
+#include "Platform/NativeEvent.h"
+#include "Platform/NativeWindow.h"
+#include "Platform/PlatformUtilities.h"
+#include "Platform/WidgetAdapter.h"
+
+namespace Zephal::GUI {
+
+using Core::C2DRectangle;
+using Core::C2DSize;
+using Desktop::CDesktopView;
+using Desktop::CDesktopWindow;
+using Private::CWindowNativeEvent;
+
+void CWindowNativeEvent::CallDefault()
+{
+    if (m_Receiver != nullptr)
+        m_Receiver->DefaultWindowProc(*this);
+}
+
+// --- CWindowBase ---
+
+CWindowBase::CWindowBase()
+    : m_TimerProvider(Desktop::CDesktop::GetCurrent().GetRunLoop()),
+      m_ThreadInvoker(Desktop::CDesktop::GetCurrent().GetRunLoop())
+{
+}
+
+CWindowBase::~CWindowBase()
+{
+    void* handle = GetNativeHandle();
+    if (handle == nullptr)
+        return;
+    DetachNativeWindow();
+    CloseNativeWindow(handle);
+}
+
+void CWindowBase::AttachNativeWindow(CDesktopWindow* window)
+{
+    window->SetReleasedWhenClosed(true);
+    SetWindowBaseOfNativeWindow(window->GetHandle(), this);
+    SetNativeHandle(window->GetHandle());
+    m_LastFrameSize = GetSize();
+}
+
+void CWindowBase::DetachNativeWindow()
+{
+    SetWindowBaseOfNativeWindow(GetNativeHandle(), nullptr);
+    SetNativeHandle(nullptr);
+}
+
+void CWindowBase::SetInvokerThread()
+{
+    m_ThreadInvoker.SetRunLoop(Desktop::CDesktop::GetCurrent().GetRunLoop());
+}
+
+IWidget* CWindowBase::GetContentWidget()
+{
+    return GetWidgetForNativeView(GetNativeWindowContentView(GetNativeHandle()));
+}
+
+void CWindowBase::SetContentWidget(IWidget* widget, bool owned)
+{
+    if (!StoreContent(widget, owned))
+        return;
+    CDesktopWindow* window = GetDesktopWindow();
+    CDesktopView* view = widget != nullptr ? Desktop::AsDesktopView(widget->GetNativeHandle()) : nullptr;
+    if (window != nullptr && view != nullptr && view != window->GetContentView()) {
+        // The view leaves its superview for the window; it stays alive meanwhile.
+        const Desktop::TDesktopRef<CDesktopView> keep(view);
+        const C2DSize size = view->GetSize();
+        view->RemoveFromSuperview();
+        if (window->SetContentView(view))
+            window->SetSize(size);
+    }
+    FollowContent();
+}
+
+void CWindowBase::DestroyNativeView()
+{
+    void* handle = GetNativeHandle();
+    if (handle == nullptr)
+        return;
+    // Closing usually lets the native window go at once, and OnNativeDealloc does the rest.
+    CloseNativeWindow(handle);
+    if (GetNativeHandle() != handle)
+        return;
+    // Someone else still holds it.
+    m_NativeDestroyed.Notify();
+    CWindowNativeEvent empty(this, nullptr);
+    OnClose(empty);
+    DetachNativeWindow();
+}
+
+void CWindowBase::DefaultWindowProc(INativeEvent&)
+{
+    if (GetNativeHandle() != nullptr)
+        ++m_DefaultHandlings;
+}
+
+void CWindowBase::OnWindowFrameChanged(CDesktopWindow&)
+{
+    // Reading the size stores it in the cache.
+    const C2DSize size = GetSize();
+    if (size == m_LastFrameSize)
+        return;
+    m_LastFrameSize = size;
+    OnResized();
+    m_SizeChanged.Notify();
+    Private::CDummyEvent empty;
+    NotifyNativeEventListeners(empty);
+}
+
+void CWindowBase::OnWindowKey(CDesktopWindow&, const Desktop::CViewEvent& event)
+{
+    CWindowNativeEvent native(this, &event);
+    if (event.m_Type == Desktop::EViewEventType::KeyDown)
+        OnNativeKeyDown(native);
+    else
+        native.CallDefault();
+}
+
+void CWindowBase::OnNativeKeyDown(INativeEvent& event)
+{
+    if (auto* native = dynamic_cast<CWindowNativeEvent*>(&event);
+        native != nullptr && native->GetViewEvent() != nullptr)
+        HandleKeyDown(*native);
+}
+
+void CWindowBase::OnWindowDestroyed(CDesktopWindow&)
+{
+    CWindowNativeEvent native(this, nullptr);
+    OnNativeDealloc(native);
+}
+
+void CWindowBase::OnNativeDealloc(INativeEvent& event)
+{
+    m_NativeDestroyed.Notify();
+    OnClose(event);
+    if (auto* native = dynamic_cast<CWindowNativeEvent*>(&event))
+        NotifyNativeEventListeners(*native);
+    event.CallDefault();
+    DetachNativeWindow();
+}
+
+void CWindowBase::OnClose(INativeEvent&)
+{
+    m_ThreadInvoker.SetRunLoop(nullptr);
+    m_ThreadInvoker.CancelPending();
+}
+
+void CWindowBase::NotifyNativeEventListeners(const IEvent& event)
+{
+    m_NativeEvents.Notify(event);
+}
+
+// --- CWindow ---
+
+CWindow::CWindow() = default;
+
+CWindow::~CWindow() = default;
+
+bool CWindow::CreateInLightWidget(ILightWidget* parent)
+{
+    IWidget* host = parent != nullptr ? parent->GetHost() : nullptr;
+    if (host == nullptr)
+        return false;
+    Move(parent->GetPositionInHost());
+    return CreateInWidget(host);
+}
+
+bool CWindow::CreateInWidget(IWidget* parent)
+{
+    return CreateNative(parent != nullptr ? parent->GetWindow() : nullptr);
+}
+
+bool CWindow::CreateInWindow(IWindow* parent)
+{
+    return CreateNative(parent != nullptr ? parent->GetNativeHandle() : nullptr);
+}
+
+void CWindow::Center()
+{
+    CenterNativeWindow(GetNativeHandle());
+}
+
+bool CWindow::CreateFrameWindow(void* parentWindow)
+{
+    return CreateNativeWindow(parentWindow, Desktop::EWindowStyle::Titled);
+}
+
+bool CWindow::CreatePanel(void* parentWindow)
+{
+    if (!CreateNativeWindow(parentWindow, Desktop::EWindowStyle::Panel))
+        return false;
+    if (CDesktopWindow* window = GetDesktopWindow())
+        window->SetParentWindow(nullptr);
+    return IsCreated();
+}
+
+bool CWindow::CreateNativeWindow(void* parentWindow, Desktop::EWindowStyle style)
+{
+    if (IsCreated())
+        DestroyNativeView();
+    const C2DSize size = GetStoredSize();
+    const C2DRectangle frame(GetStoredPosition().x, GetStoredPosition().y, size.width, size.height);
+    CDesktopWindow* window = CDesktopWindow::CreateWithStyle(frame, style);
+    AttachNativeWindow(window);
+    if (CDesktopWindow* parent = Desktop::AsDesktopWindow(parentWindow)) {
+        window->SetParentWindow(parent);
+        if (window->GetLevel() < parent->GetLevel())
+            window->SetLevel(parent->GetLevel());
+    }
+    SetInvokerThread();
+    if (!GetEventsHandler()->OnOpen(Private::COSXOpenEvent(frame))) {
+        DestroyNativeView();
+        return false;
+    }
+    if (!IsCreated())
+        return false;
+    if (IButton* button = GetDefaultButtonManager().GetDefaultButton())
+        GetDefaultButtonManager().SetDefaultButton(button);
+    ApplyStoredState();
+    return IsCreated();
+}
+
+void CWindow::OnClose(INativeEvent& event)
+{
+    GetEventsHandler()->OnDestroy(Private::CEvent(&event));
+    CWindowBase::OnClose(event);
+}
+
+void CWindow::HandleKeyDown(CWindowNativeEvent& event)
+{
+    if (TranslateKeyCode(event.GetViewEvent()) == kKeyEscape && IsCloseOnEscape()) {
+        DestroyNativeView();
+        return;
+    }
+    event.CallDefault();
+}
+
+}  // namespace Zephal::GUI

@@ -1,0 +1,208 @@
+// The native text field bound to a captured text: following the text, typing with and without live
+// update, the capture around an edit, the Return release, colours and the font copy.
+#include "Platform/TextEditBoxBase.h"
+#include "Graphics/Font.h"
+#include "Graphics/FontDescription.h"
+#include "Platform/WidgetAdapter.h"
+#include "support/PlatformDesktop.h"
+#include "support/TextValueProbe.h"
+
+#include "Support/EventRecorders.h"
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace Zephal::PlatformTest {
+namespace {
+
+using Desktop::EKey;
+
+// The window's pixel (ARGB) after a display pass.
+std::uint32_t PixelAt(Desktop::CDesktopWindow& window, int x, int y)
+{
+    window.GetDesktop()->Display();
+    cairo_surface_t* surface = window.GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+class CTestEditBox : public GUI::Widgets::CTextEditBoxBase
+{
+public:
+    using CTextEditBoxBase::CTextEditBoxBase;
+    Desktop::CDesktopTextField* Field() const { return GetControlAs<Desktop::CDesktopTextField>(); }
+};
+
+class TextEditBoxBase : public testing::Test
+{
+protected:
+    TextEditBoxBase() : text(log), box(text)
+    {
+        text.SetText("abc");
+        box.SetPosition({10, 10});
+        EXPECT_TRUE(box.CreateInParent(GUI::GetWidgetForNativeView(desk.ContentView())));
+        desk.desktop->SetKeyWindow(desk.window);
+        log.clear();
+    }
+    // Clicks into the field, so that it takes the keyboard.
+    void Focus()
+    {
+        desk.desktop->PostMouseDown(*desk.window, {20, 20});
+        desk.desktop->PostMouseUp(*desk.window, {20, 20});
+        desk.Pump();
+    }
+    Desktop::CDesktopTextField& Field() { return *box.Field(); }
+
+    CPlatformDesktop desk;
+    CCallLog log;
+    CTextValueProbe text;
+    CTestEditBox box;
+};
+
+TEST_F(TextEditBoxBase, StartsWithItsLookAndTheBoundText)
+{
+    CTextValueProbe other(log);
+    CTestEditBox fresh(other);
+    EXPECT_EQ(fresh.GetSize(), Core::C2DSize(75, 23));
+    EXPECT_TRUE(fresh.CanBecomeKeyView());
+    ASSERT_NE(fresh.GetCursor(), nullptr);
+    EXPECT_TRUE(fresh.IsUpdateWhileTyping());
+    EXPECT_EQ(Field().GetText(), "abc");
+    EXPECT_TRUE(Field().IsBordered());
+    EXPECT_EQ(&box.GetTextValue(), &text);
+}
+
+TEST_F(TextEditBoxBase, FollowsTheTextButLeavesAFieldThatShowsItAlone)
+{
+    Field().SelectAll();
+    text.SetText("abc");  // same text: selection kept
+    EXPECT_EQ(Field().GetSelectionLength(), 3u);
+    text.SetText("xyz");
+    EXPECT_EQ(Field().GetText(), "xyz");
+    EXPECT_EQ(Field().GetSelectionLength(), 0u);
+}
+
+TEST_F(TextEditBoxBase, TypingWithLiveUpdateWritesEachChangeInOneCapture)
+{
+    Focus();
+    Field().SelectAll();
+    desk.desktop->PostTyping("12\r");
+    desk.Pump();
+    // The end of the edit writes the final text again.
+    EXPECT_EQ(log, (CCallLog{"begin", "set 1", "set 12", "set 12", "end"}));
+    EXPECT_STREQ(text.GetText(), "12");
+}
+
+TEST_F(TextEditBoxBase, TypingWithoutLiveUpdateWritesOnceWhenTheEditEnds)
+{
+    box.SetUpdateWhileTyping(false);
+    Focus();
+    Field().SelectAll();
+    desk.desktop->PostTyping("12");
+    desk.Pump();
+    EXPECT_EQ(log, CCallLog{"begin"});
+    desk.desktop->PostKeyDown(EKey::Tab, '\t');
+    desk.Pump();
+    EXPECT_EQ(log, (CCallLog{"begin", "set 12", "end"}));
+}
+
+TEST_F(TextEditBoxBase, LeavingTheFieldEndsTheEdit)
+{
+    box.SetUpdateWhileTyping(false);
+    Focus();
+    desk.desktop->PostTyping("d");
+    desk.Pump();
+    desk.window->MakeFirstResponder(nullptr);
+    EXPECT_EQ(log, (CCallLog{"begin", "set abcd", "end"}));
+}
+
+TEST_F(TextEditBoxBase, TheReturnReleaseNotifiesTheReturnEventOnce)
+{
+    TestSupport::CChangeCounter returns;
+    box.GetReturnEvent().AddListener(&returns);
+    Focus();
+    desk.desktop->PostKeyDown(EKey::Return, '\r');
+    desk.desktop->PostKeyUp(EKey::Return, '\r');
+    desk.desktop->PostKeyDown(EKey::Character, 'a');
+    desk.desktop->PostKeyUp(EKey::Character, 'a');
+    desk.desktop->PostKeyUp(EKey::Escape, 0x1B);
+    desk.Pump();
+    EXPECT_EQ(returns.GetCount(), 1);
+    box.GetReturnEvent().RemoveListener(&returns);
+}
+
+TEST_F(TextEditBoxBase, KeysTheFieldLeavesReachTheWindowOnce)
+{
+    struct COwner : Desktop::IWindowOwner
+    {
+        CCallLog* log;
+        void OnWindowKey(Desktop::CDesktopWindow&, const Desktop::CViewEvent& event) override
+        {
+            log->push_back(event.m_Type == Desktop::EViewEventType::KeyDown ? "window down" : "window up");
+        }
+    } owner;
+    owner.log = &log;
+    desk.window->SetOwner(&owner);
+    Focus();
+    desk.desktop->PostKeyDown(EKey::Escape, 0x1B);
+    desk.desktop->PostKeyUp(EKey::Escape, 0x1B);
+    desk.desktop->PostKeyDown(EKey::Character, 'z');  // taken by the field
+    desk.Pump();
+    EXPECT_EQ(log, (CCallLog{"window down", "window up", "begin", "set abcz"}));
+    desk.window->SetOwner(nullptr);
+}
+
+TEST_F(TextEditBoxBase, ColoursAndBorderReachTheFieldAtOnceOrAtCreation)
+{
+    box.SetBackgroundColor(Graphics::CColor(255, 0, 0));
+    EXPECT_EQ(Field().GetBackgroundColor(), (Desktop::CDesktopColor{1.0, 0.0, 0.0}));
+    box.SetTextColor(Graphics::CColor(0, 0, 255));
+    EXPECT_EQ(Field().GetTextColor(), (Desktop::CDesktopColor{0.0, 0.0, 1.0}));
+    box.SetEditBackgroundColor(Graphics::CColor(1, 2, 3));
+    EXPECT_EQ(box.GetEditBackgroundColor(), Graphics::CColor(1, 2, 3));
+    box.SetBordered(false);
+    EXPECT_FALSE(Field().IsBordered());
+    // The field paints its new background.
+    EXPECT_EQ(PixelAt(*desk.window, 40, 20), 0xFFFF0000u);
+
+    CTextValueProbe other(log);
+    CTestEditBox later(other);
+    later.SetBackgroundColor(Graphics::CColor(0, 255, 0));
+    later.SetBordered(false);
+    ASSERT_TRUE(later.CreateInParent(GUI::GetWidgetForNativeView(desk.ContentView())));
+    EXPECT_EQ(later.Field()->GetBackgroundColor(), (Desktop::CDesktopColor{0.0, 1.0, 0.0}));
+    EXPECT_FALSE(later.Field()->IsBordered());
+}
+
+TEST_F(TextEditBoxBase, TheFontKeptMayBeGivenBackToIt)
+{
+    Graphics::CFontDescription description;
+    description.SetHeight(20);
+    box.SetFont(Graphics::CFont(description));
+    ASSERT_NE(box.GetFont(), nullptr);
+    box.SetFont(*box.GetFont());  // its own copy: copied before the old one goes
+    EXPECT_EQ(box.GetFont()->GetHeight(), 20);
+}
+
+TEST_F(TextEditBoxBase, SelectAllSelectsTheTextAndTakesTheKeyboard)
+{
+    box.SelectAll();
+    EXPECT_EQ(Field().GetSelectionLength(), 3u);
+    EXPECT_TRUE(box.HasFocus());
+}
+
+TEST_F(TextEditBoxBase, ABoxWithoutViewOnlyKeepsItsSettings)
+{
+    CTextValueProbe other(log);
+    CTestEditBox idle(other);
+    idle.SelectAll();
+    idle.SetBordered(false);
+    other.SetText("x");
+    EXPECT_EQ(idle.Field(), nullptr);
+}
+
+}  // namespace
+}  // namespace Zephal::PlatformTest

@@ -3,12 +3,8 @@
 // restore and the refresh machinery) and unloaded, against the skin model factory's two passes over
 // the model document alone and the model's teardown. Both sides keep their parser (and with it the
 // XML library) from turn to turn; they run in turn in one loop (RunPaired).
+#include "BenchDesktop.h"
 #include "Core/MemMessageLog.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/MessageBox.h"
-#include "Desktop/RunLoop.h"
 #include "GUI/CustomWidget.h"
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinParser/SkinParser.h"
@@ -45,16 +41,9 @@ std::string ReadFile(const std::string& path)
 
 void SkinWindowVersusModelAlone(benchmark::State& state)
 {
-    Desktop::CManualClock clock;
-    auto loop = std::make_shared<Desktop::CRunLoop>();
-    loop->SetClock(&clock);
-    Desktop::CDesktop desktop(loop);
-    Desktop::CDesktopWindow* host = Desktop::CDesktopWindow::Create({0, 0, 300, 200}, &desktop);
-    host->Show(true);
+    Bench::CBenchDesktop desktop({300, 200});
+    GUI::CIsolationWidget& parent = desktop.GetParent();
     {
-        GUI::CIsolationWidget parent;
-        parent.SetSize({300, 200});
-        parent.CreateInNativeView(host->GetContentView()->GetHandle());
         const std::string skin =
             (std::filesystem::temp_directory_path() / ("skinui_bench_" + std::to_string(getpid()) + ".xml")).string();
         std::ofstream(skin, std::ios::binary | std::ios::trunc)
@@ -88,8 +77,6 @@ void SkinWindowVersusModelAlone(benchmark::State& state)
         state.counters["ratio"] = seconds.first / seconds.second;
         std::filesystem::remove(skin);
     }
-    host->Release();
-    Desktop::CAlertJournal::ForThisThread().Clear();
 }
 BENCHMARK(SkinWindowVersusModelAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

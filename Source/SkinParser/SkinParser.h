@@ -16,6 +16,7 @@
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +29,17 @@ namespace Zephal::SkinEngine {
 // Texts that make up an attribute name, concatenated in order (null entries count as empty).
 using CNameParts =
     Core::TDynamicVector<const char*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier<const char*>>;
+
+// The parts in order ("image", "_hover"); the texts are not copied.
+inline CNameParts MakeNameParts(std::initializer_list<const char*> texts)
+{
+    CNameParts parts;
+    parts.Resize(static_cast<int>(texts.size()), false);
+    int i = 0;
+    for (const char* text : texts)
+        parts[i++] = text;
+    return parts;
+}
 
 // Writes a float in the C locale with 11 significant digits, trailing zeros dropped.
 void FormatVariableNumber(float value, Core::CCharString& text);

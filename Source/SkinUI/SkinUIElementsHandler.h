@@ -14,6 +14,7 @@
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinParser/ObjectLookup.h"
 #include "SkinParser/SkinCollectionItemFactory.h"
+#include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinWidgetOpen.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
@@ -26,6 +27,20 @@
 namespace Zephal::GUI::OpenGL {
 class I3DObject;
 }
+namespace Zephal::GUI {
+class CCursor;
+class CLightWidgetAdapter;
+class CLightWidgetLayoutCell;
+class CWidgetLayoutCell;
+}  // namespace Zephal::GUI
+namespace Zephal::Layout {
+class CGroupLayoutCell;
+class ILayoutOptions;
+}  // namespace Zephal::Layout
+namespace Zephal::DataModel::GUIWidgets {
+class CImageGroupBoxGraphics;
+class CPushableImageWidgetGraphics;
+}  // namespace Zephal::DataModel::GUIWidgets
 
 namespace Zephal::SkinEngine {
 
@@ -42,6 +57,9 @@ public:
     using Attributes = Containers::IConstNamedAttributes;
     // An open widget element: its native widget and its light-widget container, either may be null.
     using CWidgetEntry = std::pair<GUI::IWidget*, GUI::ILightWidget*>;
+    // Skin sizes are kept within the image reader's side limit, and margins, spacings and positions
+    // within as much either way, so that the layout's sums cannot overflow.
+    static constexpr int kMaxPixels = 16384;
 
     // The bottom of every stack: what an element sees where a stack is empty. Copies share the font's
     // platform font.
@@ -181,6 +199,82 @@ public:
     // nearest bound, each with a warning naming the file, the element, the attribute and the value.
     int ReadIntAttribute(const Attributes& attributes, const char* name, int defaultValue, int minimum, int maximum);
     float ReadFloatAttribute(const Attributes& attributes, const char* name, float defaultValue);
+
+    // Layout elements: COLUMN, ROW, CELL and LAYER_STACK make group cells, TABLE a table cell and
+    // TABLE_ROW a row of the innermost table; each cell goes into the cell on top of the cell stack.
+    bool OnColumnElement(const Attributes& attributes);
+    bool OnColumnElementEnd();
+    bool OnRowElement(const Attributes& attributes);
+    bool OnRowElementEnd();
+    bool OnCellElement(const Attributes& attributes);
+    bool OnCellElementEnd();
+    bool OnLayerStackElement(const Attributes& attributes);
+    bool OnLayerStackElementEnd();
+    bool OnTableElement(const Attributes& attributes);
+    bool OnTableElementEnd();
+    bool OnTableRowElement(const Attributes& attributes);
+    bool OnTableRowElementEnd();
+    bool OpenGroupElement(const Attributes& attributes, int layoutType);
+    // The margin step, then "layout_type" and "spacing" published.
+    bool ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell& group, const Attributes& attributes);
+    // Internal alignment and display flag; margins, internal alignments and display published.
+    bool ApplyMarginAttributes(Layout::IGroupLayoutCell& group, const Attributes& attributes);
+    // Adds the cell to the current group (or the root group), reads its options there and pushes it
+    // on the cell stack. A cell no group takes (a table without a row) goes to the skin UI, which
+    // deletes it at close, and is not shown.
+    bool ApplyCellOptions(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+    // Alignment, position, relative size and flex of a child; "h_align", "v_align" and "flex"
+    // published. Null options read nothing.
+    bool ApplyAlignmentAttributes(Layout::ILayoutOptions* options, const Attributes& attributes);
+    // The cell of a widget element, in the current group and on the cell stack; null when a step or
+    // the publication of "visible" failed (the cell stays where it was put).
+    GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget& widget, const Attributes& attributes,
+                                                   const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                   bool applySize);
+    GUI::CLightWidgetLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget& widget, const Attributes& attributes,
+                                                             const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                             bool applySize);
+
+    // The common opening of widget elements: the widget's container (or an adapter of its own), its
+    // cell, its widget-stack entry, its common attributes and published properties.
+    bool OpenWidgetCommon(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseSensitiveDefault,
+                          const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool applySize);
+    bool OpenAdaptedWidget(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes, const Core::C2DSize& size,
+                           bool autoWidth, bool autoHeight, bool applySize);
+    // The skin UI takes the widget over.
+    bool OpenNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, const Core::C2DSize& size,
+                          bool autoWidth, bool autoHeight, bool applySize);
+    bool ApplyWidgetProperties(GUI::ILightWidget& widget, const Attributes& attributes);
+    bool ApplyNativeWidgetProperties(GUI::IWidget& widget, const Attributes& attributes);
+    // The cursor "cursor" names (the caller owns it), or null with a warning for a name or file that
+    // gives none.
+    GUI::CCursor* LoadCursorAttribute(const Attributes& attributes);
+    // The enclosing light container and native widget of a new element.
+    GUI::ILightWidget* GetCurrentLightContainer() const;
+    GUI::IWidget* GetCurrentNativeWidget() const;
+
+    // Images: the picture the name parts resolve to, with its mask merged and its hit mask (each a
+    // new reference the caller deletes, null when missing); answers whether the picture has alpha.
+    bool LoadImageAttributes(const Attributes& attributes, const CNameParts& parts, Graphics::ISharedImage*& image,
+                             Graphics::ISharedBitmap*& hitMask);
+    bool LoadImageAttribute(const Attributes& attributes, const char* name, Graphics::ISharedImage*& image,
+                            Graphics::ISharedBitmap*& hitMask);
+    // Stores the picture at the index (state or frame part); false, the target unchanged, without one.
+    bool SetWidgetImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& target, const Attributes& attributes,
+                         const CNameParts& parts, int index);
+    bool SetWidgetImages(DataModel::GUIWidgets::CImageGroupBoxGraphics& target, const Attributes& attributes,
+                         const CNameParts& parts, int index);
+    // The five state images (normal, disabled, hover, focus, pushed), then the drawer's size.
+    bool LoadStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& target, const Attributes& attributes);
+    bool OnImageElement(const Attributes& attributes);
+    bool OnImageGroupBoxElement(const Attributes& attributes);
+
+    // Reads an attribute that may be a percentage ("50%" gives 0.5): false when it is none or does
+    // not read as a finite number.
+    bool ReadPercentageAttribute(const Attributes& attributes, const char* name, float& fraction);
+    // "opacity"-like values: a float or a percentage, kept within [0, 1]; false when absent, empty or
+    // not finite.
+    bool ReadOpacityAttribute(const Attributes& attributes, const char* name, float& opacity);
 
     // Pass-1 handlers: each records the identifiers its element's attributes name.
     bool OnPreTextElement(const Attributes& attributes);

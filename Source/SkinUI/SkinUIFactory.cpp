@@ -120,8 +120,31 @@ void CSkinUIFactory::RegisterRootHandlers()
 void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
 {
     handler.GetModelFactory().RegisterParseHandlers();
-    // The rows of the SKIN language's elements are registered here, in the table's order, by the
-    // layers that build them.
+    // The rows of the SKIN language's elements, in the language table's order; elements the
+    // language adds later take their places among these rows as they are built.
+    using H = CSkinUIElementsHandler;
+    struct CRow
+    {
+        const char* name;
+        bool (H::*open)(const Attributes&);
+        bool (H::*close)();
+    };
+    const CRow rows[] = {
+        {"COLUMN", &H::OnColumnElement, &H::OnColumnElementEnd},
+        {"ROW", &H::OnRowElement, &H::OnRowElementEnd},
+        {"CELL", &H::OnCellElement, &H::OnCellElementEnd},
+        {"LAYER_STACK", &H::OnLayerStackElement, &H::OnLayerStackElementEnd},
+        {"TABLE", &H::OnTableElement, &H::OnTableElementEnd},
+        {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
+        {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
+        {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
+    };
+    if (CSkinParser* parser = handler.GetParser()) {
+        for (const CRow& row : rows) {
+            RegisterUIStartElementHandler(*parser, row.name, handler, row.open);
+            RegisterUIEndElementHandler(*parser, row.name, handler, row.close);
+        }
+    }
     handler.RegisterAddedElements();
 }
 
@@ -170,25 +193,6 @@ void CSkinUIFactory::RegisterPreParseHandlers(CSkinUIElementsHandler& handler)
     };
     for (const auto& [name, member] : rows)
         RegisterUIStartElementHandler(parser, name, handler, member);
-}
-
-// --- The root element until its own handlers are given ---------------------------------------------
-
-bool CSkinUIFactory::OnSkinElement(const Attributes& attributes)
-{
-    if (m_RootOpen)
-        return m_RootOpen(*this, attributes);
-    m_Handler.PushTextStyle(attributes);
-    return true;
-}
-
-bool CSkinUIFactory::OnSkinElementEnd()
-{
-    if (m_RootClose)
-        return m_RootClose(*this);
-    const bool built = BuildWidgets(m_Handler);
-    m_Handler.PopTextStyle();
-    return built;
 }
 
 }  // namespace Zephal::SkinEngine

@@ -64,6 +64,10 @@ private:
     void Log(int type, const char* text);
     bool OnSkinElement(const Attributes& attributes);
     bool OnSkinElementEnd();
+    // Texts, report switches and refresh priority of the window.
+    void ConfigureWindow(const Attributes& attributes);
+    // "window.opacity" and "window.loaded", when the skin refers to them.
+    bool PublishWindowProperties();
 
     Core::IMessageLog* m_Log;
     CSkinParser* m_Parser;

@@ -17,12 +17,7 @@ using ZephalTest::CParserFixture;
 
 CNameParts Parts(std::initializer_list<const char*> texts)
 {
-    CNameParts parts;
-    parts.Resize(static_cast<int>(texts.size()), false);
-    int i = 0;
-    for (const char* text : texts)
-        parts[i++] = text;
-    return parts;
+    return Zephal::SkinEngine::MakeNameParts(texts);
 }
 
 // Owns a path handed out by the parser.

@@ -1,6 +1,7 @@
 // Hostile skins: each fails (or loads) with a clear report in bounded time and memory, leaves the
 // handler at its root state and lets the next skin load.
 #include "Core/MessageLog.h"
+#include "SkinUI/SkinElementsTesting.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Support/AllocationCounter.h"
 
@@ -131,6 +132,62 @@ TEST(HostileSkins, ModelThreadPeriodsAreRoundedWithoutOverflow)
             host.Write("period.xml", std::string("<SKIN><MODEL model_thread_refresh_time='") + period + "'/></SKIN>");
         ASSERT_TRUE(host.Open(window, path)) << period;
         EXPECT_EQ(window.GetTimerSerializer().GetCommonPeriod(), common) << period;
+    }
+}
+
+// Hostile numbers and pictures in layout, image and root elements: each is reported with the file,
+// the element and the attribute, the skin still loads in bounded time and memory, and the layout's
+// sizes stay within the limits.
+TEST(HostileSkins, ElementNumbersArePinnedAndReported)
+{
+    struct CElementCase
+    {
+        const char* name;
+        std::string body;
+        const char* reported;  // a part of the report, or null for none
+        bool namesFile = true;
+    };
+    const CElementCase cases[] = {
+        {"huge sizes", "<ROW width='2147483647' height='-2147483647'/>", "ROW: attribute \"width\" = \"2147483647\""},
+        {"huge image size", "<IMAGE width='-2147483647' height='2147483647'/>", "IMAGE: attribute \"width\""},
+        {"huge margin", "<COLUMN margin='-1000000000' spacing='2147483647'/>", "COLUMN: attribute \"margin\""},
+        {"huge position", "<COLUMN><CELL h_position='2147483647' v_position='-2147483648'/></COLUMN>",
+         "CELL: attribute \"h_position\""},
+        {"nan opacity", "<IMAGE opacity='nan'/>", "IMAGE: attribute \"opacity\" = \"nan\""},
+        {"infinite percentage", "<COLUMN><ROW width='1e999%'/></COLUMN>", "ROW: attribute \"width\" = \"1e999%\""},
+        {"nan window opacity", "<TABLE><TABLE_ROW height='nan%'/></TABLE>", "TABLE_ROW: attribute \"height\""},
+        {"10,000 images", Repeat("<IMAGE image='plain.png'/>", 10000), nullptr},
+        {"16,385 pixels wide", "<IMAGE image='wide.png'/>", nullptr},
+        {"cursor folder", "<IMAGE cursor='.'/>", "could not load cursor. Using default cursor instead.", false},
+    };
+    CSkinHost host;
+    CopyFixtures(host);
+    for (const CElementCase& c : cases) {
+        CGUISkinWindow window;
+        const std::string path = host.Write("hostile.xml", "<SKIN>" + c.body + "</SKIN>");
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        const double start = ProcessCpuSeconds();
+        EXPECT_TRUE(host.Open(window, path)) << c.name;
+        EXPECT_LT(ProcessCpuSeconds() - start, kMaxSeconds) << c.name;
+        EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, kMaxBytes) << c.name;
+        const std::string report = Report(host);
+        if (c.reported != nullptr) {
+            EXPECT_NE(report.find(c.reported), std::string::npos) << c.name << ": " << report;
+            if (c.namesFile) {
+                EXPECT_NE(report.find("hostile.xml"), std::string::npos) << c.name << ": " << report;
+            }
+        }
+        // Pinned numbers add up without overflow (10,000 pictures of 10 pixels make 100,000).
+        const Core::C2DSize size = window.GetSize();
+        EXPECT_GE(size.width, 0) << c.name;
+        EXPECT_GE(size.height, 0) << c.name;
+        EXPECT_LE(size.height, 100000) << c.name;
+        CSkinUIElementsHandler& handler = window.GetFactory().GetHandler();
+        EXPECT_EQ(handler.GetWidgetDepth(), 0) << c.name;
+        EXPECT_EQ(handler.GetCellDepth(), 0) << c.name;
+        EXPECT_EQ(handler.GetTextStyleDepth(), 0) << c.name;
+        window.Unload();
     }
 }
 

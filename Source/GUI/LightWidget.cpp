@@ -322,15 +322,26 @@ bool Overlap(const Core::C2DRectangle& a, const Core::C2DRectangle& b)
            int64_t(a.y) < int64_t(b.y) + b.height && int64_t(b.y) < int64_t(a.y) + a.height;
 }
 
+// Whether a widget placed at origin starts right of or below the rectangle: then, whatever its
+// size, it shares no pixel with it.
+bool StartsPast(const Core::C2DPoint& origin, const Core::C2DRectangle& rect)
+{
+    return int64_t(origin.x) >= int64_t(rect.x) + rect.width || int64_t(origin.y) >= int64_t(rect.y) + rect.height;
+}
+
 }  // namespace
 
 void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
 {
     const auto cut = [&rect](ILightWidget& sibling) {
         // A sibling that shares no pixel with a rectangle that has some cuts nothing: it is passed
-        // over before the questions that cost a call.
+        // over before the questions that cost a call. Most siblings above a widget lie after it,
+        // right of it or below: their position alone tells, without asking their size.
+        const bool hasArea = rect.width > 0 && rect.height > 0;
+        if (hasArea && StartsPast(sibling.GetPosition(), rect))
+            return;
         const Core::C2DRectangle other = RectangleOf(sibling);
-        if (rect.width > 0 && rect.height > 0 && !Overlap(rect, other))
+        if (hasArea && !Overlap(rect, other))
             return;
         if (sibling.IsVisible() && !sibling.IsTransparent())
             rect.Subtract(other);

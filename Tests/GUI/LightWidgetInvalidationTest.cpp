@@ -60,6 +60,12 @@ TEST(LightWidgetInvalidation, TrimmedByOpaqueSiblingsAboveAndClippedByTheParent)
         {"hidden sibling", {0, 0, 40, 40}, CSibling{{30, 0, 50, 100}, false}, {{10, 10, 40, 40}}},
         {"sibling below", {0, 0, 40, 40}, CSibling{{30, 0, 50, 100}, true, false, true}, {{10, 10, 40, 40}}},
         {"full cover", {0, 0, 40, 40}, CSibling{{0, 0, 100, 100}}, {{10, 100, 40, -50}}},
+        // Siblings placed at or past the right or bottom edge pass over; one pixel inside still cuts.
+        {"sibling at the right edge", {0, 0, 40, 40}, CSibling{{50, 0, 30, 100}}, {{10, 10, 40, 40}}},
+        {"sibling at the bottom edge", {0, 0, 40, 40}, CSibling{{0, 50, 100, 30}}, {{10, 10, 40, 40}}},
+        {"sibling far right and below", {0, 0, 40, 40}, CSibling{{60, 70, 10, 10}}, {{10, 10, 40, 40}}},
+        {"sibling a pixel inside the right edge", {0, 0, 40, 40}, CSibling{{49, 0, 30, 100}}, {{10, 10, 39, 40}}},
+        {"sibling a pixel inside the bottom edge", {0, 0, 40, 40}, CSibling{{0, 49, 100, 30}}, {{10, 10, 40, 39}}},
     };
     for (const CInvalidationCase& c : cases) {
         SCOPED_TRACE(c.name);

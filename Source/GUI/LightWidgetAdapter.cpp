@@ -47,9 +47,11 @@ public:
     explicit CHitVisitor(const C2DPoint& point) : m_Point(point) {}
     bool Visit(ILightWidget& child) override
     {
-        if (!child.IsVisible())
-            return false;
+        // A point left of or above the child's corner misses it whatever its size: most children
+        // tried are passed over without asking their size.
         const C2DPoint position = child.GetPosition();
+        if (m_Point.x < position.x || m_Point.y < position.y || !child.IsVisible())
+            return false;
         const Core::C2DSize size = child.GetRecursiveGraphics()->GetSize();
         if (!Contains(C2DRectangle(position.x, position.y, size.width, size.height), m_Point))
             return false;

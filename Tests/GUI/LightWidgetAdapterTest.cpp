@@ -70,6 +70,28 @@ TEST(LightWidgetAdapter, SizeAndEnabledStateGoBothWays)
     EXPECT_FALSE(adapter.HitTestPoint({20, 20}));
 }
 
+TEST(LightWidgetAdapter, HitTestFindsTheChildUnderThePointUpToItsEdges)
+{
+    CAdapterFixture f;
+    struct CCase
+    {
+        C2DPoint point;
+        GUI::ILightWidget* found;
+    };
+    // A sits at (10, 10) and B at (60, 10), both 40 x 40, on a root of 200 x 100.
+    const CCase cases[] = {
+        {{10, 10}, f.a},    {{9, 10}, f.root},   {{10, 9}, f.root}, {{49, 49}, f.a},
+        {{50, 49}, f.root}, {{49, 50}, f.root},  {{60, 10}, f.b},   {{59, 30}, f.root},
+        {{99, 49}, f.b},    {{100, 49}, f.root}, {{0, 0}, f.root},  {{199, 99}, f.root},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
+        EXPECT_EQ(GUI::CLightWidgetAdapter::HitTest(f.root, c.point), c.found);
+    }
+    f.a->SetVisible(false);
+    EXPECT_EQ(GUI::CLightWidgetAdapter::HitTest(f.root, {10, 10}), f.root);
+}
+
 TEST(LightWidgetAdapter, CursorIsTheHoveredWidgetsElseTheArrow)
 {
     CAdapterFixture f;

@@ -293,18 +293,6 @@ Core::C2DPoint CLightWidget::GetScreenOrigin(const ILightWidget& widget)
     return origin;
 }
 
-Core::C2DPoint CLightWidget::Sum(const Core::C2DPoint& a, const Core::C2DPoint& b)
-{
-    using Layout::Arithmetic::Saturate;
-    return Core::C2DPoint(Saturate(std::int64_t(a.x) + b.x), Saturate(std::int64_t(a.y) + b.y));
-}
-
-Core::C2DPoint CLightWidget::Opposite(const Core::C2DPoint& point)
-{
-    using Layout::Arithmetic::Saturate;
-    return Core::C2DPoint(Saturate(-std::int64_t(point.x)), Saturate(-std::int64_t(point.y)));
-}
-
 // --- invalidation ---
 
 void CLightWidget::InvalidateAll()

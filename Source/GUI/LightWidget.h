@@ -2,6 +2,7 @@
 
 #include "Core/Command.h"
 #include "Core/Ownership.h"
+#include "GUI/LayoutArithmetic.h"
 #include "Graphics/Bitmap.h"
 #include "Platform/LightWidgetInterfaces.h"
 
@@ -234,8 +235,17 @@ public:
     static Core::C2DPoint GetScreenOrigin(const ILightWidget& widget);
     // Sums and opposites of points that saturate at the int range instead of overflowing, so that
     // positions taken from skins never make the arithmetic undefined.
-    static Core::C2DPoint Sum(const Core::C2DPoint& a, const Core::C2DPoint& b);
-    static Core::C2DPoint Opposite(const Core::C2DPoint& point);
+    // Inline: the hit test and the event translation use them at every level of the tree.
+    static Core::C2DPoint Sum(const Core::C2DPoint& a, const Core::C2DPoint& b)
+    {
+        using Layout::Arithmetic::Saturate;
+        return Core::C2DPoint(Saturate(std::int64_t(a.x) + b.x), Saturate(std::int64_t(a.y) + b.y));
+    }
+    static Core::C2DPoint Opposite(const Core::C2DPoint& point)
+    {
+        using Layout::Arithmetic::Saturate;
+        return Core::C2DPoint(Saturate(-std::int64_t(point.x)), Saturate(-std::int64_t(point.y)));
+    }
 
 protected:
     // Follows the drawer's redraw and size-changed events; derived constructors call it last.

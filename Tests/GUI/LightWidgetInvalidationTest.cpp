@@ -104,6 +104,33 @@ TEST(LightWidgetInvalidation, TrimmedByOpaqueSiblingsAboveAndClippedByTheParent)
     }
 }
 
+// Siblings placed past the rectangle, wherever they sit in the order above it, neither cut it nor
+// stop the one that overlaps from cutting.
+TEST(LightWidgetInvalidation, SiblingsPastTheRectangleLeaveTheCutToTheOneThatOverlaps)
+{
+    for (const int cutterAt : {0, 1, 2}) {
+        SCOPED_TRACE(cutterAt);
+        CFakeHost host;
+        CTestWidget root({0, 0}, {100, 100});
+        root.SetHost(&host, nullptr);
+        CTestWidget child({10, 10}, {40, 40});
+        CTestWidget pastRight({50, 10}, {20, 20}), pastBelow({10, 50}, {20, 20}), cutter({30, 0}, {50, 100});
+        root.AddChild(&child, false);
+        CTestWidget* above[] = {&pastRight, &pastBelow};
+        for (int i = 0, placed = 0; i < 3; ++i)
+            root.AddChild(i == cutterAt ? &cutter : above[placed++], false);
+        host.invalidated.clear();
+
+        child.InvalidateAll();
+        EXPECT_EQ(host.invalidated, (Rects{{10, 10, 20, 40}}));
+        cutter.SetVisible(false);
+        host.invalidated.clear();
+        child.InvalidateAll();
+        EXPECT_EQ(host.invalidated, (Rects{{10, 10, 40, 40}}));
+        root.RemoveAllChildren();
+    }
+}
+
 TEST(LightWidgetInvalidation, AHiddenParentSilencesItsSubtree)
 {
     CFakeHost host;

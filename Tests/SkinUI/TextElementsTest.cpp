@@ -3,10 +3,12 @@
 // files loaded by skins.
 #include "Core/MessageLog.h"
 #include "Drawing/NativeFont.h"
+#include "GUI/LayoutCell.h"
 #include "GUI/TextLightWidget.h"
 #include "Graphics/Font.h"
 #include "Graphics/support/ScratchFont.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "Support/PngOutput.h"
 #include "Widgets/GUIStringEditableViewer.h"
 #include "Widgets/GUIStringViewer.h"
 #include "Widgets/GUISysParamTextEditBox.h"
@@ -331,6 +333,55 @@ TEST_F(TextElementsTest, AFontFileBesideTheSkinLoadsAndTextsDrawInItsFace)
     // Monospaced: as wide as the capitals, unlike the default face.
     EXPECT_EQ(CellSize(0).width, CellSize(1).width);
     EXPECT_LT(CellSize(2).width, CellSize(0).width);
+}
+
+// A text skin drawn into the host's window: a text in a loaded face, a parameter's value and two
+// edit boxes, with and without edges.
+TEST_F(TextElementsTest, ATextSkinDrawsItsTextsAndBoxes)
+{
+    ASSERT_FALSE(TestSupport::WriteScratchFont(folder, "face.ttf", "Zephal SkinUI 02").empty());
+    const std::string skin =
+        "<SKIN background_color='#FFFFFF'><MODEL><PARAM id='p' min='-60' max='0' default='-12.34'/>"
+        "<STRING id='s' default='edit me'/></MODEL><LOAD_FONT file='face.ttf'/>"
+        "<COLUMN margin='6' spacing='6'>"
+        "<TEXT value='Mono face' font_face='Zephal SkinUI 02' font_size='20' text_color='#1040A0'/>"
+        "<PARAM_TEXT param_id='p' content='{value} dB' value_format='.1' text_color='#A01010'/>"
+        "<TEXT_EDIT_BOX string_id='s'/>"
+        "<TEXT_EDIT_BOX string_id='s' show_edges='false' background_color='#E0E0F0'/>"
+        "</COLUMN></SKIN>";
+    ASSERT_TRUE(host.Open(window, host.Write("drawn.xml", skin))) << Report(host);
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_STREQ(Light<CGUIParamTextWidget>(1).GetViewer().Get(), "-12.3 dB");
+    host.desktop->Display();
+    const Core::C2DSize size = window.GetSize();
+    Graphics::CDIBBitmap picture(size, 32);
+    CopyWindow(*host.window, size, picture);
+    EXPECT_FALSE(TestSupport::WritePng(picture, "text-elements.png").empty());
+
+    auto rectangle = [&](size_t index) {
+        const auto& cell = dynamic_cast<Layout::CLayoutCell&>(*opened.at(index).cell);
+        return Core::C2DRectangle(cell.GetPosition().x, cell.GetPosition().y, cell.GetSize().width,
+                                  cell.GetSize().height);
+    };
+    auto rgb = [&](int x, int y) { return TestSupport::PixelAt(picture, x, y) & 0x00FFFFFFu; };
+    // Each text draws in its colour inside its cell: some pixel there is mostly blue, or red.
+    auto hasInk = [&](const Core::C2DRectangle& r, auto isInk) {
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                if (isInk(rgb(x, y) >> 16 & 0xFF, rgb(x, y) >> 8 & 0xFF, rgb(x, y) & 0xFF))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasInk(rectangle(0), [](unsigned r, unsigned, unsigned b) { return b > r + 60; }));
+    EXPECT_TRUE(hasInk(rectangle(1), [](unsigned r, unsigned, unsigned b) { return r > b + 60; }));
+    EXPECT_FALSE(hasInk(rectangle(1), [](unsigned r, unsigned, unsigned b) { return b > r + 60; }));
+    // The first box has its edge, the second's background reaches its border.
+    const Core::C2DRectangle edged = rectangle(2);
+    EXPECT_NE(rgb(edged.x, edged.y + 10), 0xFFFFFFu);
+    EXPECT_EQ(rgb(edged.x + 50, edged.y + 10), 0xFFFFFFu);
+    const Core::C2DRectangle plain = rectangle(3);
+    EXPECT_EQ(rgb(plain.x, plain.y + 10), 0xE0E0F0u);
+    EXPECT_EQ(rgb(plain.x + 50, plain.y + 10), 0xE0E0F0u);
 }
 
 }  // namespace

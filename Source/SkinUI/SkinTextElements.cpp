@@ -14,6 +14,7 @@
 #include "Widgets/GUISysStringEditBox.h"
 #include "Widgets/ParamTextWidget.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -46,8 +47,12 @@ CTextSize SizeTextDrawer(CSkinUIElementsHandler& handler, Graphics::CTextDrawer&
         drawer.SetTextOptions(options);
     }
     drawer.SetAutoSize(width == -1, height == -1);
+    // A measured size is held within the skin's limit like a given one, so that a long text cannot
+    // make the layout's sums overflow.
     const Core::C2DSize measured = drawer.MeasureText(width == -1 ? 0 : width, nullptr);
-    return {{width == -1 ? measured.width : width, height == -1 ? measured.height : height}, width != -1};
+    const int measuredWidth = std::min(measured.width, CSkinUIElementsHandler::kMaxPixels);
+    const int measuredHeight = std::min(measured.height, CSkinUIElementsHandler::kMaxPixels);
+    return {{width == -1 ? measuredWidth : width, height == -1 ? measuredHeight : height}, width != -1};
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Graphics/Font.h"
 #include "Graphics/support/ScratchFont.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "Support/AllocationCounter.h"
 #include "Support/PngOutput.h"
 #include "Widgets/GUIStringEditableViewer.h"
 #include "Widgets/GUIStringViewer.h"
@@ -19,6 +20,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -382,6 +384,79 @@ TEST_F(TextElementsTest, ATextSkinDrawsItsTextsAndBoxes)
     const Core::C2DRectangle plain = rectangle(3);
     EXPECT_EQ(rgb(plain.x, plain.y + 10), 0xE0E0F0u);
     EXPECT_EQ(rgb(plain.x + 50, plain.y + 10), 0xE0E0F0u);
+}
+
+}  // namespace
+}  // namespace Zephal::SkinEngine::Testing
+
+namespace Zephal::SkinEngine::Testing {
+namespace {
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Hostile text skins: each loads or fails with a clear report, in bounded time and memory, and the
+// handler ends at its root state.
+TEST(TextElementsHostile, HostileTextSkinsReportClearlyInBoundedTimeAndMemory)
+{
+    struct CCase
+    {
+        const char* name;
+        std::string body;
+        bool loads;
+        const char* reported;  // a part of the report, or null
+    };
+    const std::string megabyte(1 << 20, 'x');
+    const std::string words = [] {
+        std::string text;
+        while (text.size() < (1u << 20))
+            text += "word ";
+        return text;
+    }();
+    const CCase cases[] = {
+        {"1 MB value", "<TEXT value='" + megabyte + "'/>", true, nullptr},
+        {"1 MB of words, broken", "<TEXT value='" + words + "' width='100' word_break='true' multiline='true'/>", true,
+         nullptr},
+        {"value_format %n", "<PARAM_TEXT param_id='p' value_format='%n'/>", true, "Invalid value format"},
+        {"value_format .1f%s", "<PARAM_TEXT_EDIT_BOX param_id='p' value_format='.1f%s'/>", true,
+         "Invalid value format"},
+        {"value_format 9999999999", "<PARAM_TEXT param_id='p' value_format='9999999999'/>", true,
+         "Invalid value format"},
+        {"edit box sizes", "<TEXT_EDIT_BOX string_id='s' width='2147483647' height='-2147483648'/>", true,
+         "out of range"},
+        {"text sizes", "<TEXT value='a' width='99999999999' height='nan'/>", true, "out of range"},
+        {"font of a directory", "<LOAD_FONT file='.'/>", false, "Could not load font "},
+        {"font without file", "<LOAD_FONT/>", false, "Cannot load font. \"file\" attribute missing."},
+        {"unknown ids", "<TEXT string_id='nope'/><PARAM_TEXT_EDIT_BOX param_id='nope'/>", false, "nope"},
+        {"no ids", "<TEXT_FIELD/><TEXT_EDIT_BOX/><PARAM_TEXT/><PARAM_TEXT_EDIT_BOX/>", true, nullptr},
+    };
+    CSkinHost host;
+    for (const CCase& c : cases) {
+        CGUISkinWindow window;
+        const std::string path = host.Write(
+            "hostile.xml", "<SKIN><MODEL><PARAM id='p'/><STRING id='s'/></MODEL><COLUMN>" + c.body + "</COLUMN></SKIN>");
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        const double start = CpuSeconds();
+        EXPECT_EQ(host.Open(window, path), c.loads) << c.name;
+        EXPECT_LT(CpuSeconds() - start, 30.0) << c.name;
+        EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 256LL << 20) << c.name;
+        const std::string report = Report(host);
+        if (c.reported != nullptr) {
+            EXPECT_NE(report.find(c.reported), std::string::npos) << c.name << ": " << report;
+        }
+        CSkinUIElementsHandler& handler = window.GetFactory().GetHandler();
+        EXPECT_EQ(handler.GetWidgetDepth(), 0) << c.name;
+        EXPECT_EQ(handler.GetCellDepth(), 0) << c.name;
+        EXPECT_EQ(handler.GetTextStyleDepth(), 0) << c.name;
+        EXPECT_LE(window.GetSize().width, CSkinUIElementsHandler::kMaxPixels) << c.name;
+        host.desktop->Display();
+        window.Unload();
+    }
 }
 
 }  // namespace

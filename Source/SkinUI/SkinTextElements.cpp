@@ -119,7 +119,8 @@ bool CSkinUIElementsHandler::OnParamTextEditBoxElement(const Attributes& attribu
     PushTextStyle(attributes);
     auto* box = new CGUISysParamTextEditBox(*m_SkinUI->GetSkinModel().GetParamPlaceholder());
     ConnectParameter(&box->GetTextControl(), attributes, nullptr);
-    const bool formatted = m_ModelFactory.ApplyValueFormatAttributes(box->GetTextControl().GetValueToText(), attributes);
+    const bool formatted =
+        m_ModelFactory.ApplyValueFormatAttributes(box->GetTextControl().GetValueToText(), attributes);
     const bool opened = OpenNativeEditBox(box, attributes);
     m_SkinUI->AddCaptureObject(&box->GetTextControl());
     return formatted && opened;

@@ -91,7 +91,9 @@ void DestroyFreeTypeFace(void* data)
 std::string RegularFilePath(const char* path)
 {
     const std::unique_ptr<char, decltype(&std::free)> real{realpath(path, nullptr), &std::free};
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (real == nullptr || stat(real.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     return real.get();

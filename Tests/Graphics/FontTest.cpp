@@ -2,8 +2,8 @@
 #include "Drawing/NativeFont.h"
 #include "Graphics/SharedFont.h"
 #include "Support/EventRecorders.h"
+#include "Support/ScratchFont.h"
 #include "Support/TestFiles.h"
-#include "support/ScratchFont.h"
 #include "support/FontFixture.h"
 #include "support/SurfaceFixture.h"
 

@@ -113,8 +113,7 @@ inline std::string Report(CSkinHost& host)
 }
 
 // The window's pixels, read from its surface into a bitmap of the size.
-inline void CopyWindow(Desktop::CDesktopWindow& desktopWindow, const Core::C2DSize& size,
-                       Graphics::CDIBBitmap& picture)
+inline void CopyWindow(Desktop::CDesktopWindow& desktopWindow, const Core::C2DSize& size, Graphics::CDIBBitmap& picture)
 {
     cairo_surface_t* surface = desktopWindow.GetSurface();
     cairo_surface_flush(surface);

@@ -6,10 +6,10 @@
 #include "GUI/LayoutCell.h"
 #include "GUI/TextLightWidget.h"
 #include "Graphics/Font.h"
-#include "Graphics/support/ScratchFont.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/AllocationCounter.h"
 #include "Support/PngOutput.h"
+#include "Support/ScratchFont.h"
 #include "Widgets/GUIStringEditableViewer.h"
 #include "Widgets/GUIStringViewer.h"
 #include "Widgets/GUISysParamTextEditBox.h"
@@ -320,8 +320,7 @@ TEST_F(TextElementsTest, LoadFontReportsAMissingAttributeAndFilesThatDoNotLoadBu
 // face then draws with it.
 TEST_F(TextElementsTest, AFontFileBesideTheSkinLoadsAndTextsDrawInItsFace)
 {
-    const std::string font =
-        TestSupport::WriteScratchFont(folder, "mono.ttf", "Zephal SkinUI 01");
+    const std::string font = TestSupport::WriteScratchFont(folder, "mono.ttf", "Zephal SkinUI 01");
     ASSERT_FALSE(font.empty()) << "the test font is missing: run scripts/setup";
     ASSERT_TRUE(Load("<LOAD_FONT file='mono.ttf'/>"
                      "<TEXT value='iiii' font_face='Zephal SkinUI 01' font_size='24'/>"
@@ -437,8 +436,9 @@ TEST(TextElementsHostile, HostileTextSkinsReportClearlyInBoundedTimeAndMemory)
     CSkinHost host;
     for (const CCase& c : cases) {
         CGUISkinWindow window;
-        const std::string path = host.Write(
-            "hostile.xml", "<SKIN><MODEL><PARAM id='p'/><STRING id='s'/></MODEL><COLUMN>" + c.body + "</COLUMN></SKIN>");
+        const std::string path =
+            host.Write("hostile.xml",
+                       "<SKIN><MODEL><PARAM id='p'/><STRING id='s'/></MODEL><COLUMN>" + c.body + "</COLUMN></SKIN>");
         const int64_t before = TestSupport::GetAllocatedBytes();
         TestSupport::ResetPeakAllocatedBytes();
         const double start = CpuSeconds();

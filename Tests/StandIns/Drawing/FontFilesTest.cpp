@@ -2,7 +2,7 @@
 // own matches by that name once added (and only then), each file is added once, and paths that name
 // no font file are refused without scanning anything.
 #include "Drawing/NativeFont.h"
-#include "Graphics/support/ScratchFont.h"
+#include "Support/ScratchFont.h"
 #include "Support/TestFiles.h"
 
 #include <fontconfig/fontconfig.h>
@@ -41,9 +41,9 @@ TEST(FontFiles, AnAddedFileMatchesByItsFamilyOncePerFile)
     const int count = ApplicationFontCount();
     // The same file again, also under another spelling of its path, adds nothing.
     EXPECT_TRUE(AddApplicationFontFile(path.c_str()));
-    EXPECT_TRUE(AddApplicationFontFile((folder.GetPath() + "/./../" +
-                                        std::filesystem::path(folder.GetPath()).filename().string() + "/mono.ttf")
-                                           .c_str()));
+    EXPECT_TRUE(AddApplicationFontFile(
+        (folder.GetPath() + "/./../" + std::filesystem::path(folder.GetPath()).filename().string() + "/mono.ttf")
+            .c_str()));
     EXPECT_EQ(ApplicationFontCount(), count);
 }
 

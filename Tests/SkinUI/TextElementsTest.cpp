@@ -20,7 +20,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -391,13 +390,6 @@ TEST_F(TextElementsTest, ATextSkinDrawsItsTextsAndBoxes)
 namespace Zephal::SkinEngine::Testing {
 namespace {
 
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // Hostile text skins: each loads or fails with a clear report, in bounded time and memory, and the
 // handler ends at its root state.
 TEST(TextElementsHostile, HostileTextSkinsReportClearlyInBoundedTimeAndMemory)
@@ -441,9 +433,9 @@ TEST(TextElementsHostile, HostileTextSkinsReportClearlyInBoundedTimeAndMemory)
                        "<SKIN><MODEL><PARAM id='p'/><STRING id='s'/></MODEL><COLUMN>" + c.body + "</COLUMN></SKIN>");
         const int64_t before = TestSupport::GetAllocatedBytes();
         TestSupport::ResetPeakAllocatedBytes();
-        const double start = CpuSeconds();
+        const double start = ProcessCpuSeconds();
         EXPECT_EQ(host.Open(window, path), c.loads) << c.name;
-        EXPECT_LT(CpuSeconds() - start, 30.0) << c.name;
+        EXPECT_LT(ProcessCpuSeconds() - start, 30.0) << c.name;
         EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 256LL << 20) << c.name;
         const std::string report = Report(host);
         if (c.reported != nullptr) {

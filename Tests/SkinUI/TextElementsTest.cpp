@@ -199,7 +199,7 @@ TEST_F(TextElementsTest, EditBoxesAreFixedAt100By20WithEdgesTheStyleAndTheirColo
                      "<TEXT_EDIT_BOX string_id='s' show_edges='false' width='60' height='16'"
                      " background_color='#405060'/>"
                      "<TEXT_EDIT_BOX string_id='s' show_edges='no' background_color='#405060'"
-                     " background_edit_color='#708090'/>",
+                     " background_edit_color='#708090' opacity='50%' offscreen_type='card' buffered='false'/>",
                      "<MODEL><STRING id='s'/></MODEL>"));
     ASSERT_EQ(opened.size(), 3u);
     auto& plain = Native<CGUISysStringEditBox>(0);
@@ -219,6 +219,10 @@ TEST_F(TextElementsTest, EditBoxesAreFixedAt100By20WithEdgesTheStyleAndTheirColo
     auto& edited = Native<CGUISysStringEditBox>(2);
     EXPECT_TRUE(CFieldAccess::Of(edited)->IsBordered());  // only "false" hides the edges
     EXPECT_EQ(edited.GetEditBackgroundColor(), Graphics::CColor(0x70, 0x80, 0x90));
+    // The common attributes of a native widget apply to the box.
+    EXPECT_FLOAT_EQ(edited.GetOpacity(), 0.5f);
+    EXPECT_EQ(edited.GetOffscreenMode(), 0);
+    EXPECT_EQ(sized.GetOffscreenMode(), 2);
 }
 
 // A refused format is reported and leaves the formatter's own ("kept"), whatever the skin gave.

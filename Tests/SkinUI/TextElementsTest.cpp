@@ -286,6 +286,7 @@ TEST_F(TextElementsTest, ParameterTextsApplyTheirSizeOnlyWithAWidthAndEditBoxesW
     box.SelectAll();
     Type("7.5");
     EXPECT_FLOAT_EQ(p.Get(), 1.0f);
+    EXPECT_TRUE(window.GetSkinData().IsCaptured());
     Type("\r");
     EXPECT_FLOAT_EQ(p.Get(), 7.5f);
     EXPECT_EQ(CFieldAccess::Of(box)->GetText(), "7.50");

@@ -28,11 +28,7 @@ namespace Zephal::SkinEngine::Testing {
 namespace {
 
 using H = CSkinUIElementsHandler;
-using DataModel::GUIWidgets::CGUIParamTextWidget;
-using DataModel::GUIWidgets::CGUIStringEditableViewer;
-using DataModel::GUIWidgets::CGUIStringViewer;
-using DataModel::GUIWidgets::CGUISysParamTextEditBox;
-using DataModel::GUIWidgets::CGUISysStringEditBox;
+using namespace DataModel::GUIWidgets;
 using GUI::LightWidgets::CTextLightWidget;
 
 // The desktop field a native edit box keeps to itself.

@@ -138,6 +138,11 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRAPH", &H::OnCurveGraphElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRID", &H::OnCurveGridElement, &H::OnWidgetElementEnd},
+        {"CURVE_XSCALE", &H::OnCurveXScaleElement, &H::OnWidgetElementEnd},
+        {"CURVE_YSCALE", &H::OnCurveYScaleElement, &H::OnWidgetElementEnd},
+        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -371,8 +372,47 @@ TEST_F(CurveElementsTest, XYCurvesGraphPublishesItsPropertiesUnderTheViewersPref
     EXPECT_TRUE(graph.GetYViewer().IsVertical());
     EXPECT_FALSE(graph.GetXViewer().IsVertical());
 
+    // A published integer that is no number goes to the drawer as 0 (dots), never as an undefined style.
+    style->Set(1.0f);
+    style->Set(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(graph.GetGraphics()->GetGraphStyle(), CXYCurvesGraphics::kDots);
+
     ASSERT_NE(Published(window, "xy.anti_alias"), nullptr);
     EXPECT_NE(PublishedConst(window, "xy.y_extra_pixels"), nullptr);
+}
+
+TEST_F(CurveElementsTest, EachViewersAxesAreReadAndPublishedUnderItsPrefix)
+{
+    ASSERT_TRUE(Load("<XY_CURVES_GRAPH id='xy' x_curve_id='c' y_curve_id='d' x_curve.x_zoom='2' y_curve.y_zoom='4' "
+                     "x_zoom='8' orientation='vertical'/>"
+                     "<CURVE_GRAPH id='g' curve_id='c' x_zoom='3' y_offset='0.25'/>"
+                     "<PARAM_TEXT param_id='xy.x_curve.x_zoom'/><PARAM_TEXT param_id='xy.y_curve.y_zoom'/>"
+                     "<PARAM_TEXT param_id='xy.x_zoom'/><PARAM_TEXT param_id='g.x_zoom'/>"
+                     "<PARAM_TEXT param_id='g.y_offset'/><PARAM_TEXT param_id='xy.x_curve.orientation'/>"))
+        << Report(host);
+    ASSERT_EQ(opened.size(), 2u);
+    CXYCurvesViewer& xy = WidgetAt<CXYCurvesViewer>(0);
+    EXPECT_FLOAT_EQ(xy.GetXViewer().GetXViewerConfig().GetZoom(), 2.0f);
+    EXPECT_FLOAT_EQ(xy.GetYViewer().GetYViewerConfig().GetZoom(), 4.0f);
+    EXPECT_FLOAT_EQ(xy.GetYViewer().GetXViewerConfig().GetZoom(), 1.0f);
+    CParameter* zoom = Published(window, "xy.x_curve.x_zoom");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FLOAT_EQ(zoom->Get(), 2.0f);
+    EXPECT_NE(Published(window, "xy.y_curve.y_zoom"), nullptr);
+    EXPECT_EQ(Published(window, "xy.x_zoom"), nullptr);  // the XY graph has no unprefixed axes
+    // The orientation attribute takes no prefix, its published name does.
+    CParameter* orientation = Published(window, "xy.x_curve.orientation");
+    ASSERT_NE(orientation, nullptr);
+    EXPECT_FLOAT_EQ(orientation->Get(), 1.0f);
+    EXPECT_FLOAT_EQ(orientation->GetInfo().GetDefault(), 1.0f);
+
+    CGUICurveViewer& graph = WidgetAt<CGUICurveViewer>(1);
+    EXPECT_FLOAT_EQ(graph.GetViewer().GetXViewerConfig().GetZoom(), 3.0f);
+    EXPECT_FLOAT_EQ(graph.GetViewer().GetYViewerConfig().GetOffset(), 0.25f);
+    ASSERT_NE(Published(window, "g.x_zoom"), nullptr);
+    ASSERT_NE(Published(window, "g.y_offset"), nullptr);
+    Published(window, "g.x_zoom")->Set(5.0f);
+    EXPECT_FLOAT_EQ(graph.GetViewer().GetXViewerConfig().GetZoom(), 5.0f);
 }
 
 TEST_F(CurveElementsTest, WithoutAnIdNothingIsPublishedAndTheElementSucceeds)

@@ -4,17 +4,12 @@
 // skin window sits in an isolation widget in the stand-in host's view; on the test's thread, which
 // plays the GUI thread, each refresh tick that brought a change redraws once and a tick without one
 // not at all. The audio thread only publishes.
-#include "DSP/DynamicAudioStream.h"
-#include "DSP/OrvaneMulti.h"
-#include "DSP/ParamsVariations.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "Graphics/SharedBitmap.h"
-#include "Plugin/AudioPluginConfig.h"
-#include "Plugin/AudioPluginInternals.h"
 #include "SkinUI/support/DSPObjectsExposure.h"
 #include "SkinUI/support/SkinHost.h"
+#include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
-#include "Support/TestFiles.h"
 #include "Widgets/CurveGraphics.h"
 
 #include <gtest/gtest.h>
@@ -37,98 +32,13 @@ namespace {
 
 using Core::C2DSize;
 using Graphics::CColor;
-using CConfig = Audio::Plugin::TAudioPluginConfig<Audio::Plugin::CAudioPluginDllFilePaths>;
-using Filter = PluginsFilters::COrvaneMulti;
+using TestSupport::CAnalyserThread;
 
 constexpr int kWidth = 800, kHeight = 500;
 constexpr int kGraphWidth = 700, kGraphHeight = 440;
 constexpr int kCurves = 12;
-constexpr int kBlock = 480;
-constexpr double kSampleRate = 48000.0;
 constexpr int kTickMs = 50;
 const CColor kPlot(16, 20, 28);
-
-// The analyser fed on a thread of its own: left a 1 kHz sine, right a quieter 150 Hz one, each with
-// a little noise so that the instant, maximum and average curves part; it publishes whenever the
-// internals say the outputs are due, as the render callback does.
-class CAnalyserThread
-{
-public:
-    CAnalyserThread()
-        : m_Config((m_Scratch.GetPath() + "/Plugins/Orvane").c_str(), (m_Scratch.GetPath() + "/Preferences").c_str()),
-          m_Filter(new Filter()), m_Internals(m_Filter, 50.0, nullptr, nullptr, &m_Config),
-          m_Variations(1, Filter::kParamCount)
-    {
-        bool reset = true;
-        m_Internals.SetSampleRate(kSampleRate, reset);
-        m_Internals.OnHostInitialized(nullptr, nullptr);
-        const float values[Filter::kParamCount] = {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0};
-        for (int i = 0; i < Filter::kParamCount; ++i)
-            m_Variations.GetAt(0).SetAt(i, values[i]);
-        for (int c = 0; c < 2; ++c)
-            m_Inputs.GetVector()[c].SetSize(kBlock);
-    }
-    ~CAnalyserThread() { Stop(); }
-
-    const Audio::Plugin::IPluginGUIConnections& Connections() { return m_Internals.GetConnections(); }
-    int Publications() const { return m_Publications.load(); }
-    void Start()
-    {
-        m_Stop = false;
-        m_Thread = std::thread([this] { Run(); });
-    }
-    void Stop()
-    {
-        m_Stop = true;
-        if (m_Thread.joinable())
-            m_Thread.join();
-    }
-
-private:
-    void Run()
-    {
-        const Audio::DSP::CProcessData data{&m_Inputs, &m_Outputs, kBlock, &m_Variations, nullptr};
-        while (!m_Stop.load()) {
-            float* left = m_Inputs.GetVector()[0].GetData();
-            float* right = m_Inputs.GetVector()[1].GetData();
-            for (int k = 0; k < kBlock; ++k) {
-                const double t = double(m_Sample + k) / kSampleRate;
-                left[k] = 0.5f * float(std::sin(2.0 * M_PI * 1000.0 * t)) + 0.01f * Noise();
-                right[k] = 0.1f * float(std::sin(2.0 * M_PI * 150.0 * t)) + 0.003f * Noise();
-            }
-            m_Sample += kBlock;
-            m_Filter->Process(data);
-            m_Internals.CountProcessedSamples(kBlock);
-            Audio::DSP::IOutputDataSync* sync = m_Internals.GetOutputDataSync();
-            if (sync->IsDataDue()) {
-                sync->Reset();
-                m_Filter->UpdateOutputs();
-                m_Internals.PublishDSPOutputs();
-                ++m_Publications;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-    }
-    float Noise()
-    {
-        m_NoiseState = m_NoiseState * 1664525u + 1013904223u;
-        return float(m_NoiseState >> 8) / float(1u << 23) - 1.0f;
-    }
-
-    using CStreams = CoreUtilities::TDynamicCollection<Audio::DSP::CDynamicAudioStream, Audio::DSP::IAudioStream>;
-    TestSupport::CScratchFolder m_Scratch;
-    CConfig m_Config;
-    Filter* m_Filter;
-    Audio::Plugin::CAudioPluginInternalsBase m_Internals;
-    CStreams m_Inputs{2};
-    CStreams m_Outputs{0};
-    Audio::DSP::CDynamicParamsVariations m_Variations;
-    long long m_Sample = 0;
-    std::uint32_t m_NoiseState = 1;
-    std::atomic<bool> m_Stop{false};
-    std::atomic<int> m_Publications{0};
-    std::thread m_Thread;
-};
 
 // The plot's background, below every curve: counts the redraws of the plot and checks their thread.
 class CCountingPlot : public Graphics::CColorDrawer
@@ -190,14 +100,19 @@ std::string SpectrumSkin()
     return skin;
 }
 
+// The window's pixels painted into a bitmap of its size.
 void CopyWindow(Desktop::CDesktopWindow& window, Graphics::CDIBBitmap& picture)
 {
-    cairo_surface_t* surface = window.GetSurface();
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < kHeight; ++y)
-        std::memcpy(picture.GetBits() + std::size_t(y) * kWidth * 4,
-                    cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride), kWidth * 4u);
+    cairo_surface_t* target =
+        cairo_image_surface_create_for_data(picture.GetBits(), CAIRO_FORMAT_ARGB32, kWidth, kHeight,
+                                            cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kWidth));
+    cairo_t* cairo = cairo_create(target);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cairo, window.GetSurface(), 0, 0);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
 }
 
 std::string Report(CSkinHost& host)
@@ -261,30 +176,26 @@ TEST(CurveDisplaysThreadsTest, TheAnalysersCurvesReachASkinBuiltSpectrumWindow)
 
     host.desktop->Display();
     plot->TakeDraws();
+    // A refresh tick: the proxies poll, what changed invalidates, the display pass draws.
     const auto tick = [&] {
         host.loop->RunForMs(kTickMs);
-        const int draws = plot->TakeDraws();
-        EXPECT_LE(draws, 1);
-        return draws;
+        return plot->TakeDraws();
     };
     // While the analyser publishes, every tick finds a change and redraws once.
     analyser.Start();
-    constexpr int kTicks = 20;
-    int redraws = 0;
-    for (int t = 0; t < kTicks; ++t) {
-        const int before = analyser.Publications();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (analyser.Publications() == before && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_GT(analyser.Publications(), before);
-        redraws += tick();
+    std::vector<int> draws;
+    for (int t = 0; t < 20; ++t) {
+        ASSERT_TRUE(analyser.WaitForPublicationAfter(analyser.Publications(), 20000)) << t;
+        draws.push_back(tick());
     }
-    EXPECT_EQ(redraws, kTicks);
+    EXPECT_EQ(draws, std::vector<int>(20, 1));
     // Once it stops, a last tick takes what was pending; after it nothing redraws.
     analyser.Stop();
-    tick();
+    EXPECT_LE(tick(), 1);
+    draws.clear();
     for (int t = 0; t < 10; ++t)
-        EXPECT_EQ(tick(), 0) << t;
+        draws.push_back(tick());
+    EXPECT_EQ(draws, std::vector<int>(10, 0));
     EXPECT_EQ(plot->OffThread(), 0);
 
     Graphics::CDIBBitmap picture(C2DSize(kWidth, kHeight), 32);

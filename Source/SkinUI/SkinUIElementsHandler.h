@@ -6,6 +6,7 @@
 #include "Core/NamedAttributes.h"
 #include "Core/SingletonInstance.h"
 #include "DataModel/ParamViewerConfig.h"
+#include "DataModel/SurfaceViewer.h"
 #include "GUI/LayoutBaseGroup.h"
 #include "GUI/LayoutTable.h"
 #include "Graphics/GraphicResourcesManager.h"
@@ -296,6 +297,14 @@ public:
     bool OnPreActionButtonElement(const Attributes& attributes);
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
+
+    // Range displays: GRID, RULER, COLOR_SCALE and SURFACE_COLORMAP_2DPLOT; each axis a viewer
+    // configuration connected by "param_info_id" (the surface map's by "surface_id"), all starting on
+    // the model's placeholders.
+    // The viewer attributes of a surface viewer's axes, prefix + "x_", "y_" and "z_" in this order;
+    // the AND of the three.
+    bool ReadSurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes,
+                                     const char* prefix);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

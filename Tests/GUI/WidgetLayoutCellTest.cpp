@@ -94,10 +94,8 @@ TEST(LightWidgetLayoutCell, AnAutomaticAxisKeepsAtLeastTheGivenSize)
         C2DSize expected;
     };
     const Case cases[] = {
-        {"given, empty", true, 0, {300, 40}},
-        {"given, shorter child", true, 25, {300, 40}},
-        {"given, taller child", true, 70, {300, 70}},
-        {"not given, empty", false, 0, {30, 0}},
+        {"given, empty", true, 0, {300, 40}},         {"given, shorter child", true, 25, {300, 40}},
+        {"given, taller child", true, 70, {300, 70}}, {"not given, empty", false, 0, {30, 0}},
         {"not given, child", false, 25, {30, 25}},
     };
     for (const Case& c : cases) {

@@ -39,6 +39,7 @@ class CGroupLayoutCell;
 class ILayoutOptions;
 }  // namespace Zephal::Layout
 namespace Zephal::DataModel::GUIWidgets {
+class CGridGraphics;
 class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
 }  // namespace Zephal::DataModel::GUIWidgets
@@ -305,6 +306,14 @@ public:
     // the AND of the three.
     bool ReadSurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes,
                                      const char* prefix);
+    // Line colours and pen styles of a grid (the current text colour by default, subdivisions in the
+    // main colour) and its subdivision counts, 0 to 1,000.
+    void ApplyGridLineAttributes(DataModel::GUIWidgets::CGridGraphics& drawer, const Attributes& attributes);
+    const DataModel::Objects::IConstParamInfo& GetPlaceholderParamInfo() const;
+    bool OnGridElement(const Attributes& attributes);
+    bool OnRulerElement(const Attributes& attributes);
+    bool OnColorScaleElement(const Attributes& attributes);
+    bool OnSurfaceColormap2DPlotElement(const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

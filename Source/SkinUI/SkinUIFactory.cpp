@@ -138,6 +138,10 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
+        {"RULER", &H::OnRulerElement, &H::OnWidgetElementEnd},
+        {"COLOR_SCALE", &H::OnColorScaleElement, &H::OnWidgetElementEnd},
+        {"GRID", &H::OnGridElement, &H::OnWidgetElementEnd},
+        {"SURFACE_COLORMAP_2DPLOT", &H::OnSurfaceColormap2DPlotElement, &H::OnWidgetElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {

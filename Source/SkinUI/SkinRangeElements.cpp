@@ -44,16 +44,6 @@ std::string Prefixed(const char* prefix, const char* name)
     return std::string(prefix != nullptr ? prefix : "") + name;
 }
 
-// The pen style a word names; any other text, or none, is solid.
-int ReadPenStyleWord(const Containers::IConstNamedAttributes& attributes, const char* name)
-{
-    const char* words[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};
-    for (int style = 1; style <= 4; ++style)
-        if (IsAttributeEqual(attributes, name, words[style - 1]))
-            return style;
-    return 0;
-}
-
 // The size an element asks for: each side -1 when absent.
 struct CRequestedSize
 {
@@ -121,12 +111,12 @@ void CSkinUIElementsHandler::ApplyGridLineAttributes(CGridGraphics& drawer, cons
 {
     const Graphics::CColor text = GetCurrentTextColor();
     drawer.SetOriginColor(GetColorAttribute(attributes, "origin_color", text));
-    drawer.SetOriginPenStyle(ReadPenStyleWord(attributes, "origin_pen_style"));
+    drawer.SetOriginPenStyle(ReadPenStyle(attributes, "origin_pen_style"));
     const Graphics::CColor main = GetColorAttribute(attributes, "color", text);
     drawer.SetColor(main);
-    drawer.SetPenStyle(ReadPenStyleWord(attributes, "pen_style"));
+    drawer.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
     drawer.SetSubdivColor(GetColorAttribute(attributes, "subdiv_color", main));
-    drawer.SetSubdivPenStyle(ReadPenStyleWord(attributes, "subdiv_pen_style"));
+    drawer.SetSubdivPenStyle(ReadPenStyle(attributes, "subdiv_pen_style"));
     drawer.SetXSubdivCount(ReadIntAttribute(attributes, "x_subdiv_count", 0, 0, kMaxSubdivisions));
     drawer.SetYSubdivCount(ReadIntAttribute(attributes, "y_subdiv_count", 0, 0, kMaxSubdivisions));
 }

@@ -141,6 +141,11 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"RULER", &H::OnRulerElement, &H::OnWidgetElementEnd},
         {"COLOR_SCALE", &H::OnColorScaleElement, &H::OnWidgetElementEnd},
         {"GRID", &H::OnGridElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRAPH", &H::OnCurveGraphElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRID", &H::OnCurveGridElement, &H::OnWidgetElementEnd},
+        {"CURVE_XSCALE", &H::OnCurveXScaleElement, &H::OnWidgetElementEnd},
+        {"CURVE_YSCALE", &H::OnCurveYScaleElement, &H::OnWidgetElementEnd},
+        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
         {"SURFACE_COLORMAP_2DPLOT", &H::OnSurfaceColormap2DPlotElement, &H::OnWidgetElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {

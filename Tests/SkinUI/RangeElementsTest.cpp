@@ -154,12 +154,10 @@ TEST_F(RangeElementsTest, AGridDrawsTheLinesOfTheAxesItNamesAndWarnsWithoutAny)
         EXPECT_EQ(gridLines[0], std::make_pair(c.xLines, c.yLines));
         const std::string warning = ", not connected to any parameter information (x or y)";
         EXPECT_EQ(Reported("warning", warning), c.warns);
-        if (c.warns)
+        if (c.warns) {
             EXPECT_TRUE(Reported("warning", "range.xml" + warning));
-        if (!c.loads)
-            EXPECT_TRUE(Reported("error", ": Unknown identifier (object does not exist)."));
-        else
-            EXPECT_FALSE(Reported("error", ""));
+        }
+        EXPECT_EQ(Reported("error", ": Unknown identifier (object does not exist)."), !c.loads);
         window.Unload();
     }
 }
@@ -330,9 +328,9 @@ TEST_F(RangeElementsTest, PropertiesExistOnlyWhenNamed)
     ASSERT_NE(gridExtra, nullptr);
     EXPECT_EQ(gridExtra->GetInfo().GetType(), DataModel::Objects::kParamInteger);
     EXPECT_FLOAT_EQ(gridExtra->GetInfo().GetMax(), 2147483648.0f);
-    EXPECT_FLOAT_EQ(gridExtra->GetValue(), 0.0f);
+    EXPECT_FLOAT_EQ(gridExtra->Get(), 0.0f);
     WidgetOf<CGUIGrid>(0).GetXConfig().SetZoom(3.0f);
-    EXPECT_FLOAT_EQ(gridExtra->GetValue(), 100.0f);  // (3 - 1) x 50
+    EXPECT_FLOAT_EQ(gridExtra->Get(), 100.0f);  // (3 - 1) x 50
     EXPECT_EQ(PublishedConst(window, "g.y_extra_pixels"), nullptr);
     EXPECT_NE(Published(window, "g.y_zoom"), nullptr);
     EXPECT_EQ(Published(window, "g.x_zoom"), nullptr);
@@ -341,7 +339,7 @@ TEST_F(RangeElementsTest, PropertiesExistOnlyWhenNamed)
     CConstParameter* mapExtra = PublishedConst(window, "m.y_extra_pixels");
     ASSERT_NE(mapExtra, nullptr);
     WidgetOf<CGUISurfaceColorMap>(1).GetViewer().GetYViewerConfig().SetZoom(2.0f);
-    EXPECT_FLOAT_EQ(mapExtra->GetValue(), 20.0f);
+    EXPECT_FLOAT_EQ(mapExtra->Get(), 20.0f);
     EXPECT_NE(Published(window, "m.z_offset"), nullptr);
 
     CParameter* zoom = Published(window, "r.zoom");

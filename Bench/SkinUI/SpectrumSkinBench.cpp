@@ -17,6 +17,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +92,7 @@ struct CPublishedCurves
     CParamInfo frequency{
         DataModel::Objects::kParamReal, 10.0f, 22000.0f, 10.0f, "Frequency", "Hz", nullptr, nullptr, 0};
     CParamInfo level{DataModel::Objects::kParamReal, -120.0f, 0.0f, -120.0f, "Level", "dB", nullptr, nullptr, 0};
-    DataModel::Objects::CCurveInfo info{"Spectrum", "", frequency, level};
+    DataModel::Objects::CCurveInfo info{"Spectrum", "", frequency, level, nullptr};
     CHolder holders[kCurves];
     int phase = 0;
 };
@@ -138,7 +139,8 @@ public:
         CSkinModel& model = m_SkinWindow.GetSkinData().GetSkinModel();
         for (int i = 0; requests != nullptr && i < kCurves; ++i) {
             const std::string name = "dsp.output_curve" + std::to_string(i);
-            auto* proxy = new DataModel::CConstCaptureCurveTimerProxy(curves.holders[i], model.GetTimerProvider());
+            auto* proxy =
+                new DataModel::Objects::CConstCaptureCurveTimerProxy(curves.holders[i], model.GetTimerProvider());
             model.RegisterCurve(name.c_str(), static_cast<CCurveKind::ConstTimerProxy*>(proxy),
                                 requests->GetRequestedCurveParts(name.c_str()), 1);
         }
@@ -154,6 +156,18 @@ public:
     }
 
     bool IsLoaded() const { return m_Loaded; }
+    // A sum over the window's pixels, to see that a tick drew.
+    std::uint64_t PixelSum()
+    {
+        cairo_surface_t* surface = m_Desktop.GetWindow().GetSurface();
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(kHeight);
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            sum = sum * 31 + data[i];
+        return sum;
+    }
     // The proxies' tick, the viewers' invalidations and the display pass.
     void Tick()
     {
@@ -249,6 +263,13 @@ void BM_SpectrumSkinTickVersusCairo(benchmark::State& state)
     CSkinSide skin(curves);
     if (!skin.IsLoaded()) {
         state.SkipWithError("the spectrum skin did not load");
+        return;
+    }
+    const std::uint64_t before = skin.PixelSum();
+    curves.Publish();
+    skin.Tick();
+    if (skin.PixelSum() == before) {
+        state.SkipWithError("a tick with new curves drew nothing");
         return;
     }
     CCairoSide cairo(curves);

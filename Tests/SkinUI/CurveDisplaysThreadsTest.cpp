@@ -10,6 +10,7 @@
 #include "SkinUI/support/SkinHost.h"
 #include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
+#include "Support/SpectrumDrawing.h"
 #include "Widgets/CurveGraphics.h"
 
 #include <gtest/gtest.h>
@@ -33,44 +34,14 @@ namespace {
 using Core::C2DSize;
 using Graphics::CColor;
 using TestSupport::CAnalyserThread;
+using TestSupport::CCountingBackground;
+using TestSupport::CurveColour;
 
 constexpr int kWidth = 800, kHeight = 500;
 constexpr int kGraphWidth = 700, kGraphHeight = 440;
 constexpr int kCurves = 12;
 constexpr int kTickMs = 50;
 const CColor kPlot(16, 20, 28);
-
-// The plot's background, below every curve: counts the redraws of the plot and checks their thread.
-class CCountingPlot : public Graphics::CColorDrawer
-{
-public:
-    explicit CCountingPlot(std::thread::id gui) : CColorDrawer(kPlot, false), m_Gui(gui) {}
-    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override
-    {
-        ++m_Draws;
-        if (std::this_thread::get_id() != m_Gui)
-            ++m_OffThread;
-        CColorDrawer::Draw(surface, region);
-    }
-    int TakeDraws() { return std::exchange(m_Draws, 0); }
-    int OffThread() const { return m_OffThread; }
-
-private:
-    std::thread::id m_Gui;
-    int m_Draws = 0;
-    int m_OffThread = 0;
-};
-
-// Twelve colours far apart: the hue wheel in steps of 30 degrees.
-CColor CurveColour(int index)
-{
-    const int hue = index * 30;
-    const auto rising = static_cast<unsigned char>(255 * (hue % 60) / 60);
-    const auto falling = static_cast<unsigned char>(255 - rising);
-    const CColor colours[6] = {CColor(255, rising, 0),  CColor(falling, 255, 0), CColor(0, 255, rising),
-                               CColor(0, falling, 255), CColor(rising, 0, 255),  CColor(255, 0, falling)};
-    return colours[hue / 60];
-}
 
 std::string Hex(const CColor& colour)
 {
@@ -136,14 +107,14 @@ TEST(CurveDisplaysThreadsTest, TheAnalysersCurvesReachASkinBuiltSpectrumWindow)
     host.window->SetSize(C2DSize(kWidth, kHeight));
     host.parent->SetSize(C2DSize(kWidth, kHeight));
     CGUISkinWindow window;
-    CCountingPlot* plot = nullptr;
+    CCountingBackground* plot = nullptr;
     std::vector<DataModel::GUIWidgets::CGUICurveViewer*> graphs;
     CSkinUIElementsHandler& handler = window.GetFactory().GetHandler();
     handler.AddElement(
         "T_PLOT",
         [&](CSkinUIElementsHandler& h, const Containers::IConstNamedAttributes& attributes) {
             h.PushTextStyle(attributes);
-            plot = new CCountingPlot(gui);
+            plot = new CCountingBackground(kPlot, gui);
             auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(plot, 1);
             return h.OpenWidgetCommon(widget, attributes, false, C2DSize(kGraphWidth, kGraphHeight), false, false,
                                       true);

@@ -415,6 +415,16 @@ TEST_F(CurveElementsTest, EachViewersAxesAreReadAndPublishedUnderItsPrefix)
     EXPECT_FLOAT_EQ(graph.GetViewer().GetXViewerConfig().GetZoom(), 5.0f);
 }
 
+TEST_F(CurveElementsTest, AFormOfAPropertyNamedAloneIsAllThatIsMade)
+{
+    ASSERT_TRUE(Load("<CURVE_GRAPH id='g' curve_id='c'/><PARAM_TEXT param_id='g.anti_alias.max'/>")) << Report(host);
+    EXPECT_EQ(Published(window, "g.anti_alias"), nullptr);
+    EXPECT_EQ(PublishedConst(window, "g.anti_alias"), nullptr);
+    CConstParameter* maximum = PublishedConst(window, "g.anti_alias.max");
+    ASSERT_NE(maximum, nullptr);
+    EXPECT_FLOAT_EQ(maximum->Get(), 1.0f);
+}
+
 TEST_F(CurveElementsTest, WithoutAnIdNothingIsPublishedAndTheElementSucceeds)
 {
     ASSERT_TRUE(Load("<CURVE_GRAPH curve_id='c'/><CURVE_GRAPH id='' curve_id='c'/>"

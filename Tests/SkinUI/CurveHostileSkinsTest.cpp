@@ -2,25 +2,21 @@
 // memory, and leaves the handler at its root state.
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/AllocationCounter.h"
+#include "Support/ProcessTime.h"
 #include "Widgets/XYCurvesGraphics.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
 
+// A curve element's numbers may cost no more than this to load and draw.
 constexpr double kMaxSeconds = 60.0;
 constexpr int64_t kMaxBytes = 512LL * 1024 * 1024;
 
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+using TestSupport::ProcessCpuSeconds;
 
 // A skin of one element over a curve with a slope, drawn once after its load.
 class CurveHostileSkinsTest : public ::testing::Test

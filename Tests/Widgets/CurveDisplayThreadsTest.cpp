@@ -21,6 +21,7 @@
 
 #include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
+#include "Support/SpectrumDrawing.h"
 #include "support/FontUser.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ using Core::C2DSize;
 using Graphics::CColor;
 using CCurveProxy = TConstCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
 using TestSupport::CAnalyserThread;
+using TestSupport::CCountingBackground;
+using TestSupport::CurveColour;
 
 // The graph leaves room for the level scale on its left and the frequency scale below it; each
 // scale reaches beyond the graph by its margin, so that its labels stand at the grid's lines.
@@ -53,51 +56,12 @@ constexpr int kFrequencyPositions = 12, kLevelPositions = 7;
 constexpr int kCurves = 12;
 constexpr int kTickMs = 50;
 
-// The view's background: counts the redraws of the tree (every redraw of a region starts with it)
-// and checks that they happen on the GUI thread.
-class CCountingBackground : public Graphics::CColorDrawer
-{
-public:
-    explicit CCountingBackground(std::thread::id gui) : CColorDrawer(CColor(16, 20, 28), true), m_Gui(gui) {}
-    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override
-    {
-        ++m_Draws;
-        if (std::this_thread::get_id() != m_Gui)
-            ++m_OffThread;
-        CColorDrawer::Draw(surface, region);
-    }
-    int TakeDraws()
-    {
-        const int draws = m_Draws;
-        m_Draws = 0;
-        return draws;
-    }
-    int OffThread() const { return m_OffThread; }
-
-private:
-    std::thread::id m_Gui;
-    int m_Draws = 0;
-    int m_OffThread = 0;
-};
-
-// Twelve colours far apart: the hue wheel in steps of 30 degrees, at full saturation and value.
-CColor CurveColour(int index)
-{
-    const int hue = (index * 30) % 360;
-    const int sector = hue / 60;
-    const auto rising = (unsigned char)(255 * (hue % 60) / 60);
-    const auto falling = (unsigned char)(255 - rising);
-    const CColor colours[6] = {CColor(255, rising, 0),  CColor(falling, 255, 0), CColor(0, 255, rising),
-                               CColor(0, falling, 255), CColor(rising, 0, 255),  CColor(255, 0, falling)};
-    return colours[sector];
-}
-
 // The spectrum view over the proxies: background, curve grid, twelve curves, two scales.
 struct CSpectrumView
 {
     CSpectrumView(std::vector<std::unique_ptr<CCurveProxy>>& proxies, std::thread::id gui)
-        : background(new CCountingBackground(gui)), root(background, 1), grid(*proxies[0]), xScale(*proxies[0]),
-          yScale(*proxies[0])
+        : background(new CCountingBackground(CColor(16, 20, 28), gui)), root(background, 1), grid(*proxies[0]),
+          xScale(*proxies[0]), yScale(*proxies[0])
     {
         root.SetSize(C2DSize(kWidth, kHeight));
         SetUpAxes(grid.GetViewer(), true);

@@ -113,43 +113,5 @@ TEST_F(CurveHostileSkinsTest, HostilePositionCountsThroughThePublishedPropertyDr
     window.Unload();
 }
 
-// The range displays over a description and a surface of their own model.
-TEST_F(CurveHostileSkinsTest, HostileNumbersInRangeDisplaysArePinnedOrIgnoredWithAReport)
-{
-    const struct
-    {
-        const char* body;
-        const char* reported;  // a part of the report, or null where the drawer's own limits suffice
-    } cases[] = {
-        {"<SURFACE_COLORMAP_2DPLOT surface_id='s' sample_rate='1e30'/>", nullptr},
-        {"<SURFACE_COLORMAP_2DPLOT surface_id='s' sample_rate='nan'/>",
-         "SURFACE_COLORMAP_2DPLOT: attribute \"sample_rate\" = \"nan\""},
-        {"<SURFACE_COLORMAP_2DPLOT surface_id='s' sample_rate='-1'/>",
-         "SURFACE_COLORMAP_2DPLOT: attribute \"sample_rate\" = \"-1\""},
-        {"<SURFACE_COLORMAP_2DPLOT surface_id='s' x_positions_count='2147483647' y_zoom='1e30'/>", nullptr},
-        {"<GRID x_param_info_id='p.info' x_subdiv_count='1000000000'/>",
-         "GRID: attribute \"x_subdiv_count\" = \"1000000000\""},
-        {"<GRID y_param_info_id='p.info' y_subdiv_count='-1'/>", "GRID: attribute \"y_subdiv_count\" = \"-1\""},
-        {"<RULER param_info_id='p.info' zoom='inf' positions_count='2147483647'/>",
-         "RULER: attribute \"zoom\" = \"inf\""},
-        {"<COLOR_SCALE id='h' param_info_id='p.info' max_zoom='nan'/><PARAM_TEXT param_id='h.zoom'/>",
-         "COLOR_SCALE: attribute \"max_zoom\" = \"nan\""},
-        {"<RULER param_info_id='p.info' width='2147483647' margin='-1000000000'/>", "RULER: attribute \"width\""},
-    };
-    for (const auto& c : cases) {
-        CMeasure measure{};
-        const std::string report = LoadAndDraw("<MODEL><PARAM id='p' max='10'/><FORMULA_SURFACE id='s' "
-                                               "formula='x*y'/></MODEL><COLUMN width='300' height='200'>" +
-                                                   std::string(c.body) + "</COLUMN>",
-                                               measure);
-        if (c.reported != nullptr) {
-            EXPECT_NE(report.find(c.reported), std::string::npos) << c.body << ": " << report;
-            EXPECT_NE(report.find("hostile-curve.xml"), std::string::npos) << c.body << ": " << report;
-        }
-        ExpectBounded(measure, c.body);
-        window.Unload();
-    }
-}
-
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -289,6 +289,24 @@ public:
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
 
+    // Widget collections: COLLECTION and FOREACH create their collection as the model does and hand
+    // it a factory that builds each item's body in place, the start state of each item being the
+    // end state of the one before. BeginItemModel opens an item's model. 3-D objects go into the
+    // current 3-D container through Add3DObject, which records them so that a collection item can
+    // take its own out again when it goes.
+    bool OnCollectionElement(const Attributes& attributes);
+    bool OnCollectionElementEnd();
+    bool OnForEachElement(const Attributes& attributes);
+    bool OnForEachElementEnd();
+    bool BeginItemModel(const Attributes& attributes);
+    // The root state with the current last-closed pair and the insertion point and row read back
+    // from its group and table: where the next item starts.
+    CHandlerState ReadEndState() const;
+    // False, the object deleted, without a current container.
+    bool Add3DObject(GUI::OpenGL::I3DObject* object);
+    using C3DRecord = std::pair<GUI::OpenGL::I3DObject*, GUI::OpenGL::I3DObject*>;  // container, object
+    std::vector<C3DRecord> Take3DObjects();
+
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);
     void RegisterAddedElements();
@@ -343,6 +361,9 @@ private:
     bool m_BuildFlag = true;
     CHandlerState m_RootState;
     std::vector<CAddedElement> m_AddedElements;
+    // Widget collections.
+    bool CloseCollectionElement(bool forEach);
+    std::vector<C3DRecord> m_3DObjects;
 };
 
 }  // namespace Zephal::SkinEngine

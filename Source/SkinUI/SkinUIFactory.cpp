@@ -1,6 +1,7 @@
 #include "SkinUI/SkinUIFactory.h"
 
 #include "SkinParser/SkinParser.h"
+#include "SkinUI/SkinCollections.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
 namespace Zephal::SkinEngine {
@@ -102,7 +103,7 @@ bool CSkinUIFactory::BuildWidgets(CSkinUIElementsHandler& handler)
     handler.Log(IMessageLog::kInformation, "Building widgets...");
     handler.RunOpenCommands();
     // Items built from now on open their widgets through their own lists.
-    handler.TakeItemFactories();
+    ReleaseItemFactories(handler);
     return linked;
 }
 
@@ -138,6 +139,8 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
+        {"COLLECTION", &H::OnCollectionElement, &H::OnCollectionElementEnd},
+        {"FOREACH", &H::OnForEachElement, &H::OnForEachElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {

@@ -171,6 +171,32 @@ TEST(C3DObjectBase, DestroyingTheRootDestroysTheWholeTree)
     EXPECT_EQ(destroyed, 4);
 }
 
+// A removed child goes back to the caller: the parent neither deletes it nor passes its changes on;
+// a stranger is refused.
+TEST(C3DObjectBase, RemoveChildHandsTheChildBack)
+{
+    int destroyed = 0;
+    auto* kept = new CProbeObject(&destroyed);
+    {
+        C3DCompositeObject root;
+        root.AddChild(new CProbeObject(&destroyed));
+        root.AddChild(kept);
+        CChangeCounter counter;
+        root.GetChangedEvent().AddListener(&counter);
+        EXPECT_TRUE(root.RemoveChild(kept));
+        EXPECT_EQ(counter.GetCount(), 1);
+        kept->SetOpacity(0.5f);
+        EXPECT_EQ(counter.GetCount(), 1);
+        EXPECT_FALSE(root.RemoveChild(kept));
+        CProbeObject stranger;
+        EXPECT_FALSE(root.RemoveChild(&stranger));
+        root.GetChangedEvent().RemoveListener(&counter);
+    }
+    EXPECT_EQ(destroyed, 1);
+    delete kept;
+    EXPECT_EQ(destroyed, 2);
+}
+
 // Children render after their parent, in insertion order, inside its translation; hidden ones
 // not at all.
 TEST(C3DObjectBase, RenderTranslatesAndSkipsHiddenChildren)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace Zephal::SkinEngine {
 
@@ -84,8 +85,10 @@ void CSkinUICollectionItem::Remove3DObjects()
 // --- Builder -------------------------------------------------------------------------------------------
 
 CSkinUIItemBuilder::CSkinUIItemBuilder(ISkinUI& skinUI, GUI::CResourcesManager* resources,
-                                       const CHandlerState& firstState, ISkinWidgetOpenList* openList)
-    : m_SkinUI(skinUI), m_Resources(resources), m_OpenList(openList), m_States{firstState}
+                                       const CHandlerState& firstState, ISkinWidgetOpenList* openList,
+                                       CLanguage addedElements)
+    : m_SkinUI(skinUI), m_Resources(resources), m_OpenList(openList),
+      m_AddedElements(std::move(addedElements)), m_States{firstState}
 {
 }
 
@@ -103,6 +106,8 @@ ISkinCollectionItem* CSkinUIItemBuilder::BuildItem(int index, CSkinParser& parse
         m_States.resize(slot + 1);
     auto item = std::make_unique<CSkinUICollectionItem>(m_SkinUI, m_OpenList);
     CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), m_Resources, &m_SkinUI);
+    if (m_AddedElements)
+        m_AddedElements(handler);
     handler.SetWidgetOpenList(item->GetOpenList());
     handler.SetHandlerState(m_States[slot]);
     handler.SetBuildFlag(false);
@@ -214,7 +219,7 @@ bool CSkinUIElementsHandler::CloseCollectionElement(bool forEach)
     CHandlerState state = GetCurrentHandlerState();
     if (Layout::ILayoutCell* mark = PlaceItemsMark(*this, state.group))
         state.groupInsertionPoint = mark;
-    auto* builder = new CSkinUIItemBuilder(owner, m_Resources, state, m_CurrentOpenList);
+    auto* builder = new CSkinUIItemBuilder(owner, m_Resources, state, m_CurrentOpenList, CopyAddedElements());
     auto* factory = new CSkinUIItemFactory(builder, body, *m_Parser);
     // Without a collection to receive it (its open handler failed) the factory is deleted at once.
     bool deleted = false;
@@ -261,6 +266,14 @@ bool CSkinUIElementsHandler::Add3DObject(GUI::OpenGL::I3DObject* object)
     if (m_ParentSkinUI != nullptr)
         m_3DObjects.emplace_back(container, object);
     return true;
+}
+
+std::function<void(CSkinUIElementsHandler&)> CSkinUIElementsHandler::CopyAddedElements() const
+{
+    return [elements = m_AddedElements](CSkinUIElementsHandler& handler) {
+        for (const CAddedElement& element : elements)
+            handler.AddElement(element.name.c_str(), element.open, element.close);
+    };
 }
 
 std::vector<CSkinUIElementsHandler::C3DRecord> CSkinUIElementsHandler::Take3DObjects()

@@ -4,6 +4,7 @@
 #include "SkinUI/SkinData.h"
 #include "SkinUI/SkinUIElementsHandler.h"
 
+#include <functional>
 #include <vector>
 
 namespace Zephal::SkinEngine {
@@ -52,11 +53,13 @@ class CSkinUIItemBuilder : public ISkinItemBuilder
 {
 public:
     using CHandlerState = CSkinUIElementsHandler::CHandlerState;
+    using CLanguage = std::function<void(CSkinUIElementsHandler&)>;
 
     // skinUI: the skin UI the items hang from; firstState: where the first item starts; openList:
-    // where items built before the enclosing build put their open commands (null: their own).
+    // where items built before the enclosing build put their open commands (null: their own);
+    // addedElements: gives each item's handler the elements added to the enclosing one.
     CSkinUIItemBuilder(ISkinUI& skinUI, GUI::CResourcesManager* resources, const CHandlerState& firstState,
-                       ISkinWidgetOpenList* openList);
+                       ISkinWidgetOpenList* openList, CLanguage addedElements);
     ~CSkinUIItemBuilder() override;
 
     void SetParentHandler(ISkinWidgetOpenList* openList) { m_OpenList = openList; }
@@ -75,6 +78,7 @@ private:
     ISkinUI& m_SkinUI;
     GUI::CResourcesManager* m_Resources;
     ISkinWidgetOpenList* m_OpenList;
+    CLanguage m_AddedElements;
     // The start state of each item, then the end state of the last one.
     std::vector<CHandlerState> m_States;
     bool m_GroupWasActive = false;

@@ -306,6 +306,8 @@ public:
     bool Add3DObject(GUI::OpenGL::I3DObject* object);
     using C3DRecord = std::pair<GUI::OpenGL::I3DObject*, GUI::OpenGL::I3DObject*>;  // container, object
     std::vector<C3DRecord> Take3DObjects();
+    // Gives another handler (an item's) the elements added to this one.
+    std::function<void(CSkinUIElementsHandler&)> CopyAddedElements() const;
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

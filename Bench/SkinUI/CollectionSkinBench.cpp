@@ -1,7 +1,7 @@
 // A COLLECTION raised from 0 to 32 items and brought back to 0 in a loaded skin (each item's body
 // replayed by a handler of its own, built, laid out and opened in place), beside loading and
-// unloading a skin with the same 32 rows written out. Each row is a ROW of two IMAGEs. The sides
-// run in turn in one loop (RunPaired).
+// unloading a skin with the same 32 rows written out. Each row is a ROW of a TEXT and a PARAM_TEXT
+// over a parameter of its own. The sides run in turn in one loop (RunPaired).
 #include "BenchDesktop.h"
 #include "Graphics/GraphicResourcesManager.h"
 #include "SkinParser/ObjectLookup.h"
@@ -25,10 +25,11 @@ constexpr int kItems = 32;
 
 std::string Row(const std::string& name)
 {
-    return "<ROW id='" + name + "'><IMAGE image='btn.png'/><IMAGE image='plain.png'/></ROW>";
+    return "<MODEL><PARAM id='" + name + ".gain' min='0' max='10' default='1'/></MODEL><ROW id='" + name +
+           "'><TEXT text='Gain'/><PARAM_TEXT param_id='" + name + ".gain'/></ROW>";
 }
 
-// A folder with the two skins and their pictures; removed at the end.
+// A folder with the two skins; removed at the end.
 class CCollectionSkins
 {
 public:
@@ -36,9 +37,6 @@ public:
         : m_Folder(std::filesystem::temp_directory_path() / ("skinui_collection_bench_" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(m_Folder);
-        for (const char* picture : {"btn.png", "plain.png"})
-            std::filesystem::copy_file(std::filesystem::path(ZEPHAL_SKINUI_FIXTURES) / picture, m_Folder / picture,
-                                       std::filesystem::copy_options::overwrite_existing);
         std::string rows;
         for (int i = 0; i < kItems; ++i)
             rows += Row("c[" + std::to_string(i) + "]");

@@ -76,6 +76,16 @@ void RaiseCountVersusLoadRowsWrittenOut(benchmark::State& state)
         state.SkipWithError("the collection is missing");
         return;
     }
+    // The items build without a report: their parameters stand in the window's model.
+    collection->SetCount(kItems);
+    const bool built =
+        FindParameter(&collected.GetSkinData().GetSkinModel().GetObjects(), "c[31].gain", false) != nullptr &&
+        Desktop::CAlertJournal::ForThisThread().GetAlerts().empty();
+    collection->SetCount(0);
+    if (!built) {
+        state.SkipWithError("the items did not build cleanly");
+        return;
+    }
     CGUISkinWindow written;
     written.SetShowReport(false);
     const std::string rows = skins.WrittenOut();

@@ -27,6 +27,9 @@
 namespace Zephal::GUI::OpenGL {
 class I3DObject;
 }
+namespace Zephal::GUI::Widgets {
+class CTooltipBase;
+}
 namespace Zephal::GUI {
 class CCursor;
 class CLightWidgetAdapter;
@@ -289,6 +292,24 @@ public:
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
 
+    // Tooltips: TOOLTIP and PARAM_TOOLTIP attach a native tooltip (a fixed text, a model string or a
+    // parameter's value text) to the enclosing widget when the widgets are built. They take no cell
+    // and push nothing; their close handlers do nothing. The skin UI owns each tooltip.
+    bool OnTooltipElement(const Attributes& attributes);
+    bool OnTooltipElementEnd() { return true; }
+    bool OnParamTooltipElement(const Attributes& attributes);
+    bool OnParamTooltipElementEnd() { return true; }
+    // Colours, delay, show time, show-on-click and the font: the tooltip base font with the
+    // element's own font attributes (the text style around it is not inherited).
+    void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+    // The font every tooltip of this handler starts from: the default user-interface font, made on
+    // first use.
+    const Graphics::IFont& GetTooltipBaseFont();
+
+private:
+    std::unique_ptr<Graphics::IFont> m_TooltipBaseFont;
+
+public:
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);
     void RegisterAddedElements();

@@ -203,6 +203,14 @@ public:
     int ReadIntAttribute(const Attributes& attributes, const char* name, int defaultValue, int minimum, int maximum);
     float ReadFloatAttribute(const Attributes& attributes, const char* name, float defaultValue);
 
+    // The viewer attributes of one axis (each attribute name is the prefix, which may be null,
+    // followed by the key): positions count, response curve, reverse, zoom, offset, zoom positions and
+    // scale, every setting but the positions count always written. With an id, the axis's reverse,
+    // positions count, zoom (up to "max_zoom") and offset are published as "<id>.<prefix><key>".
+    // True when every publication succeeded.
+    bool ApplyViewerAttributes(DataModel::Controls::IParamViewerConfig& configuration, const Attributes& attributes,
+                               const char* prefix);
+
     // Layout elements: COLUMN, ROW, CELL and LAYER_STACK make group cells, TABLE a table cell and
     // TABLE_ROW a row of the innermost table; each cell goes into the cell on top of the cell stack.
     bool OnColumnElement(const Attributes& attributes);

@@ -314,8 +314,30 @@ public:
     // first use.
     const Graphics::IFont& GetTooltipBaseFont();
 
+
+    // 3-D view and 3-D objects: VIEW_3D builds an OpenGL view and puts its scene's root on the 3-D
+    // stack; GRID_3D, COLOR_SURFACE_3D and XY_CURVES_3D hang their object under the current 3-D
+    // container and put it on the stack. Every open pushes exactly one 3-D entry, a null one when
+    // the element is refused, and every close pops one: a refused element leaves the stacks as it
+    // found them. An object a handler adds to the 3-D container of its root state (a collection
+    // item inside a scene) is taken out of that container and deleted when its skin UI is cleared.
+    bool OnView3DElement(const Attributes& attributes);
+    bool OnView3DElementEnd();
+    bool OnGrid3DElement(const Attributes& attributes);
+    bool OnColorSurface3DElement(const Attributes& attributes);
+    bool OnXYCurves3DElement(const Attributes& attributes);
+    bool On3DObjectElementEnd();
+    // Opacity, visibility and position, and "opacity" and "visible" published.
+    bool Read3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes);
+    // prefix + "draw_style": "points" 0, "wireframe" 1, anything else 2 (solid).
+    int ReadDrawStyle(const Attributes& attributes, const char* prefix);
+
 private:
     std::unique_ptr<Graphics::IFont> m_TooltipBaseFont;
+    // The container a new 3-D object goes into, null (with the error logged and a null entry
+    // pushed) without one.
+    GUI::OpenGL::I3DObject* Begin3DObject();
+    void Add3DObject(GUI::OpenGL::I3DObject* container, GUI::OpenGL::I3DObject* object);
 
 public:
     // Elements added after the language's table (later layers, tests); registered with the others.

@@ -140,6 +140,10 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
         {"PARAM_TOOLTIP", &H::OnParamTooltipElement, &H::OnParamTooltipElementEnd},
         {"TOOLTIP", &H::OnTooltipElement, &H::OnTooltipElementEnd},
+        {"VIEW_3D", &H::OnView3DElement, &H::OnView3DElementEnd},
+        {"XY_CURVES_3D", &H::OnXYCurves3DElement, &H::On3DObjectElementEnd},
+        {"COLOR_SURFACE_3D", &H::OnColorSurface3DElement, &H::On3DObjectElementEnd},
+        {"GRID_3D", &H::OnGrid3DElement, &H::On3DObjectElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {

@@ -314,7 +314,6 @@ public:
     // first use.
     const Graphics::IFont& GetTooltipBaseFont();
 
-
     // 3-D view and 3-D objects: VIEW_3D builds an OpenGL view and puts its scene's root on the 3-D
     // stack; GRID_3D, COLOR_SURFACE_3D and XY_CURVES_3D hang their object under the current 3-D
     // container and put it on the stack. Every open pushes exactly one 3-D entry, a null one when

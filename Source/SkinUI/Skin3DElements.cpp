@@ -270,7 +270,7 @@ bool CSkinUIElementsHandler::OnGrid3DElement(const Attributes& attributes)
     I3DObject* container = Begin3DObject();
     if (container == nullptr)
         return false;
-    const DataModel::Objects::IConstParamInfo& placeholder = m_SkinUI->GetSkinModel().GetParamPlaceholder()->GetInfo();
+    const DataModel::Objects::IConstParamInfo& placeholder = GetPlaceholderParamInfo();
     auto* grid = new C3DGrid(placeholder, placeholder, placeholder);
     Add3DObject(container, grid);
     bool result = Read3DObjectAttributes(*grid, attributes);
@@ -292,6 +292,7 @@ bool CSkinUIElementsHandler::OnColorSurface3DElement(const Attributes& attribute
     Add3DObject(container, surface);
     bool result = Read3DObjectAttributes(*surface, attributes);
     ConnectConstSurface(&surface->GetSurfaceViewer(), attributes);
+    result = ReadSurfaceViewerAttributes(surface->GetSurfaceViewer(), attributes, nullptr) && result;
     surface->SetLowColor(Containers::GetColorAttribute(attributes, "low_color", Graphics::CColor(0, 0, 0)));
     surface->SetHighColor(Containers::GetColorAttribute(attributes, "high_color", Graphics::CColor(255, 255, 255)));
     surface->SetDrawStyle(ReadDrawStyle(attributes, nullptr));
@@ -316,6 +317,8 @@ bool CSkinUIElementsHandler::OnXYCurves3DElement(const Attributes& attributes)
     bool result = Read3DObjectAttributes(*curves, attributes);
     ConnectConstCurve(&curves->GetXCurveViewer(), attributes, "x_");
     ConnectConstCurve(&curves->GetYCurveViewer(), attributes, "y_");
+    result = ReadCurveViewerAttributes(curves->GetXCurveViewer(), attributes, "x_curve.") && result;
+    result = ReadCurveViewerAttributes(curves->GetYCurveViewer(), attributes, "y_curve.") && result;
     curves->SetColor(Containers::GetColorAttribute(attributes, "color", GetCurrentTextColor()));
     // The object draws at most its own bound of points; counts below one draw nothing.
     curves->SetPositionsCount(

@@ -358,15 +358,19 @@ TEST_F(View3DSkin, CurvesTakeTheViewsTextColourAndABoundedPositionsCount)
     EXPECT_EQ(dynamic_cast<C3DXYZCurves&>(*objects.back()).GetPositionsCount(), 2147483647);
 }
 
-TEST_F(View3DSkin, ObjectPropertiesArePublishedWhenNamed)
+TEST_F(View3DSkin, ObjectPropertiesAndAxesArePublishedWhenNamed)
 {
-    ASSERT_TRUE(
-        Load("<VIEW_3D width='20' height='20'><GRID_3D id='g' opacity='0.5' visible='false'"
-             " y_position='2' x_param_info_id='p.info' y_param_info_id='p.info' z_param_info_id='p.info' x_zoom='2'/>"
-             "</VIEW_3D><PARAM_TEXT param_id='g.opacity'/><PARAM_TEXT param_id='g.visible'/>"
-             "<PARAM_TEXT param_id='g.z_zoom'/>"))
+    ASSERT_TRUE(Load("<VIEW_3D width='20' height='20'><GRID_3D id='g' opacity='0.5' visible='false'"
+                     " y_position='2' x_param_info_id='p.info' y_param_info_id='p.info' z_param_info_id='p.info'"
+                     " x_zoom='2'/>"
+                     "<XY_CURVES_3D id='c' x_curve_id='c' y_curve_id='c' y_curve.x_zoom='3' orientation='vertical'/>"
+                     "<COLOR_SURFACE_3D id='s' surface_id='s' z_offset='0.25'/></VIEW_3D>"
+                     "<PARAM_TEXT param_id='g.opacity'/><PARAM_TEXT param_id='g.visible'/>"
+                     "<PARAM_TEXT param_id='g.z_zoom'/><PARAM_TEXT param_id='c.y_curve.x_zoom'/>"
+                     "<PARAM_TEXT param_id='c.x_curve.orientation'/><PARAM_TEXT param_id='s.z_offset'/>"))
         << Report(host);
-    auto& grid = dynamic_cast<C3DGrid&>(*objects.at(0));
+    ASSERT_EQ(objects.size(), 3u);
+    auto& grid = dynamic_cast<C3DGrid&>(*objects[0]);
     EXPECT_FLOAT_EQ(grid.GetOpacity(), 0.5f);
     EXPECT_FALSE(grid.IsVisible());
     EXPECT_EQ(grid.GetPosition(), VMath::Vector3<float>(0.0f, 2.0f, 0.0f));
@@ -379,9 +383,21 @@ TEST_F(View3DSkin, ObjectPropertiesArePublishedWhenNamed)
     ASSERT_NE(opacity, nullptr);
     opacity->Set(0.75f);
     EXPECT_FLOAT_EQ(grid.GetOpacity(), 0.75f);
-    // The axes publish what the skin names of theirs.
+    // The axes publish what the skin names of theirs, under the axis prefixes.
     ASSERT_NE(Property("g.z_zoom"), nullptr);
     EXPECT_EQ(Property("g.x_zoom"), nullptr);
+    auto& curves = dynamic_cast<C3DXYZCurves&>(*objects[1]);
+    EXPECT_FLOAT_EQ(curves.GetYCurveViewer().GetXViewerConfig().GetZoom(), 3.0f);
+    EXPECT_FLOAT_EQ(curves.GetXCurveViewer().GetXViewerConfig().GetZoom(), 1.0f);
+    ASSERT_NE(Property("c.y_curve.x_zoom"), nullptr);
+    CParameter* orientation = Property("c.x_curve.orientation");
+    ASSERT_NE(orientation, nullptr);
+    EXPECT_FLOAT_EQ(orientation->Get(), 1.0f);
+    auto& surface = dynamic_cast<C3DColorSurface&>(*objects[2]);
+    EXPECT_FLOAT_EQ(surface.GetSurfaceViewer().GetZViewerConfig().GetOffset(), 0.25f);
+    CParameter* offset = Property("s.z_offset");
+    ASSERT_NE(offset, nullptr);
+    EXPECT_FLOAT_EQ(offset->Get(), 0.25f);
 }
 
 TEST_F(View3DSkin, TheRendererTextsAreMadeWhenNamedAndFilledWhenTheViewOpens)
@@ -522,6 +538,39 @@ TEST_F(View3DSkin, AViewDrawsItsScene)
     EXPECT_GT(blue, 20);
     EXPECT_GT(line, 20);
     EXPECT_GT(grid, 20);
+}
+
+// A handler whose root state lends it a scene it does not own (as a collection item's does): its
+// top objects leave that scene, deleted, when its skin UI is cleared; the ones inside them go with
+// them; a view is refused there.
+TEST(View3DItem, ObjectsAddedToALentSceneLeaveItWhenTheSkinIsCleared)
+{
+    CHandlerBench bench;
+    GUI::OpenGL::C3DCompositeObject scene;
+    CSkinUIElementsHandler::CHandlerState state = bench.handler.GetHandlerState();
+    state.container3D = &scene;
+    bench.handler.SetHandlerState(state);
+    const auto curvesIds = Attributes({{"x_curve_id", "c"}, {"y_curve_id", "c"}});
+    ASSERT_TRUE(bench.handler.OnXYCurves3DElement(curvesIds));
+    I3DObject* curves = bench.handler.GetCurrent3DContainer();
+    ASSERT_TRUE(bench.handler.OnGrid3DElement(
+        Attributes({{"x_param_info_id", "p"}, {"y_param_info_id", "p"}, {"z_param_info_id", "p"}})));
+    EXPECT_TRUE(bench.handler.On3DObjectElementEnd());
+    EXPECT_TRUE(bench.handler.On3DObjectElementEnd());
+    ASSERT_TRUE(bench.handler.OnColorSurface3DElement(Attributes({{"surface_id", "s"}})));
+    I3DObject* surface = bench.handler.GetCurrent3DContainer();
+    EXPECT_TRUE(bench.handler.On3DObjectElementEnd());
+    EXPECT_EQ(bench.handler.Get3DDepth(), 0);
+    EXPECT_FALSE(bench.handler.OnView3DElement(Attributes({})));
+    EXPECT_TRUE(bench.handler.OnView3DElementEnd());
+
+    TestSupport::CGLTestContext gl;
+    EXPECT_FALSE(Drawn(gl, scene).empty());
+    bench.window.GetSkinData().Clear();
+    // Both top objects left the scene; the addresses are only compared.
+    EXPECT_TRUE(Drawn(gl, scene).empty());
+    EXPECT_FALSE(scene.RemoveChild(curves));
+    EXPECT_FALSE(scene.RemoveChild(surface));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "SkinParser/SkinCollection.h"
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinUIFactory.h"
-#include "Widgets/3DObject.h"
 
 #include <algorithm>
 #include <climits>
@@ -58,28 +57,10 @@ void CSkinUICollectionItem::RemovePendingOpens()
         m_EnclosingList->Remove(key);
 }
 
-void CSkinUICollectionItem::Keep3DObjects(std::vector<CSkinUIElementsHandler::C3DRecord> records)
-{
-    m_3DObjects.insert(m_3DObjects.end(), records.begin(), records.end());
-}
-
 void CSkinUICollectionItem::Disconnect()
 {
     UnregisterItemObjects(m_SkinData.GetSkinModel(), m_Parent.GetSkinModel());
-    // The clear commands still reach the 3-D objects: they go afterwards.
     m_SkinData.Clear();
-    Remove3DObjects();
-}
-
-void CSkinUICollectionItem::Remove3DObjects()
-{
-    std::vector<CSkinUIElementsHandler::C3DRecord> records;
-    records.swap(m_3DObjects);
-    // Newest first: an object the item nested in another of its own leaves before its container.
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-        if (record->first->RemoveChild(record->second))
-            delete record->second;
-    }
 }
 
 // --- Builder -------------------------------------------------------------------------------------------
@@ -117,7 +98,6 @@ ISkinCollectionItem* CSkinUIItemBuilder::BuildItem(int index, CSkinParser& parse
     CSkinUIFactory::BuildWidgets(handler);
     if (slot + 1 < m_States.size())
         m_States[slot + 1] = handler.ReadEndState();
-    item->Keep3DObjects(handler.Take3DObjects());
     return item.release();
 }
 
@@ -252,35 +232,6 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::ReadEndState() con
     if (state.table != nullptr)
         state.tableRow = state.table->GetCurrentRow();
     return state;
-}
-
-bool CSkinUIElementsHandler::Add3DObject(GUI::OpenGL::I3DObject* object)
-{
-    GUI::OpenGL::I3DObject* container = GetCurrent3DContainer();
-    if (object == nullptr || container == nullptr) {
-        delete object;
-        return false;
-    }
-    container->AddChild(object);
-    // Only an item's objects need taking out again: the skin's own go with their view.
-    if (m_ParentSkinUI != nullptr)
-        m_3DObjects.emplace_back(container, object);
-    return true;
-}
-
-std::function<void(CSkinUIElementsHandler&)> CSkinUIElementsHandler::CopyAddedElements() const
-{
-    return [elements = m_AddedElements](CSkinUIElementsHandler& handler) {
-        for (const CAddedElement& element : elements)
-            handler.AddElement(element.name.c_str(), element.open, element.close);
-    };
-}
-
-std::vector<CSkinUIElementsHandler::C3DRecord> CSkinUIElementsHandler::Take3DObjects()
-{
-    std::vector<C3DRecord> records;
-    records.swap(m_3DObjects);
-    return records;
 }
 
 }  // namespace Zephal::SkinEngine

@@ -29,21 +29,14 @@ public:
     void Remove(GUI::IChildCreate* key) override;
     // Deletes, unrun, the item's commands still waiting in the enclosing list.
     void RemovePendingOpens();
-    // The 3-D objects the item added to containers outside it; Disconnect takes them out again.
-    void Keep3DObjects(std::vector<CSkinUIElementsHandler::C3DRecord> records);
-    int Get3DObjectCount() const { return static_cast<int>(m_3DObjects.size()); }
-
-    // Takes the item's objects out of the parent model, clears its skin data, then takes its 3-D
-    // objects out of their containers (newest first) and deletes them, all before its model goes.
+    // Takes the item's objects out of the parent model and clears its skin data (which takes the
+    // 3-D objects the item added to a scene outside it out again), before its model goes.
     void Disconnect() override;
 
 private:
-    void Remove3DObjects();
-
     ISkinUI& m_Parent;
     ISkinWidgetOpenList* m_EnclosingList;
     std::vector<GUI::IChildCreate*> m_PendingKeys;
-    std::vector<CSkinUIElementsHandler::C3DRecord> m_3DObjects;
     CGUISkinData m_SkinData;
 };
 

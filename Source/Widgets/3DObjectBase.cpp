@@ -56,7 +56,7 @@ void C3DObjectBase::AddChild(I3DObject* child)
 bool C3DObjectBase::RemoveChild(I3DObject* child)
 {
     const auto found = std::find(m_Children.begin(), m_Children.end(), child);
-    if (found == m_Children.end())
+    if (child == nullptr || found == m_Children.end())
         return false;
     m_Children.erase(found);
     child->GetChangedEvent().RemoveListener(&m_ChangeListener);

@@ -5,14 +5,12 @@
 #include "SkinParser/SkinCollection.h"
 #include "SkinUI/SkinCollections.h"
 #include "SkinUI/SkinElementsTesting.h"
-#include "Widgets/3DObjectBase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ctime>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,21 +37,6 @@ private:
     std::map<std::string, CNamedCell*>& m_Live;
 };
 
-// A 3-D object that leaves the fixture's record of live objects when it is deleted.
-class CNamed3DObject : public GUI::OpenGL::C3DCompositeObject
-{
-public:
-    CNamed3DObject(std::string name, std::set<std::string>& live) : m_Name(std::move(name)), m_Live(live)
-    {
-        m_Live.insert(m_Name);
-    }
-    ~CNamed3DObject() override { m_Live.erase(m_Name); }
-
-private:
-    std::string m_Name;
-    std::set<std::string>& m_Live;
-};
-
 // Sets a collection's count from the link pass, after the collections got their own counts.
 class CSetCountLater : public Core::TIReturnCommand<bool>
 {
@@ -77,9 +60,8 @@ private:
 };
 
 // A window with the test root and elements that record what items build:
-// CELL_N (name): a named 10 x 10 cell; NATIVE (name): a probe native widget; VIEW (a 3-D container
-// of the fixture's); OBJECT_3D (name): a named 3-D object in the current container; SET_COUNT
-// (collection, count): sets a count in the link pass.
+// CELL_N (name): a named 10 x 10 cell; NATIVE (name): a probe native widget; SET_COUNT (collection,
+// count): sets a count in the link pass.
 class CollectionsTest : public ::testing::Test
 {
 protected:
@@ -109,22 +91,6 @@ protected:
                 return true;
             },
             [](CSkinUIElementsHandler& h) { return h.OnWidgetElementEnd(); });
-        handler.AddElement(
-            "VIEW",
-            [this](CSkinUIElementsHandler& h, const Attributes&) {
-                h.Push3DContainer(&scene);
-                return true;
-            },
-            [](CSkinUIElementsHandler& h) {
-                h.Pop3DContainer();
-                return true;
-            });
-        handler.AddElement(
-            "OBJECT_3D",
-            [this](CSkinUIElementsHandler& h, const Attributes& attributes) {
-                return h.Add3DObject(new CNamed3DObject(attributes.GetValue("name"), objects));
-            },
-            nullptr);
         handler.AddElement(
             "SET_COUNT",
             [](CSkinUIElementsHandler& h, const Attributes& attributes) {
@@ -174,8 +140,6 @@ protected:
     CGUISkinWindow window;
     std::map<std::string, CNamedCell*> cells;
     std::vector<std::string> journal;
-    std::set<std::string> objects;
-    GUI::OpenGL::C3DCompositeObject scene;
 };
 
 using Names = std::vector<std::string>;
@@ -303,38 +267,21 @@ TEST_F(CollectionsTest, AnItemDestroyedBeforeTheEnclosingBuildLeavesNoOpenComman
 
 // --- 3-D objects ------------------------------------------------------------------------------------------
 
-TEST_F(CollectionsTest, AnItemTakesItsThreeDObjectsOutOfTheirContainerWhenItGoes)
+// The 3-D objects of removed items leave the scene before their models go: the view draws the rest
+// after each change (ASan sees no freed placeholder read), and nothing leaks.
+TEST_F(CollectionsTest, ThreeDItemsComeAndGoInTheirScene)
 {
-    ASSERT_TRUE(Load("<VIEW><OBJECT_3D name='own'/><COLLECTION id='c' count='3'>"
-                     "<OBJECT_3D name='$item_id$.a'/><OBJECT_3D name='$item_id$.b'/></COLLECTION></VIEW>"));
-    EXPECT_EQ(objects.size(), 7u);
-    SetCount("c", 5);
-    EXPECT_EQ(objects.size(), 11u);
-    SetCount("c", 1);
-    EXPECT_EQ(objects, (std::set<std::string>{"own", "c[0].a", "c[0].b"}));
-    // The scene no longer holds the removed ones: the leak checker and ASan see the rest freed once.
-    window.Unload();
-    EXPECT_EQ(objects, (std::set<std::string>{"own"}));
-}
-
-TEST(CollectionItem, DisconnectTakesItsThreeDObjectsOutNewestFirstAndOnlyOnce)
-{
-    CGUISkinWindow window;
-    std::set<std::string> live;
-    GUI::OpenGL::C3DCompositeObject scene;
-    auto* outer = new CNamed3DObject("outer", live);
-    auto* inner = new CNamed3DObject("inner", live);
-    scene.AddChild(outer);
-    outer->AddChild(inner);
-    {
-        CSkinUICollectionItem item(*window.GetSkinUI(), nullptr);
-        item.Keep3DObjects({{&scene, outer}, {outer, inner}});
-        item.Disconnect();
-        EXPECT_TRUE(live.empty());
-        EXPECT_EQ(item.Get3DObjectCount(), 0);
-        item.Disconnect();
+    ASSERT_TRUE(Load("<VIEW_3D width='40' height='40'><GRID_3D/>"
+                     "<COLLECTION id='c' count='3'><XY_CURVES_3D><GRID_3D/></XY_CURVES_3D>"
+                     "<COLOR_SURFACE_3D/></COLLECTION></VIEW_3D>"))
+        << Report(host);
+    host.desktop->Display();
+    for (const int count : {5, 1, 0, 2}) {
+        SetCount("c", count);
+        host.desktop->Display();
     }
-    EXPECT_FALSE(scene.RemoveChild(outer));
+    window.Unload();
+    host.desktop->Display();
 }
 
 // --- Lookups, limits and broken skins ---------------------------------------------------------------------

@@ -234,4 +234,12 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::ReadEndState() con
     return state;
 }
 
+std::function<void(CSkinUIElementsHandler&)> CSkinUIElementsHandler::CopyAddedElements() const
+{
+    return [elements = m_AddedElements](CSkinUIElementsHandler& handler) {
+        for (const CAddedElement& element : elements)
+            handler.AddElement(element.name.c_str(), element.open, element.close);
+    };
+}
+
 }  // namespace Zephal::SkinEngine

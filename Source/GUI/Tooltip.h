@@ -11,8 +11,8 @@ namespace Zephal::GUI::Widgets {
 class CTooltip : public Core::THolder<DataModel::CCaptureText>, public CTooltipBase
 {
 public:
-    explicit CTooltip(bool /*balloonStyle*/ = false)
-        : Core::THolder<DataModel::CCaptureText>(""), CTooltipBase(GetHeld())
+    explicit CTooltip(bool balloonStyle = false)
+        : Core::THolder<DataModel::CCaptureText>(""), CTooltipBase(GetHeld(), balloonStyle)
     {
     }
     ~CTooltip() override = default;

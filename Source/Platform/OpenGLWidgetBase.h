@@ -42,9 +42,10 @@ public:
     // Copies the last frame into a Cairo surface at (x, y) from its top-left corner.
     void CopyFrameTo(cairo_surface_t* surface, int x, int y) const;
 
-    const Core::CCharString& GetVendor() const { return m_Vendor; }
-    const Core::CCharString& GetRenderer() const { return m_Renderer; }
-    const Core::CCharString& GetVersion() const { return m_Version; }
+    // "" until the context exists; valid while the view lives.
+    const char* GetVendor() const { return m_Vendor.GetString(); }
+    const char* GetRenderer() const { return m_Renderer.GetString(); }
+    const char* GetVersion() const { return m_Version.GetString(); }
 
 protected:
     void NotifySizeAndPosition() override;

@@ -23,7 +23,8 @@ std::unique_ptr<Graphics::IFont> CloneDefaultFont()
 
 }  // namespace
 
-CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>& text) : m_Text(text), m_Font(CloneDefaultFont())
+CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>& text, bool balloonStyle)
+    : m_Text(text), m_Font(CloneDefaultFont()), m_BalloonStyle(balloonStyle)
 {
     m_Text.GetValueChangedEvent().AddListener(&m_TextCommand);
 }

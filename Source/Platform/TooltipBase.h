@@ -23,9 +23,9 @@ namespace Zephal::GUI::Widgets {
 // rests there, for the text, read then from the text source. It is attached to one owner at a time
 // (attaching detaches first): a native widget (its whole area), a light widget (its visible part in
 // its host's view) or a window (its content widget). The rectangle follows the owner's size
-// changes. The text source must outlive the tooltip, and an owner the attachment. Colours, delays
-// and the show-on-click flag are accepted and ignored: the desktop shows tooltips its own way.
-// Main thread.
+// changes. The text source must outlive the tooltip, and an owner the attachment. Colours, delays,
+// the show-on-click flag and the balloon style are accepted and ignored: the desktop shows tooltips
+// its own way. Main thread.
 class CTooltipBase : public virtual IChildCreate, private Desktop::ITooltipOwner
 {
 public:
@@ -54,9 +54,11 @@ public:
 
     // The registration's tag, -1 while none is registered.
     int GetTag() const { return m_Tag; }
+    // The style the tooltip was made with (kept, not shown).
+    bool IsBalloonStyle() const { return m_BalloonStyle; }
 
 protected:
-    explicit CTooltipBase(Core::TIConstValue<const char*>& text);
+    explicit CTooltipBase(Core::TIConstValue<const char*>& text, bool balloonStyle = false);
 
 private:
     bool GetTooltipText(Desktop::CDesktopView& view, int tag, const Core::C2DPoint& point, void* userData,
@@ -75,6 +77,7 @@ private:
     Core::TCommand<CTooltipBase> m_TextCommand{this, &CTooltipBase::OnTextChanged};
     Core::TCommand<CTooltipBase> m_RectangleCommand{this, &CTooltipBase::UpdateRectangle};
     int m_Tag = -1;
+    bool m_BalloonStyle;
     Desktop::CDesktopView* m_RegisteredView = nullptr;  // held by the registration while the tag is set
 };
 

@@ -22,23 +22,21 @@ CSkinModelCollectionItem::~CSkinModelCollectionItem()
 
 void CSkinModelCollectionItem::Disconnect()
 {
-    RemoveExposedObjects();
+    UnregisterItemObjects(m_Model, m_Parent);
     m_Model.DisconnectAll();
 }
 
-// Only the entries that are this item's own leave the parent: an id the parent already held before
-// the item was built stays the parent's.
-void CSkinModelCollectionItem::RemoveExposedObjects()
+void UnregisterItemObjects(ISkinModel& item, ISkinModel& parent)
 {
     std::vector<std::string> ids;
-    ISkinDynamicObjectsDictionary& own = m_Model.GetObjects();
+    ISkinDynamicObjectsDictionary& own = item.GetObjects();
     const std::unique_ptr<Containers::IConstValueIterator<const char*>> names(own.CreateIdIterator());
     const std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject*>> entries(own.CreateIterator());
     for (names->First(), entries->First(); !names->IsDone() && !entries->IsDone(); names->Next(), entries->Next())
-        if (m_Parent.GetObjects().Find(names->GetValue()) == entries->GetCurrent())
+        if (parent.GetObjects().Find(names->GetValue()) == entries->GetCurrent())
             ids.emplace_back(names->GetValue());
     for (const std::string& id : ids)
-        m_Parent.Unregister(id.c_str());
+        parent.Unregister(id.c_str());
 }
 
 ISkinCollectionItem* CSkinModelItemBuilder::BuildItem(int, CSkinParser& parser, Core::IMessageLog& log,

@@ -5,6 +5,10 @@
 
 namespace Zephal::SkinEngine {
 
+// Takes out of the parent model's dictionary the entries that are the item model's own objects: an
+// id the parent already held under another object stays the parent's.
+void UnregisterItemObjects(ISkinModel& item, ISkinModel& parent);
+
 // One item of a MODEL collection: a model of its own whose objects also stand, not owned, in the
 // dictionary of the model the collection belongs to. Used on the thread that changes the count.
 class CSkinModelCollectionItem : public ISkinCollectionItem
@@ -20,8 +24,6 @@ public:
     void Disconnect() override;
 
 private:
-    void RemoveExposedObjects();
-
     ISkinModel& m_Parent;
     CSkinModel m_Model;
 };

@@ -70,6 +70,10 @@ public:
     bool OnModelElement(const Attributes& attributes);
     bool OnModelElementEnd();
 
+    // COLLECTION and FOREACH: create the collection and start recording its body (the skin's own
+    // handlers of these elements open them the same way).
+    bool OnCollectionElement(const Attributes& attributes);
+    bool OnForEachElement(const Attributes& attributes);
     // Give the body of the collection element being read to its collection (else delete it).
     bool SetForEachItemFactory(ISkinCollectionItemFactory* factory);
     bool SetCollectionItemFactory(ISkinCollectionItemFactory* factory);
@@ -189,9 +193,7 @@ private:
     bool OnPreCollectionElementEnd();
     bool OnPreForEachElement(const Attributes& attributes);
     bool OnPreForEachElementEnd();
-    bool OnCollectionElement(const Attributes& attributes);
     bool OnCollectionElementEnd();
-    bool OnForEachElement(const Attributes& attributes);
     bool OnForEachElementEnd();
     bool ReplayWithPatterns();
     ISkinCollectionItemFactory* TakeRecordedBody();

@@ -277,7 +277,7 @@ void CSkinParser::EndParse()
     // behind: they are dropped (never continued) before the templates they refer to.
     m_TemplateInstances.clear();
     m_ContentRecorder.reset();
-    m_RecordedVariables = nullptr;
+    m_RecordedVariables.reset();
     m_ContentNesting = 0;
     m_LocalVariables.clear();
     m_Definitions.Clear();
@@ -819,26 +819,28 @@ void CSkinParser::PopLocalVariables()
 
 void CSkinParser::StartRecording(CNamedAttributes* variables)
 {
-    if (m_ContentRecorder != nullptr)
+    if (m_ContentRecorder != nullptr) {
+        delete variables;
         return;
+    }
     m_ContentRecorder = std::make_unique<CTemplateParser>("", "", nullptr);
     CNamedAttributes id;
     id.SetValue("id", "RecordedContent");
     m_ContentRecorder->OpenTemplate(id);
-    m_RecordedVariables = variables;
+    m_RecordedVariables.reset(variables);
     m_ContentNesting = 0;
 }
 
 IParsedTemplate* CSkinParser::StopRecording(CNamedAttributes** variables)
 {
     if (variables != nullptr)
-        *variables = m_ContentRecorder != nullptr ? m_RecordedVariables : nullptr;
+        *variables = m_ContentRecorder != nullptr ? m_RecordedVariables.release() : nullptr;
     if (m_ContentRecorder == nullptr)
         return nullptr;
     m_ContentRecorder->CloseTemplate();
     IParsedTemplate* content = m_ContentRecorder->GetTemplatesMap().Extract("RecordedContent");
     m_ContentRecorder.reset();
-    m_RecordedVariables = nullptr;
+    m_RecordedVariables.reset();
     m_ContentNesting = 0;
     return content;
 }

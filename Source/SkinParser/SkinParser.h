@@ -119,7 +119,8 @@ public:
     Serialization::ISerializable& GetPublicState() { return m_PublicState; }
 
     // From now on, until StopRecording, elements are recorded rather than handled (for collection
-    // bodies); nothing happens while a recording runs. The variables are kept for StopRecording.
+    // bodies); nothing happens while a recording runs. The parser owns the variables until
+    // StopRecording hands them back; a recording dropped unstopped deletes them.
     void StartRecording(Containers::CNamedAttributes* variables);
     // The recorded content (the caller owns it) or null without a recording; the variables given to
     // StartRecording go back through variables (may be null).
@@ -289,7 +290,7 @@ private:
     std::string m_RepeatIndexName;
     bool m_RepeatRecording = false;
     std::unique_ptr<CTemplateParser> m_ContentRecorder;
-    Containers::CNamedAttributes* m_RecordedVariables = nullptr;
+    std::unique_ptr<Containers::CNamedAttributes> m_RecordedVariables;
     int m_ContentNesting = 0;
     bool m_InDefineBlock = false;
     bool m_InUndefineBlock = false;

@@ -29,6 +29,9 @@
 namespace Zephal::GUI::OpenGL {
 class I3DObject;
 }
+namespace Zephal::GUI::Widgets {
+class CTooltipBase;
+}
 namespace Zephal::GUI {
 class CCursor;
 class CLightWidgetAdapter;
@@ -334,6 +337,45 @@ public:
     bool OnCurveXScaleElement(const Attributes& attributes);
     bool OnCurveYScaleElement(const Attributes& attributes);
 
+    // Tooltips: TOOLTIP and PARAM_TOOLTIP attach a native tooltip (a fixed text, a model string or a
+    // parameter's value text) to the enclosing widget when the widgets are built. They take no cell
+    // and push nothing; their close handlers do nothing. The skin UI owns each tooltip.
+    bool OnTooltipElement(const Attributes& attributes);
+    bool OnTooltipElementEnd() { return true; }
+    bool OnParamTooltipElement(const Attributes& attributes);
+    bool OnParamTooltipElementEnd() { return true; }
+    // Colours, delay, show time, show-on-click and the font: the tooltip base font with the
+    // element's own font attributes (the text style around it is not inherited).
+    void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+    // The font every tooltip of this handler starts from: the default user-interface font, made on
+    // first use.
+    const Graphics::IFont& GetTooltipBaseFont();
+
+    // 3-D view and 3-D objects: VIEW_3D builds an OpenGL view and puts its scene's root on the 3-D
+    // stack; GRID_3D, COLOR_SURFACE_3D and XY_CURVES_3D hang their object under the current 3-D
+    // container and put it on the stack. Every open pushes exactly one 3-D entry, a null one when
+    // the element is refused, and every close pops one: a refused element leaves the stacks as it
+    // found them. An object a handler adds to the 3-D container of its root state (a collection
+    // item inside a scene) is taken out of that container and deleted when its skin UI is cleared.
+    bool OnView3DElement(const Attributes& attributes);
+    bool OnView3DElementEnd();
+    bool OnGrid3DElement(const Attributes& attributes);
+    bool OnColorSurface3DElement(const Attributes& attributes);
+    bool OnXYCurves3DElement(const Attributes& attributes);
+    bool On3DObjectElementEnd();
+    // Opacity, visibility and position, and "opacity" and "visible" published.
+    bool Read3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes);
+    // prefix + "draw_style": "points" 0, "wireframe" 1, anything else 2 (solid).
+    int ReadDrawStyle(const Attributes& attributes, const char* prefix);
+
+private:
+    std::unique_ptr<Graphics::IFont> m_TooltipBaseFont;
+    // The container a new 3-D object goes into, null (with the error logged and a null entry
+    // pushed) without one.
+    GUI::OpenGL::I3DObject* Begin3DObject();
+    void Add3DObject(GUI::OpenGL::I3DObject* container, GUI::OpenGL::I3DObject* object);
+
+public:
     // Range displays: GRID, RULER, COLOR_SCALE and SURFACE_COLORMAP_2DPLOT; each axis a viewer
     // configuration connected by "param_info_id" (the surface map's by "surface_id"), all starting on
     // the model's placeholders.
@@ -349,6 +391,20 @@ public:
     bool OnRulerElement(const Attributes& attributes);
     bool OnColorScaleElement(const Attributes& attributes);
     bool OnSurfaceColormap2DPlotElement(const Attributes& attributes);
+
+    // Widget collections: COLLECTION and FOREACH create their collection as the model does and hand
+    // it a factory that builds each item's body in place, the start state of each item being the
+    // end state of the one before. BeginItemModel opens an item's model.
+    bool OnCollectionElement(const Attributes& attributes);
+    bool OnCollectionElementEnd();
+    bool OnForEachElement(const Attributes& attributes);
+    bool OnForEachElementEnd();
+    bool BeginItemModel(const Attributes& attributes);
+    // The root state with the current last-closed pair and the insertion point and row read back
+    // from its group and table: where the next item starts.
+    CHandlerState ReadEndState() const;
+    // Gives another handler (an item's) the elements added to this one.
+    std::function<void(CSkinUIElementsHandler&)> CopyAddedElements() const;
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);
@@ -404,6 +460,8 @@ private:
     bool m_BuildFlag = true;
     CHandlerState m_RootState;
     std::vector<CAddedElement> m_AddedElements;
+    // Widget collections.
+    bool CloseCollectionElement(bool forEach);
 };
 
 }  // namespace Zephal::SkinEngine

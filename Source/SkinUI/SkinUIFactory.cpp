@@ -1,6 +1,7 @@
 #include "SkinUI/SkinUIFactory.h"
 
 #include "SkinParser/SkinParser.h"
+#include "SkinUI/SkinCollections.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
 namespace Zephal::SkinEngine {
@@ -102,7 +103,7 @@ bool CSkinUIFactory::BuildWidgets(CSkinUIElementsHandler& handler)
     handler.Log(IMessageLog::kInformation, "Building widgets...");
     handler.RunOpenCommands();
     // Items built from now on open their widgets through their own lists.
-    handler.TakeItemFactories();
+    ReleaseItemFactories(handler);
     return linked;
 }
 
@@ -144,6 +145,8 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
         {"PARAM_TEXT", &H::OnParamTextElement, &H::OnWidgetElementEnd},
         {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxElement, &H::OnWidgetElementEnd},
+        {"PARAM_TOOLTIP", &H::OnParamTooltipElement, &H::OnParamTooltipElementEnd},
+        {"TOOLTIP", &H::OnTooltipElement, &H::OnTooltipElementEnd},
         {"RULER", &H::OnRulerElement, &H::OnWidgetElementEnd},
         {"COLOR_SCALE", &H::OnColorScaleElement, &H::OnWidgetElementEnd},
         {"GRID", &H::OnGridElement, &H::OnWidgetElementEnd},
@@ -153,6 +156,12 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"CURVE_XSCALE", &H::OnCurveXScaleElement, &H::OnWidgetElementEnd},
         {"CURVE_YSCALE", &H::OnCurveYScaleElement, &H::OnWidgetElementEnd},
         {"SURFACE_COLORMAP_2DPLOT", &H::OnSurfaceColormap2DPlotElement, &H::OnWidgetElementEnd},
+        {"VIEW_3D", &H::OnView3DElement, &H::OnView3DElementEnd},
+        {"XY_CURVES_3D", &H::OnXYCurves3DElement, &H::On3DObjectElementEnd},
+        {"COLOR_SURFACE_3D", &H::OnColorSurface3DElement, &H::On3DObjectElementEnd},
+        {"GRID_3D", &H::OnGrid3DElement, &H::On3DObjectElementEnd},
+        {"COLLECTION", &H::OnCollectionElement, &H::OnCollectionElementEnd},
+        {"FOREACH", &H::OnForEachElement, &H::OnForEachElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {

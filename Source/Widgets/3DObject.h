@@ -21,6 +21,9 @@ public:
     virtual void Render() = 0;
     // The object owns the child from now on.
     virtual void AddChild(I3DObject* child) = 0;
+    // Takes the child out again and hands it back to the caller, who deletes it; false, with
+    // nothing changed, when it is no child of this object.
+    virtual bool RemoveChild(I3DObject* child) = 0;
     // Notified when the object or one of its children changed and needs a redraw.
     virtual Core::IEventProvider& GetChangedEvent() = 0;
     virtual ~I3DObject() = default;

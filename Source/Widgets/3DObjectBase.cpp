@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace Zephal::GUI::OpenGL {
 
 C3DObjectBase::~C3DObjectBase()
@@ -49,6 +51,17 @@ void C3DObjectBase::AddChild(I3DObject* child)
     child->GetChangedEvent().AddListener(&m_ChangeListener);
     m_Children.push_back(child);
     m_ChangedEvent.Notify();
+}
+
+bool C3DObjectBase::RemoveChild(I3DObject* child)
+{
+    const auto found = std::find(m_Children.begin(), m_Children.end(), child);
+    if (child == nullptr || found == m_Children.end())
+        return false;
+    m_Children.erase(found);
+    child->GetChangedEvent().RemoveListener(&m_ChangeListener);
+    m_ChangedEvent.Notify();
+    return true;
 }
 
 void C3DObjectBase::Render()

@@ -28,6 +28,7 @@ public:
     // Draws nothing at all when no OpenGL context is current on this thread.
     void Render() override;
     void AddChild(I3DObject* child) override;
+    bool RemoveChild(I3DObject* child) override;
     Core::IEventProvider& GetChangedEvent() override { return m_ChangedEvent; }
 
     // Notifies the change event when visible.

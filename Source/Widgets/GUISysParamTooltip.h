@@ -13,8 +13,8 @@ class CGUISysParamTooltip : public Core::TRefHolder<Controls::CParamTextViewer, 
 {
 public:
     // The parameter is not owned and must outlive the tooltip (or be replaced first through the viewer).
-    CGUISysParamTooltip(Objects::IConstCaptureParam& defaultParam, bool /*balloon*/)
-        : Core::TRefHolder<Controls::CParamTextViewer, 0>(defaultParam), CTooltipBase(GetHeld())
+    CGUISysParamTooltip(Objects::IConstCaptureParam& defaultParam, bool balloon)
+        : Core::TRefHolder<Controls::CParamTextViewer, 0>(defaultParam), CTooltipBase(GetHeld(), balloon)
     {
     }
     ~CGUISysParamTooltip() override = default;

@@ -13,8 +13,8 @@ class CGUISysStringTooltip : public Core::TRefHolder<Controls::CStringViewer, 0>
 {
 public:
     // The string is not owned and must outlive the tooltip (or be replaced first through the viewer).
-    CGUISysStringTooltip(Objects::IConstCaptureString& defaultString, bool /*balloon*/)
-        : Core::TRefHolder<Controls::CStringViewer, 0>(defaultString), CTooltipBase(GetHeld())
+    CGUISysStringTooltip(Objects::IConstCaptureString& defaultString, bool balloon)
+        : Core::TRefHolder<Controls::CStringViewer, 0>(defaultString), CTooltipBase(GetHeld(), balloon)
     {
     }
     ~CGUISysStringTooltip() override = default;

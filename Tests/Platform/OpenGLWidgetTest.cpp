@@ -109,14 +109,14 @@ private:
 TEST(COpenGLWidgetBase, OpeningMakesTheContextWithoutMultisamplingAndReadsTheTexts)
 {
     CProbeWidget widget;
-    EXPECT_STREQ(widget.GetVendor().GetString(), "");
-    EXPECT_STREQ(widget.GetRenderer().GetString(), "");
-    EXPECT_STREQ(widget.GetVersion().GetString(), "");
+    EXPECT_STREQ(widget.GetVendor(), "");
+    EXPECT_STREQ(widget.GetRenderer(), "");
+    EXPECT_STREQ(widget.GetVersion(), "");
     widget.SetSize(Core::C2DSize(200, 100));
     ASSERT_TRUE(widget.OpenContext());
-    EXPECT_GT(std::strlen(widget.GetVendor().GetString()), 0u);
-    EXPECT_GT(std::strlen(widget.GetRenderer().GetString()), 0u);
-    EXPECT_GT(std::strlen(widget.GetVersion().GetString()), 0u);
+    EXPECT_GT(std::strlen(widget.GetVendor()), 0u);
+    EXPECT_GT(std::strlen(widget.GetRenderer()), 0u);
+    EXPECT_GT(std::strlen(widget.GetVersion()), 0u);
     EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent()) << "no context stays current";
     EXPECT_EQ(widget.setups, 1);
     widget.SetSize(Core::C2DSize(300, 150));
@@ -132,10 +132,10 @@ TEST(COpenGLWidgetBase, AHostedViewOpensTheContextAndDrawsIntoItsWindow)
     CProbeWidget widget;
     widget.SetPosition({100, 50});
     widget.SetSize(Core::C2DSize(120, 80));
-    EXPECT_STREQ(widget.GetVersion().GetString(), "");
+    EXPECT_STREQ(widget.GetVersion(), "");
     ASSERT_TRUE(widget.CreateNativeViewIn(desk.ContentView()));
     EXPECT_TRUE(widget.HasContext());
-    EXPECT_GT(std::strlen(widget.GetVersion().GetString()), 0u);
+    EXPECT_GT(std::strlen(widget.GetVersion()), 0u);
     widget.SetPositionZ(-8.0f);
     widget.InvalidateView();
     desk.window->Display();

@@ -33,8 +33,10 @@ protected:
     bool OnOpen(const IConstNamedAttributes&)
     {
         m_Handlers.m_Journal.push_back("<COLLECTION>");
-        m_Parser.StartRecording(&m_Variables);
-        m_Parser.StartRecording(nullptr);  // already recording: ignored
+        auto* variables = new CNamedAttributes;
+        variables->SetValue("kept", "yes");
+        m_Parser.StartRecording(variables);
+        m_Parser.StartRecording(new CNamedAttributes);  // already recording: deleted, the first kept
         return true;
     }
 
@@ -42,7 +44,9 @@ protected:
     {
         CNamedAttributes* variables = nullptr;
         const std::unique_ptr<IParsedTemplate> body(m_Parser.StopRecording(&variables));
-        m_Handlers.m_Journal.push_back(variables == &m_Variables ? "</COLLECTION>" : "</COLLECTION> (lost)");
+        const std::unique_ptr<CNamedAttributes> owned(variables);
+        const bool kept = owned != nullptr && owned->GetValue("kept") != nullptr;
+        m_Handlers.m_Journal.push_back(kept ? "</COLLECTION>" : "</COLLECTION> (lost)");
         for (int i = 0; body != nullptr && i < 2; ++i) {
             CNamedAttributes item;
             item.SetValue("item_id", ("c[" + std::to_string(i) + "]").c_str());
@@ -51,8 +55,6 @@ protected:
         }
         return true;
     }
-
-    CNamedAttributes m_Variables;
 };
 
 TEST_F(ContentRecordingTest, TheBodyIsRecordedAfterDefinitionsVariablesAndTemplatesAndReplayedPerItem)
@@ -70,12 +72,14 @@ TEST_F(ContentRecordingTest, TheBodyIsRecordedAfterDefinitionsVariablesAndTempla
 
 TEST_F(ContentRecordingTest, StopWithoutRecordingGivesNothing)
 {
-    CNamedAttributes* variables = &m_Variables;
+    CNamedAttributes unrelated;
+    CNamedAttributes* variables = &unrelated;
     EXPECT_EQ(m_Parser.StopRecording(&variables), nullptr);
     EXPECT_EQ(variables, nullptr);
     EXPECT_EQ(m_Parser.StopRecording(nullptr), nullptr);
 }
 
+// The recording's variables go with it (the leak checker sees them freed).
 TEST_F(ContentRecordingTest, ARecordingLeftByAStoppedParseIsDropped)
 {
     EXPECT_FALSE(ParseText("<SKIN><COLLECTION><A/>"));

@@ -171,6 +171,34 @@ TEST(C3DObjectBase, DestroyingTheRootDestroysTheWholeTree)
     EXPECT_EQ(destroyed, 4);
 }
 
+// A removed child is handed back: the tree neither deletes it nor hears its changes; removing
+// what is no child changes nothing.
+TEST(C3DObjectBase, ARemovedChildLeavesTheTree)
+{
+    int destroyed = 0;
+    auto* kept = new CProbeObject(&destroyed);
+    auto removed = std::make_unique<CProbeObject>(&destroyed);
+    CProbeObject stranger(&destroyed);
+    {
+        C3DCompositeObject root;
+        root.AddChild(kept);
+        root.AddChild(removed.get());
+        CChangeCounter counter;
+        root.GetChangedEvent().AddListener(&counter);
+        EXPECT_TRUE(root.RemoveChild(removed.get()));
+        EXPECT_EQ(counter.GetCount(), 1);
+        EXPECT_FALSE(root.RemoveChild(removed.get()));
+        EXPECT_FALSE(root.RemoveChild(&stranger));
+        EXPECT_FALSE(root.RemoveChild(nullptr));
+        removed->SetOpacity(0.5f);
+        EXPECT_EQ(counter.GetCount(), 1);
+        root.GetChangedEvent().RemoveListener(&counter);
+    }
+    EXPECT_EQ(destroyed, 1);
+    removed.reset();
+    EXPECT_EQ(destroyed, 2);
+}
+
 // Children render after their parent, in insertion order, inside its translation; hidden ones
 // not at all.
 TEST(C3DObjectBase, RenderTranslatesAndSkipsHiddenChildren)

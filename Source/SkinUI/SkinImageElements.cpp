@@ -7,6 +7,7 @@
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinUIElementsHandler.h"
 #include "Widgets/ImageGroupBox.h"
+#include "Widgets/ImageJoystickGraphics.h"
 #include "Widgets/PushableImageWidgetGraphics.h"
 
 #include <algorithm>
@@ -104,6 +105,18 @@ bool CSkinUIElementsHandler::SetWidgetImages(CPushableImageWidgetGraphics& targe
 
 bool CSkinUIElementsHandler::SetWidgetImages(CImageGroupBoxGraphics& target, const Attributes& attributes,
                                              const CNameParts& parts, int index)
+{
+    return StoreImage(*this, target, attributes, parts, index);
+}
+
+bool CSkinUIElementsHandler::SetWidgetImages(DataModel::GUIWidgets::CParamKnobGraphics& target,
+                                             const Attributes& attributes, const CNameParts& parts, int index)
+{
+    return StoreImage(*this, target, attributes, parts, index);
+}
+
+bool CSkinUIElementsHandler::SetWidgetImages(DataModel::GUIWidgets::CImageJoystickGraphics& target,
+                                             const Attributes& attributes, const CNameParts& parts, int index)
 {
     return StoreImage(*this, target, attributes, parts, index);
 }

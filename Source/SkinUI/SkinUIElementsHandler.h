@@ -5,6 +5,7 @@
 #include "Core/MessageLog.h"
 #include "Core/NamedAttributes.h"
 #include "Core/SingletonInstance.h"
+#include "DataModel/ParamControl.h"
 #include "DataModel/ParamViewerConfig.h"
 #include "GUI/LayoutBaseGroup.h"
 #include "GUI/LayoutTable.h"
@@ -296,6 +297,17 @@ public:
     bool OnPreActionButtonElement(const Attributes& attributes);
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
+
+    // Parameter controls and meters: the viewer attributes, the fine ratio ("fine_ratio", 10; 0 and
+    // below act as 1), the control's display position published as "<id>.<prefix>value" (writable,
+    // described as an integer from 0 to 1; a meter's "<id>.value" read-only and real) and the
+    // control's edit gesture counted by the skin UI. The prefix (null for none) names the axis of a
+    // control of an element that edits several parameters.
+    bool ApplyParamControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                     const char* prefix);
+    bool PublishParamControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                  const char* prefix);
+    bool ApplyParamMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

@@ -5,6 +5,7 @@
 #include "Core/MessageLog.h"
 #include "Core/NamedAttributes.h"
 #include "Core/SingletonInstance.h"
+#include "DataModel/ParamControl.h"
 #include "DataModel/ParamViewerConfig.h"
 #include "GUI/LayoutBaseGroup.h"
 #include "GUI/LayoutTable.h"
@@ -205,6 +206,14 @@ public:
     int ReadIntAttribute(const Attributes& attributes, const char* name, int defaultValue, int minimum, int maximum);
     float ReadFloatAttribute(const Attributes& attributes, const char* name, float defaultValue);
 
+    // The viewer attributes of one axis (each attribute name is the prefix, which may be null,
+    // followed by the key): positions count, response curve, reverse, zoom, offset, zoom positions and
+    // scale, every setting but the positions count always written. With an id, the axis's reverse,
+    // positions count, zoom (up to "max_zoom") and offset are published as "<id>.<prefix><key>".
+    // True when every publication succeeded.
+    bool ApplyViewerAttributes(DataModel::Controls::IParamViewerConfig& configuration, const Attributes& attributes,
+                               const char* prefix);
+
     // Layout elements: COLUMN, ROW, CELL and LAYER_STACK make group cells, TABLE a table cell and
     // TABLE_ROW a row of the innermost table; each cell goes into the cell on top of the cell stack.
     bool OnColumnElement(const Attributes& attributes);
@@ -293,6 +302,17 @@ public:
     bool OnPreActionButtonElement(const Attributes& attributes);
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
+
+    // Parameter controls and meters: the viewer attributes, the fine ratio ("fine_ratio", 10; 0 and
+    // below act as 1), the control's display position published as "<id>.<prefix>value" (writable,
+    // described as an integer from 0 to 1; a meter's "<id>.value" read-only and real) and the
+    // control's edit gesture counted by the skin UI. The prefix (null for none) names the axis of a
+    // control of an element that edits several parameters.
+    bool ApplyParamControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                     const char* prefix);
+    bool PublishParamControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                  const char* prefix);
+    bool ApplyParamMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
 
     // Buttons, switches, pads and the parameter text control: clickable and draggable parameter and
     // action controls, their film strips and thumb images, the pushed flag of the image forms and

@@ -120,33 +120,72 @@ TEST_F(ControlScriptTest, EachGestureOnAControlIsOneCaptureOfTheWindow)
     EXPECT_GT(Published(window, "amount")->Get(), 0.0f);
 }
 
-TEST_F(ControlScriptTest, ATextControlWithOnlyAHoverColourUsesItHoveredFocusedAndPushed)
+TEST_F(ControlScriptTest, AClickOnAParamButtonAtItsLastPositionWrapsUnlessLoopIsFalse)
 {
+    const std::pair<const char*, float> cases[] = {{"", 0.0f}, {"loop='false'", 2.0f}, {"loop='FALSE'", 0.0f}};
+    for (const auto& [loop, after] : cases) {
+        Unhook();
+        window.Unload();
+        ASSERT_TRUE(Load(std::string("<SKIN><MODEL><PARAM id='mode' type='integer' min='0' max='2' default='2'/>"
+                                     "</MODEL><COLUMN spacing='0' h_margin='0' v_margin='0'>"
+                                     "<INVISIBLE_PARAM_BUTTON param_id='mode' width='60' height='20' ") +
+                         loop + "/></COLUMN></SKIN>"));
+        CParameter* mode = Published(window, "mode");
+        ASSERT_FLOAT_EQ(mode->Get(), 2.0f);
+        Click({30, 10});
+        host.Pump();
+        EXPECT_FLOAT_EQ(mode->Get(), after) << loop;
+        Click({30, 10});
+        host.Pump();
+        EXPECT_FLOAT_EQ(mode->Get(), after == 0.0f ? 1.0f : 2.0f) << loop;
+    }
+}
+
+TEST_F(ControlScriptTest, ATextControlsStateColoursFallBackOnTheStyleHoverAndFocus)
+{
+    using Graphics::CColor;
+    const CColor style(16, 32, 48), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), grey(9, 9, 9);
+    const struct
+    {
+        const char* attributes;
+        CColor normal, disabled, hover, focus, pushed;
+    } cases[] = {
+        {"text_color_hover='#FF0000'", style, style, red, red, red},
+        {"text_color_focus='#00FF00'", style, style, style, green, green},
+        {"text_color_disabled='#090909' text_color_hover='#FF0000' text_color_focus='#00FF00' "
+         "text_color_pushed='#0000FF'",
+         style, grey, red, green, blue},
+        {"", style, style, style, style, style},
+    };
     std::vector<COpened> opened;
     AddRecordedElement(window, "T_PARAM_TEXT_CONTROL", &H::OnParamTextControlElement, &H::OnWidgetElementEnd, opened);
-    ASSERT_TRUE(Load("<SKIN text_color='#102030'><MODEL><PARAM id='p'/></MODEL><PARAM_TEXT param_id='p'/>"
-                     "<COLUMN spacing='0' h_margin='0' v_margin='0'><T_PARAM_TEXT_CONTROL param_id='p' width='60' "
-                     "height='20' text_color_hover='#FF0000'/></COLUMN></SKIN>"));
-    auto& control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl&>(*opened.at(0).widget.second);
-    auto colour = [&] { return control.GetGraphics()->GetTextDrawer().GetTextColor(); };
-    const Graphics::CColor hover(255, 0, 0);
-    const Graphics::CColor normal = colour();
-    EXPECT_NE(normal, hover);
-    Desk().PostMouseMove(Window(), {30, 10});
-    host.Pump();
-    EXPECT_EQ(colour(), hover) << "hovered";
-    Desk().PostMouseDown(Window(), {30, 10});
-    Desk().PostMouseMove(Window(), {200, 150});
-    host.Pump();
-    EXPECT_EQ(colour(), hover) << "pushed";
-    Desk().PostMouseUp(Window(), {200, 150});
-    host.Pump();
-    ASSERT_TRUE(control.HasFocus());
-    EXPECT_EQ(colour(), hover) << "focused";
-    control.SetFocus(false);
-    EXPECT_EQ(colour(), normal) << "normal";
-    control.SetEnabled(false);
-    EXPECT_EQ(colour(), normal) << "disabled";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        Unhook();
+        window.Unload();
+        opened.clear();
+        ASSERT_TRUE(Load(std::string("<SKIN text_color='#102030'><MODEL><PARAM id='p'/></MODEL>"
+                                     "<PARAM_TEXT param_id='p'/><COLUMN spacing='0' h_margin='0' v_margin='0'>"
+                                     "<T_PARAM_TEXT_CONTROL param_id='p' width='60' height='20' ") +
+                         c.attributes + "/></COLUMN></SKIN>"));
+        auto& control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl&>(*opened.at(0).widget.second);
+        auto colour = [&] { return control.GetGraphics()->GetTextDrawer().GetTextColor(); };
+        EXPECT_EQ(colour(), c.normal) << "normal";
+        Desk().PostMouseMove(Window(), {30, 10});
+        host.Pump();
+        EXPECT_EQ(colour(), c.hover) << "hovered";
+        Desk().PostMouseMove(Window(), {210, 150});
+        host.Pump();
+        control.SetFocus(true);
+        EXPECT_EQ(colour(), c.focus) << "focused";
+        control.GetPushableState().SetPushed(true);
+        EXPECT_EQ(colour(), c.pushed) << "pushed";
+        control.GetPushableState().SetPushed(false);
+        control.SetFocus(false);
+        EXPECT_EQ(colour(), c.normal) << "normal again";
+        control.SetEnabled(false);
+        EXPECT_EQ(colour(), c.disabled) << "disabled";
+    }
 }
 
 // Image buttons, a switch and a film strip, a joystick with its thumb, a text control and a zoom pad

@@ -308,6 +308,17 @@ public:
     bool PublishParamControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
                                   const char* prefix);
     bool ApplyParamMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+    // "pixel_range": -1 when absent or -1 (the widget's own), else at least 1 (0 and below warn).
+    int ReadPixelRangeAttribute(const Attributes& attributes);
+    // "images_count", 2 by default, at least 1 (0 and below warn).
+    int ReadImagesCountAttribute(const Attributes& attributes);
+    // IMAGE_PARAM_KNOB, IMAGE_PARAM_SLIDER, IMAGE_PARAM_METER and IMAGE_PARAM_LINEAR_METER: a film-strip
+    // knob and meter one frame large, a bar slider and meter at the bar's preferred size (the bar and
+    // the thumb at both ends of the travel) unless "width" or "height" give it.
+    bool OnImageParamKnobElement(const Attributes& attributes);
+    bool OnImageParamSliderElement(const Attributes& attributes);
+    bool OnImageParamMeterElement(const Attributes& attributes);
+    bool OnImageParamLinearMeterElement(const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

@@ -138,6 +138,10 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
+        {"IMAGE_PARAM_SLIDER", &H::OnImageParamSliderElement, &H::OnWidgetElementEnd},
+        {"IMAGE_PARAM_METER", &H::OnImageParamMeterElement, &H::OnWidgetElementEnd},
+        {"IMAGE_PARAM_LINEAR_METER", &H::OnImageParamLinearMeterElement, &H::OnWidgetElementEnd},
+        {"IMAGE_PARAM_KNOB", &H::OnImageParamKnobElement, &H::OnWidgetElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {

@@ -18,7 +18,6 @@
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinWidgetOpen.h"
 #include "SkinUI/SkinWindowInterfaces.h"
-#include "Widgets/ParamKnobGraphics.h"
 
 #include <functional>
 #include <memory>
@@ -44,7 +43,6 @@ class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
 }  // namespace Zephal::DataModel::GUIWidgets
 namespace Zephal::DataModel::GUIWidgets {
-class CImageJoystickGraphics;
 class CPushableWidgetState;
 }  // namespace Zephal::DataModel::GUIWidgets
 
@@ -313,6 +311,17 @@ public:
     bool PublishParamControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
                                   const char* prefix);
     bool ApplyParamMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+    // "pixel_range": -1 when absent or -1 (the widget's own), else at least 1 (0 and below warn).
+    int ReadPixelRangeAttribute(const Attributes& attributes);
+    // "images_count", 2 by default, at least 1 (0 and below warn).
+    int ReadImagesCountAttribute(const Attributes& attributes);
+    // IMAGE_PARAM_KNOB, IMAGE_PARAM_SLIDER, IMAGE_PARAM_METER and IMAGE_PARAM_LINEAR_METER: a film-strip
+    // knob and meter one frame large, a bar slider and meter at the bar's preferred size (the bar and
+    // the thumb at both ends of the travel) unless "width" or "height" give it.
+    bool OnImageParamKnobElement(const Attributes& attributes);
+    bool OnImageParamSliderElement(const Attributes& attributes);
+    bool OnImageParamMeterElement(const Attributes& attributes);
+    bool OnImageParamLinearMeterElement(const Attributes& attributes);
 
     // Buttons, switches, pads and the parameter text control: clickable and draggable parameter and
     // action controls, their film strips and thumb images, the pushed flag of the image forms and
@@ -327,10 +336,6 @@ public:
     bool OnInvisibleParamMenuButtonElement(const Attributes& attributes);
     // "<id>.pushed", read-only, when the element has an id and the skin refers to it; true otherwise.
     bool ApplyPushedAttribute(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
-    bool SetWidgetImages(DataModel::GUIWidgets::CParamKnobGraphics& target, const Attributes& attributes,
-                         const CNameParts& parts, int index);
-    bool SetWidgetImages(DataModel::GUIWidgets::CImageJoystickGraphics& target, const Attributes& attributes,
-                         const CNameParts& parts, int index);
     bool OnXYParamPadElement(const Attributes& attributes);
     bool OnXYZoomSelectPadElement(const Attributes& attributes);
     bool OnXYZImageParamJoystickElement(const Attributes& attributes);

@@ -46,6 +46,10 @@ namespace Zephal::DataModel::GUIWidgets {
 class CPushableWidgetState;
 }  // namespace Zephal::DataModel::GUIWidgets
 
+namespace Zephal::GUI::Widgets {
+class CTextEditBoxBase;
+}
+
 namespace Zephal::SkinEngine {
 
 class CSkinParser;
@@ -300,6 +304,20 @@ public:
     bool OnPreActionButtonElement(const Attributes& attributes);
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
+
+    // Text elements: TEXT, TEXT_FIELD and PARAM_TEXT draw a fixed text, a string or a parameter's
+    // value in the text style, sized by "width" and "height" or measured from the text; the edit
+    // boxes are native fields over a string or a parameter (100 x 20 unless sized, edges drawn unless
+    // "show_edges" is "false", typed text passed on at each key only with "change_on_type" "true");
+    // LOAD_FONT makes a font file of the skin available to its fonts.
+    bool OnTextElement(const Attributes& attributes);
+    bool OnTextFieldElement(const Attributes& attributes);
+    bool OnTextEditBoxElement(const Attributes& attributes);
+    bool OnParamTextElement(const Attributes& attributes);
+    bool OnParamTextEditBoxElement(const Attributes& attributes);
+    bool OnLoadFontElement(const Attributes& attributes);
+    // The shared opening of the edit boxes: text style, colours, edges, typing, size; a native widget.
+    bool OpenNativeEditBox(GUI::Widgets::CTextEditBoxBase* box, const Attributes& attributes);
 
     // Parameter controls and meters: the viewer attributes, the fine ratio ("fine_ratio", 10; 0 and
     // below act as 1), the control's display position published as "<id>.<prefix>value" (writable,

@@ -4,6 +4,7 @@
 #include "Graphics/Bitmap.h"
 #include "Graphics/DrawSurface.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "Support/EventRecorders.h"
 #include "Support/PngOutput.h"
 #include "Widgets/GUIImageParamKnob.h"
 #include "Widgets/GUIImageParamLinearMeter.h"
@@ -242,6 +243,79 @@ TEST_F(KnobElementsTest, AFilmStripMeterShowsTheFrameOfItsPositionAndPublishesIt
     knob->Set(1.0f);
     EXPECT_FLOAT_EQ(position->Get(), 1.0f);
     EXPECT_EQ(meter.GetGraphics()->GetDrawer().GetFrame(), 7);
+}
+
+// --- Gestures ----------------------------------------------------------------------------------------
+
+// Counts the window's gesture notifications.
+struct CWindowGestures
+{
+    explicit CWindowGestures(ISkinUI& skin) : m_Skin(skin)
+    {
+        skin.GetBeginCaptureEvent().AddListener(&begins);
+        skin.GetEndCaptureEvent().AddListener(&ends);
+    }
+    ~CWindowGestures()
+    {
+        m_Skin.GetBeginCaptureEvent().RemoveListener(&begins);
+        m_Skin.GetEndCaptureEvent().RemoveListener(&ends);
+    }
+    TestSupport::CChangeCounter begins;
+    TestSupport::CChangeCounter ends;
+
+private:
+    ISkinUI& m_Skin;
+};
+
+TEST_F(KnobElementsTest, EachDragClickWheelStepAndKeyPressIsOneGestureOfTheWindow)
+{
+    ASSERT_TRUE(Load("<T_KNOB param_id='gain'/><T_SLIDER param_id='gain' image='bar_h.png' thumb_image='thumb_h.png' "
+                     "orientation='horizontal'/>"));
+    using WidgetsTest::CTestKeyEvent;
+    using WidgetsTest::CTestWheelEvent;
+    const struct
+    {
+        const char* name;
+        void (*act)(GUI::IMouseTarget& mouse, GUI::IKeyboardTarget& keys);
+        bool movesKnob;  // a click moves the slider to the point, not the knob
+    } scripts[] = {
+        {"drag",
+         [](GUI::IMouseTarget& mouse, GUI::IKeyboardTarget&) {
+             mouse.OnLButtonDown(CTestMouseEvent({5, 10}, {}, {GUI::kButtonLeft}));
+             mouse.OnMouseDrag(CTestMouseEvent({30, 4}, {}, {GUI::kButtonLeft}));
+             mouse.OnMouseDrag(CTestMouseEvent({60, 2}, {}, {GUI::kButtonLeft}));
+             mouse.OnLButtonUp(CTestMouseEvent({60, 2}));
+         },
+         true},
+        {"click",
+         [](GUI::IMouseTarget& mouse, GUI::IKeyboardTarget&) {
+             mouse.OnLButtonDown(CTestMouseEvent({80, 10}, {}, {GUI::kButtonLeft}));
+             mouse.OnLButtonUp(CTestMouseEvent({80, 10}));
+         },
+         false},
+        {"wheel step", [](GUI::IMouseTarget& mouse, GUI::IKeyboardTarget&) { mouse.OnMouseWheel(CTestWheelEvent(-1)); },
+         true},
+        {"key press",
+         [](GUI::IMouseTarget&, GUI::IKeyboardTarget& keys) {
+             const CTestKeyEvent up(GUI::kKeyUp);
+             keys.OnKeyDown(up);
+             keys.OnKeyDown(up);  // auto-repeat
+             keys.OnKeyUp(up);
+         },
+         true},
+    };
+    CWindowGestures gestures(*window.GetSkinUI());
+    for (size_t i = 0; i < opened.size(); ++i) {
+        auto& widget = dynamic_cast<GUI::CLightWidget&>(*opened[i].widget.second);
+        for (const auto& script : scripts) {
+            Published(window, "gain")->Set(5.0f);
+            script.act(*widget.GetUserMouseTarget(), *widget.GetUserKeyboardTarget());
+            EXPECT_EQ(Published(window, "gain")->Get() != 5.0f, i == 1 || script.movesKnob) << script.name << " " << i;
+            EXPECT_EQ(gestures.begins.Take(), 1) << script.name << " " << i;
+            EXPECT_EQ(gestures.ends.Take(), 1) << script.name << " " << i;
+            EXPECT_FALSE(window.GetSkinUI()->IsCapturing()) << script.name << " " << i;
+        }
+    }
 }
 
 // --- Hostile numbers ------------------------------------------------------------------------------------

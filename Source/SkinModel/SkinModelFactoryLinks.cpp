@@ -120,14 +120,15 @@ Math::TNFunctionsAggregate<Math::IFunction>* CSkinModelFactory::ParseCurveMuxFun
 bool CSkinModelFactory::ApplyValueFormatAttributes(CParamValueToText& formatter, const Attributes& attributes)
 {
     if (const char* format = attributes.GetValue("value_format")) {
-        if (*format != '\0' && std::strchr(".+- 0123456789", *format) != nullptr && IsSafeNumberFormat(format)) {
-            Core::CCharString full("%");
-            full.Append(format);
-            full.Append("f");
+        Core::CCharString full("%");
+        full.Append(format);
+        full.Append("f");
+        // The formatter itself refuses widths and precisions its buffer cannot hold: warned as well.
+        if (*format != '\0' && std::strchr(".+- 0123456789", *format) != nullptr && IsSafeNumberFormat(format) &&
+            CParamValueToText::IsValidFormat(full.GetString()))
             formatter.SetFormat(full.GetString());
-        } else {
+        else
             LogWithFile(IMessageLog::kWarning, ", '", format, "' : Invalid value format. Using default.");
-        }
     }
     if (const char* content = attributes.GetValue("content"))
         formatter.SetTemplate(content);

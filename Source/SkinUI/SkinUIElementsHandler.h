@@ -18,6 +18,7 @@
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinWidgetOpen.h"
 #include "SkinUI/SkinWindowInterfaces.h"
+#include "Widgets/ParamKnobGraphics.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ class ILayoutOptions;
 namespace Zephal::DataModel::GUIWidgets {
 class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
+}  // namespace Zephal::DataModel::GUIWidgets
+namespace Zephal::DataModel::GUIWidgets {
+class CImageJoystickGraphics;
+class CPushableWidgetState;
 }  // namespace Zephal::DataModel::GUIWidgets
 
 namespace Zephal::SkinEngine {
@@ -319,6 +324,29 @@ public:
     bool OnImageParamSliderElement(const Attributes& attributes);
     bool OnImageParamMeterElement(const Attributes& attributes);
     bool OnImageParamLinearMeterElement(const Attributes& attributes);
+
+    // Buttons, switches, pads and the parameter text control: clickable and draggable parameter and
+    // action controls, their film strips and thumb images, the pushed flag of the image forms and
+    // the scratch pad's pixel ranges published when the skin refers to them.
+    bool OnImageActionButtonElement(const Attributes& attributes);
+    bool OnInvisibleActionButtonElement(const Attributes& attributes);
+    bool OnImageParamButtonElement(const Attributes& attributes);
+    bool OnInvisibleParamButtonElement(const Attributes& attributes);
+    bool OnImageParamToggleSwitchElement(const Attributes& attributes);
+    bool OnInvisibleParamToggleSwitchElement(const Attributes& attributes);
+    bool OnImageParamMenuButtonElement(const Attributes& attributes);
+    bool OnInvisibleParamMenuButtonElement(const Attributes& attributes);
+    // "<id>.pushed", read-only, when the element has an id and the skin refers to it; true otherwise.
+    bool ApplyPushedAttribute(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
+    bool SetWidgetImages(DataModel::GUIWidgets::CParamKnobGraphics& target, const Attributes& attributes,
+                         const CNameParts& parts, int index);
+    bool SetWidgetImages(DataModel::GUIWidgets::CImageJoystickGraphics& target, const Attributes& attributes,
+                         const CNameParts& parts, int index);
+    bool OnXYParamPadElement(const Attributes& attributes);
+    bool OnXYZoomSelectPadElement(const Attributes& attributes);
+    bool OnXYZImageParamJoystickElement(const Attributes& attributes);
+    bool OnXYZParamScratchPadElement(const Attributes& attributes);
+    bool OnParamTextControlElement(const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

@@ -138,10 +138,23 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
+        {"IMAGE_PARAM_BUTTON", &H::OnImageParamButtonElement, &H::OnWidgetElementEnd},
+        {"IMAGE_PARAM_TOGGLE_SWITCH", &H::OnImageParamToggleSwitchElement, &H::OnWidgetElementEnd},
+        {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::OnInvisibleParamToggleSwitchElement, &H::OnWidgetElementEnd},
         {"IMAGE_PARAM_SLIDER", &H::OnImageParamSliderElement, &H::OnWidgetElementEnd},
         {"IMAGE_PARAM_METER", &H::OnImageParamMeterElement, &H::OnWidgetElementEnd},
         {"IMAGE_PARAM_LINEAR_METER", &H::OnImageParamLinearMeterElement, &H::OnWidgetElementEnd},
         {"IMAGE_PARAM_KNOB", &H::OnImageParamKnobElement, &H::OnWidgetElementEnd},
+        {"IMAGE_PARAM_MENU_BUTTON", &H::OnImageParamMenuButtonElement, &H::OnWidgetElementEnd},
+        {"INVISIBLE_PARAM_MENU_BUTTON", &H::OnInvisibleParamMenuButtonElement, &H::OnWidgetElementEnd},
+        {"INVISIBLE_PARAM_BUTTON", &H::OnInvisibleParamButtonElement, &H::OnWidgetElementEnd},
+        {"PARAM_TEXT_CONTROL", &H::OnParamTextControlElement, &H::OnWidgetElementEnd},
+        {"XYZ_PARAM_SCRATCH_PAD", &H::OnXYZParamScratchPadElement, &H::OnWidgetElementEnd},
+        {"XYZ_IMAGE_PARAM_JOYSTICK", &H::OnXYZImageParamJoystickElement, &H::OnWidgetElementEnd},
+        {"XY_PARAM_PAD", &H::OnXYParamPadElement, &H::OnWidgetElementEnd},
+        {"XY_ZOOM_SELECT_PAD", &H::OnXYZoomSelectPadElement, &H::OnWidgetElementEnd},
+        {"IMAGE_ACTION_BUTTON", &H::OnImageActionButtonElement, &H::OnWidgetElementEnd},
+        {"INVISIBLE_ACTION_BUTTON", &H::OnInvisibleActionButtonElement, &H::OnWidgetElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {

@@ -381,7 +381,8 @@ TEST_F(KnobElementsTest, TheLanguagesElementsBuildAndPublishTheirPositions)
                      "<IMAGE_PARAM_METER id='m' param_id='gain' image='knob_strip.png' images_count='8'/>"
                      "<IMAGE_PARAM_LINEAR_METER id='l' param_id='gain' image='bar_v.png'/>"
                      "<PARAM_TEXT param_id='k.value'/><PARAM_TEXT param_id='s.value'/>"
-                     "<PARAM_TEXT param_id='m.value'/><PARAM_TEXT param_id='l.value'/>"))
+                     "<PARAM_TEXT param_id='m.value'/><PARAM_TEXT param_id='l.value'/>"
+                     "<PARAM_TEXT param_id='k.pushed'/>"))
         << report;
     for (const char* name : {"k.value", "s.value"})
         EXPECT_NE(Published(window, name), nullptr) << name;
@@ -389,6 +390,10 @@ TEST_F(KnobElementsTest, TheLanguagesElementsBuildAndPublishTheirPositions)
         EXPECT_EQ(Published(window, name), nullptr) << name;
         EXPECT_NE(PublishedConst(window, name), nullptr) << name;
     }
+    // The knob alone publishes whether it is pushed.
+    CConstParameter* pushed = PublishedConst(window, "k.pushed");
+    ASSERT_NE(pushed, nullptr);
+    EXPECT_FLOAT_EQ(pushed->Get(), 0.0f);
     Published(window, "s.value")->Set(0.5f);
     EXPECT_FLOAT_EQ(PublishedConst(window, "l.value")->Get(), 0.5f);
     // The column: 24 + 21 + 24 + 100 high, 110 wide.

@@ -8,7 +8,6 @@
 #include "SkinUI/SkinImageStore.h"
 #include "SkinUI/SkinUIElementsHandler.h"
 #include "Widgets/ImageGroupBox.h"
-#include "Widgets/ImageJoystickGraphics.h"
 #include "Widgets/PushableImageWidgetGraphics.h"
 
 #include <algorithm>
@@ -85,18 +84,6 @@ bool CSkinUIElementsHandler::SetWidgetImages(CPushableImageWidgetGraphics& targe
 
 bool CSkinUIElementsHandler::SetWidgetImages(CImageGroupBoxGraphics& target, const Attributes& attributes,
                                              const CNameParts& parts, int index)
-{
-    return StoreImage(*this, target, attributes, parts, index);
-}
-
-bool CSkinUIElementsHandler::SetWidgetImages(DataModel::GUIWidgets::CParamKnobGraphics& target,
-                                             const Attributes& attributes, const CNameParts& parts, int index)
-{
-    return StoreImage(*this, target, attributes, parts, index);
-}
-
-bool CSkinUIElementsHandler::SetWidgetImages(DataModel::GUIWidgets::CImageJoystickGraphics& target,
-                                             const Attributes& attributes, const CNameParts& parts, int index)
 {
     return StoreImage(*this, target, attributes, parts, index);
 }

@@ -2,6 +2,7 @@
 // The five state pictures of a drawer whose slots are the pushable widget states. Used on the thread
 // that parses the skin.
 
+#include "SkinUI/SkinImageStore.h"
 #include "SkinUI/SkinUIElementsHandler.h"
 #include "Widgets/PushableWidgetState.h"
 
@@ -18,9 +19,9 @@ void SetStateImages(CSkinUIElementsHandler& handler, Target& target,
     using namespace DataModel::GUIWidgets::PushableWidget;
     const std::pair<int, const char*> states[] = {
         {kDisabled, "_disabled"}, {kMouseOver, "_hover"}, {kFocused, "_focus"}, {kPushed, "_pushed"}};
-    handler.SetWidgetImages(target, attributes, MakeNameParts({baseName}), kNormal);
+    StoreImage(handler, target, attributes, MakeNameParts({baseName}), kNormal);
     for (const auto& [index, suffix] : states)
-        handler.SetWidgetImages(target, attributes, MakeNameParts({baseName, suffix}), index);
+        StoreImage(handler, target, attributes, MakeNameParts({baseName, suffix}), index);
 }
 
 }  // namespace Zephal::SkinEngine

@@ -18,7 +18,6 @@
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinWidgetOpen.h"
 #include "SkinUI/SkinWindowInterfaces.h"
-#include "Widgets/ParamKnobGraphics.h"
 
 #include <functional>
 #include <memory>
@@ -44,7 +43,6 @@ class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
 }  // namespace Zephal::DataModel::GUIWidgets
 namespace Zephal::DataModel::GUIWidgets {
-class CImageJoystickGraphics;
 class CPushableWidgetState;
 }  // namespace Zephal::DataModel::GUIWidgets
 
@@ -338,10 +336,6 @@ public:
     bool OnInvisibleParamMenuButtonElement(const Attributes& attributes);
     // "<id>.pushed", read-only, when the element has an id and the skin refers to it; true otherwise.
     bool ApplyPushedAttribute(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
-    bool SetWidgetImages(DataModel::GUIWidgets::CParamKnobGraphics& target, const Attributes& attributes,
-                         const CNameParts& parts, int index);
-    bool SetWidgetImages(DataModel::GUIWidgets::CImageJoystickGraphics& target, const Attributes& attributes,
-                         const CNameParts& parts, int index);
     bool OnXYParamPadElement(const Attributes& attributes);
     bool OnXYZoomSelectPadElement(const Attributes& attributes);
     bool OnXYZImageParamJoystickElement(const Attributes& attributes);

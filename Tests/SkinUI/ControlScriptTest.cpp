@@ -82,15 +82,19 @@ protected:
     bool hooked = false;
 };
 
-// Each control 60 x 20 (the scratch pad 60 x 40) in one column from the window's corner.
+// Each control 60 x 20 (the scratch pad 60 x 40, the knob 24 x 24, the slider 110 x 21) in one column
+// 110 wide from the window's corner, centred.
 const char* const kControlsSkin =
     "<SKIN><MODEL><PARAM id='toggle' type='boolean'/><PARAM id='mode' type='integer' min='0' max='2'/>"
-    "<PARAM id='amount' min='0' max='10'/><PARAM id='sx'/><PARAM id='sy'/><PARAM id='sz'/></MODEL>"
+    "<PARAM id='amount' min='0' max='10'/><PARAM id='sx' max='1'/><PARAM id='sy' max='1'/><PARAM id='sz' max='1'/>"
+    "<PARAM id='gain' max='1'/><PARAM id='pan' max='1'/></MODEL>"
     "<COLUMN spacing='0' h_margin='0' v_margin='0'>"
     "<INVISIBLE_PARAM_TOGGLE_SWITCH param_id='toggle' width='60' height='20'/>"
     "<INVISIBLE_PARAM_MENU_BUTTON param_id='mode' width='60' height='20'/>"
     "<PARAM_TEXT_CONTROL param_id='amount' width='60' height='20'/>"
     "<XYZ_PARAM_SCRATCH_PAD x_param_id='sx' y_param_id='sy' z_param_id='sz' width='60' height='40'/>"
+    "<IMAGE_PARAM_KNOB param_id='gain' image='knob_strip.png' images_count='8'/>"
+    "<IMAGE_PARAM_SLIDER param_id='pan' image='bar_h.png' thumb_image='thumb_h.png' orientation='horizontal'/>"
     "</COLUMN></SKIN>";
 
 TEST_F(ControlScriptTest, EachGestureOnAControlIsOneCaptureOfTheWindow)
@@ -102,10 +106,13 @@ TEST_F(ControlScriptTest, EachGestureOnAControlIsOneCaptureOfTheWindow)
         const char* name;
         std::function<void()> gesture;
     } gestures[] = {
-        {"toggle click", [&] { Click({30, 10}); }},       {"menu click", [&] { Click({30, 30}); }},
-        {"text drag", [&] { Drag({30, 50}, {30, 30}); }}, {"text wheel", [&] { Wheel({30, 50}); }},
-        {"text key", [&] { Key(Desktop::EKey::Up); }},    {"pad drag", [&] { Drag({30, 80}, {45, 70}); }},
-        {"pad wheel", [&] { Wheel({30, 80}); }},          {"pad key", [&] { Key(Desktop::EKey::Right); }},
+        {"toggle click", [&] { Click({55, 10}); }},        {"menu click", [&] { Click({55, 30}); }},
+        {"text drag", [&] { Drag({55, 50}, {55, 30}); }},  {"text wheel", [&] { Wheel({55, 50}); }},
+        {"text key", [&] { Key(Desktop::EKey::Up); }},     {"pad drag", [&] { Drag({55, 80}, {70, 70}); }},
+        {"pad wheel", [&] { Wheel({55, 80}); }},           {"pad key", [&] { Key(Desktop::EKey::Right); }},
+        {"knob drag", [&] { Drag({55, 112}, {55, 90}); }}, {"knob wheel", [&] { Wheel({55, 112}); }},
+        {"knob key", [&] { Key(Desktop::EKey::Up); }},     {"slider drag", [&] { Drag({5, 134}, {80, 134}); }},
+        {"slider wheel", [&] { Wheel({50, 134}); }},       {"slider key", [&] { Key(Desktop::EKey::Right); }},
     };
     for (const auto& g : gestures) {
         const int beganBefore = begins.count;
@@ -117,7 +124,8 @@ TEST_F(ControlScriptTest, EachGestureOnAControlIsOneCaptureOfTheWindow)
         EXPECT_FALSE(window.GetSkinData().IsCapturing()) << g.name;
     }
     EXPECT_FLOAT_EQ(Published(window, "mode")->Get(), 2.0f);
-    EXPECT_GT(Published(window, "amount")->Get(), 0.0f);
+    for (const char* moved : {"amount", "sx", "sz", "gain", "pan"})
+        EXPECT_GT(Published(window, moved)->Get(), 0.0f) << moved;
 }
 
 TEST_F(ControlScriptTest, AClickOnAParamButtonAtItsLastPositionWrapsUnlessLoopIsFalse)
@@ -132,10 +140,10 @@ TEST_F(ControlScriptTest, AClickOnAParamButtonAtItsLastPositionWrapsUnlessLoopIs
                          loop + "/></COLUMN></SKIN>"));
         CParameter* mode = Published(window, "mode");
         ASSERT_FLOAT_EQ(mode->Get(), 2.0f);
-        Click({30, 10});
+        Click({55, 10});
         host.Pump();
         EXPECT_FLOAT_EQ(mode->Get(), after) << loop;
-        Click({30, 10});
+        Click({55, 10});
         host.Pump();
         EXPECT_FLOAT_EQ(mode->Get(), after == 0.0f ? 1.0f : 2.0f) << loop;
     }

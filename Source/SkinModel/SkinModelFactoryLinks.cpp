@@ -123,12 +123,14 @@ bool CSkinModelFactory::ApplyValueFormatAttributes(CParamValueToText& formatter,
         Core::CCharString full("%");
         full.Append(format);
         full.Append("f");
-        // The formatter itself refuses widths and precisions its buffer cannot hold: warned as well.
+        // Only flags, a width and a precision the formatter takes; anything else keeps its format,
+        // with the warning, rather than a silent default.
         if (*format != '\0' && std::strchr(".+- 0123456789", *format) != nullptr && IsSafeNumberFormat(format) &&
-            CParamValueToText::IsValidFormat(full.GetString()))
+            CParamValueToText::IsValidFormat(full.GetString())) {
             formatter.SetFormat(full.GetString());
-        else
+        } else {
             LogWithFile(IMessageLog::kWarning, ", '", format, "' : Invalid value format. Using default.");
+        }
     }
     if (const char* content = attributes.GetValue("content"))
         formatter.SetTemplate(content);

@@ -130,6 +130,7 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         bool (H::*close)();
     };
     const CRow rows[] = {
+        {"LOAD_FONT", &H::OnLoadFontElement, nullptr},
         {"COLUMN", &H::OnColumnElement, &H::OnColumnElementEnd},
         {"ROW", &H::OnRowElement, &H::OnRowElementEnd},
         {"CELL", &H::OnCellElement, &H::OnCellElementEnd},
@@ -137,6 +138,9 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"TABLE", &H::OnTableElement, &H::OnTableElementEnd},
         {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
+        {"TEXT", &H::OnTextElement, &H::OnWidgetElementEnd},
+        {"TEXT_FIELD", &H::OnTextFieldElement, &H::OnWidgetElementEnd},
+        {"TEXT_EDIT_BOX", &H::OnTextEditBoxElement, &H::OnWidgetElementEnd},
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
         {"IMAGE_PARAM_BUTTON", &H::OnImageParamButtonElement, &H::OnWidgetElementEnd},
         {"IMAGE_PARAM_TOGGLE_SWITCH", &H::OnImageParamToggleSwitchElement, &H::OnWidgetElementEnd},
@@ -147,19 +151,27 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"IMAGE_PARAM_KNOB", &H::OnImageParamKnobElement, &H::OnWidgetElementEnd},
         {"IMAGE_PARAM_MENU_BUTTON", &H::OnImageParamMenuButtonElement, &H::OnWidgetElementEnd},
         {"INVISIBLE_PARAM_MENU_BUTTON", &H::OnInvisibleParamMenuButtonElement, &H::OnWidgetElementEnd},
+        {"PARAM_TEXT", &H::OnParamTextElement, &H::OnWidgetElementEnd},
+        {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxElement, &H::OnWidgetElementEnd},
         {"INVISIBLE_PARAM_BUTTON", &H::OnInvisibleParamButtonElement, &H::OnWidgetElementEnd},
         {"PARAM_TEXT_CONTROL", &H::OnParamTextControlElement, &H::OnWidgetElementEnd},
         {"XYZ_PARAM_SCRATCH_PAD", &H::OnXYZParamScratchPadElement, &H::OnWidgetElementEnd},
         {"XYZ_IMAGE_PARAM_JOYSTICK", &H::OnXYZImageParamJoystickElement, &H::OnWidgetElementEnd},
         {"XY_PARAM_PAD", &H::OnXYParamPadElement, &H::OnWidgetElementEnd},
         {"XY_ZOOM_SELECT_PAD", &H::OnXYZoomSelectPadElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRAPH", &H::OnCurveGraphElement, &H::OnWidgetElementEnd},
+        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRID", &H::OnCurveGridElement, &H::OnWidgetElementEnd},
+        {"CURVE_XSCALE", &H::OnCurveXScaleElement, &H::OnWidgetElementEnd},
+        {"CURVE_YSCALE", &H::OnCurveYScaleElement, &H::OnWidgetElementEnd},
         {"IMAGE_ACTION_BUTTON", &H::OnImageActionButtonElement, &H::OnWidgetElementEnd},
         {"INVISIBLE_ACTION_BUTTON", &H::OnInvisibleActionButtonElement, &H::OnWidgetElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {
             RegisterUIStartElementHandler(*parser, row.name, handler, row.open);
-            RegisterUIEndElementHandler(*parser, row.name, handler, row.close);
+            if (row.close != nullptr)
+                RegisterUIEndElementHandler(*parser, row.name, handler, row.close);
         }
     }
     handler.RegisterAddedElements();

@@ -5,6 +5,7 @@
 #include "Core/MessageLog.h"
 #include "Core/NamedAttributes.h"
 #include "Core/SingletonInstance.h"
+#include "DataModel/CurveViewer.h"
 #include "DataModel/ParamControl.h"
 #include "DataModel/ParamViewerConfig.h"
 #include "GUI/LayoutBaseGroup.h"
@@ -305,20 +306,6 @@ public:
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
 
-    // Text elements: TEXT, TEXT_FIELD and PARAM_TEXT draw a fixed text, a string or a parameter's
-    // value in the text style, sized by "width" and "height" or measured from the text; the edit
-    // boxes are native fields over a string or a parameter (100 x 20 unless sized, edges drawn unless
-    // "show_edges" is "false", typed text passed on at each key only with "change_on_type" "true");
-    // LOAD_FONT makes a font file of the skin available to its fonts.
-    bool OnTextElement(const Attributes& attributes);
-    bool OnTextFieldElement(const Attributes& attributes);
-    bool OnTextEditBoxElement(const Attributes& attributes);
-    bool OnParamTextElement(const Attributes& attributes);
-    bool OnParamTextEditBoxElement(const Attributes& attributes);
-    bool OnLoadFontElement(const Attributes& attributes);
-    // The shared opening of the edit boxes: text style, colours, edges, typing, size; a native widget.
-    bool OpenNativeEditBox(GUI::Widgets::CTextEditBoxBase* box, const Attributes& attributes);
-
     // Parameter controls and meters: the viewer attributes, the fine ratio ("fine_ratio", 10; 0 and
     // below act as 1), the control's display position published as "<id>.<prefix>value" (writable,
     // described as an integer from 0 to 1; a meter's "<id>.value" read-only and real) and the
@@ -359,6 +346,36 @@ public:
     bool OnXYZImageParamJoystickElement(const Attributes& attributes);
     bool OnXYZParamScratchPadElement(const Attributes& attributes);
     bool OnParamTextControlElement(const Attributes& attributes);
+
+    // Text elements: TEXT, TEXT_FIELD and PARAM_TEXT draw a fixed text, a string or a parameter's
+    // value in the text style, sized by "width" and "height" or measured from the text; the edit
+    // boxes are native fields over a string or a parameter (100 x 20 unless sized, edges drawn unless
+    // "show_edges" is "false", typed text passed on at each key only with "change_on_type" "true");
+    // LOAD_FONT makes a font file of the skin available to its fonts.
+    bool OnTextElement(const Attributes& attributes);
+    bool OnTextFieldElement(const Attributes& attributes);
+    bool OnTextEditBoxElement(const Attributes& attributes);
+    bool OnParamTextElement(const Attributes& attributes);
+    bool OnParamTextEditBoxElement(const Attributes& attributes);
+    bool OnLoadFontElement(const Attributes& attributes);
+    // The shared opening of the edit boxes: text style, colours, edges, typing, size; a native widget.
+    bool OpenNativeEditBox(GUI::Widgets::CTextEditBoxBase* box, const Attributes& attributes);
+
+    // Curve displays: CURVE_GRAPH, XY_CURVES_GRAPH, CURVE_GRID, CURVE_XSCALE and CURVE_YSCALE, and the
+    // steps other displays share with them.
+    // The pen style the attribute names ("dash" 1, "dot" 2, "dash_dot" 3, "dash_dot_dot" 4, exactly);
+    // 0 (solid) for anything else or none.
+    static int ReadPenStyle(const Attributes& attributes, const char* name);
+    // The viewer attributes of the x axis (prefix + "x_") and the y axis (prefix + "y_"), the
+    // orientation ("orientation" "vertical", without prefix) and its published "<id>.<prefix>orientation";
+    // false when a step or a registration failed.
+    bool ReadCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                                   const char* prefix);
+    bool OnCurveGraphElement(const Attributes& attributes);
+    bool OnXYCurvesGraphElement(const Attributes& attributes);
+    bool OnCurveGridElement(const Attributes& attributes);
+    bool OnCurveXScaleElement(const Attributes& attributes);
+    bool OnCurveYScaleElement(const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

@@ -23,9 +23,6 @@ namespace Widgets = DataModel::GUIWidgets;
 
 namespace {
 
-// The frames of a parameter button's film strip when the skin names none.
-constexpr int kDefaultImagesCount = 2;
-
 // Binds a parameter widget: its connect request and its control's attributes (whose result counts).
 template <class Widget>
 bool BindParameter(CSkinUIElementsHandler& handler, Widget& widget, const Containers::IConstNamedAttributes& attributes)
@@ -109,9 +106,7 @@ bool CSkinUIElementsHandler::OnImageParamButtonElement(const Attributes& attribu
     auto* button = new Widgets::CGUIImageParamButton(*m_SkinUI->GetSkinModel().GetParamPlaceholder());
     const bool control = BindParameter(*this, *button, attributes);
     Widgets::CParamKnobGraphics& strips = *button->GetGraphics();
-    // At least one frame: a strip cut into none would divide every frame size by zero.
-    strips.SetImagesCount(
-        ReadIntAttribute(attributes, "images_count", kDefaultImagesCount, 1, std::numeric_limits<int>::max()));
+    strips.SetImagesCount(ReadImagesCountAttribute(attributes));
     if (IsAttributeEqual(attributes, "image_orientation", "horizontal"))
         strips.SetImageOrientation(0);
     button->SetLoop(!IsAttributeEqual(attributes, "loop", "false"));

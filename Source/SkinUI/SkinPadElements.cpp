@@ -86,8 +86,9 @@ bool OpenPad(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, Graphic
     return handler.OpenWidgetCommon(widget, attributes, true, size, width == -1, height == -1, true);
 }
 
-// A pixel range attribute: -1 (or none) leaves the widget's own; 0 or below would make every
-// motion infinite and is raised to 1 with a warning. Null when absent.
+// An axis's pixel range attribute, as the handler's "pixel_range" reader takes it: -1 (or none)
+// leaves the widget's own (false); 0 or below would make every motion infinite and is raised to 1
+// with a warning.
 bool ReadPixelRange(CSkinUIElementsHandler& handler, const Attributes& attributes, const char* name, int& range)
 {
     constexpr int kMin = std::numeric_limits<int>::min();
@@ -250,8 +251,8 @@ bool CSkinUIElementsHandler::OnParamTextControlElement(const Attributes& attribu
     const Core::C2DSize size(width != -1 ? width : measured.width, height != -1 ? height : measured.height);
     text.SetAutoSize(width == -1, height == -1);
     ApplyTextControlColours(*this, graphics, attributes);
-    int range = 0;
-    if (ReadPixelRange(*this, attributes, "pixel_range", range))
+    const int range = ReadPixelRangeAttribute(attributes);
+    if (range != -1)
         control->SetPixelRange(range);
     control->SetHorizontalDrag(IsAttributeEqual(attributes, "orientation", "horizontal"));
     const bool controlResult = ApplyParamControlAttributes(control->GetParamControl(), attributes, nullptr);

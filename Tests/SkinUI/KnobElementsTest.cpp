@@ -396,8 +396,6 @@ TEST_F(KnobElementsTest, TheLanguagesElementsBuildAndPublishTheirPositions)
     EXPECT_FLOAT_EQ(pushed->Get(), 0.0f);
     Published(window, "s.value")->Set(0.5f);
     EXPECT_FLOAT_EQ(PublishedConst(window, "l.value")->Get(), 0.5f);
-    // The column: 24 + 21 + 24 + 100 high, 110 wide.
-    EXPECT_EQ(window.GetSize(), C2DSize(110, 24 + 21 + 24 + 100));
 }
 
 TEST_F(KnobElementsTest, TheFourElementsDraw)

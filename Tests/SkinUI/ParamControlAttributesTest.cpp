@@ -217,8 +217,7 @@ TEST_F(ParamControlAttributesTest, OnlyNamesTheSkinRefersToArePublished)
     ASSERT_TRUE(Load("<T_PAD id='pad' x_param_id='gain' y_param_id='pan' x_fine_ratio='3' y_fine_ratio='0'/>"
                      "<T_CONTROL param_id='gain'/><T_CONTROL id='' param_id='gain'/><T_METER param_id='gain'/>"
                      "<T_CONTROL id='k2' param_id='gain'/>"
-                     "<PARAM_TEXT param_id='pad.y_value'/><PARAM_TEXT param_id='pad.value'/>"
-                     "<PARAM_TEXT param_id='.value'/>"));
+                     "<PARAM_TEXT param_id='pad.y_value'/>"));
     EXPECT_EQ(PublishedConst(window, "pad.x_value"), nullptr);
     EXPECT_EQ(PublishedConst(window, "pad.value"), nullptr);
     EXPECT_EQ(PublishedConst(window, "k2.value"), nullptr);

@@ -5,6 +5,7 @@
 #include "Core/MessageLog.h"
 #include "Core/NamedAttributes.h"
 #include "Core/SingletonInstance.h"
+#include "DataModel/CurveViewer.h"
 #include "DataModel/ParamViewerConfig.h"
 #include "GUI/LayoutBaseGroup.h"
 #include "GUI/LayoutTable.h"
@@ -41,6 +42,10 @@ namespace Zephal::DataModel::GUIWidgets {
 class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
 }  // namespace Zephal::DataModel::GUIWidgets
+
+namespace Zephal::GUI::Widgets {
+class CTextEditBoxBase;
+}
 
 namespace Zephal::SkinEngine {
 
@@ -200,6 +205,14 @@ public:
     int ReadIntAttribute(const Attributes& attributes, const char* name, int defaultValue, int minimum, int maximum);
     float ReadFloatAttribute(const Attributes& attributes, const char* name, float defaultValue);
 
+    // The viewer attributes of one axis (each attribute name is the prefix, which may be null,
+    // followed by the key): positions count, response curve, reverse, zoom, offset, zoom positions and
+    // scale, every setting but the positions count always written. With an id, the axis's reverse,
+    // positions count, zoom (up to "max_zoom") and offset are published as "<id>.<prefix><key>".
+    // True when every publication succeeded.
+    bool ApplyViewerAttributes(DataModel::Controls::IParamViewerConfig& configuration, const Attributes& attributes,
+                               const char* prefix);
+
     // Layout elements: COLUMN, ROW, CELL and LAYER_STACK make group cells, TABLE a table cell and
     // TABLE_ROW a row of the innermost table; each cell goes into the cell on top of the cell stack.
     bool OnColumnElement(const Attributes& attributes);
@@ -288,6 +301,36 @@ public:
     bool OnPreActionButtonElement(const Attributes& attributes);
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
+
+    // Text elements: TEXT, TEXT_FIELD and PARAM_TEXT draw a fixed text, a string or a parameter's
+    // value in the text style, sized by "width" and "height" or measured from the text; the edit
+    // boxes are native fields over a string or a parameter (100 x 20 unless sized, edges drawn unless
+    // "show_edges" is "false", typed text passed on at each key only with "change_on_type" "true");
+    // LOAD_FONT makes a font file of the skin available to its fonts.
+    bool OnTextElement(const Attributes& attributes);
+    bool OnTextFieldElement(const Attributes& attributes);
+    bool OnTextEditBoxElement(const Attributes& attributes);
+    bool OnParamTextElement(const Attributes& attributes);
+    bool OnParamTextEditBoxElement(const Attributes& attributes);
+    bool OnLoadFontElement(const Attributes& attributes);
+    // The shared opening of the edit boxes: text style, colours, edges, typing, size; a native widget.
+    bool OpenNativeEditBox(GUI::Widgets::CTextEditBoxBase* box, const Attributes& attributes);
+
+    // Curve displays: CURVE_GRAPH, XY_CURVES_GRAPH, CURVE_GRID, CURVE_XSCALE and CURVE_YSCALE, and the
+    // steps other displays share with them.
+    // The pen style the attribute names ("dash" 1, "dot" 2, "dash_dot" 3, "dash_dot_dot" 4, exactly);
+    // 0 (solid) for anything else or none.
+    static int ReadPenStyle(const Attributes& attributes, const char* name);
+    // The viewer attributes of the x axis (prefix + "x_") and the y axis (prefix + "y_"), the
+    // orientation ("orientation" "vertical", without prefix) and its published "<id>.<prefix>orientation";
+    // false when a step or a registration failed.
+    bool ReadCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                                   const char* prefix);
+    bool OnCurveGraphElement(const Attributes& attributes);
+    bool OnXYCurvesGraphElement(const Attributes& attributes);
+    bool OnCurveGridElement(const Attributes& attributes);
+    bool OnCurveXScaleElement(const Attributes& attributes);
+    bool OnCurveYScaleElement(const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

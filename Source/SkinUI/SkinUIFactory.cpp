@@ -130,6 +130,7 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         bool (H::*close)();
     };
     const CRow rows[] = {
+        {"LOAD_FONT", &H::OnLoadFontElement, nullptr},
         {"COLUMN", &H::OnColumnElement, &H::OnColumnElementEnd},
         {"ROW", &H::OnRowElement, &H::OnRowElementEnd},
         {"CELL", &H::OnCellElement, &H::OnCellElementEnd},
@@ -137,12 +138,23 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"TABLE", &H::OnTableElement, &H::OnTableElementEnd},
         {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
+        {"TEXT", &H::OnTextElement, &H::OnWidgetElementEnd},
+        {"TEXT_FIELD", &H::OnTextFieldElement, &H::OnWidgetElementEnd},
+        {"TEXT_EDIT_BOX", &H::OnTextEditBoxElement, &H::OnWidgetElementEnd},
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
+        {"PARAM_TEXT", &H::OnParamTextElement, &H::OnWidgetElementEnd},
+        {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRAPH", &H::OnCurveGraphElement, &H::OnWidgetElementEnd},
+        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRID", &H::OnCurveGridElement, &H::OnWidgetElementEnd},
+        {"CURVE_XSCALE", &H::OnCurveXScaleElement, &H::OnWidgetElementEnd},
+        {"CURVE_YSCALE", &H::OnCurveYScaleElement, &H::OnWidgetElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {
             RegisterUIStartElementHandler(*parser, row.name, handler, row.open);
-            RegisterUIEndElementHandler(*parser, row.name, handler, row.close);
+            if (row.close != nullptr)
+                RegisterUIEndElementHandler(*parser, row.name, handler, row.close);
         }
     }
     handler.RegisterAddedElements();

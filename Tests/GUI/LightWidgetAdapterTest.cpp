@@ -172,10 +172,10 @@ TEST(LightWidgetAdapter, HitTestAndTranslationFollowTheTreeAsItChanges)
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
         CAdapterFixture f;
-        c.change(f);
-        GUI::ILightWidget* found = GUI::CLightWidgetAdapter::HitTest(f.root, c.point);
+        // Named before the change, which may delete A.
         const std::map<std::string, GUI::ILightWidget*> names = {{"R", f.root}, {"A", f.a}, {"B", f.b}, {"C", f.c}};
-        EXPECT_EQ(found, names.at(c.found));
+        c.change(f);
+        EXPECT_EQ(GUI::CLightWidgetAdapter::HitTest(f.root, c.point), names.at(c.found));
         EXPECT_EQ(f.c->GetPositionInHost(), c.cInHost);
     }
 }

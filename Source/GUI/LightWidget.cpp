@@ -4,8 +4,10 @@
 #include "Graphics/Cursor.h"
 #include "Platform/WidgetScreen.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 namespace Zephal::GUI {
 
@@ -344,18 +346,18 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
             while (above < slots.size() && StartsPast(slots[above].corner, rect))
                 ++above;
         }
-        for (; above < slots.size(); ++above)
-            cut(*slots[above].child, slots[above].GetPosition());
+        for (; above < slots.size(); ++above) {
+            if (slots[above].child != nullptr)
+                cut(*slots[above].child, slots[above].GetPosition());
+        }
         return;
     }
     if (const auto* parent = dynamic_cast<const CLightWidget*>(m_Parent)) {
-        // Found from the top, so only the siblings above are walked; they cut bottom to top.
-        auto self = parent->m_Children.rbegin();
-        while (self != parent->m_Children.rend() && self->Get() != static_cast<const ILightWidget*>(this))
-            ++self;
-        if (self == parent->m_Children.rend())
+        // Only the siblings above are walked; they cut bottom to top.
+        const auto self = parent->m_ChildIndex.find(this);
+        if (self == parent->m_ChildIndex.end())
             return;
-        for (auto it = self.base(); it != parent->m_Children.end(); ++it)
+        for (auto it = std::next(self->second); it != parent->m_Children.end(); ++it)
             cut(*it->Get(), it->Get()->GetPosition());
         return;
     }
@@ -443,10 +445,8 @@ bool CLightWidget::IsSelfOrAncestor(const ILightWidget* widget) const
 
 CLightWidget::CChildList::iterator CLightWidget::FindChild(const ILightWidget* child)
 {
-    for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
-        if (it->Get() == child)
-            return it;
-    return m_Children.end();
+    const auto found = m_ChildIndex.find(child);
+    return found != m_ChildIndex.end() ? found->second : m_Children.end();
 }
 
 void CLightWidget::AddChild(ILightWidget* child, bool owned)
@@ -460,6 +460,7 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned)
         return;
     }
     m_Children.emplace_back(child, owned ? 1 : 0);
+    m_ChildIndex.emplace(child, std::prev(m_Children.end()));
     AppendSlot(child);
     Invalidate(RectangleOf(*child));
 }
@@ -471,6 +472,7 @@ bool CLightWidget::RemoveChild(ILightWidget* child)
         return false;
     const bool owned = found->GetOwned() == 1;
     found->SetOwned(0);
+    m_ChildIndex.erase(child);
     m_Children.erase(found);
     EraseSlot(child);
     child->SetParent(nullptr, false);
@@ -485,6 +487,7 @@ void CLightWidget::RemoveAllChildren()
     // half destroyed.
     CChildList records;
     records.swap(m_Children);
+    m_ChildIndex.clear();
     ClearSlots();
     for (CChildRecord& record : records) {
         ILightWidget* child = record.Get();
@@ -508,17 +511,28 @@ void CLightWidget::AppendSlot(ILightWidget* child)
 
 void CLightWidget::EraseSlot(const ILightWidget* child)
 {
+    // A child of this class knows its slot; another kind is looked for.
+    const auto* light = dynamic_cast<const CLightWidget*>(child);
     std::size_t index = 0;
-    while (index < m_Slots.size() && m_Slots[index].child != child)
-        ++index;
-    if (index == m_Slots.size())
+    if (light != nullptr && light->m_SlotParent == this) {
+        index = light->m_SlotIndex;
+    } else {
+        while (index < m_Slots.size() && m_Slots[index].child != child)
+            ++index;
+        if (index == m_Slots.size())
+            return;
+    }
+    CChildSlot& slot = m_Slots[index];
+    if (slot.light != nullptr)
+        slot.light->m_SlotParent = nullptr;
+    slot = {nullptr, nullptr, Core::C2DPoint(INT_MAX, INT_MAX)};
+    if (++m_EmptySlots * 2 <= m_Slots.size())
         return;
-    if (CLightWidget* light = m_Slots[index].light)
-        light->m_SlotParent = nullptr;
-    m_Slots.erase(m_Slots.begin() + std::ptrdiff_t(index));
-    for (; index < m_Slots.size(); ++index) {
-        if (CLightWidget* light = m_Slots[index].light)
-            light->m_SlotIndex = index;
+    std::erase_if(m_Slots, [](const CChildSlot& kept) { return kept.child == nullptr; });
+    m_EmptySlots = 0;
+    for (index = 0; index < m_Slots.size(); ++index) {
+        if (CLightWidget* kept = m_Slots[index].light)
+            kept->m_SlotIndex = index;
     }
 }
 
@@ -529,6 +543,7 @@ void CLightWidget::ClearSlots()
             slot.light->m_SlotParent = nullptr;
     }
     m_Slots.clear();
+    m_EmptySlots = 0;
 }
 
 Containers::I2WaysIterator<ILightWidget>* CLightWidget::GetChildren()

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Zephal::GUI {
@@ -235,7 +236,8 @@ public:
     // class (null for another kind of light widget) and its corner: for a widget of this class its
     // position, which the child keeps up to date, for another kind the smallest point, which passes
     // no test on the corner alone, so that the walks ask that child itself. The slots follow the
-    // child list's order, first (lowest) to last.
+    // child list's order, first (lowest) to last. The slot of a child that left stays empty (a null
+    // child, passed over by every walk) until the empty slots are half of them.
     struct CChildSlot
     {
         ILightWidget* child;
@@ -290,7 +292,9 @@ private:
     bool IsSelfOrAncestor(const ILightWidget* widget) const;
     CChildList::iterator FindChild(const ILightWidget* child);
     // The slot list follows the child list: a record appended, one erased, all of them cleared. A
-    // child of this class learns its parent slot's index, and loses it when it leaves.
+    // child of this class learns its parent slot's index, and loses it when it leaves. Erasing
+    // empties the slot; the list is compacted once half of it is empty, so that removing a child
+    // costs the same in a family of thousands as in a small one.
     void AppendSlot(ILightWidget* child);
     void EraseSlot(const ILightWidget* child);
     void ClearSlots();
@@ -330,12 +334,16 @@ private:
     }
 
     CChildList m_Children;
+    // Where each child's record is: adding, removing and finding a child (and the siblings above it)
+    // take the same time in a family of thousands as in a small one.
+    std::unordered_map<const ILightWidget*, CChildList::iterator> m_ChildIndex;
     std::vector<CChildSlot> m_Slots;
     // Set by the parent that holds this widget in its slot list: the parent and the slot's index.
     CLightWidget* m_SlotParent = nullptr;
     // The same parent as the parent link holds it, compared without converting the pointer.
     const ILightWidget* m_SlotParentLink = nullptr;
     std::size_t m_SlotIndex = 0;
+    std::size_t m_EmptySlots = 0;
     // The drawer between ConnectGraphics and DisconnectGraphics: a widget's drawer is the same
     // object all that time, and the geometry questions then skip the virtual GetGraphics.
     Graphics::I2DGraphics* m_ConnectedDrawer = nullptr;

@@ -94,6 +94,8 @@ ILightWidget* HitTestShownLight(CLightWidget& widget, const C2DPoint& point)
             continue;
         CLightWidget* child = slot->light;
         if (child == nullptr) {
+            if (slot->child == nullptr)  // the empty slot of a child that left
+                continue;
             CHitVisitor visitor(point);
             if (visitor.Visit(*slot->child))
                 return visitor.GetFound();

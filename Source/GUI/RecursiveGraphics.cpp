@@ -188,6 +188,8 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
     const std::vector<CChildSlot>& slots = m_Widget.m_Slots;
     for (std::size_t index = 0; index < slots.size(); ++index) {
         const CChildSlot& slot = slots[index];
+        if (slot.child == nullptr)  // the empty slot of a child that left
+            continue;
         ILightWidget& child = *slot.child;
         if (!(slot.light != nullptr ? slot.light->IsVisible() : child.IsVisible()))
             continue;

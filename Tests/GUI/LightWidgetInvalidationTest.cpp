@@ -1,4 +1,5 @@
 #include "GUI/LightWidget.h"
+#include "GUI/LightWidgetAdapter.h"
 #include "Support/EventRecorders.h"
 #include "support/FakeHost.h"
 #include "support/TestWidgets.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -242,6 +244,52 @@ TEST(LightWidgetInvalidation, TheTrimmingFollowsMovesAndOrderChanges)
         CFixture f;
         c.change(f);
         EXPECT_EQ(f.ChildInvalidated(), c.atHost);
+    }
+}
+
+// Children leaving one by one, from the bottom, the top or the middle, leave what the parent keeps
+// of the others right: each one left is still hit at its place, and the trimming of the one that a
+// later sibling overlaps still cuts.
+TEST(LightWidgetInvalidation, ChildrenLeavingInAnyOrderLeaveTheOthersFoundAndTrimmed)
+{
+    constexpr int kCount = 40;
+    const struct
+    {
+        const char* name;
+        std::function<int(int)> leaving;  // the n-th to leave, among the columns 0 to kCount - 1
+    } orders[] = {
+        {"bottom first", [](int n) { return n; }},
+        {"top first", [](int n) { return kCount - 1 - n; }},
+        {"every other, then the rest", [](int n) { return n < kCount / 2 ? 2 * n : 2 * (n - kCount / 2) + 1; }},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        CFakeHost host;
+        CTestWidget root({0, 0}, {2 * kCount + 20, 100});
+        root.SetHost(&host, nullptr);
+        // A row of 2 x 10 columns, then a child under a cover that cuts its right half.
+        std::vector<std::unique_ptr<CTestWidget>> columns;
+        for (int i = 0; i < kCount; ++i) {
+            columns.push_back(std::make_unique<CTestWidget>(Core::C2DPoint(2 * i, 0), Core::C2DSize(2, 10)));
+            root.AddChild(columns.back().get(), false);
+        }
+        CTestWidget child({0, 50}, {20, 20}), cover({10, 40}, {40, 60});
+        root.AddChild(&child, false);
+        root.AddChild(&cover, false);
+        std::vector<bool> gone(kCount, false);
+        for (int n = 0; n < kCount; ++n) {
+            const int leaving = order.leaving(n);
+            root.RemoveChild(columns[std::size_t(leaving)].get());
+            gone[std::size_t(leaving)] = true;
+            for (int i = 0; i < kCount; ++i) {
+                GUI::ILightWidget* expected = gone[std::size_t(i)] ? &root : columns[std::size_t(i)].get();
+                ASSERT_EQ(GUI::CLightWidgetAdapter::HitTest(&root, {2 * i + 1, 5}), expected) << n << ", " << i;
+            }
+            host.invalidated.clear();
+            child.InvalidateAll();
+            ASSERT_EQ(host.invalidated, (Rects{{0, 50, 10, 20}})) << n;
+        }
+        root.RemoveAllChildren();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "Graphics/Cursor.h"
 #include "Platform/WidgetScreen.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -71,6 +73,7 @@ CLightWidget::~CLightWidget()
     // The drawer is gone by now: the widget counts as empty from here on. A parent that still holds
     // it lets it go rather than keep a dangling child.
     m_Destroying = true;
+    m_ConnectedDrawer = nullptr;
     // Whoever keeps focus, capture or hover pointers into the tree drops those into this subtree.
     if (m_Parent == nullptr && m_InputManager != nullptr)
         m_InputManager->ForgetSubtree(this);
@@ -86,6 +89,7 @@ void CLightWidget::ConnectGraphics()
         return;
     drawer->GetRedrawEvent().AddListener(&m_InvalidateCommand);
     drawer->GetSizeChangedEvent().AddListener(&m_ResizeCommand);
+    m_ConnectedDrawer = drawer;
 }
 
 void CLightWidget::DisconnectGraphics()
@@ -95,6 +99,7 @@ void CLightWidget::DisconnectGraphics()
         return;
     drawer->GetRedrawEvent().RemoveListener(&m_InvalidateCommand);
     drawer->GetSizeChangedEvent().RemoveListener(&m_ResizeCommand);
+    m_ConnectedDrawer = nullptr;
 }
 
 // --- state, visibility, position, opacity ---
@@ -154,6 +159,8 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position)
     if (shown)
         InvalidateAll();
     m_Position = position;
+    if (m_SlotParent != nullptr)
+        m_SlotParent->m_Slots[m_SlotIndex].corner = position;
     if (shown)
         InvalidateAll();
 }
@@ -231,7 +238,7 @@ void CLightWidget::SetAutoFocus(bool autoFocus)
 
 bool CLightWidget::HitTest(const Core::C2DPoint& point)
 {
-    Graphics::I2DGraphics* drawer = GetGraphics();
+    Graphics::I2DGraphics* drawer = GetDrawer();
     return drawer != nullptr && drawer->HitTest(point);
 }
 
@@ -240,23 +247,10 @@ const Graphics::I2DGraphics* CLightWidget::GetGraphicsConst() const
     return const_cast<CLightWidget*>(this)->GetGraphics();
 }
 
-Core::C2DSize CLightWidget::GetDrawerSize() const
-{
-    if (m_Destroying)
-        return Core::C2DSize();
-    const Graphics::I2DGraphics* drawer = GetGraphicsConst();
-    return drawer != nullptr ? drawer->GetSize() : Core::C2DSize();
-}
-
 void CLightWidget::SetSize(const Core::C2DSize& size)
 {
     if (Graphics::I2DGraphics* drawer = GetGraphics())
         drawer->SetSize(size);
-}
-
-Core::C2DSize CLightWidget::GetSize() const
-{
-    return GetDrawerSize();
 }
 
 Core::C2DRectangle CLightWidget::RectangleOf(const ILightWidget& widget)
@@ -267,8 +261,14 @@ Core::C2DRectangle CLightWidget::RectangleOf(const ILightWidget& widget)
 
 Core::C2DPoint CLightWidget::GetPositionInHost() const
 {
+    // Up through the parents of this class by their fields; any other kind is asked.
     Core::C2DPoint position = m_Position;
-    for (const ILightWidget* ancestor = m_Parent; ancestor != nullptr; ancestor = ancestor->GetParent())
+    const CLightWidget* widget = this;
+    while (const CLightWidget* parent = widget->GetSlotParent()) {
+        position = Sum(position, parent->m_Position);
+        widget = parent;
+    }
+    for (const ILightWidget* ancestor = widget->m_Parent; ancestor != nullptr; ancestor = ancestor->GetParent())
         position = Sum(position, ancestor->GetPosition());
     return position;
 }
@@ -315,33 +315,50 @@ bool Overlap(const Core::C2DRectangle& a, const Core::C2DRectangle& b)
 // size, it shares no pixel with it.
 bool StartsPast(const Core::C2DPoint& origin, const Core::C2DRectangle& rect)
 {
-    return int64_t(origin.x) >= int64_t(rect.x) + rect.width || int64_t(origin.y) >= int64_t(rect.y) + rect.height;
+    // One branch for both tests: the trimming asks it of most siblings above a widget.
+    return (int64_t(origin.x) >= int64_t(rect.x) + rect.width) | (int64_t(origin.y) >= int64_t(rect.y) + rect.height);
 }
 
 }  // namespace
 
 void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
 {
-    const auto cut = [&rect](ILightWidget& sibling) {
+    const auto cut = [&rect](ILightWidget& sibling, const Core::C2DPoint& origin) {
         // A sibling that shares no pixel with a rectangle that has some cuts nothing: it is passed
-        // over before the questions that cost a call. Most siblings above a widget lie after it,
-        // right of it or below: their position alone tells, without asking their size.
+        // over before the questions that cost a call.
         const bool hasArea = rect.width > 0 && rect.height > 0;
-        if (hasArea && StartsPast(sibling.GetPosition(), rect))
+        if (hasArea && StartsPast(origin, rect))
             return;
-        const Core::C2DRectangle other = RectangleOf(sibling);
+        Core::C2DRectangle other;
+        other.InitFromPositionAndSize(origin, sibling.GetSize());
         if (hasArea && !Overlap(rect, other))
             return;
         if (sibling.IsVisible() && !sibling.IsTransparent())
             rect.Subtract(other);
     };
+    if (const CLightWidget* parent = GetSlotParent()) {
+        // The siblings above are the slots after this widget's. Most of them lie right of it or
+        // below: while the rectangle is whole, their kept positions alone pass them over, and the
+        // walk touches neither the siblings nor the child list.
+        const std::vector<CChildSlot>& slots = parent->m_Slots;
+        std::size_t above = m_SlotIndex + 1;
+        if (rect.width > 0 && rect.height > 0) {
+            while (above < slots.size() && StartsPast(slots[above].corner, rect))
+                ++above;
+        }
+        for (; above < slots.size(); ++above) {
+            if (slots[above].child != nullptr)
+                cut(*slots[above].child, slots[above].GetPosition());
+        }
+        return;
+    }
     if (const auto* parent = dynamic_cast<const CLightWidget*>(m_Parent)) {
         // Only the siblings above are walked; they cut bottom to top.
         const auto self = parent->m_ChildIndex.find(this);
         if (self == parent->m_ChildIndex.end())
             return;
         for (auto it = std::next(self->second); it != parent->m_Children.end(); ++it)
-            cut(*it->Get());
+            cut(*it->Get(), it->Get()->GetPosition());
         return;
     }
     std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> siblings(m_Parent->GetChildren());
@@ -352,7 +369,7 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
             above = &sibling == static_cast<const ILightWidget*>(this);
             continue;
         }
-        cut(sibling);
+        cut(sibling, sibling.GetPosition());
     }
 }
 
@@ -444,6 +461,7 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned)
     }
     m_Children.emplace_back(child, owned ? 1 : 0);
     m_ChildIndex.emplace(child, std::prev(m_Children.end()));
+    AppendSlot(child);
     Invalidate(RectangleOf(*child));
 }
 
@@ -456,6 +474,7 @@ bool CLightWidget::RemoveChild(ILightWidget* child)
     found->SetOwned(0);
     m_ChildIndex.erase(child);
     m_Children.erase(found);
+    EraseSlot(child);
     child->SetParent(nullptr, false);
     Invalidate(RectangleOf(*child));
     return owned;
@@ -469,12 +488,62 @@ void CLightWidget::RemoveAllChildren()
     CChildList records;
     records.swap(m_Children);
     m_ChildIndex.clear();
+    ClearSlots();
     for (CChildRecord& record : records) {
         ILightWidget* child = record.Get();
         Invalidate(RectangleOf(*child));
         child->SetParent(nullptr, false);
         record.Release();
     }
+}
+
+void CLightWidget::AppendSlot(ILightWidget* child)
+{
+    auto* light = dynamic_cast<CLightWidget*>(child);
+    const Core::C2DPoint kAskedCorner(INT_MIN, INT_MIN);
+    m_Slots.push_back({child, light, light != nullptr ? light->m_Position : kAskedCorner});
+    if (light != nullptr) {
+        light->m_SlotParent = this;
+        light->m_SlotParentLink = this;
+        light->m_SlotIndex = m_Slots.size() - 1;
+    }
+}
+
+void CLightWidget::EraseSlot(const ILightWidget* child)
+{
+    // A child of this class knows its slot; another kind is looked for.
+    const auto* light = dynamic_cast<const CLightWidget*>(child);
+    std::size_t index = 0;
+    if (light != nullptr && light->m_SlotParent == this) {
+        index = light->m_SlotIndex;
+    } else {
+        while (index < m_Slots.size() && m_Slots[index].child != child)
+            ++index;
+        if (index == m_Slots.size())
+            return;
+    }
+    CChildSlot& slot = m_Slots[index];
+    if (slot.light != nullptr)
+        slot.light->m_SlotParent = nullptr;
+    slot = {nullptr, nullptr, Core::C2DPoint(INT_MAX, INT_MAX)};
+    if (++m_EmptySlots * 2 <= m_Slots.size())
+        return;
+    std::erase_if(m_Slots, [](const CChildSlot& kept) { return kept.child == nullptr; });
+    m_EmptySlots = 0;
+    for (index = 0; index < m_Slots.size(); ++index) {
+        if (CLightWidget* kept = m_Slots[index].light)
+            kept->m_SlotIndex = index;
+    }
+}
+
+void CLightWidget::ClearSlots()
+{
+    for (const CChildSlot& slot : m_Slots) {
+        if (slot.light != nullptr)
+            slot.light->m_SlotParent = nullptr;
+    }
+    m_Slots.clear();
+    m_EmptySlots = 0;
 }
 
 Containers::I2WaysIterator<ILightWidget>* CLightWidget::GetChildren()

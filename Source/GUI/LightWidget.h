@@ -6,9 +6,11 @@
 #include "Graphics/Bitmap.h"
 #include "Platform/LightWidgetInterfaces.h"
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace Zephal::GUI {
 
@@ -17,6 +19,9 @@ namespace Zephal::GUI {
 // visibility, enabled state, opacity, cursor, state value and focus, turns invalidations into
 // redraw requests trimmed by opaque siblings, and draws the subtree clipped, with opacity and an
 // optional cache. Main thread only; no lock.
+// The questions that the trimming and the input routing ask of every child they pass (position,
+// visibility, enabled state, mouse sensitivity, size) are final here: a walk over a tree of these
+// widgets answers them from the fields, without a virtual call.
 class CLightWidget : public virtual ILightWidget
 {
 public:
@@ -153,19 +158,19 @@ public:
     ~CLightWidget() override;
 
     // IConstEnable, IEnable
-    bool IsEnabled() const override { return m_Enabled; }
+    bool IsEnabled() const final { return m_Enabled; }
     Core::IEventProvider& GetEnableChangedEventProvider() override { return m_EnabledChanged; }
     void SetEnabled(bool enabled) override;
 
     // IObject
     void* GetWindow() override;
     void SetVisible(bool visible) override;
-    bool IsVisible() const override { return m_Visible; }
-    bool IsShown() const override;
+    bool IsVisible() const final { return m_Visible; }
+    bool IsShown() const final;
     Core::IEventProvider& GetVisibilityChangedEvent() override { return m_VisibilityChanged; }
     void SetPosition(const Core::C2DPoint& position) override;
     void Move(const Core::C2DPoint& delta) override;
-    Core::C2DPoint GetPosition() const override { return m_Position; }
+    Core::C2DPoint GetPosition() const final { return m_Position; }
     void BringToFront() override;
     bool IsTransparent() override;
     void SetFocus(bool focus) override;
@@ -185,7 +190,7 @@ public:
     Core::TArgEventProvider<const Core::C2DPoint&>& GetMouseHoverEvent() override { return m_MouseHover; }
     Core::IEventProvider& GetMouseOverChangedEvent() override { return m_MouseOverChanged; }
     void SetMouseSensitive(bool sensitive) override { m_MouseSensitive = sensitive; }
-    bool IsMouseSensitive() const override { return m_MouseSensitive; }
+    bool IsMouseSensitive() const final { return m_MouseSensitive; }
     void Invalidate(const Core::C2DRectangle& rect) override;
     void InvalidateAll() override;
     void SetCursor(const ICursor* cursor) override;
@@ -193,10 +198,10 @@ public:
     Core::C2DPoint GetPositionInHost() const override;
 
     // ILightWidget
-    IWidget* GetHost() const override;
+    IWidget* GetHost() const final;
     IInputManager* GetInputManager() const override;
     void SetHost(IWidget* host, IInputManager* manager) override;
-    ILightWidget* GetParent() const override { return m_Parent; }
+    ILightWidget* GetParent() const final { return m_Parent; }
     void SetParent(ILightWidget* parent, bool owned) override;
     // Ignores null, the widget itself and its ancestors, which would make the tree a loop.
     void AddChild(ILightWidget* child, bool owned) override;
@@ -207,7 +212,7 @@ public:
     // Walks the child list itself: nothing is allocated.
     ILightWidget* VisitChildrenTopmostFirst(IChildVisitor& visitor) override;
     const Graphics::I2DGraphics* GetGraphicsConst() const override;
-    Graphics::I2DGraphics* GetRecursiveGraphics() override { return &m_RecursiveGraphics; }
+    Graphics::I2DGraphics* GetRecursiveGraphics() final { return &m_RecursiveGraphics; }
     IKeyboardTarget* GetKeyboardTarget() override { return &m_LightKeyboardTarget; }
     IMouseTarget* GetMouseTarget() override { return &m_LightMouseTarget; }
     Core::TValue<EWidgetState>& GetState() override { return m_State; }
@@ -221,11 +226,27 @@ public:
     virtual CInvalidateRectEvent& GetInvalidateRectEvent() { return m_InvalidateRect; }
     // The drawer's size.
     void SetSize(const Core::C2DSize& size) override;
-    Core::C2DSize GetSize() const override;
+    Core::C2DSize GetSize() const final { return GetDrawerSize(); }
     // The widget's own event, notified after the drawer's size changed (once the widget follows it).
     Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
     virtual IKeyboardTarget* GetUserKeyboardTarget() { return &m_UserKeyboardTarget; }
     virtual IMouseTarget* GetUserMouseTarget() { return &m_UserMouseTarget; }
+
+    // A child as the walks over the tree read it: the child, the same child as a widget of this
+    // class (null for another kind of light widget) and its corner: for a widget of this class its
+    // position, which the child keeps up to date, for another kind the smallest point, which passes
+    // no test on the corner alone, so that the walks ask that child itself. The slots follow the
+    // child list's order, first (lowest) to last. The slot of a child that left stays empty (a null
+    // child, passed over by every walk) until the empty slots are half of them.
+    struct CChildSlot
+    {
+        ILightWidget* child;
+        CLightWidget* light;
+        Core::C2DPoint corner;
+
+        Core::C2DPoint GetPosition() const { return light != nullptr ? corner : child->GetPosition(); }
+    };
+    const std::vector<CChildSlot>& GetChildSlots() const { return m_Slots; }
 
     static Core::C2DRectangle GetVisibleRectangleInHost(const ILightWidget& widget)
     {
@@ -270,8 +291,29 @@ private:
     // Whether the widget is this one or one of its ancestors.
     bool IsSelfOrAncestor(const ILightWidget* widget) const;
     CChildList::iterator FindChild(const ILightWidget* child);
-    // The drawer's size, 0 x 0 without a drawer.
-    Core::C2DSize GetDrawerSize() const;
+    // The slot list follows the child list: a record appended, one erased, all of them cleared. A
+    // child of this class learns its parent slot's index, and loses it when it leaves. Erasing
+    // empties the slot; the list is compacted once half of it is empty, so that removing a child
+    // costs the same in a family of thousands as in a small one.
+    void AppendSlot(ILightWidget* child);
+    void EraseSlot(const ILightWidget* child);
+    void ClearSlots();
+    // The widget whose slot list holds this widget, when it is its parent; else null. They differ
+    // only between the parent link and the child list changing.
+    const CLightWidget* GetSlotParent() const
+    {
+        return m_SlotParent != nullptr && m_SlotParentLink == m_Parent ? m_SlotParent : nullptr;
+    }
+    // The drawer, as the widget follows it once connected; else asked.
+    Graphics::I2DGraphics* GetDrawer() { return m_ConnectedDrawer != nullptr ? m_ConnectedDrawer : GetGraphics(); }
+    // The drawer's size, 0 x 0 without a drawer (or once the widget is being destroyed).
+    Core::C2DSize GetDrawerSize() const
+    {
+        if (m_Destroying)
+            return Core::C2DSize();
+        const Graphics::I2DGraphics* drawer = const_cast<CLightWidget*>(this)->GetDrawer();
+        return drawer != nullptr ? drawer->GetSize() : Core::C2DSize();
+    }
     // The rectangle of a widget in its parent: its position and its drawer's size.
     static Core::C2DRectangle RectangleOf(const ILightWidget& widget);
     // Cuts the bands of the rectangle (in the parent's coordinates) that opaque visible siblings
@@ -295,6 +337,16 @@ private:
     // Where each child's record is: adding, removing and finding a child (and the siblings above it)
     // take the same time in a family of thousands as in a small one.
     std::unordered_map<const ILightWidget*, CChildList::iterator> m_ChildIndex;
+    std::vector<CChildSlot> m_Slots;
+    // Set by the parent that holds this widget in its slot list: the parent and the slot's index.
+    CLightWidget* m_SlotParent = nullptr;
+    // The same parent as the parent link holds it, compared without converting the pointer.
+    const ILightWidget* m_SlotParentLink = nullptr;
+    std::size_t m_SlotIndex = 0;
+    std::size_t m_EmptySlots = 0;
+    // The drawer between ConnectGraphics and DisconnectGraphics: a widget's drawer is the same
+    // object all that time, and the geometry questions then skip the virtual GetGraphics.
+    Graphics::I2DGraphics* m_ConnectedDrawer = nullptr;
     bool m_Visible = true;
     bool m_Enabled = true;
     bool m_MouseSensitive = true;

@@ -40,6 +40,7 @@ bool Contains(const C2DRectangle& rect, const C2DPoint& point)
 }
 
 ILightWidget* HitTestShown(ILightWidget* widget, const C2DPoint& point);
+ILightWidget* HitTestShownAny(ILightWidget* widget, CLightWidget* light, const C2DPoint& point);
 
 class CHitVisitor : public ILightWidget::IChildVisitor
 {
@@ -57,7 +58,7 @@ public:
             return false;
         const C2DPoint inner = CLightWidget::Sum(m_Point, CLightWidget::Opposite(position));
         // A visible child of a shown widget is shown: no need to ask its host again.
-        m_Found = HitTestShown(&child, inner);
+        m_Found = HitTestShownAny(&child, dynamic_cast<CLightWidget*>(&child), inner);
         return m_Found != nullptr;
     }
     ILightWidget* GetFound() const { return m_Found; }
@@ -75,6 +76,47 @@ ILightWidget* HitTestShown(ILightWidget* widget, const C2DPoint& point)
     if (widget->IsEnabled() && widget->IsMouseSensitive() && widget->HitTest(point))
         return widget;
     return nullptr;
+}
+
+// The same walk over widgets of the light-widget class: their child slots give each child's
+// position without a call, so that the children passed over cost a comparison each, and their
+// geometry questions are final.
+ILightWidget* HitTestShownLight(CLightWidget& widget, const C2DPoint& point)
+{
+    const std::vector<CLightWidget::CChildSlot>& slots = widget.GetChildSlots();
+    const CLightWidget::CChildSlot* const first = slots.data();
+    for (const CLightWidget::CChildSlot* slot = first + slots.size(); slot != first;) {
+        --slot;
+        // A point left of or above the child's corner misses it whatever its size. One branch for
+        // both tests: most children are passed over here.
+        const C2DPoint position = slot->corner;
+        if (!((point.x >= position.x) & (point.y >= position.y)))
+            continue;
+        CLightWidget* child = slot->light;
+        if (child == nullptr) {
+            if (slot->child == nullptr)  // the empty slot of a child that left
+                continue;
+            CHitVisitor visitor(point);
+            if (visitor.Visit(*slot->child))
+                return visitor.GetFound();
+            continue;
+        }
+        if (!child->IsVisible())
+            continue;
+        const Core::C2DSize size = child->GetSize();
+        if (!Contains(C2DRectangle(position.x, position.y, size.width, size.height), point))
+            continue;
+        if (ILightWidget* found = HitTestShownLight(*child, CLightWidget::Sum(point, CLightWidget::Opposite(position))))
+            return found;
+    }
+    if (widget.IsEnabled() && widget.IsMouseSensitive() && widget.HitTest(point))
+        return &widget;
+    return nullptr;
+}
+
+ILightWidget* HitTestShownAny(ILightWidget* widget, CLightWidget* light, const C2DPoint& point)
+{
+    return light != nullptr ? HitTestShownLight(*light, point) : HitTestShown(widget, point);
 }
 
 }  // namespace
@@ -115,7 +157,20 @@ ILightWidget* CLightWidgetAdapter::HitTest(ILightWidget* widget, const C2DPoint&
 {
     if (widget == nullptr || !widget->IsShown())
         return nullptr;
-    return HitTestShown(widget, point);
+    return HitTestShownAny(widget, dynamic_cast<CLightWidget*>(widget), point);
+}
+
+CLightWidgetAdapter::CMouseTarget::CMouseTarget(ILightWidget* root, CInputManager& manager)
+    : m_Root(root), m_LightRoot(dynamic_cast<CLightWidget*>(root)), m_InputManager(manager)
+{
+}
+
+ILightWidget* CLightWidgetAdapter::CMouseTarget::HitTestRoot(const C2DPoint& point) const
+{
+    const bool shown = m_LightRoot != nullptr ? m_LightRoot->IsShown() : m_Root != nullptr && m_Root->IsShown();
+    if (!shown)
+        return nullptr;
+    return HitTestShownAny(m_Root, m_LightRoot, point);
 }
 
 void CLightWidgetAdapter::SetMouseSensitive(bool sensitive)
@@ -220,7 +275,7 @@ ILightWidget* CLightWidgetAdapter::CMouseTarget::CaptureOrHit(const IMouseEvent&
 {
     if (ILightWidget* capture = m_InputManager.GetCapture())
         return capture;
-    return CLightWidgetAdapter::HitTest(m_Root, event.GetPosition());
+    return HitTestRoot(event.GetPosition());
 }
 
 void CLightWidgetAdapter::CMouseTarget::Press(const IMouseEvent& event, bool right)
@@ -264,7 +319,7 @@ void CLightWidgetAdapter::CMouseTarget::DoubleClick(const IMouseEvent& event, bo
 void CLightWidgetAdapter::CMouseTarget::OnMouseEnter(const IMouseEvent& event)
 {
     m_Hovered = nullptr;
-    ILightWidget* target = CLightWidgetAdapter::HitTest(m_Root, event.GetPosition());
+    ILightWidget* target = HitTestRoot(event.GetPosition());
     if (target == nullptr)
         return;
     m_Hovered = target;
@@ -310,7 +365,7 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseHover(const IMouseEvent& event)
 {
-    if (ILightWidget* target = CLightWidgetAdapter::HitTest(m_Root, event.GetPosition()))
+    if (ILightWidget* target = HitTestRoot(event.GetPosition()))
         target->GetMouseTarget()->OnMouseHover(CTranslated(event, *target));
 }
 

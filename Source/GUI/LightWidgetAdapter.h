@@ -9,6 +9,10 @@
 #include <cstdint>
 
 namespace Zephal::GUI {
+class CLightWidget;
+}
+
+namespace Zephal::GUI {
 
 // The native widget that hosts one tree of light widgets: it draws the root through its recursive
 // graphics, follows the root's size and enabled state both ways, keeps the tree's focus and
@@ -21,7 +25,7 @@ public:
 
     // The tree's focus and capture, with the hovered widget of the mouse target. Pointers into a
     // subtree that leaves the tree or dies are dropped (ForgetSubtree).
-    class CInputManager : public IInputManager
+    class CInputManager final : public IInputManager
     {
     public:
         explicit CInputManager(CLightWidgetAdapter& adapter) : m_Adapter(adapter) {}
@@ -44,7 +48,7 @@ public:
     class CMouseTarget : public IMouseTarget
     {
     public:
-        CMouseTarget(ILightWidget* root, CInputManager& manager) : m_Root(root), m_InputManager(manager) {}
+        CMouseTarget(ILightWidget* root, CInputManager& manager);
         void OnLButtonDown(const IMouseEvent& event) override { Press(event, false); }
         void OnLButtonUp(const IMouseEvent& event) override { Release(event, false); }
         void OnLButtonClick(const IMouseEvent&) override {}
@@ -67,8 +71,12 @@ public:
         void Release(const IMouseEvent& event, bool right);
         void DoubleClick(const IMouseEvent& event, bool right);
         ILightWidget* CaptureOrHit(const IMouseEvent& event);
+        // HitTest from the root, which the routing asks at every move.
+        ILightWidget* HitTestRoot(const Core::C2DPoint& point) const;
 
         ILightWidget* m_Root;
+        // The root as a widget of the light-widget class, found once; null for another kind.
+        CLightWidget* m_LightRoot;
         ILightWidget* m_Hovered = nullptr;
         CInputManager& m_InputManager;
     };

@@ -184,12 +184,17 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
         drawer->Draw(surface, &region);
     // A single rectangle is cut for each child by value; a general region through a clone.
     const auto* rectangle = dynamic_cast<const CRectangleRegion*>(&region);
-    for (CChildRecord& record : m_Widget.m_Children) {
-        ILightWidget& child = *record.Get();
-        if (!child.IsVisible())
+    // The slots follow the child list; a child of the light-widget class answers from its fields.
+    const std::vector<CChildSlot>& slots = m_Widget.m_Slots;
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+        const CChildSlot& slot = slots[index];
+        if (slot.child == nullptr)  // the empty slot of a child that left
             continue;
-        const Core::C2DPoint position = child.GetPosition();
-        const Core::C2DSize childSize = child.GetSize();
+        ILightWidget& child = *slot.child;
+        if (!(slot.light != nullptr ? slot.light->IsVisible() : child.IsVisible()))
+            continue;
+        const Core::C2DPoint position = slot.GetPosition();
+        const Core::C2DSize childSize = slot.light != nullptr ? slot.light->GetSize() : child.GetSize();
         const Core::C2DRectangle childBounds(0, 0, childSize.width, childSize.height);
         std::unique_ptr<Graphics::ISimple2DRegion> clone;
         std::optional<CRectangleRegion> part;

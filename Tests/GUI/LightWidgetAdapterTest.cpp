@@ -11,6 +11,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace Zephal::GUITest {
 namespace {
@@ -33,8 +36,11 @@ public:
         a->targets.logPositions = false;
         b->targets.logPositions = false;
         root->targets.logPositions = false;
+        c = new CLoggingWidget("C", log, {25, 25}, {10, 10}, CColor(0, 0, 200));
+        c->targets.logPositions = false;
         root->AddChild(a, true);
         root->AddChild(b, true);
+        b->AddChild(c, true);
         Host(root);
         Pump();
         log.clear();
@@ -48,6 +54,7 @@ public:
     CLoggingWidget* root = nullptr;
     CLoggingWidget* a = nullptr;
     CLoggingWidget* b = nullptr;
+    CLoggingWidget* c = nullptr;
 };
 
 TEST(LightWidgetAdapter, SizeAndEnabledStateGoBothWays)
@@ -90,6 +97,87 @@ TEST(LightWidgetAdapter, HitTestFindsTheChildUnderThePointUpToItsEdges)
     }
     f.a->SetVisible(false);
     EXPECT_EQ(GUI::CLightWidgetAdapter::HitTest(f.root, {10, 10}), f.root);
+}
+
+// The hit test and the translation read positions from what each parent keeps of its children,
+// and ask sizes and visibility afresh: moves, resizes, order changes and new parents must all show.
+TEST(LightWidgetAdapter, HitTestAndTranslationFollowTheTreeAsItChanges)
+{
+    struct CCase
+    {
+        const char* name;
+        std::function<void(CAdapterFixture&)> change;
+        C2DPoint point;
+        const char* found;  // "R", "A", "B" or "C"
+        C2DPoint cInHost;
+    };
+    // C, 10 x 10, sits at (25, 25) in B: at (85, 35) in the root.
+    const CCase cases[] = {
+        {"nothing changed", [](CAdapterFixture&) {}, {86, 36}, "C", {85, 35}},
+        {"B moved onto A",
+         [](CAdapterFixture& f) {
+             f.b->SetPosition({10, 10});
+         },
+         {20, 20},
+         "B",
+         {35, 35}},
+        {"A brought to the front",
+         [](CAdapterFixture& f) {
+             f.b->SetPosition({10, 10});
+             f.a->BringToFront();
+         },
+         {20, 20},
+         "A",
+         {35, 35}},
+        {"B moved by a delta",
+         [](CAdapterFixture& f) {
+             f.b->Move({1, 2});
+         },
+         {85, 36},
+         "B",
+         {86, 37}},
+        {"B moved by a delta, C hit",
+         [](CAdapterFixture& f) {
+             f.b->Move({1, 2});
+         },
+         {86, 37},
+         "C",
+         {86, 37}},
+        {"B hidden", [](CAdapterFixture& f) { f.b->SetVisible(false); }, {86, 36}, "R", {85, 35}},
+        {"B shrunk away from C",
+         [](CAdapterFixture& f) {
+             f.b->drawer.SetSize({5, 5});
+         },
+         {86, 36},
+         "R",
+         {85, 35}},
+        {"A removed from before B",
+         [](CAdapterFixture& f) {
+             f.root->RemoveChild(f.a);
+             delete f.a;
+         },
+         {86, 36},
+         "C",
+         {85, 35}},
+        {"B moved into A",
+         [](CAdapterFixture& f) {
+             f.b->SetParent(f.a, true);
+             f.b->SetPosition({0, 0});
+         },
+         {36, 36},
+         "C",
+         {35, 35}},
+        {"C moved to the root", [](CAdapterFixture& f) { f.c->SetParent(f.root, true); }, {26, 26}, "C", {25, 25}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAdapterFixture f;
+        // Named before the change, which may delete A.
+        const std::map<std::string, GUI::ILightWidget*> names = {{"R", f.root}, {"A", f.a}, {"B", f.b}, {"C", f.c}};
+        c.change(f);
+        EXPECT_EQ(GUI::CLightWidgetAdapter::HitTest(f.root, c.point), names.at(c.found));
+        EXPECT_EQ(f.c->GetPositionInHost(), c.cInHost);
+    }
 }
 
 TEST(LightWidgetAdapter, CursorIsTheHoveredWidgetsElseTheArrow)

@@ -1,4 +1,5 @@
 #include "GUI/LightWidget.h"
+#include "GUI/LightWidgetAdapter.h"
 #include "Support/EventRecorders.h"
 #include "support/FakeHost.h"
 #include "support/TestWidgets.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -127,6 +129,166 @@ TEST(LightWidgetInvalidation, SiblingsPastTheRectangleLeaveTheCutToTheOneThatOve
         host.invalidated.clear();
         child.InvalidateAll();
         EXPECT_EQ(host.invalidated, (Rects{{10, 10, 40, 40}}));
+        root.RemoveAllChildren();
+    }
+}
+
+// The trimming reads the siblings above from what the parent keeps of its children: a sibling's
+// moves, the order's changes and the children that leave must all be seen there.
+TEST(LightWidgetInvalidation, TheTrimmingFollowsMovesAndOrderChanges)
+{
+    struct CFixture
+    {
+        CFixture()
+        {
+            root.SetHost(&host, nullptr);
+            for (CTestWidget* widget : {&below, &child, &above})
+                root.AddChild(widget, false);
+        }
+        ~CFixture() { root.RemoveAllChildren(); }
+        Rects ChildInvalidated()
+        {
+            host.invalidated.clear();
+            child.InvalidateAll();
+            return host.invalidated;
+        }
+        CFakeHost host;
+        CTestWidget root{{0, 0}, {100, 100}};
+        // Below the child and clear of it; above it, past its right edge.
+        CTestWidget below{{0, 60}, {100, 40}}, child{{10, 10}, {40, 40}}, above{{60, 0}, {30, 100}};
+        CTestWidget other{{0, 0}, {100, 100}};
+    };
+    const Rects whole{{10, 10, 40, 40}}, rightCut{{10, 10, 20, 40}};
+    const struct
+    {
+        const char* name;
+        std::function<void(CFixture&)> change;
+        Rects atHost;
+    } cases[] = {
+        {"nothing changed", [](CFixture&) {}, whole},
+        {"the sibling above moved over the right band",
+         [](CFixture& f) {
+             f.above.SetPosition({30, 0});
+         },
+         rightCut},
+        {"the sibling above moved by a delta",
+         [](CFixture& f) {
+             f.above.Move({-30, 0});
+         },
+         rightCut},
+        {"moved over and away again",
+         [](CFixture& f) {
+             f.above.SetPosition({30, 0});
+             f.above.SetPosition({50, 0});
+         },
+         whole},
+        {"moved while hidden, then shown",
+         [](CFixture& f) {
+             f.above.SetVisible(false);
+             f.above.SetPosition({30, 0});
+             f.above.SetVisible(true);
+         },
+         rightCut},
+        {"moved while the tree has no host",
+         [](CFixture& f) {
+             f.root.SetHost(nullptr, nullptr);
+             f.above.SetPosition({30, 0});
+             f.root.SetHost(&f.host, nullptr);
+         },
+         rightCut},
+        {"resized over the right band without moving",
+         [](CFixture& f) {
+             f.above.SetPosition({30, 0});
+             f.above.drawer.SetSize({10, 100});  // in the middle of the child: no cut
+             f.above.drawer.SetSize({40, 100});
+         },
+         rightCut},
+        {"the widget below removed",
+         [](CFixture& f) {
+             f.above.SetPosition({30, 0});
+             f.root.RemoveChild(&f.below);
+         },
+         rightCut},
+        {"the child brought to the front",
+         [](CFixture& f) {
+             f.above.SetPosition({30, 0});
+             f.child.BringToFront();
+         },
+         whole},
+        {"the widget below brought to the front",
+         [](CFixture& f) {
+             f.below.SetPosition({0, 30});
+             f.below.BringToFront();
+         },
+         Rects{{10, 10, 40, 20}}},
+        {"the sibling above removed and added back below",
+         [](CFixture& f) {
+             f.above.SetPosition({30, 0});
+             f.root.RemoveChild(&f.above);
+             f.root.RemoveChild(&f.child);
+             f.root.AddChild(&f.above, false);
+             f.root.AddChild(&f.child, false);
+         },
+         whole},
+        {"the sibling above moved to another parent",
+         [](CFixture& f) {
+             f.root.AddChild(&f.other, false);
+             f.other.SetPosition({200, 0});  // off the parent: clips nothing
+             f.above.SetParent(&f.other, false);
+             f.above.SetPosition({30, 0});
+         },
+         whole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixture f;
+        c.change(f);
+        EXPECT_EQ(f.ChildInvalidated(), c.atHost);
+    }
+}
+
+// Children leaving one by one, from the bottom, the top or the middle, leave what the parent keeps
+// of the others right: each one left is still hit at its place, and the trimming of the one that a
+// later sibling overlaps still cuts.
+TEST(LightWidgetInvalidation, ChildrenLeavingInAnyOrderLeaveTheOthersFoundAndTrimmed)
+{
+    constexpr int kCount = 40;
+    const struct
+    {
+        const char* name;
+        std::function<int(int)> leaving;  // the n-th to leave, among the columns 0 to kCount - 1
+    } orders[] = {
+        {"bottom first", [](int n) { return n; }},
+        {"top first", [](int n) { return kCount - 1 - n; }},
+        {"every other, then the rest", [](int n) { return n < kCount / 2 ? 2 * n : 2 * (n - kCount / 2) + 1; }},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        CFakeHost host;
+        CTestWidget root({0, 0}, {2 * kCount + 20, 100});
+        root.SetHost(&host, nullptr);
+        // A row of 2 x 10 columns, then a child under a cover that cuts its right half.
+        std::vector<std::unique_ptr<CTestWidget>> columns;
+        for (int i = 0; i < kCount; ++i) {
+            columns.push_back(std::make_unique<CTestWidget>(Core::C2DPoint(2 * i, 0), Core::C2DSize(2, 10)));
+            root.AddChild(columns.back().get(), false);
+        }
+        CTestWidget child({0, 50}, {20, 20}), cover({10, 40}, {40, 60});
+        root.AddChild(&child, false);
+        root.AddChild(&cover, false);
+        std::vector<bool> gone(kCount, false);
+        for (int n = 0; n < kCount; ++n) {
+            const int leaving = order.leaving(n);
+            root.RemoveChild(columns[std::size_t(leaving)].get());
+            gone[std::size_t(leaving)] = true;
+            for (int i = 0; i < kCount; ++i) {
+                GUI::ILightWidget* expected = gone[std::size_t(i)] ? &root : columns[std::size_t(i)].get();
+                ASSERT_EQ(GUI::CLightWidgetAdapter::HitTest(&root, {2 * i + 1, 5}), expected) << n << ", " << i;
+            }
+            host.invalidated.clear();
+            child.InvalidateAll();
+            ASSERT_EQ(host.invalidated, (Rects{{0, 50, 10, 20}})) << n;
+        }
         root.RemoveAllChildren();
     }
 }

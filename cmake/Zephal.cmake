@@ -114,6 +114,11 @@ function(_zephal_test_exe exe labels sources support_library deps)
         return()
     endif()
     add_executable(${exe} ${sources})
+    # Test sources compile eight to a unit: most of a test file's compile time is its headers.
+    # Each file keeps its helpers in its own namespace, ZEPHAL_UNITY_ID (a name unique per file in
+    # a unity build), inside its anonymous namespace, so that same-named helpers do not collide.
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ${ZEPHAL_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8
+                                            UNITY_BUILD_UNIQUE_ID ZEPHAL_UNITY_ID)
     _zephal_test_usage(${exe} PRIVATE "${deps}")
     target_link_libraries(${exe} PRIVATE ${support_library} zephal_scratch_preferences GTest::gtest_main)
     if(ZEPHAL_DISCOVER_TESTS)

@@ -34,6 +34,17 @@ bool IsPresent(const Containers::IConstNamedAttributes& attributes, const char* 
     return attributes.GetValue(name) != nullptr;
 }
 
+// "'<name>': <text>", built by appending (the operator+ chain trips a false overlap warning in
+// optimised builds).
+std::string Quoted(const std::string& name, const char* text)
+{
+    std::string message = "'";
+    message += name;
+    message += "': ";
+    message += text;
+    return message;
+}
+
 // Cursor, "visible" and "auto_focus": the steps light and native widgets share.
 template <class Widget>
 void ApplyCursorAndVisibility(CSkinUIElementsHandler& handler, Widget& widget,
@@ -121,13 +132,12 @@ GUI::CCursor* CSkinUIElementsHandler::LoadCursorAttribute(const Attributes& attr
         const int kind = GUI::CCursor::GetSystemCursorKind((std::string(GUI::CCursor::kSystemPrefix) + name).c_str());
         if (kind >= 0)
             return GUI::CCursor::CreateSystemCursor(kind);
-        Log(IMessageLog::kWarning, ("'" + name + "': unknown system cursor. Using default cursor instead.").c_str());
+        Log(IMessageLog::kWarning, Quoted(name, "unknown system cursor. Using default cursor instead.").c_str());
         return nullptr;
     }
     if (GUI::CCursor* cursor = GUI::CCursor::CreateFromFile(path.get()))
         return cursor;
-    Log(IMessageLog::kWarning,
-        ("'" + std::string(path.get()) + "': could not load cursor. Using default cursor instead.").c_str());
+    Log(IMessageLog::kWarning, Quoted(path.get(), "could not load cursor. Using default cursor instead.").c_str());
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -159,4 +160,5 @@ TEST(PluginGUIWithoutControllerTest, ReportsNothingAndAttachesNothing)
     ResetTestPlugin();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

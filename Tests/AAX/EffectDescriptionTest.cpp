@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -96,4 +97,5 @@ TEST(RegistrationTest, WithoutAFilterNothingIsAdded)
     ResetTestPlugin();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

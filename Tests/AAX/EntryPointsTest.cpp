@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using ZephalExt::AAXPlugin::Testing::ResetTestPlugin;
@@ -107,4 +108,5 @@ INSTANTIATE_TEST_SUITE_P(
         CRegistrationFailure{"NoPluginDefinition", {true, false, true, false}, EDescription::kProbe, -20004}),
     [](const auto& info) { return std::string(info.param.m_Name); });
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

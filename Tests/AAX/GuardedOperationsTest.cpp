@@ -7,6 +7,7 @@
 #include <functional>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -79,4 +80,5 @@ INSTANTIATE_TEST_SUITE_P(HostCalls, GuardedOperationsTest, ::testing::ValuesIn(k
     return name;
 });
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

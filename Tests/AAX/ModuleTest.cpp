@@ -17,6 +17,7 @@
 #include <set>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 
@@ -224,4 +225,5 @@ INSTANTIATE_TEST_SUITE_P(
                       CModelCase{"BrokenDocument", "<MODEL id='analysis'><PARAM id='a'</MODEL>", 1, false}),
     [](const ::testing::TestParamInfo<CModelCase>& info) { return std::string(info.param.m_Name); });
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -226,4 +227,5 @@ TEST_F(PluginParamAdapterTest, DueOutputsReachTheHostWhenChangedAndMIDIEveryTime
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

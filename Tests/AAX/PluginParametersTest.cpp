@@ -8,6 +8,7 @@
 #include <cstring>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -205,9 +206,11 @@ TEST_F(PluginParametersTest, RestoredValuesAreClampedAndStepped)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // The host's reads of curves and presets: pointer-sized answers, one object for the instance's life,
 // and safe answers to indices and buffers out of range.
@@ -260,4 +263,5 @@ TEST_F(PluginParametersTest, ReadersTravelInAPointerSizedFieldAndRefuseBadIndice
         EXPECT_GE(unitsReader->GetParameterUnit(i, nullptr, 0), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

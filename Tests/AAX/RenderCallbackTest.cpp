@@ -11,6 +11,7 @@
 #include <random>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -339,4 +340,5 @@ TEST(AlgorithmCallbackTest, SkipsContextsWithoutARenderContext)
     SUCCEED();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::CoreUtilities::Base64Decode;
 using Zephal::CoreUtilities::Base64Encode;
@@ -102,4 +103,5 @@ TEST(Base64Test, EncoderRefusesImpossibleArguments)
     delete[] empty;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

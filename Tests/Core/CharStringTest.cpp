@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CCharString;
 
@@ -451,4 +452,5 @@ TEST(CharStringTest, FindAndCharacterSearches)
     EXPECT_EQ(CCharString().ReverseFindChar('a', 0), -1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CCharString;
 using Zephal::Core::CCharStringTokenizer;
@@ -127,4 +128,5 @@ TEST(CharStringTokenizerTest, SteppingPastTheEndStaysAtTheEnd)
     EXPECT_STREQ(tokenizer.GetToken(), "");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Core;
 
@@ -87,4 +88,5 @@ TEST(CommandTest, WrapperBindsACopyOfTheArgument)
     EXPECT_EQ(object.constTotal, 2);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Containers::IConstIterator;
 using Zephal::Containers::IConstValueVector;
@@ -153,4 +154,5 @@ TEST(StdIteratorTest, WritableIteratorOverPointersAndMaps)
     EXPECT_EQ(sum, 30);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

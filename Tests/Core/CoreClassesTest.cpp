@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Runtime::CObjectsFactory;
 using Zephal::Runtime::CreateObject;
@@ -43,4 +44,5 @@ TEST(CoreClassesTest, CoreInterfaceIdentifiers)
                  "{DC3A7CEB-F679-4717-9E05-43AA308C0208}");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

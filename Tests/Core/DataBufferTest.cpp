@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Serialization::CDataBuffer;
 using Zephal::Serialization::CMemDataObject;
@@ -303,4 +304,5 @@ TEST(DataBufferTest, TheRegistryMakesBuffersAsThemselvesOnly)
     EXPECT_EQ(Zephal::Runtime::CreateObject(id, "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}"), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::TOwnership;
 using Zephal::Runtime::CDynamicObject;
@@ -85,4 +86,5 @@ TEST(DynamicObjectTest, MembersCanBeDynamicObjectsThemselves)
     EXPECT_EQ(found->GetMember("leaf"), leaf);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CExpGrowthStrategy;
 using Zephal::Core::CStepGrowthStrategy;
@@ -235,4 +236,5 @@ TEST(DynamicVectorTest, GrowthRulesDoNotOverflowNearTheLimit)
     EXPECT_EQ(CStepGrowthStrategy(INT_MAX).GrowCapacity(INT_MAX - 1, INT_MAX), int64_t(INT_MAX) * 2 - 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

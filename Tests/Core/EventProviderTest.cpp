@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CEventProvider;
 using Zephal::Core::ICommand;
@@ -281,4 +282,5 @@ TEST(ArgEventProviderTest, ForwardsToAnotherProviderByConstArgCommand)
     EXPECT_EQ(collect.seen, "x");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::System::CEvent;
 using Zephal::System::CWaitableEvent;
@@ -71,4 +72,5 @@ TEST(CriticalSectionTest, RecursiveLockingByOneThread)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Clock = std::chrono::steady_clock;
 using Zephal::Core::CAutoLock;
@@ -228,4 +229,5 @@ TEST(MTEventProviderThreadsTest, ListenerComingAndGoingOnAnOtherwiseEmptyProvide
     EXPECT_EQ(reached, kRounds);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CFilePath;
 
@@ -241,4 +242,5 @@ TEST_F(FilePathFolderTest, RefusesWhatItCannotCreate)
     EXPECT_FALSE(CFilePath::Exists(nullptr));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -15,6 +15,7 @@ void PrintTo(const C2DRectangle& r, std::ostream* out)
 }  // namespace Zephal::Core
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::C2DPoint;
 using Zephal::Core::C2DRectangle;
@@ -149,4 +150,5 @@ TEST(RectangleTest, CoveredRectangleEndsWithNoHeight)
     EXPECT_LE(r.height, 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::ICommand;
 using Zephal::Serialization::CIncrementalHistoryManager;
@@ -369,4 +370,5 @@ TEST(HistoryManagerTest, KeepsAMemoryObjectWithEveryKindOfValue)
     EXPECT_EQ(added, 2.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

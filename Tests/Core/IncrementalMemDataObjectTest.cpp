@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Serialization::CIncrementalDataBuffer;
 using Zephal::Serialization::CIncrementalMemDataObject;
@@ -289,4 +290,5 @@ TEST(IncrementalDataBufferTest, GettersNeedTheirOwnKind)
     EXPECT_EQ(buffer.GetNestedObject(), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

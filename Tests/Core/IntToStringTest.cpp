@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CCharString;
 using Zephal::CoreUtilities::IntToString;
@@ -45,4 +46,5 @@ TEST(ColorTest, ThreeBytesCopiedByValue)
     EXPECT_EQ(CColor(), CColor(0, 0, 0));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Serialization::CDataBuffer;
 using Zephal::Serialization::CMemDataObject;
@@ -241,4 +242,5 @@ TEST(MemDataObjectTest, ADuplicateStoredNameKeepsItsFirstItem)
     EXPECT_EQ(x, 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::IMessageLog;
 using Zephal::CoreUtilities::CMemMessageLog;
@@ -69,4 +70,5 @@ TEST(MemMessageLogTest, KeepsItsOwnCopyOfEachText)
     EXPECT_STREQ(log.GetEntry(99).text, "original");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Clock = std::chrono::steady_clock;
 using Zephal::Core::ICommand;
@@ -480,4 +481,5 @@ TEST(MessageLoopThreadsTest, SharedLoopThreadIsCreatedByTheFirstUserAndJoinedByT
     EXPECT_EQ(CSharedLoop::GetInstance(), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

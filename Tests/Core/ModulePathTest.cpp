@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CModulePath;
 
@@ -65,4 +66,5 @@ TEST(ModulePathTest, CopiesAreIndependent)
     EXPECT_EQ(std::string(copy.GetPath()), RunningExecutable());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

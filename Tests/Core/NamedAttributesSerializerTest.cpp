@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Containers::CNamedAttributes;
 using Zephal::Containers::IConstNamedAttributes;
@@ -198,4 +199,5 @@ TEST(NamedAttributesSerializerTest, ZeroCountAndExtraItems)
     EXPECT_EQ(PairsOf(target), (std::map<std::string, std::string>{{"a", "2"}}));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

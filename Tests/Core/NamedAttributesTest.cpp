@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Containers::CNamedAttributes;
 using Zephal::Containers::IConstNamedAttributes;
@@ -244,4 +245,5 @@ TEST(ExpandVariablesTest, ExpandsEveryAttribute)
     EXPECT_FALSE(ExpandAttributeVariables(variables, empty, '$'));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Runtime::CObjectsFactory;
 using Zephal::Runtime::CreateObject;
@@ -146,4 +147,5 @@ TEST_F(ObjectsFactoryTest, ThereIsOneRegistryPerProcess)
     EXPECT_EQ(CObjectsFactory::Instance(), CObjectsFactory::Instance());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Runtime::CObjectsFactory;
 using Zephal::Runtime::CreateObject;
@@ -62,4 +63,5 @@ TEST(ObjectsFactoryThreadsTest, RegistersAndCreatesFromManyThreadsAtOnce)
     EXPECT_EQ(created.load(), kThreads * kKeysPerThread);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

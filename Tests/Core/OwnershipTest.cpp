@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::IDestroy;
 using Zephal::Core::IVoid;
@@ -132,4 +133,5 @@ TEST_F(OwnershipTest, DestroyAdapterAlwaysOwns)
     delete new TDestroyAdapter<CTracked>(nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::System::CMonotonicClock;
 using Zephal::System::CPreciseCPUWatch;
@@ -56,4 +57,5 @@ TEST(MonotonicClockTest, NeverGoesBackAndCannotBeMovedByHand)
     EXPECT_GE(clock.NowNs(), watchNow);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

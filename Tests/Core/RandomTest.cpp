@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::CoreUtilities::RandomFloat;
 using Zephal::CoreUtilities::SeedRandom;
@@ -80,4 +81,5 @@ TEST(RandomTest, SeedingFollowsTheProcessorClockAndStirs)
     EXPECT_NE(DrawsAfterSeeding(2, 8), DrawsAfterSeeding(3, 8));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

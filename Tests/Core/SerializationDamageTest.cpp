@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CExpGrowthStrategy;
 using Zephal::Core::TDynamicVector;
@@ -270,4 +271,5 @@ TEST(SerializationDamageTest, DamagedListsAndTypedObjectsFail)
     EXPECT_EQ(Zephal::TestSupport::CSampleSquare::s_Live, squaresBefore);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

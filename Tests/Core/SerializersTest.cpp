@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::CExpGrowthStrategy;
 using Zephal::Core::TDynamicVector;
@@ -307,4 +308,5 @@ TEST_F(SerializersTest, AListOfTypedPointersRoundTrips)
         delete holder.GetObject();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::TSingletonInstance;
 
@@ -73,4 +74,5 @@ TEST(SingletonInstanceTest, CreateCanBeOverridden)
     EXPECT_EQ(user.GetInstance()->value, 42);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

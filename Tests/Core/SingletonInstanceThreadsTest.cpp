@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::TSingletonInstance;
 
@@ -50,4 +51,5 @@ TEST(SingletonInstanceThreadsTest, UsersOnManyThreadsShareOneInstance)
     EXPECT_EQ(TSingletonInstance<CTracked>::GetInstance(), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::CoreUtilities;
 using Zephal::Core::CCharString;
@@ -261,4 +262,5 @@ TEST(ShortenTextTest, BytesAboveAsciiAreNeitherPunctuationNorLetters)
     EXPECT_EQ(shortened.GetLength(), 7);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::ICommand;
 using Zephal::System::CThreadInvokerSerializer;
@@ -133,4 +134,5 @@ TEST_F(ThreadInvokerSerializerTest, RefreshTimeReregistersOnlyWhileActive)
     serializer.Stop();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

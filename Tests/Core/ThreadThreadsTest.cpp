@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::ICommand;
 using Zephal::System::CCommandThread;
@@ -102,4 +103,5 @@ TEST(ThreadThreadsTest, CommandThreadRunsItsCommandAndDeletesItOnlyWhenOwned)
     EXPECT_EQ(CCounted::destroyed.load(), 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

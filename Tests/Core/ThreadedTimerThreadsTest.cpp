@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Clock = std::chrono::steady_clock;
 using Zephal::Core::ICommand;
@@ -184,4 +185,5 @@ TEST(ThreadedTimerThreadsTest, DisablingJoinsTheWorkerAndEnablingStartsANewOne)
     timer.StopTimer(pointer, false);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::ICommand;
 using Zephal::System::CTimerSerializer;
@@ -222,4 +223,5 @@ TEST_F(TimerSerializerTest, SetTimerProviderMovesTheRegistration)
     EXPECT_EQ(client.runs, 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

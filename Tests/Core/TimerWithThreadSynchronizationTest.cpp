@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::ICommand;
 using Zephal::System::CTimerWithThreadSynchronization;
@@ -108,4 +109,5 @@ TEST_F(TimerWithThreadSynchronizationTest, TicksPendingAfterDestructionDoNothing
     EXPECT_EQ(client.runs, 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

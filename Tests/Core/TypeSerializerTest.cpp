@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::CTypeSerializer;
@@ -141,4 +142,5 @@ TEST_F(TypeSerializerTest, AReadForgetsButDoesNotDeleteTheEarlierObject)
     EXPECT_EQ(taken->GetSide(), 2);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Core;
 
@@ -126,6 +127,7 @@ TEST(DirtyTest, SetAndClear)
     EXPECT_TRUE(CDirty(true).IsDirty());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 
 // A clonable stand-in for the math layer's function values, held the way the math layer holds its
@@ -160,6 +162,7 @@ struct Zephal::Core::TValuePolicy<const ValueExtension::CShape&>
 };
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 TEST(ValueTest, SpecialisedPolicyClonesAndAlwaysNotifies)
 {
@@ -179,4 +182,5 @@ TEST(ValueTest, SpecialisedPolicyClonesAndAlwaysNotifies)
     EXPECT_EQ(CShape::alive, 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::CXmlDataObject;
@@ -75,4 +76,5 @@ TEST(XmlDataObjectSlowTest, ManyValuesOfOneLevelReadInLinearTime)
     EXPECT_EQ(last, kValues - 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::CXmlBaseDataObject;
@@ -599,4 +600,5 @@ TEST(XmlDataObjectTest, NestingUpToTheParserLimitLoads)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Serialization::CMemDataObject;
 using Zephal::Serialization::CXmlDataObject;
@@ -57,4 +58,5 @@ TEST(XmlDataObjectThreadsTest, ThreadsSaveAndLoadTheirOwnDocumentsAtOnce)
         EXPECT_EQ(failures[t], 0) << t;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

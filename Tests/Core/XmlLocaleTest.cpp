@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Serialization::CXmlDataObject;
 
@@ -74,4 +75,5 @@ TEST_F(DecimalCommaLocale, AStoredFileReadsTheSame)
     EXPECT_EQ(comma, 2.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

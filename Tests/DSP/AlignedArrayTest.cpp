@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Audio::DSP::TAlignedArray;
 
@@ -124,4 +125,5 @@ TEST(AlignedArrayUseTest, TransformTableStartsOnTheBoundaryAtEverySize)
     EXPECT_TRUE(IsAligned(fft.GetTable()));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

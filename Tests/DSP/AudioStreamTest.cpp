@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::DSP;
 
@@ -237,4 +238,5 @@ TEST(EmptyStreamsTest, EveryIndexIsTheSameSilentStream)
     EXPECT_EQ(CEmptyStreams(-1, 64).GetCount(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

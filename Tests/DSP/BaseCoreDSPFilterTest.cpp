@@ -12,6 +12,7 @@
 
 namespace Zephal::Audio::DSP {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Testing::CToyGainFilter;
 using Streams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
@@ -189,5 +190,6 @@ TEST(LegacyPresetsTest, EmptyListsAndOwnedCopies)
     EXPECT_EQ(list.GetAt(0)->GetValues().GetAt(11), 12.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Audio::DSP

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 class INamed
 {
@@ -96,4 +97,5 @@ TEST(PointersValueVectorTest, SetValueStoresACloneThatNeverLeaks)
     EXPECT_EQ(CNamed::s_Live, live);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

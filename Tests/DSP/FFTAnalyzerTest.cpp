@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using CTable = Zephal::Core::TLookupTable<float, Zephal::Core::TConstrainedSplineInterpolator<float, float>>;
 
@@ -744,4 +745,5 @@ TEST(FFTAnalyzerTest, ProcessingAndUpdatesAllocateNothingAfterSetUp)
     EXPECT_EQ(Zephal::TestSupport::GetAllocationCount(), before);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

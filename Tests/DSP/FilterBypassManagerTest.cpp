@@ -6,6 +6,7 @@
 
 namespace Zephal::Audio::DSP {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Testing::CToyGainFilter;
 using Streams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
@@ -153,5 +154,6 @@ TEST_F(BypassFixture, ReservedBlocksAllocateNothing)
     EXPECT_EQ(TestSupport::GetAllocationCount(), before);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Audio::DSP

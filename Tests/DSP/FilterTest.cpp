@@ -4,6 +4,7 @@
 
 namespace Zephal::Audio::DSP {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // The audio thread calls these; a throwing override would terminate inside the host's render callback.
 using Values = Containers::IConstValueVector<float>;
@@ -25,5 +26,6 @@ static_assert(noexcept(std::declval<IFilter&>().GetOutputSurfacesDirty()));
 static_assert(!noexcept(std::declval<const IFilter&>().Clone()));
 static_assert(!noexcept(std::declval<IFilter&>().SetSampleRate(0.0, std::declval<bool&>())));
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Audio::DSP

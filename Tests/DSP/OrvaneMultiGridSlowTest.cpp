@@ -10,6 +10,7 @@
 #include <numbers>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using PluginsFilters::COrvaneMulti;
@@ -93,4 +94,5 @@ std::vector<GridCase> Cases()
 
 INSTANTIATE_TEST_SUITE_P(RatesAndBlocks, OrvaneMultiGrid, ::testing::ValuesIn(Cases()));
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

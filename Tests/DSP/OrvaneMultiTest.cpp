@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using Audio::DSP::CProcessData;
@@ -520,4 +521,5 @@ TEST(OrvaneMulti, CloneKeepsDescriptionsAndFlagsButNotCurves)
     EXPECT_TRUE(std::isfinite(copy->GetOutputCurves().GetAt(6).Evaluate(1000)));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using PluginsFilters::COrvaneMulti;
@@ -159,4 +160,5 @@ TEST(OrvaneMultiThreadsTest, SettingChangesInTheStreamAllocateNothingOnEitherThr
     EXPECT_EQ(after, before);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

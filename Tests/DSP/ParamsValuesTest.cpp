@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::DSP;
 
@@ -170,4 +171,5 @@ TEST(OutputDataSyncTest, CounterSaturates)
     EXPECT_FALSE(sync.IsDataDue());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Audio::DSP::Algorithm::MakeFFTCosineTable;
 using Zephal::Audio::DSP::Algorithm::MakeFFTTwiddleTable;
@@ -475,4 +476,5 @@ TEST(ComplexKernelTest, ForwardSplitGivesTheBitsOfTransformThenSplit)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::TestSupport::CChangeCounter;
@@ -116,4 +117,5 @@ TEST(ActionTest, PictureOwnershipAndSilentReplacement)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

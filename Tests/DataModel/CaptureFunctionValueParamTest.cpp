@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::DataModel::Objects;
@@ -243,4 +244,5 @@ TEST(CaptureFunctionValueParamTest, DestroyedParametersLeaveNoListenerOnTheirInp
     y.Set(2.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::Math::CConstantFunction;
@@ -155,4 +156,5 @@ TEST(StringLinkTest, EndsDestroyedAfterTheLinkOrAfterDisconnectAreSafe)
     destination.reset();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

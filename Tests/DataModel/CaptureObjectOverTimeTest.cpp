@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::DataModel::Objects;
@@ -266,4 +267,5 @@ TEST(CaptureObjectOverTimeTest, DestructionStopsTheTimer)
     loop.RunMs(200);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::DataModel::Objects;
@@ -248,4 +249,5 @@ TEST(CaptureParamAnimationTest, ConnectingANewTargetReleasesTheOldOne)
     loop.RunMs(100);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

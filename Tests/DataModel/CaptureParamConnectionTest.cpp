@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
@@ -482,4 +483,5 @@ TEST(ConnectionLifetimeTest, DisconnectedConnectionOutlivesItsParameters)
     connection.SetEnabled(false);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
@@ -479,4 +480,5 @@ TEST(ParamLinkTest, DestroyingEndsAfterDisconnectOrLinkDestructionIsSafe)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Testing::CCountingParam;
@@ -349,4 +350,5 @@ TEST_F(TimeLinkTest, DestroyedLinkLeavesNoTimerAndNoListener)
     EXPECT_EQ(destination.Writes(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::TestSupport::CChangeCounter;
@@ -180,4 +181,5 @@ TEST(ParamToStringLinkTest, SourceOutlivingTheLinkIsSafe)
     EXPECT_STREQ(f.destination.Get(), "100 %");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

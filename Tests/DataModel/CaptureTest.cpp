@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
@@ -311,4 +312,5 @@ TEST(CaptureTextTest, EveryAssignmentIsAnnounced)
     EXPECT_EQ(changed.GetCount(), 4);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

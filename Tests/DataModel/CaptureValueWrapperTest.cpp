@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
@@ -376,4 +377,5 @@ TEST(CaptureValueWrapperTest, StringFormWithoutEventsReadsItsGetterEachTimeAndNe
     EXPECT_EQ(changed.GetCount() + begun.GetCount() + ended.GetCount(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::TestSupport::CChangeCounter;
@@ -206,4 +207,5 @@ TEST(StringInfoTest, DefaultTextNeverNullAndAlwaysAnnounced)
     EXPECT_STREQ(assigned.GetDefault(), "text");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

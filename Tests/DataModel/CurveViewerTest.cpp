@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CCurveViewer;
@@ -208,4 +209,5 @@ TEST(CurveViewerTest, CaptureFollowsTheCurve)
     EXPECT_EQ(events.GetNames(), (Names{"begin", "end"}));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
@@ -794,4 +795,5 @@ TEST(CurveMultiLinkBehaviourTest, OperationIsCopiedAndTheCallersFunctionsStayIts
     EXPECT_FLOAT_EQ(out.Get().Evaluate(0), 3);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::DataModel::CObjectInfo;
 using Zephal::DataModel::Objects::CProductInfo;
@@ -91,4 +92,5 @@ TEST(ProductInfoTest, NullTextsStayNullAndEmptyTextsStayEmpty)
     EXPECT_NE(copy.GetName(), product.GetName());  // its own copy of the text
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

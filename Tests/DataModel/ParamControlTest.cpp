@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CParamControl;
@@ -298,4 +299,5 @@ TEST(ParamControlTest, ConnectMovesWritesToTheNewParameter)
     second->BeginCapture();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

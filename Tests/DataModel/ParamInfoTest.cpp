@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::TestSupport::CChangeCounter;
@@ -161,4 +162,5 @@ TEST(ParamInfoTest, CopyingAnEnumerationKeepsItsTexts)
     EXPECT_EQ(TextOf(copy, 2.0f), "Mid-Side");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::TestSupport::CChangeCounter;
@@ -68,4 +69,5 @@ TEST(ParamTextEnumValueBuilderStringTest, TargetKeepsFormattingAfterTheBuilderIs
     EXPECT_EQ(TextOf(copy, 0.0f), "Off");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CParamTextControl;
@@ -276,4 +277,5 @@ TEST(ParamTextControlTest, CaptureCallsGoToTheParameter)
     EXPECT_EQ(events.GetNames(), (Names{"begin", "end"}));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::TestSupport::CChangeCounter;
@@ -230,4 +231,5 @@ TEST(EnumToTextTest, SetTextsReplacesTheListAndClonesCopyIt)
     EXPECT_EQ(TextOf(*clone, 2.0f), "c");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CParamViewerConfig;
@@ -377,4 +378,5 @@ TEST(ParamViewerConfigTest, AHugeZoomKeepsTheDisplayCountInRange)
     EXPECT_FALSE(std::isnan(config.ValueToPosition(5.0f, true)));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CParamViewer;
@@ -182,4 +183,5 @@ TEST(ParamViewerTest, LeavesNoListenerBehind)
     EXPECT_FLOAT_EQ(kept->Get(), 0.75f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
@@ -598,4 +599,5 @@ TEST(ParametrizedCaptureObjectTest, TeardownInEveryOrder)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::DataModel::GetScaleFunctionPair;
 using Zephal::Math::IFunction;
@@ -65,4 +66,5 @@ TEST(ScaleFunctionPairTest, TableEntries)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

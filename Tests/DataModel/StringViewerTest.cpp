@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CStringControl;
@@ -183,4 +184,5 @@ TEST(StringControlTest, ConnectMovesWritesAndListeners)
     second->Set("after");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel::Objects;
 using Zephal::DataModel::Controls::CSurfaceViewer;
@@ -174,4 +175,5 @@ TEST(SurfaceViewerTest, EveryAxisHasItsOwnConfiguration)
         EXPECT_EQ((viewer.*axis.config)().GetDisplaySteps(), -1) << axis.name;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::DataModel;
@@ -496,4 +497,5 @@ TEST(ConstCaptureObjectTimerProxyTest, AMissingFunctionShowsTheNeutralOne)
     EXPECT_EQ(surface.Get().Evaluate(1.0f, 2.0f), 5.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::DataModel;
 using namespace Zephal::DataModel::Objects;
@@ -114,4 +115,5 @@ TEST(TimerProxyThreadsTest, AProducerThreadAnnouncingWhileTheLoopTicksLosesNoFin
     EXPECT_LE(curveChanges.GetCount(), ticks);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

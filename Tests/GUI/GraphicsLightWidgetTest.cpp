@@ -11,6 +11,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DRectangle;
 using Core::C2DSize;
@@ -109,5 +110,6 @@ TEST(BitmapLightWidget, DrawsItsImageOnABitmap)
     EXPECT_EQ(PixelAt(canvas, 32 + 6, 16 + 6), 0xFF0000A0u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

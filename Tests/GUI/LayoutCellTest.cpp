@@ -11,6 +11,7 @@
 
 namespace Zephal::Layout {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -416,5 +417,6 @@ TEST(LayoutCellTest, RelayoutLaysOutAnInactiveTree)
     EXPECT_EQ(tree.root.computations, 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Layout

@@ -8,6 +8,7 @@
 
 namespace Zephal::Layout {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -431,5 +432,6 @@ TEST(GroupLayoutTest, LayoutTypeAndSpacingChangesLayOut)
     EXPECT_EQ(group.GetSpacing(), -5);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Layout

@@ -15,6 +15,7 @@
 // sanitizer build turns any undefined conversion or overflow into a failure.
 namespace Zephal::Layout {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -173,5 +174,6 @@ TEST(LayoutHostileNumbersTest, TenThousandCellsInOneRow)
     EXPECT_EQ(cells[5000]->GetPosition(), C2DPoint(0, 0));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Layout

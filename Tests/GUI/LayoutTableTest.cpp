@@ -7,6 +7,7 @@
 
 namespace Zephal::Layout {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -270,5 +271,6 @@ TEST_F(CTableFixture, OptionChangesInAnActiveTableLayItOut)
     EXPECT_EQ(cells[1][0]->GetPosition(), centred);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Layout

@@ -17,6 +17,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -487,5 +488,6 @@ TEST(IsolationWidget, DestroyingItRemovesEveryViewBelow)
     delete adapter;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

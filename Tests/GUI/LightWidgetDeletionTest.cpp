@@ -13,6 +13,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Desktop::EKey;
 using Desktop::EMouseButton;
@@ -373,5 +374,6 @@ TEST(LightWidgetDeletion, WithoutDeletionEveryEventArrives)
     EXPECT_EQ(f.log, expected);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

@@ -14,6 +14,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -230,5 +231,6 @@ TEST(LightWidgetPicture, TranslucentAndBufferedChildrenOnABitmap)
     root.RemoveAllChildren();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

@@ -13,6 +13,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -184,5 +185,6 @@ TEST(LightWidgetHostile, TenThousandSiblings)
     EXPECT_EQ(destroyed, kCount);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

@@ -13,6 +13,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DRectangle;
 using Rects = std::vector<C2DRectangle>;
@@ -401,5 +402,6 @@ TEST(LightWidgetInvalidation, SettersInvalidateOldAndNewPlaces)
     child.SetParent(nullptr, false);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

@@ -8,6 +8,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -172,5 +173,6 @@ const CScriptCase kScripts[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, LightWidgetRouting, testing::ValuesIn(kScripts),
                          [](const testing::TestParamInfo<CScriptCase>& info) { return std::string(info.param.name); });
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

@@ -15,6 +15,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -486,5 +487,6 @@ TEST(TranslatedMouseEvent, MovesThePositionAndKeepsButtonsAndModifiers)
     EXPECT_EQ(translated.GetNativeEvent(), platform.GetNativeEvent());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

@@ -20,6 +20,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -181,5 +182,6 @@ TEST_F(HostedTextWidgets, TheTextEditBoxEditsItsOwnText)
     box.GetReturnEvent().RemoveListener(&returns);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

@@ -11,6 +11,7 @@
 
 namespace Zephal::GUITest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -455,5 +456,6 @@ TEST_F(WidgetLayoutCell, VisibilityFollowsTheCellAndItsContainers)
     EXPECT_TRUE(cell->IsVisible());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUITest

@@ -12,6 +12,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -179,5 +180,6 @@ TEST(SharedImage, NullImageSharesAFreshHolder)
     EXPECT_EQ(image.GetReferenceCount(), 2);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

@@ -7,6 +7,7 @@
 
 namespace Zephal::GUI {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Desktop::CPlatformCursor;
 using Desktop::ECursorShape;
@@ -110,5 +111,6 @@ TEST(Cursor, SkinNamesSelectSystemKinds)
     EXPECT_EQ(CCursor::CreateFromFile(nullptr), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUI

@@ -13,6 +13,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -242,5 +243,6 @@ TEST(DrawSurface, PlatformStrokesOnAPlainSurface)
     cairo_surface_destroy(window);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

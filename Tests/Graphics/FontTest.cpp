@@ -16,6 +16,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using GraphicsTest::kTestFace;
 
@@ -281,5 +282,6 @@ TEST_F(FontTest, NonAsciiFamilyNamesSurvive)
     Manager().Release(broken);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

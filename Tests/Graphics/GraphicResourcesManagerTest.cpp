@@ -13,6 +13,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using GraphicsTest::DataPath;
 
@@ -161,5 +162,6 @@ TEST(Cursor, CopiesShareOnePlatformCursor)
     EXPECT_EQ(cursor.GetReferenceCount(), 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

@@ -14,6 +14,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -208,5 +209,6 @@ TEST(ImageConversion, CombineImageWithMaskTakesAlphaFromGrey)
     EXPECT_EQ(GetBitmapPixel(fixture.bitmap, C2DPoint(5, 0)), CColor());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

@@ -14,6 +14,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using GraphicsTest::CountOpenFiles;
 using GraphicsTest::DataPath;
@@ -187,5 +188,6 @@ TEST(ImageFile, ImageFromContextAdoptsOrBorrowsThePixels)
     EXPECT_EQ(CreateImageFromContext(nullptr, true, nullptr, nullptr), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

@@ -9,6 +9,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -168,5 +169,6 @@ TEST(Rasteriser, GreyAndX555Surfaces)
     EXPECT_EQ(x555.Colour(1, 1), CColor(120, 120, 120));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

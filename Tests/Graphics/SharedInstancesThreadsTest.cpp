@@ -9,6 +9,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 constexpr int kThreads = 8;
 constexpr int kRounds = 200;
@@ -51,5 +52,6 @@ TEST(SharedInstancesThreads, CursorReferencesCountAcrossThreads)
     cursor->Release();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

@@ -9,6 +9,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DRectangle;
 using Core::C2DSize;
@@ -104,5 +105,6 @@ TEST_F(TextDrawerTest, TransparentDrawerTouchesOnlyGlyphs)
     EXPECT_EQ(filled.Word(0, 0), 0xFF0000FFu);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

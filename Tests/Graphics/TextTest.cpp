@@ -10,6 +10,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -187,5 +188,6 @@ TEST_F(TextTest, MeasureTextOnSurface)
     EXPECT_EQ(other.surface->GetTextSize("Value"), expected);  // the font stays set
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

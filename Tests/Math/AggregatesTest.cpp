@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 using MathTests::CTrackedFunction;
@@ -216,4 +217,5 @@ TEST(AggregatesTest, ClonesOwnCopiesOfEveryEntry)
     EXPECT_EQ(copy->Evaluate(4.0f), 16.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

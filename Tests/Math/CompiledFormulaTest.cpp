@@ -33,6 +33,7 @@ using MathTests::TreeWalkOf;
 using Zephal::Serialization::CMemDataObject;
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using ParametrizedConstantPtr = std::unique_ptr<TIParametrizedFunction<IConstant>>;
 using ParametrizedFunctionPtr = std::unique_ptr<TIParametrizedFunction<IFunction>>;
@@ -493,4 +494,5 @@ TEST(CompiledFormula, CompiledFormulasWriteTheirTree)
     MathTests::ExpectSameValues(root, readBack, "read back");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

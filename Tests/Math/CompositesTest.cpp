@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 using MathTests::Create;
@@ -386,4 +387,5 @@ TEST(FunctionCompositesTest, ClonesAreIndependentOfTheirSource)
     EXPECT_TRUE(copy->OwnsFunction());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 using MathTests::CNullEntryWriter;
@@ -329,4 +330,5 @@ TEST(FallbackTest, FunctionsCombination)
     RunFallbackCases(composite);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -17,6 +17,7 @@ using namespace Zephal::Math;
 using ZephalTest::ParseToText;
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using FunctionPtr = std::unique_ptr<IFunction>;
 using ConstantPtr = std::unique_ptr<IConstant>;
@@ -375,4 +376,5 @@ TEST(MalformedFormulaEdges, NullTextsAndTheLargestLiteral)
     EXPECT_EQ(chain->GetFunction()->Evaluate(), 995.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 using namespace Zephal::Math;
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // Compilations on different threads share nothing but the library's shared instances, which
 // each one clones; the first use of those may happen on any of the threads.
@@ -65,4 +66,5 @@ TEST(FormulaBuildersThreads, OneCompiledFormulaEvaluatesOnManyThreadsAtOnce)
     EXPECT_EQ(failures.load(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

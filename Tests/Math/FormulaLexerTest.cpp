@@ -12,6 +12,7 @@ using Zephal::Math::EFormulaToken;
 using ZephalTest::TokenName;
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 struct SLexCase
 {
@@ -182,4 +183,5 @@ TEST(FormulaLexerTokens, NullOrOverlongTextGivesNoTokens)
     EXPECT_EQ(tokens.GetSize(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

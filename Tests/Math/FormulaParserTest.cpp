@@ -15,6 +15,7 @@ using Zephal::Math::EFormulaToken;
 using ZephalTest::ParseToText;
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 struct STreeCase
 {
@@ -342,4 +343,5 @@ TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
             EXPECT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 using ZephalTest::ParseToText;
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // Each thread keeps its own recognisers between parses and frees them when it ends. Threads that
 // parse at once, each its own mix of valid and invalid texts, and threads that come and go, all
@@ -49,4 +50,5 @@ TEST(FormulaParserThreads, ThreadsParsingAtOnceGetTheTreesOfOne)
     EXPECT_EQ(failures.load(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 using FunctionPtr = std::unique_ptr<IFunction>;
@@ -194,9 +195,11 @@ TEST(FunctionCopyInPlaceTest, BinaryFunctionsOfOneLibraryClassAreInterchangeable
     EXPECT_EQ(constant.Evaluate(0.0f, 0.0f), 3.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 TEST(PreparedTableCopyTest, PreparesOnlyLookupTablesOfOneClass)
 {
@@ -309,4 +312,5 @@ TEST(PreparedTableCopyTest, FollowsNewCountsWithinTheReservedRoom)
     EXPECT_EQ(target.GetTable().GetCount(), 17);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 using MathTests::CTrackedFunction;
@@ -54,4 +55,5 @@ TEST(FunctionValueTest, EverySetStoresAFreshCloneAndNotifies)
     EXPECT_EQ(GetSquareFunction()->Evaluate(3.0f), 9.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 namespace FunctionsLibrary = Zephal::Math::FunctionsLibrary;
 using MathTests::IsCloseTo;
@@ -429,4 +430,5 @@ TEST(FunctionsLibraryTest, ComparisonsGiveExactlyZeroOrOne)
             }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

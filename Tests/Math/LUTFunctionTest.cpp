@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 using MathTests::CStoredFormRecorder;
@@ -223,4 +224,5 @@ TEST(DeprecatedCircularLUTFunctionTest, ShiftsAndWrapsOnceByTheRange)
     EXPECT_EQ(function.GetOffsetValue(), 4.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

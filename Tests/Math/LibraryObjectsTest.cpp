@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 namespace FunctionsLibrary = Zephal::Math::FunctionsLibrary;
 using MathTests::Create;
@@ -219,4 +220,5 @@ TEST(LibraryObjectsTest, AClassIsCreatedOnlyThroughItsOwnInterface)
     EXPECT_EQ(Create<Zephal::Math::IConstant>(kUnaryClasses.front().classId), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

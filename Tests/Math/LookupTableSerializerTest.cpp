@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Math::LinearLookupTable;
 using Zephal::Math::SplineLookupTable;
@@ -165,4 +166,5 @@ TEST_F(DamagedTableTest, AnEmptyStoredTableLeavesZeroGuards)
     EXPECT_EQ(Positions(m_Table), (std::vector<float>{0, 0, 0}));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

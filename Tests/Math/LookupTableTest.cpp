@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::TConstrainedSplineInterpolator;
 using Zephal::Core::TLinearInterpolator;
@@ -258,4 +259,5 @@ TEST(LookupTableTest, CountsAreHeldWithinTheLimit)
     EXPECT_EQ(negative.GetCount(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -12,6 +12,7 @@
 using namespace Zephal::Math;
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using ParametrizedConstantPtr = std::unique_ptr<TIParametrizedFunction<IConstant>>;
 using ParametrizedFunctionPtr = std::unique_ptr<TIParametrizedFunction<IFunction>>;
@@ -258,4 +259,5 @@ TEST(ParametrizedFunction, CharStringHashFollowsTheFixedRule)
     EXPECT_FALSE(equals(Zephal::Core::CCharString("a"), Zephal::Core::CCharString("A")));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 using MathTests::RegisteredClass;
@@ -56,4 +57,5 @@ TEST(RegistrationTest, UnknownOrMisspelledIdentifiersCreateNothing)
     EXPECT_EQ(CreateObject(CFunctionProxy::ClassId, "{ec7456ee-aa8c-421c-b49e-3e5ca6519665}"), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

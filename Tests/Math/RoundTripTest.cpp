@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 using MathTests::ExpectSameValues;
@@ -75,9 +76,11 @@ TEST(RoundTripTest, NestedTreesAreRecreatedThroughTheRegistryAndEvaluateIdentica
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 TEST(RoundTripTest, HeldFloatsKeepTheirBitsInEveryStorage)
 {
@@ -146,4 +149,5 @@ TEST(RoundTripTest, StoredFormOfASmallTree)
               "</binaryFunction></State>");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

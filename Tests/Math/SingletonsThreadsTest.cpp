@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 
@@ -73,4 +74,5 @@ TEST(SingletonsThreadsTest, SharedObjectsEvaluateInParallel)
     EXPECT_EQ(mismatches.load(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

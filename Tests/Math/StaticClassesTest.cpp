@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Math;
 namespace Runtime = Zephal::Runtime;
@@ -407,4 +408,5 @@ TEST(ObjectIdentifiersTest, ModelInterfacesNameTheirKind)
     EXPECT_STREQ(Runtime::MIDICCSettingClassId, "{F6541269-6409-4db8-B203-22D1BA7AD106}");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

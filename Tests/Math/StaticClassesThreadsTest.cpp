@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Math::IFunction;
 
@@ -40,4 +41,5 @@ TEST(StaticClassesThreadsTest, ConcurrentFirstCallsRegisterOnceAndCreateEverywhe
     EXPECT_EQ(created.load(), ThreadCount * 200);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

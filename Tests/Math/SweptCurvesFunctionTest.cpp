@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using MathTests::CStoredFormRecorder;
 using MathTests::CWrittenBy;
@@ -184,4 +185,5 @@ TEST_F(SweptCurvesTest, DamagedStoredHistoriesFallBackToAnEmptyOne)
     EXPECT_EQ(withoutDefault.Evaluate(0, 0), 10.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using MathTests::CStoredFormRecorder;
 using MathTests::CWrittenBy;
@@ -337,4 +338,5 @@ TEST(SweptValuesTest, AnEmptyStoredRingIsKept)
     EXPECT_FALSE(copy.DeSerialize(singleStream));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 class DefaultButtonManager : public ::testing::Test
 {
@@ -78,5 +79,6 @@ TEST_F(DefaultButtonManager, ADestroyedButtonLeavesTheManager)
     manager.RemoveAllButtons();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

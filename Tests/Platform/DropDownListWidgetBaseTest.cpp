@@ -12,6 +12,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 class CLoggingList : public GUI::Widgets::CDropDownListWidgetBase, private GUI::IDropDownListEventsHandler
 {
@@ -92,5 +93,6 @@ TEST_F(DropDownListWidgetBase, ALateChoiceAfterDestructionReachesNothing)
     EXPECT_TRUE(log.empty());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

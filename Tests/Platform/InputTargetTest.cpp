@@ -7,6 +7,7 @@
 
 namespace Zephal::GUI {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 class CEvent : public virtual IMouseEvent, public virtual IMouseWheelEvent, public virtual IKeyEvent
 {
@@ -116,5 +117,6 @@ TEST(ForwardingTargets, PassEveryOperationWithTheSameEvent)
     EXPECT_EQ(accepted, std::vector<bool>{true});
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUI

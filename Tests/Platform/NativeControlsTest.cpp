@@ -13,6 +13,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using GUI::Widgets::CButton;
 using GUI::Widgets::CCheckBoxBase;
@@ -196,5 +197,6 @@ TEST(ColorConversions, ComponentsTruncateAndSaturate)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

@@ -13,6 +13,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -326,5 +327,6 @@ TEST(ForeignViews, IteratingSubviewsBothWays)
     EXPECT_EQ(a.GetParent(), content);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

@@ -15,6 +15,7 @@
 
 namespace Zephal::GUI::OpenGL {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using TestSupport::CChangeCounter;
 
@@ -410,5 +411,6 @@ TEST(COpenGLWidget, TheDemonstrationSceneIsAPyramidAndACube)
     cairo_surface_destroy(surface);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUI::OpenGL

@@ -9,6 +9,7 @@
 
 namespace Zephal::GUI {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Desktop::CViewEvent;
 using Desktop::EKey;
@@ -137,5 +138,6 @@ TEST(PlatformUtilities, KeyCharacterIsTheLowByteSigned)
     EXPECT_EQ(Private::COSXKeyEvent(empty).GetKeyCode(), kKeyNone);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUI

@@ -12,6 +12,7 @@
 
 namespace Zephal::GUI {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Objects::CAction;
 using Desktop::CMenuScript;
@@ -232,5 +233,6 @@ TEST(PopupMenuLifetime, AMenuDestroyedDuringItsShowReturnsMinusOne)
     CMenuScript::ForThisThread().Clear();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUI

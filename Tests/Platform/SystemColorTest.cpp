@@ -6,6 +6,7 @@
 
 namespace Zephal::GUI {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Graphics::CColor;
 
@@ -23,5 +24,6 @@ TEST(SystemColor, TextIsBlackOnWhiteAndUnknownIndexesAreBlack)
         EXPECT_EQ(GetSystemColor(c.index), c.colour) << c.index;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUI

@@ -16,6 +16,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Desktop::EKey;
 
@@ -204,5 +205,6 @@ TEST_F(TextEditBoxBase, ABoxWithoutViewOnlyKeepsItsSettings)
     EXPECT_EQ(idle.Field(), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

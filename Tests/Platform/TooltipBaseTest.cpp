@@ -12,6 +12,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // A text source that counts how often it is read.
 class CCountingText : public DataModel::CCaptureText
@@ -139,5 +140,6 @@ TEST_F(TooltipBase, OnAWindowItCoversTheContentWidget)
     window.DestroyNativeView();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

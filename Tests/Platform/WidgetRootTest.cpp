@@ -10,6 +10,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -195,5 +196,6 @@ TEST(WidgetEventsTarget, PassesWhatIsNotOverridden)
     EXPECT_EQ(inner.log, (CCallLog{"move", "disable", "widget", "open", "destroy", "window", "last"}));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

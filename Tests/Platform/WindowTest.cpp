@@ -17,6 +17,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -518,5 +519,6 @@ TEST_F(WindowDefaultButton, MemberButtonsGoingFirstAreForgotten)
     EXPECT_EQ(log, "OK+ OK- OK+ ");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

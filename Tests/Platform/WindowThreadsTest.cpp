@@ -13,6 +13,7 @@
 
 namespace Zephal::PlatformTest {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 struct CTally
 {
@@ -74,5 +75,6 @@ TEST(WindowThreadsTest, PostsRacingTheCloseRunBeforeItOrAreDeletedUnrun)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::Plugin;
 using Zephal::Testing::PathIn;
@@ -126,4 +127,5 @@ TEST(AudioPluginDataPathTest, TheModuleOfThisCodeAndThePreferencesFolderOfTheSta
     EXPECT_EQ(PermissionBits(PathIn(preferences, "Maker/plugin_tests")), 0700);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

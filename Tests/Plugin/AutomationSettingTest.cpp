@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::Plugin;
 using Zephal::Serialization::CXmlDataObject;
@@ -75,4 +76,5 @@ TEST(AutomationSettingTest, TurningOnNotifiesEnableBeforeSettingAndCopiesAreQuie
     EXPECT_TRUE(to.GetAt(1).IsEnabled());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using Audio::Plugin::CCurveHolders;
@@ -195,4 +196,5 @@ TEST_F(CurvesPublicationTest, EveryStoreFiresTheHeldValuesPlainEventOnce)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

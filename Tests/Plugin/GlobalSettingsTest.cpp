@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::Plugin;
 using Zephal::Testing::CParamInfoList;
@@ -478,4 +479,5 @@ TEST_F(GlobalSettingsTest, TheProcessWideConfigurationIsSharedWhileHeld)
     Zephal::Desktop::SetPreferencesFolderOverride(nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
@@ -274,4 +275,5 @@ TEST(PluginDefinitionTest, TheHooksDescribeThePlugin)
     EXPECT_EQ(GetPluginID(), GetPluginID());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::Plugin;
 
@@ -98,4 +99,5 @@ TEST(MIDICCMappingTest, OutputMappingTable)
     EXPECT_FALSE(MapMIDIOutput(Setting(1, 1, 0.0f, 1.0f, false), 1.0f, bytes));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

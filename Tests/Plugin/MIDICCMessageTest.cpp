@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::Plugin;
 using Zephal::TestSupport::CChangeCounter;
@@ -106,4 +107,5 @@ TEST_F(MIDICCMessageTest, ADestroyedProxyLeavesNeitherListenerNorTimer)
     RunMs(100);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

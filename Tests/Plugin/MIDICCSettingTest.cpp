@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::Plugin;
 using Zephal::Serialization::CXmlDataObject;
@@ -204,4 +205,5 @@ TEST(MIDICCSettingTest, TheRegistryCreatesDefaultSettings)
     EXPECT_FALSE(RegisterPluginClasses());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

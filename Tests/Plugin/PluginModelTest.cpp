@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
@@ -203,4 +204,5 @@ TEST_F(PluginModelTest, WithoutALoaderTheDocumentsAreNotRead)
     EXPECT_EQ(internals.GetPluginModel().GetPluginSkinModel(), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

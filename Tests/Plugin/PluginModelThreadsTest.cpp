@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
@@ -124,4 +125,5 @@ TEST(PluginModelThreadsTest, InstancesComeAndGoOnSeveralThreadsAndTheCountStaysE
     EXPECT_EQ(loader.journal->CountLoads(environment.DataFile("Model/model.model")), kThreads * kRounds);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

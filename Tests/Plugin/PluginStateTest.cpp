@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
@@ -287,4 +288,5 @@ TEST_F(PluginStateTest, TheUndoHistoryKeepsSnapshotsOfTheState)
     EXPECT_STREQ(instance->internals->GetProgramName(), "User");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

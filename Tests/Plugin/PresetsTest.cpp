@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
@@ -173,4 +174,5 @@ TEST_F(PresetsTest, TheShippedFactoryPresetsLoadIntoTheAnalyser)
         EXPECT_EQ(inputs.Param(i).Get(), internals.GetInputParamInfos().GetAt(i).GetDefault()) << i;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
@@ -230,4 +231,5 @@ TEST_F(PublicationTest, SurfacesFollowTheirDirtyFlags)
     holders.GetAt(1).GetValueChangedEvent().RemoveListener(&announced);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
@@ -219,4 +220,5 @@ TEST_F(PublishedOutputsTest, AssigningAHolderTakesDescriptionLockAndACopyButNotL
     target.GetValueChangedEvent().RemoveListener(&announced);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal;
 using namespace Zephal::Audio::Plugin;
@@ -256,4 +257,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CopiesAreNeverTornOrFreed,
                                           &CStampedTables::IsWhole}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::Plugin;
 
@@ -118,4 +119,5 @@ TEST(SettingsThreadsTest, MappingOnTheAudioThreadWhileTheWindowEditsTheSetting)
     EXPECT_GE(mapped.load(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Testing::CModelDocument;
 
@@ -67,5 +68,6 @@ TEST(AnalyserModel, LoadsSavesAndRestoresIntoAFreshModel)
     EXPECT_FLOAT_EQ(FindConstCurve(&second.m_Model.GetObjects(), "max2.shown", false)->Get().Evaluate(100.0f), -36.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -13,6 +13,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Objects::CCaptureParamLink;
 using Testing::CFakeCollection;
@@ -229,5 +230,6 @@ TEST(ControlSubParameters, AliveFollowsTheModelAndIsPublishedWithItsDescriptionA
     model.Clear();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -10,6 +10,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Objects::CCaptureParam;
 using DataModel::Objects::CParametrizedCaptureCurve;
@@ -130,5 +131,6 @@ TEST_F(FormulaObjectsTest, DisconnectingTheModelCutsTheFormulasFromTheirSources)
     EXPECT_FLOAT_EQ(curve.Get().Evaluate(3.0f), 6.0f);  // keeps the last value it was given
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -22,6 +22,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using TestSupport::CScratchFolder;
 
@@ -160,5 +161,6 @@ TEST(HostileFilesTest, SettingsFilesThatCannotBeReadLeaveTheSettingsAlone)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

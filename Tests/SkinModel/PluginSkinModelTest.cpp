@@ -18,6 +18,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 class PluginModelLoaderTest : public ::testing::Test
 {
@@ -108,5 +109,6 @@ TEST_F(PluginModelLoaderTest, ABrokenDocumentIsReportedInTheCallersLog)
     EXPECT_GT(log.GetMessagesCount(Core::IMessageLog::kError), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -6,6 +6,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 struct CKeywordCase
 {
@@ -86,5 +87,6 @@ TEST(ResponseCurveAttributeName, LinksAndConnectionsBendTheirValuesByIt)
     EXPECT_FLOAT_EQ(doc.Param("a")->Get(), 0.3f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

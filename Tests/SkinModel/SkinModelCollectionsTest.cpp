@@ -7,6 +7,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::IMessageLog;
 using Testing::CModelDocument;
@@ -118,5 +119,6 @@ TEST(SkinModelCollections, ACollectionWithoutIdOrSourcesFailsAndItsBodyIsDropped
     EXPECT_EQ(doc.m_Model.GetObjects().Find("y"), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

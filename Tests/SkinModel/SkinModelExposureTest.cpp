@@ -6,6 +6,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 struct CExposureCase
 {
@@ -67,5 +68,6 @@ TEST(SkinModelExposure, RepeatedRequestsKeepOneEntry)
     EXPECT_TRUE(exposure.IsRequested("g"));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

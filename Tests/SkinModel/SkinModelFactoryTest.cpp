@@ -10,6 +10,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::IMessageLog;
 using Testing::CModelDocument;
@@ -151,5 +152,6 @@ TEST(SkinModelFactory, WithoutAScriptEngineAValueChangedScriptHasNoEffect)
     EXPECT_TRUE(doc.Messages(IMessageLog::kError).empty());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -14,6 +14,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Objects::CCaptureParam;
 using DataModel::Objects::CCaptureParamLink;
@@ -82,5 +83,6 @@ TEST(SkinModelLifecycle, ACallerMayDestroyItsObjectsBetweenDisconnectAllAndClear
     model.Clear();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -11,6 +11,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::IMessageLog;
 using Testing::CModelDocument;
@@ -169,5 +170,6 @@ TEST_F(SkinModelOpenUrl, ALiteralAndAStringObjectAreOpenedAsOneArgument)
     EXPECT_EQ(m_Runner.m_Calls.size(), 3u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

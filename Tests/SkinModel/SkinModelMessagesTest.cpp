@@ -6,6 +6,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::IMessageLog;
 using Testing::CModelDocument;
@@ -107,5 +108,6 @@ TEST(SkinModelMessages, ADuplicateStringIsReportedButTheElementSucceeds)
     EXPECT_EQ(doc.Messages(IMessageLog::kError).size(), 1u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -19,6 +19,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Objects::CCaptureCurve;
 using DataModel::Objects::CCaptureParam;
@@ -256,5 +257,6 @@ TEST_F(SkinModelStateTest, LaterDuplicatesWinAndStoredValuesAreClamped)
     EXPECT_EQ(m_Gain.Get(), 10.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -16,6 +16,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Objects::CAction;
 using DataModel::Objects::CCaptureCurve;
@@ -332,5 +333,6 @@ TEST_F(SkinModelStoreTest, LookupsOfMissingIdsLogOnlyWhenAskedAndOnlyWithALog)
     m_Model.Clear();  // before the registered locals go
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

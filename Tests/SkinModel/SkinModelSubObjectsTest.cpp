@@ -11,6 +11,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Objects::CCaptureCurve;
 using DataModel::Objects::CCaptureParam;
@@ -131,5 +132,6 @@ TEST_F(SkinModelSubObjectsTest, AFailedSubObjectFailsTheRegistrationButKeepsTheO
     m_Model.Clear();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

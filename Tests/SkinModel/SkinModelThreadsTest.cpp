@@ -17,6 +17,7 @@
 
 namespace Zephal::SkinEngine {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Objects::CCaptureParam;
 using DataModel::Objects::CParametrizedCaptureCurve;
@@ -78,5 +79,6 @@ TEST(SkinModelThreads, ModelsLiveEntirelyOnTheirOwnThreads)
         EXPECT_TRUE(ok);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::SkinEngine;
 using Zephal::CoreUtilities::CMemMessageLog;
@@ -305,4 +306,5 @@ TEST(EventConnectorTest, DisconnectRemovesTheListenerWithoutDeletingIt)
     EXPECT_EQ(provider.GetListenerCount(&listener), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Strings = std::vector<std::string>;
 using Zephal::Containers::CNamedAttributes;
@@ -88,4 +89,5 @@ TEST_F(ContentRecordingTest, ARecordingLeftByAStoppedParseIsDropped)
     EXPECT_EQ(m_Handlers.m_Journal, (Strings{"<SKIN>", "<A>", "</A>", "</SKIN>"}));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Strings = std::vector<std::string>;
 using ZephalTest::CParserFixture;
@@ -95,4 +96,5 @@ TEST(DefineParserTest, SerialisedDefinitionsComeBackAndKeepExistingOnes)
     EXPECT_FALSE(target.DeSerialize(empty));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

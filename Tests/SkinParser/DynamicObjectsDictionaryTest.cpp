@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::CoreUtilities::CMemMessageLog;
 using Zephal::Runtime::IDynamicObject;
@@ -181,4 +182,5 @@ TEST_F(DynamicObjectsDictionaryTest, IteratorsWalkTheEntriesInOneOrder)
     EXPECT_EQ(seen.size(), 6u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Containers::CNamedAttributes;
 using Zephal::SkinEngine::CElementAttributes;
@@ -133,4 +134,5 @@ TEST(XercesTextTest, TextsBecomeUtf8AndLoneSurrogatesTheReplacementCharacter)
     EXPECT_EQ(untouched, "kept");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

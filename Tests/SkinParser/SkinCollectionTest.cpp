@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Strings = std::vector<std::string>;
 using namespace Zephal::SkinEngine;
@@ -287,4 +288,5 @@ TEST_F(SkinCollectionTest, AFailingUIItemShowsOneReportOfItsOwn)
     journal.Clear();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

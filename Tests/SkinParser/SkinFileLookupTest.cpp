@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Containers::CNamedAttributes;
 using Zephal::SkinEngine::CNameParts;
@@ -129,4 +130,5 @@ TEST_F(SkinFileLookupTest, PublicStateRoundTripsAndIsWhatALaterParseStartsFrom)
     EXPECT_STREQ(other.GetRootFolder(), "");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

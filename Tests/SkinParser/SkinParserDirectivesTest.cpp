@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Strings = std::vector<std::string>;
 using Zephal::SkinEngine::CSkinParser;
@@ -251,4 +252,5 @@ TEST_F(SkinParserDirectivesTest, NestedRepeatsCannotMultiplyWithoutBound)
     EXPECT_EQ(m_Log.GetMessagesCount(0), 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Strings = std::vector<std::string>;
 using Zephal::SkinEngine::CSkinParser;
@@ -172,4 +173,5 @@ TEST_F(SkinParserLimitsTest, IncludesStayInsideTheSkinAndDataFolders)
               (Strings{"<SKIN>", "<E v=data>", "</E>", "<E v=inside>", "</E>", "<E v=end>", "</E>", "</SKIN>"}));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

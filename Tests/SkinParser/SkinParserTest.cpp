@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Strings = std::vector<std::string>;
 using ZephalTest::CParserFixture;
@@ -282,4 +283,5 @@ TEST_F(SkinParserTest, ReadingGoesOnCleanlyAfterFatalErrorsInDocumentsAndInclude
     EXPECT_EQ(m_Handlers.m_Journal, (Strings{"<SKIN>", "<C v=2>", "</C>", "<E x=1>", "</E>", "</SKIN>"}));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

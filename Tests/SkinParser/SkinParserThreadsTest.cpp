@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // Parses a document many times on its own thread and counts what went wrong: numbers not read or
 // written in the C locale during a parse, a thread locale changed after it, a failed parse.
@@ -75,4 +76,5 @@ TEST(SkinParserThreadsTest, ParsesOnTwoThreadsKeepTheCLocaleAndLeaveTheCallersLo
     std::setlocale(LC_ALL, "C");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

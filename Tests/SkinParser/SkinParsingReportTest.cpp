@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::IMessageLog;
 using Zephal::CoreUtilities::CMemMessageLog;
@@ -95,4 +96,5 @@ TEST(SkinParsingReportTest, BoxKindTitleAndTextFollowTheLogAndTheChoices)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Strings = std::vector<std::string>;
 using Zephal::Containers::CNamedAttributes;
@@ -162,4 +163,5 @@ TEST(TemplatesMapTest, TheMapRoundTripsThroughSerialisation)
     EXPECT_FALSE(copy.GetTemplatesMap().DeSerialize(empty));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

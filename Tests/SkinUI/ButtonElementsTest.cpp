@@ -15,6 +15,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using H = CSkinUIElementsHandler;
 namespace W = DataModel::GUIWidgets;
@@ -247,5 +248,6 @@ TEST_F(ButtonElementsTest, AMenuButtonRefusesAFormatThatIsNoNumberFormatAndWarns
     EXPECT_EQ(report.find("'.2'"), std::string::npos) << report;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -16,6 +16,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Attributes = Containers::IConstNamedAttributes;
 
@@ -374,5 +375,6 @@ TEST_F(CollectionsTest, CollectionsNestedFiftyDeepBuildTheDeepestItem)
     EXPECT_EQ(cells.count("deepest"), 1u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

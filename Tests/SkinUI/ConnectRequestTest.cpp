@@ -13,6 +13,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Attributes = Containers::IConstNamedAttributes;
 
@@ -185,5 +186,6 @@ TEST(ObjectLookups, StaySilentWithoutALog)
     EXPECT_EQ(FindConstSurface(nullptr, "x", true), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -15,6 +15,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using H = CSkinUIElementsHandler;
 using Core::C2DPoint;
@@ -229,5 +230,6 @@ TEST_F(ControlScriptTest, ASkinOfButtonsAndPadsDraws)
     host.Pump();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

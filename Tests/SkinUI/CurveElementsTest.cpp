@@ -17,6 +17,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using H = CSkinUIElementsHandler;
 using DataModel::GUIWidgets::CGUICurveGridViewer;
@@ -514,5 +515,6 @@ TEST_F(CurveElementsTest, AMissingCurveIdentifierWarnsAndKeepsThePlaceholder)
     EXPECT_NE(report.find("\"x_curve_id\" is missing"), std::string::npos) << report;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

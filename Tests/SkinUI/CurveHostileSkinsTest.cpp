@@ -11,6 +11,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // A curve element's numbers may cost no more than this to load and draw.
 constexpr double kMaxSeconds = 60.0;
@@ -114,5 +115,6 @@ TEST_F(CurveHostileSkinsTest, HostilePositionCountsThroughThePublishedPropertyDr
     window.Unload();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Containers::IConstNamedAttributes;
 using Zephal::CoreUtilities::CMemMessageLog;
@@ -528,4 +529,5 @@ TEST(FactorySkinHostile, DamagedCopiesReportAnXmlErrorWithItsLine)
     EXPECT_EQ(parse.Messages(), std::vector<std::string>{});
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Attributes = Containers::IConstNamedAttributes;
 
@@ -198,5 +199,6 @@ TEST(HostileSkins, ElementNumbersArePinnedAndReported)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

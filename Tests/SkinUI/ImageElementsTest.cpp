@@ -10,6 +10,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using H = CSkinUIElementsHandler;
 
@@ -130,5 +131,6 @@ TEST_F(ImageElementsTest, AGroupBoxUsesItsImageForEveryMissingPart)
     EXPECT_EQ(opened[0].cell->GetSize(), Core::C2DSize(60, 50));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

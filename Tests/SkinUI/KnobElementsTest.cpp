@@ -19,6 +19,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DSize;
 using DataModel::GUIWidgets::CGUIImageParamKnob;
@@ -430,5 +431,6 @@ TEST_F(KnobElementsTest, TheFourElementsDraw)
     EXPECT_EQ(TestSupport::PixelAt(target, 160 + 10, 5 + 12) & 0x00FFFFFFu, 0x00282828u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -10,6 +10,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using H = CSkinUIElementsHandler;
 
@@ -256,5 +257,6 @@ TEST(LayoutProperties, ATablesFailedMarginPublicationDoesNotFailIt)
     bench.handler.OnColumnElementEnd();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

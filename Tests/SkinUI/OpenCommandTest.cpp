@@ -13,6 +13,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Attributes = Containers::IConstNamedAttributes;
 
@@ -117,5 +118,6 @@ TEST_F(COpenFixture, UnrunCommandsAreDeletedAtResetAndDestruction)
     EXPECT_EQ(journal.back(), "delete destroyed");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -16,6 +16,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using H = CSkinUIElementsHandler;
 namespace W = DataModel::GUIWidgets;
@@ -276,5 +277,6 @@ TEST_F(PadElementsTest, AnUnknownParamIdOfATextControlIsReportedOnceForEachBindi
     EXPECT_EQ(Count(report, "nowhere: Unknown identifier"), 2) << report;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -16,6 +16,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Controls::CParamControl;
 using DataModel::GUIWidgets::CGUIImageParamKnob;
@@ -366,5 +367,6 @@ TEST_F(ParamControlAttributesTest, EveryControlCountsInTheWindowsGesturesWithOrW
     Model("gain").EndCapture();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -20,6 +20,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // Each axis reads its own prefix after the caller's, in the order x, y, z, and publishes under it.
 TEST(SurfaceViewerAttributes, EachAxisReadsAndPublishesUnderItsPrefix)
@@ -410,5 +411,6 @@ TEST_F(RangeElementsTest, HostileNumbersArePinnedOrIgnoredWithAReport)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -9,6 +9,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 TEST(SkinData, CountsEditGesturesAcrossItsControls)
 {
@@ -54,5 +55,6 @@ TEST(SkinData, CloseRemovesTableRowsBeforeDeletingTheGroupsHoldingTheirTables)
     EXPECT_EQ(data.GetLayoutGroupCount(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -12,6 +12,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::IMessageLog;
 
@@ -196,5 +197,6 @@ TEST(SkinLoading, ADocumentOfAnotherRootFailsWithTheReportShown)
     EXPECT_NE(alerts[0].find("Fatal error: skin parsing failed"), std::string::npos) << alerts[0];
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -14,6 +14,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using H = CSkinUIElementsHandler;
 
@@ -211,5 +212,6 @@ TEST_F(SkinRootTest, AFixtureSkinLaysOutAndDraws)
     window.Unload();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -15,6 +15,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 const char* const kStateSkin = "<SKIN><MODEL><PARAM id='gain' min='0' max='1' default='0.25' persistent='true'/>"
                                "</MODEL></SKIN>";
@@ -216,11 +217,13 @@ TEST(SkinWindow, AFailedLoadWritesBackTheStateItWasGiven)
     EXPECT_FLOAT_EQ(WrittenParams(window).at("gain"), 0.75f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using CEnableWrapper = DataModel::TCaptureValueWrapper<Core::IEnable, DataModel::Objects::IConstParamInfo,
                                                        DataModel::Objects::CParamInfo, bool, bool>;
@@ -249,5 +252,6 @@ TEST(PublishedProperties, AWrapperTheModelRefusesIsDisconnectedAtOnce)
     window.Unload();  // the model deletes both
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

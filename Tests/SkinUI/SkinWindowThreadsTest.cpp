@@ -11,6 +11,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // Records the thread it ran on; counts its deletions.
 class CThreadProbe : public Core::ICommand
@@ -99,5 +100,6 @@ TEST_F(CModelThreadFixture, PriorityOneTicksFromTheThreadedTimerUntilUnload)
     EXPECT_EQ(deletions.load(), 20);  // the five posted after Unload wait, unrun, for the next load or the end
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

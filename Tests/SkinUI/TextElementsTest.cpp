@@ -26,6 +26,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using H = CSkinUIElementsHandler;
 using namespace DataModel::GUIWidgets;
@@ -385,11 +386,13 @@ TEST_F(TextElementsTest, ATextSkinDrawsItsTextsAndBoxes)
     EXPECT_EQ(rgb(plain.x + 50, plain.y + 10), 0xE0E0F0u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // Hostile text skins: each loads or fails with a clear report, in bounded time and memory, and the
 // handler ends at its root state.
@@ -452,5 +455,6 @@ TEST(TextElementsHostile, HostileTextSkinsReportClearlyInBoundedTimeAndMemory)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -11,6 +11,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Attribute = std::pair<const char*, const char*>;
 
@@ -169,5 +170,6 @@ TEST_F(TextStyleTest, CheckedReadersGiveTheDefaultOrTheBoundWithAWarning)
     EXPECT_NE(warnings[2].find("\"ratio\" = \"inf\""), std::string::npos) << warnings[2];
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -16,6 +16,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::GUIWidgets::CGUISysParamTooltip;
 using DataModel::GUIWidgets::CGUISysStringTooltip;
@@ -233,5 +234,6 @@ TEST(TooltipSkin, TheDesktopAsksTheTextOfTheStringOrTheParameter)
     EXPECT_EQ(host.desktop->GetTooltipCount(), 0u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -24,6 +24,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::GUIWidgets::C3DColorSurface;
 using DataModel::GUIWidgets::C3DGrid;
@@ -573,5 +574,6 @@ TEST(View3DItem, ObjectsAddedToALentSceneLeaveItWhenTheSkinIsCleared)
     EXPECT_FALSE(scene.RemoveChild(surface));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -11,6 +11,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 constexpr double kMaxSeconds = 60.0;
 constexpr int64_t kMaxBytes = 512LL * 1024 * 1024;
@@ -72,5 +73,6 @@ TEST(View3DHostileSkins, EachIsReportedAndBounded)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

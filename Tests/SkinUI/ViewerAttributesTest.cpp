@@ -11,6 +11,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DataModel::Controls::CParamViewerConfig;
 using DataModel::Objects::CParamInfo;
@@ -240,5 +241,6 @@ TEST(ViewerAttributes, ARefusedNameFailsTheStepButTheOthersArePublished)
     EXPECT_FLOAT_EQ(axis.config.GetZoom(), 2.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -12,6 +12,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // Opens an IMAGE (a light widget) with the attributes; its widget-stack entry.
 CSkinUIElementsHandler::CWidgetEntry OpenImage(CHandlerBench& bench, const Containers::CNamedAttributes& attributes)
@@ -201,5 +202,6 @@ TEST(WidgetCommon, WritingThePublishedVisibleHidesTheWidget)
     window.Unload();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -7,6 +7,7 @@
 #include <thread>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace OrvaneHost;
 
@@ -25,4 +26,5 @@ TEST(AllocationProbeTest, CountsTheModulesAllocationsOnItsThreadOnly)
     EXPECT_EQ(probe.GetCount(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace OrvaneHostTests;
 
@@ -108,4 +109,5 @@ TEST(CommandLineModuleTest, ModuleNamedWithoutAFolder)
     EXPECT_NE(run.m_Out.find("Precision"), std::string::npos);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace OrvaneHost;
 
@@ -48,4 +49,5 @@ TEST(HostReadHookTest, TheOtherModuleRunsItsOwnWindowController)
     instance.Get().DestroyGUI();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

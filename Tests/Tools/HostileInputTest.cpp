@@ -17,6 +17,7 @@
 #include <thread>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace OrvaneHostTests;
 namespace fs = std::filesystem;
@@ -284,4 +285,5 @@ TEST(HostileOutputTest, FifoIsWrittenInPlace)
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

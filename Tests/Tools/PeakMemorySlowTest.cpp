@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace OrvaneHostTests;
 
@@ -31,4 +32,5 @@ TEST(PeakMemorySlowTest, OneHourNeedsNoMoreMemoryThanOneMinute)
     EXPECT_LT(hour - minute, 50 * 1024) << "one minute: " << minute << " kB, one hour: " << hour << " kB";
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -15,6 +15,7 @@
 #include <sstream>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace OrvaneHost;
 
@@ -163,4 +164,5 @@ TEST(PeakReadingCsvTest, BinColumnsAreTheTransformsFrequencies)
     EXPECT_EQ(rows, 12);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

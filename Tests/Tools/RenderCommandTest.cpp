@@ -8,6 +8,7 @@
 #include <sstream>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace OrvaneHost;
 namespace fs = std::filesystem;
@@ -97,4 +98,5 @@ INSTANTIATE_TEST_SUITE_P(
                       CBadRender{"BadBlock", {"--tone", "100", "--block", "0"}, "--block"}),
     [](const auto& info) { return std::string(info.param.m_Name); });
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace OrvaneHost;
 
@@ -54,4 +55,5 @@ TEST(RenderThreadsTest, CurvesAndParametersWhileRendering)
     EXPECT_GT(blocksDuringReads, 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using OrvaneHost::CTextBuffer;
 
@@ -45,4 +46,5 @@ TEST(TextBufferTest, TheProcessLocaleChangesNothing)
     EXPECT_EQ(text.GetText(), "1234.50,0.25,-3");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -17,6 +17,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using GUI::OpenGL::C3DCompositeObject;
 using GUI::OpenGL::C3DObjectBase;
@@ -578,5 +579,6 @@ TEST(C3DColorSurface, AnOffScreenRenderingHasColouredPixels)
     EXPECT_LT(right[2], 60);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -18,6 +18,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -282,5 +283,6 @@ TEST(ActionButton, DrawsTheImageOfItsState)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

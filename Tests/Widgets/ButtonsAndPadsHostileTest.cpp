@@ -23,6 +23,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -189,5 +190,6 @@ TEST(ButtonsAndPadsHostile, HugePositionCounts)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

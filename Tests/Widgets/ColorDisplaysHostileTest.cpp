@@ -18,6 +18,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DSize;
 using WidgetsTest::CLambdaCurve;
@@ -173,5 +174,6 @@ TEST(ColorDisplaysHostile, ImageGroupBoxAtExtremeSizes)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

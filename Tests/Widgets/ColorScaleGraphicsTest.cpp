@@ -14,6 +14,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DRectangle;
 using Core::C2DSize;
@@ -174,5 +175,6 @@ TEST(ColorScaleGraphics, DrawsOnABitmap)
     EXPECT_EQ(PixelAt(canvas, 210, 57) & 0xFFFFFFu, 0x000000u);  // black at its bottom
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -20,6 +20,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DSize;
 using WidgetsTest::CAxis;
@@ -187,5 +188,6 @@ TEST_F(SpectrumDisplayHostileText, RulerBoundsItsLabels)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

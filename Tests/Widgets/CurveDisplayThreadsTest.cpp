@@ -37,6 +37,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -204,5 +205,6 @@ TEST_F(CurveDisplayThreadsTest, AnalyserCurvesReachTheGraphsThroughTimerProxiesO
     window->Release();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

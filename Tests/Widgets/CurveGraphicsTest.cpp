@@ -19,6 +19,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -317,5 +318,6 @@ TEST(CurveGraphics, DrawsOnABitmap)
     EXPECT_NE(TestSupport::PixelAt(canvas, 0, 119), 0xFFFFFFFFu);  // the first bar reaches the base
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -5,6 +5,7 @@
 
 namespace Zephal::Graphics {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -50,5 +51,6 @@ TEST(EmptyGraphics, DrawsNothing)
     EXPECT_EQ(surface.GetTranslation(), C2DPoint(0, 0));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Graphics

@@ -25,6 +25,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -424,5 +425,6 @@ TEST_F(ScratchPadDialog, DestroyingThePadDeletesBothPanels)
     EXPECT_FALSE(param.IsCaptured());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -12,6 +12,7 @@
 
 namespace Zephal::GUI::OpenGL {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using WidgetsTest::CLambdaSurface;
 using WidgetsTest::RealAxis;
@@ -105,5 +106,6 @@ TEST(CGUI3DObjectViewer, AFrameDrawsTheTreeUnlessTheRootIsHidden)
     EXPECT_EQ(greenPixels(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::GUI::OpenGL

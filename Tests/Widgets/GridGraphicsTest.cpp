@@ -12,6 +12,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -263,5 +264,6 @@ TEST(GridGraphics, TheWidgetsOwnTheirAxesAndAreNotMouseSensitive)
     EXPECT_EQ(redraws.GetCount(), 0);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -7,6 +7,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Graphics::CColor;
 
@@ -135,5 +136,6 @@ TEST(HSVColorRange, OpaquePixelWordsHoldAlphaThenRedGreenBlue)
     EXPECT_EQ(OpaquePixelWord(CColor()), 0xFF000000u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -20,6 +20,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -398,5 +399,6 @@ TEST(ImageDrawersPicture, DrawsOnCairo)
     EXPECT_EQ(TestSupport::PixelAt(target, 90, 15), 0xFF00'005Au);  // unlit
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

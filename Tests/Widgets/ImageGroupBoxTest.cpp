@@ -18,6 +18,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -229,5 +230,6 @@ TEST(ImageGroupBox, DrawsOnABitmap)
         EXPECT_EQ(TestSupport::PixelAt(canvas, c.at.x, c.at.y), c.pixel) << c.at.x << "," << c.at.y;
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -16,6 +16,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -136,5 +137,6 @@ TEST(InvisibleControls, DrawNothing)
     EXPECT_FALSE(empty.HitTest(C2DPoint(0, 0)));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

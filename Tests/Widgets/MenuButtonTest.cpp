@@ -14,6 +14,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -238,5 +239,6 @@ TEST(MenuButton, NoMenuWithoutHostForContinuousOrTooManyPositions)
     EXPECT_FLOAT_EQ(fixture.Param().Get(), 100.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

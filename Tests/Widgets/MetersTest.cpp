@@ -20,6 +20,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -417,5 +418,6 @@ TEST(Meters, DrawOnCairo)
     EXPECT_EQ(TestSupport::PixelAt(target, 55 + 80, 40 + 12), 0xFFFF'FFFFu);  // below the plain bar
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

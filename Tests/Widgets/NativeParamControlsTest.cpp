@@ -26,6 +26,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Log = std::vector<std::string>;
 using WidgetsTest::CRecordingParam;
@@ -349,5 +350,6 @@ TEST_F(NativeParamControls, TooltipsShowTheTextOfTheMomentTheyShow)
     EXPECT_EQ(ask({50, 50}), "(none)");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

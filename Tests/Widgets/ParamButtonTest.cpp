@@ -15,6 +15,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DSize;
 using Desktop::EKey;
@@ -323,5 +324,6 @@ TEST(ParamButton, DrawsTheFrameOfItsPosition)
     EXPECT_EQ(recording.GetCalls()[0].from, Core::C2DPoint(0, 20)) << recording.Describe();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

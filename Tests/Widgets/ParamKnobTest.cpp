@@ -18,6 +18,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -294,5 +295,6 @@ TEST(ParamKnob, DrawsItsFrameOnCairo)
     EXPECT_EQ(TestSupport::PixelAt(target, 16, 16), 0xFF80'7F00u);  // frame 32: 128, 127, 0
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

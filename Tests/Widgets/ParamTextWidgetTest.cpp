@@ -15,6 +15,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using ParamTextWidget = WidgetsTest::CFontTest;
 
@@ -105,5 +106,6 @@ TEST_F(ParamTextWidget, LeavesNoListenerOnItsParameter)
     param.Set(3.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

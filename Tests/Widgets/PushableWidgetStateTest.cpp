@@ -7,6 +7,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace PushableWidget;
 
@@ -122,5 +123,6 @@ TEST(PushableWidgetStateLifetime, StopsFollowingTheWidgetWhenDestroyed)
     EXPECT_EQ(control.state.Get(), kDisabled);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

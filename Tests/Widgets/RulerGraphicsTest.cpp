@@ -18,6 +18,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using RulerGraphics = WidgetsTest::CFontTest;
 
@@ -209,5 +210,6 @@ TEST_F(RulerGraphics, DrawsOnABitmap)
     EXPECT_EQ(TestSupport::PixelAt(canvas, 359, 0), 0xFFFFFFFFu);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

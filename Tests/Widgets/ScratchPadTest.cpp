@@ -19,6 +19,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -335,5 +336,6 @@ TEST(ImageParamJoystick, DrawsOnCairo)
     EXPECT_EQ(TestSupport::PixelAt(target, 50, 50), 0xFFFF'FFFFu);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -15,6 +15,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -207,5 +208,6 @@ TEST(SkinLinearParamSlider, DrawsOnCairo)
     EXPECT_EQ(TestSupport::PixelAt(target, 20, 1), 0xFFFF'FFFFu);   // above the bar
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -18,6 +18,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -233,5 +234,6 @@ TEST_F(EditableViewer, DestroyingTheViewerDeletesItsOpenPanelAndEndsTheCapture)
     EXPECT_FALSE(string.IsCaptured());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

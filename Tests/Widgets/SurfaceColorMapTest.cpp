@@ -19,6 +19,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DRectangle;
 using Core::C2DSize;
@@ -269,11 +270,13 @@ TEST(SurfaceColorMap, DrawsOnABitmap)
     EXPECT_LT(top[2], 8);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // The drawer stops listening when it goes: later changes of the viewer reach nothing freed.
 TEST(SurfaceColorMap, ADestroyedDrawerNoLongerListens)
@@ -289,5 +292,6 @@ TEST(SurfaceColorMap, ADestroyedDrawerNoLongerListens)
     EXPECT_EQ(viewer.GetXViewerConfigConst().GetZoom(), 2.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

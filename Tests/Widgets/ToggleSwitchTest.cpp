@@ -15,6 +15,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DSize;
 using Desktop::EKey;
@@ -110,5 +111,6 @@ TEST(ToggleSwitch, HighWhileHeld)
     EXPECT_FLOAT_EQ(fixture.Param().Get(), 0.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

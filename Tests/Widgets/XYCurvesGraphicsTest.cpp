@@ -17,6 +17,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DRectangle;
 using Core::C2DSize;
@@ -237,11 +238,13 @@ TEST(XYCurvesGraphics, DrawsOnABitmap)
     EXPECT_NE(TestSupport::PixelAt(canvas, 100, 100), 0xFFFFFFFFu);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 // The drawer stops listening when it goes: later changes of the viewers reach nothing freed.
 TEST(XYCurvesGraphics, ADestroyedDrawerNoLongerListens)
@@ -259,5 +262,6 @@ TEST(XYCurvesGraphics, ADestroyedDrawerNoLongerListens)
     EXPECT_EQ(xViewer.GetYViewerConfigConst().GetZoom(), 2.0f);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -12,6 +12,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DSize;
@@ -132,5 +133,6 @@ TEST(XYPad, WritesNothingOutsideOrOnAnAxisOfOnePixel)
     EXPECT_TRUE(recording.GetCalls().empty());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

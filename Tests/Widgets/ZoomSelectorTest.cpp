@@ -16,6 +16,7 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -235,5 +236,6 @@ TEST(ZoomSelector, DrawsTheSelectionOutline)
     fixture.Run({Release(69, 40)});
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

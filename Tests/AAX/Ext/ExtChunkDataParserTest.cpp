@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using ZephalExt::AAXPlugin::AAXExtChunkDataParser;
@@ -146,4 +147,5 @@ INSTANTIATE_TEST_SUITE_P(
                       CHostileChunk{"PrefixOnly", {1, 1, 1, 1, 'l', 0, 0, 0, 0, 0, 0, 1}, 1}),
     [](const auto& info) { return std::string(info.param.m_Name); });
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

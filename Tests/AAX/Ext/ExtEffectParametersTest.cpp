@@ -7,6 +7,7 @@
 #include <cstring>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -322,4 +323,5 @@ TEST_F(ExtEffectParametersTest, AddingADuplicateIdentifierKeepsTheFirst)
     EXPECT_STREQ(name.Get(), "P1");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -126,4 +127,5 @@ TEST_F(ParameterAutomationTest, RepeatedUpdatePostsNothingExceptAfterATaperChang
     EXPECT_EQ(m_Parameter->GetValue(), 10.0f);  // the position stays, the value follows the new range
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

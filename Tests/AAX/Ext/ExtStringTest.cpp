@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXPlugin;
 
@@ -44,4 +45,5 @@ TEST(ExtStringTest, NullTextAppendAndCopies)
     EXPECT_EQ(other.MaxLength(), 0xFFFFFFFEu);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

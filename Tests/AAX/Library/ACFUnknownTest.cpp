@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -86,4 +87,5 @@ TEST(ACFUnknownTest, UnknownQueryAnswersTheInnerInterface)
     EXPECT_EQ(static_cast<IACFUnknown*>(answer)->Release(), 0u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

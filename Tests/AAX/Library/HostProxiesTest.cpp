@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace ZephalExt::AAXHost;
 using namespace ZephalExt::AAXPlugin;
@@ -294,4 +295,5 @@ TEST_F(RunTimeProxiesTest, EffectGUIRefreshesEveryParameterInIndexOrder)
     parameters->Release();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

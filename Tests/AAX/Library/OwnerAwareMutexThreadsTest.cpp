@@ -7,6 +7,7 @@
 #include <thread>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using ZephalExt::AAXPlugin::COwnerAwareLock;
 using ZephalExt::AAXPlugin::OwnerAwareMutex;
@@ -58,4 +59,5 @@ TEST(OwnerAwareMutexThreadsTest, ManyThreadsCountUnderTheLock)
     EXPECT_EQ(counter, 8000);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

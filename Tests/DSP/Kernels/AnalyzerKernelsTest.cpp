@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Audio::DSP::Algorithm;
 
@@ -371,4 +372,5 @@ TEST(AnalyzerKernelsTest, LevelsMatchTheMathLibraryFormula)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -24,6 +24,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Filter = PluginsFilters::COrvaneMulti;
 using CConfig = Audio::Plugin::TAudioPluginConfig<Audio::Plugin::CAudioPluginDllFilePaths>;
@@ -253,5 +254,6 @@ TEST_F(DSPObjectsExposureTest, ClearingTheModelStopsEveryProxyBeforeTheInstanceG
     EXPECT_EQ(m_Timers.timers.size(), std::size_t(kInputs + kCurves));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

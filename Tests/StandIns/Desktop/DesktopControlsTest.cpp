@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
@@ -485,4 +486,5 @@ TEST_F(DesktopControlsTest, ATooltipKeepsItsViewUntilRemoved)
     EXPECT_EQ(m_Desktop->GetTooltipCount(), 0u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

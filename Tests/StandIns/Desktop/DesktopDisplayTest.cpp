@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
@@ -202,4 +203,5 @@ TEST_F(DesktopDisplayTest, WritesTheWindowToAPNG)
     EXPECT_FALSE(m_Window->WriteToPNG((folder.GetPath() + "/missing/window.png").c_str()));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
@@ -161,4 +162,5 @@ TEST_P(DesktopHostileScriptTest, SurvivesAndStaysConsistent)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DesktopHostileScriptTest, ::testing::Range(1u, 21u));
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

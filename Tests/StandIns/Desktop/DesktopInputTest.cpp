@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
@@ -318,4 +319,5 @@ TEST_F(DesktopInputTest, ThePointerIsKnownOnTheScreen)
     EXPECT_EQ(m_Desktop->GetHoveredView(), m_A);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

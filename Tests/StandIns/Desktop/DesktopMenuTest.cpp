@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
@@ -213,4 +214,5 @@ TEST_F(DesktopMenuTest, AMenuShownFromItsTargetNests)
     EXPECT_EQ(Script().GetShownMenus().size(), 2u);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

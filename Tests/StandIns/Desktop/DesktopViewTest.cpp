@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
@@ -362,9 +363,11 @@ TEST_F(DesktopViewTest, AWindowOutlivingItsDesktopIsInert)
     m_Desktop = std::make_unique<CDesktop>(m_Loop);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 TEST(DesktopHandleTest, TellsViewsFromWindows)
 {
@@ -383,4 +386,5 @@ TEST(DesktopHandleTest, TellsViewsFromWindows)
     window->Release();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

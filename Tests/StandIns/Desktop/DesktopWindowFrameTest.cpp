@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
@@ -360,4 +361,5 @@ TEST_F(DesktopWindowTest, DefaultButtonTakesReturn)
     EXPECT_EQ(a->GetDefaultOf(), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Desktop::CAlertJournal;
 using Zephal::Desktop::EAlertStyle;
@@ -37,4 +38,5 @@ TEST(MessageBoxTest, AnotherThreadsAlertsStayInItsOwnJournal)
     EXPECT_TRUE(CAlertJournal::ForThisThread().GetAlerts().empty());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Desktop::CRecordingProgramRunner;
 using Zephal::Desktop::CSpawnProgramRunner;
@@ -76,4 +77,5 @@ TEST(SpawnProgramRunnerTest, RunsTheProgramWithoutAShellAndReportsItsExitStatus)
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Desktop::GetPreferencesFolder;
 using Zephal::Desktop::SetPreferencesFolderOverride;
@@ -89,4 +90,5 @@ TEST(PreferencesFolderTest, TestsPointItElsewhereOrNowhere)
     EXPECT_NE(Folder(), "/tmp/prefs");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

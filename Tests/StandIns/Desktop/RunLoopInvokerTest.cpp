@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::ICommand;
 using Zephal::Desktop::CRunLoop;
@@ -124,4 +125,5 @@ TEST_F(RunLoopInvokerTest, ThrowingCommandDoesNotStopTheLoop)
     EXPECT_EQ(CCall::destroyed, 2);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

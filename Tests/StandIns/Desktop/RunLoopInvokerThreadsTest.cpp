@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::ICommand;
 using Zephal::Desktop::CRunLoop;
@@ -125,4 +126,5 @@ TEST(RunLoopInvokerThreadsTest, ThreadedTimerTicksArriveThroughTheRunLoop)
     EXPECT_EQ(ticks, before);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

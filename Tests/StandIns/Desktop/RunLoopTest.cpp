@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Zephal::Core::ICommand;
 using Zephal::Desktop::CManualClock;
@@ -249,9 +250,11 @@ TEST(RunLoopCurrentTest, EachThreadHasItsOwnLoop)
     EXPECT_TRUE(first->IsLoopThread());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 TEST_F(RunLoopTest, PassObserversRunAfterTheCallsAndTimersOfEveryPass)
 {
@@ -294,4 +297,5 @@ TEST_F(RunLoopTest, APassObserverMayRemoveItselfAndAddAnother)
     EXPECT_EQ(second, 1);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace Zephal::Drawing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 constexpr int kWidth = 40, kHeight = 30;
 constexpr int kImageWidth = 6, kImageHeight = 5;
@@ -406,5 +407,6 @@ TEST(DrawingContextClip, AnImageShowsItsPixelsAsTheyAreWhenDrawn)
     context->Release();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Drawing

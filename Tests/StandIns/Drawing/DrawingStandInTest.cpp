@@ -10,6 +10,7 @@
 
 namespace Zephal::Drawing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 TEST(DrawingStandIn, Utf8Validation)
 {
@@ -90,5 +91,6 @@ TEST(DrawingStandIn, ShapesIgnoreRectanglesWithoutArea)
     EXPECT_EQ(bounds.height, 4);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Drawing

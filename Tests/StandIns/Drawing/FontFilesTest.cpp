@@ -13,6 +13,7 @@
 
 namespace Zephal::Drawing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 int ApplicationFontCount()
 {
@@ -63,5 +64,6 @@ TEST(FontFiles, PathsThatNameNoFontFileAreRefused)
     EXPECT_NE(FamilyMatched("Zephal Drawing 2"), "Zephal Drawing 2");
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Drawing

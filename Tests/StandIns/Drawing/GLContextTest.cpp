@@ -8,6 +8,7 @@
 
 namespace Zephal::Drawing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 std::unique_ptr<CGLContext> MakeContext(int depthBits = 32)
 {
@@ -120,5 +121,6 @@ TEST(GLContext, TheDrawableSizeIsKeptPositiveAndBounded)
     }
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Drawing

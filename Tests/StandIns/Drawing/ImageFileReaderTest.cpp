@@ -19,6 +19,7 @@
 
 namespace Zephal::Drawing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using DrawingTest::CHostileCase;
 using DrawingTest::CTwinCase;
@@ -178,5 +179,6 @@ TEST(ImageFileReader, TheFirstBytesChooseTheDecoder)
     EXPECT_EQ(ReadImageFile(nullptr), nullptr);
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Drawing

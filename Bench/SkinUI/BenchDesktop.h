@@ -37,6 +37,9 @@ public:
     }
 
     GUI::CIsolationWidget& GetParent() { return *m_Parent; }
+    Desktop::CRunLoop& GetLoop() { return *m_Loop; }
+    Desktop::CDesktop& GetDesktop() { return *m_Desktop; }
+    Desktop::CDesktopWindow& GetWindow() { return *m_Window; }
     void* GetContentView() { return m_Window->GetContentView()->GetHandle(); }
 
 private:

@@ -153,12 +153,14 @@ private:
 
 // The float a published parameter receives, converted for a property setter: a bool is true exactly
 // when the float is neither zero nor a NaN; an int is the float truncated toward zero (NaN gives 0,
-// values beyond the int range the nearest end).
+// values beyond the int range the nearest end); an enumeration is converted like its underlying type.
 template <class A>
 A ConvertPublishedValue(float value)
 {
     if constexpr (std::is_same_v<A, bool>) {
         return value != 0.0f && !std::isnan(value);
+    } else if constexpr (std::is_enum_v<A>) {
+        return static_cast<A>(ConvertPublishedValue<std::underlying_type_t<A>>(value));
     } else if constexpr (std::is_integral_v<A>) {
         if (std::isnan(value))
             return 0;

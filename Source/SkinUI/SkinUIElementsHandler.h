@@ -5,6 +5,7 @@
 #include "Core/MessageLog.h"
 #include "Core/NamedAttributes.h"
 #include "Core/SingletonInstance.h"
+#include "DataModel/CurveViewer.h"
 #include "DataModel/ParamViewerConfig.h"
 #include "GUI/LayoutBaseGroup.h"
 #include "GUI/LayoutTable.h"
@@ -314,6 +315,22 @@ public:
     bool OnLoadFontElement(const Attributes& attributes);
     // The shared opening of the edit boxes: text style, colours, edges, typing, size; a native widget.
     bool OpenNativeEditBox(GUI::Widgets::CTextEditBoxBase* box, const Attributes& attributes);
+
+    // Curve displays: CURVE_GRAPH, XY_CURVES_GRAPH, CURVE_GRID, CURVE_XSCALE and CURVE_YSCALE, and the
+    // steps other displays share with them.
+    // The pen style the attribute names ("dash" 1, "dot" 2, "dash_dot" 3, "dash_dot_dot" 4, exactly);
+    // 0 (solid) for anything else or none.
+    static int ReadPenStyle(const Attributes& attributes, const char* name);
+    // The viewer attributes of the x axis (prefix + "x_") and the y axis (prefix + "y_"), the
+    // orientation ("orientation" "vertical", without prefix) and its published "<id>.<prefix>orientation";
+    // false when a step or a registration failed.
+    bool ReadCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                                   const char* prefix);
+    bool OnCurveGraphElement(const Attributes& attributes);
+    bool OnXYCurvesGraphElement(const Attributes& attributes);
+    bool OnCurveGridElement(const Attributes& attributes);
+    bool OnCurveXScaleElement(const Attributes& attributes);
+    bool OnCurveYScaleElement(const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

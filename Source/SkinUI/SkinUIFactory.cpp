@@ -144,6 +144,11 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
         {"PARAM_TEXT", &H::OnParamTextElement, &H::OnWidgetElementEnd},
         {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRAPH", &H::OnCurveGraphElement, &H::OnWidgetElementEnd},
+        {"CURVE_GRID", &H::OnCurveGridElement, &H::OnWidgetElementEnd},
+        {"CURVE_XSCALE", &H::OnCurveXScaleElement, &H::OnWidgetElementEnd},
+        {"CURVE_YSCALE", &H::OnCurveYScaleElement, &H::OnWidgetElementEnd},
+        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {

@@ -4,9 +4,6 @@
 // widget tree, hosted by a stand-in native widget, that is drawn onto a bitmap after every tick that
 // changed it. The proxies' ticks, the
 // redraw requests and the drawing all happen on the test's thread; the audio thread only publishes.
-#include "DSP/DynamicAudioStream.h"
-#include "DSP/OrvaneMulti.h"
-#include "DSP/ParamsVariations.h"
 #include "DataModel/ConstCaptureObjectTimerProxy.h"
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopWindow.h"
@@ -18,14 +15,13 @@
 #include "GUI/LightWidgetAdapter.h"
 #include "Graphics/DrawSurface.h"
 #include "Graphics/SharedBitmap.h"
-#include "Plugin/AudioPluginConfig.h"
-#include "Plugin/AudioPluginInternals.h"
 #include "Widgets/CurveGraphics.h"
 #include "Widgets/GridGraphics.h"
 #include "Widgets/RulerGraphics.h"
 
+#include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
-#include "Support/TestFiles.h"
+#include "Support/SpectrumDrawing.h"
 #include "support/FontUser.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +43,9 @@ using Core::C2DRectangle;
 using Core::C2DSize;
 using Graphics::CColor;
 using CCurveProxy = TConstCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
-using CConfig = Audio::Plugin::TAudioPluginConfig<Audio::Plugin::CAudioPluginDllFilePaths>;
+using TestSupport::CAnalyserThread;
+using TestSupport::CCountingBackground;
+using TestSupport::CurveColour;
 
 // The graph leaves room for the level scale on its left and the frequency scale below it; each
 // scale reaches beyond the graph by its margin, so that its labels stand at the grid's lines.
@@ -56,146 +54,14 @@ constexpr int kGraphLeft = 64, kGraphTop = 12, kGraphWidth = 700, kGraphHeight =
 constexpr int kXScaleMargin = 36, kYScaleMargin = 12;
 constexpr int kFrequencyPositions = 12, kLevelPositions = 7;
 constexpr int kCurves = 12;
-constexpr int kBlock = 480;
-constexpr double kSampleRate = 48000.0;
 constexpr int kTickMs = 50;
-
-// The analyser inside the plug-in framework's internals, fed a 1 kHz sine on a thread of its own
-// that publishes the curves whenever they are due, as the render callback does.
-class CAnalyserThread
-{
-public:
-    CAnalyserThread()
-        : m_Config((m_Scratch.GetPath() + "/Plugins/Orvane").c_str(), (m_Scratch.GetPath() + "/Preferences").c_str()),
-          m_Filter(new PluginsFilters::COrvaneMulti()), m_Internals(m_Filter, 50.0, nullptr, nullptr, &m_Config),
-          m_Variations(1, PluginsFilters::COrvaneMulti::kParamCount)
-    {
-        bool reset = true;
-        m_Internals.SetSampleRate(kSampleRate, reset);
-        m_Internals.OnHostInitialized(nullptr, nullptr);
-        const float values[PluginsFilters::COrvaneMulti::kParamCount] = {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0};
-        for (int i = 0; i < PluginsFilters::COrvaneMulti::kParamCount; ++i)
-            m_Variations.GetAt(0).SetAt(i, values[i]);
-        for (int c = 0; c < 2; ++c)
-            m_Inputs.GetVector()[c].SetSize(kBlock);
-    }
-    ~CAnalyserThread() { Stop(); }
-
-    Audio::Plugin::IConstCurveHolders& Curves() { return *m_Internals.GetConnections().GetOutputCurves(); }
-    int Publications() const { return m_Publications.load(); }
-
-    void Start()
-    {
-        m_Stop = false;
-        m_Thread = std::thread([this] { Run(); });
-    }
-    void Stop()
-    {
-        m_Stop = true;
-        if (m_Thread.joinable())
-            m_Thread.join();
-    }
-
-private:
-    void Run()
-    {
-        const Audio::DSP::CProcessData data{&m_Inputs, &m_Outputs, kBlock, &m_Variations, nullptr};
-        while (!m_Stop.load()) {
-            FillBlock();
-            m_Sample += kBlock;
-            m_Filter->Process(data);
-            m_Internals.CountProcessedSamples(kBlock);
-            Audio::DSP::IOutputDataSync* sync = m_Internals.GetOutputDataSync();
-            if (sync->IsDataDue()) {
-                sync->Reset();
-                m_Filter->UpdateOutputs();
-                m_Internals.PublishDSPOutputs();
-                ++m_Publications;
-                // Roughly the pace of real time, so that the GUI sees a few publications per tick.
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-    }
-
-    // Left: a 1 kHz sine; right: a quieter 150 Hz sine. Both carry a little noise, so that each
-    // analyser's instant, maximum and average curves and their combinations part from each other.
-    void FillBlock()
-    {
-        float* left = m_Inputs.GetVector()[0].GetData();
-        float* right = m_Inputs.GetVector()[1].GetData();
-        for (int k = 0; k < kBlock; ++k) {
-            const double t = double(m_Sample + k) / kSampleRate;
-            left[k] = 0.5f * float(std::sin(2.0 * M_PI * 1000.0 * t)) + 0.01f * Noise();
-            right[k] = 0.1f * float(std::sin(2.0 * M_PI * 150.0 * t)) + 0.003f * Noise();
-        }
-    }
-    // Uniform in [-1, 1), from a fixed sequence.
-    float Noise()
-    {
-        m_NoiseState = m_NoiseState * 1664525u + 1013904223u;
-        return float(m_NoiseState >> 8) / float(1u << 23) - 1.0f;
-    }
-
-    using CStreams = CoreUtilities::TDynamicCollection<Audio::DSP::CDynamicAudioStream, Audio::DSP::IAudioStream>;
-    TestSupport::CScratchFolder m_Scratch;
-    CConfig m_Config;
-    PluginsFilters::COrvaneMulti* m_Filter;
-    Audio::Plugin::CAudioPluginInternalsBase m_Internals;
-    CStreams m_Inputs{2};
-    CStreams m_Outputs{0};
-    Audio::DSP::CDynamicParamsVariations m_Variations;
-    long long m_Sample = 0;
-    std::uint32_t m_NoiseState = 1;
-    std::atomic<bool> m_Stop{false};
-    std::atomic<int> m_Publications{0};
-    std::thread m_Thread;
-};
-
-// The view's background: counts the redraws of the tree (every redraw of a region starts with it)
-// and checks that they happen on the GUI thread.
-class CCountingBackground : public Graphics::CColorDrawer
-{
-public:
-    explicit CCountingBackground(std::thread::id gui) : CColorDrawer(CColor(16, 20, 28), true), m_Gui(gui) {}
-    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override
-    {
-        ++m_Draws;
-        if (std::this_thread::get_id() != m_Gui)
-            ++m_OffThread;
-        CColorDrawer::Draw(surface, region);
-    }
-    int TakeDraws()
-    {
-        const int draws = m_Draws;
-        m_Draws = 0;
-        return draws;
-    }
-    int OffThread() const { return m_OffThread; }
-
-private:
-    std::thread::id m_Gui;
-    int m_Draws = 0;
-    int m_OffThread = 0;
-};
-
-// Twelve colours far apart: the hue wheel in steps of 30 degrees, at full saturation and value.
-CColor CurveColour(int index)
-{
-    const int hue = (index * 30) % 360;
-    const int sector = hue / 60;
-    const auto rising = (unsigned char)(255 * (hue % 60) / 60);
-    const auto falling = (unsigned char)(255 - rising);
-    const CColor colours[6] = {CColor(255, rising, 0),  CColor(falling, 255, 0), CColor(0, 255, rising),
-                               CColor(0, falling, 255), CColor(rising, 0, 255),  CColor(255, 0, falling)};
-    return colours[sector];
-}
 
 // The spectrum view over the proxies: background, curve grid, twelve curves, two scales.
 struct CSpectrumView
 {
     CSpectrumView(std::vector<std::unique_ptr<CCurveProxy>>& proxies, std::thread::id gui)
-        : background(new CCountingBackground(gui)), root(background, 1), grid(*proxies[0]), xScale(*proxies[0]),
-          yScale(*proxies[0])
+        : background(new CCountingBackground(CColor(16, 20, 28), gui)), root(background, 1), grid(*proxies[0]),
+          xScale(*proxies[0]), yScale(*proxies[0])
     {
         root.SetSize(C2DSize(kWidth, kHeight));
         SetUpAxes(grid.GetViewer(), true);

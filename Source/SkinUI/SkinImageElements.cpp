@@ -5,6 +5,7 @@
 #include "GUI/GraphicsLightWidget.h"
 #include "Graphics/GraphicResourcesManager.h"
 #include "SkinParser/SkinParser.h"
+#include "SkinUI/SkinImageStore.h"
 #include "SkinUI/SkinUIElementsHandler.h"
 #include "Widgets/ImageGroupBox.h"
 #include "Widgets/PushableImageWidgetGraphics.h"
@@ -21,29 +22,8 @@ using DataModel::GUIWidgets::CPushableImageWidgetGraphics;
 
 namespace {
 
-constexpr std::uint8_t kFullOpacity = 255;
-
 // A path the parser returned (a new array), freed with the holder.
 using CPath = std::unique_ptr<char[]>;
-
-// Stores a loaded picture into a drawer that takes opaque and alpha images at an index.
-template <class Target>
-bool StoreImage(CSkinUIElementsHandler& handler, Target& target, const Containers::IConstNamedAttributes& attributes,
-                const CNameParts& parts, int index)
-{
-    Graphics::ISharedImage* image = nullptr;
-    Graphics::ISharedBitmap* mask = nullptr;
-    const bool alpha = handler.LoadImageAttributes(attributes, parts, image, mask);
-    const std::unique_ptr<Graphics::ISharedImage> imageReference{image};
-    const std::unique_ptr<Graphics::ISharedBitmap> maskReference{mask};
-    if (image == nullptr)
-        return false;
-    if (alpha)
-        target.SetAlphaImage(index, *image, mask, kFullOpacity);
-    else
-        target.SetImage(index, *image, mask);
-    return true;
-}
 
 // The one picture of an image drawer, seen as a target with indexes.
 class CSingleImageTarget

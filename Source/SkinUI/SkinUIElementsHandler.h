@@ -6,6 +6,7 @@
 #include "Core/NamedAttributes.h"
 #include "Core/SingletonInstance.h"
 #include "DataModel/CurveViewer.h"
+#include "DataModel/ParamControl.h"
 #include "DataModel/ParamViewerConfig.h"
 #include "GUI/LayoutBaseGroup.h"
 #include "GUI/LayoutTable.h"
@@ -41,6 +42,9 @@ class ILayoutOptions;
 namespace Zephal::DataModel::GUIWidgets {
 class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
+}  // namespace Zephal::DataModel::GUIWidgets
+namespace Zephal::DataModel::GUIWidgets {
+class CPushableWidgetState;
 }  // namespace Zephal::DataModel::GUIWidgets
 
 namespace Zephal::GUI::Widgets {
@@ -331,6 +335,47 @@ public:
     bool OnCurveGridElement(const Attributes& attributes);
     bool OnCurveXScaleElement(const Attributes& attributes);
     bool OnCurveYScaleElement(const Attributes& attributes);
+
+    // Parameter controls and meters: the viewer attributes, the fine ratio ("fine_ratio", 10; 0 and
+    // below act as 1), the control's display position published as "<id>.<prefix>value" (writable,
+    // described as an integer from 0 to 1; a meter's "<id>.value" read-only and real) and the
+    // control's edit gesture counted by the skin UI. The prefix (null for none) names the axis of a
+    // control of an element that edits several parameters.
+    bool ApplyParamControlAttributes(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                     const char* prefix);
+    bool PublishParamControlValue(DataModel::Controls::CParamControl& control, const Attributes& attributes,
+                                  const char* prefix);
+    bool ApplyParamMeterAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+    // "pixel_range": -1 when absent or -1 (the widget's own), else at least 1 (0 and below warn).
+    int ReadPixelRangeAttribute(const Attributes& attributes);
+    // "images_count", 2 by default, at least 1 (0 and below warn).
+    int ReadImagesCountAttribute(const Attributes& attributes);
+    // IMAGE_PARAM_KNOB, IMAGE_PARAM_SLIDER, IMAGE_PARAM_METER and IMAGE_PARAM_LINEAR_METER: a film-strip
+    // knob and meter one frame large, a bar slider and meter at the bar's preferred size (the bar and
+    // the thumb at both ends of the travel) unless "width" or "height" give it.
+    bool OnImageParamKnobElement(const Attributes& attributes);
+    bool OnImageParamSliderElement(const Attributes& attributes);
+    bool OnImageParamMeterElement(const Attributes& attributes);
+    bool OnImageParamLinearMeterElement(const Attributes& attributes);
+
+    // Buttons, switches, pads and the parameter text control: clickable and draggable parameter and
+    // action controls, their film strips and thumb images, the pushed flag of the image forms and
+    // the scratch pad's pixel ranges published when the skin refers to them.
+    bool OnImageActionButtonElement(const Attributes& attributes);
+    bool OnInvisibleActionButtonElement(const Attributes& attributes);
+    bool OnImageParamButtonElement(const Attributes& attributes);
+    bool OnInvisibleParamButtonElement(const Attributes& attributes);
+    bool OnImageParamToggleSwitchElement(const Attributes& attributes);
+    bool OnInvisibleParamToggleSwitchElement(const Attributes& attributes);
+    bool OnImageParamMenuButtonElement(const Attributes& attributes);
+    bool OnInvisibleParamMenuButtonElement(const Attributes& attributes);
+    // "<id>.pushed", read-only, when the element has an id and the skin refers to it; true otherwise.
+    bool ApplyPushedAttribute(DataModel::GUIWidgets::CPushableWidgetState& state, const Attributes& attributes);
+    bool OnXYParamPadElement(const Attributes& attributes);
+    bool OnXYZoomSelectPadElement(const Attributes& attributes);
+    bool OnXYZImageParamJoystickElement(const Attributes& attributes);
+    bool OnXYZParamScratchPadElement(const Attributes& attributes);
+    bool OnParamTextControlElement(const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

@@ -26,6 +26,7 @@ public:
     Controls::CParamControl& GetXControl() { return m_X; }
     Controls::CParamControl& GetYControl() { return m_Y; }
     Controls::CParamControl& GetZControl() { return m_Z; }
+    CPushableWidgetState& GetPushableState() { return m_State; }
     CImageJoystickGraphics* GetGraphics() override { return &m_Graphics; }
     CScratchPadMouseControl* GetUserMouseTarget() override { return &m_MouseControl; }
     CScratchPadKeyboardControl* GetUserKeyboardTarget() override { return &m_KeyboardControl; }

@@ -26,6 +26,7 @@ public:
 
     Controls::CParamControl& GetParamControl() { return m_ParamControl; }
     Controls::CParamTextViewer& GetTextViewer() { return m_TextViewer; }
+    CPushableWidgetState& GetPushableState() { return m_State; }
     CTextControlGraphics* GetGraphics() override { return &m_Graphics; }
     CParamKnobMouseControl* GetUserMouseTarget() override { return &m_MouseControl; }
     CParamKnobKeyboardControl* GetUserKeyboardTarget() override { return &m_KeyboardControl; }

@@ -152,6 +152,20 @@ TEST(HostileSkins, ElementNumbersArePinnedAndReported)
         {"10,000 images", Repeat("<IMAGE image='plain.png'/>", 10000), nullptr},
         {"16,385 pixels wide", "<IMAGE image='wide.png'/>", nullptr},
         {"cursor folder", "<IMAGE cursor='.'/>", "could not load cursor. Using default cursor instead.", false},
+        {"no frames", "<IMAGE_PARAM_BUTTON image='bg.png' images_count='0'/>",
+         "IMAGE_PARAM_BUTTON: attribute \"images_count\" = \"0\""},
+        {"negative frames", "<IMAGE_PARAM_BUTTON image='bg.png' images_count='-1'/>",
+         "IMAGE_PARAM_BUTTON: attribute \"images_count\" = \"-1\""},
+        {"a billion frames", "<IMAGE_PARAM_BUTTON image='bg.png' images_count='1000000000'/>", nullptr},
+        {"no drag distance", "<XYZ_PARAM_SCRATCH_PAD x_pixel_range='0' z_pixel_range='-2147483648'/>",
+         "XYZ_PARAM_SCRATCH_PAD: attribute \"x_pixel_range\" = \"0\""},
+        {"no text drag distance", "<PARAM_TEXT_CONTROL pixel_range='0'/>",
+         "PARAM_TEXT_CONTROL: attribute \"pixel_range\" = \"0\""},
+        {"format conversion", "<PARAM_TEXT_CONTROL value_format='%n'/>", "'%n' : Invalid value format. Using default."},
+        {"format tail", "<INVISIBLE_PARAM_MENU_BUTTON value_format='.1f%s'/>",
+         "'.1f%s' : Invalid value format. Using default."},
+        {"format width", "<IMAGE_PARAM_MENU_BUTTON value_format='9999999999'/>",
+         "'9999999999' : Invalid value format. Using default."},
     };
     CSkinHost host;
     CopyFixtures(host);

@@ -7,6 +7,7 @@
 #include "Core/XmlDataObject.h"
 #include "Desktop/DesktopControls.h"
 #include "Desktop/DesktopMenu.h"
+#include "SkinUI/ControlElementsTesting.h"
 #include "SkinUI/FactorySkinTesting.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/AllocationCounter.h"

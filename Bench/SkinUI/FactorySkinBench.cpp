@@ -40,9 +40,9 @@ namespace Xerces = XERCES_CPP_NAMESPACE;
 
 constexpr int kWidth = 800, kHeight = 560;
 // The skin's plot and rulers, where its layout puts them.
-constexpr int kPlotX = 62, kPlotY = 10, kPlotWidth = 720, kPlotHeight = 372;
+constexpr int kPlotX = 76, kPlotY = 40, kPlotWidth = 690, kPlotHeight = 372;
 constexpr int kRulerWidth = 48, kRulerHeight = 18;
-constexpr int kCurves = 12, kLines = 11, kLabels = 11;
+constexpr int kCurves = 12, kXLines = 12, kYLines = 7;
 const CColor kBackground(0x15, 0x18, 0x1D), kGrid(0x2E, 0x34, 0x3D), kLabel(0x8A, 0x92, 0x9C);
 const CColor kGroups[] = {CColor(0x4F, 0xC3, 0xF7), CColor(0xFF, 0xB7, 0x4D), CColor(0x81, 0xC7, 0x84),
                           CColor(0xE5, 0x73, 0x73)};
@@ -60,7 +60,7 @@ public:
         ISkinModelExposure* requests = window.PreParse(ZEPHAL_FACTORY_SKIN);
         if (requests == nullptr)
             return false;
-        Testing::ExposeDSPObjects(m_Connections, window.GetSkinData().GetSkinModel(), requests);
+        SkinEngine::Testing::ExposeDSPObjects(m_Connections, window.GetSkinData().GetSkinModel(), requests);
         const bool loaded = window.Create(&m_Desktop.GetParent(), ZEPHAL_FACTORY_SKIN, true) && window.IsLoaded();
         m_Desktop.GetDesktop().Display();
         benchmark::DoNotOptimize(cairo_image_surface_get_data(m_Desktop.GetWindow().GetSurface()));
@@ -138,11 +138,13 @@ private:
     }
     void StrokeGrid()
     {
-        for (int k = 0; k < kLines; ++k) {
-            const double column = kPlotX + std::floor(double(k) * (kPlotWidth - 1) / (kLines - 1)) + 0.5;
-            const double row = kPlotY + std::floor(double(k) * (kPlotHeight - 1) / (kLines - 1)) + 0.5;
+        for (int k = 0; k < kXLines; ++k) {
+            const double column = kPlotX + std::floor(double(k) * (kPlotWidth - 1) / (kXLines - 1)) + 0.5;
             cairo_move_to(m_Cairo, column, kPlotY);
             cairo_line_to(m_Cairo, column, kPlotY + kPlotHeight);
+        }
+        for (int k = 0; k < kYLines; ++k) {
+            const double row = kPlotY + std::floor(double(k) * (kPlotHeight - 1) / (kYLines - 1)) + 0.5;
             cairo_move_to(m_Cairo, kPlotX, row);
             cairo_line_to(m_Cairo, kPlotX + kPlotWidth, row);
         }
@@ -175,13 +177,16 @@ private:
         const IParamViewerConfig& x = m_Mapping.GetXViewerConfigConst();
         const IParamViewerConfig& y = m_Mapping.GetYViewerConfigConst();
         char text[32];
-        for (int k = 0; k < kLabels; ++k) {
-            const float position = float(k) / float(kLabels - 1);
-            std::snprintf(text, sizeof text, "%.0fHz", double(x.PositionToValue(position)));
+        for (int k = 0; k < kXLines; ++k) {
+            const float position = float(k) / float(kXLines - 1);
+            std::snprintf(text, sizeof text, "%.2gHz", double(x.PositionToValue(position)));
             DrawLabel(text, {kPlotX + int(position * kPlotWidth) - 30, kPlotY + kPlotHeight + 2, 60, kRulerHeight});
+        }
+        for (int k = 0; k < kYLines; ++k) {
+            const float position = float(k) / float(kYLines - 1);
             std::snprintf(text, sizeof text, "%.0f dB", double(y.PositionToValue(position)));
             DrawLabel(text,
-                      {kPlotX - kRulerWidth - 4, kPlotY + int((1.0f - position) * kPlotHeight) - 8, kRulerWidth, 16});
+                      {kPlotX - 18 - kRulerWidth, kPlotY + int((1.0f - position) * kPlotHeight) - 8, kRulerWidth, 16});
         }
     }
     void DrawLabel(const char* text, const Core::C2DRectangle& slot)
@@ -193,6 +198,7 @@ private:
         m_Surface->Translate({-slot.x, -slot.y});
     }
 
+    CAcquiredFonts m_Fonts;  // first in, last out: the surface and the drawer hold fonts
     const Audio::Plugin::IConstCurveHolders& m_Curves;
     CNothing m_Nothing;
     Xerces::SecurityManager m_Security;
@@ -203,7 +209,6 @@ private:
     cairo_t* m_Cairo;
     DataModel::Objects::CCaptureCurve m_Shape;
     DataModel::Controls::CCurveViewer m_Mapping{m_Shape};
-    CAcquiredFonts m_Fonts;
     Graphics::CSharedFont m_Font{*Graphics::CFontManager::GetInstance()};
     Core::TValue<const char*> m_Text;
     Graphics::CTextDrawer m_Labels{m_Text};
@@ -211,8 +216,9 @@ private:
 
 void BM_FactorySkinOpenVersusSaxAndCairo(benchmark::State& state)
 {
-    const CXercesUse xerces;  // the XML library, held on both sides
-    Testing::CPluginInstance plugin;
+    const CXercesUse xerces;  // the XML library and the font manager, held on both sides
+    const CAcquiredFonts fonts;
+    SkinEngine::Testing::CPluginInstance plugin;
     CWindowSide window(plugin.Connections());
     if (!window.Open()) {
         state.SkipWithError("the factory skin did not load");

@@ -160,10 +160,10 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"XY_PARAM_PAD", &H::OnXYParamPadElement, &H::OnWidgetElementEnd},
         {"XY_ZOOM_SELECT_PAD", &H::OnXYZoomSelectPadElement, &H::OnWidgetElementEnd},
         {"CURVE_GRAPH", &H::OnCurveGraphElement, &H::OnWidgetElementEnd},
+        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
         {"CURVE_GRID", &H::OnCurveGridElement, &H::OnWidgetElementEnd},
         {"CURVE_XSCALE", &H::OnCurveXScaleElement, &H::OnWidgetElementEnd},
         {"CURVE_YSCALE", &H::OnCurveYScaleElement, &H::OnWidgetElementEnd},
-        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
         {"IMAGE_ACTION_BUTTON", &H::OnImageActionButtonElement, &H::OnWidgetElementEnd},
         {"INVISIBLE_ACTION_BUTTON", &H::OnInvisibleActionButtonElement, &H::OnWidgetElementEnd},
     };

@@ -114,8 +114,9 @@ bool CSkinUIElementsHandler::OnImageParamKnobElement(const Attributes& attribute
         drawer.SetImageOrientation(0);
     LoadImageStates(*this, drawer, attributes, "image", nullptr, 5);
     drawer.FitSizeToImages();
+    const bool pushed = ApplyPushedAttribute(knob->GetPushableState(), attributes);
     const bool opened = OpenWidgetCommon(knob, attributes, true, drawer.GetSize(), false, false, true);
-    return controlled && opened;
+    return pushed && controlled && opened;
 }
 
 bool CSkinUIElementsHandler::OnImageParamSliderElement(const Attributes& attributes)

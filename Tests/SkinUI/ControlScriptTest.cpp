@@ -173,9 +173,9 @@ TEST_F(ControlScriptTest, ATextControlsStateColoursFallBackOnTheStyleHoverAndFoc
         window.Unload();
         opened.clear();
         ASSERT_TRUE(Load(std::string("<SKIN text_color='#102030'><MODEL><PARAM id='p'/></MODEL>"
-                                     "<PARAM_TEXT param_id='p'/><COLUMN spacing='0' h_margin='0' v_margin='0'>"
+                                     "<COLUMN spacing='0' h_margin='0' v_margin='0'>"
                                      "<T_PARAM_TEXT_CONTROL param_id='p' width='60' height='20' ") +
-                         c.attributes + "/></COLUMN></SKIN>"));
+                         c.attributes + "/></COLUMN><PARAM_TEXT param_id='p'/></SKIN>"));
         auto& control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl&>(*opened.at(0).widget.second);
         auto colour = [&] { return control.GetGraphics()->GetTextDrawer().GetTextColor(); };
         EXPECT_EQ(colour(), c.normal) << "normal";

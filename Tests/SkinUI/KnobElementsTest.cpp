@@ -4,6 +4,7 @@
 #include "Graphics/Bitmap.h"
 #include "Graphics/DrawSurface.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "Support/EventRecorders.h"
 #include "Support/PngOutput.h"
 #include "Widgets/GUIImageParamKnob.h"
 #include "Widgets/GUIImageParamLinearMeter.h"
@@ -244,6 +245,79 @@ TEST_F(KnobElementsTest, AFilmStripMeterShowsTheFrameOfItsPositionAndPublishesIt
     EXPECT_EQ(meter.GetGraphics()->GetDrawer().GetFrame(), 7);
 }
 
+// --- Gestures ----------------------------------------------------------------------------------------
+
+// Counts the window's gesture notifications.
+struct CWindowGestures
+{
+    explicit CWindowGestures(ISkinUI& skin) : m_Skin(skin)
+    {
+        skin.GetBeginCaptureEvent().AddListener(&begins);
+        skin.GetEndCaptureEvent().AddListener(&ends);
+    }
+    ~CWindowGestures()
+    {
+        m_Skin.GetBeginCaptureEvent().RemoveListener(&begins);
+        m_Skin.GetEndCaptureEvent().RemoveListener(&ends);
+    }
+    TestSupport::CChangeCounter begins;
+    TestSupport::CChangeCounter ends;
+
+private:
+    ISkinUI& m_Skin;
+};
+
+TEST_F(KnobElementsTest, EachDragClickWheelStepAndKeyPressIsOneGestureOfTheWindow)
+{
+    ASSERT_TRUE(Load("<T_KNOB param_id='gain'/><T_SLIDER param_id='gain' image='bar_h.png' thumb_image='thumb_h.png' "
+                     "orientation='horizontal'/>"));
+    using WidgetsTest::CTestKeyEvent;
+    using WidgetsTest::CTestWheelEvent;
+    const struct
+    {
+        const char* name;
+        void (*act)(GUI::IMouseTarget& mouse, GUI::IKeyboardTarget& keys);
+        bool movesKnob;  // a click moves the slider to the point, not the knob
+    } scripts[] = {
+        {"drag",
+         [](GUI::IMouseTarget& mouse, GUI::IKeyboardTarget&) {
+             mouse.OnLButtonDown(CTestMouseEvent({5, 10}, {}, {GUI::kButtonLeft}));
+             mouse.OnMouseDrag(CTestMouseEvent({30, 4}, {}, {GUI::kButtonLeft}));
+             mouse.OnMouseDrag(CTestMouseEvent({60, 2}, {}, {GUI::kButtonLeft}));
+             mouse.OnLButtonUp(CTestMouseEvent({60, 2}));
+         },
+         true},
+        {"click",
+         [](GUI::IMouseTarget& mouse, GUI::IKeyboardTarget&) {
+             mouse.OnLButtonDown(CTestMouseEvent({80, 10}, {}, {GUI::kButtonLeft}));
+             mouse.OnLButtonUp(CTestMouseEvent({80, 10}));
+         },
+         false},
+        {"wheel step", [](GUI::IMouseTarget& mouse, GUI::IKeyboardTarget&) { mouse.OnMouseWheel(CTestWheelEvent(-1)); },
+         true},
+        {"key press",
+         [](GUI::IMouseTarget&, GUI::IKeyboardTarget& keys) {
+             const CTestKeyEvent up(GUI::kKeyUp);
+             keys.OnKeyDown(up);
+             keys.OnKeyDown(up);  // auto-repeat
+             keys.OnKeyUp(up);
+         },
+         true},
+    };
+    CWindowGestures gestures(*window.GetSkinUI());
+    for (size_t i = 0; i < opened.size(); ++i) {
+        auto& widget = dynamic_cast<GUI::CLightWidget&>(*opened[i].widget.second);
+        for (const auto& script : scripts) {
+            Published(window, "gain")->Set(5.0f);
+            script.act(*widget.GetUserMouseTarget(), *widget.GetUserKeyboardTarget());
+            EXPECT_EQ(Published(window, "gain")->Get() != 5.0f, i == 1 || script.movesKnob) << script.name << " " << i;
+            EXPECT_EQ(gestures.begins.Take(), 1) << script.name << " " << i;
+            EXPECT_EQ(gestures.ends.Take(), 1) << script.name << " " << i;
+            EXPECT_FALSE(window.GetSkinUI()->IsCapturing()) << script.name << " " << i;
+        }
+    }
+}
+
 // --- Hostile numbers ------------------------------------------------------------------------------------
 
 TEST_F(KnobElementsTest, HostileNumbersAreClampedWithAWarningAndTheWidgetsStillWork)
@@ -307,7 +381,8 @@ TEST_F(KnobElementsTest, TheLanguagesElementsBuildAndPublishTheirPositions)
                      "<IMAGE_PARAM_METER id='m' param_id='gain' image='knob_strip.png' images_count='8'/>"
                      "<IMAGE_PARAM_LINEAR_METER id='l' param_id='gain' image='bar_v.png'/>"
                      "<PARAM_TEXT param_id='k.value'/><PARAM_TEXT param_id='s.value'/>"
-                     "<PARAM_TEXT param_id='m.value'/><PARAM_TEXT param_id='l.value'/>"))
+                     "<PARAM_TEXT param_id='m.value'/><PARAM_TEXT param_id='l.value'/>"
+                     "<PARAM_TEXT param_id='k.pushed'/>"))
         << report;
     for (const char* name : {"k.value", "s.value"})
         EXPECT_NE(Published(window, name), nullptr) << name;
@@ -315,6 +390,10 @@ TEST_F(KnobElementsTest, TheLanguagesElementsBuildAndPublishTheirPositions)
         EXPECT_EQ(Published(window, name), nullptr) << name;
         EXPECT_NE(PublishedConst(window, name), nullptr) << name;
     }
+    // The knob alone publishes whether it is pushed.
+    CConstParameter* pushed = PublishedConst(window, "k.pushed");
+    ASSERT_NE(pushed, nullptr);
+    EXPECT_FLOAT_EQ(pushed->Get(), 0.0f);
     Published(window, "s.value")->Set(0.5f);
     EXPECT_FLOAT_EQ(PublishedConst(window, "l.value")->Get(), 0.5f);
     // The column: 24 + 21 + 24 + 100 high, 110 wide.

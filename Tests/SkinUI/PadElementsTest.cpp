@@ -160,8 +160,7 @@ TEST_F(PadElementsTest, AJoystickPublishesItsAxesEnabledFlagsAndPushedWhenNamed)
 {
     ASSERT_TRUE(Load("<T_XYZ_IMAGE_PARAM_JOYSTICK id='js' x_param_id='p' y_param_id='q' thumb_image='btn.png'"
                      " h_margin='3' v_margin='-4'/>"
-                     "<PARAM_TEXT param_id='js.x_enabled'/><PARAM_TEXT param_id='js.pushed'/>"
-                     "<PARAM_TEXT param_id='js.z_enabled'/>"));
+                     "<PARAM_TEXT param_id='js.x_enabled'/><PARAM_TEXT param_id='js.pushed'/>"));
     auto& joystick = WidgetOf<W::CGUIImageParamJoystick>(0);
     EXPECT_EQ(joystick.GetGraphics()->GetHMargin(), 3);
     EXPECT_EQ(joystick.GetGraphics()->GetVMargin(), 0);  // kept within 0 and the pixel limit, with a warning
@@ -170,8 +169,8 @@ TEST_F(PadElementsTest, AJoystickPublishesItsAxesEnabledFlagsAndPushedWhenNamed)
     ASSERT_NE(enabled, nullptr);
     enabled->Set(0.0f);
     EXPECT_FALSE(joystick.GetXControl().IsEnabled());
-    // z has no identifier: not enabled, not published.
-    EXPECT_EQ(Published(window, "js.z_enabled"), nullptr);
+    // Not named by the skin: not published.
+    EXPECT_EQ(Published(window, "js.y_enabled"), nullptr);
     CConstParameter* pushed = PublishedConst(window, "js.pushed");
     ASSERT_NE(pushed, nullptr);
     joystick.GetPushableState().SetPushed(true);

@@ -1,5 +1,7 @@
 #include "GUI/LightWidgetLayoutCell.h"
 
+#include <algorithm>
+
 namespace Zephal::GUI {
 
 namespace {
@@ -22,17 +24,25 @@ CLightWidgetLayoutCell::CLightWidgetLayoutCell(ILightWidget& widget, int hMargin
 
 void CLightWidgetLayoutCell::ComputeSize()
 {
-    if (!m_FixedSizeSet && IsDirty()) {
+    if (!IsDirty())
+        return;
+    if (!m_FixedSizeSet) {
         // Stored, not set: setting it on an active cell would lay out in the middle of this computation.
         StoreFixedSize(DrawingSize(*m_Widget));
         m_FixedSizeSet = true;
     }
-    CGroupLayoutCell::ComputeSize();
+    ComputeContentSize(true);
+    const Core::C2DSize content = GetContentSize();
+    const Core::C2DSize fixed = GetFixedSize();
+    SetSize(Core::C2DSize(IsAutoWidth() ? std::max(content.width, m_GivenSize.width) : fixed.width,
+                          IsAutoHeight() ? std::max(content.height, m_GivenSize.height) : fixed.height));
+    ClearDirty();
 }
 
 void CLightWidgetLayoutCell::SetFixedSize(const Core::C2DSize& size)
 {
     m_FixedSizeSet = true;
+    m_GivenSize = size;
     CGroupLayoutCell::SetFixedSize(size);
 }
 

@@ -15,6 +15,8 @@ public:
     ~CLightWidgetLayoutCell() override = default;
 
     // Takes the widget's drawing size once, at the first computation, unless a fixed size was given.
+    // An automatic axis follows the content but never falls below a size given here: that is the
+    // widget's own extent (a tiled picture's height), which its children do not tell.
     void ComputeSize() override;
     void Arrange(const Core::C2DPoint& point) override;
     void SetFixedSize(const Core::C2DSize& size) override;
@@ -25,6 +27,7 @@ public:
 
 private:
     ILightWidget* m_Widget;
+    Core::C2DSize m_GivenSize;
     bool m_FixedSizeSet = false;
     bool m_Visible;
 };

@@ -27,8 +27,6 @@ namespace {
 
 using CAttributes = Containers::IConstNamedAttributes;
 
-// Subdivision lines between two grid lines: more could never be told apart on a screen.
-constexpr int kMaxSubdivCount = 1000;
 // The pixels a zoomed axis may exceed its view by, as the published extra pixels describe them.
 constexpr float kMaxExtraPixels = 2147483648.0f;
 
@@ -172,16 +170,7 @@ bool CSkinUIElementsHandler::OnCurveGridElement(const Attributes& attributes)
     auto* grid = new DataModel::GUIWidgets::CGUICurveGridViewer(*m_SkinUI->GetSkinModel().GetCurvePlaceholder());
     const bool viewer = ConnectCurveViewer(*this, grid->GetViewer(), attributes, nullptr, nullptr);
     CGridGraphics& drawer = *grid->GetGraphics();
-    const Graphics::CColor textColor = GetCurrentTextColor();
-    const Graphics::CColor color = GetColorAttribute(attributes, "color", textColor);
-    drawer.SetOriginColor(GetColorAttribute(attributes, "origin_color", textColor));
-    drawer.SetOriginPenStyle(ReadPenStyle(attributes, "origin_pen_style"));
-    drawer.SetColor(color);
-    drawer.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
-    drawer.SetSubdivColor(GetColorAttribute(attributes, "subdiv_color", color));
-    drawer.SetSubdivPenStyle(ReadPenStyle(attributes, "subdiv_pen_style"));
-    drawer.SetXSubdivCount(ReadIntAttribute(attributes, "x_subdiv_count", 0, 0, kMaxSubdivCount));
-    drawer.SetYSubdivCount(ReadIntAttribute(attributes, "y_subdiv_count", 0, 0, kMaxSubdivCount));
+    ApplyGridLineAttributes(drawer, attributes);
     const bool opened =
         SizeAndOpen(*this, grid, attributes, [&](const char* id) { return PublishExtraPixels(*this, id, drawer); });
     return viewer && opened;

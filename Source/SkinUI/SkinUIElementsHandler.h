@@ -8,6 +8,7 @@
 #include "DataModel/CurveViewer.h"
 #include "DataModel/ParamControl.h"
 #include "DataModel/ParamViewerConfig.h"
+#include "DataModel/SurfaceViewer.h"
 #include "GUI/LayoutBaseGroup.h"
 #include "GUI/LayoutTable.h"
 #include "Graphics/GraphicResourcesManager.h"
@@ -40,6 +41,7 @@ class CGroupLayoutCell;
 class ILayoutOptions;
 }  // namespace Zephal::Layout
 namespace Zephal::DataModel::GUIWidgets {
+class CGridGraphics;
 class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
 }  // namespace Zephal::DataModel::GUIWidgets
@@ -376,6 +378,22 @@ public:
     bool OnXYZImageParamJoystickElement(const Attributes& attributes);
     bool OnXYZParamScratchPadElement(const Attributes& attributes);
     bool OnParamTextControlElement(const Attributes& attributes);
+
+    // Range displays: GRID, RULER, COLOR_SCALE and SURFACE_COLORMAP_2DPLOT; each axis a viewer
+    // configuration connected by "param_info_id" (the surface map's by "surface_id"), all starting on
+    // the model's placeholders.
+    // The viewer attributes of a surface viewer's axes, prefix + "x_", "y_" and "z_" in this order;
+    // the AND of the three.
+    bool ReadSurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes,
+                                     const char* prefix);
+    // Line colours and pen styles of a grid (the current text colour by default, subdivisions in the
+    // main colour) and its subdivision counts, 0 to 1,000.
+    void ApplyGridLineAttributes(DataModel::GUIWidgets::CGridGraphics& drawer, const Attributes& attributes);
+    const DataModel::Objects::IConstParamInfo& GetPlaceholderParamInfo() const;
+    bool OnGridElement(const Attributes& attributes);
+    bool OnRulerElement(const Attributes& attributes);
+    bool OnColorScaleElement(const Attributes& attributes);
+    bool OnSurfaceColormap2DPlotElement(const Attributes& attributes);
 
     // Elements added after the language's table (later layers, tests); registered with the others.
     void AddElement(const char* name, COpenFunction open, CCloseFunction close);

@@ -82,6 +82,38 @@ TEST(LightWidgetLayoutCell, AFixedSizeGivenFirstWinsOverTheDrawing)
     EXPECT_EQ(widget.drawer.GetSize(), C2DSize(40, 10));
 }
 
+// An automatic axis follows the children but keeps at least the size given to the cell (a tiled
+// picture's own height); without a given size it is the children's alone.
+TEST(LightWidgetLayoutCell, AnAutomaticAxisKeepsAtLeastTheGivenSize)
+{
+    struct Case
+    {
+        const char* name;
+        bool giveSize;
+        int childHeight;  // 0: no child
+        C2DSize expected;
+    };
+    const Case cases[] = {
+        {"given, empty", true, 0, {300, 40}},         {"given, shorter child", true, 25, {300, 40}},
+        {"given, taller child", true, 70, {300, 70}}, {"not given, empty", false, 0, {30, 0}},
+        {"not given, child", false, 25, {30, 25}},
+    };
+    for (const Case& c : cases) {
+        CTestWidget widget({0, 0}, {30, 20});
+        CTestWidget child({0, 0}, {10, c.childHeight});
+        CLightWidgetLayoutCell cell(widget, 0, 0, 0, kVertical);
+        cell.SetAutoHeight(true);
+        if (c.giveSize)
+            cell.SetFixedSize({300, 40});
+        if (c.childHeight > 0)
+            cell.AddCell(new CLightWidgetLayoutCell(child, 0, 0, 0, kHorizontal), kTopLeft, true);
+        cell.Layout({0, 0});
+        EXPECT_EQ(cell.GetSize(), c.expected) << c.name;
+        EXPECT_EQ(widget.drawer.GetSize(), c.expected) << c.name;
+        cell.RemoveAllCells();
+    }
+}
+
 TEST(LightWidgetLayoutCell, AnActiveCellTakesTheDrawingSizeWithoutArrangingTwice)
 {
     CTestWidget widget({0, 0}, {30, 20});

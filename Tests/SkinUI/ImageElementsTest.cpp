@@ -73,8 +73,8 @@ TEST_F(ImageElementsTest, AnImageIsThePicturesSizeTiledToAWidthOrEmptyWithoutFil
     ASSERT_EQ(opened.size(), 5u);
     EXPECT_EQ(opened[0].cell->GetSize(), Core::C2DSize(60, 40));
     EXPECT_EQ(DrawerOf(0).GetDrawMode(), 0);
-    // Tiled to 300 pixels; its height is automatic, sized by what the element holds (nothing here).
-    EXPECT_EQ(opened[1].cell->GetSize(), Core::C2DSize(300, 0));
+    // Tiled to 300 pixels; its automatic height is the picture's, as nothing taller is inside.
+    EXPECT_EQ(opened[1].cell->GetSize(), Core::C2DSize(300, 40));
     EXPECT_EQ(DrawerOf(1).GetDrawMode(), 1);
     EXPECT_EQ(DrawerOf(2).GetDrawMode(), 2);
     EXPECT_EQ(opened[3].cell->GetSize(), Core::C2DSize(0, 0));

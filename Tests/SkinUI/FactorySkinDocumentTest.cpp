@@ -2,14 +2,12 @@
 // elements and attributes in their value formats, names exactly the plug-in objects it shows and edits,
 // and ships in the built module's data folder. Hostile copies of it fail with a located XML error.
 #include "Core/MemMessageLog.h"
-#include "DSP/OrvaneMulti.h"
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginDataPath.h"
-#include "Plugin/AudioPluginInternals.h"
-#include "Plugin/support/HostParams.h"
 #include "SkinParser/AttributeWalk.h"
 #include "SkinParser/ObjectLookup.h"
 #include "SkinParser/SkinParser.h"
+#include "SkinUI/FactorySkinTesting.h"
 #include "SkinUI/support/DSPObjectsExposure.h"
 #include "Support/FakeThreading.h"
 #include "Support/TestFiles.h"
@@ -368,36 +366,20 @@ TEST_F(FactorySkinDocumentTest, EachParameterHasItsKindOfControl)
     EXPECT_EQ(controls["dsp.input12"], (Names{"INVISIBLE_PARAM_MENU_BUTTON", "PARAM_TEXT"}));
 }
 
-// One instance of the plug-in as the host binding makes it, its inputs and curves published into a
-// skin model under the names skins use (as the plug-in window's host will).
+// One instance of the plug-in, its inputs and curves published into a skin model under the names
+// skins use (as the plug-in window's host will).
 class CExposedInstance
 {
 public:
-    using CFilter = ::PluginsFilters::COrvaneMulti;
-    using CConfig = Zephal::Audio::Plugin::TAudioPluginConfig<Zephal::Audio::Plugin::CAudioPluginDllFilePaths>;
-
     CExposedInstance()
-        : m_Config((m_Scratch.GetPath() + "/Plugins/Orvane").c_str(), (m_Scratch.GetPath() + "/Preferences").c_str()),
-          m_Internals(std::make_unique<Zephal::Audio::Plugin::CAudioPluginInternalsBase>(new CFilter(), 50.0, nullptr,
-                                                                                         nullptr, &m_Config))
     {
-        m_Inputs = std::make_unique<Zephal::Testing::CHostInputParams>(m_Internals->GetInputParamInfos());
-        m_Internals->OnHostInitialized(m_Inputs.get(), nullptr);
-        m_Exposure = Zephal::SkinEngine::Testing::ExposeDSPObjects(m_Internals->GetConnections(), *m_Model, nullptr);
+        m_Exposure = Zephal::SkinEngine::Testing::ExposeDSPObjects(m_Plugin.Connections(), *m_Model, nullptr);
     }
-    // The model goes first, then the instance: internals before the host parameters.
-    ~CExposedInstance()
-    {
-        m_Model.reset();
-        m_Internals.reset();
-        m_Inputs.reset();
-    }
+    // The model goes first, then the instance.
+    ~CExposedInstance() { m_Model.reset(); }
     Zephal::SkinEngine::ISkinDynamicObjectsDictionary* Objects() { return &m_Model->GetObjects(); }
 
-    CScratchFolder m_Scratch;
-    CConfig m_Config;
-    std::unique_ptr<Zephal::Audio::Plugin::CAudioPluginInternalsBase> m_Internals;
-    std::unique_ptr<Zephal::Testing::CHostInputParams> m_Inputs;
+    Zephal::SkinEngine::Testing::CPluginInstance m_Plugin;
     CMemMessageLog m_Log;
     Zephal::TestSupport::CManualTimerProvider m_Timers;
     Zephal::TestSupport::CQueueInvoker m_Invoker;

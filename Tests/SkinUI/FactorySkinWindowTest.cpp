@@ -29,6 +29,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using DataModel::Objects::CCaptureParam;
@@ -364,5 +365,6 @@ TEST_F(FactorySkinWindowTest, DamagedCopiesFailWithAReportAndLoseNothing)
     EXPECT_TRUE(skin.window.IsLoaded());
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

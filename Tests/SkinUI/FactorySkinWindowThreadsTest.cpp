@@ -20,6 +20,7 @@
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
+namespace ZEPHAL_UNITY_ID {
 
 using Core::C2DPoint;
 using Core::C2DRectangle;
@@ -148,5 +149,6 @@ TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture
     skin.window.Unload();
 }
 
+}  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

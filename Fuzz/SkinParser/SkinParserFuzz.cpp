@@ -35,13 +35,15 @@ public:
     bool Close() { return true; }
     bool OpenCollection(const IConstNamedAttributes&)
     {
-        m_Parser.StartRecording(&m_Variables);
+        // The parser owns the recording's variables until StopRecording hands them back.
+        m_Parser.StartRecording(new CNamedAttributes());
         return true;
     }
     bool CloseCollection()
     {
         CNamedAttributes* variables = nullptr;
         const std::unique_ptr<SkinEngine::IParsedTemplate> body(m_Parser.StopRecording(&variables));
+        const std::unique_ptr<CNamedAttributes> ownedVariables(variables);
         if (body == nullptr)
             return true;
         for (int i = 0; i < 2; ++i) {
@@ -54,7 +56,6 @@ public:
 
 private:
     CSkinParser& m_Parser;
-    CNamedAttributes m_Variables;
     int m_Seen = 0;
 };
 

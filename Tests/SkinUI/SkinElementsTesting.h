@@ -6,9 +6,13 @@
 #include "Core/NamedAttributes.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "GUI/LayoutGroup.h"
+#include "Graphics/SharedBitmap.h"
 #include "SkinParser/ObjectLookup.h"
 #include "SkinUI/support/SkinHost.h"
 
+#include <cairo.h>
+
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -106,6 +110,18 @@ inline std::string Report(CSkinHost& host)
     for (const std::string& alert : host.TakeAlerts())
         text += alert + "\n";
     return text;
+}
+
+// The window's pixels, read from its surface into a bitmap of the size.
+inline void CopyWindow(Desktop::CDesktopWindow& desktopWindow, const Core::C2DSize& size, Graphics::CDIBBitmap& picture)
+{
+    cairo_surface_t* surface = desktopWindow.GetSurface();
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < size.height; ++y)
+        std::memcpy(picture.GetBits() + std::size_t(y) * std::size_t(size.width) * 4,
+                    cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride),
+                    std::size_t(size.width) * 4);
 }
 
 // A parameter the loaded skin's model holds, or null.

@@ -145,18 +145,6 @@ const char* const kFixtureSkin =
     "<T_BOX image='box.png' width='60' height='30' margin='5'><T_IMAGE image='btn.png'/></T_BOX>"
     "</SKIN>";
 
-// The window's pixels, read from its surface into a bitmap of the size.
-void CopyWindow(Desktop::CDesktopWindow& desktopWindow, const Core::C2DSize& size, Graphics::CDIBBitmap& picture)
-{
-    cairo_surface_t* surface = desktopWindow.GetSurface();
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < size.height; ++y)
-        std::memcpy(picture.GetBits() + std::size_t(y) * std::size_t(size.width) * 4,
-                    cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride),
-                    std::size_t(size.width) * 4);
-}
-
 // The largest difference of a colour component between the picture and a stored PNG of its size;
 // 256 when the file does not read or differs in size.
 int LargestDifference(const Graphics::CDIBBitmap& picture, const char* path)

@@ -56,9 +56,9 @@ void ReleaseNativeObject(CNativeFont* font)
         font->Release();
 }
 
-bool LoadFontFile(const char*)
+bool LoadFontFile(const char* path)
 {
-    return false;
+    return Drawing::AddApplicationFontFile(path);
 }
 
 void UnloadFontFile(const char*)

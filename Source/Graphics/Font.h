@@ -70,8 +70,10 @@ void ReadFontDescription(CNativeFont* font, IFontDescription& description);
 CNativeFont* GetSystemUIFont();
 void ReleaseNativeObject(CNativeFont* font);
 
-// Font files named by skins are not loaded on this platform: always false.
+// Makes a font file named by a skin available to every font made afterwards (once per file): its
+// families match by face name. False when the path names no readable font file. Main thread.
 bool LoadFontFile(const char* path);
+// Nothing: a loaded font file cannot be withdrawn on this platform; it stays until the process ends.
 void UnloadFontFile(const char* path);
 
 }  // namespace Zephal::Graphics

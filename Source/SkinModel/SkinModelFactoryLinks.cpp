@@ -120,10 +120,13 @@ Math::TNFunctionsAggregate<Math::IFunction>* CSkinModelFactory::ParseCurveMuxFun
 bool CSkinModelFactory::ApplyValueFormatAttributes(CParamValueToText& formatter, const Attributes& attributes)
 {
     if (const char* format = attributes.GetValue("value_format")) {
-        if (*format != '\0' && std::strchr(".+- 0123456789", *format) != nullptr && IsSafeNumberFormat(format)) {
-            Core::CCharString full("%");
-            full.Append(format);
-            full.Append("f");
+        Core::CCharString full("%");
+        full.Append(format);
+        full.Append("f");
+        // Only flags, a width and a precision the formatter takes; anything else keeps its format,
+        // with the warning, rather than a silent default.
+        if (*format != '\0' && std::strchr(".+- 0123456789", *format) != nullptr && IsSafeNumberFormat(format) &&
+            CParamValueToText::IsValidFormat(full.GetString())) {
             formatter.SetFormat(full.GetString());
         } else {
             LogWithFile(IMessageLog::kWarning, ", '", format, "' : Invalid value format. Using default.");

@@ -50,6 +50,7 @@ public:
     int GetLightWidgetCount() const { return static_cast<int>(m_LightWidgets.size()); }
     int GetLayoutGroupCount() const { return static_cast<int>(m_LayoutGroups.size()); }
     int GetClearCommandCount() const { return static_cast<int>(m_ClearCommands.size()); }
+    const std::vector<std::string>& GetLoadedFontFiles() const { return m_FontFiles; }
 
 private:
     void OnBeginCapture();

@@ -48,6 +48,10 @@ class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
 }  // namespace Zephal::DataModel::GUIWidgets
 
+namespace Zephal::GUI::Widgets {
+class CTextEditBoxBase;
+}
+
 namespace Zephal::SkinEngine {
 
 class CSkinParser;
@@ -302,6 +306,20 @@ public:
     bool OnPreActionButtonElement(const Attributes& attributes);
     bool OnPreXYCurves3DElement(const Attributes& attributes);
     bool OnPreView3DElement(const Attributes& attributes);
+
+    // Text elements: TEXT, TEXT_FIELD and PARAM_TEXT draw a fixed text, a string or a parameter's
+    // value in the text style, sized by "width" and "height" or measured from the text; the edit
+    // boxes are native fields over a string or a parameter (100 x 20 unless sized, edges drawn unless
+    // "show_edges" is "false", typed text passed on at each key only with "change_on_type" "true");
+    // LOAD_FONT makes a font file of the skin available to its fonts.
+    bool OnTextElement(const Attributes& attributes);
+    bool OnTextFieldElement(const Attributes& attributes);
+    bool OnTextEditBoxElement(const Attributes& attributes);
+    bool OnParamTextElement(const Attributes& attributes);
+    bool OnParamTextEditBoxElement(const Attributes& attributes);
+    bool OnLoadFontElement(const Attributes& attributes);
+    // The shared opening of the edit boxes: text style, colours, edges, typing, size; a native widget.
+    bool OpenNativeEditBox(GUI::Widgets::CTextEditBoxBase* box, const Attributes& attributes);
 
     // Curve displays: CURVE_GRAPH, XY_CURVES_GRAPH, CURVE_GRID, CURVE_XSCALE and CURVE_YSCALE, and the
     // steps other displays share with them.

@@ -130,6 +130,7 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         bool (H::*close)();
     };
     const CRow rows[] = {
+        {"LOAD_FONT", &H::OnLoadFontElement, nullptr},
         {"COLUMN", &H::OnColumnElement, &H::OnColumnElementEnd},
         {"ROW", &H::OnRowElement, &H::OnRowElementEnd},
         {"CELL", &H::OnCellElement, &H::OnCellElementEnd},
@@ -137,17 +138,22 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
         {"TABLE", &H::OnTableElement, &H::OnTableElementEnd},
         {"TABLE_ROW", &H::OnTableRowElement, &H::OnTableRowElementEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxElement, &H::OnWidgetElementEnd},
+        {"TEXT", &H::OnTextElement, &H::OnWidgetElementEnd},
+        {"TEXT_FIELD", &H::OnTextFieldElement, &H::OnWidgetElementEnd},
+        {"TEXT_EDIT_BOX", &H::OnTextEditBoxElement, &H::OnWidgetElementEnd},
         {"IMAGE", &H::OnImageElement, &H::OnWidgetElementEnd},
+        {"PARAM_TEXT", &H::OnParamTextElement, &H::OnWidgetElementEnd},
+        {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxElement, &H::OnWidgetElementEnd},
         {"PARAM_TOOLTIP", &H::OnParamTooltipElement, &H::OnParamTooltipElementEnd},
         {"TOOLTIP", &H::OnTooltipElement, &H::OnTooltipElementEnd},
         {"RULER", &H::OnRulerElement, &H::OnWidgetElementEnd},
         {"COLOR_SCALE", &H::OnColorScaleElement, &H::OnWidgetElementEnd},
         {"GRID", &H::OnGridElement, &H::OnWidgetElementEnd},
         {"CURVE_GRAPH", &H::OnCurveGraphElement, &H::OnWidgetElementEnd},
+        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
         {"CURVE_GRID", &H::OnCurveGridElement, &H::OnWidgetElementEnd},
         {"CURVE_XSCALE", &H::OnCurveXScaleElement, &H::OnWidgetElementEnd},
         {"CURVE_YSCALE", &H::OnCurveYScaleElement, &H::OnWidgetElementEnd},
-        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphElement, &H::OnWidgetElementEnd},
         {"SURFACE_COLORMAP_2DPLOT", &H::OnSurfaceColormap2DPlotElement, &H::OnWidgetElementEnd},
         {"VIEW_3D", &H::OnView3DElement, &H::OnView3DElementEnd},
         {"XY_CURVES_3D", &H::OnXYCurves3DElement, &H::On3DObjectElementEnd},
@@ -157,7 +163,8 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {
             RegisterUIStartElementHandler(*parser, row.name, handler, row.open);
-            RegisterUIEndElementHandler(*parser, row.name, handler, row.close);
+            if (row.close != nullptr)
+                RegisterUIEndElementHandler(*parser, row.name, handler, row.close);
         }
     }
     handler.RegisterAddedElements();

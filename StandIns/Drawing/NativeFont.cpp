@@ -6,7 +6,11 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace Zephal::Drawing {
 
@@ -82,7 +86,56 @@ void DestroyFreeTypeFace(void* data)
     delete owned;
 }
 
+// The canonical path of an existing regular file, or "". Fontconfig scans a directory as a font
+// folder, with its sub-folders: a skin must not make it walk a tree.
+std::string RegularFilePath(const char* path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real{realpath(path, nullptr), &std::free};
+    struct stat info
+    {
+    };
+    if (real == nullptr || stat(real.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return real.get();
+}
+
+bool IsApplicationFont(const std::string& file)
+{
+    FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &name) == FcResultMatch &&
+            file == reinterpret_cast<const char*>(name))
+            return true;
+    }
+    return false;
+}
+
+// FreeType reads a face with glyphs from the file.
+bool HasFontFace(const std::string& file)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    const bool found = FT_New_Face(library, file.c_str(), 0, &face) == 0 && face->num_glyphs > 0;
+    if (face != nullptr)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return found;
+}
+
 }  // namespace
+
+bool AddApplicationFontFile(const char* path)
+{
+    const std::string file = path != nullptr ? RegularFilePath(path) : std::string();
+    if (file.empty() || !HasFontFace(file))
+        return false;
+    if (IsApplicationFont(file))
+        return true;
+    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str())) == FcTrue;
+}
 
 CNativeFont* CNativeFont::Create(const char* family, double points, int traits)
 {

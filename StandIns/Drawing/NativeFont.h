@@ -62,4 +62,10 @@ private:
     cairo_font_face_t* m_CairoFace = nullptr;
 };
 
+// Makes the font file (a regular file FreeType can read) available to every later match, as one of
+// Fontconfig's application fonts; a path already added (as its canonical path) is not added twice.
+// False for a path that is no such file. Fontconfig's application fonts belong to the process and
+// cannot be withdrawn one file at a time. Main thread (skins load there).
+bool AddApplicationFontFile(const char* path);
+
 }  // namespace Zephal::Drawing

@@ -2,6 +2,8 @@
 #include "Drawing/NativeFont.h"
 #include "Graphics/SharedFont.h"
 #include "Support/EventRecorders.h"
+#include "Support/ScratchFont.h"
+#include "Support/TestFiles.h"
 #include "support/FontFixture.h"
 #include "support/SurfaceFixture.h"
 
@@ -230,7 +232,26 @@ TEST_F(FontTest, DefaultFontIsTheSystemUIFont)
     EXPECT_EQ(font->GetQuality(), 2);
     EXPECT_NE(font->GetNativeFont(), nullptr);
     EXPECT_EQ(Manager().GetUserCount(*font), 1);
-    EXPECT_FALSE(LoadFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+}
+
+// A font file loaded by path makes its family available to the fonts made afterwards; unloading
+// keeps it; a path that names no font file loads nothing.
+TEST_F(FontTest, LoadedFontFilesServeTheirFamily)
+{
+    TestSupport::CScratchFolder folder;
+    const std::string path = TestSupport::WriteScratchFont(folder.GetPath(), "mono.ttf", "Zephal Graphics1");
+    ASSERT_FALSE(path.empty());
+    CFontDescription description = Description(16);
+    description.SetFaceName("Zephal Graphics1");
+    EXPECT_STRNE(CFont(description).GetNativeFont()->GetFamilyName(), "Zephal Graphics1");
+
+    EXPECT_FALSE(LoadFontFile(folder.Write("empty.ttf", "").c_str()));
+    EXPECT_FALSE(LoadFontFile(folder.GetPath().c_str()));
+    EXPECT_TRUE(LoadFontFile(path.c_str()));
+    UnloadFontFile(path.c_str());
+    CFont font(description);
+    ASSERT_NE(font.GetNativeFont(), nullptr);
+    EXPECT_STREQ(font.GetNativeFont()->GetFamilyName(), "Zephal Graphics1");
 }
 
 // Names are UTF-8 of any length: a non-ASCII family name keeps every byte through descriptions,

@@ -121,7 +121,8 @@ TEST(SkinModelLinks, ValueFormatsAreTakenOnlyAsFlagsWidthAndPrecision)
         bool warned;
     };
     const CCase cases[] = {{".2", "3.14", false},  {"%", "3.1", true},           {"1%s", "3.1", true},
-                           {".2f%n", "3.1", true}, {"+08.3", "+003.142", false}, {"", "3.1", true}};
+                           {".2f%n", "3.1", true}, {"+08.3", "+003.142", false}, {"", "3.1", true},
+                           {".1f%s", "3.1", true}, {"9999999999", "3.1", true},  {"%n", "3.1", true}};
     for (const CCase& c : cases) {
         CModelDocument doc;
         doc.Write(std::string("<PARAM id='a' min='0' max='10' default='3.14159'/><STRING id='s'/>"

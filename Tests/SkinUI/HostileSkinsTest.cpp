@@ -19,13 +19,6 @@ using Attributes = Containers::IConstNamedAttributes;
 constexpr double kMaxSeconds = 60.0;
 constexpr int64_t kMaxBytes = 512LL * 1024 * 1024;
 
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 std::string Repeat(const std::string& text, int count)
 {
     std::string result;

@@ -13,6 +13,7 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -110,6 +111,14 @@ inline std::string Report(CSkinHost& host)
     for (const std::string& alert : host.TakeAlerts())
         text += alert + "\n";
     return text;
+}
+
+// The CPU time the process has used, in seconds (hostile inputs must stay within a bound of it).
+inline double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // The window's pixels, read from its surface into a bitmap of the size.

@@ -164,7 +164,8 @@ TEST(SkinLoading, APreParsedSkinIsReadOnceMoreAnUnpreparedOneTwice)
     CGUISkinWindow window;
     CSkinHost::InstallTestRoot(window);
     window.SetShowInfo(true);
-    const std::string path = host.Write("skin.xml", "<SKIN><TEXT string_id='s'/></SKIN>");
+    const std::string path =
+        host.Write("skin.xml", "<SKIN><MODEL><STRING id='s'/></MODEL><TEXT string_id='s'/></SKIN>");
 
     ASSERT_NE(window.PreParse(path.c_str()), nullptr);
     host.TakeAlerts();

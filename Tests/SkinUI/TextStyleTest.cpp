@@ -132,14 +132,14 @@ TEST_F(TextStyleTest, ARowsStyleEndsAtItsClose)
             return true;
         });
     Handler().AddElement(
-        "TEXT",
+        "T_TEXT",
         [&heights](CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes&) {
             heights.push_back(handler.GetCurrentFont().GetHeight());
             return true;
         },
         nullptr);
     const std::string path =
-        host.Write("row.xml", "<SKIN font_size='10'><ROW font_size='200%'><TEXT/></ROW><TEXT/></SKIN>");
+        host.Write("row.xml", "<SKIN font_size='10'><ROW font_size='200%'><T_TEXT/></ROW><T_TEXT/></SKIN>");
     ASSERT_TRUE(host.Open(window, path));
     EXPECT_EQ(heights, (std::vector<int>{20, 10}));
     EXPECT_EQ(Handler().GetTextStyleDepth(), 0);

@@ -5,6 +5,7 @@
 #include "Platform/WidgetScreen.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Zephal::GUI {
 
@@ -335,13 +336,11 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
             rect.Subtract(other);
     };
     if (const auto* parent = dynamic_cast<const CLightWidget*>(m_Parent)) {
-        // Found from the top, so only the siblings above are walked; they cut bottom to top.
-        auto self = parent->m_Children.rbegin();
-        while (self != parent->m_Children.rend() && self->Get() != static_cast<const ILightWidget*>(this))
-            ++self;
-        if (self == parent->m_Children.rend())
+        // Only the siblings above are walked; they cut bottom to top.
+        const auto self = parent->m_ChildIndex.find(this);
+        if (self == parent->m_ChildIndex.end())
             return;
-        for (auto it = self.base(); it != parent->m_Children.end(); ++it)
+        for (auto it = std::next(self->second); it != parent->m_Children.end(); ++it)
             cut(*it->Get());
         return;
     }
@@ -429,10 +428,8 @@ bool CLightWidget::IsSelfOrAncestor(const ILightWidget* widget) const
 
 CLightWidget::CChildList::iterator CLightWidget::FindChild(const ILightWidget* child)
 {
-    for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
-        if (it->Get() == child)
-            return it;
-    return m_Children.end();
+    const auto found = m_ChildIndex.find(child);
+    return found != m_ChildIndex.end() ? found->second : m_Children.end();
 }
 
 void CLightWidget::AddChild(ILightWidget* child, bool owned)
@@ -446,6 +443,7 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned)
         return;
     }
     m_Children.emplace_back(child, owned ? 1 : 0);
+    m_ChildIndex.emplace(child, std::prev(m_Children.end()));
     Invalidate(RectangleOf(*child));
 }
 
@@ -456,6 +454,7 @@ bool CLightWidget::RemoveChild(ILightWidget* child)
         return false;
     const bool owned = found->GetOwned() == 1;
     found->SetOwned(0);
+    m_ChildIndex.erase(child);
     m_Children.erase(found);
     child->SetParent(nullptr, false);
     Invalidate(RectangleOf(*child));
@@ -469,6 +468,7 @@ void CLightWidget::RemoveAllChildren()
     // half destroyed.
     CChildList records;
     records.swap(m_Children);
+    m_ChildIndex.clear();
     for (CChildRecord& record : records) {
         ILightWidget* child = record.Get();
         Invalidate(RectangleOf(*child));

@@ -8,6 +8,7 @@
 
 #include <list>
 #include <memory>
+#include <unordered_map>
 
 namespace Zephal::GUI {
 
@@ -291,6 +292,9 @@ private:
     }
 
     CChildList m_Children;
+    // Where each child's record is: adding, removing and finding a child (and the siblings above it)
+    // take the same time in a family of thousands as in a small one.
+    std::unordered_map<const ILightWidget*, CChildList::iterator> m_ChildIndex;
     bool m_Visible = true;
     bool m_Enabled = true;
     bool m_MouseSensitive = true;

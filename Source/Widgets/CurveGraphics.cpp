@@ -48,7 +48,7 @@ float ArgumentCoordinate(float a, float)
 
 int ArgumentCoordinate(float a, int)
 {
-    return RoundHalfUp(a);
+    return RoundHalfUpKept(a);
 }
 
 C2DFloatPoint MakePoint(bool vertical, float argument, float value)

@@ -161,9 +161,9 @@ void CGridGraphics::DrawAxisLines(IDrawSurface& surface, const CAxisLines& axis,
     const int subdivisions = std::clamp(axis.subdivisions, 0, maxSubdivisions);
     std::vector<int> offsets(std::size_t(subdivisions), 0);
     for (int i = 1; i <= subdivisions; ++i)
-        offsets[std::size_t(i - 1)] = RoundHalfUp(float(i) * step / float(subdivisions + 1) * span);
+        offsets[std::size_t(i - 1)] = RoundHalfUpKept(float(i) * step / float(subdivisions + 1) * span);
     const auto at = [&](std::int64_t k, double direction) {
-        return RoundHalfUp(float(double(axis.origin) + direction * double(k) * double(step)) * span);
+        return RoundHalfUpKept(float(double(axis.origin) + direction * double(k) * double(step)) * span);
     };
     const auto drawMain = [&](int u, int side) {
         UseStyle(surface, m_SubdivColor, m_SubdivPenStyle);

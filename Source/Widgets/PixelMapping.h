@@ -39,7 +39,7 @@ inline bool RoundHalfUp(float v, int& rounded)
 }
 
 // The same for values known to be numbers; a NaN gives 0.
-inline int RoundHalfUp(float v)
+inline int RoundHalfUpKept(float v)
 {
     int rounded = 0;
     RoundHalfUp(v, rounded);

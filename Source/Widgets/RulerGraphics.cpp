@@ -79,7 +79,7 @@ C2DPoint CGUIRulerGraphics::LabelCorner(float position, float length) const
 {
     const Core::C2DSize size = GetSize();
     const Core::C2DSize label = m_LabelDrawer.GetSize();
-    const std::int64_t offset = RoundHalfUp(position * length);
+    const std::int64_t offset = RoundHalfUpKept(position * length);
     if (m_Vertical != 0)
         return C2DPoint(KeepNearInt(std::int64_t(size.width) - 1 - label.width),
                         KeepNearInt(std::int64_t(size.height) - m_Margin - offset));

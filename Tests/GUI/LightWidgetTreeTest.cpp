@@ -170,6 +170,32 @@ TEST_F(LightWidgetTree, AddChildRefusesLoops)
     EXPECT_EQ(ChildrenOf(*a), (std::vector<ILightWidget*>{grandchild}));
 }
 
+// The record of each child is found wherever it lies: adding twice keeps one record, and removing
+// from the bottom, the middle or the top leaves the others in their order.
+TEST(LightWidgetTreeFamily, EachChildsRecordIsFoundWhereverItLies)
+{
+    for (const int first : {0, 2, 4}) {
+        SCOPED_TRACE(first);
+        CTestWidget root({0, 0}, {100, 100});
+        std::vector<std::unique_ptr<CTestWidget>> children;
+        for (int i = 0; i < 5; ++i) {
+            children.push_back(std::make_unique<CTestWidget>(C2DPoint(i, 0), C2DSize(1, 1)));
+            root.AddChild(children.back().get(), i % 2 == 0);
+            root.AddChild(children.back().get(), false);  // again: the record stays, not owned now
+        }
+        ASSERT_EQ(ChildrenOf(root).size(), 5u);
+        EXPECT_FALSE(root.RemoveChild(children[first].get()));
+        EXPECT_EQ(children[first]->GetParent(), nullptr);
+        std::vector<ILightWidget*> expected;
+        for (int i = 0; i < 5; ++i)
+            if (i != first)
+                expected.push_back(children[i].get());
+        EXPECT_EQ(ChildrenOf(root), expected);
+        EXPECT_FALSE(root.RemoveChild(children[first].get()));
+        root.RemoveAllChildren();
+    }
+}
+
 TEST(LightWidgetLifetime, AHostedThreeLevelOwnedTreeDiesClean)
 {
     CFakeHost host;

@@ -70,6 +70,7 @@ protected:
         Record("CURVE_GRID", &H::OnCurveGridElement);
         Record("CURVE_XSCALE", &H::OnCurveXScaleElement);
         Record("CURVE_YSCALE", &H::OnCurveYScaleElement);
+        MakeParamTextInert(window);
     }
     // The element runs its handler; what it opened and its result are recorded (the widgets live
     // only as long as the skin is loaded).

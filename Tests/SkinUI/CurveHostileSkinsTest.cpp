@@ -22,6 +22,7 @@ using TestSupport::ProcessCpuSeconds;
 class CurveHostileSkinsTest : public ::testing::Test
 {
 protected:
+    CurveHostileSkinsTest() { MakeParamTextInert(window); }
     struct CMeasure
     {
         double seconds;

@@ -172,9 +172,7 @@ TEST_F(RecordedCellsTest, AnElementBeforeTheFirstTableRowIsNotShownAndFreedAtClo
         host.Write("orphan.xml", "<SKIN><TABLE><T_CELL id='orphan' h_align='right' width='10' height='10'>"
                                  "<COLUMN width='5' height='5'/></T_CELL></TABLE>"
                                  "<PARAM_TEXT param_id='orphan.h_align'/></SKIN>");
-    // The parameter text only asks (in the pre-pass) for the name: it connects to nothing here.
-    window.GetFactory().GetHandler().AddElement(
-        "PARAM_TEXT", [](H&, const Containers::IConstNamedAttributes&) { return true; }, [](H&) { return true; });
+    MakeParamTextInert(window);
     host.Open(window, path);
     EXPECT_NE(Report(host).find("T_CELL: the element is not shown"), std::string::npos);
     ASSERT_EQ(opened.size(), 1u);

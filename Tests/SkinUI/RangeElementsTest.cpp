@@ -4,6 +4,7 @@
 #include "DataModel/SurfaceViewer.h"
 #include "Graphics/DrawSurface.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "Support/AllocationCounter.h"
 #include "Support/PngOutput.h"
 #include "Widgets/ColorScaleGraphics.h"
 #include "Widgets/GridGraphics.h"
@@ -361,6 +362,52 @@ TEST_F(RangeElementsTest, SubdivisionCountsArePinned)
     EXPECT_EQ(WidgetOf<CGUIGrid>(1).GetGraphics()->GetYSubdivCount(), 1000);
     EXPECT_TRUE(Reported("warning", "range.xml: GRID: attribute \"x_subdiv_count\" = \"1000000000\""));
     EXPECT_TRUE(Reported("warning", "GRID: attribute \"y_subdiv_count\" = \"-1\""));
+}
+
+// Hostile numbers load with a clear report naming the file, the element and the attribute, and
+// draw in bounded time and memory.
+TEST_F(RangeElementsTest, HostileNumbersArePinnedOrIgnoredWithAReport)
+{
+    constexpr double kMaxSeconds = 60.0;
+    constexpr int64_t kMaxBytes = 512LL * 1024 * 1024;
+    const struct
+    {
+        const char* body;
+        const char* reported;  // a part of the report, or null where the drawer's own limits suffice
+    } cases[] = {
+        {"<SURFACE_COLORMAP_2DPLOT surface_id='map' sample_rate='1e30'/>", nullptr},
+        {"<SURFACE_COLORMAP_2DPLOT surface_id='map' sample_rate='nan'/>",
+         "SURFACE_COLORMAP_2DPLOT: attribute \"sample_rate\" = \"nan\""},
+        {"<SURFACE_COLORMAP_2DPLOT surface_id='map' sample_rate='-1'/>",
+         "SURFACE_COLORMAP_2DPLOT: attribute \"sample_rate\" = \"-1\""},
+        {"<SURFACE_COLORMAP_2DPLOT surface_id='map' x_positions_count='2147483647' y_zoom='1e30'/>", nullptr},
+        {"<GRID x_param_info_id='level.info' x_subdiv_count='1000000000'/>",
+         "GRID: attribute \"x_subdiv_count\" = \"1000000000\""},
+        {"<GRID y_param_info_id='level.info' y_subdiv_count='-1'/>", "GRID: attribute \"y_subdiv_count\" = \"-1\""},
+        {"<RULER param_info_id='level.info' zoom='inf' positions_count='2147483647'/>",
+         "RULER: attribute \"zoom\" = \"inf\""},
+        {"<COLOR_SCALE id='h' param_info_id='level.info' max_zoom='nan'/><PARAM_TEXT param_id='h.zoom'/>",
+         "COLOR_SCALE: attribute \"max_zoom\" = \"nan\""},
+        {"<RULER param_info_id='level.info' width='2147483647' margin='-1000000000'/>", "RULER: attribute \"width\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        const double start = ProcessCpuSeconds();
+        EXPECT_TRUE(Load(std::string("<COLUMN width='300' height='200'>") + c.body + "</COLUMN>"));
+        host.desktop->Display();
+        EXPECT_LT(ProcessCpuSeconds() - start, kMaxSeconds);
+        EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, kMaxBytes);
+        if (c.reported != nullptr) {
+            EXPECT_TRUE(Reported("warning", c.reported)) << report;
+            EXPECT_TRUE(Reported("warning", "range.xml")) << report;
+        }
+        CSkinUIElementsHandler& handler = window.GetFactory().GetHandler();
+        EXPECT_EQ(handler.GetWidgetDepth(), 0);
+        EXPECT_EQ(handler.GetTextStyleDepth(), 0);
+        window.Unload();
+    }
 }
 
 }  // namespace

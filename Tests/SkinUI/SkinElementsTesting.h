@@ -94,6 +94,15 @@ inline void AddRecordedElement(CGUISkinWindow& window, const char* name,
         [close](CSkinUIElementsHandler& handler) { return (handler.*close)(); });
 }
 
+// PARAM_TEXT only asks, in the pre-pass, for the name it shows: a test that publishes names a skin
+// cannot resolve (no id, a missing property) uses it that way, connecting nothing.
+inline void MakeParamTextInert(CGUISkinWindow& window)
+{
+    window.GetFactory().GetHandler().AddElement(
+        "PARAM_TEXT", [](CSkinUIElementsHandler&, const Containers::IConstNamedAttributes&) { return true; },
+        [](CSkinUIElementsHandler&) { return true; });
+}
+
 // Copies the fixture pictures into the folder of a skin written by the host; the folder.
 inline std::string CopyFixtures(const CSkinHost& host)
 {

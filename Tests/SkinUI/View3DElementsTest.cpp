@@ -140,7 +140,7 @@ TEST_F(View3DSkin, TheViewpointStartsAtItsResetValuesAndIsPublished)
     ASSERT_TRUE(Load("<VIEW_3D id='v' width='120' height='90'/>"
                      "<VIEW_3D id='w' width='10' height='10' transform.rx='90' transform.tx='1.5' x_ratio='0.5'/>"
                      "<PARAM_TEXT param_id='w.transform.rx'/><PARAM_TEXT param_id='w.transform.tz'/>"
-                     "<PARAM_TEXT param_id='w.x_ratio'/><PARAM_TEXT param_id='w.transform.ty.info'/>"))
+                     "<PARAM_TEXT param_id='w.x_ratio'/><RULER param_info_id='w.transform.ty.info'/>"))
         << Report(host);
     ASSERT_EQ(views.size(), 2u);
     ASSERT_NE(views[0], nullptr);

@@ -3,7 +3,6 @@
 // its tree, each built on the skin model's placeholders and connected by the link pass.
 
 #include "Core/AttributeReaders.h"
-#include "DataModel/EnumToText.h"
 #include "DataModel/StringInfo.h"
 #include "SkinUI/SkinPublishing.h"
 #include "SkinUI/SkinUIElementsHandler.h"
@@ -30,30 +29,6 @@ using GUI::OpenGL::COpenGLWidget;
 using GUI::OpenGL::I3DObject;
 
 namespace {
-
-// Publishes a writable property whose wrapper also relays a capture's begin and end (null: none)
-// and whose value texts, when it has some, start at the range's minimum. True when the skin does
-// not refer to the name.
-template <class Object, class T, class GetterOwner, class SetterOwner, class A>
-bool PublishCapturedProperty(CSkinUIElementsHandler& handler, const char* id, const CPublishedProperty& property,
-                             Object* object, T (GetterOwner::*getter)() const, void (SetterOwner::*setter)(A),
-                             Core::IEventProvider* changed, Core::IConstCapture* capture)
-{
-    const std::string name = std::string(id) + "." + property.key;
-    const int parts = handler.GetRequestedParts(name.c_str());
-    if (parts == 0)
-        return true;
-    using CWrapper = DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo,
-                                                     DataModel::Objects::CParamInfo, T, A>;
-    auto* wrapper = new CWrapper(object, getter, setter, nullptr, nullptr, changed,
-                                 capture != nullptr ? &capture->GetBeginCaptureEvent() : nullptr,
-                                 capture != nullptr ? &capture->GetEndCaptureEvent() : nullptr);
-    DescribePublishedProperty(wrapper->GetParamInfo(), name.c_str(), property, ValueOf(*object, getter));
-    if (property.valueTexts != nullptr)
-        wrapper->GetParamInfo().SetValueToText(
-            new DataModel::Objects::CEnumToText(property.valueTexts, static_cast<int>(property.min)), 1);
-    return handler.RegisterParamWrapper(name.c_str(), static_cast<CParamKind::Wrapper*>(wrapper), parts);
-}
 
 // One component of the viewpoint: its published key, attribute, reset default, range, accessors
 // and change event.
@@ -140,8 +115,8 @@ bool PublishViewProperties(CSkinUIElementsHandler& handler, const char* id, CGUI
         const std::string name = std::string(id) + "." + component.key;
         if (persistentViewpoint && handler.GetRequestedParts(name.c_str()) != 0)
             handler.GetModelFactory().AddPersistentId(name.c_str());
-        result = PublishCapturedProperty(handler, id, property, &widget, component.get, component.set,
-                                         &(widget.*component.changed)(), &widget.GetCapture()) &&
+        result = PublishElementProperty(handler, id, property, &widget, component.get, component.set,
+                                        &(widget.*component.changed)(), &widget.GetCapture()) &&
                  result;
     }
     return PublishRendererTexts(handler, id, view) && result;
@@ -299,8 +274,8 @@ bool CSkinUIElementsHandler::OnColorSurface3DElement(const Attributes& attribute
     if (const char* id = GetElementId(attributes)) {
         const CPublishedProperty drawStyle{"draw_style", nullptr,           kParamInteger, 1.0f,
                                            2.0f,         "wireframe;solid", nullptr};
-        result = PublishCapturedProperty(*this, id, drawStyle, surface, &C3DColorSurface::GetDrawStyle,
-                                         &C3DColorSurface::SetDrawStyle, nullptr, nullptr) &&
+        result = PublishElementProperty(*this, id, drawStyle, surface, &C3DColorSurface::GetDrawStyle,
+                                        &C3DColorSurface::SetDrawStyle, nullptr) &&
                  result;
     }
     return result;

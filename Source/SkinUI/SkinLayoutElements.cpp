@@ -393,7 +393,8 @@ void DescribePublishedProperty(DataModel::Objects::CParamInfo& target, const cha
     prepared.SetMin(property.min);
     prepared.SetMax(property.max);
     if (property.valueTexts != nullptr)
-        prepared.SetValueToText(new DataModel::Objects::CEnumToText(property.valueTexts, 0), 1);
+        prepared.SetValueToText(
+            new DataModel::Objects::CEnumToText(property.valueTexts, static_cast<int>(property.min)), 1);
     else if (property.format != nullptr)
         prepared.SetValueToText(new DataModel::Objects::CParamValueToText(property.format, false, "{value}"), 1);
     prepared.SetDefault(defaultValue);

@@ -14,7 +14,8 @@
 namespace Zephal::SkinEngine {
 
 // How one property is described: its label (null: the published name), kind, range, and either
-// ';'-separated value texts or a number format (null for neither: the real kind's "%.2f").
+// ';'-separated value texts (the first for the range's minimum) or a number format (null for
+// neither: the real kind's "%.2f").
 struct CPublishedProperty
 {
     const char* key;
@@ -46,11 +47,12 @@ float ValueOf(const Object& object, T (GetterOwner::*getter)() const)
 }
 
 // Publishes a property of the object read through the getter (and written through the setter,
-// when one is given) under "<id>.<key>"; true when the skin does not refer to the name.
+// when one is given) under "<id>.<key>"; true when the skin does not refer to the name. With a
+// capture, the property's capture begins and ends with it.
 template <class Object, class T, class GetterOwner, class SetterOwner, class A>
 bool PublishElementProperty(CSkinUIElementsHandler& handler, const char* id, const CPublishedProperty& property,
                             Object* object, T (GetterOwner::*getter)() const, void (SetterOwner::*setter)(A),
-                            Core::IEventProvider* objectChanged)
+                            Core::IEventProvider* objectChanged, Core::IConstCapture* capture = nullptr)
 {
     const std::string name = std::string(id) + "." + property.key;
     const int parts = handler.GetRequestedParts(name.c_str());
@@ -58,7 +60,9 @@ bool PublishElementProperty(CSkinUIElementsHandler& handler, const char* id, con
         return true;
     using CWrapper = DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo,
                                                      DataModel::Objects::CParamInfo, T, A>;
-    auto* wrapper = new CWrapper(object, getter, setter, nullptr, nullptr, objectChanged, nullptr, nullptr);
+    auto* wrapper = new CWrapper(object, getter, setter, nullptr, nullptr, objectChanged,
+                                 capture != nullptr ? &capture->GetBeginCaptureEvent() : nullptr,
+                                 capture != nullptr ? &capture->GetEndCaptureEvent() : nullptr);
     DescribePublishedProperty(wrapper->GetParamInfo(), name.c_str(), property, ValueOf(*object, getter));
     return handler.RegisterParamWrapper(name.c_str(), static_cast<CParamKind::Wrapper*>(wrapper), parts);
 }

@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -143,7 +141,7 @@ TEST_F(View3DSkin, TheViewpointStartsAtItsResetValuesAndIsPublished)
     ASSERT_TRUE(Load("<VIEW_3D id='v' width='120' height='90'/>"
                      "<VIEW_3D id='w' width='10' height='10' transform.rx='90' transform.tx='1.5' x_ratio='0.5'/>"
                      "<PARAM_TEXT param_id='w.transform.rx'/><PARAM_TEXT param_id='w.transform.tz'/>"
-                     "<PARAM_TEXT param_id='w.x_ratio'/><PARAM_TEXT param_id='w.transform.ty.info'/>"))
+                     "<PARAM_TEXT param_id='w.x_ratio'/><RULER param_info_id='w.transform.ty.info'/>"))
         << Report(host);
     ASSERT_EQ(views.size(), 2u);
     ASSERT_NE(views[0], nullptr);
@@ -511,13 +509,7 @@ TEST_F(View3DSkin, AViewDrawsItsScene)
     ASSERT_EQ(views.at(0)->GetSize(), Core::C2DSize(200, 150));
     const Core::C2DSize size = window.GetSize();
     Graphics::CDIBBitmap picture(size, 32);
-    cairo_surface_t* surface = host.window->GetSurface();
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < size.height; ++y)
-        std::memcpy(picture.GetBits() + std::size_t(y) * std::size_t(size.width) * 4,
-                    cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride),
-                    std::size_t(size.width) * 4);
+    CopyWindow(*host.window, size, picture);
     EXPECT_FALSE(TestSupport::WritePng(picture, "view-3d.png").empty());
     // The surface's low end, the curves in the view's text colour (the line and its translucent
     // ribbon), the grid's grey lines.

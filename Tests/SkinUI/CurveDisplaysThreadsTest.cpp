@@ -8,9 +8,9 @@
 #include "Graphics/SharedBitmap.h"
 #include "SkinUI/support/DSPObjectsExposure.h"
 #include "SkinUI/support/SkinHost.h"
+#include "Support/AnalyserDrawing.h"
 #include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
-#include "Support/SpectrumDrawing.h"
 #include "Widgets/CurveGraphics.h"
 
 #include <gtest/gtest.h>

@@ -19,9 +19,9 @@
 #include "Widgets/GridGraphics.h"
 #include "Widgets/RulerGraphics.h"
 
+#include "Support/AnalyserDrawing.h"
 #include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
-#include "Support/SpectrumDrawing.h"
 #include "support/FontUser.h"
 
 #include <gtest/gtest.h>

@@ -19,11 +19,6 @@ using DataModel::Objects::IConstParamInfo;
 
 namespace {
 
-std::string Prefixed(const char* prefix, const char* name)
-{
-    return std::string(prefix != nullptr ? prefix : "") + name;
-}
-
 // The position is a fraction, yet described as an integer from 0 to 1 so that a display taking its
 // steps from the description sees an off and an on position; its text is a real's "%.2f".
 CPublishedProperty PositionProperty(const char* key, int type)

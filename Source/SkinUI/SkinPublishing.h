@@ -27,6 +27,12 @@ struct CPublishedProperty
     const char* format;
 };
 
+// An attribute or published key behind its prefix (null: none), e.g. "x_" + "zoom".
+inline std::string Prefixed(const char* prefix, const char* key)
+{
+    return std::string(prefix != nullptr ? prefix : "") + key;
+}
+
 // The element's "id" when present and not empty, else null.
 inline const char* GetElementId(const Containers::IConstNamedAttributes& attributes)
 {

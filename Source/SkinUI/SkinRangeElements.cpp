@@ -39,11 +39,6 @@ constexpr float kMaxExtraPixels = 2147483648.0f;
 const Graphics::CColor kBlack{0, 0, 0};
 const Graphics::CColor kWhite{255, 255, 255};
 
-std::string Prefixed(const char* prefix, const char* name)
-{
-    return std::string(prefix != nullptr ? prefix : "") + name;
-}
-
 // The size an element asks for: each side -1 when absent.
 struct CRequestedSize
 {

@@ -17,12 +17,6 @@ using DataModel::Controls::IParamViewerConfig;
 using DataModel::Objects::kParamInteger;
 using DataModel::Objects::kParamReal;
 
-// The attribute or published key behind the prefix.
-std::string Prefixed(const char* prefix, const char* key)
-{
-    return std::string(prefix != nullptr ? prefix : "") + key;
-}
-
 }  // namespace
 
 bool CSkinUIElementsHandler::ApplyViewerAttributes(IParamViewerConfig& configuration, const Attributes& attributes,

@@ -42,6 +42,10 @@ public:
         m_Log.Log(Core::IMessageLog::kError, message.c_str(), 0);
     }
     int GetRequestedParts(const char* id) override { return m_Requests.GetRequestedParts(id); }
+    int GetRequestedSubParts(const char* id, const char* prefix, const char* property) override
+    {
+        return m_Requests.GetRequestedSubParts(id, prefix, property);
+    }
     int GetRequestedObjectParts(const char* id) override { return m_Requests.GetRequestedObjectParts(id); }
     int GetRequestedCurveParts(const char* id) override { return m_Requests.GetRequestedCurveParts(id); }
     int GetRequestedSurfaceParts(const char* id) override { return m_Requests.GetRequestedSurfaceParts(id); }

@@ -112,9 +112,8 @@ bool PublishViewProperties(CSkinUIElementsHandler& handler, const char* id, CGUI
     for (const CViewpointComponent& component : kViewpoint) {
         const CPublishedProperty property{component.key, nullptr, kParamReal, component.min,
                                           component.max, nullptr, nullptr};
-        const std::string name = std::string(id) + "." + component.key;
-        if (persistentViewpoint && handler.GetRequestedParts(name.c_str()) != 0)
-            handler.GetModelFactory().AddPersistentId(name.c_str());
+        if (persistentViewpoint && handler.GetRequestedParts(id, nullptr, component.key) != 0)
+            handler.GetModelFactory().AddPersistentId((std::string(id) + "." + component.key).c_str());
         result = PublishElementProperty(handler, id, property, &widget, component.get, component.set,
                                         &(widget.*component.changed)(), &widget.GetCapture()) &&
                  result;

@@ -48,11 +48,11 @@ bool CSkinUIElementsHandler::PublishParamControlValue(CParamControl& control, co
     const char* id = GetElementId(attributes);
     if (id == nullptr)
         return true;
-    const std::string key = Prefixed(prefix, "value");
-    const std::string name = std::string(id) + "." + key;
-    const int parts = GetRequestedParts(name.c_str());
+    const int parts = GetRequestedParts(id, prefix, "value");
     if (parts == 0)
         return true;
+    const std::string key = Prefixed(prefix, "value");
+    const std::string name = std::string(id) + "." + key;
     // The control's own gesture is the capture: begun and ended through the wrapper, it reaches the
     // parameter once, and the window counts it like a gesture of the mouse or the keyboard.
     using CWrapper = DataModel::TCaptureValueWrapper<CParamControl, IConstParamInfo, CParamInfo, float, float>;
@@ -71,10 +71,10 @@ bool CSkinUIElementsHandler::ApplyParamMeterAttributes(IParamViewer& viewer, con
     const char* id = GetElementId(attributes);
     if (id == nullptr)
         return configured;
-    const std::string name = std::string(id) + ".value";
-    const int parts = GetRequestedParts(name.c_str());
+    const int parts = GetRequestedParts(id, nullptr, "value");
     if (parts == 0)
         return configured;
+    const std::string name = std::string(id) + ".value";
     // A meter opens no gesture of its own: it mirrors those on the parameter it follows.
     using CWrapper = DataModel::TConstCaptureValueWrapper<IParamViewer, IConstParamInfo, CParamInfo, float>;
     Core::IConstCapture& capture = viewer.GetParamCapture();

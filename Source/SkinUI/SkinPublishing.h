@@ -60,10 +60,10 @@ bool PublishElementProperty(CSkinUIElementsHandler& handler, const char* id, con
                             Object* object, T (GetterOwner::*getter)() const, void (SetterOwner::*setter)(A),
                             Core::IEventProvider* objectChanged, Core::IConstCapture* capture = nullptr)
 {
-    const std::string name = std::string(id) + "." + property.key;
-    const int parts = handler.GetRequestedParts(name.c_str());
+    const int parts = handler.GetRequestedParts(id, nullptr, property.key);
     if (parts == 0)
         return true;
+    const std::string name = std::string(id) + "." + property.key;
     using CWrapper = DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo,
                                                      DataModel::Objects::CParamInfo, T, A>;
     auto* wrapper = new CWrapper(object, getter, setter, nullptr, nullptr, objectChanged,
@@ -78,10 +78,10 @@ bool PublishReadOnlyElementProperty(CSkinUIElementsHandler& handler, const char*
                                     Object* object, T (GetterOwner::*getter)() const,
                                     Core::IEventProvider* objectChanged)
 {
-    const std::string name = std::string(id) + "." + property.key;
-    const int parts = handler.GetRequestedParts(name.c_str());
+    const int parts = handler.GetRequestedParts(id, nullptr, property.key);
     if (parts == 0)
         return true;
+    const std::string name = std::string(id) + "." + property.key;
     using CWrapper = DataModel::TConstCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo,
                                                           DataModel::Objects::CParamInfo, T>;
     auto* wrapper = new CWrapper(object, getter, objectChanged, nullptr, nullptr);

@@ -410,6 +410,11 @@ int CSkinUIElementsHandler::GetRequestedParts(const char* name)
     return m_SkinUI->GetSkinModel().GetExposureRequests().GetRequestedParts(name);
 }
 
+int CSkinUIElementsHandler::GetRequestedParts(const char* id, const char* prefix, const char* key)
+{
+    return m_SkinUI->GetSkinModel().GetExposureRequests().GetRequestedSubParts(id, prefix, key);
+}
+
 namespace {
 
 // A wrapper the model refused stops listening to its object; the model still deletes it.

@@ -199,11 +199,13 @@ public:
                           const char* prefix);
     void ConnectAction(Core::TIConnect<DataModel::Objects::IConstAction>* target, const Attributes& attributes);
 
-    // Publishing element properties: the parts of the name the skin refers to (0: the wrapper is not
-    // made), and the registration of a wrapper under the name, which hands it to the skin model. A
-    // wrapper the model refuses (the name is taken) is disconnected at once: the model keeps it
-    // until it is cleared but no longer lets it listen to its object.
+    // Publishing element properties: the parts of the name, or of "<id>.<prefix><key>" asked without
+    // building it (a null prefix reads as ""), that the skin refers to (0: the wrapper is not made), and the
+    // registration of a wrapper under the name, which hands it to the skin model. A wrapper the
+    // model refuses (the name is taken) is disconnected at once: the model keeps it until it is
+    // cleared but no longer lets it listen to its object.
     int GetRequestedParts(const char* name);
+    int GetRequestedParts(const char* id, const char* prefix, const char* key);
     bool RegisterParamWrapper(const char* name, CParamKind::Wrapper* wrapper, int parts);
     bool RegisterParamWrapper(const char* name, CParamKind::ConstWrapper* wrapper, int parts);
     bool RegisterStringWrapper(const char* name, CStringKind::ConstWrapper* wrapper, int parts);

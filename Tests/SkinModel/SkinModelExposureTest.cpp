@@ -1,7 +1,10 @@
 #include "SkinModel/SkinModelExposure.h"
 
+#include "Core/TextHelpers.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace Zephal::SkinEngine {
@@ -66,6 +69,98 @@ TEST(SkinModelExposure, RepeatedRequestsKeepOneEntry)
     exposure.Request("g*");
     EXPECT_EQ(exposure.GetRequestedParts("gain"), 31);  // the pattern also covers the sub-objects
     EXPECT_TRUE(exposure.IsRequested("g"));
+}
+
+// The rule the lookups keep: a name is requested when it was requested exactly or when a pattern
+// matches it; a sub-object is the name with its suffix appended.
+class CReferenceRule
+{
+public:
+    explicit CReferenceRule(const std::vector<const char*>& requests) : m_Requests(requests) {}
+
+    bool IsRequested(const std::string& name) const
+    {
+        for (const char* request : m_Requests) {
+            const bool pattern = CoreUtilities::HasWildcard(request);
+            if (pattern ? CoreUtilities::WildcardMatch(name.c_str(), request, true, '\0') : name == request)
+                return true;
+        }
+        return false;
+    }
+    int Parts(const std::string& id) const
+    {
+        int parts = IsRequested(id) ? 1 : 0;
+        const char* suffixes[] = {".info", ".default", ".min", ".max"};
+        for (int k = 0; k < 4; ++k)
+            parts |= IsRequested(id + suffixes[k]) ? 2 << k : 0;
+        return parts;
+    }
+    int CurveParts(const std::string& id) const
+    {
+        return (IsRequested(id) ? 1 : 0) | (IsRequested(id + ".x_info") || IsRequested(id + ".y_info") ? 2 : 0);
+    }
+    int SurfaceParts(const std::string& id) const { return CurveParts(id) | (IsRequested(id + ".z_info") ? 2 : 0); }
+
+private:
+    std::vector<const char*> m_Requests;
+};
+
+// Requests that crowd the lookups: names that share a start with the ids asked for and sort on
+// either side of their sub-objects ('-' before '.', '0' after), patterns whose text before the star
+// reaches into a suffix, patterns with several stars or a star at the start, a star inside an id.
+const std::vector<const char*> kCrowdedRequests = {
+    "gain",     "gain-x.max", "gain0.max",     "gain.maximum", "gain.min",   "gai",  "gain.inf",
+    "pan.m*",   "pan.*o",     "*.default",     "a*b*.max",     "bands[*].q", "x*",   "q.x_inf*",
+    "s.z_info", "st*r.max",   "gain.info.max", "w.info",       "w.info.min", "long*"};
+
+TEST(SkinModelExposure, LookupsGiveTheRuleOfJoinedNamesAndPatterns)
+{
+    const std::vector<std::vector<const char*>> requestSets = {kCrowdedRequests, {"gain.max", "gain-"}, {"*"}, {}};
+    const std::string longId(300, 'l');  // longer than the lookups' own buffer
+    const std::vector<std::string> ids = {"gain",       "gai",    "gain-x",    "gain0", "ga",   "pan",
+                                          "pan.l",      "",       "ab",        "a.b",   "abc",  "bands[2]",
+                                          "bands[2].q", "x",      "q",         "s",     "st*r", "star",
+                                          "w",          "w.info", "gain.info", "y.z",   longId, longId + ".min"};
+    for (const std::vector<const char*>& requests : requestSets) {
+        CSkinModelExposure exposure;
+        for (const char* request : requests)
+            exposure.Request(request);
+        const CReferenceRule rule(requests);
+        for (const std::string& id : ids) {
+            SCOPED_TRACE("id \"" + id + "\" among " + std::to_string(requests.size()) + " requests");
+            EXPECT_EQ(exposure.GetRequestedParts(id.c_str()), rule.Parts(id));
+            EXPECT_EQ(exposure.GetRequestedCurveParts(id.c_str()), rule.CurveParts(id));
+            EXPECT_EQ(exposure.GetRequestedSurfaceParts(id.c_str()), rule.SurfaceParts(id));
+            EXPECT_EQ(exposure.IsRequested(id.c_str()), rule.IsRequested(id));
+        }
+    }
+}
+
+// A sub-property asked for in pieces is the joined name asked for whole.
+TEST(SkinModelExposure, SubPartsAreThePartsOfTheJoinedName)
+{
+    struct CSubCase
+    {
+        const char* id;
+        const char* prefix;
+        const char* property;
+    };
+    const CSubCase cases[] = {
+        {"gain", nullptr, "info"},  {"gain", "in", "f"},    {"gain", nullptr, "max"}, {"gain", "m", "in"},
+        {"pan", nullptr, "mode"},   {"pan", "x_", "zoom"},  {"a", "b", ""},           {nullptr, nullptr, "x"},
+        {"gain", nullptr, nullptr}, {"st*r", nullptr, "x"}, {"w", "info", ""},        {"bands[7]", nullptr, "q"}};
+    CSkinModelExposure exposure;
+    for (const char* request : kCrowdedRequests)
+        exposure.Request(request);
+    for (const CSubCase& c : cases) {
+        const std::string joined = std::string(c.id != nullptr ? c.id : "") + "." +
+                                   (c.prefix != nullptr ? c.prefix : "") + (c.property != nullptr ? c.property : "");
+        SCOPED_TRACE(joined);
+        EXPECT_EQ(exposure.GetRequestedSubParts(c.id, c.prefix, c.property),
+                  exposure.GetRequestedParts(joined.c_str()));
+        EXPECT_EQ(exposure.GetRequestedSubParts(c.id, c.prefix, c.property),
+                  CReferenceRule(kCrowdedRequests).Parts(joined));
+    }
 }
 
 }  // namespace ZEPHAL_UNITY_ID

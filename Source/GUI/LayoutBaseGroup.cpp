@@ -9,8 +9,7 @@ namespace {
 // The container holding a cell of ours; null for a cell of another kind, whose link is not known.
 const IGroupLayoutCell* ParentOf(const ILayoutCell* cell)
 {
-    const auto* ours = dynamic_cast<const CLayoutCell*>(cell);
-    return ours != nullptr ? ours->GetParent() : nullptr;
+    return cell->GetParentLink();
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ public:
     virtual bool HasParent() const = 0;
     // Stores the container holding the cell (not owned); nothing else.
     virtual void SetParent(IGroupLayoutCell* parent) = 0;
+    // The container stored by a cell that keeps the link (every CLayoutCell); null for a cell of
+    // another kind, whose link is not known.
+    virtual IGroupLayoutCell* GetParentLink() const { return nullptr; }
     // Leaves the container without being deleted.
     virtual void DetachFromParent() = 0;
     virtual void SetDisplay(bool display) = 0;
@@ -68,6 +71,7 @@ public:
     void Relayout() override;
     bool HasParent() const override { return m_Parent != nullptr; }
     void SetParent(IGroupLayoutCell* parent) override { m_Parent = parent; }
+    IGroupLayoutCell* GetParentLink() const override { return m_Parent; }
     void DetachFromParent() override;
     void SetDisplay(bool display) override;
     bool GetDisplay() const override { return m_Display; }

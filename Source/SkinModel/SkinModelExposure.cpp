@@ -3,12 +3,11 @@
 #include "Core/TextHelpers.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Zephal::SkinEngine {
 
 namespace {
-
-using CPieces = CSkinModelExposure::CPieces;
 
 struct CSuffixPart
 {
@@ -17,105 +16,62 @@ struct CSuffixPart
 };
 constexpr CSuffixPart kParamSuffixes[] = {{".info", 2}, {".default", 4}, {".min", 8}, {".max", 16}};
 constexpr CSuffixPart kCurveSuffixes[] = {{".x_info", 2}, {".y_info", 2}};
-constexpr CSuffixPart kSurfaceSuffixes[] = {{".z_info", 2}};
+constexpr std::string_view kSurfaceSuffix = ".z_info";
 
 std::string_view View(const char* text)
 {
     return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-// The name with one more piece at its end.
-CPieces WithSuffix(const CPieces& name, std::string_view suffix)
-{
-    CPieces longer = name;
-    longer.piece[CPieces::kMaxPieces - 1] = suffix;
-    return longer;
-}
+}  // namespace
 
-std::size_t LengthOf(const CPieces& name)
-{
-    std::size_t length = 0;
-    for (std::string_view piece : name.piece)
-        length += piece.size();
-    return length;
-}
-
-// <0, 0 or >0 as the name sorts before, with or after the text, in byte order.
-int Compare(const CPieces& name, std::string_view text)
-{
-    std::size_t at = 0;
-    for (std::string_view piece : name.piece) {
-        const std::size_t common = std::min(piece.size(), text.size() - at);
-        if (const int order = piece.substr(0, common).compare(text.substr(at, common)); order != 0)
-            return order;
-        if (common < piece.size())
-            return 1;
-        at += common;
-    }
-    return at < text.size() ? -1 : 0;
-}
-
-bool StartsWith(std::string_view text, const CPieces& start)
-{
-    const std::size_t length = LengthOf(start);
-    return text.size() >= length && Compare(start, text.substr(0, length)) == 0;
-}
-
-bool StartsWith(const CPieces& name, std::string_view start)
-{
-    std::size_t at = 0;
-    for (std::string_view piece : name.piece) {
-        if (at == start.size())
-            return true;
-        const std::size_t common = std::min(piece.size(), start.size() - at);
-        if (piece.substr(0, common) != start.substr(at, common))
-            return false;
-        at += common;
-    }
-    return at == start.size();
-}
-
-// The name written out with its NUL, in a buffer of the caller's for the usual lengths.
-class CFlatName
+// A name written out with a NUL after it, in a buffer of its own for the usual lengths, so that a
+// query allocates nothing; suffixes are added and taken off again at its end.
+class CSkinModelExposure::CName
 {
 public:
-    explicit CFlatName(const CPieces& name)
+    CName(std::initializer_list<std::string_view> pieces)
     {
-        const std::size_t length = LengthOf(name);
-        char* out = m_Local;
-        if (length >= sizeof m_Local) {
-            m_Large.resize(length);
-            out = m_Large.data();
-        }
-        m_Text = out;
-        for (std::string_view piece : name.piece) {
-            piece.copy(out, piece.size());
-            out += piece.size();
-        }
-        *out = '\0';
+        m_Local[0] = '\0';
+        for (std::string_view piece : pieces)
+            Append(piece);
     }
-    CFlatName(const CFlatName&) = delete;
-    CFlatName& operator=(const CFlatName&) = delete;
+    CName(const CName&) = delete;
+    CName& operator=(const CName&) = delete;
 
-    const char* GetString() const { return m_Text; }
+    void Append(std::string_view text)
+    {
+        const std::size_t length = m_Length + text.size();
+        if (length >= sizeof m_Local && m_Text == m_Local) {
+            m_Large.assign(m_Local, m_Length);
+            m_Text = nullptr;
+        }
+        if (m_Text != m_Local) {
+            m_Large.append(text);
+            m_Text = m_Large.data();
+        } else {
+            text.copy(m_Local + m_Length, text.size());
+            m_Local[length] = '\0';
+        }
+        m_Length = length;
+    }
+    void Truncate(std::size_t length)
+    {
+        if (m_Text != m_Local)
+            m_Large.resize(length);
+        else
+            m_Local[length] = '\0';
+        m_Length = length;
+    }
+    std::size_t GetLength() const { return m_Length; }
+    std::string_view View() const { return std::string_view(m_Text, m_Length); }
 
 private:
     char m_Local[256];
     std::string m_Large;
-    const char* m_Text;
+    const char* m_Text = m_Local;
+    std::size_t m_Length = 0;
 };
-
-}  // namespace
-
-bool CSkinModelExposure::CNameOrder::operator()(const CPieces& left, const std::string& right) const
-{
-    return Compare(left, right) < 0;
-}
-
-bool CSkinModelExposure::CNameOrder::operator()(const std::string& left, const CPieces& right) const
-{
-    return Compare(right, left) > 0;
-}
 
 void CSkinModelExposure::Request(const char* id)
 {
@@ -132,58 +88,65 @@ void CSkinModelExposure::Request(const char* id)
     }
 }
 
-bool CSkinModelExposure::HasIdStartingWith(const CPieces& prefix) const
+bool CSkinModelExposure::HasIdStartingWith(std::string_view prefix) const
 {
     const auto first = m_Ids.lower_bound(prefix);
-    return first != m_Ids.end() && StartsWith(*first, prefix);
+    return first != m_Ids.end() && std::string_view(*first).substr(0, prefix.size()) == prefix;
 }
 
-bool CSkinModelExposure::MatchesPattern(const CPieces& name) const
+bool CSkinModelExposure::MatchesPattern(std::string_view name) const
 {
+    // name.data() is NUL-terminated: it is a CName's text.
     for (const CPattern& pattern : m_Patterns) {
         // Only a name that begins with the pattern's text before its first star can match it.
-        if (!StartsWith(name, std::string_view(pattern.text).substr(0, pattern.literalLength)))
+        if (name.substr(0, pattern.literalLength) != std::string_view(pattern.text).substr(0, pattern.literalLength))
             continue;
-        const CFlatName text(name);
-        if (CoreUtilities::WildcardMatch(text.GetString(), pattern.text.c_str(), true, '\0'))
+        if (CoreUtilities::WildcardMatch(name.data(), pattern.text.c_str(), true, '\0'))
             return true;
     }
     return false;
 }
 
-bool CSkinModelExposure::IsRequested(const CPieces& name) const
+bool CSkinModelExposure::IsRequested(std::string_view name) const
 {
     return m_Ids.find(name) != m_Ids.end() || MatchesPattern(name);
 }
 
-int CSkinModelExposure::GetParts(const CPieces& name)
+int CSkinModelExposure::GetParts(CName& name) const
 {
-    int parts = IsRequested(name) ? 1 : 0;
+    int parts = IsRequested(name.View()) ? 1 : 0;
+    const std::size_t length = name.GetLength();
     // Most names have no sub-object requested: one search for "<name>." settles the exact ids.
-    const bool subIds = HasIdStartingWith(WithSuffix(name, "."));
+    name.Append(".");
+    const bool subIds = HasIdStartingWith(name.View());
+    name.Truncate(length);
     if (!subIds && m_Patterns.empty())
         return parts;
     for (const CSuffixPart& sub : kParamSuffixes) {
-        const CPieces subName = WithSuffix(name, sub.suffix);
-        if ((subIds && m_Ids.find(subName) != m_Ids.end()) || MatchesPattern(subName))
+        name.Append(sub.suffix);
+        if ((subIds && m_Ids.find(name.View()) != m_Ids.end()) || MatchesPattern(name.View()))
             parts |= sub.part;
+        name.Truncate(length);
     }
     return parts;
 }
 
 bool CSkinModelExposure::IsRequested(const char* id)
 {
-    return IsRequested(CPieces{{View(id)}});
+    const CName name{View(id)};
+    return IsRequested(name.View());
 }
 
 int CSkinModelExposure::GetRequestedParts(const char* id)
 {
-    return GetParts(CPieces{{View(id)}});
+    CName name{View(id)};
+    return GetParts(name);
 }
 
 int CSkinModelExposure::GetRequestedSubParts(const char* id, const char* prefix, const char* property)
 {
-    return GetParts(CPieces{{View(id), ".", View(prefix), View(property)}});
+    CName name{View(id), ".", View(prefix), View(property)};
+    return GetParts(name);
 }
 
 int CSkinModelExposure::GetRequestedObjectParts(const char* id)
@@ -193,10 +156,14 @@ int CSkinModelExposure::GetRequestedObjectParts(const char* id)
 
 int CSkinModelExposure::GetRequestedCurveParts(const char* id)
 {
-    int parts = IsRequested(id) ? 1 : 0;
-    const CPieces name{{View(id)}};
+    CName name{View(id)};
+    int parts = IsRequested(name.View()) ? 1 : 0;
+    const std::size_t length = name.GetLength();
     for (const CSuffixPart& sub : kCurveSuffixes) {
-        if (IsRequested(WithSuffix(name, sub.suffix)))
+        name.Append(sub.suffix);
+        const bool requested = IsRequested(name.View());
+        name.Truncate(length);
+        if (requested)
             return parts | sub.part;
     }
     return parts;
@@ -205,8 +172,11 @@ int CSkinModelExposure::GetRequestedCurveParts(const char* id)
 int CSkinModelExposure::GetRequestedSurfaceParts(const char* id)
 {
     int parts = GetRequestedCurveParts(id);
-    if ((parts & 2) == 0 && IsRequested(WithSuffix(CPieces{{View(id)}}, kSurfaceSuffixes[0].suffix)))
-        parts |= kSurfaceSuffixes[0].part;
+    if ((parts & 2) == 0) {
+        CName name{View(id), kSurfaceSuffix};
+        if (IsRequested(name.View()))
+            parts |= 2;
+    }
     return parts;
 }
 

@@ -39,35 +39,20 @@ public:
     int GetRequestedSurfaceParts(const char* id) override;
     bool IsRequested(const char* id) override;
 
-    // A name given in pieces, read as their concatenation; compared with the stored names in place.
-    struct CPieces
-    {
-        static constexpr int kMaxPieces = 5;
-        std::string_view piece[kMaxPieces];
-    };
-
 private:
-    // Orders the stored names and the names in pieces alike (byte order), so that a name is looked
-    // up without being built.
-    struct CNameOrder
-    {
-        using is_transparent = void;
-        bool operator()(const std::string& left, const std::string& right) const { return left < right; }
-        bool operator()(const CPieces& left, const std::string& right) const;
-        bool operator()(const std::string& left, const CPieces& right) const;
-    };
+    class CName;
     struct CPattern
     {
         std::string text;
         std::size_t literalLength;  // the characters before the first '*', which every match begins with
     };
 
-    int GetParts(const CPieces& name);
-    bool IsRequested(const CPieces& name) const;
-    bool MatchesPattern(const CPieces& name) const;
-    bool HasIdStartingWith(const CPieces& prefix) const;
+    int GetParts(CName& name) const;
+    bool IsRequested(std::string_view name) const;
+    bool MatchesPattern(std::string_view name) const;
+    bool HasIdStartingWith(std::string_view prefix) const;
 
-    std::set<std::string, CNameOrder> m_Ids;
+    std::set<std::string, std::less<>> m_Ids;
     std::vector<CPattern> m_Patterns;  // each text once
 };
 

@@ -20,19 +20,24 @@ constexpr int kAlwaysPublishedAliveParts = kPartObject | kPartInfo | kPartDefaul
 
 }  // namespace
 
-Core::CCharString MakeSubParameterName(const char* id, const char* prefix, const char* property)
+Core::CCharString MakeSubParameterName(const CSubParameterName& name)
 {
-    Core::CCharString name(id != nullptr ? id : "");
-    name.Append(".");
-    if (prefix != nullptr)
-        name.Append(prefix);
-    name.Append(property);
-    return name;
+    Core::CCharString text(name.id != nullptr ? name.id : "");
+    text.Append(".");
+    if (name.prefix != nullptr)
+        text.Append(name.prefix);
+    text.Append(name.property);
+    return text;
 }
 
 int GetSubParameterParts(ISkinModel& model, const char* name)
 {
     return model.GetExposureRequests().GetRequestedParts(name);
+}
+
+int GetSubParameterParts(ISkinModel& model, const CSubParameterName& name)
+{
+    return model.GetExposureRequests().GetRequestedSubParts(name.id, name.prefix, name.property);
 }
 
 void DescribeSubParameter(CParamInfo& target, const char* name, const CSubParameterInfo& info)
@@ -54,7 +59,7 @@ bool PublishEnabled(ISkinModel& model, const char* id, const char* prefix, Core:
 {
     const CSubParameterInfo info{kParamBoolean,      0.0f,   1.0f, object.IsEnabled() ? 1.0f : 0.0f,
                                  "disabled;enabled", nullptr};
-    return PublishProperty(model, MakeSubParameterName(id, prefix, "enabled").GetString(), info, &object,
+    return PublishProperty(model, CSubParameterName{id, prefix, "enabled"}, info, &object,
                            &Core::IConstEnable::IsEnabled, &Core::IEnable::SetEnabled,
                            &object.GetEnableChangedEventProvider());
 }
@@ -63,7 +68,7 @@ bool PublishReverse(ISkinModel& model, const char* id, const char* prefix, DataM
 {
     const CSubParameterInfo info{kParamBoolean,    0.0f,   1.0f, object.IsReverse() ? 1.0f : 0.0f,
                                  "normal;reverse", nullptr};
-    return PublishProperty(model, MakeSubParameterName(id, prefix, "reverse").GetString(), info, &object,
+    return PublishProperty(model, CSubParameterName{id, prefix, "reverse"}, info, &object,
                            &DataModel::IReverse::IsReverse, &DataModel::IReverse::SetReverse,
                            &object.GetReverseChangedEvent());
 }
@@ -72,9 +77,9 @@ bool PublishRefreshTime(ISkinModel& model, const char* id, const char* property,
                         int defaultPeriod)
 {
     const CSubParameterInfo info{kParamInteger, 0.0f, 1000000.0f, static_cast<float>(defaultPeriod), nullptr, "ms"};
-    return PublishProperty(
-        model, MakeSubParameterName(id, nullptr, property != nullptr ? property : "refresh_time_ms").GetString(), info,
-        &object, &Core::IRefreshTime::GetRefreshTime, &Core::IRefreshTime::SetRefreshTime, nullptr);
+    return PublishProperty(model, CSubParameterName{id, nullptr, property != nullptr ? property : "refresh_time_ms"},
+                           info, &object, &Core::IRefreshTime::GetRefreshTime, &Core::IRefreshTime::SetRefreshTime,
+                           nullptr);
 }
 
 // The maximum wins over a larger minimum, as for the collection's first count.
@@ -101,10 +106,11 @@ void CBoundedCount::SetCount(float value)
 bool PublishCollectionCount(ISkinModel& model, const char* id, Containers::ICount& collection,
                             Core::IEventProvider& countChanged, int minCount, int maxCount, int defaultCount)
 {
-    const Core::CCharString name = MakeSubParameterName(id, nullptr, "count");
-    const int parts = GetSubParameterParts(model, name.GetString());
+    const CSubParameterName pieces{id, nullptr, "count"};
+    const int parts = GetSubParameterParts(model, pieces);
     if (parts == 0)
         return true;
+    const Core::CCharString name = MakeSubParameterName(pieces);
     auto* bound = new CBoundedCount(collection, minCount, maxCount);
     model.Adopt(new CoreUtilities::TDestroyAdapter<CBoundedCount>(bound));
     const float max = maxCount == 2147483647 ? kLargestCount : static_cast<float>(maxCount);
@@ -120,10 +126,11 @@ bool PublishCollectionCount(ISkinModel& model, const char* id, Containers::ICoun
 bool PublishForEachCount(ISkinModel& model, const char* id, Containers::IConstCount& collection,
                          Core::IEventProvider& countChanged)
 {
-    const Core::CCharString name = MakeSubParameterName(id, nullptr, "count");
-    const int parts = GetSubParameterParts(model, name.GetString());
+    const CSubParameterName pieces{id, nullptr, "count"};
+    const int parts = GetSubParameterParts(model, pieces);
     if (parts == 0)
         return true;
+    const Core::CCharString name = MakeSubParameterName(pieces);
     const CSubParameterInfo info{kParamInteger, 0.0f,   kLargestCount, static_cast<float>(collection.GetCount()),
                                  nullptr,       nullptr};
     using CWrapper = DataModel::TConstCaptureValueWrapper<Containers::IConstCount, IConstParamInfo, CParamInfo, int,

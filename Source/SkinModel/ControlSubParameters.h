@@ -28,10 +28,18 @@ struct CSubParameterInfo
 };
 
 // "<id>.<prefix><property>"; the prefix may be null.
-Core::CCharString MakeSubParameterName(const char* id, const char* prefix, const char* property);
+struct CSubParameterName
+{
+    const char* id;
+    const char* prefix;
+    const char* property;
+};
+Core::CCharString MakeSubParameterName(const CSubParameterName& name);
 
-// The mask the skin requested for the name; 0 means the property is not published.
+// The mask the skin requested for the name; 0 means the property is not published. The name in
+// pieces is asked for without being built.
 int GetSubParameterParts(ISkinModel& model, const char* name);
+int GetSubParameterParts(ISkinModel& model, const CSubParameterName& name);
 
 // Gives a prepared description the name and the property's kind, range, default, unit and value
 // texts. It is built as a real parameter first, so it keeps the real kind's "%.2f" formatter.
@@ -53,7 +61,7 @@ bool RegisterSubParameter(ISkinModel& model, const char* name, int parts, const 
 // object's change event, when it has one, is relayed. Returns the registration's result, true when
 // nothing was requested.
 template <class Object, class T, class GetterOwner, class SetterOwner, class A>
-bool PublishProperty(ISkinModel& model, const char* name, const CSubParameterInfo& info, Object* object,
+bool PublishProperty(ISkinModel& model, const CSubParameterName& name, const CSubParameterInfo& info, Object* object,
                      T (GetterOwner::*getter)() const, void (SetterOwner::*setter)(A),
                      Core::IEventProvider* objectChanged)
 {
@@ -63,7 +71,7 @@ bool PublishProperty(ISkinModel& model, const char* name, const CSubParameterInf
     using CWrapper = DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo,
                                                      DataModel::Objects::CParamInfo, T, A, Core::CEventProvider>;
     auto* wrapper = new CWrapper(object, getter, setter, nullptr, nullptr, objectChanged, nullptr, nullptr);
-    return RegisterSubParameter(model, name, parts, info, wrapper);
+    return RegisterSubParameter(model, MakeSubParameterName(name).GetString(), parts, info, wrapper);
 }
 
 // The common switches; defaults are the object's state as it is now.
@@ -79,8 +87,8 @@ bool PublishDiffMode(ISkinModel& model, const char* id, Object& object)
 {
     const CSubParameterInfo info{DataModel::Objects::kParamBoolean, 0.0f,          1.0f,
                                  object.IsDiffMode() ? 1.0f : 0.0f, "normal;diff", nullptr};
-    return PublishProperty(model, MakeSubParameterName(id, nullptr, "mode").GetString(), info, &object,
-                           &Object::IsDiffMode, &Object::SetDiffMode, nullptr);
+    return PublishProperty(model, CSubParameterName{id, nullptr, "mode"}, info, &object, &Object::IsDiffMode,
+                           &Object::SetDiffMode, nullptr);
 }
 
 // "paused" of a history curve or surface.
@@ -89,8 +97,8 @@ bool PublishPaused(ISkinModel& model, const char* id, Object& object)
 {
     const CSubParameterInfo info{
         DataModel::Objects::kParamBoolean, 0.0f, 1.0f, object.IsPaused() ? 1.0f : 0.0f, "running;paused", nullptr};
-    return PublishProperty(model, MakeSubParameterName(id, nullptr, "paused").GetString(), info, &object,
-                           &Object::IsPaused, &Object::SetPaused, nullptr);
+    return PublishProperty(model, CSubParameterName{id, nullptr, "paused"}, info, &object, &Object::IsPaused,
+                           &Object::SetPaused, nullptr);
 }
 
 // The count of a COLLECTION as a writable parameter. Every count that reaches the collection through

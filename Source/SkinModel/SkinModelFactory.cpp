@@ -20,17 +20,6 @@ using Containers::GetIntAttribute;
 using Containers::IsAttributeEqual;
 using Core::IMessageLog;
 
-namespace {
-
-Core::CCharString Prefixed(const char* prefix, const char* name)
-{
-    Core::CCharString text(prefix != nullptr ? prefix : "");
-    text.Append(name);
-    return text;
-}
-
-}  // namespace
-
 // --- Construction -------------------------------------------------------------------------------
 
 CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
@@ -309,8 +298,8 @@ void CSkinModelFactory::RequestIfPersistentOrExposed(const Attributes& attribute
 bool CSkinModelFactory::ReadObjectInfoAttributes(DataModel::IObjectInfo& info, const Attributes& attributes,
                                                  const char* prefix)
 {
-    info.SetName(attributes.GetValue(Prefixed(prefix, "name").GetString()));
-    info.SetDescription(attributes.GetValue(Prefixed(prefix, "comment").GetString()));
+    info.SetName(attributes.GetValue(Prefixed(prefix, "name").c_str()));
+    info.SetDescription(attributes.GetValue(Prefixed(prefix, "comment").c_str()));
     return true;
 }
 
@@ -318,7 +307,7 @@ bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& 
                                                 const char* prefix)
 {
     using namespace DataModel::Objects;
-    const char* type = attributes.GetValue(Prefixed(prefix, "type").GetString());
+    const char* type = attributes.GetValue(Prefixed(prefix, "type").c_str());
     if (type != nullptr && std::string_view(type) == "boolean")
         info.SetType(kParamBoolean);
     else if (type != nullptr && (std::string_view(type) == "integer" || std::string_view(type) == "enumeration"))
@@ -329,18 +318,18 @@ bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& 
         info.SetMin(0.0f);
         info.SetMax(1.0f);
     }
-    const Core::CCharString maxName = Prefixed(prefix, "max");
-    info.SetMax(GetFloatAttribute(attributes, maxName.GetString(), info.GetMax()));
-    info.SetMin(GetFloatAttribute(attributes, Prefixed(prefix, "min").GetString(), info.GetMin()));
-    info.SetDefault(GetFloatAttribute(attributes, Prefixed(prefix, "default").GetString(), info.GetDefault()));
-    info.SetUnit(attributes.GetValue(Prefixed(prefix, "unit").GetString()));
+    const std::string maxName = Prefixed(prefix, "max");
+    info.SetMax(GetFloatAttribute(attributes, maxName.c_str(), info.GetMax()));
+    info.SetMin(GetFloatAttribute(attributes, Prefixed(prefix, "min").c_str(), info.GetMin()));
+    info.SetDefault(GetFloatAttribute(attributes, Prefixed(prefix, "default").c_str(), info.GetDefault()));
+    info.SetUnit(attributes.GetValue(Prefixed(prefix, "unit").c_str()));
     ReadObjectInfoAttributes(info, attributes, prefix);
 
-    const char* values = attributes.GetValue(Prefixed(prefix, "enum_values").GetString());
+    const char* values = attributes.GetValue(Prefixed(prefix, "enum_values").c_str());
     if (type == nullptr || std::string_view(type) != "enumeration" || values == nullptr)
         return true;
     const int separators = Core::CCharString(values).CountOccurrences(";");
-    if (attributes.GetValue(maxName.GetString()) != nullptr && info.GetMax() - info.GetMin() != separators)
+    if (attributes.GetValue(maxName.c_str()) != nullptr && info.GetMax() - info.GetMin() != separators)
         Log(IMessageLog::kWarning,
             "the number of values in the enumeration list is different from specified min/max range");
     info.SetMax(info.GetMin() + static_cast<float>(separators));
@@ -362,7 +351,7 @@ bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& 
 
 bool CSkinModelFactory::PublishEnableAttribute(Core::IEnable* object, const Attributes& attributes, const char* prefix)
 {
-    object->SetEnabled(!IsAttributeEqual(attributes, Prefixed(prefix, "enabled").GetString(), "false"));
+    object->SetEnabled(!IsAttributeEqual(attributes, Prefixed(prefix, "enabled").c_str(), "false"));
     const char* id = NonEmptyText(attributes.GetValue("id"));
     return id == nullptr || PublishEnabled(*m_Model, id, prefix, *object);
 }
@@ -380,7 +369,7 @@ bool CSkinModelFactory::ReadRefreshTime(Core::IRefreshTime* object, const Attrib
 bool CSkinModelFactory::ApplyCommonLinkAttributes(DataModel::IReverse* object, const Attributes& attributes,
                                                   const char* prefix)
 {
-    object->SetReverse(IsAttributeEqual(attributes, Prefixed(prefix, "reverse").GetString(), "true"));
+    object->SetReverse(IsAttributeEqual(attributes, Prefixed(prefix, "reverse").c_str(), "true"));
     const char* id = NonEmptyText(attributes.GetValue("id"));
     return id == nullptr || PublishReverse(*m_Model, id, prefix, *object);
 }

@@ -7,6 +7,7 @@
 #include "DataModel/EnumToText.h"
 #include "DataModel/ParamInfo.h"
 #include "DataModel/ParamValueToText.h"
+#include "SkinModel/AttributeTexts.h"
 #include "SkinUI/SkinUIElementsHandler.h"
 
 #include <string>
@@ -26,12 +27,6 @@ struct CPublishedProperty
     const char* valueTexts;
     const char* format;
 };
-
-// An attribute or published key behind its prefix (null: none), e.g. "x_" + "zoom".
-inline std::string Prefixed(const char* prefix, const char* key)
-{
-    return std::string(prefix != nullptr ? prefix : "") + key;
-}
 
 // The element's "id" when present and not empty, else null.
 inline const char* GetElementId(const Containers::IConstNamedAttributes& attributes)

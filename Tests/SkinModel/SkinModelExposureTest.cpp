@@ -1,6 +1,7 @@
 #include "SkinModel/SkinModelExposure.h"
 
 #include "Core/TextHelpers.h"
+#include "SkinModel/ControlSubParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -139,23 +140,18 @@ TEST(SkinModelExposure, LookupsGiveTheRuleOfJoinedNamesAndPatterns)
 // A sub-property asked for in pieces is the joined name asked for whole.
 TEST(SkinModelExposure, SubPartsAreThePartsOfTheJoinedName)
 {
-    struct CSubCase
-    {
-        const char* id;
-        const char* prefix;
-        const char* property;
-    };
-    const CSubCase cases[] = {
+    const CSubParameterName cases[] = {
         {"gain", nullptr, "info"},  {"gain", "in", "f"},    {"gain", nullptr, "max"}, {"gain", "m", "in"},
         {"pan", nullptr, "mode"},   {"pan", "x_", "zoom"},  {"a", "b", ""},           {nullptr, nullptr, "x"},
         {"gain", nullptr, nullptr}, {"st*r", nullptr, "x"}, {"w", "info", ""},        {"bands[7]", nullptr, "q"}};
     CSkinModelExposure exposure;
     for (const char* request : kCrowdedRequests)
         exposure.Request(request);
-    for (const CSubCase& c : cases) {
+    for (const CSubParameterName& c : cases) {
         const std::string joined = std::string(c.id != nullptr ? c.id : "") + "." +
                                    (c.prefix != nullptr ? c.prefix : "") + (c.property != nullptr ? c.property : "");
         SCOPED_TRACE(joined);
+        EXPECT_EQ(MakeSubParameterName(c).GetString(), joined);
         EXPECT_EQ(exposure.GetRequestedSubParts(c.id, c.prefix, c.property),
                   exposure.GetRequestedParts(joined.c_str()));
         EXPECT_EQ(exposure.GetRequestedSubParts(c.id, c.prefix, c.property),

@@ -318,7 +318,7 @@ bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& 
         info.SetMin(0.0f);
         info.SetMax(1.0f);
     }
-    const std::string maxName = Prefixed(prefix, "max");
+    const CPrefixedName maxName = Prefixed(prefix, "max");
     info.SetMax(GetFloatAttribute(attributes, maxName.c_str(), info.GetMax()));
     info.SetMin(GetFloatAttribute(attributes, Prefixed(prefix, "min").c_str(), info.GetMin()));
     info.SetDefault(GetFloatAttribute(attributes, Prefixed(prefix, "default").c_str(), info.GetDefault()));

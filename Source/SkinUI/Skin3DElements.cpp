@@ -231,7 +231,7 @@ bool CSkinUIElementsHandler::Read3DObjectAttributes(I3DObject& object, const Att
 
 int CSkinUIElementsHandler::ReadDrawStyle(const Attributes& attributes, const char* prefix)
 {
-    const std::string name = Prefixed(prefix, "draw_style");
+    const CPrefixedName name = Prefixed(prefix, "draw_style");
     if (IsAttributeEqual(attributes, name.c_str(), "points"))
         return 0;
     if (IsAttributeEqual(attributes, name.c_str(), "wireframe"))

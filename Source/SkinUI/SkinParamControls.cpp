@@ -51,8 +51,8 @@ bool CSkinUIElementsHandler::PublishParamControlValue(CParamControl& control, co
     const int parts = GetRequestedParts(id, prefix, "value");
     if (parts == 0)
         return true;
-    const std::string key = Prefixed(prefix, "value");
-    const std::string name = std::string(id) + "." + key;
+    const CPrefixedName key = Prefixed(prefix, "value");
+    const std::string name = std::string(id) + "." + key.c_str();
     // The control's own gesture is the capture: begun and ended through the wrapper, it reaches the
     // parameter once, and the window counts it like a gesture of the mouse or the keyboard.
     using CWrapper = DataModel::TCaptureValueWrapper<CParamControl, IConstParamInfo, CParamInfo, float, float>;

@@ -37,19 +37,19 @@ bool CSkinUIElementsHandler::ApplyViewerAttributes(IParamViewerConfig& configura
     const char* id = GetElementId(attributes);
     if (id == nullptr)
         return result;
-    const std::string stepsKey = Prefixed(prefix, "positions_count");
+    const CPrefixedName stepsKey = Prefixed(prefix, "positions_count");
     const CPublishedProperty stepsProperty{stepsKey.c_str(), nullptr, kParamInteger, 0.0f, 1.0f, nullptr, nullptr};
     result = PublishElementProperty(*this, id, stepsProperty, &configuration, &IParamViewerConfig::GetDisplaySteps,
                                     &IParamViewerConfig::SetSteps, nullptr) &&
              result;
     // A maximum below the least zoom would turn the published range round.
     const float maxZoom = std::max(ReadFloatAttribute(attributes, Prefixed(prefix, "max_zoom").c_str(), 10.0f), 1.0f);
-    const std::string zoomKey = Prefixed(prefix, "zoom");
+    const CPrefixedName zoomKey = Prefixed(prefix, "zoom");
     const CPublishedProperty zoomProperty{zoomKey.c_str(), nullptr, kParamReal, 1.0f, maxZoom, nullptr, nullptr};
     result = PublishElementProperty(*this, id, zoomProperty, &configuration, &IParamViewerConfig::GetZoom,
                                     &IParamViewerConfig::SetZoom, &configuration.GetZoomChangedEvent()) &&
              result;
-    const std::string offsetKey = Prefixed(prefix, "offset");
+    const CPrefixedName offsetKey = Prefixed(prefix, "offset");
     const CPublishedProperty offsetProperty{offsetKey.c_str(), nullptr, kParamReal, 0.0f, 1.0f, nullptr, nullptr};
     result = PublishElementProperty(*this, id, offsetProperty, &configuration, &IParamViewerConfig::GetOffset,
                                     &IParamViewerConfig::SetOffset, &configuration.GetOffsetChangedEvent()) &&

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -112,6 +113,58 @@ TEST(XYPad, FollowsTheDisplayConfiguration)
     fixture.Pad().GetYControl().SetReverse(true);
     fixture.Run({Move(100, 50)});
     EXPECT_NEAR(fixture.Y(), 1.0f, 1e-6);
+}
+
+// The routing asks the pad's size, place, visibility and enabled state afresh at every move: a pad
+// changed between two moves (its drawer resized behind its back, as the pad follows no event of
+// its drawer) is reached at the right point of its own, or not at all.
+TEST(XYPad, ChangesBetweenTwoMovesShowAtTheSecond)
+{
+    struct CCase
+    {
+        const char* name;
+        std::function<void(CGUIParamMouseCoordinates&)> change;
+        std::vector<CRouted> second;  // in the pad's first place
+        float x, y;
+    };
+    const CCase cases[] = {
+        {"nothing changed", [](CGUIParamMouseCoordinates&) {}, {Move(70, 25)}, 0.7f, 0.5f},
+        {"drawer shrunk",
+         [](CGUIParamMouseCoordinates& pad) { pad.GetGraphics()->SetSize(C2DSize(51, 51)); },
+         {Move(50, 30)},
+         1.0f,
+         0.4f},
+        {"drawer shrunk, past its new edge",
+         [](CGUIParamMouseCoordinates& pad) { pad.GetGraphics()->SetSize(C2DSize(51, 51)); },
+         {Move(60, 10)},
+         0.5f,
+         0.5f},
+        {"moved right", [](CGUIParamMouseCoordinates& pad) { pad.Move(C2DPoint(10, 0)); }, {Move(80, 25)}, 0.7f, 0.5f},
+        {"hidden", [](CGUIParamMouseCoordinates& pad) { pad.SetVisible(false); }, {Move(70, 10)}, 0.5f, 0.5f},
+        {"disabled", [](CGUIParamMouseCoordinates& pad) { pad.SetEnabled(false); }, {Move(70, 10)}, 0.5f, 0.5f},
+        {"into a panel at (20, 30)",
+         [](CGUIParamMouseCoordinates& pad) {
+             auto* panel = new GUI::LightWidgets::CGraphicsLightWidget(
+                 new Graphics::CColorDrawer(Graphics::CColor(9, 9, 9), true), 1);
+             panel->SetSize(C2DSize(200, 150));
+             panel->SetPosition(C2DPoint(20, 30));
+             pad.GetParent()->AddChild(panel, true);
+             panel->AddChild(&pad, true);
+         },
+         // The pad left the tree for a while: the first move enters it again, the second writes.
+         {Move(89, 55), Move(90, 55)},
+         0.7f,
+         0.5f},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPadFixture fixture(true);
+        fixture.Run({Move(50, 25)});
+        c.change(fixture.Pad());
+        fixture.Run(c.second);
+        EXPECT_NEAR(fixture.X(), c.x, 1e-6);
+        EXPECT_NEAR(fixture.Y(), c.y, 1e-6);
+    }
 }
 
 // Direct moves outside the size (as the zoom selector's drags give) and pads too narrow to divide.

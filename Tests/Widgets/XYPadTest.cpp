@@ -186,6 +186,31 @@ TEST(XYPad, WritesNothingOutsideOrOnAnAxisOfOnePixel)
     EXPECT_TRUE(recording.GetCalls().empty());
 }
 
+// A size source of another kind than a drawer serves the same: the control asks it at every move.
+TEST(XYPad, TheMouseControlTakesAnySizeSource)
+{
+    struct CSizeSource : Graphics::IConst2DSize
+    {
+        Core::C2DSize GetSize() const override { return size; }
+        Core::IEventProvider& GetSizeChangedEvent() override { return changed; }
+        Core::C2DSize size{101, 51};
+        Core::CEventProvider changed;
+    };
+    CRecordingParam x(kParamReal, 0, 1, 0, 0.25f), y(kParamReal, 0, 1, 0, 0.25f);
+    Controls::CParamControl xControl(x), yControl(y);
+    CSizeSource source;
+    CMouseCoordinatesMouseControl control(nullptr, source, xControl, yControl);
+    control.OnMouseMove(CTestMouseEvent(C2DPoint(100, 0)));
+    EXPECT_EQ(x.Get(), 1.0f);
+    EXPECT_EQ(y.Get(), 1.0f);
+    source.size = C2DSize(51, 51);
+    control.OnMouseMove(CTestMouseEvent(C2DPoint(60, 0)));  // past the new right edge
+    EXPECT_EQ(x.Get(), 1.0f);
+    control.OnMouseMove(CTestMouseEvent(C2DPoint(25, 50)));
+    EXPECT_EQ(x.Get(), 0.5f);
+    EXPECT_EQ(y.Get(), 0.0f);
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::DataModel::GUIWidgets

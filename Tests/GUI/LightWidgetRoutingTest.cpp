@@ -189,43 +189,24 @@ constexpr int kIntMax = std::numeric_limits<int>::max(), kIntMin = std::numeric_
 
 const CChangeCase kChangesBetweenMoves[] = {
     {"Nothing", [](CRoutingFixture&) {}, {25, 22}, {"A move (15,12)"}},
-    {"Moved",
-     [](CRoutingFixture& f) {
-         f.a->SetPosition({15, 12});
-     },
-     {25, 22},
-     {"A move (10,10)"}},
-    {"MovedOff",
-     [](CRoutingFixture& f) {
-         f.a->Move({40, 0});
-     },
-     {25, 22},
-     {"A leave plain"}},
+    {"Moved", [](CRoutingFixture& f) { f.a->SetPosition(C2DPoint(15, 12)); }, {25, 22}, {"A move (10,10)"}},
+    {"MovedOff", [](CRoutingFixture& f) { f.a->Move(C2DPoint(40, 0)); }, {25, 22}, {"A leave plain"}},
     {"Hidden", [](CRoutingFixture& f) { f.a->SetVisible(false); }, {25, 22}, {"A leave plain"}},
     {"Disabled", [](CRoutingFixture& f) { f.a->SetEnabled(false); }, {25, 22}, {"A leave plain"}},
     {"IntoB",
      [](CRoutingFixture& f) {
          f.a->SetParent(f.b, true);
-         f.a->SetPosition({3, 4});
+         f.a->SetPosition(C2DPoint(3, 4));
      },
      {110, 20},
      {"A enter (7,6)"}},
     {"UnderANewSibling",
-     [](CRoutingFixture& f) {
-         f.Add(f.root, "N", {20, 20}, {10, 10});
-     },
+     [](CRoutingFixture& f) { f.Add(f.root, "N", C2DPoint(20, 20), C2DSize(10, 10)); },
      {25, 22},
      {"A leave plain", "N enter (5,2)"}},
-    {"RootMoved",
-     [](CRoutingFixture& f) {
-         f.root->SetPosition({7, 3});
-     },
-     {25, 22},
-     {"A move (8,9)"}},
+    {"RootMoved", [](CRoutingFixture& f) { f.root->SetPosition(C2DPoint(7, 3)); }, {25, 22}, {"A move (8,9)"}},
     {"RootAtTheIntLimit",
-     [](CRoutingFixture& f) {
-         f.root->SetPosition({kIntMax, kIntMin});
-     },
+     [](CRoutingFixture& f) { f.root->SetPosition(C2DPoint(kIntMax, kIntMin)); },
      {25, 22},
      {"A move (-2147483622,2147483647)"}},
 };

@@ -1,7 +1,6 @@
 #include "Graphics/BitmapSurface.h"
 
 #include "Drawing/NativeContext.h"
-#include "Graphics/SharedBitmap.h"
 
 #include <cmath>
 #include <cstdint>
@@ -345,18 +344,13 @@ IDrawSurface* CreateContextSurface(CNativeContext* context)
 Core::C2DSize MeasureTextOnSurface(const char* text, const CTextOptions& options, int maxWidth, const IFont* font,
                                    IDrawSurface* surface)
 {
-    CDIBBitmap bitmap(Core::C2DSize(2, 2), 32);
-    IDrawSurface* own = surface == nullptr ? bitmap.CreateDrawSurface() : nullptr;
-    IDrawSurface* target = surface != nullptr ? surface : own;
-    Core::C2DSize size;
-    if (target != nullptr) {
-        target->SaveState();
-        if (font != nullptr)
-            target->SetFont(*font);
-        size = target->GetTextSizeWithOptions(text, options, maxWidth);
-        target->RestoreState();
-    }
-    delete own;
+    if (surface == nullptr)
+        return MeasureTextInFont(text, options, font);
+    surface->SaveState();
+    if (font != nullptr)
+        surface->SetFont(*font);
+    const Core::C2DSize size = surface->GetTextSizeWithOptions(text, options, maxWidth);
+    surface->RestoreState();
     return size;
 }
 

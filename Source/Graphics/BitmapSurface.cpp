@@ -1,9 +1,11 @@
 #include "Graphics/BitmapSurface.h"
 
 #include "Drawing/NativeContext.h"
+#include "Graphics/Font.h"
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace Zephal::Graphics {
@@ -344,8 +346,14 @@ IDrawSurface* CreateContextSurface(CNativeContext* context)
 Core::C2DSize MeasureTextOnSurface(const char* text, const CTextOptions& options, int maxWidth, const IFont* font,
                                    IDrawSurface* surface)
 {
-    if (surface == nullptr)
-        return MeasureTextInFont(text, options, font);
+    if (surface == nullptr && font == nullptr)
+        return MeasureTextInFont(text, options, nullptr);
+    if (surface == nullptr) {
+        // A surface would hold a copy, which may make its own platform font from the description.
+        font->GetNativeFont();
+        const std::unique_ptr<IFont> held(font->Clone());
+        return MeasureTextInFont(text, options, held.get());
+    }
     surface->SaveState();
     if (font != nullptr)
         surface->SetFont(*font);

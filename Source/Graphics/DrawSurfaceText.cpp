@@ -53,6 +53,9 @@ C2DSize TurnedSize(const C2DSize& size, const IFont* font)
 
 C2DSize MeasureTextInFont(const char* utf8Text, const CTextOptions& options, const IFont* font)
 {
+    // The platform font is made now, whatever the text, as handing the font to a surface makes it.
+    if (font != nullptr)
+        font->GetNativeFont();
     return (options.flags & CTextOptions::kSingleLine) != 0 ? TurnedSize(LineSize(utf8Text, font), font) : C2DSize();
 }
 

@@ -84,7 +84,7 @@ void DestroyFreeTypeFace(void* data)
 }
 
 // Cairo's face over a FreeType face of the file, owning it; null when FreeType cannot read it.
-cairo_font_face_t* CreateCairoFace(const std::string& path, int index, CFontMetrics& metrics)
+cairo_font_face_t* CreateCairoFace(const std::string& path, int index, CFontFile::CMetrics& metrics)
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
@@ -94,8 +94,8 @@ cairo_font_face_t* CreateCairoFace(const std::string& path, int index, CFontMetr
         FT_Done_FreeType(library);
         return nullptr;
     }
-    metrics = CFontMetrics{face->units_per_EM, face->ascender, face->descender, face->underline_position,
-                           face->underline_thickness};
+    metrics = CFontFile::CMetrics{face->units_per_EM, face->ascender, face->descender, face->underline_position,
+                                  face->underline_thickness};
     cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
     CFreeTypeFace* owned = new CFreeTypeFace{library, face};
     if (cairo_font_face_set_user_data(cairoFace, &kFreeTypeFaceKey, owned, DestroyFreeTypeFace) !=

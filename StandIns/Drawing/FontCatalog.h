@@ -24,23 +24,23 @@ public:
     int traits = 0;
 };
 
-// A face's design metrics, in font units.
-class CFontMetrics
-{
-public:
-    long unitsPerEm = 0;
-    long ascender = 0;
-    long descender = 0;
-    long underlinePosition = 0;
-    long underlineThickness = 0;
-};
-
 // A face of a font file, loaded once for every font made from it at any size: Cairo's face (which
 // owns FreeType's), HarfBuzz's face over its own copy of the file, the design metrics, and the
 // lines shaped with it. Immutable but for the shaped lines, which lock: any thread.
 class CFontFile
 {
 public:
+    // The face's design metrics, in font units.
+    class CMetrics
+    {
+    public:
+        long unitsPerEm = 0;
+        long ascender = 0;
+        long descender = 0;
+        long underlinePosition = 0;
+        long underlineThickness = 0;
+    };
+
     // Null when FreeType or HarfBuzz cannot read a face with glyphs at the index.
     static std::shared_ptr<CFontFile> Load(const std::string& path, int index);
     ~CFontFile();
@@ -49,7 +49,7 @@ public:
 
     cairo_font_face_t* GetCairoFace() const { return m_CairoFace; }
     hb_face_t* GetShaperFace() const { return m_ShaperFace; }
-    const CFontMetrics& GetMetrics() const { return m_Metrics; }
+    const CMetrics& GetMetrics() const { return m_Metrics; }
     CShapedTextCache& GetShapedLines() { return m_Lines; }
 
 private:
@@ -57,7 +57,7 @@ private:
 
     cairo_font_face_t* m_CairoFace = nullptr;
     hb_face_t* m_ShaperFace = nullptr;
-    CFontMetrics m_Metrics;
+    CMetrics m_Metrics;
     CShapedTextCache m_Lines;
 };
 

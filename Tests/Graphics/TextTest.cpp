@@ -1,3 +1,4 @@
+#include "Drawing/NativeFont.h"
 #include "Graphics/BitmapSurface.h"
 #include "Graphics/Font.h"
 #include "support/FontFixture.h"
@@ -196,7 +197,9 @@ TEST_F(TextTest, MeasuringWithoutASurfaceGivesWhatAFreshSurfaceGives)
     turned.SetEscapement(90);
     slanted.SetEscapement(30);
     underlined.SetUnderline(true);
-    const IFont* fonts[] = {&m_Font, &turned, &slanted, &underlined, nullptr};
+    // An adopted platform font: a surface's copy makes its own (12.75 points) from the description.
+    CFont adopted(CNativeFont::Create(GraphicsTest::kTestFace, 13.0));
+    const IFont* fonts[] = {&m_Font, &turned, &slanted, &underlined, &adopted, nullptr};
     const char* texts[] = {"Value",
                            "",
                            nullptr,

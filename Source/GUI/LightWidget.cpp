@@ -47,23 +47,6 @@ CLightWidget::CLightWidget()
 {
 }
 
-CLightWidget::CAliveGuard::CAliveGuard(CLightWidget& widget) : m_Widget(&widget), m_Next(widget.m_AliveGuards)
-{
-    widget.m_AliveGuards = this;
-}
-
-CLightWidget::CAliveGuard::~CAliveGuard()
-{
-    if (m_Widget == nullptr)
-        return;
-    for (CAliveGuard** link = &m_Widget->m_AliveGuards; *link != nullptr; link = &(*link)->m_Next) {
-        if (*link == this) {
-            *link = m_Next;
-            return;
-        }
-    }
-}
-
 CLightWidget::~CLightWidget()
 {
     // Calls out of this widget still running further up the stack learn that it is gone.
@@ -73,7 +56,7 @@ CLightWidget::~CLightWidget()
     // The drawer is gone by now: the widget counts as empty from here on. A parent that still holds
     // it lets it go rather than keep a dangling child.
     m_Destroying = true;
-    m_ConnectedDrawer = nullptr;
+    KnowDrawer(nullptr);
     // Whoever keeps focus, capture or hover pointers into the tree drops those into this subtree.
     if (m_Parent == nullptr && m_InputManager != nullptr)
         m_InputManager->ForgetSubtree(this);
@@ -89,7 +72,7 @@ void CLightWidget::ConnectGraphics()
         return;
     drawer->GetRedrawEvent().AddListener(&m_InvalidateCommand);
     drawer->GetSizeChangedEvent().AddListener(&m_ResizeCommand);
-    m_ConnectedDrawer = drawer;
+    KnowDrawer(drawer);
 }
 
 void CLightWidget::DisconnectGraphics()
@@ -99,7 +82,7 @@ void CLightWidget::DisconnectGraphics()
         return;
     drawer->GetRedrawEvent().RemoveListener(&m_InvalidateCommand);
     drawer->GetSizeChangedEvent().RemoveListener(&m_ResizeCommand);
-    m_ConnectedDrawer = nullptr;
+    KnowDrawer(nullptr);
 }
 
 // --- state, visibility, position, opacity ---
@@ -141,14 +124,6 @@ void CLightWidget::SetVisible(bool visible)
     if (visible)
         InvalidateAll();
     m_VisibilityChanged.Notify();
-}
-
-bool CLightWidget::IsShown() const
-{
-    if (!m_Visible)
-        return false;
-    const IWidget* host = GetHost();
-    return host != nullptr && host->IsShown();
 }
 
 void CLightWidget::SetPosition(const Core::C2DPoint& position)
@@ -394,11 +369,6 @@ void CLightWidget::Invalidate(const Core::C2DRectangle& rect)
 }
 
 // --- the child tree ---
-
-IWidget* CLightWidget::GetHost() const
-{
-    return m_Parent != nullptr ? m_Parent->GetHost() : m_Host;
-}
 
 IInputManager* CLightWidget::GetInputManager() const
 {

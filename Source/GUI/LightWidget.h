@@ -3,6 +3,7 @@
 #include "Core/Command.h"
 #include "Core/Ownership.h"
 #include "GUI/LayoutArithmetic.h"
+#include "Graphics/2DGraphicsBase.h"
 #include "Graphics/Bitmap.h"
 #include "Platform/LightWidgetInterfaces.h"
 
@@ -33,10 +34,24 @@ public:
     class CAliveGuard
     {
     public:
-        explicit CAliveGuard(CLightWidget& widget);
+        // Inline: every event a light target passes on takes one.
+        explicit CAliveGuard(CLightWidget& widget) : m_Widget(&widget), m_Next(widget.m_AliveGuards)
+        {
+            widget.m_AliveGuards = this;
+        }
         CAliveGuard(const CAliveGuard&) = delete;
         CAliveGuard& operator=(const CAliveGuard&) = delete;
-        ~CAliveGuard();
+        ~CAliveGuard()
+        {
+            if (m_Widget == nullptr)
+                return;
+            for (CAliveGuard** link = &m_Widget->m_AliveGuards; *link != nullptr; link = &(*link)->m_Next) {
+                if (*link == this) {
+                    *link = m_Next;
+                    return;
+                }
+            }
+        }
 
         bool IsAlive() const { return m_Widget != nullptr; }
 
@@ -166,7 +181,14 @@ public:
     void* GetWindow() override;
     void SetVisible(bool visible) override;
     bool IsVisible() const final { return m_Visible; }
-    bool IsShown() const final;
+    // Inline, as GetHost: the routing asks it of the root at every pointer move.
+    bool IsShown() const final
+    {
+        if (!m_Visible)
+            return false;
+        const IWidget* host = GetHost();
+        return host != nullptr && host->IsShown();
+    }
     Core::IEventProvider& GetVisibilityChangedEvent() override { return m_VisibilityChanged; }
     void SetPosition(const Core::C2DPoint& position) override;
     void Move(const Core::C2DPoint& delta) override;
@@ -198,7 +220,7 @@ public:
     Core::C2DPoint GetPositionInHost() const override;
 
     // ILightWidget
-    IWidget* GetHost() const final;
+    IWidget* GetHost() const final { return m_Parent != nullptr ? m_Parent->GetHost() : m_Host; }
     IInputManager* GetInputManager() const override;
     void SetHost(IWidget* host, IInputManager* manager) override;
     ILightWidget* GetParent() const final { return m_Parent; }
@@ -274,6 +296,11 @@ protected:
     void ConnectGraphics();
     // Stops following them; derived destructors call it first.
     void DisconnectGraphics();
+    // For a widget whose drawer is one object all its life but which does not follow the drawer's
+    // events: the geometry questions then reach that drawer without asking GetGraphics. Derived
+    // constructors call it last, derived destructors call ForgetGraphics first.
+    void KnowGraphics() { KnowDrawer(GetGraphics()); }
+    void ForgetGraphics() { KnowDrawer(nullptr); }
     // Redraws the new size, then tells the widget's own listeners (tooltips follow it).
     void OnGraphicsResized()
     {
@@ -304,11 +331,20 @@ private:
     {
         return m_SlotParent != nullptr && m_SlotParentLink == m_Parent ? m_SlotParent : nullptr;
     }
-    // The drawer, as the widget follows it once connected; else asked.
-    Graphics::I2DGraphics* GetDrawer() { return m_ConnectedDrawer != nullptr ? m_ConnectedDrawer : GetGraphics(); }
+    // The drawer, as the widget knows it once connected (or told it); else asked.
+    Graphics::I2DGraphics* GetDrawer() { return m_KnownDrawer != nullptr ? m_KnownDrawer : GetGraphics(); }
+    // Keeps the drawer (null: none known any more), and the same drawer as a graphics base, whose
+    // size is read without a virtual call.
+    void KnowDrawer(Graphics::I2DGraphics* drawer)
+    {
+        m_KnownDrawer = drawer;
+        m_KnownSizedDrawer = dynamic_cast<const Graphics::C2DGraphicsBase*>(drawer);
+    }
     // The drawer's size, 0 x 0 without a drawer (or once the widget is being destroyed).
     Core::C2DSize GetDrawerSize() const
     {
+        if (m_KnownSizedDrawer != nullptr)
+            return m_KnownSizedDrawer->GetSize();
         if (m_Destroying)
             return Core::C2DSize();
         const Graphics::I2DGraphics* drawer = const_cast<CLightWidget*>(this)->GetDrawer();
@@ -344,9 +380,12 @@ private:
     const ILightWidget* m_SlotParentLink = nullptr;
     std::size_t m_SlotIndex = 0;
     std::size_t m_EmptySlots = 0;
-    // The drawer between ConnectGraphics and DisconnectGraphics: a widget's drawer is the same
-    // object all that time, and the geometry questions then skip the virtual GetGraphics.
-    Graphics::I2DGraphics* m_ConnectedDrawer = nullptr;
+    // The drawer between ConnectGraphics (or KnowGraphics) and DisconnectGraphics (or
+    // ForgetGraphics): a widget's drawer is the same object all that time, and the geometry
+    // questions then skip the virtual GetGraphics. Both are cleared when destruction starts.
+    Graphics::I2DGraphics* m_KnownDrawer = nullptr;
+    // The known drawer when it is a graphics base (its size is final there), else null.
+    const Graphics::C2DGraphicsBase* m_KnownSizedDrawer = nullptr;
     bool m_Visible = true;
     bool m_Enabled = true;
     bool m_MouseSensitive = true;

@@ -5,6 +5,9 @@
 #include "Graphics/Cursor.h"
 #include "Platform/NativeEvent.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace Zephal::GUI {
 
 using Core::C2DPoint;
@@ -13,6 +16,8 @@ using Private::CTranslatedMouseEvent;
 
 namespace {
 
+using CRoute = CLightWidgetAdapter::CMouseTarget::CRoute;
+
 // The event as widget sees it: its position moved into widget's coordinates.
 class CTranslated : public CTranslatedMouseEvent
 {
@@ -20,6 +25,12 @@ public:
     CTranslated(const IMouseEvent& event, const ILightWidget& widget) : CTranslatedMouseEvent(event)
     {
         SetOffset(CLightWidget::Opposite(widget.GetPositionInHost()));
+    }
+    // The event at the window point just read from it, with the offset of the route when the hit
+    // test gave it, else the widget's own.
+    CTranslated(const IMouseEvent& event, const C2DPoint& at, const CRoute& route) : CTranslatedMouseEvent(event, at)
+    {
+        SetOffset(route.offsetKnown ? route.offset : CLightWidget::Opposite(route.widget->GetPositionInHost()));
     }
 };
 
@@ -39,13 +50,22 @@ bool Contains(const C2DRectangle& rect, const C2DPoint& point)
            static_cast<long long>(point.y) < static_cast<long long>(rect.y) + rect.height;
 }
 
-ILightWidget* HitTestShown(ILightWidget* widget, const C2DPoint& point);
-ILightWidget* HitTestShownAny(ILightWidget* widget, CLightWidget* light, const C2DPoint& point);
+// What a walk found: the widget, the point in its coordinates and whether the way down to it went
+// through widgets of the light-widget class only, each child's point being its parent's point less
+// the child's exact position.
+struct CHit
+{
+    ILightWidget* widget = nullptr;
+    C2DPoint point;
+    bool exactPath = false;
+};
+
+bool HitTestShownAny(ILightWidget* widget, CLightWidget* light, const C2DPoint& point, CHit& hit);
 
 class CHitVisitor : public ILightWidget::IChildVisitor
 {
 public:
-    explicit CHitVisitor(const C2DPoint& point) : m_Point(point) {}
+    CHitVisitor(const C2DPoint& point, CHit& hit) : m_Point(point), m_Hit(hit) {}
     bool Visit(ILightWidget& child) override
     {
         // A point left of or above the child's corner misses it whatever its size: most children
@@ -58,65 +78,141 @@ public:
             return false;
         const C2DPoint inner = CLightWidget::Sum(m_Point, CLightWidget::Opposite(position));
         // A visible child of a shown widget is shown: no need to ask its host again.
-        m_Found = HitTestShownAny(&child, dynamic_cast<CLightWidget*>(&child), inner);
-        return m_Found != nullptr;
+        if (!HitTestShownAny(&child, dynamic_cast<CLightWidget*>(&child), inner, m_Hit))
+            return false;
+        m_Hit.exactPath = false;
+        return true;
     }
-    ILightWidget* GetFound() const { return m_Found; }
 
 private:
     C2DPoint m_Point;
-    ILightWidget* m_Found = nullptr;
+    CHit& m_Hit;
 };
 
-ILightWidget* HitTestShown(ILightWidget* widget, const C2DPoint& point)
+bool HitTestShown(ILightWidget* widget, const C2DPoint& point, CHit& hit)
 {
-    CHitVisitor visitor(point);
+    CHitVisitor visitor(point, hit);
     if (widget->VisitChildrenTopmostFirst(visitor) != nullptr)
-        return visitor.GetFound();
-    if (widget->IsEnabled() && widget->IsMouseSensitive() && widget->HitTest(point))
-        return widget;
-    return nullptr;
+        return true;
+    if (widget->IsEnabled() && widget->IsMouseSensitive() && widget->HitTest(point)) {
+        hit = CHit{widget, point, false};
+        return true;
+    }
+    return false;
 }
 
 // The same walk over widgets of the light-widget class: their child slots give each child's
 // position without a call, so that the children passed over cost a comparison each, and their
-// geometry questions are final.
-ILightWidget* HitTestShownLight(CLightWidget& widget, const C2DPoint& point)
+// geometry questions are final. It goes down without a call per level: the scan of each level
+// entered waits on a small stack and resumes when the child's subtree misses; the levels below a
+// tree deeper than the stack are walked by a call.
+bool HitTestShownLight(CLightWidget& top, const C2DPoint& topPoint, CHit& hit)
 {
-    const std::vector<CLightWidget::CChildSlot>& slots = widget.GetChildSlots();
-    const CLightWidget::CChildSlot* const first = slots.data();
-    for (const CLightWidget::CChildSlot* slot = first + slots.size(); slot != first;) {
-        --slot;
-        // A point left of or above the child's corner misses it whatever its size. One branch for
-        // both tests: most children are passed over here.
-        const C2DPoint position = slot->corner;
-        if (!((point.x >= position.x) & (point.y >= position.y)))
-            continue;
-        CLightWidget* child = slot->light;
-        if (child == nullptr) {
-            if (slot->child == nullptr)  // the empty slot of a child that left
+    using CChildSlot = CLightWidget::CChildSlot;
+    // Plain fields: the stack is not cleared at every walk.
+    struct CLevel
+    {
+        CLightWidget* widget;
+        const CChildSlot* slot;
+        int x;
+        int y;
+    };
+    constexpr int kStackedLevels = 16;
+    CLevel levels[kStackedLevels];
+    int depth = 0;
+    // Whether each point so far is its parent's point less the child's exact position; once lost
+    // for one child entered, it stays lost for the walk.
+    bool exact = true;
+    CLightWidget* widget = &top;
+    // The point in widget's coordinates, held as two numbers: they are not read again for every
+    // child passed over.
+    int x = topPoint.x, y = topPoint.y;
+    const CChildSlot* first = widget->GetChildSlots().data();
+    const CChildSlot* slot = first + widget->GetChildSlots().size();
+    for (;;) {
+        CLightWidget* entered = nullptr;
+        while (slot != first) {
+            --slot;
+            // A point left of or above the child's corner misses it whatever its size. One branch
+            // for both tests: most children are passed over here. The coordinates are read one by
+            // one, as the tests use them.
+            if (!((x >= slot->corner.x) & (y >= slot->corner.y)))
                 continue;
-            CHitVisitor visitor(point);
-            if (visitor.Visit(*slot->child))
-                return visitor.GetFound();
+            const C2DPoint position = slot->corner;
+            CLightWidget* child = slot->light;
+            if (child == nullptr) {
+                if (slot->child == nullptr)  // the empty slot of a child that left
+                    continue;
+                CHitVisitor visitor(C2DPoint(x, y), hit);
+                if (visitor.Visit(*slot->child))
+                    return true;
+                continue;
+            }
+            if (!child->IsVisible())
+                continue;
+            const Core::C2DSize size = child->GetSize();
+            if (!Contains(C2DRectangle(position.x, position.y, size.width, size.height), C2DPoint(x, y)))
+                continue;
+            const C2DPoint inner = CLightWidget::Sum(C2DPoint(x, y), CLightWidget::Opposite(position));
+            // Inside the child's rectangle, the point less the child's corner lies in [0, size): the
+            // exact difference, unless the corner's opposite saturated.
+            exact &= (position.x != INT_MIN) & (position.y != INT_MIN);
+            if (depth == kStackedLevels) {
+                if (!HitTestShownLight(*child, inner, hit))
+                    continue;
+                hit.exactPath &= exact;
+                return true;
+            }
+            levels[depth++] = CLevel{widget, slot, x, y};
+            entered = child;
+            x = inner.x;
+            y = inner.y;
+            break;
+        }
+        if (entered != nullptr) {
+            widget = entered;
+            first = widget->GetChildSlots().data();
+            slot = first + widget->GetChildSlots().size();
             continue;
         }
-        if (!child->IsVisible())
-            continue;
-        const Core::C2DSize size = child->GetSize();
-        if (!Contains(C2DRectangle(position.x, position.y, size.width, size.height), point))
-            continue;
-        if (ILightWidget* found = HitTestShownLight(*child, CLightWidget::Sum(point, CLightWidget::Opposite(position))))
-            return found;
+        // No child took the point: the widget itself, then the rest of its parent's scan.
+        if (widget->IsEnabled() && widget->IsMouseSensitive() && widget->HitTest(C2DPoint(x, y))) {
+            hit = CHit{widget, C2DPoint(x, y), exact};
+            return true;
+        }
+        if (depth == 0)
+            return false;
+        const CLevel& parent = levels[--depth];
+        widget = parent.widget;
+        first = widget->GetChildSlots().data();
+        slot = parent.slot;
+        x = parent.x;
+        y = parent.y;
     }
-    if (widget.IsEnabled() && widget.IsMouseSensitive() && widget.HitTest(point))
-        return &widget;
-    return nullptr;
 }
 
-ILightWidget* HitTestShownAny(ILightWidget* widget, CLightWidget* light, const C2DPoint& point)
+bool HitTestShownAny(ILightWidget* widget, CLightWidget* light, const C2DPoint& point, CHit& hit)
 {
-    return light != nullptr ? HitTestShownLight(*light, point) : HitTestShown(widget, point);
+    return light != nullptr ? HitTestShownLight(*light, point, hit) : HitTestShown(widget, point, hit);
+}
+
+// The offset into the hit widget's coordinates, when a walk over light widgets from a root without
+// parent found it: the opposite of the hit widget's position in the host, as GetPositionInHost sums
+// it from the widget up. Below the root, each of those partial sums is the difference of two points
+// inside their widgets (in [0, int max]), so that it needs no saturation; the last one, the window
+// point less the hit widget's point, and the root's position added to it may. Only when neither
+// leaves the int range is the sum exact and taken from here; else the routing asks the widget.
+bool GetHitOffset(const CHit& hit, const C2DPoint& windowPoint, const C2DPoint& rootPosition, C2DPoint& offset)
+{
+    const std::int64_t belowX = std::int64_t(windowPoint.x) - hit.point.x;
+    const std::int64_t belowY = std::int64_t(windowPoint.y) - hit.point.y;
+    const std::int64_t sumX = belowX + rootPosition.x, sumY = belowY + rootPosition.y;
+    // A value fits the int range when moved up by 2^31 it lies in [0, 2^32): one test for all four.
+    const auto lifted = [](std::int64_t value) { return std::uint64_t(value) + (std::uint64_t(1) << 31); };
+    if (!hit.exactPath || (lifted(belowX) | lifted(belowY) | lifted(sumX) | lifted(sumY)) >> 32 != 0)
+        return false;
+    offset = CLightWidget::Opposite(C2DPoint(static_cast<int>(sumX), static_cast<int>(sumY)));
+    return true;
 }
 
 }  // namespace
@@ -157,7 +253,8 @@ ILightWidget* CLightWidgetAdapter::HitTest(ILightWidget* widget, const C2DPoint&
 {
     if (widget == nullptr || !widget->IsShown())
         return nullptr;
-    return HitTestShownAny(widget, dynamic_cast<CLightWidget*>(widget), point);
+    CHit hit;
+    return HitTestShownAny(widget, dynamic_cast<CLightWidget*>(widget), point, hit) ? hit.widget : nullptr;
 }
 
 CLightWidgetAdapter::CMouseTarget::CMouseTarget(ILightWidget* root, CInputManager& manager)
@@ -165,12 +262,23 @@ CLightWidgetAdapter::CMouseTarget::CMouseTarget(ILightWidget* root, CInputManage
 {
 }
 
-ILightWidget* CLightWidgetAdapter::CMouseTarget::HitTestRoot(const C2DPoint& point) const
+// Inlined: pointer moves pass here, and a call would cost them more than the walk over a small tree.
+[[gnu::always_inline]] inline void CLightWidgetAdapter::CMouseTarget::HitTestRoot(const C2DPoint& point,
+                                                                                  CRoute& route) const
 {
-    const bool shown = m_LightRoot != nullptr ? m_LightRoot->IsShown() : m_Root != nullptr && m_Root->IsShown();
-    if (!shown)
-        return nullptr;
-    return HitTestShownAny(m_Root, m_LightRoot, point);
+    route.widget = nullptr;
+    route.offsetKnown = false;
+    CHit hit;
+    if (m_LightRoot != nullptr) {
+        if (!m_LightRoot->IsShown() || !HitTestShownLight(*m_LightRoot, point, hit))
+            return;
+    } else if (m_Root == nullptr || !m_Root->IsShown() || !HitTestShown(m_Root, point, hit)) {
+        return;
+    }
+    route.widget = hit.widget;
+    // The root's position counts in its widgets' positions in the host, though not in the hit test.
+    if (m_LightRoot != nullptr && m_LightRoot->GetParent() == nullptr)
+        route.offsetKnown = GetHitOffset(hit, point, m_LightRoot->GetPosition(), route.offset);
 }
 
 void CLightWidgetAdapter::SetMouseSensitive(bool sensitive)
@@ -271,29 +379,40 @@ void CLightWidgetAdapter::CInputManager::ForgetSubtree(ILightWidget* widget)
 
 // --- mouse routing ---
 
-ILightWidget* CLightWidgetAdapter::CMouseTarget::CaptureOrHit(const IMouseEvent& event)
+[[gnu::always_inline]] inline void CLightWidgetAdapter::CMouseTarget::CaptureOrHit(const C2DPoint& at, CRoute& route)
 {
-    if (ILightWidget* capture = m_InputManager.GetCapture())
-        return capture;
-    return HitTestRoot(event.GetPosition());
+    if (ILightWidget* capture = m_InputManager.GetCapture()) {
+        route.widget = capture;
+        route.offsetKnown = false;
+        return;
+    }
+    HitTestRoot(at, route);
 }
 
+// Each handler below translates the event for a route as soon as it is found: the offset the hit
+// test gave holds until a handler runs.
 void CLightWidgetAdapter::CMouseTarget::Press(const IMouseEvent& event, bool right)
 {
-    ILightWidget* target = CaptureOrHit(event);
+    const C2DPoint at = event.GetPosition();
+    CRoute route;
+    CaptureOrHit(at, route);
+    ILightWidget* target = route.widget;
     m_InputManager.SetCapture(target);
     if (target == nullptr)
         return;
-    const CTranslated translated(event, *target);
+    const CTranslated translated(event, at, route);
     right ? target->GetMouseTarget()->OnRButtonDown(translated) : target->GetMouseTarget()->OnLButtonDown(translated);
 }
 
 void CLightWidgetAdapter::CMouseTarget::Release(const IMouseEvent& event, bool right)
 {
     ILightWidget* captured = m_InputManager.GetCapture();
-    ILightWidget* target = CaptureOrHit(event);
+    const C2DPoint at = event.GetPosition();
+    CRoute route;
+    CaptureOrHit(at, route);
+    ILightWidget* target = route.widget;
     if (target != nullptr) {
-        const CTranslated translated(event, *target);
+        const CTranslated translated(event, at, route);
         right ? target->GetMouseTarget()->OnRButtonUp(translated) : target->GetMouseTarget()->OnLButtonUp(translated);
         // A click is a release delivered to the widget that took the press, wherever the pointer
         // is; not when that widget left the tree during the release.
@@ -308,10 +427,13 @@ void CLightWidgetAdapter::CMouseTarget::Release(const IMouseEvent& event, bool r
 
 void CLightWidgetAdapter::CMouseTarget::DoubleClick(const IMouseEvent& event, bool right)
 {
-    ILightWidget* target = CaptureOrHit(event);
+    const C2DPoint at = event.GetPosition();
+    CRoute route;
+    CaptureOrHit(at, route);
+    ILightWidget* target = route.widget;
     if (target == nullptr)
         return;
-    const CTranslated translated(event, *target);
+    const CTranslated translated(event, at, route);
     right ? target->GetMouseTarget()->OnRButtonDblClick(translated)
           : target->GetMouseTarget()->OnLButtonDblClick(translated);
 }
@@ -319,11 +441,14 @@ void CLightWidgetAdapter::CMouseTarget::DoubleClick(const IMouseEvent& event, bo
 void CLightWidgetAdapter::CMouseTarget::OnMouseEnter(const IMouseEvent& event)
 {
     m_Hovered = nullptr;
-    ILightWidget* target = HitTestRoot(event.GetPosition());
+    const C2DPoint at = event.GetPosition();
+    CRoute route;
+    HitTestRoot(at, route);
+    ILightWidget* target = route.widget;
     if (target == nullptr)
         return;
     m_Hovered = target;
-    target->GetMouseTarget()->OnMouseEnter(CTranslated(event, *target));
+    target->GetMouseTarget()->OnMouseEnter(CTranslated(event, at, route));
 }
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
@@ -331,7 +456,10 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
     // A handler may take widgets out of the tree: the event then ends, its pointers being stale.
     const std::uint64_t forgets = m_InputManager.GetForgetCount();
     const auto treeChanged = [&] { return m_InputManager.GetForgetCount() != forgets; };
-    ILightWidget* target = CaptureOrHit(event);
+    const C2DPoint at = event.GetPosition();
+    CRoute route;
+    CaptureOrHit(at, route);
+    ILightWidget* target = route.widget;
     const bool captured = target != nullptr && target == m_InputManager.GetCapture();
     if (captured && target->IsMouseOver()) {
         const CTranslated translated(event, *target);
@@ -344,7 +472,9 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
     }
     if (ILightWidget* hovered = m_Hovered) {
         if (hovered == target) {
-            target->GetMouseTarget()->OnMouseMove(CTranslated(event, *target));
+            // No handler ran since the hit test unless the target is captured, whose route the
+            // hit test did not give.
+            target->GetMouseTarget()->OnMouseMove(CTranslated(event, at, route));
             return;
         }
         m_Hovered = nullptr;
@@ -365,8 +495,11 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseHover(const IMouseEvent& event)
 {
-    if (ILightWidget* target = HitTestRoot(event.GetPosition()))
-        target->GetMouseTarget()->OnMouseHover(CTranslated(event, *target));
+    const C2DPoint at = event.GetPosition();
+    CRoute route;
+    HitTestRoot(at, route);
+    if (ILightWidget* target = route.widget)
+        target->GetMouseTarget()->OnMouseHover(CTranslated(event, at, route));
 }
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseLeave(const IEvent& event)

@@ -48,6 +48,15 @@ public:
     class CMouseTarget : public IMouseTarget
     {
     public:
+        // The widget an event goes to and, when the hit test found it and could tell, the offset
+        // that moves a window point into its coordinates (the opposite of its position in the host).
+        struct CRoute
+        {
+            ILightWidget* widget = nullptr;
+            bool offsetKnown = false;
+            Core::C2DPoint offset;
+        };
+
         CMouseTarget(ILightWidget* root, CInputManager& manager);
         void OnLButtonDown(const IMouseEvent& event) override { Press(event, false); }
         void OnLButtonUp(const IMouseEvent& event) override { Release(event, false); }
@@ -70,9 +79,12 @@ public:
         void Press(const IMouseEvent& event, bool right);
         void Release(const IMouseEvent& event, bool right);
         void DoubleClick(const IMouseEvent& event, bool right);
-        ILightWidget* CaptureOrHit(const IMouseEvent& event);
+        // The route of an event at a window point. The routes are filled field by field, never
+        // copied whole: a copy of the small record reads what was just written in narrower parts,
+        // which stalls the processor on every move.
+        void CaptureOrHit(const Core::C2DPoint& at, CRoute& route);
         // HitTest from the root, which the routing asks at every move.
-        ILightWidget* HitTestRoot(const Core::C2DPoint& point) const;
+        void HitTestRoot(const Core::C2DPoint& point, CRoute& route) const;
 
         ILightWidget* m_Root;
         // The root as a widget of the light-widget class, found once; null for another kind.

@@ -21,7 +21,8 @@ public:
     // Stores the size (a negative or zero side as 0) and fires the size-changed event when the
     // given size differs from the stored one; it fires no redraw.
     void SetSize(const Core::C2DSize& size) override;
-    Core::C2DSize GetSize() const override { return m_Size; }
+    // Final: the light widgets read the size of their drawer without a virtual call.
+    Core::C2DSize GetSize() const final { return m_Size; }
     Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChangedEvent; }
 
 protected:

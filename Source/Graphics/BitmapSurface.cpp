@@ -1,10 +1,11 @@
 #include "Graphics/BitmapSurface.h"
 
 #include "Drawing/NativeContext.h"
-#include "Graphics/SharedBitmap.h"
+#include "Graphics/Font.h"
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace Zephal::Graphics {
@@ -345,18 +346,19 @@ IDrawSurface* CreateContextSurface(CNativeContext* context)
 Core::C2DSize MeasureTextOnSurface(const char* text, const CTextOptions& options, int maxWidth, const IFont* font,
                                    IDrawSurface* surface)
 {
-    CDIBBitmap bitmap(Core::C2DSize(2, 2), 32);
-    IDrawSurface* own = surface == nullptr ? bitmap.CreateDrawSurface() : nullptr;
-    IDrawSurface* target = surface != nullptr ? surface : own;
-    Core::C2DSize size;
-    if (target != nullptr) {
-        target->SaveState();
-        if (font != nullptr)
-            target->SetFont(*font);
-        size = target->GetTextSizeWithOptions(text, options, maxWidth);
-        target->RestoreState();
+    if (surface == nullptr && font == nullptr)
+        return MeasureTextInFont(text, options, nullptr);
+    if (surface == nullptr) {
+        // A surface would hold a copy, which may make its own platform font from the description.
+        font->GetNativeFont();
+        const std::unique_ptr<IFont> held(font->Clone());
+        return MeasureTextInFont(text, options, held.get());
     }
-    delete own;
+    surface->SaveState();
+    if (font != nullptr)
+        surface->SetFont(*font);
+    const Core::C2DSize size = surface->GetTextSizeWithOptions(text, options, maxWidth);
+    surface->RestoreState();
     return size;
 }
 

@@ -79,8 +79,8 @@ IDrawSurface* CreateContextSurface(CNativeContext* context);
 
 class IFont;
 
-// The size of a text with the options, measured on the surface (or a scratch one when null) with
-// the font when given.
+// The size of a text with the options, measured on the surface with the font when given; without a
+// surface, in a copy of the font alone, as a fresh surface holding the font would measure it.
 Core::C2DSize MeasureTextOnSurface(const char* text, const CTextOptions& options, int maxWidth, const IFont* font,
                                    IDrawSurface* surface);
 

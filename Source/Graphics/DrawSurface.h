@@ -165,4 +165,8 @@ private:
     bool m_TransparentText = true;
 };
 
+// The text's size on a surface holding the font (with no surface at all): what
+// GetTextSizeWithOptions gives there; (0, 0) without a font.
+Core::C2DSize MeasureTextInFont(const char* utf8Text, const CTextOptions& options, const IFont* font);
+
 }  // namespace Zephal::Graphics

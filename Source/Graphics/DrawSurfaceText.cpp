@@ -20,7 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kNoAntialiasQuality = 3;
 
 // One line of the text in the font and colour; null without a font or for text that is not UTF-8.
-std::unique_ptr<CTextLine> MakeLine(const char* text, IFont* font, const CColor& colour, bool underline)
+std::unique_ptr<CTextLine> MakeLine(const char* text, const IFont* font, const CColor& colour, bool underline)
 {
     if (text == nullptr || font == nullptr)
         return nullptr;
@@ -28,7 +28,36 @@ std::unique_ptr<CTextLine> MakeLine(const char* text, IFont* font, const CColor&
     return std::unique_ptr<CTextLine>(CTextLine::Create(text, font->GetNativeFont(), rgba, underline));
 }
 
+// (ceil of the width, ceil of ascent + descent) of one line in the font; (0, 0) without.
+C2DSize LineSize(const char* text, const IFont* font)
+{
+    std::unique_ptr<CTextLine> line = MakeLine(text, font, CColor(), false);
+    if (line == nullptr)
+        return C2DSize();
+    const float width = float(line->GetWidth());
+    const float height = float(line->GetAscent() + line->GetDescent());
+    return C2DSize(int(std::ceil(width)), int(std::ceil(height)));
+}
+
+// The box of a line of that size turned by the font's escapement.
+C2DSize TurnedSize(const C2DSize& size, const IFont* font)
+{
+    if (font == nullptr || font->GetEscapement() == 0)
+        return size;
+    const float r = font->GetEscapement() / 180.0f * float(kPi);
+    const double c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+    return C2DSize(int(size.width * c + size.height * s + 0.5), int(size.width * s + size.height * c + 0.5));
+}
+
 }  // namespace
+
+C2DSize MeasureTextInFont(const char* utf8Text, const CTextOptions& options, const IFont* font)
+{
+    // The platform font is made now, whatever the text, as handing the font to a surface makes it.
+    if (font != nullptr)
+        font->GetNativeFont();
+    return (options.flags & CTextOptions::kSingleLine) != 0 ? TurnedSize(LineSize(utf8Text, font), font) : C2DSize();
+}
 
 void CDrawSurface::SetFont(const IFont& font)
 {
@@ -107,22 +136,12 @@ void CDrawSurface::DrawTextInRect(const char* utf8Text, const C2DRectangle& rect
 
 C2DSize CDrawSurface::MeasureText(const char* utf8Text)
 {
-    std::unique_ptr<CTextLine> line = MakeLine(utf8Text, m_Font, m_Color, false);
-    if (line == nullptr)
-        return C2DSize();
-    const float width = float(line->GetWidth());
-    const float height = float(line->GetAscent() + line->GetDescent());
-    return C2DSize(int(std::ceil(width)), int(std::ceil(height)));
+    return LineSize(utf8Text, m_Font);
 }
 
 C2DSize CDrawSurface::GetTextSize(const char* utf8Text)
 {
-    const C2DSize size = MeasureText(utf8Text);
-    if (m_Font == nullptr || m_Font->GetEscapement() == 0)
-        return size;
-    const float r = m_Font->GetEscapement() / 180.0f * float(kPi);
-    const double c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
-    return C2DSize(int(size.width * c + size.height * s + 0.5), int(size.width * s + size.height * c + 0.5));
+    return TurnedSize(MeasureText(utf8Text), m_Font);
 }
 
 C2DSize CDrawSurface::GetTextSizeWithOptions(const char* utf8Text, const CTextOptions& options, int)

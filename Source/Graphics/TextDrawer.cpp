@@ -92,8 +92,12 @@ void CTextDrawer::SetAutoSize(bool width, bool height)
     UpdateAutoSize();
 }
 
+// The drawer's font is its own copy, whose platform font is made from its description as any copy
+// of it that a surface holds shares: measuring in it alone gives what a fresh surface gives.
 C2DSize CTextDrawer::MeasureText(int maxWidth, IDrawSurface* surface) const
 {
+    if (surface == nullptr)
+        return MeasureTextInFont(m_Text.Get(), m_Options, m_Font.get());
     return MeasureTextOnSurface(m_Text.Get(), m_Options, maxWidth, m_Font.get(), surface);
 }
 

@@ -16,11 +16,14 @@ public:
     CGUIParamMouseCoordinates(Objects::ICaptureParam& defaultX, Objects::ICaptureParam& defaultY)
         : m_XControl(defaultX), m_YControl(defaultY)
     {
+        // The drawer is a member: the routing reaches it directly, without following its events.
+        KnowGraphics();
     }
+    ~CGUIParamMouseCoordinates() override { ForgetGraphics(); }
 
     Controls::CParamControl& GetXControl() { return m_XControl; }
     Controls::CParamControl& GetYControl() { return m_YControl; }
-    Graphics::C2DEmptyGraphics* GetGraphics() override { return &m_Graphics; }
+    Graphics::C2DEmptyGraphics* GetGraphics() final { return &m_Graphics; }
     CMouseCoordinatesMouseControl* GetUserMouseTarget() override { return &m_MouseControl; }
 
 private:

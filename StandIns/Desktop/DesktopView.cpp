@@ -314,15 +314,6 @@ void CDesktopView::SetHidden(bool hidden)
     }
 }
 
-bool CDesktopView::IsHiddenOrHasHiddenAncestor() const
-{
-    for (const CDesktopView* view = this; view != nullptr; view = view->m_Superview) {
-        if (view->m_Hidden)
-            return true;
-    }
-    return false;
-}
-
 void CDesktopView::SetNeedsDisplay()
 {
     SetNeedsDisplayInRect(GetBounds());

@@ -133,7 +133,15 @@ public:
     // neither draw nor take the pointer.
     void SetHidden(bool hidden);
     bool IsHidden() const { return m_Hidden; }
-    bool IsHiddenOrHasHiddenAncestor() const;
+    // Inline: the routing of every pointer move asks it of the host's view.
+    bool IsHiddenOrHasHiddenAncestor() const
+    {
+        for (const CDesktopView* view = this; view != nullptr; view = view->m_Superview) {
+            if (view->m_Hidden)
+                return true;
+        }
+        return false;
+    }
 
     // Marks the whole view, or a rectangle of it (view coordinates; clipped to the bounds; nothing
     // for an empty result, so nothing for a zero or negative width or height), as needing drawing.

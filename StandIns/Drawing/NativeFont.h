@@ -1,17 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-typedef struct FT_LibraryRec_* FT_Library;
-typedef struct FT_FaceRec_* FT_Face;
 typedef struct hb_font_t hb_font_t;
 typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace Zephal::Drawing {
 
+class CFontFile;
+class CShapedText;
+
 // A font at a size in points (one point is one unit of user space), reference-counted (plain
 // count: one thread at a time). Fontconfig resolves the family and traits to a font file, which
-// FreeType loads; HarfBuzz shapes with it and Cairo draws its glyphs.
+// FreeType loads; HarfBuzz shapes with it and Cairo draws its glyphs. Matches and loaded files are
+// kept for the process (see CFontCatalog), so making a font again costs little; fonts of one file
+// share its face, which any thread may use.
 class CNativeFont
 {
 public:
@@ -40,7 +44,10 @@ public:
     double GetUnderlineThickness() const;
 
     hb_font_t* GetShaper() const { return m_Shaper; }
-    cairo_font_face_t* GetCairoFace() const { return m_CairoFace; }
+    cairo_font_face_t* GetCairoFace() const;
+    // One line of the text (valid UTF-8) shaped at the font's size: a line lately shaped from the
+    // same file at the same size is not shaped again.
+    std::shared_ptr<const CShapedText> Shape(const char* utf8) const;
 
 private:
     CNativeFont() = default;
@@ -48,7 +55,6 @@ private:
     CNativeFont(const CNativeFont&) = delete;
     CNativeFont& operator=(const CNativeFont&) = delete;
 
-    bool Load(const std::string& file, int index);
     double FromFontUnits(long units) const;
 
     int m_References = 1;
@@ -56,10 +62,9 @@ private:
     std::string m_RequestedFamily;
     double m_Points = 0;
     int m_Traits = 0;
-    FT_Library m_Library = nullptr;
-    FT_Face m_Face = nullptr;
+    int m_Scale = 0;  // the shaper's, in 26.6 points
+    std::shared_ptr<CFontFile> m_File;
     hb_font_t* m_Shaper = nullptr;
-    cairo_font_face_t* m_CairoFace = nullptr;
 };
 
 // Makes the font file (a regular file FreeType can read) available to every later match, as one of
@@ -67,5 +72,8 @@ private:
 // False for a path that is no such file. Fontconfig's application fonts belong to the process and
 // cannot be withdrawn one file at a time. Main thread (skins load there).
 bool AddApplicationFontFile(const char* path);
+// Forgets the kept matches, font files and shaped lines (fonts in use keep theirs): for a clean-up
+// before Cairo's and Fontconfig's own process-wide data are released.
+void ReleaseFontCaches();
 
 }  // namespace Zephal::Drawing

@@ -2,11 +2,11 @@
 
 #include "Drawing/NativeContext.h"
 #include "Drawing/NativeFont.h"
+#include "Drawing/ShapedText.h"
 
 #include <hb.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace Zephal::Drawing {
 
@@ -60,32 +60,23 @@ CTextLine* CTextLine::Create(const char* utf8, CNativeFont* font, const double r
 {
     if (utf8 == nullptr || font == nullptr || !IsValidUtf8(utf8))
         return nullptr;
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, utf8, int(std::strlen(utf8)), 0, -1);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(font->GetShaper(), buffer, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     CTextLine* line = new CTextLine();
     line->m_Font = font;
     font->Retain();
+    line->m_Shaped = font->Shape(utf8);
     std::copy(rgba, rgba + 4, line->m_Colour);
     line->m_Underline = underline;
-    double pen = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        const double x = pen + positions[i].x_offset * kFromHarfBuzz;
-        line->m_Glyphs.push_back(cairo_glyph_t{infos[i].codepoint, x, -positions[i].y_offset * kFromHarfBuzz});
-        pen += positions[i].x_advance * kFromHarfBuzz;
-    }
-    line->m_Width = pen;
-    hb_buffer_destroy(buffer);
     return line;
 }
 
 CTextLine::~CTextLine()
 {
     m_Font->Release();
+}
+
+double CTextLine::GetWidth() const
+{
+    return m_Shaped->width;
 }
 
 double CTextLine::GetAscent() const
@@ -102,7 +93,7 @@ CDrawingRect CTextLine::GetImageBounds() const
 {
     bool any = false;
     double left = 0, bottom = 0, right = 0, top = 0;
-    for (const cairo_glyph_t& glyph : m_Glyphs) {
+    for (const cairo_glyph_t& glyph : m_Shaped->glyphs) {
         hb_glyph_extents_t extents{};
         if (!hb_font_get_glyph_extents(m_Font->GetShaper(), hb_codepoint_t(glyph.index), &extents) ||
             extents.width == 0)
@@ -132,10 +123,10 @@ void CTextLine::Draw(CNativeContext& context) const
     cairo_set_font_size(cairo, m_Font->GetSize());
     SetFontOptions(cairo);
     context.UseColour(m_Colour);
-    cairo_show_glyphs(cairo, m_Glyphs.data(), int(m_Glyphs.size()));
+    cairo_show_glyphs(cairo, m_Shaped->glyphs.data(), int(m_Shaped->glyphs.size()));
     if (m_Underline) {
         const double thickness = m_Font->GetUnderlineThickness();
-        cairo_rectangle(cairo, 0, m_Font->GetUnderlineOffset() - thickness / 2, m_Width, thickness);
+        cairo_rectangle(cairo, 0, m_Font->GetUnderlineOffset() - thickness / 2, m_Shaped->width, thickness);
         cairo_fill(cairo);
     }
     cairo_restore(cairo);

@@ -2,14 +2,13 @@
 
 #include "Drawing/DrawingGeometry.h"
 
-#include <cairo.h>
-
-#include <vector>
+#include <memory>
 
 namespace Zephal::Drawing {
 
 class CNativeContext;
 class CNativeFont;
+class CShapedText;
 
 // One line of text shaped in a font, with its colour and underline: measured in points, drawn with
 // its baseline origin at a context's text position.
@@ -24,7 +23,7 @@ public:
     CTextLine& operator=(const CTextLine&) = delete;
 
     // Typographic bounds: the advance width, and ascent and descent (both positive).
-    double GetWidth() const { return m_Width; }
+    double GetWidth() const;
     double GetAscent() const;
     double GetDescent() const;
     // The box of the glyphs' ink, from the baseline origin, y growing upwards.
@@ -36,10 +35,9 @@ private:
     CTextLine() = default;
 
     CNativeFont* m_Font = nullptr;
-    std::vector<cairo_glyph_t> m_Glyphs;  // positions from the origin, y downwards
+    std::shared_ptr<const CShapedText> m_Shaped;
     double m_Colour[4] = {0, 0, 0, 1};
     bool m_Underline = false;
-    double m_Width = 0;
 };
 
 // True when the text is well-formed UTF-8.

@@ -5,6 +5,7 @@
 #include "Platform/WidgetAdapter.h"
 #include "Support/AllocationCounter.h"
 #include "support/DesktopHost.h"
+#include "support/InputEvents.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -433,6 +435,86 @@ TEST(LightWidgetAdapter, RoutingAllocatesNothing)
     EXPECT_EQ(after - before, 0);
     std::swap(scratch, f.log);
     EXPECT_FALSE(scratch.empty());
+}
+
+// A chain of 40 widgets, each at (1, 1) in the one before, deeper than the walk keeps on its stack,
+// with refusing children laid over the chain at depth 6 (two levels of them) and at depth 31: the
+// walk backs out of them, resumes the scan where it left it and reaches the deepest widget.
+TEST(LightWidgetAdapter, DeepTreesAndRefusingSubtrees)
+{
+    CDesktopHost host;
+    CCallLog log;
+    auto* root = new CLoggingWidget("R", log, {0, 0}, {300, 200});
+    std::vector<GUI::CLightWidget*> chain;
+    GUI::CLightWidget* parent = root;
+    constexpr int kDepth = 40;
+    for (int k = 0; k < kDepth; ++k) {
+        GUI::CLightWidget* link = k + 1 < kDepth ? new CTestWidget({1, 1}, {120 - 2 * k, 120 - 2 * k})
+                                                 : new CLoggingWidget("Z", log, {1, 1}, {42, 42});
+        parent->AddChild(link, true);
+        chain.push_back(link);
+        parent = link;
+    }
+    const auto refusing = [](C2DSize size) {
+        auto* widget = new CTestWidget({0, 0}, size);
+        widget->drawer.hitRule = [](const C2DPoint&) { return false; };
+        return widget;
+    };
+    CTestWidget* q = refusing({100, 100});
+    q->AddChild(refusing({90, 90}), true);
+    chain[5]->AddChild(q, true);
+    chain[30]->AddChild(refusing({50, 50}), true);
+    host.Host(root);
+    host.Pump();
+    log.clear();
+
+    // Z lies at (40, 40) in the window.
+    EXPECT_EQ(GUI::CLightWidgetAdapter::HitTest(root, {50, 50}), chain.back());
+    host.Desk().PostMouseMove(host.Window(), {50, 50});
+    host.Desk().PostMouseMove(host.Window(), {51, 53});
+    host.Pump();
+    EXPECT_EQ(log, CCallLog({"Z enter (10,10)", "Z move (10,10)", "Z move (11,13)"}));
+    chain[20]->SetVisible(false);
+    EXPECT_EQ(GUI::CLightWidgetAdapter::HitTest(root, {50, 50}), chain[19]);
+}
+
+// Widgets whose corner lies at the int limit: a move gives the widget the window point less its
+// position in the host (the opposite of that position saturating), whether the pointer enters it
+// or moves over it, as the hit test's own sums of the same positions may differ there.
+TEST(LightWidgetAdapter, MovesAtTheIntLimitCarryThePointLessThePositionInTheHost)
+{
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct CCase
+    {
+        const char* name;
+        int cornerX;
+        bool nested;  // X at (1, 0) in a widget at the corner, else X at the corner
+    };
+    const CCase cases[] = {
+        {"child at the limit", kMin, false},
+        {"child next to the limit", kMin + 1, false},
+        {"grandchild under a child at the limit", kMin, true},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesktopHost host;
+        CCallLog log;
+        auto* root = new CLoggingWidget("R", log, {0, 0}, {300, 200});
+        auto* x = new CLoggingWidget("X", log, {c.nested ? 1 : c.cornerX, 0}, {kMax - 1, 100});
+        if (c.nested) {
+            auto* parent = new CTestWidget({c.cornerX, 0}, {kMax, 100});
+            parent->AddChild(x, true);
+            root->AddChild(parent, true);
+        } else {
+            root->AddChild(x, true);
+        }
+        host.Host(root);
+        GUI::IMouseTarget& routing = *host.adapter->GetMouseTarget();
+        routing.OnMouseMove(CFakeMouseEvent({-5, 10}));  // the pointer enters X
+        routing.OnMouseMove(CFakeMouseEvent({-5, 10}));
+        // -5 less the corner (at least kMin + 1 once saturated) is kMax - 5.
+        EXPECT_EQ(log, CCallLog({"X enter (2147483642,10)", "X move (2147483642,10)"}));
+    }
 }
 
 // Custom and isolation widgets ------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace Zephal::GUITest {
 namespace {
@@ -172,6 +173,62 @@ const CScriptCase kScripts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LightWidgetRouting, testing::ValuesIn(kScripts),
                          [](const testing::TestParamInfo<CScriptCase>& info) { return std::string(info.param.name); });
+
+// The routing finds the widget and its point afresh at every move: whatever changed in the tree
+// after a first move to (20, 20) shows at a second one. The root's position counts in the point a
+// widget is given (though not in the hit test), saturating at the int range.
+struct CChangeCase
+{
+    const char* name;
+    std::function<void(CRoutingFixture&)> change;
+    C2DPoint second;
+    CCallLog expected;
+};
+
+constexpr int kIntMax = std::numeric_limits<int>::max(), kIntMin = std::numeric_limits<int>::min();
+
+const CChangeCase kChangesBetweenMoves[] = {
+    {"Nothing", [](CRoutingFixture&) {}, {25, 22}, {"A move (15,12)"}},
+    {"Moved", [](CRoutingFixture& f) { f.a->SetPosition(C2DPoint(15, 12)); }, {25, 22}, {"A move (10,10)"}},
+    {"MovedOff", [](CRoutingFixture& f) { f.a->Move(C2DPoint(40, 0)); }, {25, 22}, {"A leave plain"}},
+    {"Hidden", [](CRoutingFixture& f) { f.a->SetVisible(false); }, {25, 22}, {"A leave plain"}},
+    {"Disabled", [](CRoutingFixture& f) { f.a->SetEnabled(false); }, {25, 22}, {"A leave plain"}},
+    {"IntoB",
+     [](CRoutingFixture& f) {
+         f.a->SetParent(f.b, true);
+         f.a->SetPosition(C2DPoint(3, 4));
+     },
+     {110, 20},
+     {"A enter (7,6)"}},
+    {"UnderANewSibling",
+     [](CRoutingFixture& f) { f.Add(f.root, "N", C2DPoint(20, 20), C2DSize(10, 10)); },
+     {25, 22},
+     {"A leave plain", "N enter (5,2)"}},
+    {"RootMoved", [](CRoutingFixture& f) { f.root->SetPosition(C2DPoint(7, 3)); }, {25, 22}, {"A move (8,9)"}},
+    {"RootAtTheIntLimit",
+     [](CRoutingFixture& f) { f.root->SetPosition(C2DPoint(kIntMax, kIntMin)); },
+     {25, 22},
+     {"A move (-2147483622,2147483647)"}},
+};
+
+class LightWidgetRoutingAfterChange : public testing::TestWithParam<CChangeCase>
+{
+};
+
+TEST_P(LightWidgetRoutingAfterChange, SecondMoveSeesTheChange)
+{
+    CRoutingFixture fixture;
+    fixture.Move(20, 20);
+    fixture.Pump();
+    fixture.log.clear();
+    GetParam().change(fixture);
+    fixture.Move(GetParam().second.x, GetParam().second.y);
+    fixture.Pump();
+    EXPECT_EQ(fixture.log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LightWidgetRoutingAfterChange, testing::ValuesIn(kChangesBetweenMoves),
+                         [](const testing::TestParamInfo<CChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Graphics/TextDrawer.h"
 #include "Core/Value.h"
+#include "Drawing/NativeFont.h"
 #include "Graphics/BitmapSurface.h"
 #include "Support/EventRecorders.h"
 #include "support/FontFixture.h"
@@ -70,6 +71,26 @@ TEST_F(TextDrawerTest, AutoSizeRules)
     m_Drawer->SetAutoSize(true);
     m_Drawer->SetTextOptions(CTextOptions{0, 1, 1});  // not single-line: measures nothing
     EXPECT_EQ(m_Drawer->GetSize(), C2DSize(0, 0));
+}
+
+// The drawer measures without a surface: its size is what a fresh surface holding the font gives,
+// whatever kind of font it was given.
+TEST_F(TextDrawerTest, MeasuresWhatAFreshSurfaceHoldingItsFontMeasures)
+{
+    CFont described(Description(15, 700)), adopted(CNativeFont::Create(GraphicsTest::kTestFace, 13.0));
+    CFont turned(Description(16));
+    turned.SetEscapement(90);
+    CSharedFont shared(Manager(), Description(19, 400, true));
+    const IFont* fonts[] = {&described, &adopted, &turned, &shared};
+    m_Text.Set("Average Spectrum(Max) -120 dB");
+    for (const IFont* font : fonts) {
+        m_Drawer->SetFont(*font);
+        GraphicsTest::CSurfaceFixture fresh(2, 2);
+        fresh.surface->SetFont(*font);
+        EXPECT_EQ(m_Drawer->GetSize(),
+                  fresh.surface->GetTextSizeWithOptions(m_Text.Get(), m_Drawer->GetTextOptions(), 0))
+            << font->GetHeight();
+    }
 }
 
 TEST_F(TextDrawerTest, RedrawsOnlyOnChangeExceptOptionsAndFont)

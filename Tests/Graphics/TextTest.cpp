@@ -1,3 +1,4 @@
+#include "Drawing/NativeFont.h"
 #include "Graphics/BitmapSurface.h"
 #include "Graphics/Font.h"
 #include "support/FontFixture.h"
@@ -186,6 +187,38 @@ TEST_F(TextTest, MeasureTextOnSurface)
     CSurfaceFixture other(4, 4);
     EXPECT_EQ(MeasureTextOnSurface("Value", options, 0, &m_Font, other.surface.get()), expected);
     EXPECT_EQ(other.surface->GetTextSize("Value"), expected);  // the font stays set
+}
+
+// Without a surface the text is measured in the font alone: exactly what a fresh surface holding
+// the font gives, for every font, text and option that changes the answer.
+TEST_F(TextTest, MeasuringWithoutASurfaceGivesWhatAFreshSurfaceGives)
+{
+    CFont turned(Description(16)), slanted(Description(20, 700, true)), underlined(Description(11));
+    turned.SetEscapement(90);
+    slanted.SetEscapement(30);
+    underlined.SetUnderline(true);
+    // An adopted platform font: a surface's copy makes its own (12.75 points) from the description.
+    CFont adopted(CNativeFont::Create(GraphicsTest::kTestFace, 13.0));
+    const IFont* fonts[] = {&m_Font, &turned, &slanted, &underlined, &adopted, nullptr};
+    const char* texts[] = {"Value",
+                           "",
+                           nullptr,
+                           "bad \xC3(",
+                           "-120 dB",
+                           "Gr\xC3\xBC\xC3\x9F"
+                           "e"};
+    const CTextOptions optionSets[] = {
+        {CTextOptions::kSingleLine, 1, 1}, {CTextOptions::kSingleLine, 0, 2}, {CTextOptions::kWordBreak, 1, 1}};
+    for (const IFont* font : fonts)
+        for (const char* text : texts)
+            for (const CTextOptions& options : optionSets) {
+                CSurfaceFixture fresh(2, 2);
+                if (font != nullptr)
+                    fresh.surface->SetFont(*font);
+                EXPECT_EQ(MeasureTextOnSurface(text, options, 0, font, nullptr),
+                          fresh.surface->GetTextSizeWithOptions(text, options, 0))
+                    << (text != nullptr ? text : "(null)") << " flags " << options.flags;
+            }
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -114,6 +115,58 @@ TEST(XYPad, FollowsTheDisplayConfiguration)
     EXPECT_NEAR(fixture.Y(), 1.0f, 1e-6);
 }
 
+// The routing asks the pad's size, place, visibility and enabled state afresh at every move: a pad
+// changed between two moves (its drawer resized behind its back, as the pad follows no event of
+// its drawer) is reached at the right point of its own, or not at all.
+TEST(XYPad, ChangesBetweenTwoMovesShowAtTheSecond)
+{
+    struct CCase
+    {
+        const char* name;
+        std::function<void(CGUIParamMouseCoordinates&)> change;
+        std::vector<CRouted> second;  // in the pad's first place
+        float x, y;
+    };
+    const CCase cases[] = {
+        {"nothing changed", [](CGUIParamMouseCoordinates&) {}, {Move(70, 25)}, 0.7f, 0.5f},
+        {"drawer shrunk",
+         [](CGUIParamMouseCoordinates& pad) { pad.GetGraphics()->SetSize(C2DSize(51, 51)); },
+         {Move(50, 30)},
+         1.0f,
+         0.4f},
+        {"drawer shrunk, past its new edge",
+         [](CGUIParamMouseCoordinates& pad) { pad.GetGraphics()->SetSize(C2DSize(51, 51)); },
+         {Move(60, 10)},
+         0.5f,
+         0.5f},
+        {"moved right", [](CGUIParamMouseCoordinates& pad) { pad.Move(C2DPoint(10, 0)); }, {Move(80, 25)}, 0.7f, 0.5f},
+        {"hidden", [](CGUIParamMouseCoordinates& pad) { pad.SetVisible(false); }, {Move(70, 10)}, 0.5f, 0.5f},
+        {"disabled", [](CGUIParamMouseCoordinates& pad) { pad.SetEnabled(false); }, {Move(70, 10)}, 0.5f, 0.5f},
+        {"into a panel at (20, 30)",
+         [](CGUIParamMouseCoordinates& pad) {
+             auto* panel = new GUI::LightWidgets::CGraphicsLightWidget(
+                 new Graphics::CColorDrawer(Graphics::CColor(9, 9, 9), true), 1);
+             panel->SetSize(C2DSize(200, 150));
+             panel->SetPosition(C2DPoint(20, 30));
+             pad.GetParent()->AddChild(panel, true);
+             panel->AddChild(&pad, true);
+         },
+         // The pad left the tree for a while: the first move enters it again, the second writes.
+         {Move(89, 55), Move(90, 55)},
+         0.7f,
+         0.5f},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPadFixture fixture(true);
+        fixture.Run({Move(50, 25)});
+        c.change(fixture.Pad());
+        fixture.Run(c.second);
+        EXPECT_NEAR(fixture.X(), c.x, 1e-6);
+        EXPECT_NEAR(fixture.Y(), c.y, 1e-6);
+    }
+}
+
 // Direct moves outside the size (as the zoom selector's drags give) and pads too narrow to divide.
 TEST(XYPad, WritesNothingOutsideOrOnAnAxisOfOnePixel)
 {
@@ -131,6 +184,31 @@ TEST(XYPad, WritesNothingOutsideOrOnAnAxisOfOnePixel)
     TestSupport::CRecordingSurface recording;
     pad.GetRecursiveGraphics()->Draw(recording, nullptr);
     EXPECT_TRUE(recording.GetCalls().empty());
+}
+
+// A size source of another kind than a drawer serves the same: the control asks it at every move.
+TEST(XYPad, TheMouseControlTakesAnySizeSource)
+{
+    struct CSizeSource : Graphics::IConst2DSize
+    {
+        Core::C2DSize GetSize() const override { return size; }
+        Core::IEventProvider& GetSizeChangedEvent() override { return changed; }
+        Core::C2DSize size{101, 51};
+        Core::CEventProvider changed;
+    };
+    CRecordingParam x(kParamReal, 0, 1, 0, 0.25f), y(kParamReal, 0, 1, 0, 0.25f);
+    Controls::CParamControl xControl(x), yControl(y);
+    CSizeSource source;
+    CMouseCoordinatesMouseControl control(nullptr, source, xControl, yControl);
+    control.OnMouseMove(CTestMouseEvent(C2DPoint(100, 0)));
+    EXPECT_EQ(x.Get(), 1.0f);
+    EXPECT_EQ(y.Get(), 1.0f);
+    source.size = C2DSize(51, 51);
+    control.OnMouseMove(CTestMouseEvent(C2DPoint(60, 0)));  // past the new right edge
+    EXPECT_EQ(x.Get(), 1.0f);
+    control.OnMouseMove(CTestMouseEvent(C2DPoint(25, 50)));
+    EXPECT_EQ(x.Get(), 0.5f);
+    EXPECT_EQ(y.Get(), 0.0f);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -379,9 +379,20 @@ bool CSkinParser::ReadFile(const char* path, const std::string& identity)
     const std::string* cached = GetFileContent(path, identity);
     if (cached == nullptr)
         return false;
-    const std::string& content = *cached;
-    // Readings nest (includes, or a handler parsing again): each takes the next reader.
+    if (const CRecordedReading* kept = m_KeptReadings.Find(identity, *cached))
+        return ReplayReading(*kept);
+    return ReadContent(*cached, identity);
+}
+
+bool CSkinParser::ReadContent(const std::string& content, const std::string& identity)
+{
+    // Readings nest (includes, or a handler parsing again): each takes the next reader, and each
+    // records its own file's elements.
     const size_t slot = m_ReadersInUse++;
+    std::unique_ptr<CRecordedReading> record;
+    if (m_KeptReadings.HasRoomFor(content.size()))
+        record = std::make_unique<CRecordedReading>(content);
+    CRecordedReading* const outerRecording = std::exchange(m_Recording, record.get());
     try {
         Xerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(), "skin");
         // The content outlives the parse: the reader need not copy it.
@@ -396,6 +407,13 @@ bool CSkinParser::ReadFile(const char* path, const std::string& identity)
         if (more)
             reader->parseReset(token);
         --m_ReadersInUse;
+        // A reading is kept only when the reader went through the whole file: the record (null once
+        // a warning, an error, an entity declaration or its bound dropped it) is then all of it.
+        if (m_Recording != nullptr && !more && !m_Stopped)
+            m_KeptReadings.Keep(identity, std::move(record));
+        else
+            m_KeptReadings.Forget(identity);  // an earlier reading of other bytes is of no more use
+        m_Recording = outerRecording;
         return m_Success;
     } catch (const Xerces::OutOfMemoryException&) {
         LogMessage(IMessageLog::kError, "Out of memory");
@@ -404,6 +422,7 @@ bool CSkinParser::ReadFile(const char* path, const std::string& identity)
     } catch (...) {
         LogMessage(IMessageLog::kError, "Internal error");
     }
+    m_Recording = outerRecording;
     // A reader left by an exception is not trusted again.
     --m_ReadersInUse;
     if (slot < m_Readers.size())
@@ -453,23 +472,27 @@ void CSkinParser::LogXmlMessage(int type, const char* prefix, const Xerces::SAXP
 
 void CSkinParser::warning(const Xerces::SAXParseException& exception)
 {
+    DropRecording();
     LogXmlMessage(IMessageLog::kWarning, "%d: ", exception);
 }
 
 void CSkinParser::error(const Xerces::SAXParseException& exception)
 {
+    DropRecording();
     LogXmlMessage(IMessageLog::kError, "line %d: ", exception);
     m_Success = false;
 }
 
 void CSkinParser::fatalError(const Xerces::SAXParseException& exception)
 {
+    DropRecording();
     LogXmlMessage(IMessageLog::kError, "Fatal error line %d: ", exception);
     m_Success = false;
 }
 
 void CSkinParser::internalEntityDecl(const XMLCh* name, const XMLCh* value)
 {
+    DropRecording();
     if (value == nullptr || Xerces::XMLString::stringLen(value) <= kMaxEntityText)
         return;
     StopParse("Line " + std::to_string(GetCurrentLine()) + ": entity '" + CXercesText(name).Get() +
@@ -477,7 +500,33 @@ void CSkinParser::internalEntityDecl(const XMLCh* name, const XMLCh* value)
               GetReportedFile() + ")");
 }
 
+// The warnings, errors and entity declarations of a reading make a replay differ from it: its
+// record is dropped.
+void CSkinParser::DropRecording()
+{
+    m_Recording = nullptr;
+}
+
 void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, const Xerces::Attributes& attributes)
+{
+    ReadElementStart([&qName, &attributes, this](CElementRecord& record) {
+        AppendXercesText(qName, record.m_Name);
+        const int line = GetCurrentLine();
+        if (m_Recording != nullptr && !m_Recording->AddStart(line, record.m_Name))
+            DropRecording();
+        for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+            m_AttributeName.clear();
+            AppendXercesText(attributes.getQName(i), m_AttributeName);
+            std::string& value = record.m_Attributes.ValueFor(m_AttributeName);
+            AppendXercesText(attributes.getValue(i), value);
+            if (m_Recording != nullptr && !m_Recording->AddAttribute(m_AttributeName, value))
+                DropRecording();
+        }
+    });
+}
+
+template <class TFill>
+void CSkinParser::ReadElementStart(const TFill& fill)
 {
     if (++m_FileElementDepth > kMaxElementDepth) {
         StopParse("Fatal error line " + std::to_string(GetCurrentLine()) + ": elements nested deeper than " +
@@ -493,14 +542,9 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
         const CRecordLease lease(*this);
         CElementRecord& record = lease.Get();
         record.m_Name.clear();
-        AppendXercesText(qName, record.m_Name);
-        m_CurrentElementName = record.m_Name;
         record.m_Attributes.Clear();
-        for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-            m_AttributeName.clear();
-            AppendXercesText(attributes.getQName(i), m_AttributeName);
-            AppendXercesText(attributes.getValue(i), record.m_Attributes.ValueFor(m_AttributeName));
-        }
+        fill(record);
+        m_CurrentElementName = record.m_Name;
         StartOwnedElement(record.m_Name.c_str(), record.m_Attributes);
         return;
     } catch (const std::bad_alloc&) {
@@ -514,15 +558,66 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
 
 void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
 {
+    std::string name;
+    ReadElementEnd([&qName, &name, this] {
+        AppendXercesText(qName, name);
+        if (m_Recording != nullptr && !m_Recording->AddEnd(GetCurrentLine(), name))
+            DropRecording();
+        return name.c_str();
+    });
+}
+
+template <class TName>
+void CSkinParser::ReadElementEnd(const TName& name)
+{
     if (m_FileElementDepth-- > kMaxElementDepth || m_Stopped)
         return;
     try {
-        EndElement(CXercesText(qName).Get());
+        EndElement(name());
     } catch (const std::bad_alloc&) {
         Fail("Out of memory");
     } catch (...) {
         Fail("Internal error");
     }
+}
+
+namespace {
+
+// The line of the replayed element, for the messages of the handlers it reaches.
+class CReplayLocator : public Xerces::Locator
+{
+public:
+    const XMLCh* getPublicId() const override { return nullptr; }
+    const XMLCh* getSystemId() const override { return nullptr; }
+    XMLFileLoc getLineNumber() const override { return m_Line; }
+    XMLFileLoc getColumnNumber() const override { return 0; }
+
+    XMLFileLoc m_Line = 0;
+};
+
+}  // namespace
+
+bool CSkinParser::ReplayReading(const CRecordedReading& reading)
+{
+    CReplayLocator locator;
+    const Xerces::Locator* const outerLocator = std::exchange(m_Locator, &locator);
+    for (const CRecordedElement& element : reading.GetElements()) {
+        // The XML reader stops between elements once the parse has stopped: so does the replay.
+        if (m_Stopped)
+            break;
+        locator.m_Line = static_cast<XMLFileLoc>(element.m_Line);
+        if (!element.m_Start) {
+            ReadElementEnd([&element] { return element.m_Name.c_str(); });
+            continue;
+        }
+        ReadElementStart([&element](CElementRecord& record) {
+            record.m_Name = element.m_Name;
+            for (const auto& [name, value] : element.m_Attributes)
+                record.m_Attributes.ValueFor(name) = value;
+        });
+    }
+    m_Locator = outerLocator;
+    return m_Success;
 }
 
 bool CSkinParser::ChargeElement(const char* name)

@@ -9,6 +9,7 @@
 #include "SkinParser/DefineParser.h"
 #include "SkinParser/ElementAttributes.h"
 #include "SkinParser/ParserElementHandler.h"
+#include "SkinParser/RecordedReadings.h"
 #include "SkinParser/TemplateParser.h"
 #include "SkinParser/XercesText.h"
 
@@ -117,6 +118,8 @@ public:
     int GetCurrentLine() const;
     const char* GetRootFolder() const { return m_RootFolder.GetString(); }
     Serialization::ISerializable& GetPublicState() { return m_PublicState; }
+    // The files whose clean reading is kept: read again unchanged, their elements are replayed.
+    size_t GetKeptReadingCount() const { return m_KeptReadings.GetCount(); }
 
     // From now on, until StopRecording, elements are recorded rather than handled (for collection
     // bodies); nothing happens while a recording runs. The parser owns the variables until
@@ -207,6 +210,18 @@ private:
     // INCLUDE_ONCE is bounded by its own set.
     bool ParseFile(const char* path, bool refuseRecursion = true);
     bool ReadFile(const char* path, const std::string& identity);
+    // The XML reader's reading of the content, recorded for a later parse when the bounds allow.
+    bool ReadContent(const std::string& content, const std::string& identity);
+    // A kept reading of the same bytes, given to the dispatch as the XML reader gave it.
+    bool ReplayReading(const CRecordedReading& reading);
+    // The element start of the XML reader or of a replay: fill names the element and gives its
+    // attributes.
+    template <class TFill>
+    void ReadElementStart(const TFill& fill);
+    // The element end of the XML reader or of a replay: name() gives the element's name.
+    template <class TName>
+    void ReadElementEnd(const TName& name);
+    void DropRecording();
     // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
     const std::string* GetFileContent(const char* path, const std::string& identity);
     void BeginParse();
@@ -304,6 +319,10 @@ private:
     std::set<std::string> m_IncludedFiles;
     // The content of every file read in this parse, by identity.
     std::unordered_map<std::string, std::string> m_FileContents;
+    // Clean readings kept from parse to parse, and the record of the XML reader's innermost
+    // reading being made (null when none is).
+    CRecordedReadings m_KeptReadings;
+    CRecordedReading* m_Recording = nullptr;
     size_t m_BytesRead = 0;
     int m_Readings = 0;
     std::vector<std::unique_ptr<IParsedTemplateInstance>> m_TemplateInstances;

@@ -18,14 +18,20 @@ bool CRecordedReading::Charge(size_t bytes)
     return true;
 }
 
-bool CRecordedReading::AddStart(int line, std::string_view name)
+bool CRecordedReading::AddElement(bool start, int line, std::string_view name)
 {
     if (!Charge(kElementOverhead + name.size()))
         return false;
     CRecordedElement& element = m_Elements.emplace_back();
+    element.m_Start = start;
     element.m_Line = line;
     element.m_Name = name;
     return true;
+}
+
+bool CRecordedReading::AddStart(int line, std::string_view name)
+{
+    return AddElement(true, line, name);
 }
 
 bool CRecordedReading::AddAttribute(std::string_view name, std::string_view value)
@@ -38,13 +44,7 @@ bool CRecordedReading::AddAttribute(std::string_view name, std::string_view valu
 
 bool CRecordedReading::AddEnd(int line, std::string_view name)
 {
-    if (!Charge(kElementOverhead + name.size()))
-        return false;
-    CRecordedElement& element = m_Elements.emplace_back();
-    element.m_Start = false;
-    element.m_Line = line;
-    element.m_Name = name;
-    return true;
+    return AddElement(false, line, name);
 }
 
 const CRecordedReading* CRecordedReadings::Find(const std::string& identity, std::string_view content) const

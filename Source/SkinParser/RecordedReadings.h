@@ -43,6 +43,7 @@ public:
 
 private:
     bool Charge(size_t bytes);
+    bool AddElement(bool start, int line, std::string_view name);
 
     std::string m_Content;
     std::vector<CRecordedElement> m_Elements;

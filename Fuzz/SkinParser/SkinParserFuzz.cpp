@@ -1,7 +1,8 @@
 // Whole skin documents through the parser with a recording handler registered for a few element
 // names, one of which records its body as collection content and replays it twice.
 // Input: the main document, optionally followed by a line "----" and a second document that the
-// first may include as "inc.xml".
+// first may include as "inc.xml". The parser reads the documents twice: the second parse, which may
+// replay the first one's kept readings, must give the same result, handler calls and messages.
 #include "Core/MemMessageLog.h"
 #include "SkinParser/SkinParser.h"
 
@@ -12,6 +13,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,10 +33,17 @@ public:
 
     bool Open(const IConstNamedAttributes& attributes)
     {
+        ++m_Calls;
         m_Seen += attributes.GetValue("id") != nullptr ? 1 : 0;
         return attributes.GetValue("fail") == nullptr;
     }
-    bool Close() { return true; }
+    bool Close()
+    {
+        ++m_Calls;
+        return true;
+    }
+    // The handler calls and identifiers seen since the last call.
+    std::pair<long, long> TakeCounts() { return {std::exchange(m_Calls, 0), std::exchange(m_Seen, 0)}; }
     bool OpenCollection(const IConstNamedAttributes&)
     {
         // The parser owns the recording's variables until StopRecording hands them back.
@@ -56,8 +67,18 @@ public:
 
 private:
     CSkinParser& m_Parser;
-    int m_Seen = 0;
+    long m_Calls = 0;
+    long m_Seen = 0;
 };
+
+std::vector<std::string> TakeMessages(CoreUtilities::CMemMessageLog& log)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < log.GetAllMessagesCount(); ++i)
+        texts.emplace_back(log.GetEntry(i).text.GetString());
+    log.Clear();
+    return texts;
+}
 
 std::string Folder()
 {
@@ -94,7 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parser.RegisterStartElementHandler("COLLECTION", new COpen(&handlers, &CHandlers::OpenCollection));
     parser.RegisterEndElementHandler("COLLECTION", new CClose(&handlers, &CHandlers::CloseCollection));
     parser.SetRootElementName(size % 2 == 0 ? "SKIN" : "");
-    parser.SetVariable("PLUGIN_NAME", "Fuzz");
-    parser.Parse((Folder() + "/main.xml").c_str());
+    const auto parse = [&] {
+        parser.SetVariable("PLUGIN_NAME", "Fuzz");
+        const bool result = parser.Parse((Folder() + "/main.xml").c_str());
+        return std::make_tuple(result, handlers.TakeCounts(), TakeMessages(log));
+    };
+    const auto first = parse();
+    if (parse() != first)
+        std::abort();
     return 0;
 }

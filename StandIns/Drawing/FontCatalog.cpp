@@ -125,8 +125,10 @@ std::shared_ptr<CFontFile> CFontFile::Load(const std::string& path, int index)
 
 CFontFile::~CFontFile()
 {
-    if (m_CairoFace != nullptr)
+    if (m_CairoFace != nullptr) {
+        std::lock_guard<std::mutex> guard(CFontCatalog::Get().GetCairoFontLock());
         cairo_font_face_destroy(m_CairoFace);
+    }
     hb_face_destroy(m_ShaperFace);
 }
 

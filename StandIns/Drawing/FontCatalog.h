@@ -83,6 +83,11 @@ public:
     bool AddApplicationFont(const std::string& path);
     // Forgets every match and file (fonts in use keep theirs).
     void Clear();
+    // Cairo's font map shares one scaled font between every context that draws a face at a size,
+    // and making, drawing with and releasing scaled fonts on several threads at once can release a
+    // font while another thread draws with it: whoever draws glyphs or releases a face holds this.
+    // Taken after the catalog's own lock, never before it.
+    std::mutex& GetCairoFontLock() { return m_CairoFontLock; }
 
 private:
     class CMatchEntry
@@ -101,6 +106,7 @@ private:
     };
 
     std::mutex m_Lock;
+    std::mutex m_CairoFontLock;
     std::vector<CMatchEntry> m_Matches;
     std::vector<CFileEntry> m_Files;  // least recently opened first
 };

@@ -1,5 +1,6 @@
 #include "Drawing/TextLine.h"
 
+#include "Drawing/FontCatalog.h"
 #include "Drawing/NativeContext.h"
 #include "Drawing/NativeFont.h"
 #include "Drawing/ShapedText.h"
@@ -7,6 +8,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Zephal::Drawing {
 
@@ -113,6 +115,8 @@ void CTextLine::Draw(CNativeContext& context) const
 {
     cairo_t* cairo = context.GetCairo();
     context.BeginDrawing();
+    // Held until the restore has released the context's scaled font.
+    std::lock_guard<std::mutex> guard(CFontCatalog::Get().GetCairoFontLock());
     cairo_save(cairo);
     const CDrawingPoint position = context.GetTextPosition();
     cairo_translate(cairo, position.x, position.y);

@@ -126,7 +126,7 @@ std::shared_ptr<CFontFile> CFontFile::Load(const std::string& path, int index)
 CFontFile::~CFontFile()
 {
     if (m_CairoFace != nullptr) {
-        std::lock_guard<std::mutex> guard(CFontCatalog::Get().GetCairoFontLock());
+        std::lock_guard<std::mutex> guard(CFontCatalog::GetCairoFontLock());
         cairo_font_face_destroy(m_CairoFace);
     }
     hb_face_destroy(m_ShaperFace);
@@ -136,6 +136,13 @@ CFontCatalog& CFontCatalog::Get()
 {
     static CFontCatalog catalog;
     return catalog;
+}
+
+std::mutex& CFontCatalog::GetCairoFontLock()
+{
+    // Never destroyed: a font file that outlives the catalog at exit still takes it.
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
 }
 
 bool CFontCatalog::Match(const char* family, int traits, CFontMatch& match)

@@ -87,7 +87,7 @@ public:
     // and making, drawing with and releasing scaled fonts on several threads at once can release a
     // font while another thread draws with it: whoever draws glyphs or releases a face holds this.
     // Taken after the catalog's own lock, never before it.
-    std::mutex& GetCairoFontLock() { return m_CairoFontLock; }
+    static std::mutex& GetCairoFontLock();
 
 private:
     class CMatchEntry
@@ -106,7 +106,6 @@ private:
     };
 
     std::mutex m_Lock;
-    std::mutex m_CairoFontLock;
     std::vector<CMatchEntry> m_Matches;
     std::vector<CFileEntry> m_Files;  // least recently opened first
 };

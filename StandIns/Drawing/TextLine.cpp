@@ -116,7 +116,7 @@ void CTextLine::Draw(CNativeContext& context) const
     cairo_t* cairo = context.GetCairo();
     context.BeginDrawing();
     // Held until the restore has released the context's scaled font.
-    std::lock_guard<std::mutex> guard(CFontCatalog::Get().GetCairoFontLock());
+    std::lock_guard<std::mutex> guard(CFontCatalog::GetCairoFontLock());
     cairo_save(cairo);
     const CDrawingPoint position = context.GetTextPosition();
     cairo_translate(cairo, position.x, position.y);

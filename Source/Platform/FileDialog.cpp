@@ -2,6 +2,7 @@
 
 #include "Core/FilePath.h"
 #include "Desktop/FilePanel.h"
+#include "Platform/PlatformUtilities.h"
 
 #include <cstring>
 
@@ -68,6 +69,7 @@ std::string CFileDialog::GetInitialFileName() const
 
 bool CFileDialog::Run(IWidget*, char** result)
 {
+    CAutoreleasePoolScope pool;
     if (result != nullptr)
         *result = nullptr;
     m_Panel->SetTreatsFilePackagesAsDirectories(true);

@@ -60,7 +60,7 @@ class CCallbackObject : public ICommand
 {
 public:
     CCallbackObject(std::shared_ptr<COSXThreadInvoker::CShared> shared, COSXThreadInvoker::CallbackStruct* callback)
-        : m_Shared(std::move(shared)), m_CallbackData(callback)
+        : m_CallbackData(callback), m_Shared(std::move(shared))
     {
     }
     ~CCallbackObject() override { m_Shared->DropCallback(*this); }

@@ -60,10 +60,10 @@ std::string CreateNSStringFromUTF8(const char* text);
 class CAutoreleasePoolScope
 {
 public:
-    CAutoreleasePoolScope() = default;
+    CAutoreleasePoolScope() {}
     CAutoreleasePoolScope(const CAutoreleasePoolScope&) = delete;
     CAutoreleasePoolScope& operator=(const CAutoreleasePoolScope&) = delete;
-    ~CAutoreleasePoolScope() = default;
+    ~CAutoreleasePoolScope() {}
 };
 
 // The flipped variant of a view class of the module (prefix + "OSXGUIUtils_Flipped_" + the base

@@ -10,10 +10,17 @@ CMenuBase::CItemData::CItemData(IConstAction& action, int owned, int index, CMen
     action.GetEnableChangedEventProvider().AddListener(&m_ChangeCommand);
 }
 
+CMenuBase::CItemData::CItemData(IMenu& subMenu, int owned, int index, CMenuBase& menu)
+    : m_SubMenu(&subMenu, owned), m_Index(index), m_Menu(menu)
+{
+}
+
 CMenuBase::CItemData::~CItemData()
 {
     if (IConstAction* action = m_Action.Get())
         action->GetEnableChangedEventProvider().RemoveListener(&m_ChangeCommand);
+    m_SubMenu.Release();
+    m_Action.Release();
 }
 
 void CMenuBase::CItemData::OnActionChanged()
@@ -50,12 +57,37 @@ void CMenuBase::AddItem(IConstAction* action, int owned)
     m_NativeMenu->SetItemEnabled(index, action->IsEnabled());
 }
 
+void CMenuBase::AddTextItem(const char* title)
+{
+    m_NativeMenu->AddItem(title);
+    m_Items.push_back(nullptr);
+}
+
+void CMenuBase::AddSeparator()
+{
+    m_NativeMenu->AddSeparator();
+    m_Items.push_back(nullptr);
+}
+
+void CMenuBase::AddSubMenu(IMenu* subMenu, int owned)
+{
+    if (subMenu == nullptr)
+        return;
+    const int index = m_NativeMenu->AddSubMenuItem(subMenu->GetTitle(), subMenu->GetNativeMenu());
+    m_Items.push_back(std::make_unique<CItemData>(*subMenu, owned, index, *this));
+}
+
 // Released entries become empty rather than dangling: a later GetItemAction, choice or destructor
 // finds nothing to touch twice.
-void CMenuBase::ReleaseItems(bool)
+void CMenuBase::ReleaseItems(bool recursive)
 {
-    for (std::unique_ptr<CItemData>& item : m_Items)
+    for (std::unique_ptr<CItemData>& item : m_Items) {
+        if (item == nullptr)
+            continue;
+        if (recursive && item->GetSubMenu() != nullptr)
+            item->GetSubMenu()->ReleaseItems(true);
         item.reset();
+    }
 }
 
 void CMenuBase::SetItemChecked(int index, bool checked)

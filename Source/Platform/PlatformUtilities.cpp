@@ -2,7 +2,9 @@
 
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopControls.h"
+#include "Desktop/MessageBox.h"
 #include "Platform/EventInterfaces.h"
+#include "Platform/RuntimeClassRegistry.h"
 
 namespace Zephal::GUI {
 
@@ -118,6 +120,61 @@ Graphics::CColor NSColorToFrameworkColor(const Desktop::CDesktopColor* colour)
 Desktop::CDesktopColor CreateNSColorFromRGB(const Graphics::CColor& colour)
 {
     return Desktop::CDesktopColor{colour.r / 255.0, colour.g / 255.0, colour.b / 255.0};
+}
+
+void ShowMessageBox(const void*, const char* message, const char* title, int style)
+{
+    CAutoreleasePoolScope pool;
+    Desktop::EAlertStyle alertStyle = Desktop::EAlertStyle::Warning;
+    if (style == kInformationalAlertStyle)
+        alertStyle = Desktop::EAlertStyle::Informational;
+    else if (style == kCriticalAlertStyle)
+        alertStyle = Desktop::EAlertStyle::Critical;
+    Desktop::CAlertJournal::ForThisThread().Record(alertStyle, message, title);
+}
+
+void ShowErrorMessageBox(const void* owner, const char* message, const char* title)
+{
+    ShowMessageBox(owner, message, title, kCriticalAlertStyle);
+}
+
+void ShowWarningMessageBox(const void* owner, const char* message, const char* title)
+{
+    ShowMessageBox(owner, message, title, kWarningAlertStyle);
+}
+
+void ShowInformationMessageBox(const void* owner, const char* message, const char* title)
+{
+    ShowMessageBox(owner, message, title, kInformationalAlertStyle);
+}
+
+Core::C2DPoint GetMouseScreenPosition()
+{
+    // The desktop keeps its screen top-down already, as the framework counts.
+    return Desktop::CDesktop::GetCurrent().GetPointerScreenLocation();
+}
+
+std::string CreateNSStringFromUTF8(const char* text)
+{
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+namespace {
+
+bool AnswerFlipped()
+{
+    return true;
+}
+
+}  // namespace
+
+CRuntimeClass* GetFlippedClass(CRuntimeClassRegistry& registry, const char* baseClassName)
+{
+    if (baseClassName == nullptr)
+        return nullptr;
+    return registry.FindOrCreate("OSXGUIUtils_Flipped", baseClassName, true, [](CRuntimeClass& made) {
+        made.AddMethod("isFlipped", "c@:", reinterpret_cast<const void*>(&AnswerFlipped));
+    });
 }
 
 }  // namespace Zephal::GUI

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Core/2DPoint.h"
 #include "Core/Color.h"
 #include "Desktop/ViewEvent.h"
+
+#include <string>
 
 namespace Zephal::Desktop {
 class CPlatformCursor;
@@ -9,6 +12,9 @@ struct CDesktopColor;
 }  // namespace Zephal::Desktop
 
 namespace Zephal::GUI {
+
+class CRuntimeClass;
+class CRuntimeClassRegistry;
 
 // The framework key code of a desktop key event (EKeyCode): 1 Return, 2 Space, 4 Escape, 7 to 10
 // the arrows, 11 and 12 the page keys, 6 the Menu key; 0 only for a key that types one printable
@@ -27,5 +33,42 @@ void SetCurrentCursor(Desktop::CPlatformCursor* cursor);
 Graphics::CColor NSColorToFrameworkColor(const Desktop::CDesktopColor* colour);
 // A framework colour as a control colour: each component / 255.
 Desktop::CDesktopColor CreateNSColorFromRGB(const Graphics::CColor& colour);
+
+// Alert styles of ShowMessageBox.
+constexpr int kWarningAlertStyle = 0;
+constexpr int kInformationalAlertStyle = 1;
+constexpr int kCriticalAlertStyle = 2;
+
+// A modal message box: the title is its headline, the message its informative text (null texts
+// show as empty); it returns once the user closed it. The owner is not used. A style other than
+// the three is shown as a warning. Main thread; allocates.
+void ShowMessageBox(const void* owner, const char* message, const char* title, int style);
+void ShowErrorMessageBox(const void* owner, const char* message, const char* title);
+void ShowWarningMessageBox(const void* owner, const char* message, const char* title);
+void ShowInformationMessageBox(const void* owner, const char* message, const char* title);
+
+// The pointer's last position on the screen, in framework screen coordinates (top-left origin),
+// as the current desktop last saw it.
+Core::C2DPoint GetMouseScreenPosition();
+
+// A platform string of UTF-8 text that the caller owns; "" for null.
+std::string CreateNSStringFromUTF8(const char* text);
+
+// The scope around a call that makes temporary platform objects: they are let go when it ends,
+// also when it is left by an exception. The desktop makes none that outlive a call, so the scope
+// only marks where they would be.
+class CAutoreleasePoolScope
+{
+public:
+    CAutoreleasePoolScope() {}
+    CAutoreleasePoolScope(const CAutoreleasePoolScope&) = delete;
+    CAutoreleasePoolScope& operator=(const CAutoreleasePoolScope&) = delete;
+    ~CAutoreleasePoolScope() {}
+};
+
+// The flipped variant of a view class of the module (prefix + "OSXGUIUtils_Flipped_" + the base
+// class's name, answering isFlipped with yes), made on first use; the same class on every later
+// call. Null for a null base name. Main thread.
+CRuntimeClass* GetFlippedClass(CRuntimeClassRegistry& registry, const char* baseClassName);
 
 }  // namespace Zephal::GUI

@@ -50,7 +50,7 @@ CWidgetBase::~CWidgetBase()
 void CWidgetBase::AttachView(CDesktopView* view)
 {
     SetNativeHandle(view != nullptr ? view->GetHandle() : nullptr);
-    m_ThreadInvoker.SetRunLoop(Desktop::CDesktop::GetCurrent().GetRunLoop());
+    m_ThreadInvoker.SetThread(Desktop::CDesktop::GetCurrent().GetRunLoop());
 }
 
 void CWidgetBase::ForgetView()
@@ -112,7 +112,7 @@ void CWidgetBase::OnNativeDealloc()
 void CWidgetBase::OnClose(INativeEvent&)
 {
     m_ThreadInvoker.CancelPending();
-    m_ThreadInvoker.SetRunLoop(nullptr);
+    m_ThreadInvoker.SetThread(nullptr);
     m_RedrawPending = false;
 }
 

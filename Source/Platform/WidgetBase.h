@@ -2,10 +2,10 @@
 
 #include "Core/Command.h"
 #include "Desktop/DesktopView.h"
-#include "Desktop/RunLoopInvoker.h"
-#include "Desktop/RunLoopTimerProvider.h"
 #include "Platform/NativeEvent.h"
 #include "Platform/NativeTargets.h"
+#include "Platform/OSXThreadInvoker.h"
+#include "Platform/OSXTimerProvider.h"
 #include "Platform/WidgetRoot.h"
 
 #include <memory>
@@ -84,8 +84,8 @@ private:
     void ShowCursor();
     void AfterInvalidate();
 
-    Desktop::CRunLoopTimerProvider m_TimerProvider;
-    Desktop::CRunLoopInvoker m_ThreadInvoker{nullptr};
+    COSXTimerProvider m_TimerProvider;
+    COSXThreadInvoker m_ThreadInvoker{nullptr};
     bool m_Focused = false;
     Core::C2DSize m_StoredFrameSize;
     bool m_Focusable = false;

@@ -57,7 +57,7 @@ void CWindowBase::DetachNativeWindow()
 
 void CWindowBase::SetInvokerThread()
 {
-    m_ThreadInvoker.SetRunLoop(Desktop::CDesktop::GetCurrent().GetRunLoop());
+    m_ThreadInvoker.SetThread(Desktop::CDesktop::GetCurrent().GetRunLoop());
 }
 
 IWidget* CWindowBase::GetContentWidget()
@@ -151,7 +151,7 @@ void CWindowBase::OnNativeDealloc(INativeEvent& event)
 
 void CWindowBase::OnClose(INativeEvent&)
 {
-    m_ThreadInvoker.SetRunLoop(nullptr);
+    m_ThreadInvoker.SetThread(nullptr);
     m_ThreadInvoker.CancelPending();
 }
 

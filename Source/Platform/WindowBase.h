@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Desktop/DesktopWindow.h"
-#include "Desktop/RunLoopInvoker.h"
-#include "Desktop/RunLoopTimerProvider.h"
 #include "Platform/NativeTargets.h"
+#include "Platform/OSXThreadInvoker.h"
+#include "Platform/OSXTimerProvider.h"
 #include "Platform/WindowRoot.h"
 
 namespace Zephal::GUI {
@@ -87,8 +87,8 @@ protected:
 private:
     void NotifyNativeEventListeners(const IEvent& event);
 
-    Desktop::CRunLoopTimerProvider m_TimerProvider;
-    Desktop::CRunLoopInvoker m_ThreadInvoker;
+    COSXTimerProvider m_TimerProvider;
+    COSXThreadInvoker m_ThreadInvoker;
     Core::C2DSize m_LastFrameSize;
     int m_DefaultHandlings = 0;
 };

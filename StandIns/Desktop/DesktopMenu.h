@@ -13,7 +13,8 @@ class CDesktop;
 class CDesktopMenu;
 
 // One item of a menu: a title with an enabled state and a check mark, or a separator (which has
-// neither and cannot be chosen).
+// neither and cannot be chosen). An item may open a sub-menu (not owned), whose items are then
+// chosen instead of it.
 class CDesktopMenuItem
 {
 public:
@@ -21,6 +22,13 @@ public:
     bool m_Enabled = true;
     bool m_Checked = false;
     bool m_Separator = false;
+    bool m_HasSubMenu = false;
+
+private:
+    friend class CDesktopMenu;
+    CDesktopMenu* m_SubMenu = nullptr;
+    // The sub-menu's liveness: a sub-menu destroyed before its parent opens no more.
+    std::shared_ptr<bool> m_SubMenuAlive;
 };
 
 // What a menu tells the object behind it when the user chooses an item, during the show.
@@ -51,6 +59,11 @@ public:
     // Null titles are empty. Both return the new item's index.
     int AddItem(const char* title, bool enabled = true);
     int AddSeparator();
+    // An item titled like the sub-menu (null: its own title) that opens it; the sub-menu is not
+    // owned. Null adds a plain item.
+    int AddSubMenuItem(const char* title, CDesktopMenu* subMenu);
+    // The sub-menu the item opens; null when it opens none, or its sub-menu is gone.
+    CDesktopMenu* GetSubMenu(int index) const;
     int GetItemCount() const { return static_cast<int>(m_Items.size()); }
     // The item at index; null outside the menu.
     const CDesktopMenuItem* GetItem(int index) const;
@@ -70,6 +83,10 @@ public:
 private:
     CDesktopMenuItem* FindItem(int index);
     bool CanChoose(int index) const;
+    // Follows the rest of a chosen path into the sub-menu of the item; true when a leaf of a
+    // sub-menu was chosen (its menu's target is told).
+    static bool ChooseInSubMenu(CDesktopMenu& subMenu, const std::vector<int>& path, std::size_t depth,
+                                std::vector<int>& chosenPath);
 
     std::string m_Title;
     std::vector<CDesktopMenuItem> m_Items;
@@ -85,7 +102,12 @@ public:
     std::string m_Title;
     Core::C2DPoint m_ScreenPoint;
     std::vector<CDesktopMenuItem> m_Items;
+    // The items of each sub-menu, by the index of the item that opens it.
+    std::vector<std::pair<int, std::vector<CDesktopMenuItem>>> m_SubMenuItems;
+    // The index chosen in this menu (-1 when the choice was made in a sub-menu, or none), and the
+    // path of indexes to the item chosen at any depth (empty for none).
     int m_Chosen = -1;
+    std::vector<int> m_ChosenPath;
 };
 
 // The scripted user of the thread's pop-up menus and the journal of what they showed. A shown menu
@@ -103,7 +125,11 @@ public:
 
     // An answer for a menu shown later (or the one shown now, when queued while it tracks): an
     // item's index, or -1 to dismiss.
-    void QueueChoice(int index) { m_Queued.push_back(index); }
+    void QueueChoice(int index) { m_Queued.push_back({index}); }
+    // An answer through sub-menus: the index in the shown menu, then in the sub-menu its item
+    // opens, and so on. A path that ends on an item opening a sub-menu, or goes on past a plain
+    // item, chooses nothing. Empty dismisses.
+    void QueueChoicePath(std::vector<int> path) { m_Queued.push_back(std::move(path)); }
     std::size_t GetQueuedCount() const { return m_Queued.size(); }
     void SetChooser(CChooser chooser) { m_Chooser = std::move(chooser); }
 
@@ -114,10 +140,10 @@ public:
 private:
     friend class CDesktopMenu;
 
-    // The answer for a menu now, kNotYet when there is none yet.
-    int TakeAnswer(const CDesktopMenu& menu);
+    // The answer for a menu now, {kNotYet} when there is none yet.
+    std::vector<int> TakeAnswer(const CDesktopMenu& menu);
 
-    std::vector<int> m_Queued;
+    std::vector<std::vector<int>> m_Queued;
     CChooser m_Chooser;
     std::vector<CShownMenu> m_Shown;
 };

@@ -64,7 +64,8 @@ bool OpenDocument(const char* target)
     if (target == nullptr)
         return false;
     const std::string document = Unquoted(target);
-    if (document.empty())
+    // A leading '-' would be read as one of the opener's options.
+    if (document.empty() || document[0] == '-')
         return false;
     CSpawnProgramRunner spawner;
     IProgramRunner* runner = ThreadRunner() != nullptr ? ThreadRunner() : &spawner;

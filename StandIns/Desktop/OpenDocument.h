@@ -41,7 +41,8 @@ constexpr const char* kDocumentOpenerPath = "/usr/bin/xdg-open";
 
 // Asks the desktop to open a file or a web address with the application registered for it: runs
 // xdg-open with the target as its single argument, without a shell, and answers true when it exited
-// with status 0. A target enclosed in double quotes loses them; an empty target is refused (false).
+// with status 0. A target enclosed in double quotes loses them; an empty target, or one starting
+// with '-' (which the opener would take for an option), is refused (false).
 // Called on the caller's thread; blocks until the opener returns.
 bool OpenDocument(const char* target);
 

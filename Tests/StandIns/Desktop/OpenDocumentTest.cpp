@@ -53,6 +53,10 @@ TEST_F(OpenDocumentTest, EnclosingQuotesAreDroppedAndEmptyTargetsRefused)
     EXPECT_FALSE(OpenDocument(""));
     EXPECT_FALSE(OpenDocument("\"\""));
     EXPECT_FALSE(OpenDocument(nullptr));
+    // The opener would read these as its options.
+    EXPECT_FALSE(OpenDocument("-h"));
+    EXPECT_FALSE(OpenDocument("--manual"));
+    EXPECT_FALSE(OpenDocument("\"-h\""));
     EXPECT_TRUE(m_Runner.m_Calls.empty());
 }
 

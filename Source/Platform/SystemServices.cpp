@@ -1,0 +1,23 @@
+#include "Platform/SystemServices.h"
+
+#include "Desktop/OpenDocument.h"
+#include "Desktop/PreferencesFolder.h"
+#include "Platform/PlatformUtilities.h"
+
+namespace Zephal::GUI {
+
+void GetPreferencesFolder(char** result)
+{
+    if (result == nullptr)
+        return;
+    CAutoreleasePoolScope pool;
+    *result = nullptr;
+    Desktop::GetPreferencesFolder(*result);
+}
+
+bool OpenDocument(const char* target)
+{
+    return Desktop::OpenDocument(target);
+}
+
+}  // namespace Zephal::GUI

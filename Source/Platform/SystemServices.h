@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Zephal::GUI {
+
+// The per-user folder where the framework keeps its global settings: result becomes a new array
+// that the caller frees with delete[], or null when the user has none. The folder is neither made
+// nor checked here. Main thread.
+void GetPreferencesFolder(char** result);
+
+// Asks the system to open a file path or a web address with the application registered for it.
+// The target reaches the opener as its single argument, never through a shell; one pair of
+// enclosing double quotes is dropped. True when the opener exited with status 0; false for null,
+// empty, or a target starting with '-'. Main thread; blocks until the opener returns.
+bool OpenDocument(const char* target);
+
+}  // namespace Zephal::GUI

@@ -1,0 +1,111 @@
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/MessageBox.h"
+#include "Platform/NativeWindow.h"
+#include "Platform/PlatformUtilities.h"
+#include "Platform/RuntimeClassRegistry.h"
+#include "support/PlatformDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Zephal::GUI {
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+using Desktop::CAlert;
+using Desktop::CAlertJournal;
+using Desktop::EAlertStyle;
+
+// Each way of showing a box, and the style the user saw.
+struct CBoxCase
+{
+    const char* name;
+    void (*show)(const char* message, const char* title);
+    EAlertStyle style;
+};
+
+class MessageBoxStyleTest : public ::testing::TestWithParam<CBoxCase>
+{
+protected:
+    MessageBoxStyleTest() { CAlertJournal::ForThisThread().Clear(); }
+    ~MessageBoxStyleTest() override { CAlertJournal::ForThisThread().Clear(); }
+};
+
+TEST_P(MessageBoxStyleTest, ShowsTheTitleAsHeadlineAndTheMessageBelow)
+{
+    GetParam().show("Could not save preset file.", "Save Preset Error");
+    GetParam().show(nullptr, nullptr);
+    const std::vector<CAlert>& alerts = CAlertJournal::ForThisThread().GetAlerts();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].m_Style, GetParam().style);
+    EXPECT_EQ(alerts[0].m_Title, "Save Preset Error");
+    EXPECT_EQ(alerts[0].m_Message, "Could not save preset file.");
+    EXPECT_EQ(alerts[1].m_Style, GetParam().style);
+    EXPECT_EQ(alerts[1].m_Title, "");
+    EXPECT_EQ(alerts[1].m_Message, "");
+}
+
+const CBoxCase kBoxes[] = {
+    {"Error", [](const char* m, const char* t) { ShowErrorMessageBox(nullptr, m, t); }, EAlertStyle::Critical},
+    {"Warning", [](const char* m, const char* t) { ShowWarningMessageBox(nullptr, m, t); }, EAlertStyle::Warning},
+    {"Information", [](const char* m, const char* t) { ShowInformationMessageBox(nullptr, m, t); },
+     EAlertStyle::Informational},
+    {"Style0", [](const char* m, const char* t) { ShowMessageBox(nullptr, m, t, 0); }, EAlertStyle::Warning},
+    {"Style1", [](const char* m, const char* t) { ShowMessageBox(nullptr, m, t, 1); }, EAlertStyle::Informational},
+    {"Style2", [](const char* m, const char* t) { ShowMessageBox(nullptr, m, t, 2); }, EAlertStyle::Critical},
+    {"UnknownStyleWarns", [](const char* m, const char* t) { ShowMessageBox(nullptr, m, t, 7); }, EAlertStyle::Warning},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxStyleTest, ::testing::ValuesIn(kBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The pointer's position is the last injected one, counted on the screen from its top-left
+// corner like every framework screen point.
+TEST(MousePosition, FollowsTheLastInjectedPointInScreenCoordinates)
+{
+    PlatformTest::CPlatformDesktop desktop;
+    Desktop::CDesktopWindow* moved = Desktop::CDesktopWindow::Create({100, 50, 200, 100}, desktop.desktop.get());
+    moved->Show(true);
+    desktop.desktop->PostMouseMove(*moved, {10, 20});
+    desktop.Pump();
+    EXPECT_EQ(GetMouseScreenPosition(), Core::C2DPoint(110, 70));
+    Core::C2DPoint converted(10, 20);
+    ConvertWindowPointToScreen(moved->GetHandle(), converted);
+    EXPECT_EQ(GetMouseScreenPosition(), converted);
+
+    desktop.desktop->PostMouseMove(*desktop.window, {0, 199});
+    desktop.Pump();
+    EXPECT_EQ(GetMouseScreenPosition(), Core::C2DPoint(0, 199));
+    moved->Release();
+}
+
+TEST(PlatformStrings, NullTextIsEmpty)
+{
+    EXPECT_EQ(CreateNSStringFromUTF8(nullptr), "");
+    EXPECT_EQ(CreateNSStringFromUTF8("Skin: \xC3\xA9t\xC3\xA9"), "Skin: \xC3\xA9t\xC3\xA9");
+}
+
+TEST(FlippedClass, TheSameClassOnEveryCallPerBaseClass)
+{
+    void (*anchor)() = [] {};
+    CRuntimeClassRegistry registry(reinterpret_cast<const void*>(anchor));
+    CRuntimeClass* first = GetFlippedClass(registry, "NSClipView");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetFlippedClass(registry, "NSClipView"), first);
+    EXPECT_EQ(registry.GetCount(), 1u);
+    EXPECT_EQ(first->GetName(),
+              std::string(registry.GetRuntimeClassPrefix().GetString()) + "OSXGUIUtils_Flipped_NSClipView");
+    EXPECT_EQ(first->GetSuperclassName(), "NSClipView");
+    EXPECT_TRUE(first->RespondsTo("isFlipped"));
+    CRuntimeClass* other = GetFlippedClass(registry, "NSView");
+    EXPECT_NE(other, first);
+    EXPECT_EQ(GetFlippedClass(registry, nullptr), nullptr);
+    EXPECT_EQ(registry.GetCount(), 2u);
+}
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace
+}  // namespace Zephal::GUI

@@ -1,0 +1,87 @@
+#include "Desktop/FilePanel.h"
+#include "Desktop/Desktop.h"
+#include "Desktop/ManualClock.h"
+#include "Desktop/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+using namespace Zephal::Desktop;
+
+class CNote : public Zephal::Core::ICommand
+{
+public:
+    CNote(std::vector<std::string>& log, std::string text) : m_Log(log), m_Text(std::move(text)) {}
+    void Execute() override { m_Log.push_back(m_Text); }
+
+private:
+    std::vector<std::string>& m_Log;
+    std::string m_Text;
+};
+
+class FilePanelTest : public ::testing::Test
+{
+protected:
+    FilePanelTest()
+    {
+        m_Loop->SetClock(&m_Clock);
+        Script().Clear();
+    }
+    ~FilePanelTest() override { Script().Clear(); }
+    static CFilePanelScript& Script() { return CFilePanelScript::ForThisThread(); }
+
+    CManualClock m_Clock;
+    std::shared_ptr<CRunLoop> m_Loop = std::make_shared<CRunLoop>();
+    CDesktop m_Desktop{m_Loop};
+};
+
+// Queued answers go first, then the chooser, which sees the panel as shown; without either the
+// panel is cancelled.
+TEST_F(FilePanelTest, QueuedAnswersThenTheChooserThenCancel)
+{
+    std::vector<std::string> seen;
+    Script().QueueChoice("/a/queued.xml");
+    Script().SetChooser([&](const CShownFilePanel& panel) -> std::optional<std::string> {
+        seen.push_back(panel.m_Title + " in " + panel.m_Folder + " at " + panel.m_File);
+        return panel.m_Folder + "chosen.xml";
+    });
+    CDesktopFilePanel first(EFilePanelKind::Open);
+    first.SetTitle("Choose");
+    EXPECT_TRUE(first.RunModal("/a/", "x.xml"));
+    EXPECT_EQ(first.GetFileName(), "/a/queued.xml");
+    EXPECT_TRUE(first.RunModal("/b/", "y.xml"));
+    EXPECT_EQ(first.GetFileName(), "/b/chosen.xml");
+    EXPECT_EQ(seen, std::vector<std::string>{"Choose in /b/ at y.xml"});
+
+    Script().SetChooser(nullptr);
+    CDesktopFilePanel save(EFilePanelKind::Save);
+    EXPECT_FALSE(save.RunModal("/c/", ""));
+    EXPECT_EQ(save.GetFileName(), "");
+    ASSERT_EQ(Script().GetShownPanels().size(), 3u);
+    EXPECT_EQ(Script().GetShownPanels()[1].m_Chosen, std::optional<std::string>("/b/chosen.xml"));
+    EXPECT_FALSE(Script().GetShownPanels()[2].m_Chosen.has_value());
+    EXPECT_EQ(Script().GetShownPanels()[2].m_Kind, EFilePanelKind::Save);
+}
+
+// The panel is modal: posted calls run during it, default-mode timers do not.
+TEST_F(FilePanelTest, AModalPassRunsPostedCallsButNoTimer)
+{
+    std::vector<std::string> log;
+    CNote tick(log, "tick");
+    m_Loop->AddTimer(m_Clock.NowNs(), 1000000, &tick, kDefaultModeMask);
+    m_Loop->PerformCall(new CNote(log, "posted"));
+    Script().QueueCancel();
+    CDesktopFilePanel panel(EFilePanelKind::Open);
+    EXPECT_FALSE(panel.RunModal("", ""));
+    EXPECT_EQ(log, std::vector<std::string>{"posted"});
+}
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace

@@ -177,7 +177,9 @@ void CAutomationSettingsPane::TearDown()
     m_Controls.clear();
     if (GUI::ILightWidget* root = m_Content.GetRoot())
         root->RemoveAllChildren();
-    m_Values.clear();
+    // Newest first: a wrapper goes before the parameter it listens to.
+    while (!m_Values.empty())
+        m_Values.pop_back();
 }
 
 }  // namespace Zephal::Audio::Plugin

@@ -372,7 +372,9 @@ void CMIDICCSettingsPane::TearDown()
     m_Labels.clear();
     if (GUI::ILightWidget* root = m_Content.GetRoot())
         root->RemoveAllChildren();
-    m_Values.clear();
+    // Newest first: a wrapper goes before the parameter it listens to.
+    while (!m_Values.empty())
+        m_Values.pop_back();
     m_LearnChannel = m_LearnNumber = nullptr;
 }
 

@@ -23,7 +23,7 @@ using TestSupport::CChangeCounter;
 
 class ModalWindow : public testing::Test
 {
-protected:
+public:
     ModalWindow()
     {
         window.SetSize(Core::C2DSize(200, 100));

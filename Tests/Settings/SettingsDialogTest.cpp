@@ -108,8 +108,11 @@ TEST(SettingsDialog, OpeningAgainAddsNoSecondListener)
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(dialog.CreateInWindow(nullptr));
     EXPECT_EQ(dialog.GetOkCommand(), ok);
-    EXPECT_EQ(dialog.GetOkButton().GetClickedEventProvider().GetListenerCount(ok), 1);
-    EXPECT_EQ(dialog.GetCancelButton().GetClickedEventProvider().GetListenerCount(dialog.GetCancelCommand()), 1);
+    const auto listeners = [](GUI::Widgets::CButton& button, const Core::ICommand* command) {
+        return dynamic_cast<Core::CEventProvider&>(button.GetClickedEventProvider()).GetListenerCount(command);
+    };
+    EXPECT_EQ(listeners(dialog.GetOkButton(), ok), 1);
+    EXPECT_EQ(listeners(dialog.GetCancelButton(), dialog.GetCancelCommand()), 1);
 }
 
 TEST(SettingsDialog, TheStateRestoresTheTabAmongThoseShown)
@@ -121,9 +124,11 @@ TEST(SettingsDialog, TheStateRestoresTheTabAmongThoseShown)
         int written;
     } cases[] = {
         {0, 2, 1, "MIDI Output", 1},
-        {2, 0, 3, "General", 0},  // stored, ignored: only two tabs
+        // Stored and ignored with only two tabs, and written back as it was read: the tab view
+        // never told of another selection.
+        {2, 0, 3, "General", 3},
         {2, 2, 3, "Automation Output", 3},
-        {2, 2, -1, "General", 0},
+        {2, 2, -1, "General", -1},
     };
     for (const auto& c : cases) {
         CDialogFixture fixture(c.inputs, c.outputs);

@@ -27,7 +27,8 @@ TEST(SettingsHostile, OutOfRangeMappingsAreShownAndKeptByOk)
             settings->GetAt(0).SetCurve(1000000000);
             settings->GetAt(1).SetMax(std::numeric_limits<float>::infinity());
         }
-        fixture.rate.Set(rate);
+        Core::TValue<double> hostileRate(rate);
+        fixture.ratePointer = &hostileRate;
         CPluginSettingsDialog& dialog = fixture.Open(false);
         for (int tab = 0; tab < 4; ++tab) {
             dialog.GetTabWidget().SelectTab(tab);
@@ -44,9 +45,10 @@ TEST(SettingsHostile, OutOfRangeMappingsAreShownAndKeptByOk)
             EXPECT_EQ(settings->GetAt(1).GetMax(), std::numeric_limits<float>::infinity());
         }
         if (std::isnan(rate))
-            EXPECT_TRUE(std::isnan(fixture.rate.Get()));
+            EXPECT_TRUE(std::isnan(hostileRate.Get())) << hostileRate.Get();
         else
-            EXPECT_EQ(fixture.rate.Get(), rate);
+            EXPECT_EQ(hostileRate.Get(), rate);
+        fixture.dialog.reset();
     }
 }
 

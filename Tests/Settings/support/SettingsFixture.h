@@ -73,7 +73,7 @@ public:
     {
         dialog = std::make_unique<CPluginSettingsDialog>(
             &learn->GetProxy(), &skinPath, &inputParams, &midiInput, &outputParams, &midiOutput, &automation,
-            presetDialog ? nullptr : &rate, presetDialog ? &useGlobalSkin : nullptr,
+            presetDialog ? nullptr : ratePointer, presetDialog ? &useGlobalSkin : nullptr,
             presetDialog ? &inputUsesGlobal : nullptr, presetDialog ? &outputUsesGlobal : nullptr,
             presetDialog ? &automationUsesGlobal : nullptr);
         dialog->CreateInWindow(nullptr);
@@ -122,6 +122,8 @@ public:
     CMIDICCSettings midiOutput;
     CAutomationSettings automation;
     Core::TValue<double> rate{50.0};
+    // The rate the global dialog gets (a test may give one made with a value Set refuses).
+    Core::TValue<double>* ratePointer = &rate;
     Core::TValue<bool> useGlobalSkin{false};
     Core::TValue<bool> inputUsesGlobal{false};
     Core::TValue<bool> outputUsesGlobal{false};

@@ -3,6 +3,7 @@
 #include "GUI/GraphicsLightWidget.h"
 #include "GUI/LayoutTable.h"
 #include "Graphics/2DGraphicsBase.h"
+#include "Graphics/Cursor.h"
 #include "Platform/SystemColor.h"
 #include "Settings/SettingsLayout.h"
 
@@ -38,6 +39,7 @@ constexpr int kLearnHeight = 25;
 constexpr int kEndTextWidth = 70;
 constexpr int kEndTextDragRange = 100;
 constexpr int kSeparatorHeight = 5;
+constexpr int kVerticalSizeCursor = 7;
 constexpr int kLineScrollH = 5;
 constexpr int kLineScrollV = 20;
 constexpr int kRowFromCells = -1;
@@ -337,6 +339,10 @@ CGUIParamTextControl& CMIDICCSettingsPane::AddEndText(IGroupLayoutCell& cell, IC
     drawer.SetTextOptions(Graphics::CTextOptions{Graphics::CTextOptions::kSingleLine, 1, 2});
     drawer.SetAutoSize(false, true);
     text->SetSize(Core::C2DSize(kEndTextWidth, drawer.MeasureText(kEndTextWidth, nullptr).height));
+    // Dragged up and down like a knob: the vertical resize cursor.
+    const std::unique_ptr<GUI::CCursor> cursor(GUI::CCursor::CreateSystemCursor(kVerticalSizeCursor));
+    if (cursor != nullptr)
+        text->SetCursor(cursor.get());
     m_Content.GetRoot()->AddChild(text, true);
     AddUseGlobalDependent(*text);
     AddLightWidget(cell, *text, kCentre, kCentre);

@@ -8,6 +8,8 @@
 #include "Settings/SettingsDialogSizes.h"
 #include "Settings/SettingsLayout.h"
 
+#include <string>
+
 namespace Zephal::Audio::Plugin {
 
 using namespace SettingsLayout;
@@ -170,6 +172,14 @@ bool CPluginSettingsDialog::ReadState(const Serialization::IReadDataStream& stre
     if (read)
         m_TabWidget.SelectTab(tab);
     return read;
+}
+
+Core::CCharString MakeSettingsDialogTitle(const char* productName, bool global)
+{
+    const std::string kind = global ? "Global Settings" : "Current Preset Settings";
+    if (productName == nullptr || productName[0] == '\0')
+        return Core::CCharString(kind.c_str());
+    return Core::CCharString((std::string(productName) + " " + kind).c_str());
 }
 
 }  // namespace Zephal::Audio::Plugin

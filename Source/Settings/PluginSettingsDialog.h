@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/CharString.h"
 #include "Core/Command.h"
 #include "Core/ContainerInterfaces.h"
 #include "Core/DataStream.h"
@@ -102,5 +103,9 @@ private:
     GUI::Widgets::CButton m_CancelButton;
     bool m_Result = false;
 };
+
+// The window's title: the product name, a blank and "Current Preset Settings" or "Global Settings";
+// the kind's name alone without a product name (null or empty).
+Core::CCharString MakeSettingsDialogTitle(const char* productName, bool global);
 
 }  // namespace Zephal::Audio::Plugin

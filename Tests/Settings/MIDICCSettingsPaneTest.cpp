@@ -1,5 +1,7 @@
 // The MIDI input and output tabs: ranges by flavour, the "All Parameters " row, Learn, the use-global
 // switch, the Min and Max texts, and the row count.
+#include "Desktop/PlatformCursor.h"
+#include "Graphics/Cursor.h"
 #include "support/SettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,8 @@ TEST_P(MIDIPane, TheEndsShowTheUnitOnlyWhenTheParameterHasOne)
     EXPECT_STREQ(withoutUnit.GetTemplate(), "{text_value}");
     EXPECT_TRUE(withUnit.GetSIPrefix());
     EXPECT_EQ(rows[0].min->GetSize().width, 70);
+    ASSERT_NE(rows[0].min->GetCursor(), nullptr);
+    EXPECT_EQ(rows[0].min->GetCursor()->GetNativeCursor()->GetShape(), Desktop::ECursorShape::ResizeUpDown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, MIDIPane, testing::ValuesIn(kFlavours),
@@ -200,6 +204,23 @@ TEST(MIDIPaneRows, TheRowsAreTheSmallerCount)
     fixture.midiInput.GetVector().Resize(3, true);
     CPluginSettingsDialog& dialog = fixture.Open(true);
     EXPECT_EQ(dialog.GetMIDIInputPane().GetRows().size(), 2u);
+}
+
+TEST(MIDIPaneRows, MessagesAfterTheDialogWentReachNothing)
+{
+    CDialogFixture fixture(2, 2);
+    CPluginSettingsDialog& dialog = fixture.Open(true);
+    dialog.GetTabWidget().SelectTab(1);
+    fixture.desk.Pump();
+    fixture.Click(*dialog.GetMIDIInputPane().GetRows()[0].learn);
+    fixture.Click(*dialog.GetMIDIOutputPane().GetRows()[1].learn);
+    // The links go before the controls and the values; the poll goes on without listeners.
+    fixture.dialog.reset();
+    fixture.lastMessage.Set(5, 6, 7, false);
+    fixture.desk.clock.AdvanceMs(100);
+    fixture.desk.Pump();
+    EXPECT_EQ(fixture.midiInput.GetAt(0).GetNumber(), 0);
+    EXPECT_EQ(fixture.midiOutput.GetAt(1).GetNumber(), 0);
 }
 
 TEST(MIDIPaneRows, ALearningRowFollowsAMessageArrivingWhileTheDialogRunsModally)

@@ -100,6 +100,18 @@ TEST(SettingsDialog, OnlyOkConfirms)
     }
 }
 
+TEST(SettingsDialog, TitlesNameTheProductAndTheKind)
+{
+    EXPECT_STREQ(MakeSettingsDialogTitle("Orvane", false).GetString(), "Orvane Current Preset Settings");
+    EXPECT_STREQ(MakeSettingsDialogTitle("Orvane", true).GetString(), "Orvane Global Settings");
+    EXPECT_STREQ(MakeSettingsDialogTitle(nullptr, false).GetString(), "Current Preset Settings");
+    EXPECT_STREQ(MakeSettingsDialogTitle("", true).GetString(), "Global Settings");
+    CDialogFixture fixture(1, 1);
+    CPluginSettingsDialog& dialog = fixture.Open(false);
+    dialog.SetTitle(MakeSettingsDialogTitle("Orvane", true).GetString());
+    EXPECT_EQ(fixture.Native()->GetTitle(), "Orvane Global Settings");
+}
+
 TEST(SettingsDialog, OpeningAgainAddsNoSecondListener)
 {
     CDialogFixture fixture(1, 1);

@@ -17,8 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
-#include <string>
 #include <vector>
 
 using namespace Zephal;
@@ -33,9 +33,11 @@ public:
     CParams()
     {
         for (int i = 0; i < kRows; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "P%d", i);
             auto param = std::make_unique<DataModel::Objects::CCaptureParam>();
-            param->GetParamInfo().CopyFrom(DataModel::Objects::CParamInfo(
-                2, 0.0f, 1.0f, 0.0f, ("P" + std::to_string(i)).c_str(), "", "", nullptr, 1));
+            param->GetParamInfo().CopyFrom(
+                DataModel::Objects::CParamInfo(2, 0.0f, 1.0f, 0.0f, name, "", "", nullptr, 1));
             m_Params.push_back(std::move(param));
         }
     }

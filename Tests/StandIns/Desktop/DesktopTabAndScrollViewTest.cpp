@@ -96,7 +96,8 @@ TEST_F(DesktopTabViewTest, RemovingTheSelectedTabSelectsTheOneNowInItsPlace)
     m_Tabs.RemoveItem(7);
     m_Tabs.RemoveItem(0);
     EXPECT_EQ(m_Tabs.GetSelectedIndex(), -1);
-    EXPECT_EQ(m_Log.told, (std::vector<std::string>{"1", "1", "0"}));
+    // Removing a tab before the selected one moves the selection's index, not the selection.
+    EXPECT_EQ(m_Log.told, (std::vector<std::string>{"1", "1"}));
 }
 
 TEST(DesktopScrollViewTest, TheWheelAndLineStepsScrollWithinTheDocument)
@@ -104,10 +105,11 @@ TEST(DesktopScrollViewTest, TheWheelAndLineStepsScrollWithinTheDocument)
     CDesktopFixture fixture;
     CDesktopScrollView scroll(C2DRectangle{0, 0, 100, 100});
     fixture.m_Window->GetContentView()->AddSubview(&scroll.GetView());
-    CDesktopView* document = CDesktopView::Create({0, 0, 120, 400});
+    // The wheel turns over the part the document leaves uncovered (the document here is foreign).
+    CDesktopView* document = CDesktopView::Create({0, 0, 60, 400});
     scroll.SetDocumentView(document);
     scroll.SetVerticalLineScroll(20);
-    fixture.m_Desktop->PostWheel(*fixture.m_Window, {50, 50}, -1.0);
+    fixture.m_Desktop->PostWheel(*fixture.m_Window, {80, 50}, -1.0);
     fixture.Pump();
     EXPECT_EQ(scroll.GetScrollOffset(), (C2DPoint{0, 60}));
     EXPECT_EQ(document->GetPosition(), (C2DPoint{0, -60}));

@@ -190,6 +190,27 @@ void CWindow::Center()
     CenterNativeWindow(GetNativeHandle());
 }
 
+void CWindow::RunModal()
+{
+    CDesktopWindow* window = GetDesktopWindow();
+    if (window == nullptr || window->GetDesktop() == nullptr)
+        return;
+    const std::shared_ptr<Desktop::CRunLoop> loop = window->GetDesktop()->GetRunLoop();
+    // The native window stays an object until the run is over, even when closing lets it go.
+    const Desktop::TDesktopRef<CDesktopWindow> keep(window);
+    m_Modal = true;
+    m_StopModal = false;
+    while (!m_StopModal && !window->IsClosed())
+        loop->RunOnce(Desktop::ERunLoopMode::Modal, -1);
+    m_Modal = false;
+}
+
+void CWindow::OnWillClose()
+{
+    if (m_Modal)
+        m_StopModal = true;
+}
+
 bool CWindow::CreateFrameWindow(void* parentWindow)
 {
     return CreateNativeWindow(parentWindow, Desktop::EWindowStyle::Titled);

@@ -119,6 +119,11 @@ public:
     virtual IKeyboardTarget* GetKeyboardTarget() { return &m_KeyboardTarget; }
     // In the middle of the screen across, in its upper part down.
     void Center();
+    // Runs passes of the native window's run loop in the modal mode (calls and input are delivered,
+    // default-mode timers wait) until the window closes; returns at once without a native window.
+    void RunModal();
+    // True exactly while RunModal runs.
+    bool IsModal() const { return m_Modal; }
 
 protected:
     // A titled window with a close box.
@@ -132,8 +137,12 @@ protected:
     void OnClose(INativeEvent& event) override;
     // Escape closes the window when the close-on-Escape flag is set.
     void HandleKeyDown(Private::CWindowNativeEvent& event) override;
+    // Closing ends a modal run.
+    void OnWillClose() override;
 
 private:
+    bool m_Modal = false;
+    bool m_StopModal = false;
     CNativeWidgetEventsHandler m_EventsHandler{*this};
     CNativeKeyboardTarget m_KeyboardTarget{*this};
 };

@@ -87,6 +87,9 @@ class CAudioPluginDefaultSettings : public virtual Serialization::ISerializable,
 public:
     using ParamInfos = Containers::IConstVector<DataModel::Objects::IConstParamInfo>;
 
+    // The identifier the settings are known by among the plug-in's stored objects.
+    static const char* GetClassID() { return "{E3E4C470-BBE8-4383-BC84-49C4C2313F9E}"; }
+
     // paths is not owned and must outlive the settings. Empty lists, the factory skin, 50 Hz.
     explicit CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths);
     CAudioPluginDefaultSettings(const CAudioPluginDefaultSettings&) = delete;

@@ -4,7 +4,8 @@ namespace Zephal::Desktop {
 
 using Core::ICommand;
 
-CRunLoopTimerProvider::CRunLoopTimerProvider(std::shared_ptr<CRunLoop> loop) : m_Loop(std::move(loop))
+CRunLoopTimerProvider::CRunLoopTimerProvider(std::shared_ptr<CRunLoop> loop, unsigned modes)
+    : m_Loop(std::move(loop)), m_Modes(modes)
 {
 }
 
@@ -23,7 +24,7 @@ void CRunLoopTimerProvider::StartTimer(int periodMs, ICommand* command)
     ICommand* existing = command;
     StopTimer(existing, false);
     const std::uint64_t period = periodMs > 0 ? static_cast<std::uint64_t>(periodMs) * 1000000u : 0;
-    m_Timers[command] = m_Loop->AddTimer(m_Loop->Now() + period, period, command, kDefaultModeMask);
+    m_Timers[command] = m_Loop->AddTimer(m_Loop->Now() + period, period, command, m_Modes);
 }
 
 void CRunLoopTimerProvider::StopTimer(ICommand*& command, bool deleteCommand)

@@ -178,8 +178,9 @@ TEST_F(ExposedValueWrappersTest, TheDescriptionsNameTheMappedParameter)
         EXPECT_EQ(info.GetMax(), expected.max) << expected.name;
         EXPECT_EQ(info.GetDefault(), expected.defaultValue) << expected.name;
         EXPECT_EQ(TextOf(info, expected.shown), expected.text) << expected.name;
-        if (expected.field == EMappingField::kMin)
+        if (expected.field == EMappingField::kMin) {
             EXPECT_STREQ(info.GetUnit(), "dB");  // the copy keeps the parameter's unit
+        }
         // Disconnected, a wrapper reads its default and writes nothing.
         wrapper->Disconnect();
         EXPECT_EQ(wrapper->Get(), expected.defaultValue) << expected.name;

@@ -24,8 +24,8 @@ using TExposedValueWrapper =
     DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo, T, A>;
 // A read-only float parameter over a property of type T.
 template <class Object, class T>
-using TConstExposedValueWrapper =
-    DataModel::TConstCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo, T>;
+using TConstExposedValueWrapper = DataModel::TConstCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo,
+                                                                       DataModel::Objects::CParamInfo, T>;
 
 // A mapping's enabled flag (IEnable::IsEnabled / SetEnabled).
 using CEnableValueWrapper = TExposedValueWrapper<Core::IEnable, bool, bool>;
@@ -91,6 +91,7 @@ enum class EMappingField
 };
 // The wrapper of one field of setting, described after the mapped parameter (null: none).
 DataModel::TICaptureObjectWrapper<float, DataModel::Objects::IConstParamInfo>*
-CreateMappingWrapper(IMIDICCSetting& setting, EMappingField field, const DataModel::Objects::IConstParamInfo* paramInfo);
+CreateMappingWrapper(IMIDICCSetting& setting, EMappingField field,
+                     const DataModel::Objects::IConstParamInfo* paramInfo);
 
 }  // namespace Zephal::Audio::Plugin

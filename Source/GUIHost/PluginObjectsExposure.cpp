@@ -252,8 +252,7 @@ void CPluginObjectsExposure::ExposeMIDI(IMIDIController& controller, const IPlug
             Note(m_Model.RegisterParam(name, static_cast<CParamKind::ConstWrapper*>(create(*message)), mask, 1));
     }
     ExposeMappings(controller.GetInputCCSettings(), connections.GetInputParams(), "midi.input%d.", midiInputEdited);
-    ExposeMappings(controller.GetOutputCCSettings(), connections.GetOutputParams(), "midi.output%d.",
-                   midiOutputEdited);
+    ExposeMappings(controller.GetOutputCCSettings(), connections.GetOutputParams(), "midi.output%d.", midiOutputEdited);
 }
 
 }  // namespace
@@ -273,8 +272,7 @@ bool ExposePluginObjects(const IPluginGUIConnections& connections, SkinEngine::I
     if (IConstCurveHolders* curves = connections.GetOutputCurves())
         exposure.ExposeOutputObjects<CConstCaptureCurveTimerProxy>(*curves, "dsp.output_curve%d", EMaskKind::kCurve);
     if (IConstStringHolders* strings = connections.GetOutputStrings())
-        exposure.ExposeOutputObjects<CConstCaptureStringTimerProxy>(*strings, "dsp.output_string%d",
-                                                                    EMaskKind::kPlain);
+        exposure.ExposeOutputObjects<CConstCaptureStringTimerProxy>(*strings, "dsp.output_string%d", EMaskKind::kPlain);
     if (IConstSurfaceHolders* surfaces = connections.GetOutputSurfaces())
         exposure.ExposeOutputObjects<CConstCaptureSurfaceTimerProxy>(*surfaces, "dsp.output_surface%d",
                                                                      EMaskKind::kPlain);

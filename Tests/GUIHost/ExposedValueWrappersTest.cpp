@@ -49,8 +49,8 @@ TEST_F(ExposedValueWrappersTest, APauseSwitchPausesItsProxyAndAnnouncesEveryWrit
     {
         float written;
         bool paused;
-    } writes[] = {{0.4f, true}, {0.4f, true}, {0.0f, false}, {-3.0f, true}, {kNaN, false},
-                  {1e20f, true}, {-0.0f, false}, {0.0f, false}};
+    } writes[] = {{0.4f, true},  {0.4f, true},  {0.0f, false},  {-3.0f, true},
+                  {kNaN, false}, {1e20f, true}, {-0.0f, false}, {0.0f, false}};
     for (const auto& write : writes) {
         pauseSwitch->Set(write.written);
         EXPECT_EQ(proxy.IsPaused(), write.paused) << write.written;
@@ -101,8 +101,8 @@ TEST_F(ExposedValueWrappersTest, AChannelWriteTruncatesSaturatesAndNeverClamps)
     {
         float written;
         int stored;
-    } writes[] = {{5.9f, 5}, {-0.5f, 0}, {kNaN, 0}, {1e20f, INT_MAX}, {-1e20f, INT_MIN},
-                  {20.0f, 20}, {-7.9f, -7}, {std::numeric_limits<float>::infinity(), INT_MAX}};
+    } writes[] = {{5.9f, 5},         {-0.5f, 0},  {kNaN, 0},   {1e20f, INT_MAX},
+                  {-1e20f, INT_MIN}, {20.0f, 20}, {-7.9f, -7}, {std::numeric_limits<float>::infinity(), INT_MAX}};
     for (const auto& write : writes) {
         channel->Set(write.written);
         EXPECT_EQ(mapping.GetChannel(), write.stored) << write.written;
@@ -118,7 +118,8 @@ TEST_F(ExposedValueWrappersTest, AMappingFieldChangeReachesEveryWrapperThatFollo
     mapping.SetChannel(3);
     const char* names[] = {"channel", "cc", "min", "max", "enabled"};
     std::unique_ptr<Wrapper> wrappers[5];
-    CEventSequence events;
+    auto sequence = std::make_unique<CEventSequence>();
+    CEventSequence& events = *sequence;
     for (int field = 0; field < 5; ++field) {
         wrappers[field].reset(CreateMappingWrapper(mapping, EMappingField(field), &m_Plugin.Input(0).GetInfo()));
         events.Listen(wrappers[field]->GetValueChangedEvent(), names[field]);
@@ -142,6 +143,7 @@ TEST_F(ExposedValueWrappersTest, AMappingFieldChangeReachesEveryWrapperThatFollo
     EXPECT_EQ(events.Count("channel"), 2);
     // Destroyed wrappers leave the mapping: a later change reaches nobody (AddressSanitizer) and the
     // values stay.
+    sequence.reset();
     for (auto& wrapper : wrappers)
         wrapper.reset();
     mapping.SetNumber(99);

@@ -18,13 +18,19 @@ namespace ZEPHAL_UNITY_ID {
 
 using SkinEngine::CSkinModel;
 using SkinEngine::CSkinModelExposure;
-using TestSupport::CChangeCounter;
 using Testing::CFakePlugin;
 using Testing::CFakePluginShape;
+using TestSupport::CChangeCounter;
 using Strings = std::set<std::string>;
 
-Testing::CParamSpec Real(const char* name) { return {name, DataModel::Objects::kParamReal, -24, 24, 0}; }
-Testing::CParamSpec Trigger(const char* name) { return {name, DataModel::Objects::kParamTrigger, 0, 1, 0}; }
+Testing::CParamSpec Real(const char* name)
+{
+    return {name, DataModel::Objects::kParamReal, -24, 24, 0};
+}
+Testing::CParamSpec Trigger(const char* name)
+{
+    return {name, DataModel::Objects::kParamTrigger, 0, 1, 0};
+}
 
 class PluginObjectsExposureTest : public ::testing::Test
 {
@@ -82,8 +88,8 @@ TEST_F(PluginObjectsExposureTest, WithoutRequestsEveryNameIsPublishedWithMaskSev
         for (const char* field : {"channel", "cc", "min", "max", "enabled"})
             for (const char* suffix : {"", ".info", ".default"})
                 expected.insert(std::string(prefix) + field + suffix);
-    for (const char* name : {"dsp.output_curve0", "dsp.output_curve1", "dsp.output_string0", "dsp.output_surface0",
-                             "midi.last_message"})
+    for (const char* name :
+         {"dsp.output_curve0", "dsp.output_curve1", "dsp.output_string0", "dsp.output_surface0", "midi.last_message"})
         expected.insert(name);
     Strings names = Names();
     for (const std::string& name : expected)
@@ -153,9 +159,9 @@ TEST_F(PluginObjectsExposureTest, EditsReachTheListenersOfTheirKind)
         float value;
         int state, value_, input, output;
     } edits[] = {
-        {"dsp.input0", 3.0f, 1, 1, 0, 0},          {"dsp.input1", 1.0f, 1, 0, 0, 0},
-        {"midi.input1.cc", 12.0f, 1, 1, 1, 0},     {"midi.output0.enabled", 1.0f, 1, 1, 0, 1},
-        {"dsp.input0.paused", 1.0f, 0, 0, 0, 0},   {"midi.input0.channel", 0.0f, 0, 0, 0, 0},  // unchanged
+        {"dsp.input0", 3.0f, 1, 1, 0, 0},        {"dsp.input1", 1.0f, 1, 0, 0, 0},
+        {"midi.input1.cc", 12.0f, 1, 1, 1, 0},   {"midi.output0.enabled", 1.0f, 1, 1, 0, 1},
+        {"dsp.input0.paused", 1.0f, 0, 0, 0, 0}, {"midi.input0.channel", 0.0f, 0, 0, 0, 0},  // unchanged
     };
     for (const auto& edit : edits) {
         Param(edit.name).Set(edit.value);
@@ -183,7 +189,7 @@ TEST_F(PluginObjectsExposureTest, EditingAMappingInAGestureClearsTheMIDIInputDef
     DataModel::Objects::ICaptureParam& cc = Param("midi.input0.cc");
     m_Plugin->InputMapping(0).SetNumber(40);  // a preset load
     m_Timers.TickAll();
-    EXPECT_EQ(flagListener.Take(), 1);
+    EXPECT_EQ(flagListener.Take(), 4);  // the mapping's channel, controller, minimum and maximum
     EXPECT_EQ(cc.Get(), 40.0f);
     cc.Set(41.0f);  // an edit outside any gesture
     EXPECT_TRUE(usesGlobalSettings);
@@ -208,14 +214,21 @@ TEST_F(PluginObjectsExposureTest, TheMappingDescriptionsFollowTheTable)
         int type;
         float min, max, defaultValue;
     } cases[] = {
-        {"midi.input0.channel", "Gain Channel", 1, 0, 16, 0}, {"midi.input0.cc", "Gain CC", 1, 0, 127, 65},
-        {"midi.input0.min", "Gain min", 2, -24, 24, 0},       {"midi.input0.enabled", "Gain Enabled", 0, 0, 1, 0},
-        {"midi.output0.channel", "Level Channel", 1, 0, 16, 0}, {"midi.output0.max", "Level max", 2, -24, 24, 0},
-        {"midi.last_message.channel", "Channel", 1, 1, 16, 1}, {"dsp.output0.paused", "dsp.output0.paused", 0, 0, 1, 0},
+        {"midi.input0.channel", "Gain Channel", 1, 0, 16, 0},
+        {"midi.input0.cc", "Gain CC", 1, 0, 127, 65},
+        {"midi.input0.min", "Gain min", 2, -24, 24, 0},
+        {"midi.input0.enabled", "Gain Enabled", 0, 0, 1, 0},
+        {"midi.output0.channel", "Level Channel", 1, 0, 16, 0},
+        {"midi.output0.max", "Level max", 2, -24, 24, 0},
+        {"midi.last_message.channel", "Channel", 1, 1, 16, 1},
+        {"dsp.output0.paused", "dsp.output0.paused", 0, 0, 1, 0},
     };
     for (const auto& expected : cases) {
-        DataModel::Objects::IConstParamInfo* info = SkinEngine::FindParameterInfo(Objects(), expected.name, false);
-        ASSERT_NE(info, nullptr) << expected.name;
+        SkinEngine::CConstParameter* param = SkinEngine::FindConstParameter(Objects(), expected.name, false);
+        ASSERT_NE(param, nullptr) << expected.name;
+        const DataModel::Objects::IConstParamInfo* info = &param->GetInfo();
+        EXPECT_EQ(SkinEngine::FindParameterInfo(Objects(), (std::string(expected.name) + ".info").c_str(), false),
+                  info);
         EXPECT_STREQ(info->GetName(), expected.shown);
         EXPECT_EQ(info->GetType(), expected.type) << expected.name;
         EXPECT_EQ(info->GetMin(), expected.min) << expected.name;

@@ -26,8 +26,6 @@ using SkinEngine::CSkinModel;
 class PluginSkinDriversTest : public ::testing::Test
 {
 protected:
-    PluginSkinDriversTest() { m_Product.SetName("Orvane Multi"); }
-
     std::string Write(const std::string& text) { return m_Scratch.Write("model.model", text); }
     std::string Errors() const
     {
@@ -44,12 +42,10 @@ protected:
     }
 
     TestSupport::CScratchFolder m_Scratch;
-    Testing::CFakePlugin m_Plugin{
-        Testing::CFakePluginShape{{{"Gain", 2, -24, 24, 0}, {"Q", 2, 0, 10, 1}, {"Mode", 1, 0, 3, 0}},
-                                  {{"Level", 2, 0, 1, 0}},
-                                  2}};
+    Testing::CFakePlugin m_Plugin{Testing::CFakePluginShape{
+        {{"Gain", 2, -24, 24, 0}, {"Q", 2, 0, 10, 1}, {"Mode", 1, 0, 3, 0}}, {{"Level", 2, 0, 1, 0}}, 2}};
     DSP::CProcessInfo m_Process{2, 0};
-    DataModel::Objects::CProductInfo m_Product;
+    DataModel::Objects::CProductInfo m_Product{"Orvane Multi", "1.0", "", ""};
     CoreUtilities::CMemMessageLog m_Log;
     TestSupport::CManualTimerProvider m_Timers;
     TestSupport::CQueueInvoker m_Invoker;
@@ -71,8 +67,7 @@ TEST_F(PluginSkinDriversTest, TheConstantsAreDefinedForBothPasses)
     CGUIConnections& connections = m_Plugin.Connections();
     connections.m_ProcessInfo = &m_Process;
     connections.m_ProductInfo = &m_Product;
-    ASSERT_TRUE(LoadPluginSkin(path.c_str(), m_Model, connections, m_Log, nullptr, nullptr, nullptr))
-        << Errors();
+    ASSERT_TRUE(LoadPluginSkin(path.c_str(), m_Model, connections, m_Log, nullptr, nullptr, nullptr)) << Errors();
     EXPECT_EQ(ParamValue("ins"), 2.0f);
     EXPECT_EQ(ParamValue("outs"), 10.0f);
     EXPECT_EQ(ParamValue("outParams"), 1.0f);

@@ -3,8 +3,8 @@
 // curves, strings and surfaces published in the internals' holders, and a MIDI controller, all
 // reachable through one connections record.
 
-#include "Core/DynamicCollection.h"
 #include "Core/CriticalSection.h"
+#include "Core/DynamicCollection.h"
 #include "DataModel/CaptureParam.h"
 #include "DataModel/CurveInfo.h"
 #include "DataModel/StringInfo.h"
@@ -88,12 +88,12 @@ struct CFakePluginShape
 class CFakePlugin
 {
 public:
-    using CCurveInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo,
-                                                          DataModel::Objects::IConstCurveInfo>;
-    using CStringInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo,
-                                                           DataModel::Objects::IConstStringInfo>;
-    using CSurfaceInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CSurfaceInfo,
-                                                            DataModel::Objects::IConstSurfaceInfo>;
+    using CCurveInfos =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
+    using CStringInfos =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo>;
+    using CSurfaceInfos =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo>;
 
     explicit CFakePlugin(const CFakePluginShape& shape)
         : m_Inputs(shape.inputs), m_Outputs(shape.outputs),
@@ -114,8 +114,8 @@ public:
         m_Curves = std::make_unique<CCurveHolders>(
             m_CurveInfos, TFakeValues<const Math::IFunction&, std::unique_ptr<Math::IFunction>>(std::move(curves)),
             &m_Lock);
-        m_Strings = std::make_unique<CStringHolders>(m_StringInfos, TFakeValues<const char*, const char*>(texts),
-                                                     &m_Lock);
+        m_Strings =
+            std::make_unique<CStringHolders>(m_StringInfos, TFakeValues<const char*, const char*>(texts), &m_Lock);
         m_Surfaces = std::make_unique<CSurfaceHolders>(
             m_SurfaceInfos,
             TFakeValues<const Math::IBinaryFunction&, std::unique_ptr<Math::IBinaryFunction>>(std::move(surfaces)),

@@ -436,6 +436,81 @@ TEST(ConstCaptureObjectTimerProxyTest, TakesOneCopyPerPublishedChangeAndShowsItU
     EXPECT_EQ(&proxy.GetInfo(), &source.GetInfo());
 }
 
+// What a value-copy proxy copies: one CreateValue per published change, none while idle or paused,
+// and one for an announcement whatever the copy holds. Run over the curve, string and surface forms.
+struct CCopyCase
+{
+    const char* name;
+    bool paused;
+    std::string ops;  // 'v' a change, 'a' an announcement of the unchanged value, 'u' UpdateValue
+    int copiesAfterOps;
+    int copiesAfterTick;
+    int notifications;
+};
+
+const CCopyCase kCopyCases[] = {
+    {"three announcements in one period", false, "vvv", 0, 1, 1},
+    {"an unchanged value announced", false, "a", 0, 1, 1},
+    {"nothing announced", false, "", 0, 0, 0},
+    {"paused", true, "vvv", 0, 0, 0},
+    {"UpdateValue while paused", true, "vvu", 1, 1, 1},
+    {"UpdateValue twice", false, "vuu", 1, 1, 1},
+};
+
+template <class Source, class Proxy>
+void CheckCopies(const CCopyCase& test)
+{
+    CManualLoop loop;
+    Source source;
+    Proxy proxy(source, loop.Timers());
+    CChangeCounter changes;
+    proxy.GetValueChangedEvent().AddListener(&changes);
+    const int first = source.GetCopyCount();
+    EXPECT_EQ(first, 1) << "one copy at construction";
+
+    proxy.SetPaused(test.paused);
+    for (char op : test.ops) {
+        if (op == 'v')
+            source.Change();
+        else if (op == 'a')
+            source.Announce();
+        else
+            proxy.UpdateValue();
+    }
+    EXPECT_EQ(source.GetCopyCount() - first, test.copiesAfterOps);
+    loop.RunMs(50);
+    EXPECT_EQ(source.GetCopyCount() - first, test.copiesAfterTick);
+    EXPECT_EQ(changes.Take(), test.notifications);
+
+    // Resuming publishes at most one copy more, on the next tick.
+    proxy.SetPaused(false);
+    EXPECT_EQ(changes.GetCount(), 0) << "SetPaused notifies nothing";
+    loop.RunMs(100);
+    const bool leftPending =
+        test.paused && test.ops.find('v') != std::string::npos && test.ops.find('u') == std::string::npos;
+    EXPECT_EQ(source.GetCopyCount() - first, test.copiesAfterTick + (leftPending ? 1 : 0));
+    EXPECT_EQ(changes.GetCount(), leftPending ? 1 : 0);
+}
+
+TEST(ConstCaptureObjectTimerProxyTest, TakesOneCopyPerPublishedChangeInEveryForm)
+{
+    for (const CCopyCase& test : kCopyCases) {
+        SCOPED_TRACE(test.name);
+        {
+            SCOPED_TRACE("curve");
+            CheckCopies<CFakeCurveSource, CConstCaptureCurveTimerProxy>(test);
+        }
+        {
+            SCOPED_TRACE("string");
+            CheckCopies<CFakeStringSource, CConstCaptureStringTimerProxy>(test);
+        }
+        {
+            SCOPED_TRACE("surface");
+            CheckCopies<CFakeSurfaceSource, CConstCaptureSurfaceTimerProxy>(test);
+        }
+    }
+}
+
 TEST(ConstCaptureObjectTimerProxyTest, AnAnnouncedEqualTextIsStillPublished)
 {
     CManualLoop loop;

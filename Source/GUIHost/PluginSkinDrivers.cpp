@@ -1,6 +1,7 @@
 #include "GUIHost/PluginSkinDrivers.h"
 
 #include "Core/DynamicObject.h"
+#include "GUIHost/ModelObjectsExposure.h"
 #include "GUIHost/PluginObjectsExposure.h"
 #include "Plugin/AudioPluginDataPath.h"
 #include "SkinModel/SkinModelFactory.h"
@@ -64,9 +65,9 @@ void PublishPluginObjects(SkinEngine::ISkinModel& model, const IPluginGUIConnect
             entry->AddMember(new Core::TOwnership<Core::IDestroy>(object, 0), kLastMessageMemberName);
             model.GetObjects().Register(name, entry, true);
         }
-    for (SkinEngine::CSkinModel* other : otherModels)
-        if (auto* target = dynamic_cast<SkinEngine::CSkinModel*>(&model); other != nullptr && target != nullptr)
-            SkinEngine::CPluginModelLoader::ExposeObjectsOf(*other, *target);
+    for (SkinEngine::ISkinModel* other : otherModels)
+        if (other != nullptr)
+            ExposeModelObjectsMT(model, *other, requests);
 }
 
 bool LoadPluginSkin(const char* path, SkinEngine::CSkinModel& model, const IPluginGUIConnections& connections,
@@ -82,7 +83,7 @@ bool LoadPluginSkin(const char* path, SkinEngine::CSkinModel& model, const IPlug
     SkinEngine::ISkinModelExposure& requests = factory.GetTopModel().GetExposureRequests();
     ExposePluginObjects(connections, model, &requests, stateChanged, valueChanged, nullptr, nullptr);
     if (otherModel != nullptr)
-        SkinEngine::CPluginModelLoader::ExposeObjectsOf(*otherModel, model);
+        ExposeModelObjects(model, *otherModel, &requests);
     // The parser forgets its variables after each parse.
     DefinePluginSkinConstants(connections, parser);
     return factory.RunModelPass(path, true);

@@ -40,11 +40,12 @@ using CNamedObjects = std::vector<std::pair<const char*, Core::IDestroy*>>;
 // The window's publication step, between the pre-parse and the build: the plug-in's objects
 // (ExposePluginObjects), then each non-null action under its name (not owned: the caller keeps it),
 // then each non-null object of objects (may be null) in a dynamic object of the model's dictionary,
-// held without ownership under kLastMessageMemberName, then the exposed objects of each other model.
+// held without ownership under kLastMessageMemberName, then the exposed objects of each other model
+// through cross-thread proxies (ExposeModelObjectsMT; each other model runs on its own thread).
 // The model's thread; allocates.
 void PublishPluginObjects(SkinEngine::ISkinModel& model, const IPluginGUIConnections& connections,
                           SkinEngine::ISkinModelExposure* requests,
-                          const std::vector<SkinEngine::CSkinModel*>& otherModels, const CNamedObjects* objects,
+                          const std::vector<SkinEngine::ISkinModel*>& otherModels, const CNamedObjects* objects,
                           const CNamedActions& actions, const CPluginSkinListeners& listeners);
 
 // Loads the document at path into model (both passes, the plug-in's objects published between them)

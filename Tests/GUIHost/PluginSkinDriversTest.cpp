@@ -1,6 +1,7 @@
 #include "GUIHost/PluginSkinDrivers.h"
 #include "Core/MemMessageLog.h"
 #include "DSP/OrvaneMulti.h"
+#include "DataModel/Action.h"
 #include "DataModel/ProductInfo.h"
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginInternals.h"
@@ -116,6 +117,45 @@ TEST_F(PluginSkinDriversTest, TheDocumentsEditsReachTheGivenListeners)
     EXPECT_EQ(ParamValue("cc"), 33.0f);
     EXPECT_EQ(stateChanged.GetCount(), 1);
     EXPECT_EQ(valueChanged.GetCount(), 1);
+}
+
+// The window's publication: the plug-in's objects, the host's actions (kept by the host), named
+// objects in dynamic objects, and the exposed objects of the other models through cross-thread proxies.
+TEST_F(PluginSkinDriversTest, TheWindowsPublicationAddsActionsObjectsAndOtherModels)
+{
+    TestSupport::CQueueInvoker sharedThread;
+    CSkinModel shared(&m_Timers, &sharedThread, nullptr);
+    shared.SetName("shared");
+    ASSERT_TRUE(shared.RegisterParam("gain", new DataModel::Objects::CCaptureParam(), 1, 1));
+    ASSERT_TRUE(shared.Expose("gain"));
+    DataModel::Objects::CAction undo;
+    DataModel::Objects::CAction manual;
+    struct CHostObject : Core::IDestroy
+    {
+    } object;
+    SkinEngine::CSkinModelExposure requests;
+    for (const char* name : {"dsp.input0", "shared.gain", "Undo"})
+        requests.Request(name);
+    TestSupport::CChangeCounter stateChanged;
+    CPluginSkinListeners listeners;
+    listeners.stateChanged = &stateChanged;
+    const CNamedObjects objects = {{"function", &object}, {"nothing", nullptr}};
+    PublishPluginObjects(m_Model, m_Plugin.Connections(), &requests, {&shared, nullptr}, &objects,
+                         {{"Undo", &undo}, {"OpenManual", &manual}, {"Redo", nullptr}}, listeners);
+
+    EXPECT_EQ(SkinEngine::FindAction(&m_Model.GetObjects(), "Undo", false), &undo);
+    EXPECT_EQ(SkinEngine::FindAction(&m_Model.GetObjects(), "OpenManual", false), &manual);
+    EXPECT_EQ(m_Model.GetObjects().Find("Redo"), nullptr);
+    ASSERT_NE(m_Model.GetObjects().Find("function"), nullptr);
+    EXPECT_EQ(m_Model.GetObjects().Find("function")->GetMember(kLastMessageMemberName),
+              static_cast<Core::IDestroy*>(&object));
+    EXPECT_EQ(m_Model.GetObjects().Find("nothing"), nullptr);
+    ASSERT_NE(SkinEngine::FindParameter(&m_Model.GetObjects(), "shared.gain", false), nullptr);
+    EXPECT_EQ(m_Model.GetObjects().Find("dsp.input1"), nullptr);
+    SkinEngine::FindParameter(&m_Model.GetObjects(), "dsp.input0", false)->Set(3.0f);
+    EXPECT_EQ(stateChanged.GetCount(), 1);
+    m_Model.Clear();  // the actions and the object stay the caller's (AddressSanitizer)
+    sharedThread.DropPosted();
 }
 
 TEST(StemChannelCountsTest, ASideWithoutChannelsTakesTheOthersAndNoneGivesStereo)

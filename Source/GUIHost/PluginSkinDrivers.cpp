@@ -49,7 +49,7 @@ void DefinePluginSkinConstants(const IPluginGUIConnections& connections, SkinEng
 
 void PublishPluginObjects(SkinEngine::ISkinModel& model, const IPluginGUIConnections& connections,
                           SkinEngine::ISkinModelExposure* requests,
-                          const std::vector<SkinEngine::CSkinModel*>& otherModels, const CNamedObjects* objects,
+                          const std::vector<SkinEngine::ISkinModel*>& otherModels, const CNamedObjects* objects,
                           const CNamedActions& actions, const CPluginSkinListeners& listeners)
 {
     ExposePluginObjects(connections, model, requests, listeners.stateChanged, listeners.valueChanged,

@@ -290,6 +290,12 @@ TEST_F(PluginObjectsExposureTest, ANameTakenAlreadyIsReportedAndLeaksNothing)
     EXPECT_TRUE(Has("dsp.input0.paused"));
     Param("dsp.input0.paused").Set(1.0f);
     EXPECT_GT(m_Log.GetMessagesCount(Core::IMessageLog::kError), 0);
+    // A second publication into the same model is refused name by name; what it made goes with the
+    // model (the leak checker sees the rest).
+    const Strings before = Names();
+    EXPECT_FALSE(Expose(nullptr));
+    EXPECT_EQ(Names(), before);
+    Param("dsp.input0.paused").Set(0.0f);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

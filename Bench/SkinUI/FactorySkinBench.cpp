@@ -70,7 +70,7 @@ public:
         ISkinModelExposure* requests = window.PreParse(ZEPHAL_FACTORY_SKIN);
         if (requests == nullptr)
             return false;
-        SkinEngine::Testing::ExposeDSPObjects(m_Connections, window.GetSkinData().GetSkinModel(), requests);
+        SkinEngine::Testing::PublishInstanceObjects(m_Connections, window.GetSkinData().GetSkinModel(), requests);
         const bool loaded = window.Create(&m_Desktop.GetParent(), ZEPHAL_FACTORY_SKIN, true) && window.IsLoaded();
         m_Desktop.GetDesktop().Display();
         benchmark::DoNotOptimize(cairo_image_surface_get_data(m_Desktop.GetWindow().GetSurface()));

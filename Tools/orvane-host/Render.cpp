@@ -190,6 +190,19 @@ COptions ParseOptions(const std::vector<std::string>& arguments)
     return options;
 }
 
+// A name without the closing parentheses that open none ("Max Spectrum(Avg))" reads as
+// "Max Spectrum(Avg)"), so that a user may spell a curve's name as it is meant.
+std::string BalancedName(std::string name)
+{
+    const auto opened = std::count(name.begin(), name.end(), '(');
+    auto closed = std::count(name.begin(), name.end(), ')');
+    while (closed > opened && !name.empty() && name.back() == ')') {
+        name.pop_back();
+        --closed;
+    }
+    return name;
+}
+
 // A number as a user writes it: "30000", "22050.5".
 std::string Shortest(double value)
 {
@@ -282,8 +295,9 @@ std::vector<int> CRenderCommand::SelectCurves(const CInstance& instance) const
         return selected;
     }
     for (const std::string& name : m_Options.m_CurveNames) {
-        const auto found =
-            std::find_if(curves.begin(), curves.end(), [&](const CCurveInfo& c) { return SameText(c.m_Name, name); });
+        const auto found = std::find_if(curves.begin(), curves.end(), [&](const CCurveInfo& c) {
+            return SameText(c.m_Name, name) || SameText(BalancedName(c.m_Name), name);
+        });
         if (found == curves.end()) {
             std::string names;
             for (const CCurveInfo& curve : curves)

@@ -88,11 +88,11 @@ std::vector<CPeak> StrongestPeaks(const std::vector<double>& frequencies, const 
     size_t first = 0;
     if (size > 0 && frequencies[0] == 0.0 && std::any_of(values.begin() + 1, values.begin() + long(size), aboveFloor))
         first = 1;
-    // Local maxima (a plateau counts once, at its first point), strongest first.
+    // Local maxima (a plateau counts once, at its first point), strongest first; NaN reads as lowest.
     std::vector<CPeak> peaks;
     for (size_t i = first; i < size; ++i) {
-        const bool aboveLeft = i == first || values[i] > values[i - 1];
-        const bool notBelowRight = i + 1 == size || values[i] >= values[i + 1];
+        const bool aboveLeft = i == first || std::isnan(values[i - 1]) || values[i] > values[i - 1];
+        const bool notBelowRight = i + 1 == size || std::isnan(values[i + 1]) || values[i] >= values[i + 1];
         if (aboveFloor(values[i]) && aboveLeft && notBelowRight)
             peaks.push_back({frequencies[i], values[i], frequencies[i] == 0.0});
     }

@@ -42,15 +42,16 @@ plug-in in host-sized blocks and prints each curve's strongest frequency and lev
                        64); each reports the strongest bin of its band, which reaches halfway
                        (on the log scale) to the columns beside it, so no tone is lost
   --bins               CSV columns at the analyser's own bins instead (a new header line
-                       starts where the plug-in changes its bins, as at the start of a run
-                       at another Precision than the default)
+                       starts where the plug-in changes its bins)
   --final              only the last spectrum in the CSV
   --curve NAME         only this curve in the CSV and the summary; repeatable
   --json               the summary as JSON on standard output
   --help               this text
 
 Outputs replace a regular file only once complete; links stay links, FIFOs and devices are
-written in place, and an output that is a directory or an input of the run is refused.
+written in place. An output that is a directory, an input of the run, the module or a file in
+its data folder is refused, and so are two outputs that are one file. Interrupted (Ctrl-C,
+SIGTERM), the run removes its temporary outputs. Settings hold from the first block rendered.
 Warnings go to standard error. Exit status: 0 done, 1 failed, 2 wrong usage.
 )";
 

@@ -120,7 +120,7 @@ void CRenderJob::WriteHeader()
     }
     if (m_Columns.m_At.empty())
         m_Columns = LogPoints(m_Settings.m_BinColumns ? kDensePoints : m_Settings.m_Points, top);
-    m_BinCount = 0;
+    m_HaveBands = false;
     const bool bands = !m_Settings.m_BinColumns && UpdateBands();
     CTextBuffer header;
     header.Append(bands ? "time_s,curve (strongest bin of the band around each Hz)" : "time_s,curve");
@@ -143,20 +143,28 @@ bool CRenderJob::UpdateBands()
     const CHostCurveGrid grid = CurrentGrid();
     if (grid.m_Count < 1)
         return false;
-    if (m_BinCount > 0 && SameGrid(grid, m_BandsGrid))
+    if (m_HaveBands && SameGrid(grid, m_BandsGrid))
         return true;
     const double rate = m_Source.GetSampleRate();
     const CReadPoints bins = AnalysisBins(grid, rate);
     m_Bands = MakeColumnBands(m_Columns.m_Frequencies, bins.m_Frequencies, std::min(kHighestFrequency, rate / 2));
-    m_BandReadAt = bins.m_At;
+    // Only the bins the bands cover are read (not DC, nor those above the top).
+    const int low = m_Bands.m_First.empty() ? 0 : m_Bands.m_First.front();
+    const int high = m_Bands.m_End.empty() ? 0 : m_Bands.m_End.back();
+    for (size_t i = 0; i < m_Bands.m_First.size(); ++i) {
+        m_Bands.m_First[i] -= low;
+        m_Bands.m_End[i] -= low;
+    }
+    m_BandReadAt.assign(bins.m_At.begin() + low, bins.m_At.begin() + high);
     for (size_t i = 0; i < m_Columns.m_At.size(); ++i) {
         if (m_Bands.m_First[i] == m_Bands.m_End[i])
             m_BandReadAt.push_back(m_Columns.m_At[i]);
     }
     m_BandValues.resize(m_BandReadAt.size());
-    m_BinCount = bins.m_At.size();
+    m_BinCount = size_t(high - low);
     m_BandsGrid = grid;
-    return m_BinCount > 0;
+    m_HaveBands = !bins.m_At.empty();
+    return m_HaveBands;
 }
 
 void CRenderJob::ReadBandColumns(int curve)

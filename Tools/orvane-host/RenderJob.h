@@ -107,7 +107,8 @@ private:
     CColumnBands m_Bands;
     std::vector<float> m_BandReadAt;
     std::vector<float> m_BandValues;
-    size_t m_BinCount = 0;
+    size_t m_BinCount = 0;  // the bins read, first in m_BandReadAt
+    bool m_HaveBands = false;
     bool m_HeaderWritten = false;
     std::vector<float> m_Values;
     CTextBuffer m_Row;

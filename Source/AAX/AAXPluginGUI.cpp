@@ -2,6 +2,8 @@
 
 #include "Plugin/PluginGUI.h"
 
+#include <algorithm>
+
 namespace ZephalExt::AAXPlugin {
 
 using namespace AAXHost;
@@ -19,6 +21,17 @@ CAAXPluginGUI::~CAAXPluginGUI()
     if (m_OpenedInFrame && m_OpenedInFrame->IsOpen())
         m_OpenedInFrame->Close();
 }
+
+namespace {
+
+// The size the host is asked for: vertical first, each side within what a host should allocate.
+CHostPoint ViewSize(int width, int height)
+{
+    const int largest = CAAXPluginGUI::kLargestViewSide;
+    return {float(std::clamp(height, 0, largest)), float(std::clamp(width, 0, largest))};
+}
+
+}  // namespace
 
 IPluginGUI* CAAXPluginGUI::FindWindowController() const
 {
@@ -87,7 +100,7 @@ int32_t CAAXPluginGUI::GetPreferredSize(CHostPoint* size) const
     int width = 0;
     int height = 0;
     controller->GetSize(width, height);
-    *size = {float(height), float(width)};
+    *size = ViewSize(width, height);
     return Result::kSuccess;
 }
 
@@ -100,7 +113,7 @@ void CAAXPluginGUI::OnSizeChanged()
     int width = 0;
     int height = 0;
     controller->GetSize(width, height);
-    container->SetViewSize({float(height), float(width)});
+    container->SetViewSize(ViewSize(width, height));
 }
 
 IACFUnknown* CreateEffectGUI()

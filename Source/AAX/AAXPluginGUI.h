@@ -21,6 +21,12 @@ public:
     // object opened in its hidden window is closed.
     ~CAAXPluginGUI() override;
 
+    // The largest view the host is asked for, in pixels per side: a skin may declare up to 16,384 x
+    // 16,384 pixels, a view the host would back with a gigabyte. The window controller keeps its own
+    // size; the host shows its top left part.
+    static constexpr int kLargestViewSide = 4096;
+
+    // The controller's size, each side kept within 0 and kLargestViewSide.
     int32_t GetPreferredSize(AAXHost::CHostPoint* size) const override;
     // The hidden window that the size query opens the controller in while the host shows no view.
     const Zephal::GUI::CFrameWindow& GetFrameWindow() const { return m_FrameWindow; }

@@ -184,7 +184,8 @@ try {
     // A chunk that is ignored is not reported as restored.
     if (!chunk)
         return Result::kNullObject;
-    if (chunk->m_Size < kStateSizeOverhead)
+    if (chunk->m_Size < kStateSizeOverhead ||
+        chunk->m_Size - kStateSizeOverhead > Zephal::Audio::Plugin::CAudioPluginInternals::kMaxStateTextBytes)
         return Result::kConversionFailed;
     CXmlDataObject document(kStateRoot, CXmlDataObject::kLayoutElements);
     const auto* text = reinterpret_cast<const char*>(ChunkData(chunk));

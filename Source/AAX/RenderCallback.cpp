@@ -51,7 +51,9 @@ void SetParameterRamps(CAAXPluginRenderContext& context, int count) noexcept
         const float dsp = context.m_DSPValues->GetAt(i);
         start.SetAt(i, host);
         increment.SetAt(i, 0.0f);
-        if ((host < dsp || host > dsp) && count != 0) {
+        if (!context.m_Started) {
+            context.m_DSPValues->SetAt(i, host);
+        } else if ((host < dsp || host > dsp) && count != 0) {
             start.SetAt(i, dsp);
             context.m_DSPValues->SetAt(i, host);
             const float step = static_cast<float>(double(host - dsp) / double(count));
@@ -138,7 +140,12 @@ void RenderInstanceBuffer(CAAXPluginRenderContext& context, CAlgorithmContext& a
 
     ForwardHostMIDIMessages(context, static_cast<IHostMIDINode*>(algorithm.m_Fields[ContextField::kMIDIIn]), count);
     SetParameterRamps(context, count);
-    internals.GetBypassManager().SetBypass(context.m_InputAdapters->GetAdapter(0).Get() > 0.5f);
+    const bool bypass = context.m_InputAdapters->GetAdapter(0).Get() > 0.5f;
+    if (context.m_Started)
+        internals.GetBypassManager().SetBypass(bypass);
+    else
+        internals.GetBypassManager().SetBypassAtOnce(bypass);
+    context.m_Started = context.m_Started || count > 0;
 
     const int filterInputs = filter.GetProcessInfo().GetInputInfos().GetCount();
     const int filterOutputs = filter.GetProcessInfo().GetOutputInfos().GetCount();
@@ -260,6 +267,7 @@ void SetUpRenderBuffers(CAAXPluginRenderContext& context, Plugin::CAudioPluginIn
     context.m_Variations = std::make_unique<DSP::CDynamicParamsVariations>(2, parameters);
     context.m_DSPValues = std::make_unique<DSP::CParamsValues>(parameters, nullptr);
     context.m_RampFlag = true;
+    context.m_Started = false;
     context.m_SampleRate = 0.0;
     const DSP::IProcessInfo& process = internals.GetFilter()->GetProcessInfo();
     const int filterInputs = process.GetInputInfos().GetCount();
@@ -283,6 +291,7 @@ void SetRenderSampleRate(CAAXPluginRenderContext& context, double sampleRate)
     const int parameters = FilterParameterCount(context);
     for (int i = 0; i < parameters; ++i)
         context.m_DSPValues->SetAt(i, context.m_InputAdapters->GetAdapter(i + 1).Get());
+    context.m_Started = false;  // the filter starts anew
 }
 
 void ReleaseRenderBuffers(CAAXPluginRenderContext& context)

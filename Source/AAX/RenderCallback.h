@@ -52,6 +52,9 @@ struct CAAXPluginRenderContext
     std::unique_ptr<Zephal::Audio::DSP::CDynamicParamsVariations> m_Variations;
     std::unique_ptr<Zephal::Audio::DSP::CParamsValues> m_DSPValues;
     bool m_RampFlag = true;
+    // Whether a block with samples has been rendered: the first one starts at the host's values
+    // (parameters and bypass set before it), with no ramp from the filter's defaults.
+    bool m_Started = false;
     double m_SampleRate = 0.0;
     CReceivedControlChange m_LastControlChange;
     float m_Silence = 0.0f;  // what unbound input channels read

@@ -35,6 +35,13 @@ void CFilterBypassManagerBase::SetBypass(bool bypass) noexcept
     m_Ramping = m_Increment != 0;
 }
 
+void CFilterBypassManagerBase::SetBypassAtOnce(bool bypass) noexcept
+{
+    SetBypass(bypass);
+    m_Ramping = false;
+    m_Gain = m_Active ? 1.0f : 0.0f;
+}
+
 void CFilterBypassManagerBase::Reserve(const IFilter& filter, int maxSampleCount)
 {
     PrepareBuffers(filter, maxSampleCount);

@@ -23,6 +23,9 @@ public:
     void SetRampDuration(float milliseconds);
     // Audio thread, before the block it applies to; no allocation.
     void SetBypass(bool bypass) noexcept;
+    // As SetBypass, but with no crossfade: for the first block, which has no earlier output to fade
+    // from. Audio thread; no allocation.
+    void SetBypassAtOnce(bool bypass) noexcept;
     // Main thread, while the audio thread is stopped; allocates the scratch buffers for blocks of up to
     // maxSampleCount samples of this filter, so that no block within it allocates.
     void Reserve(const IFilter& filter, int maxSampleCount);

@@ -131,6 +131,10 @@ public:
     // has are read.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // The longest state text a reader takes from a host or a file, in bytes: a state is a few
+    // kilobytes, as large as a preset of the presets file at most, and parsing takes many times a
+    // text's size, so a longer text is refused before it is parsed.
+    static constexpr long kMaxStateTextBytes = Serialization::CXmlDataObject::kMaxFileSize;
     // The names the layers above use; our own code calls Serialize and DeSerialize.
     [[deprecated("use Serialize")]] bool WriteState(Serialization::IWriteDataStream& stream) const
     {

@@ -29,7 +29,8 @@ COverride& Override()
     return override;
 }
 
-// The home folder from the password database, "" when the user has none.
+// The home folder from the password database, "" when the user has none: the last resort, when
+// HOME is not set.
 std::string HomeFolder()
 {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -71,7 +72,13 @@ void GetPreferencesFolder(char*& folder)
         folder = NewCopy(scratch);
         return;
     }
-    std::string home = HomeFolder();
+    // Relative values are ignored, as the XDG rule says: they would move with the working folder.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+        folder = NewCopy(config);
+        return;
+    }
+    const char* homeVariable = std::getenv("HOME");
+    std::string home = homeVariable != nullptr && homeVariable[0] == '/' ? homeVariable : HomeFolder();
     if (home.empty()) {
         folder = nullptr;
         return;

@@ -2,9 +2,11 @@
 
 namespace Zephal::Desktop {
 
-// The folder where per-user settings live: ".config" in the home folder that the password database
-// gives for the user running the process (HOME is not read). Hands out a new array that the caller
-// frees with delete[], or null when the user has no home folder.
+// The folder where per-user settings live, as the XDG rule has it: XDG_CONFIG_HOME when it names an
+// absolute folder, else ".config" in HOME when that is absolute, else ".config" in the home folder
+// the password database gives for the user running the process (kPreferencesFolderVariable comes
+// before all of these). Hands out a new array that the caller frees with delete[], or null when the
+// user has no home folder.
 void GetPreferencesFolder(char*& folder);
 
 // Tests point the preferences folder elsewhere: a folder makes GetPreferencesFolder hand out that

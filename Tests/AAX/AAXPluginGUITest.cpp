@@ -147,6 +147,33 @@ TEST_F(PluginGUITest, ClosesWhatItOpenedInTheHiddenWindow)
     EXPECT_FALSE(m_Window->m_Open);
 }
 
+// A skin of 16,384 x 16,384 pixels (or a controller reporting nonsense) never asks the host for a
+// view beyond the largest one, neither in the size query nor when the controller resizes.
+TEST_F(PluginGUITest, HostIsAskedForNoMoreThanTheLargestView)
+{
+    constexpr int kLargest = CAAXPluginGUI::kLargestViewSide;
+    const struct
+    {
+        int m_Width, m_Height;
+        float m_Horizontal, m_Vertical;
+    } cases[] = {{16384, 16384, kLargest, kLargest},
+                 {kLargest, 300, kLargest, 300},
+                 {kLargest + 1, 200, kLargest, 200},
+                 {-5, 1 << 30, 0, kLargest}};
+    m_Instance->AttachGUIView(&m_HostView);
+    for (const auto& c : cases) {
+        m_Window->m_Width = c.m_Width;
+        m_Window->m_Height = c.m_Height;
+        CHostPoint size{};
+        EXPECT_EQ(m_Instance->GetGUI()->GetPreferredSize(&size), 0);
+        EXPECT_EQ(size.m_Horizontal, c.m_Horizontal) << c.m_Width;
+        EXPECT_EQ(size.m_Vertical, c.m_Vertical) << c.m_Height;
+        m_Window->Resize(c.m_Width, c.m_Height);
+        EXPECT_EQ(m_Instance->GetViewSize().m_Horizontal, c.m_Horizontal) << c.m_Width;
+        EXPECT_EQ(m_Instance->GetViewSize().m_Vertical, c.m_Vertical) << c.m_Height;
+    }
+}
+
 TEST(PluginGUIWithoutControllerTest, ReportsNothingAndAttachesNothing)
 {
     CHost host(LinkedExports());

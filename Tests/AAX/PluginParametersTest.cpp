@@ -149,6 +149,27 @@ TEST_F(PluginParametersTest, StateChunkLayoutAndComparison)
     EXPECT_EQ(Parameters().RestoreStateChunk(kState, Header(garbage)), -20002);
 }
 
+// A state text beyond the longest one is refused before it is parsed, and changes nothing; one of
+// that length is read.
+TEST_F(PluginParametersTest, OverlongStateTextIsRefusedUnparsed)
+{
+    const std::string head = "<Preset><version>2</version><bypass>1</bypass></Preset>";
+    const auto longest = size_t(Zephal::Audio::Plugin::CAudioPluginInternals::kMaxStateTextBytes);
+    const struct
+    {
+        size_t m_Length;
+        int32_t m_Result;
+        float m_Bypass;
+    } cases[] = {{longest + 1, -20002, 0.0f}, {64u << 20, -20002, 0.0f}, {longest, 0, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Length);
+        Parameters().GetInputAdapters().GetAdapter(0).Set(0.0f);
+        std::vector<unsigned char> record = StateChunk(head + std::string(c.m_Length - head.size(), ' '));
+        EXPECT_EQ(Parameters().RestoreStateChunk(kState, Header(record)), c.m_Result);
+        EXPECT_EQ(Parameters().GetInputAdapters().GetAdapter(0).Get(), c.m_Bypass);
+    }
+}
+
 TEST_F(PluginParametersTest, SaveRefusesWithoutAMatchingSizeAnswer)
 {
     std::vector<unsigned char> record(4096, 0xEE);

@@ -63,6 +63,33 @@ TEST_F(RenderCallbackTest, AChangedValueRampsOverOneBufferThenSettles)
     EXPECT_EQ(m_Probe->m_VariationCount, 0);
 }
 
+// What the host sets before the first block holds from its first sample: the filter never runs at
+// its defaults, neither through a ramp nor through a bypass crossfade.
+TEST_F(RenderCallbackTest, ValuesSetBeforeTheFirstBlockHoldFromItsFirstSample)
+{
+    m_Instance->SetParameterNormalized("P1", 1.0);
+    Render(std::vector<float>(512, 0.25f));
+    EXPECT_EQ(m_Probe->m_VariationCount, 1);  // start values only
+    EXPECT_EQ(m_Probe->m_Start[0], 1.0f);
+    m_Instance->SetParameterNormalized("P1", 0.0);
+    Render(std::vector<float>(512, 0.25f));
+    EXPECT_EQ(m_Probe->m_VariationCount, 2);  // later changes ramp as before
+    EXPECT_EQ(m_Probe->m_Increment[0], -1.0f / 512.0f);
+}
+
+TEST_F(RenderCallbackTest, BypassSetBeforeTheFirstBlockKeepsTheAudioFromTheFilter)
+{
+    m_Instance->SetParameterNormalized("MasterBypassID", 1.0);
+    const auto outputs = Render(std::vector<float>(512, 0.25f));
+    EXPECT_EQ(m_Probe->m_Processed, 0);  // no crossfade ran the filter on the input
+    EXPECT_EQ(m_Probe->m_Silent, 1);
+    EXPECT_FALSE(Parameters().GetInternals().GetBypassManager().IsRamping());
+    EXPECT_EQ(outputs[0], std::vector<float>(512, 0.25f));
+    m_Instance->SetParameterNormalized("MasterBypassID", 0.0);
+    Render(std::vector<float>(512, 0.25f));
+    EXPECT_EQ(m_Probe->m_Processed, 1);  // a later change crossfades through the filter
+}
+
 TEST_F(RenderCallbackTest, AnEmptyBufferTakesTheNewValueWithoutRampingAway)
 {
     Render(std::vector<float>(64, 0.25f));

@@ -105,6 +105,22 @@ TEST_F(BypassFixture, SameStateChangesNothingAndSampleRateEndsRamp)
     EXPECT_EQ(manager.GetGain(), 0.0f);
 }
 
+// Set at once, each way, the state holds from the block's first sample and a later change still ramps.
+TEST_F(BypassFixture, BypassSetAtOnceHoldsFromTheFirstSample)
+{
+    manager.SetBypassAtOnce(true);
+    EXPECT_FALSE(manager.IsRamping());
+    EXPECT_EQ(manager.GetGain(), 0.0f);
+    RunBlock(16, 0.25f);
+    EXPECT_EQ(Out(0, 0), 0.25f);  // the input, not a crossfade through the filter
+    manager.SetBypassAtOnce(false);
+    RunBlock(16, 0.25f);
+    EXPECT_EQ(Out(1, 0), 0.5f);  // the filter's output at once
+    manager.SetBypass(true);
+    EXPECT_TRUE(manager.IsRamping());
+    EXPECT_LT(manager.GetIncrement(), 0.0f);
+}
+
 TEST_F(BypassFixture, BypassedOutputEqualsInputAndFilterStillGetsSilentProcessing)
 {
     filter.tailLength = 1 << 30;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace {
 namespace ZEPHAL_UNITY_ID {
@@ -95,8 +96,44 @@ INSTANTIATE_TEST_SUITE_P(
         CCommandLine{"JsonSaysTheInputAndCurves", kJsonTone, 0,
                      "\"sample_rate\": 44100, \"channels\": 2, \"frames\": 4410"},
         CCommandLine{"UnknownCurve", {"render", "MODULE", "--curve", "Spectrum(3)"}, 2, "'Instant Spectrum(1)'"},
-        CCommandLine{"ModuleMissing", {"render", "nothing-here.so"}, 1, "cannot load the module nothing-here.so"}),
+        CCommandLine{"ModuleMissing", {"render", "nothing-here.so"}, 1, "cannot load the module nothing-here.so"},
+        CCommandLine{"JsonAndStateBothToStandardOutput",
+                     {"render", "MODULE", "--json", "--state-out", "-"},
+                     2,
+                     "--json and --state-out - both want standard output"},
+        CCommandLine{"CurveNamedAsMeant", JsonToneWith({"--curve", "Max Spectrum(Avg)"}), 0,
+                     "\"name\": \"Max Spectrum(Avg))\", \"peaks\""},
+        CCommandLine{"CurveNamedAsStored", JsonToneWith({"--curve", "max spectrum(avg))"}), 0,
+                     "\"name\": \"Max Spectrum(Avg))\", \"peaks\""}),
     [](const auto& info) { return std::string(info.param.m_Name); });
+
+// The lines of text that speak of the usage.
+size_t UsageLines(const std::string& text)
+{
+    size_t count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        count += line.find("usage") != std::string::npos || line.find("--help") != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// A usage error says what is wrong and points to the usage once, whichever command it comes from.
+TEST(CommandLineUsageTest, UsageErrorsPointToTheUsageOnce)
+{
+    const std::vector<std::vector<std::string>> lines = {{"render", ZEPHAL_MODULE_PATH, "--volume", "3"},
+                                                         {"render"},
+                                                         {"describe", ZEPHAL_MODULE_PATH, "--volume"},
+                                                         {"validate"},
+                                                         {"render", ZEPHAL_MODULE_PATH, "--tone", "1e3x"}};
+    for (const auto& arguments : lines) {
+        Zephal::TestSupport::CScratchFolder folder;
+        CToolRunOptions options;
+        options.m_Folder = folder.GetPath();
+        const CToolRun run = RunToolProcess(arguments, options);
+        EXPECT_EQ(run.m_Status, 2) << run.m_Err;
+        EXPECT_EQ(UsageLines(run.m_Err), 1u) << run.m_Err;
+    }
+}
 
 // A module named without a folder is the file in the current folder, not one on the library path.
 TEST(CommandLineModuleTest, ModuleNamedWithoutAFolder)

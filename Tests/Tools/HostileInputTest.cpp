@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -48,7 +49,39 @@ struct CCaseFolder
         WriteRawWav(Path(name), rate, channels, declared, std::vector<float>(samples, value));
         return Path(name);
     }
+    // The module as "mod/OrvaneMulti.so" with its data folder beside it: a hard link to the built one
+    // where the file system allows (an output that replaced it would replace the link only), a copy
+    // otherwise.
+    std::string OwnModule() const
+    {
+        const fs::path built = ZEPHAL_MODULE_PATH;
+        fs::create_directories(Path("mod"));
+        std::error_code error;
+        fs::create_hard_link(built, Path("mod/OrvaneMulti.so"), error);
+        if (error)
+            fs::copy_file(built, Path("mod/OrvaneMulti.so"));
+        fs::copy(built.parent_path() / "OrvaneMulti data", Path("mod/OrvaneMulti data"), fs::copy_options::recursive);
+        return Path("mod/OrvaneMulti.so");
+    }
 };
+
+// A file's identity and size, to show that it was left alone.
+struct CFileState
+{
+    ino_t m_Inode = 0;
+    off_t m_Size = -1;
+    bool operator==(const CFileState&) const = default;
+};
+
+CFileState StateOf(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    return {status.st_ino, status.st_size};
+}
 
 struct CHostileCase
 {
@@ -59,7 +92,18 @@ struct CHostileCase
     const char* m_Says;  // in standard error, or standard output for "-"
     std::function<void(const CCaseFolder&, const CToolRun&)> m_Check = {};
     long m_FileSizeLimit = 0;
+    bool m_OwnModule = false;  // the module is the folder's own, at "mod/OrvaneMulti.so"
+    int m_Signal = 0;          // sent once the run's first temporary output exists
 };
+
+bool HasTemporaryOutput(const std::string& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(".orvane-host-", 0) == 0)
+            return true;
+    }
+    return false;
+}
 
 std::ostream& operator<<(std::ostream& out, const CHostileCase& hostile)
 {
@@ -74,12 +118,14 @@ TEST_P(HostileInputTest, EndsWithTheDocumentedStatusAndCause)
 {
     const CHostileCase& hostile = GetParam();
     CCaseFolder folder;
-    std::vector<std::string> arguments = {"render", ZEPHAL_MODULE_PATH};
+    std::vector<std::string> arguments = {"render", hostile.m_OwnModule ? folder.OwnModule() : ZEPHAL_MODULE_PATH};
     for (const std::string& argument : hostile.m_Prepare(folder))
         arguments.push_back(argument);
     CToolRunOptions options;
     options.m_Folder = folder.m_Scratch.GetPath();
     options.m_FileSizeLimitBytes = hostile.m_FileSizeLimit;
+    options.m_Signal = hostile.m_Signal;
+    options.m_SignalWhen = [&] { return HasTemporaryOutput(folder.m_Scratch.GetPath()); };
     const CToolRun run = RunToolProcess(arguments, options);
     ASSERT_FALSE(run.m_TimedOut);
     EXPECT_EQ(run.m_Status, hostile.m_Status) << run.m_Err;
@@ -157,8 +203,23 @@ INSTANTIATE_TEST_SUITE_P(
         CHostileCase{"ShorterThanOnePublication",
                      [](const CCaseFolder& f) { return std::vector<std::string>{f.Tone("tiny.wav", 100)}; }, 0,
                      "the curves show no audio of it"},
-        CHostileCase{"ToneAtHalfTheRate", Args({"--tone", "24000", "--rate", "48000"}), 0,
-                     "at or above half the sample rate"},
+        CHostileCase{"ToneAtHalfTheRate", Args({"--tone", "30000", "--rate", "48000"}), 0,
+                     "the tone of 30000 Hz is at or above half the sample rate (24000 Hz)"},
+        CHostileCase{"OneFrame", [](const CCaseFolder& f) { return std::vector<std::string>{f.Tone("one.wav", 1)}; }, 0,
+                     "the input (1 frame) is shorter"},
+        CHostileCase{"StateOfNoChunk",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{"--tone", "500", "--state-in",
+                                                         f.m_Scratch.Write("s.state", "ORVSTATE")};
+                     },
+                     0, "holds no state: nothing was restored"},
+        CHostileCase{"OversizedState",
+                     [](const CCaseFolder& f) {
+                         return std::vector<std::string>{
+                             "--tone", "500", "--state-in",
+                             f.m_Scratch.Write("s.state", "ORVSTATE" + std::string(9u << 20, 'x'))};
+                     },
+                     1, "(larger than 8 MB)"},
         CHostileCase{"SecondsWithAFile",
                      [](const CCaseFolder& f) {
                          return std::vector<std::string>{f.Tone("a.wav"), "--seconds", "3"};
@@ -173,7 +234,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 void ExpectCsv(const std::string& path)
 {
-    EXPECT_EQ(Contents(path).rfind("time_s,curve,", 0), 0u) << path;
+    EXPECT_EQ(Contents(path).rfind("time_s,curve", 0), 0u) << path;
+}
+
+// The folder's file still holds what it held.
+auto Unchanged(const std::string& name, const std::string& contents)
+{
+    return [name, contents](const CCaseFolder& f, const CToolRun&) { EXPECT_EQ(Contents(f.Path(name)), contents); };
+}
+
+// The module and a file of its data folder are as they were built.
+void ExpectOwnModuleIntact(const CCaseFolder& f, const CToolRun&)
+{
+    const fs::path built = ZEPHAL_MODULE_PATH;
+    EXPECT_EQ(StateOf(f.Path("mod/OrvaneMulti.so")).m_Size, StateOf(built.string()).m_Size);
+    EXPECT_EQ(Contents(f.Path("mod/OrvaneMulti data/Presets/factory.presets")),
+              Contents((built.parent_path() / "OrvaneMulti data/Presets/factory.presets").string()));
+    EXPECT_FALSE(fs::exists(f.Path("mod/OrvaneMulti data/new.csv")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,9 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
                      1, "cannot write c.csv: File too large",
                      [](const CCaseFolder& f, const CToolRun&) { EXPECT_EQ(Contents(f.Path("c.csv")), "old curves"); },
                      64 * 1024},
-        CHostileCase{"StandardOutput", Args({"--tone", "500", "--curves", "-"}), 0, "time_s,curve,",
+        CHostileCase{"StandardOutput", Args({"--tone", "500", "--curves", "-"}), 0, "time_s,curve",
                      [](const CCaseFolder&, const CToolRun& run) {
-                         EXPECT_EQ(run.m_Out.rfind("time_s,curve,", 0), 0u);
+                         EXPECT_EQ(run.m_Out.rfind("time_s,curve", 0), 0u);
                          EXPECT_NE(run.m_Err.find("peak"), std::string::npos);
                      }},
         CHostileCase{"NewFileHasTheUsualMode", Args({"--tone", "500", "--curves", "new.csv"}), 0, "peak",
@@ -264,7 +341,70 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const CCaseFolder& f, const CToolRun&) {
                          EXPECT_EQ(fs::status(f.Path("c.csv")).permissions(), fs::perms(0640));
                          ExpectCsv(f.Path("c.csv"));
-                     }}),
+                     }},
+        // Two outputs that are one file, however spelt, are refused before either is written.
+        CHostileCase{"SameFileSpeltTwoWays",
+                     [](const CCaseFolder& f) {
+                         f.m_Scratch.Write("o.csv", "old");
+                         return std::vector<std::string>{"--tone", "500", "--curves", "o.csv", "--state-out", "./o.csv"};
+                     },
+                     2, "--curves and --state-out name the same file", Unchanged("o.csv", "old")},
+        CHostileCase{"SameFileThroughALink",
+                     [](const CCaseFolder& f) {
+                         f.m_Scratch.Write("o.csv", "old");
+                         fs::create_symlink("o.csv", f.Path("link.csv"));
+                         return std::vector<std::string>{"--tone", "500", "--curves", "o.csv", "--state-out",
+                                                         "link.csv"};
+                     },
+                     2, "name the same file",
+                     [](const CCaseFolder& f, const CToolRun& run) {
+                         Unchanged("o.csv", "old")(f, run);
+                         EXPECT_TRUE(fs::is_symlink(f.Path("link.csv")));
+                     }},
+        CHostileCase{"SameNewFileThroughAFolder",
+                     [](const CCaseFolder& f) {
+                         fs::create_directory(f.Path("sub"));
+                         return std::vector<std::string>{"--tone", "500", "--curves", "new.csv", "--state-out",
+                                                         "sub/../new.csv"};
+                     },
+                     2, "name the same file",
+                     [](const CCaseFolder& f, const CToolRun&) { EXPECT_FALSE(fs::exists(f.Path("new.csv"))); }},
+        CHostileCase{"BothToStandardOutput", Args({"--tone", "500", "--curves", "-", "--state-out", "-"}), 2,
+                     "name the same file"},
+        // The module and its data folder are never written.
+        CHostileCase{"CurvesIntoTheModule", Args({"--tone", "500", "--curves", "mod/OrvaneMulti.so"}), 1,
+                     "cannot write mod/OrvaneMulti.so: it is the plug-in module", ExpectOwnModuleIntact, 0, true},
+        CHostileCase{"StateIntoTheModuleThroughALink",
+                     [](const CCaseFolder& f) {
+                         fs::create_symlink("mod/OrvaneMulti.so", f.Path("state.bin"));
+                         return std::vector<std::string>{"--tone", "500", "--state-out", "state.bin"};
+                     },
+                     1, "it is the plug-in module", ExpectOwnModuleIntact, 0, true},
+        CHostileCase{"CurvesIntoAFactoryFile",
+                     Args({"--tone", "500", "--curves", "mod/OrvaneMulti data/Presets/factory.presets"}), 1,
+                     "it lies in the plug-in's data folder", ExpectOwnModuleIntact, 0, true},
+        CHostileCase{"NewFileInTheDataFolder",
+                     Args({"--tone", "500", "--curves", "mod/./OrvaneMulti data/Skins/../new.csv"}), 1,
+                     "it lies in the plug-in's data folder", ExpectOwnModuleIntact, 0, true},
+        CHostileCase{"DataFolderThroughALinkedFolder",
+                     [](const CCaseFolder& f) {
+                         fs::create_directory_symlink("mod/OrvaneMulti data/Presets", f.Path("presets"));
+                         return std::vector<std::string>{"--tone", "500", "--curves", "presets/factory.presets"};
+                     },
+                     1, "it lies in the plug-in's data folder", ExpectOwnModuleIntact, 0, true},
+        // Interrupted, the run removes its temporary outputs, keeps the old ones and ends as the signal
+        // ends a process.
+        CHostileCase{"TerminatedMidRender",
+                     [](const CCaseFolder& f) {
+                         f.m_Scratch.Write("c.csv", "old curves");
+                         return std::vector<std::string>{"--tone", "500", "--seconds", "3600", "--curves", "c.csv",
+                                                         "--state-out", "s.state"};
+                     },
+                     128 + SIGTERM, "", Unchanged("c.csv", "old curves"), 0, false, SIGTERM},
+        CHostileCase{"InterruptedMidRender", Args({"--tone", "500", "--seconds", "3600", "--curves", "c.csv"}),
+                     128 + SIGINT, "",
+                     [](const CCaseFolder& f, const CToolRun&) { EXPECT_FALSE(fs::exists(f.Path("c.csv"))); }, 0,
+                     false, SIGINT}),
     [](const auto& info) { return std::string(info.param.m_Name); });
 
 // A FIFO is written in place: a reader sees the whole CSV and the FIFO stays a FIFO.
@@ -280,7 +420,7 @@ TEST(HostileOutputTest, FifoIsWrittenInPlace)
     const CToolRun run = RunToolProcess({"render", ZEPHAL_MODULE_PATH, "--tone", "500", "--curves", fifo}, options);
     reader.join();
     EXPECT_EQ(run.m_Status, 0) << run.m_Err;
-    EXPECT_EQ(received.rfind("time_s,curve,", 0), 0u);
+    EXPECT_EQ(received.rfind("time_s,curve", 0), 0u);
     EXPECT_EQ(std::count(received.begin(), received.end(), '\n'), 1 + 50 * 12);
     EXPECT_TRUE(fs::is_fifo(fifo));
 }

@@ -105,22 +105,33 @@ INSTANTIATE_TEST_SUITE_P(PrecisionsAndTones, PeakReadingTest,
                                     std::to_string(int(std::get<1>(info.param))) + "Hz";
                          });
 
-// The strongest value of the curve's row in a CSV written by the render command.
-float StrongestInCsv(const std::vector<std::string>& options)
+// The lines of a CSV written by the render command for a tone, read by the instant curve of the
+// left channel.
+std::vector<std::string> CsvLines(const std::vector<std::string>& options, const std::string& tone = "2000",
+                                  const std::string& precision = "10")
 {
     Zephal::TestSupport::CScratchFolder folder;
     const std::string csv = folder.GetPath() + "/c.csv";
     std::vector<std::string> arguments = {
-        ZEPHAL_MODULE_PATH,    "--tone",   "2000", "--rate", "48000", "--set", "Precision=10", "--curve",
+        ZEPHAL_MODULE_PATH,    "--tone",   tone, "--rate", "48000", "--set", "Precision=" + precision, "--curve",
         "Instant Spectrum(1)", "--curves", csv};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::ostringstream out;
     std::ostringstream warnings;
     EXPECT_EQ(Render(arguments, out, warnings, false), 0);
     std::ifstream in(csv);
-    std::string line;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The strongest value of the curve's last row in such a CSV.
+float StrongestInCsv(const std::vector<std::string>& options, const std::string& tone = "2000",
+                     const std::string& precision = "10")
+{
     std::string last;
-    while (std::getline(in, line)) {
+    for (const std::string& line : CsvLines(options, tone, precision)) {
         if (line.rfind("time_s,", 0) != 0)  // not a header line
             last = line;
     }
@@ -141,6 +152,34 @@ TEST(PeakReadingCsvTest, NarrowPeaksSurviveIntoTheCsv)
         EXPECT_GT(strongest, -13.6f) << options.front();
         EXPECT_LT(strongest, -11.5f) << options.front();
     }
+}
+
+// The default columns each report the strongest bin of their band: a tone between two columns keeps
+// its level at every Precision and column count (it read -80 dB and lower when the columns sampled
+// the curve at their own frequencies).
+TEST(PeakReadingCsvTest, EveryColumnCountKeepsATonesLevel)
+{
+    const struct
+    {
+        const char* m_Tone;
+        const char* m_Precision;
+        const char* m_Points;
+    } cases[] = {{"2000", "8", "64"}, {"16000", "10", "64"}, {"2000", "10", "7"},
+                 {"440", "9", "64"},  {"19000", "10", "1"},  {"1000", "3", "500"}};
+    for (const auto& c : cases) {
+        const float strongest = StrongestInCsv({"--final", "--points", c.m_Points}, c.m_Tone, c.m_Precision);
+        EXPECT_GT(strongest, -13.6f) << c.m_Tone << " Hz at Precision " << c.m_Precision << ", " << c.m_Points;
+        EXPECT_LT(strongest, -11.5f) << c.m_Tone << " Hz at Precision " << c.m_Precision << ", " << c.m_Points;
+    }
+}
+
+TEST(PeakReadingCsvTest, HeaderSaysWhatAColumnReports)
+{
+    const std::vector<std::string> points = CsvLines({"--final", "--points", "3"});
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0], "time_s,curve (strongest bin of the band around each Hz),10.00,469.04,22000.00");
+    const std::vector<std::string> bins = CsvLines({"--final", "--bins"});
+    EXPECT_EQ(bins[0].rfind("time_s,curve,0.00,2.93,", 0), 0u) << bins[0].substr(0, 60);
 }
 
 TEST(PeakReadingCsvTest, BinColumnsAreTheTransformsFrequencies)

@@ -62,7 +62,7 @@ int Describe(const std::vector<std::string>& arguments, std::ostream& out)
             if (rate < kMinSampleRate || rate > kMaxSampleRate)
                 throw UsageError("--rate must be from 8000 to 768000");
         } else if (arguments[i].size() > 1 && arguments[i].front() == '-') {
-            throw UsageError("unknown option " + arguments[i] + " (see orvane-host describe --help)");
+            throw UsageError("unknown option " + arguments[i]);
         } else {
             positional.push_back(arguments[i]);
         }

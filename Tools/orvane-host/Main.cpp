@@ -1,5 +1,6 @@
 // orvane-host: loads the plug-in module into the stand-in host and describes, renders or validates it.
 #include "orvane-host/Commands.h"
+#include "orvane-host/OutputFile.h"
 
 #include <csignal>
 #include <iostream>
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
 {
     // A write beyond the file-size limit then fails with its reason instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Interrupted, the tool leaves no half-written temporary output behind.
+    OrvaneHost::RemoveTemporaryOutputsOnSignals();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return OrvaneHost::RunTool(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
 }

@@ -2,8 +2,10 @@
 
 #include "orvane-host/Session.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +55,131 @@ std::string ResolveTarget(std::string path)
     return path;
 }
 
+// What names an output: the file's identity, or for a file not made yet its folder's and its name.
+struct COutputKey
+{
+    CFileIdentity m_Identity;
+    std::string m_Name;  // empty for an existing file
+    bool m_Known = false;
+
+    bool operator==(const COutputKey& other) const
+    {
+        return m_Known && other.m_Known && m_Identity.m_Device == other.m_Identity.m_Device &&
+               m_Identity.m_Inode == other.m_Identity.m_Inode && m_Name == other.m_Name;
+    }
+};
+
+COutputKey KeyOf(const std::string& path)
+{
+    COutputKey key;
+    if (IdentifyFile(path, key.m_Identity)) {
+        key.m_Known = true;
+        return key;
+    }
+    const std::string target = ResolveTarget(path);
+    key.m_Name = target.substr(target.rfind('/') + 1);
+    key.m_Known = IdentifyFile(FolderOf(target), key.m_Identity);
+    return key;
+}
+
+// The temporary outputs the signal handler removes. A slot is free (0), being filled (1), in use
+// (2) or being removed by the handler (3); only the handler reads a slot in use, so a path is never
+// read while it is written.
+constexpr int kSignalSlots = 8;
+struct CSignalSlot
+{
+    std::atomic<int> m_State{0};
+    char m_Path[PATH_MAX] = {};
+};
+CSignalSlot g_SignalSlots[kSignalSlots];
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slots");
+
+int RegisterTemporary(const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < kSignalSlots; ++i) {
+        int expected = 0;
+        if (!g_SignalSlots[i].m_State.compare_exchange_strong(expected, 1))
+            continue;
+        std::memcpy(g_SignalSlots[i].m_Path, path.c_str(), path.size() + 1);
+        g_SignalSlots[i].m_State.store(2);
+        return i;
+    }
+    return -1;
+}
+
+void ReleaseTemporary(int slot)
+{
+    if (slot < 0)
+        return;
+    // A handler already removing it keeps the slot: the process ends with that signal.
+    int expected = 2;
+    g_SignalSlots[slot].m_State.compare_exchange_strong(expected, 0);
+}
+
+extern "C" void RemoveTemporariesAndEnd(int signal)
+{
+    const int savedErrno = errno;
+    for (CSignalSlot& slot : g_SignalSlots) {
+        int expected = 2;
+        if (slot.m_State.compare_exchange_strong(expected, 3))
+            ::unlink(slot.m_Path);
+    }
+    errno = savedErrno;
+    // The handler was reset to the default on entry: the signal, pending until the handler returns,
+    // then ends the process as it would have without the handler.
+    ::raise(signal);
+}
+
 }  // namespace
+
+void RemoveTemporaryOutputsOnSignals()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = RemoveTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction previous
+        {
+        };
+        // A signal ignored by whoever started the tool (nohup, a background job) stays ignored.
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+bool SameOutput(const std::string& a, const std::string& b)
+{
+    if (a == "-" || b == "-")
+        return a == b;
+    return KeyOf(a) == KeyOf(b);
+}
+
+bool LiesInFolder(const std::string& path, const std::string& folder)
+{
+    CFileIdentity folderIdentity;
+    if (path == "-" || !IdentifyFile(folder, folderIdentity))
+        return false;
+    char* real = ::realpath(FolderOf(ResolveTarget(path)).c_str(), nullptr);
+    if (!real)
+        return false;
+    std::string ancestor = real;
+    std::free(real);
+    for (;;) {
+        CFileIdentity identity;
+        if (IdentifyFile(ancestor, identity) && identity.m_Device == folderIdentity.m_Device &&
+            identity.m_Inode == folderIdentity.m_Inode)
+            return true;
+        if (ancestor == "/")
+            return false;
+        ancestor = FolderOf(ancestor);
+    }
+}
 
 bool IdentifyFile(const std::string& path, CFileIdentity& identity)
 {
@@ -104,6 +230,7 @@ COutputFile::COutputFile(const std::string& path, const std::vector<CFileIdentit
         Fail(error);
     }
     m_OwnsDescriptor = true;
+    m_SignalSlot = RegisterTemporary(m_Temporary);
 }
 
 COutputFile::~COutputFile()
@@ -112,6 +239,7 @@ COutputFile::~COutputFile()
         ::close(m_Descriptor);
     if (!m_Temporary.empty())
         ::unlink(m_Temporary.c_str());
+    ReleaseTemporary(m_SignalSlot);
 }
 
 void COutputFile::Fail(int error)
@@ -163,7 +291,10 @@ void COutputFile::Commit()
         return;
     if (std::rename(m_Temporary.c_str(), m_Target.c_str()) != 0)
         Fail(errno);
+    // Renamed, the temporary name is gone: a signal until the slot is released removes nothing.
     m_Temporary.clear();
+    ReleaseTemporary(m_SignalSlot);
+    m_SignalSlot = -1;
 }
 
 }  // namespace OrvaneHost

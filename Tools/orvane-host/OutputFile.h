@@ -17,6 +17,19 @@ struct CFileIdentity
 // The identity of an existing file (following symbolic links); false when it cannot be found.
 bool IdentifyFile(const std::string& path, CFileIdentity& identity);
 
+// Whether two output paths name one file, however spelt: through links, "." and "..", or another
+// name of the same folder; a file not made yet is named by its folder's identity and its name.
+// "-" is the same as "-" only.
+bool SameOutput(const std::string& a, const std::string& b);
+
+// Whether the output path lies in the folder (at any depth, through links), compared by device and
+// inode; false for "-" and for a folder that does not exist.
+bool LiesInFolder(const std::string& path, const std::string& folder);
+
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every temporary output still open, then end the
+// process by the same signal (a shell reports 128 + its number). Call once, from main.
+void RemoveTemporaryOutputsOnSignals();
+
 // Where text output goes.
 class ITextSink
 {
@@ -55,6 +68,7 @@ private:
     std::string m_Path;
     std::string m_Target;     // the file to replace (the link's target for a link); empty in place
     std::string m_Temporary;  // empty when written in place
+    int m_SignalSlot = -1;    // where the signal handler finds m_Temporary; -1: not registered
     int m_Descriptor = -1;
     bool m_OwnsDescriptor = false;
     mode_t m_Mode = 0;

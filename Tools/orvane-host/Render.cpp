@@ -6,7 +6,9 @@
 #include "orvane-host/TextBuffer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -36,17 +38,20 @@ plug-in in host-sized blocks and prints each curve's strongest frequency and lev
   --state-out FILE     writes the instance's state after rendering
   --curves FILE        writes the curves as CSV ("-": standard output, the summary then goes to
                        standard error): one row per curve and snapshot, 50 snapshots per second
-  --points N           CSV columns at N frequencies spaced on a log scale (default 64)
+  --points N           CSV columns at N frequencies spaced on a log scale from 10 Hz (default
+                       64); each reports the strongest bin of its band, which reaches halfway
+                       (on the log scale) to the columns beside it, so no tone is lost
   --bins               CSV columns at the analyser's own bins instead (a new header line
-                       starts where the plug-in changes its bins, as at the start of a run
-                       at another Precision than the default)
+                       starts where the plug-in changes its bins)
   --final              only the last spectrum in the CSV
   --curve NAME         only this curve in the CSV and the summary; repeatable
   --json               the summary as JSON on standard output
   --help               this text
 
 Outputs replace a regular file only once complete; links stay links, FIFOs and devices are
-written in place, and an output that is a directory or an input of the run is refused.
+written in place. An output that is a directory, an input of the run, the module or a file in
+its data folder is refused, and so are two outputs that are one file. Interrupted (Ctrl-C,
+SIGTERM), the run removes its temporary outputs. Settings hold from the first block rendered.
 Warnings go to standard error. Exit status: 0 done, 1 failed, 2 wrong usage.
 )";
 
@@ -92,8 +97,36 @@ void CheckOptions(const COptions& options)
         throw UsageError("--tone must be a frequency above 0 and below 1000000 Hz");
     if (options.m_Json && options.m_Curves == "-")
         throw UsageError("--json and --curves - both want standard output");
-    if (options.m_Curves && options.m_StateOut && *options.m_Curves == *options.m_StateOut)
+    if (options.m_Json && options.m_StateOut == "-")
+        throw UsageError("--json and --state-out - both want standard output");
+    if (options.m_Curves && options.m_StateOut && SameOutput(*options.m_Curves, *options.m_StateOut))
         throw UsageError("--curves and --state-out name the same file");
+}
+
+// The data folder the module reads beside itself: its file name without extension, then " data".
+std::string DataFolderOf(const std::string& module)
+{
+    const size_t slash = module.rfind('/');
+    const size_t dot = module.rfind('.');
+    const size_t nameEnd =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? dot : module.size();
+    return module.substr(0, nameEnd) + " data";
+}
+
+// Outputs never replace the module or a file of its data folder (named as given, or through links).
+void CheckNotTheModule(const std::string& output, const std::string& module)
+{
+    if (SameOutput(output, module))
+        throw CToolError{"cannot write " + output + ": it is the plug-in module"};
+    std::vector<std::string> modules = {module};
+    if (char* real = ::realpath(module.c_str(), nullptr)) {
+        modules.emplace_back(real);
+        std::free(real);
+    }
+    for (const std::string& path : modules) {
+        if (LiesInFolder(output, DataFolderOf(path)))
+            throw CToolError{"cannot write " + output + ": it lies in the plug-in's data folder " + DataFolderOf(path)};
+    }
 }
 
 COptions ParseOptions(const std::vector<std::string>& arguments)
@@ -142,7 +175,7 @@ COptions ParseOptions(const std::vector<std::string>& arguments)
         } else if (argument == "--json") {
             options.m_Json = true;
         } else if (argument.size() > 1 && argument.front() == '-') {
-            throw UsageError("unknown option " + argument + " (see orvane-host render --help)");
+            throw UsageError("unknown option " + argument);
         } else {
             positional.push_back(argument);
         }
@@ -150,12 +183,39 @@ COptions ParseOptions(const std::vector<std::string>& arguments)
     if (options.m_Help)
         return options;
     if (positional.empty() || positional.size() > 2)
-        throw UsageError("usage: orvane-host render MODULE [INPUT] [options] (see orvane-host render --help)");
+        throw UsageError("usage: orvane-host render MODULE [INPUT] [options]");
     options.m_Module = positional[0];
     if (positional.size() == 2)
         options.m_Input = positional[1];
     CheckOptions(options);
     return options;
+}
+
+// A name without the closing parentheses that open none ("Max Spectrum(Avg))" reads as
+// "Max Spectrum(Avg)"), so that a user may spell a curve's name as it is meant.
+std::string BalancedName(std::string name)
+{
+    const auto opened = std::count(name.begin(), name.end(), '(');
+    auto closed = std::count(name.begin(), name.end(), ')');
+    while (closed > opened && !name.empty() && name.back() == ')') {
+        name.pop_back();
+        --closed;
+    }
+    return name;
+}
+
+// A number as a user writes it: "30000", "22050.5".
+std::string Shortest(double value)
+{
+    CTextBuffer text;
+    text.AppendShortest(value);
+    return std::string(text.GetText());
+}
+
+// "1 frame", "2 frames".
+std::string Counted(size_t count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 std::string JsonString(const std::string& text)
@@ -210,8 +270,8 @@ std::unique_ptr<CSignalSource> CRenderCommand::OpenSource()
         const double rate = m_Options.m_Rate.value_or(44100.0);
         const double tone = m_Options.m_Tone.value_or(1000.0);
         if (tone >= rate / 2)
-            Warn("the tone of " + std::to_string(tone) + " Hz is at or above half the sample rate (" +
-                 std::to_string(rate / 2) + " Hz): it folds back to a lower frequency");
+            Warn("the tone of " + Shortest(tone) + " Hz is at or above half the sample rate (" + Shortest(rate / 2) +
+                 " Hz): it folds back to a lower frequency");
         return MakeToneSource(tone, m_Options.m_Seconds.value_or(1.0), rate, 2);
     }
     auto source = OpenSoundFile(*m_Options.m_Input);
@@ -236,8 +296,9 @@ std::vector<int> CRenderCommand::SelectCurves(const CInstance& instance) const
         return selected;
     }
     for (const std::string& name : m_Options.m_CurveNames) {
-        const auto found =
-            std::find_if(curves.begin(), curves.end(), [&](const CCurveInfo& c) { return SameText(c.m_Name, name); });
+        const auto found = std::find_if(curves.begin(), curves.end(), [&](const CCurveInfo& c) {
+            return SameText(c.m_Name, name) || SameText(BalancedName(c.m_Name), name);
+        });
         if (found == curves.end()) {
             std::string names;
             for (const CCurveInfo& curve : curves)
@@ -251,13 +312,14 @@ std::vector<int> CRenderCommand::SelectCurves(const CInstance& instance) const
 
 void CRenderCommand::WarnAfter(const CRenderResult& result, const CSignalSource& source)
 {
+    const std::string frames = Counted(result.m_Frames, "frame");
     if (source.IsTruncated() || result.m_Frames < source.GetAnnouncedFrames())
-        Warn("the file is shorter than its header says: it ends after " + std::to_string(result.m_Frames) + " frames");
+        Warn("the file is shorter than its header says: it ends after " + frames);
     if (double(result.m_Frames) < source.GetSampleRate() / CRenderJob::kSnapshotRate)
-        Warn("the input (" + std::to_string(result.m_Frames) +
-             " frames) is shorter than the plug-in's publication interval (1/50 s): the curves show no audio of it");
+        Warn("the input (" + frames +
+             ") is shorter than the plug-in's publication interval (1/50 s): the curves show no audio of it");
     else if (result.m_TransformSize > 0 && result.m_Frames < size_t(result.m_TransformSize))
-        Warn("the input (" + std::to_string(result.m_Frames) + " frames) is shorter than one analysis frame (" +
+        Warn("the input (" + frames + ") is shorter than one analysis frame (" +
              std::to_string(result.m_TransformSize) + " samples at this Precision): the curves show no full frame");
 }
 
@@ -279,14 +341,18 @@ void CRenderCommand::PrintText(std::ostream& out, const CRenderResult& result, c
     for (size_t c = 0; c < result.m_Names.size(); ++c) {
         text.Append("  ").AppendPadded(result.m_Names[c], 24, false);
         if (result.m_Peaks[c].empty()) {
-            text.Append(" no peak\n");
+            text.Append(" no peak above the floor (-200.0 dB)\n");
             continue;
         }
+        const CPeak& peak = result.m_Peaks[c].front();
         CTextBuffer frequency;
         CTextBuffer level;
-        frequency.AppendFixed(result.m_Peaks[c].front().m_Frequency, 1);
-        level.AppendFixed(result.m_Peaks[c].front().m_Level, 1);
-        text.Append(" peak ").AppendPadded(frequency.GetText(), 9, true).Append(" Hz  ");
+        if (peak.m_DC)
+            frequency.Append("DC bin");
+        else
+            frequency.AppendFixed(peak.m_Frequency, 1).Append(" Hz");
+        level.AppendFixed(peak.m_Level, 1);
+        text.Append(" peak ").AppendPadded(frequency.GetText(), 12, true).Append("  ");
         text.AppendPadded(level.GetText(), 7, true).Append(" dB\n");
     }
     out << text.GetText();
@@ -322,6 +388,7 @@ void CRenderCommand::PrintJson(std::ostream& out, const CRenderResult& result, c
         json.Append(", \"peaks\": [");
         for (size_t p = 0; p < result.m_Peaks[c].size(); ++p) {
             json.Append(p ? ", " : "").Append("{\"frequency_hz\": ").AppendFixed(result.m_Peaks[c][p].m_Frequency, 3);
+            json.Append(", \"dc_bin\": ").Append(result.m_Peaks[c][p].m_DC ? "true" : "false");
             json.Append(", \"level_db\": ");
             if (std::isfinite(result.m_Peaks[c][p].m_Level))
                 json.AppendFixed(result.m_Peaks[c][p].m_Level, 3);
@@ -348,6 +415,10 @@ int CRenderCommand::Run(std::ostream& out, bool showProgress)
             inputs.push_back(identity);
     }
     auto source = OpenSource();
+    for (const auto& output : {m_Options.m_Curves, m_Options.m_StateOut}) {
+        if (output)
+            CheckNotTheModule(*output, m_Options.m_Module);
+    }
     std::unique_ptr<COutputFile> curves;
     std::unique_ptr<COutputFile> state;
     if (m_Options.m_Curves)
@@ -357,8 +428,8 @@ int CRenderCommand::Run(std::ostream& out, bool showProgress)
 
     CModule module(m_Options.m_Module);
     CInstance instance(module, source->GetChannels() >= 2 ? 2 : 1, float(source->GetSampleRate()));
-    if (m_Options.m_StateIn)
-        instance.LoadState(*m_Options.m_StateIn);
+    if (m_Options.m_StateIn && instance.LoadState(*m_Options.m_StateIn) == 0)
+        Warn("the state file " + *m_Options.m_StateIn + " holds no state: nothing was restored");
     if (m_Options.m_Preset)
         instance.LoadPreset(*m_Options.m_Preset);
     for (const auto& [name, value] : m_Options.m_Settings)

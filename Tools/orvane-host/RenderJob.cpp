@@ -64,6 +64,44 @@ CReadPoints LogPoints(int count, double top)
     return points;
 }
 
+CColumnBands MakeColumnBands(const std::vector<double>& columns, const std::vector<double>& bins, double top)
+{
+    CColumnBands bands;
+    const size_t count = columns.size();
+    for (size_t i = 0; i < count; ++i) {
+        const double low = i == 0 ? kLowestFrequency : std::sqrt(columns[i - 1] * columns[i]);
+        const double high = i + 1 == count ? top : std::sqrt(columns[i] * columns[i + 1]);
+        const auto first = std::lower_bound(bins.begin(), bins.end(), low);
+        // The last band ends at the top itself; the others just below the next band's start.
+        const auto end =
+            i + 1 == count ? std::upper_bound(first, bins.end(), high) : std::lower_bound(first, bins.end(), high);
+        bands.m_First.push_back(int(first - bins.begin()));
+        bands.m_End.push_back(int(end - bins.begin()));
+    }
+    return bands;
+}
+
+std::vector<CPeak> StrongestPeaks(const std::vector<double>& frequencies, const std::vector<float>& values, int count)
+{
+    auto aboveFloor = [](float value) { return value > kFloorDecibels + 0.01f; };  // false for NaN
+    const size_t size = std::min(frequencies.size(), values.size());
+    size_t first = 0;
+    if (size > 0 && frequencies[0] == 0.0 && std::any_of(values.begin() + 1, values.begin() + long(size), aboveFloor))
+        first = 1;
+    // Local maxima (a plateau counts once, at its first point), strongest first; NaN reads as lowest.
+    std::vector<CPeak> peaks;
+    for (size_t i = first; i < size; ++i) {
+        const bool aboveLeft = i == first || std::isnan(values[i - 1]) || values[i] > values[i - 1];
+        const bool notBelowRight = i + 1 == size || std::isnan(values[i + 1]) || values[i] >= values[i + 1];
+        if (aboveFloor(values[i]) && aboveLeft && notBelowRight)
+            peaks.push_back({frequencies[i], values[i], frequencies[i] == 0.0});
+    }
+    std::stable_sort(peaks.begin(), peaks.end(), [](const CPeak& a, const CPeak& b) { return a.m_Level > b.m_Level; });
+    if (peaks.size() > size_t(std::max(count, 0)))
+        peaks.resize(size_t(std::max(count, 0)));
+    return peaks;
+}
+
 CRenderJob::CRenderJob(CInstance& instance, CSignalSource& source, const CRenderSettings& settings, ITextSink* csv)
     : m_Instance(instance), m_Source(source), m_Settings(settings), m_Csv(csv), m_Curves(instance.GetCurves())
 {
@@ -82,8 +120,10 @@ void CRenderJob::WriteHeader()
     }
     if (m_Columns.m_At.empty())
         m_Columns = LogPoints(m_Settings.m_BinColumns ? kDensePoints : m_Settings.m_Points, top);
+    m_HaveBands = false;
+    const bool bands = !m_Settings.m_BinColumns && UpdateBands();
     CTextBuffer header;
-    header.Append("time_s,curve");
+    header.Append(bands ? "time_s,curve (strongest bin of the band around each Hz)" : "time_s,curve");
     for (double frequency : m_Columns.m_Frequencies)
         header.Append(',').AppendFixed(frequency, 2);
     header.Append('\n');
@@ -98,13 +138,67 @@ CHostCurveGrid CRenderJob::CurrentGrid() const
                                        : m_Instance.GetCurveGrid(m_Settings.m_Curves.front());
 }
 
+bool CRenderJob::UpdateBands()
+{
+    const CHostCurveGrid grid = CurrentGrid();
+    if (grid.m_Count < 1)
+        return false;
+    if (m_HaveBands && SameGrid(grid, m_BandsGrid))
+        return true;
+    const double rate = m_Source.GetSampleRate();
+    const CReadPoints bins = AnalysisBins(grid, rate);
+    m_Bands = MakeColumnBands(m_Columns.m_Frequencies, bins.m_Frequencies, std::min(kHighestFrequency, rate / 2));
+    // Only the bins the bands cover are read (not DC, nor those above the top).
+    const int low = m_Bands.m_First.empty() ? 0 : m_Bands.m_First.front();
+    const int high = m_Bands.m_End.empty() ? 0 : m_Bands.m_End.back();
+    for (size_t i = 0; i < m_Bands.m_First.size(); ++i) {
+        m_Bands.m_First[i] -= low;
+        m_Bands.m_End[i] -= low;
+    }
+    m_BandReadAt.assign(bins.m_At.begin() + low, bins.m_At.begin() + high);
+    for (size_t i = 0; i < m_Columns.m_At.size(); ++i) {
+        if (m_Bands.m_First[i] == m_Bands.m_End[i])
+            m_BandReadAt.push_back(m_Columns.m_At[i]);
+    }
+    m_BandValues.resize(m_BandReadAt.size());
+    m_BinCount = size_t(high - low);
+    m_BandsGrid = grid;
+    m_HaveBands = !bins.m_At.empty();
+    return m_HaveBands;
+}
+
+void CRenderJob::ReadBandColumns(int curve)
+{
+    m_Instance.ReadCurve(curve, m_BandReadAt.data(), m_BandValues.data(), int(m_BandValues.size()));
+    size_t withoutBin = m_BinCount;
+    for (size_t i = 0; i < m_Values.size(); ++i) {
+        const int first = m_Bands.m_First[i];
+        const int end = m_Bands.m_End[i];
+        if (first == end) {
+            m_Values[i] = m_BandValues[withoutBin++];
+            continue;
+        }
+        float strongest = NAN;  // NaN reads lose to any number
+        for (int k = first; k < end; ++k) {
+            const float value = m_BandValues[size_t(k)];
+            if (!std::isnan(value) && (std::isnan(strongest) || value > strongest))
+                strongest = value;
+        }
+        m_Values[i] = strongest;
+    }
+}
+
 void CRenderJob::WriteSnapshot(double seconds)
 {
     if (!m_HeaderWritten || (m_Settings.m_BinColumns && !SameGrid(m_ColumnsGrid, CurrentGrid())))
         WriteHeader();
+    const bool bands = !m_Settings.m_BinColumns && UpdateBands();
     CTextBuffer& row = m_Row;
     for (int curve : m_Settings.m_Curves) {
-        m_Instance.ReadCurve(curve, m_Columns.m_At.data(), m_Values.data(), int(m_Values.size()));
+        if (bands)
+            ReadBandColumns(curve);
+        else
+            m_Instance.ReadCurve(curve, m_Columns.m_At.data(), m_Values.data(), int(m_Values.size()));
         row.Clear();
         row.AppendFixed(seconds, 3).Append(",\"").Append(m_Curves[size_t(curve)].m_Name).Append('"');
         for (float value : m_Values)
@@ -122,18 +216,7 @@ std::vector<CPeak> CRenderJob::FindPeaks(int curve)
         points = LogPoints(kDensePoints, std::min(kHighestFrequency, rate / 2));
     std::vector<float> values(points.m_At.size());
     m_Instance.ReadCurve(curve, points.m_At.data(), values.data(), int(values.size()));
-    // Local maxima (a plateau counts once, at its first point), strongest first.
-    std::vector<CPeak> peaks;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const bool aboveLeft = i == 0 || values[i] > values[i - 1];
-        const bool notBelowRight = i + 1 == values.size() || values[i] >= values[i + 1];
-        if (std::isfinite(values[i]) && aboveLeft && notBelowRight)
-            peaks.push_back({points.m_Frequencies[i], values[i]});
-    }
-    std::stable_sort(peaks.begin(), peaks.end(), [](const CPeak& a, const CPeak& b) { return a.m_Level > b.m_Level; });
-    if (peaks.size() > size_t(kPeaksPerCurve))
-        peaks.resize(size_t(kPeaksPerCurve));
-    return peaks;
+    return StrongestPeaks(points.m_Frequencies, values, kPeaksPerCurve);
 }
 
 CRenderResult CRenderJob::Run(const std::function<void(double)>& progress)

@@ -24,6 +24,17 @@ struct CReadPoints
 CReadPoints AnalysisBins(const ZephalExt::AAXHost::CHostCurveGrid& grid, double sampleRate);
 // count frequencies spaced evenly on a log scale from 10 Hz to top.
 CReadPoints LogPoints(int count, double top);
+
+// The bins each column stands for: column i covers the band from the geometric middle between its
+// frequency and the one below (10 Hz for the first) to the middle with the one above (top for the
+// last), and reports the strongest bin in it, so that no tone between two columns is lost. A band
+// that holds no bin (columns closer than the bins) reads the curve at the column's frequency.
+struct CColumnBands
+{
+    std::vector<int> m_First;  // per column, the first bin of its band
+    std::vector<int> m_End;    // and one past its last (m_First == m_End: no bin)
+};
+CColumnBands MakeColumnBands(const std::vector<double>& columns, const std::vector<double>& bins, double top);
 // The transform size the curve's sampling shows; 0 when it shows none.
 int TransformSize(const ZephalExt::AAXHost::CHostCurveGrid& grid, double sampleRate);
 
@@ -42,7 +53,16 @@ struct CPeak
 {
     double m_Frequency = 0.0;
     float m_Level = 0.0f;
+    bool m_DC = false;  // the transform's bin 0, reported only when no other bin is above the floor
 };
+
+// The analyser's level of an empty bin.
+constexpr float kFloorDecibels = -200.0f;
+
+// The local maxima of values read at frequencies, strongest first, at most count of them. A bin at
+// 0 Hz (DC) takes part only when no other value is above the floor, as noise and tones below the
+// first bin would otherwise read as a peak at 0 Hz.
+std::vector<CPeak> StrongestPeaks(const std::vector<double>& frequencies, const std::vector<float>& values, int count);
 
 struct CRenderResult
 {
@@ -67,6 +87,10 @@ public:
 private:
     void WriteSnapshot(double seconds);
     void WriteHeader();
+    // Follows the analyser's bins for the band columns; false when the curves show no bins.
+    bool UpdateBands();
+    // The curve's value for each column: the strongest bin of its band, or the curve at its frequency.
+    void ReadBandColumns(int curve);
     ZephalExt::AAXHost::CHostCurveGrid CurrentGrid() const;
     std::vector<CPeak> FindPeaks(int curve);
 
@@ -77,6 +101,14 @@ private:
     std::vector<CCurveInfo> m_Curves;
     CReadPoints m_Columns;
     ZephalExt::AAXHost::CHostCurveGrid m_ColumnsGrid{0.0f, 0.0f, 0};
+    // The band columns: the grid they were made for, the bins, where each band lies among them, and
+    // what one curve read gives (the bins' values, then the values at the columns without a bin).
+    ZephalExt::AAXHost::CHostCurveGrid m_BandsGrid{0.0f, 0.0f, 0};
+    CColumnBands m_Bands;
+    std::vector<float> m_BandReadAt;
+    std::vector<float> m_BandValues;
+    size_t m_BinCount = 0;  // the bins read, first in m_BandReadAt
+    bool m_HaveBands = false;
     bool m_HeaderWritten = false;
     std::vector<float> m_Values;
     CTextBuffer m_Row;

@@ -17,7 +17,9 @@ using namespace ZephalExt::AAXHost;
 namespace {
 
 constexpr char kStateMagic[8] = {'O', 'R', 'V', 'S', 'T', 'A', 'T', 'E'};
-constexpr size_t kMaxStateBytes = 64u << 20;
+// The module refuses a state text beyond a few megabytes: a larger file is not one of its states,
+// and is refused before it is read whole or parsed.
+constexpr size_t kMaxStateBytes = 8u << 20;
 constexpr int kMaxListedSteps = 64;  // parameters with more steps are shown by their range
 
 std::string Trim(const std::string& text)
@@ -312,7 +314,7 @@ void CInstance::SaveState(std::vector<unsigned char>& contents)
     }
 }
 
-void CInstance::LoadState(const std::string& path)
+size_t CInstance::LoadState(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
@@ -323,11 +325,17 @@ void CInstance::LoadState(const std::string& path)
         in.read(buffer, sizeof buffer);
         contents.append(buffer, size_t(in.gcount()));
     }
-    if (!in.eof() || contents.size() > kMaxStateBytes)
+    if (contents.size() > kMaxStateBytes)
+        throw CToolError{"not a state file of this tool: " + path + " (larger than " +
+                         std::to_string(kMaxStateBytes >> 20) + " MB)"};
+    if (!in.eof())
         throw CToolError{"not a state file of this tool: " + path};
     const auto chunks = ParseStateFile(contents, path);
+    if (chunks.empty())
+        return 0;
     if (m_Instance->RestoreChunks(chunks) != Result::kSuccess)
         throw CToolError{"the module refused the state in " + path};
+    return chunks.size();
 }
 
 }  // namespace OrvaneHost

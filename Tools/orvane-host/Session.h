@@ -86,7 +86,9 @@ public:
     std::vector<std::vector<float>> ReadCurves(const std::vector<float>& frequencies) const;
 
     void SaveState(std::vector<unsigned char>& contents);
-    void LoadState(const std::string& path);
+    // Restores the chunks of a state file written by SaveState; answers how many (0 for a file of no
+    // chunk, which changes nothing). Throws CToolError.
+    size_t LoadState(const std::string& path);
 
 private:
     const ZephalExt::AAXHost::IHostCurveReader* m_Curves = nullptr;

@@ -53,7 +53,8 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return 2;
     } catch (const CToolError& error) {
         errors << "orvane-host: " << error.m_Message << "\n";
-        if (error.m_Status == 2 && !AsksForHelp(rest))
+        // One pointer to the usage: none after a message that is the usage line itself.
+        if (error.m_Status == 2 && !AsksForHelp(rest) && error.m_Message.rfind("usage:", 0) != 0)
             errors << "(orvane-host " << (command.empty() ? "" : command + " ") << "--help shows the usage)\n";
         return error.m_Status;
     } catch (const std::exception& error) {

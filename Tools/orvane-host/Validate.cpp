@@ -566,7 +566,7 @@ int Validate(const std::vector<std::string>& arguments, std::ostream& out)
         if (argument == "--strict")
             strict = true;
         else if (argument.size() > 1 && argument.front() == '-')
-            throw UsageError("unknown option " + argument + " (see orvane-host validate --help)");
+            throw UsageError("unknown option " + argument);
         else
             positional.push_back(argument);
     }

@@ -1,6 +1,7 @@
 #include "Desktop/PreferencesFolder.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <pwd.h>
@@ -49,22 +50,70 @@ std::string Folder()
     return folder == nullptr ? std::string("(null)") : std::string(folder);
 }
 
-TEST(PreferencesFolderTest, TheUsersConfigFolderFromThePasswordDatabase)
+std::string PasswordHome()
 {
     const passwd* user = getpwuid(getuid());
-    ASSERT_NE(user, nullptr);
-    std::string home = user->pw_dir;
+    std::string home = user != nullptr ? user->pw_dir : "";
     if (home.empty() || home.back() != '/')
         home += '/';
-    // HOME is not read; the test run's scratch folder is put aside for the check.
+    return home;
+}
+
+// One setting of the environment; null leaves a variable unset.
+struct CFolderCase
+{
+    const char* m_Name;
+    const char* m_ConfigHome;  // XDG_CONFIG_HOME
+    const char* m_Home;        // HOME
+    const char* m_Scratch;     // kPreferencesFolderVariable
+    std::string m_Expected;    // "PASSWD/" stands for the password database's home folder
+};
+
+std::ostream& operator<<(std::ostream& out, const CFolderCase& folderCase)
+{
+    return out << folderCase.m_Name;
+}
+
+class PreferencesFolderRuleTest : public ::testing::TestWithParam<CFolderCase>
+{
+};
+
+// The XDG rule: an absolute XDG_CONFIG_HOME, else .config in an absolute HOME, else in the password
+// database's home folder; the scratch folder of test runs before all of them.
+TEST_P(PreferencesFolderRuleTest, FollowsTheXdgRule)
+{
+    const CFolderCase& folderCase = GetParam();
+    CSavedVariable savedConfig("XDG_CONFIG_HOME");
     CSavedVariable savedHome("HOME");
     CSavedVariable savedScratch(Zephal::Desktop::kPreferencesFolderVariable);
-    setenv("HOME", "/nowhere/else", 1);
-    unsetenv(Zephal::Desktop::kPreferencesFolderVariable);
-    EXPECT_EQ(Folder(), home + ".config");
-    setenv(Zephal::Desktop::kPreferencesFolderVariable, "", 1);
-    EXPECT_EQ(Folder(), home + ".config");
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    set("XDG_CONFIG_HOME", folderCase.m_ConfigHome);
+    set("HOME", folderCase.m_Home);
+    set(Zephal::Desktop::kPreferencesFolderVariable, folderCase.m_Scratch);
+    std::string expected = folderCase.m_Expected;
+    if (expected.rfind("PASSWD/", 0) == 0)
+        expected = PasswordHome() + expected.substr(7);
+    EXPECT_EQ(Folder(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferencesFolderRuleTest,
+    ::testing::Values(CFolderCase{"ConfigHomeFirst", "/tmp/xdg", "/tmp/home", nullptr, "/tmp/xdg"},
+                      CFolderCase{"HomeWithoutConfigHome", nullptr, "/tmp/home", nullptr, "/tmp/home/.config"},
+                      CFolderCase{"HomeWithASlash", nullptr, "/tmp/home/", nullptr, "/tmp/home/.config"},
+                      CFolderCase{"EmptyConfigHomeIsUnset", "", "/tmp/home", nullptr, "/tmp/home/.config"},
+                      CFolderCase{"RelativeConfigHomeIsIgnored", "xdg", "/tmp/home", nullptr, "/tmp/home/.config"},
+                      CFolderCase{"PasswordDatabaseLast", nullptr, nullptr, nullptr, "PASSWD/.config"},
+                      CFolderCase{"EmptyHomeIsUnset", nullptr, "", nullptr, "PASSWD/.config"},
+                      CFolderCase{"RelativeHomeIsIgnored", nullptr, "home", nullptr, "PASSWD/.config"},
+                      CFolderCase{"ScratchFolderBeforeAll", "/tmp/xdg", "/tmp/home", "/tmp/scratch", "/tmp/scratch"},
+                      CFolderCase{"EmptyScratchIsUnset", "/tmp/xdg", "/tmp/home", "", "/tmp/xdg"}),
+    [](const auto& info) { return std::string(info.param.m_Name); });
 
 // Every test process points the per-user folder at a scratch folder of its own, before any test
 // runs, and a module loaded into the process sees it through the environment.

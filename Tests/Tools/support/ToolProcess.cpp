@@ -43,7 +43,9 @@ std::string ReadAll(const std::string& path)
         const rlimit limit{rlim_t(options.m_FileSizeLimitBytes), rlim_t(options.m_FileSizeLimitBytes)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
+    // As a shell leaves them, even when the tests run with these ignored (a background job).
+    for (const int signal : {SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        std::signal(signal, SIG_DFL);
     for (const auto& [name, value] : options.m_Environment)
         ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
@@ -74,10 +76,15 @@ CToolRun RunToolProcess(const std::vector<std::string>& arguments, const CToolRu
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.m_TimeoutSeconds);
     int status = 0;
     rusage usage{};
+    bool signalled = false;
     for (;;) {
         const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
         if (done == child)
             break;
+        if (options.m_Signal != 0 && !signalled && options.m_SignalWhen && options.m_SignalWhen()) {
+            ::kill(child, options.m_Signal);
+            signalled = true;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);
             ::wait4(child, &status, 0, &usage);
@@ -86,7 +93,8 @@ CToolRun RunToolProcess(const std::vector<std::string>& arguments, const CToolRu
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    run.m_Status = !run.m_TimedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!run.m_TimedOut)
+        run.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     run.m_MaxResidentKilobytes = usage.ru_maxrss;
     run.m_Out = ReadAll(out);
     run.m_Err = ReadAll(err);

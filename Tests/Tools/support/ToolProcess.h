@@ -9,7 +9,7 @@ namespace OrvaneHostTests {
 // How one run of the orvane-host executable ended.
 struct CToolRun
 {
-    int m_Status = -1;  // the exit status; -1 when it was killed or ended by a signal
+    int m_Status = -1;  // the exit status, 128 + N for an end by signal N (as a shell says); -1 timed out
     bool m_TimedOut = false;
     std::string m_Out;
     std::string m_Err;
@@ -22,6 +22,9 @@ struct CToolRunOptions
     long m_FileSizeLimitBytes = 0;  // 0: none
     int m_TimeoutSeconds = 120;
     std::vector<std::pair<std::string, std::string>> m_Environment;  // variables set in the child
+    // A signal sent to the child once, as soon as m_SignalWhen answers true (polled while it runs).
+    int m_Signal = 0;
+    std::function<bool()> m_SignalWhen;
 };
 
 // Runs the built orvane-host with the arguments in a child process, as a shell would.

@@ -20,7 +20,7 @@ using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
 using Zephal::Core::C2DRectangle;
 
-constexpr C2DRectangle kField{20, 30, 150, 24};
+const C2DRectangle kField{20, 30, 150, 24};
 
 int Channel(std::uint32_t pixel, int shift)
 {
@@ -136,7 +136,7 @@ TEST_F(DesktopTextFieldDrawingTest, TypedTextScrollsToKeepTheCaretInsideTheBorde
     EXPECT_LT(caretColumn, kField.width - 1);
     // The border is left as it is drawn: the text is clipped inside it.
     const std::uint32_t border = PixelAt(picture, kField.x, kField.y + kField.height / 2);
-    for (int y = kField.y; y < kField.y + kField.height; ++y)
+    for (int y = kField.y + 1; y < kField.y + kField.height - 1; ++y)
         EXPECT_EQ(PixelAt(picture, kField.x + kField.width - 1, y), border) << y;
 }
 

@@ -216,7 +216,7 @@ TEST(CurveDisplaysThreadsTest, TheAnalysersCurvesReachASkinBuiltSpectrumWindow)
             const std::uint32_t pixel = TestSupport::PixelAt(picture, x, y);
             inked = ((pixel >> 8) & 0xFF) > 120;  // the labels' light grey on the dark ground
         }
-        if (inked && gap > 6) {
+        if (inked && gap > 12) {
             runs.push_back(x);
             runs.push_back(x);
         } else if (inked) {

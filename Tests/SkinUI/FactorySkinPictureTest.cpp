@@ -77,7 +77,8 @@ protected:
 
 TEST_F(FactorySkinPictureTest, TheGridLinesLieWhereTheLabelsAreChecked)
 {
-    for (int k = 0; k < 7; ++k) {
+    // (The 0 dB line lies under the curves, which read 0 dB before the analyser has run.)
+    for (int k = 1; k < 7; ++k) {
         const std::uint32_t pixel = Rgb(picture, plot.x + 3, LevelLine(k));
         EXPECT_TRUE(pixel == kGridColour || pixel == kOriginColour) << k << " " << std::hex << pixel;
     }

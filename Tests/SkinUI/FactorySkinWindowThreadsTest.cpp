@@ -31,6 +31,11 @@ using Core::C2DSize;
 // Average shades of channel 1.
 const std::uint32_t kGroupColours[] = {0x4FC3F7, 0xFFB74D, 0x81C784, 0xE57373};
 const std::uint32_t kChannel1Max = 0x2F657F, kChannel1Average = 0x3E90B6;
+// Each group's Instant, Average and Max shades.
+const std::uint32_t kGroupShades[4][3] = {{0x4FC3F7, 0x3E90B6, 0x2F657F},
+                                          {0xFFB74D, 0xB9873F, 0x7E6033},
+                                          {0x81C784, 0x619265, 0x46674B},
+                                          {0xE57373, 0xA75859, 0x734144}};
 const std::uint32_t kLabelColour = 0x8A929C;
 
 TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture)
@@ -67,8 +72,14 @@ TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture
 
     const C2DRectangle plot = AreaOf(*graph->widget);
     const std::uint32_t plotGround = Ground(picture, plot);
-    for (std::uint32_t colour : kGroupColours)
-        EXPECT_GT(CountCovered(picture, plot, colour, plotGround), 20) << std::hex << colour;
+    // Every group shows somewhere in one of its shades; the (Max) group's Instant curve is always one
+    // channel's, which lies over it, so that group shows in its Average and Max shades.
+    for (const auto& shades : kGroupShades) {
+        int covered = 0;
+        for (std::uint32_t colour : shades)
+            covered += CountCovered(picture, plot, colour, plotGround);
+        EXPECT_GT(covered, 20) << std::hex << shades[0];
+    }
 
     // The sine's peak: where the frequency axis maps 1 kHz a curve rises into the top half of the plot.
     auto& viewer = dynamic_cast<DataModel::GUIWidgets::CGUICurveViewer&>(*graph->widget).GetViewer();
@@ -79,30 +90,21 @@ TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture
         peakPixels += CountCovered(picture, {column - 2, plot.y, 5, plot.height / 2}, colour, plotGround);
     EXPECT_GT(peakPixels, 0) << "column " << column;
 
-    // The kinds are told apart: channel 1's Max and Average curves show in their dimmer shades, and at
-    // the sine's peak, where channel 1's Instant, Max and (Max) curves meet, the Instant one lies on
-    // top: the highest lit pixel around the peak is its bright colour.
+    // The kinds are told apart: channel 1's Max and Average curves show in their dimmer shades. At the
+    // sine's peak channel 1's Instant curve and the (Max) group's, which is the same curve there, meet:
+    // the channel's lies on top, so its bright blue shows and the red not at all.
     EXPECT_GT(CountCovered(picture, plot, kChannel1Max, plotGround), 20);
     EXPECT_GT(CountCovered(picture, plot, kChannel1Average, plotGround), 20);
-    const auto lit = [&](int x, int y) {
-        const std::uint32_t pixel = Rgb(picture, x, y);
-        return std::abs(Channel(pixel, 0) - Channel(plotGround, 0)) +
-                   std::abs(Channel(pixel, 8) - Channel(plotGround, 8)) +
-                   std::abs(Channel(pixel, 16) - Channel(plotGround, 16)) >
-               90;
-    };
-    int highest = -1;
-    for (int y = plot.y; y < plot.y + plot.height / 2 && highest < 0; ++y)
-        for (int x = column - 2; x <= column + 2; ++x)
-            highest = lit(x, y) ? y : highest;
-    ASSERT_GE(highest, 0);
-    int instant = 0, other = 0;
-    for (int y = highest; y < highest + 2; ++y)
-        for (int x = column - 2; x <= column + 2; ++x)
-            if (lit(x, y))
-                ++(Covers(Rgb(picture, x, y), kGroupColours[0], plotGround) ? instant : other);
-    EXPECT_GT(instant, 0) << "row " << highest;
-    EXPECT_GT(instant, other) << "row " << highest;
+    // (Steep anti-aliased lines blend with the curves beside them: pixels are told by their tint.)
+    int bright = 0, red = 0;
+    for (int y = plot.y; y < plot.y + plot.height / 2; ++y)
+        for (int x = column - 4; x <= column + 4; ++x) {
+            const std::uint32_t pixel = Rgb(picture, x, y);
+            bright += Channel(pixel, 0) > 200 && Channel(pixel, 0) > Channel(pixel, 16) + 100 ? 1 : 0;
+            red += Channel(pixel, 16) > Channel(pixel, 0) + 40 ? 1 : 0;
+        }
+    EXPECT_GT(bright, 0);
+    EXPECT_EQ(red, 0);
 
     // The rulers' labels are drawn in their colour.
     for (const CBuiltElement* ruler : {xRuler, yRuler}) {

@@ -92,6 +92,16 @@ CDesktop& CDesktop::GetCurrent()
     return *t_Current;
 }
 
+IWindowDesktop& IWindowDesktop::ForThisThread()
+{
+    return CDesktop::GetCurrent();
+}
+
+CDesktop* CDesktopWindow::GetDesktop() const
+{
+    return dynamic_cast<CDesktop*>(m_Desktop);
+}
+
 void CDesktop::AddWindow(CDesktopWindow* window)
 {
     m_Windows.push_back(window);
@@ -106,6 +116,14 @@ void CDesktop::RemoveWindow(CDesktopWindow* window)
         m_PointerWindow = nullptr;
     if (window->GetContentView() != nullptr)
         ForgetViewsOf(*window->GetContentView());
+}
+
+void CDesktop::OnWindowClosed(CDesktopWindow& window)
+{
+    if (window.GetContentView() != nullptr)
+        ForgetViewsOf(*window.GetContentView());
+    if (m_PointerWindow == &window)
+        m_PointerWindow = nullptr;
 }
 
 void CDesktop::ForgetViewsOf(const CDesktopView& subtree)

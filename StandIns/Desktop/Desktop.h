@@ -10,6 +10,7 @@
 #include "Desktop/PlatformCursor.h"
 #include "Desktop/RunLoop.h"
 #include "Desktop/ViewEvent.h"
+#include "Desktop/WindowDesktop.h"
 
 #include <cairo.h>
 
@@ -47,7 +48,7 @@ class CDesktopPopUpList;
 // One thread: the run loop's. The desktop made by the constructor is that thread's current one
 // until it is destroyed (desktops of one thread end in the reverse order of their making); without
 // one, GetCurrent makes a default desktop over the thread's loop.
-class CDesktop
+class CDesktop : public IWindowDesktop
 {
 public:
     explicit CDesktop(std::shared_ptr<CRunLoop> loop);
@@ -58,7 +59,7 @@ public:
     ~CDesktop();
 
     static CDesktop& GetCurrent();
-    const std::shared_ptr<CRunLoop>& GetRunLoop() const { return m_Loop; }
+    const std::shared_ptr<CRunLoop>& GetRunLoop() const override { return m_Loop; }
 
     // The screen, (0, 0) at its top-left corner; 1920 by 1080 unless set.
     Core::C2DSize GetScreenSize() const { return m_ScreenSize; }
@@ -66,9 +67,9 @@ public:
 
     // Windows not yet destroyed, in creation order.
     const std::vector<CDesktopWindow*>& GetWindows() const { return m_Windows; }
-    CDesktopWindow* GetKeyWindow() const { return m_KeyWindow; }
+    CDesktopWindow* GetKeyWindow() const override { return m_KeyWindow; }
     // Null leaves no key window. Both windows' owners are told. A closed window cannot be key.
-    void SetKeyWindow(CDesktopWindow* window);
+    void SetKeyWindow(CDesktopWindow* window) override;
 
     // Draws every window whose views wait (after every run-loop pass, or on request).
     void Display();
@@ -133,7 +134,6 @@ public:
     bool AskTooltip(CDesktopWindow& window, const Core::C2DPoint& point, std::string& text);
 
 private:
-    friend class CDesktopWindow;
     friend class CDesktopView;
 
     struct CTooltipRect
@@ -146,7 +146,7 @@ private:
     };
 
     // Return clicks the default button of the key window before any view sees it.
-    bool ClickDefaultButtonFor(CDesktopWindow& window, const CViewEvent& event);
+    bool ClickDefaultButtonFor(CDesktopWindow& window, const CViewEvent& event) override;
 
     struct CDrawItem
     {
@@ -157,10 +157,13 @@ private:
         std::size_t count;
     };
 
-    void AddWindow(CDesktopWindow* window);
-    void RemoveWindow(CDesktopWindow* window);
-    void ForgetViewsOf(const CDesktopView& subtree);
-    void DisplayWindow(CDesktopWindow& window);
+    // What the windows call (IWindowDesktop).
+    void AddWindow(CDesktopWindow* window) override;
+    void RemoveWindow(CDesktopWindow* window) override;
+    void OnWindowClosed(CDesktopWindow& window) override;
+    void ForgetViewsOf(const CDesktopView& subtree) override;
+    void DisplayWindow(CDesktopWindow& window) override;
+    std::uint64_t TakeOrderStamp() override { return ++m_NextOrderStamp; }
     void CollectDirtyRects(CDesktopView& view, const Core::C2DRectangle& clip);
     void CollectDrawItems(CDesktopView& view, const Core::C2DRectangle& clip, const Core::C2DPoint& origin);
     void SkipWhatOpaqueViewsCover();

@@ -6,6 +6,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Zephal::Desktop {
 
 using Core::C2DPoint;
@@ -39,6 +42,38 @@ std::string EncodeUTF8(char32_t character)
 bool IsContinuationByte(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The text with every byte that is not part of a well-formed UTF-8 sequence shown as U+FFFD (Cairo
+// draws nothing of a string that is not UTF-8).
+std::string ValidUTF8(const std::string& text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        bool whole = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k)
+            whole = IsContinuationByte(text[i + k]);
+        if (whole && length >= 3) {
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            whole = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0) &&
+                    !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
+        }
+        if (!whole) {
+            valid += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        valid.append(text, i, length);
+        i += length;
+    }
+    return valid;
 }
 
 void SetGrey(cairo_t* cairo, double level)
@@ -309,8 +344,16 @@ void CDesktopTextField::EndEditing()
         listener->OnTextEndEditing(*this);
 }
 
-bool CDesktopTextField::ResignFirstResponder(CDesktopView&)
+bool CDesktopTextField::BecomeFirstResponder(CDesktopView& view)
 {
+    view.SetNeedsDisplay();
+    return true;
+}
+
+bool CDesktopTextField::ResignFirstResponder(CDesktopView& view)
+{
+    // The caret and the selection's highlight go with the keyboard.
+    view.SetNeedsDisplay();
     EndEditing();
     return true;
 }
@@ -327,6 +370,7 @@ bool CDesktopTextField::TakeKey(const CViewEvent& event)
         if (IsAlive(alive)) {
             m_SelectionStart = 0;
             m_SelectionLength = m_Text.size();
+            GetView().SetNeedsDisplay();
         }
         return true;
     }
@@ -391,6 +435,7 @@ void CDesktopTextField::MoveCaret(std::size_t position)
 {
     m_SelectionStart = std::min(position, m_Text.size());
     m_SelectionLength = 0;
+    GetView().SetNeedsDisplay();
 }
 
 std::size_t CDesktopTextField::PreviousBoundary(std::size_t position) const
@@ -428,12 +473,60 @@ void CDesktopTextField::SetBordered(bool bordered)
     GetView().SetNeedsDisplay();
 }
 
+bool CDesktopTextField::HasKeyboardFocus() const
+{
+    const CDesktopWindow* window = GetView().GetWindow();
+    return window != nullptr && window->GetFirstResponder() == &GetView();
+}
+
+// As a platform field: the text on one line, vertically centred, from a small padding on; the
+// selection's highlight behind it and the caret (an empty selection) only while the field has the
+// keyboard; scrolled so that the caret stays in sight; clipped to the inside of the border.
 void CDesktopTextField::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
 {
     const double inset = m_Bordered ? 1.0 : 0.0;
-    cairo_rectangle(cairo, inset, inset, bounds.width - 2.0 * inset, bounds.height - 2.0 * inset);
+    const double innerWidth = bounds.width - 2.0 * inset, innerHeight = bounds.height - 2.0 * inset;
+    cairo_rectangle(cairo, inset, inset, innerWidth, innerHeight);
     cairo_set_source_rgb(cairo, m_BackgroundColour.red, m_BackgroundColour.green, m_BackgroundColour.blue);
-    cairo_fill(cairo);
+    cairo_fill_preserve(cairo);
+    cairo_clip(cairo);
+
+    cairo_select_font_face(cairo, kFieldFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cairo, std::clamp(innerHeight - 6.0, 6.0, kFieldFontSize));
+    cairo_font_extents_t font;
+    cairo_font_extents(cairo, &font);
+    const double baseline = inset + (innerHeight - font.ascent - font.descent) / 2.0 + font.ascent;
+    const bool focused = HasKeyboardFocus();
+    const double caret = TextAdvance(cairo, m_SelectionStart + (m_SelectionLength != 0 ? m_SelectionLength : 0));
+    const double right = inset + innerWidth - kFieldPadding;
+    const double scroll = std::max(0.0, inset + kFieldPadding + caret + 1.0 - right);
+    const double x = inset + kFieldPadding - scroll;
+
+    if (focused && m_SelectionLength != 0) {
+        const double from = TextAdvance(cairo, m_SelectionStart);
+        cairo_rectangle(cairo, x + from, baseline - font.ascent, caret - from, font.ascent + font.descent);
+        cairo_set_source_rgb(cairo, kSelectionColour.red, kSelectionColour.green, kSelectionColour.blue);
+        cairo_fill(cairo);
+    }
+    const std::string shown = ValidUTF8(m_Text);
+    cairo_set_source_rgb(cairo, m_TextColour.red, m_TextColour.green, m_TextColour.blue);
+    cairo_move_to(cairo, x, baseline);
+    cairo_show_text(cairo, shown.c_str());
+    if (focused && m_SelectionLength == 0) {
+        const double at = std::floor(x + caret) + 0.5;
+        cairo_move_to(cairo, at, baseline - font.ascent);
+        cairo_line_to(cairo, at, baseline + font.descent);
+        cairo_set_line_width(cairo, 1.0);
+        cairo_stroke(cairo);
+    }
+}
+
+double CDesktopTextField::TextAdvance(cairo_t* cairo, std::size_t bytes) const
+{
+    const std::string prefix = ValidUTF8(m_Text.substr(0, std::min(bytes, m_Text.size())));
+    cairo_text_extents_t extents;
+    cairo_text_extents(cairo, prefix.c_str(), &extents);
+    return extents.x_advance;
 }
 
 }  // namespace Zephal::Desktop

@@ -211,8 +211,17 @@ public:
 protected:
     bool TakeKey(const CViewEvent& event) override;
     void DrawFace(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
+    bool BecomeFirstResponder(CDesktopView& view) override;
 
 private:
+    static constexpr const char* kFieldFontFamily = "sans-serif";
+    static constexpr double kFieldFontSize = 13.0;
+    static constexpr double kFieldPadding = 3.0;
+    static constexpr CDesktopColor kSelectionColour{0.70, 0.84, 1.0};
+
+    bool HasKeyboardFocus() const;
+    // The width of the text's first bytes as drawn with the context's font.
+    double TextAdvance(cairo_t* cairo, std::size_t bytes) const;
     void ReplaceSelection(const std::string& text);
     void Erase(bool forward);
     void MoveCaret(std::size_t position);

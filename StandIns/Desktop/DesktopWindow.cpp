@@ -1,7 +1,6 @@
 #include "Desktop/DesktopWindow.h"
 
 #include "Core/Command.h"
-#include "Desktop/Desktop.h"
 #include "Desktop/DesktopControls.h"
 #include "Desktop/DesktopGeometry.h"
 #include "Desktop/DesktopRef.h"
@@ -42,19 +41,20 @@ CDesktopWindow* AsDesktopWindow(void* handle)
                : nullptr;
 }
 
-CDesktopWindow* CDesktopWindow::Create(const C2DRectangle& frame, CDesktop* desktop)
+CDesktopWindow* CDesktopWindow::Create(const C2DRectangle& frame, IWindowDesktop* desktop)
 {
-    return new CDesktopWindow(frame, desktop != nullptr ? desktop : &CDesktop::GetCurrent());
+    return new CDesktopWindow(frame, desktop != nullptr ? desktop : &IWindowDesktop::ForThisThread());
 }
 
-CDesktopWindow* CDesktopWindow::CreateWithStyle(const C2DRectangle& outerFrame, EWindowStyle style, CDesktop* desktop)
+CDesktopWindow* CDesktopWindow::CreateWithStyle(const C2DRectangle& outerFrame, EWindowStyle style,
+                                                IWindowDesktop* desktop)
 {
     CDesktopWindow* window = Create(ContentRectForOuterFrame(outerFrame, style), desktop);
     window->m_Style = style;
     return window;
 }
 
-CDesktopWindow::CDesktopWindow(const C2DRectangle& frame, CDesktop* desktop)
+CDesktopWindow::CDesktopWindow(const C2DRectangle& frame, IWindowDesktop* desktop)
     : CDesktopObject(EDesktopObjectKind::Window), m_Desktop(desktop), m_Frame(WithoutNegativeSize(frame))
 {
     m_Desktop->AddWindow(this);
@@ -184,10 +184,8 @@ void CDesktopWindow::Close()
     m_Closed = true;
     m_Closing = false;
     m_Visible = false;
-    if (m_Desktop != nullptr && m_ContentView != nullptr)
-        m_Desktop->ForgetViewsOf(*m_ContentView);
-    if (m_Desktop != nullptr && m_Desktop->m_PointerWindow == this)
-        m_Desktop->m_PointerWindow = nullptr;
+    if (m_Desktop != nullptr)
+        m_Desktop->OnWindowClosed(*this);
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowClosed(*this);
     if (std::exchange(m_ReleasedWhenClosed, false))
@@ -339,7 +337,7 @@ void CDesktopWindow::SetAlpha(double alpha)
 void CDesktopWindow::OrderFront()
 {
     if (m_Desktop != nullptr)
-        m_OrderStamp = ++m_Desktop->m_NextOrderStamp;
+        m_OrderStamp = m_Desktop->TakeOrderStamp();
 }
 
 void CDesktopWindow::RaiseAboveAll()

@@ -5,6 +5,7 @@
 #include "Core/2DSize.h"
 #include "Desktop/DesktopObject.h"
 #include "Desktop/DesktopView.h"
+#include "Desktop/WindowDesktop.h"
 
 #include <cairo.h>
 
@@ -74,10 +75,10 @@ public:
 
     // A new window, not shown, on desktop (null: the calling thread's current desktop), with an
     // empty content view of the frame's size.
-    static CDesktopWindow* Create(const Core::C2DRectangle& frame, CDesktop* desktop = nullptr);
+    static CDesktopWindow* Create(const Core::C2DRectangle& frame, IWindowDesktop* desktop = nullptr);
     // A new window of a style, given its outer frame (title bar included).
     static CDesktopWindow* CreateWithStyle(const Core::C2DRectangle& outerFrame, EWindowStyle style,
-                                           CDesktop* desktop = nullptr);
+                                           IWindowDesktop* desktop = nullptr);
     void Retain()
     {
         if (!m_Destroying)
@@ -87,7 +88,9 @@ public:
 
     void SetOwner(IWindowOwner* owner) { m_Owner = owner; }
     IWindowOwner* GetOwner() const { return m_Owner; }
-    CDesktop* GetDesktop() const { return m_Desktop; }
+    // The desktop the window is on: null once it went, and when that is not a CDesktop.
+    CDesktop* GetDesktop() const;
+    IWindowDesktop* GetWindowDesktop() const { return m_Desktop; }
 
     // Never null. A new content view must be a view without a superview and not another window's
     // content view (false otherwise); it takes the window's content size.
@@ -195,7 +198,7 @@ private:
     void DetachFromParent();
     void ReleaseChildren();
 
-    CDesktopWindow(const Core::C2DRectangle& frame, CDesktop* desktop);
+    CDesktopWindow(const Core::C2DRectangle& frame, IWindowDesktop* desktop);
     ~CDesktopWindow();
     void ForgetDesktop();
     void ForgetViewsOf(const CDesktopView& subtree);
@@ -204,7 +207,7 @@ private:
 
     int m_References = 1;
     bool m_Destroying = false;
-    CDesktop* m_Desktop;
+    IWindowDesktop* m_Desktop;
     IWindowOwner* m_Owner = nullptr;
     Core::C2DRectangle m_Frame;
     CDesktopView* m_ContentView = nullptr;

@@ -40,10 +40,13 @@ using TestSupport::CAnalyserThread;
 using TestSupport::CCountingBackground;
 using TestSupport::CurveColour;
 
-constexpr int kWidth = 800, kHeight = 500;
 constexpr int kGraphWidth = 700, kGraphHeight = 440;
+// The window: a 10-pixel margin round the level scale (60 wide), the plot and the frequency scale
+// (20 high), which reaches 60 pixels past the plot on both sides so that its end labels are whole.
+constexpr int kWidth = 10 + 60 + kGraphWidth + 60 + 10, kHeight = 10 + 11 + kGraphHeight + 9 + 20 + 10;
 constexpr int kCurves = 12;
 constexpr int kTickMs = 50;
+constexpr int kFrequencyLines = 8;
 const CColor kPlot(16, 20, 28);
 
 std::string Hex(const CColor& colour)
@@ -54,23 +57,29 @@ std::string Hex(const CColor& colour)
 }
 
 // The spectrum skin: a level scale beside a layer stack of the plot, the grid and the twelve graphs,
-// the frequency scale below; every frequency axis logarithmic.
+// the frequency scale below; every frequency axis logarithmic. Every child of a row is as high, and
+// of a column as wide, as its siblings (the layout centres a smaller one); the level scale is the
+// plot's height plus twice its margin, with the plot one pixel lower than its margin (the scale
+// centres its labels one pixel below its positions).
 std::string SpectrumSkin()
 {
-    const std::string axes = " x_scale='log' y_positions_count='7' x_positions_count='12' ";
+    const std::string axes =
+        " x_scale='log' y_positions_count='7' x_positions_count='" + std::to_string(kFrequencyLines) + "' ";
     const std::string size =
         " width='" + std::to_string(kGraphWidth) + "' height='" + std::to_string(kGraphHeight) + "' ";
-    std::string skin = "<SKIN background_color='#202020' text_color='#c8cdd7'><COLUMN><ROW>"
-                       "<CURVE_YSCALE curve_id='dsp.output_curve0' width='60' height='440'" +
-                       axes + "/><LAYER_STACK width='700' height='440'><T_PLOT/>" +
-                       "<CURVE_GRID curve_id='dsp.output_curve0' color='#343c4c' origin_color='#5a6478'" + size + axes +
-                       "/>";
+    std::string skin =
+        "<SKIN background_color='#202020' text_color='#c8cdd7'><COLUMN h_margin='10' v_margin='10'>"
+        "<ROW><CURVE_YSCALE curve_id='dsp.output_curve0' width='60' height='460' v_margin='10'"
+        " text_v_align='center' value_format='.0' content='{value} dB'" +
+        axes + "/><COLUMN><CELL width='700' height='11'/><LAYER_STACK width='700' height='440'><T_PLOT/>" +
+        "<CURVE_GRID curve_id='dsp.output_curve0' color='#343c4c' origin_color='#5a6478'" + size + axes + "/>";
     for (int i = 0; i < kCurves; ++i)
         skin += "<CURVE_GRAPH id='curve" + std::to_string(i) + "' curve_id='dsp.output_curve" + std::to_string(i) +
                 "' color='" + Hex(CurveColour(i)) + "' anti_alias='false' x_scale='log'" + size + "/>";
-    skin += "</LAYER_STACK></ROW><ROW><CELL width='60' height='20'/><CURVE_XSCALE curve_id='dsp.output_curve0' "
-            "width='700' height='20'" +
-            axes + "/></ROW></COLUMN></SKIN>";
+    skin += "</LAYER_STACK><CELL width='700' height='9'/></COLUMN><CELL width='60' height='460'/></ROW>"
+            "<CURVE_XSCALE curve_id='dsp.output_curve0' width='820' height='20' h_margin='60' text_h_align='center'"
+            " value_format='.0' significant_digits='2' content='{value} Hz'" +
+            axes + "/></COLUMN></SKIN>";
     return skin;
 }
 
@@ -192,7 +201,7 @@ TEST(CurveDisplaysThreadsTest, TheAnalysersCurvesReachASkinBuiltSpectrumWindow)
     // The sine's peak: in the column where the frequency axis maps 1 kHz the curves rise well
     // above the floor, in the top half of the plot.
     DataModel::GUIWidgets::CGUICurveViewer& first = *graphs[0];
-    const Core::C2DPoint origin = first.GetPosition();
+    const Core::C2DPoint origin = first.GetPositionInHost();
     const float peak = first.GetViewer().GetXViewerConfigConst().ValueToPosition(1000.0f, true);
     const int column = origin.x + int(peak * float(kGraphWidth - 1) + 0.5f);
     int lit = 0;
@@ -200,6 +209,33 @@ TEST(CurveDisplaysThreadsTest, TheAnalysersCurvesReachASkinBuiltSpectrumWindow)
         for (int dx = -1; dx <= 1; ++dx)
             lit += (TestSupport::PixelAt(picture, column + dx, y) & 0x00FFFFFFu) != Rgb(kPlot) ? 1 : 0;
     EXPECT_GT(lit, 0) << "column " << column;
+
+    // Every pixel drawn (the desktop paints white what no view draws), and the frequency labels apart:
+    // one run of label pixels per grid line, none touching the picture's edges.
+    int white = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            white += (TestSupport::PixelAt(picture, x, y) & 0x00FFFFFFu) == 0xFFFFFFu ? 1 : 0;
+    EXPECT_EQ(white, 0);
+    std::vector<int> runs;  // first and last column of each
+    int gap = 1000;
+    for (int x = 0; x < kWidth; ++x) {
+        bool inked = false;
+        for (int y = kHeight - 30; y < kHeight - 10 && !inked; ++y) {
+            const std::uint32_t pixel = TestSupport::PixelAt(picture, x, y);
+            inked = ((pixel >> 8) & 0xFF) > 120;  // the labels' light grey on the dark ground
+        }
+        if (inked && gap > 12) {
+            runs.push_back(x);
+            runs.push_back(x);
+        } else if (inked) {
+            runs.back() = x;
+        }
+        gap = inked ? 0 : gap + 1;
+    }
+    ASSERT_EQ(runs.size(), size_t(2 * kFrequencyLines));
+    EXPECT_GT(runs.front(), 0);
+    EXPECT_LT(runs.back(), kWidth - 1);
 
     // The clear puts every viewer back on the placeholder before the model deletes the proxies; a
     // viewer left on a proxy would read freed memory at its next look (ASan).

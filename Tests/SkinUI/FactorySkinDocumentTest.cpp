@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -90,6 +91,7 @@ const std::map<std::string, Names>& LanguageElements()
         {"CURVE_XSCALE", Joined({kWidgetBase, kCurveViewer, kValueFormat, {"color", "text_h_align"}})},
         {"CURVE_YSCALE", Joined({kWidgetBase, kCurveViewer, kValueFormat, {"color", "text_v_align"}})},
         {"TEXT", Joined({kWidgetBase, kTextDrawer, {"value", "string_id"}})},
+        {"IMAGE", Joined({kWidgetBase, {"image", "repeat", "stretch"}})},
         {"PARAM_TEXT", Joined({kWidgetBase, kTextDrawer, kValueFormat, {"param_id"}})},
         {"PARAM_TEXT_CONTROL", Joined({kWidgetBase,
                                        kTextDrawer,
@@ -288,7 +290,7 @@ TEST_F(FactorySkinDocumentTest, AttributeValuesHaveTheirFormats)
             EXPECT_TRUE(HasItsFormat(name, value)) << Where(element, name) << " = " << value;
 }
 
-TEST_F(FactorySkinDocumentTest, RootDescribesAFixedSizeWindowWithoutImagesOrFonts)
+TEST_F(FactorySkinDocumentTest, RootDescribesAFixedSizeWindowWithItsImagesBesideIt)
 {
     ASSERT_EQ(ElementsNamed("SKIN").size(), 1u);
     const auto& root = ElementsNamed("SKIN").front()->attributes;
@@ -308,8 +310,17 @@ TEST_F(FactorySkinDocumentTest, RootDescribesAFixedSizeWindowWithoutImagesOrFont
         if (element.attributes.count("height") != 0) {
             EXPECT_LE(std::stoi(element.attributes.at("height")), height) << Where(element);
         }
-        for (const auto& [name, value] : element.attributes)
-            EXPECT_EQ(name.find("image"), std::string::npos) << Where(element, name);
+        // Images only as the controls' frames, each a file shipped in the skin's own folder (a
+        // missing image draws nothing and is not reported, so it is checked here).
+        for (const auto& [name, value] : element.attributes) {
+            if (name.find("image") == std::string::npos)
+                continue;
+            EXPECT_EQ(element.name, "IMAGE") << Where(element, name);
+            EXPECT_EQ(name, "image") << Where(element, name);
+            EXPECT_TRUE(value.rfind("Images/", 0) == 0 && value.find("..") == std::string::npos) << value;
+            const std::string folder = std::filesystem::path(ZEPHAL_FACTORY_SKIN).parent_path().string();
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + value)) << value;
+        }
     }
 }
 
@@ -418,37 +429,77 @@ TEST_F(FactorySkinDocumentTest, EachIdentifierFindsItsObjectInAnInstanceUnderIts
     }
 }
 
-// The curves of one channel group, "(1)" to "(Max)", share a colour; those of one kind ("Instant",
-// "Max", "Average") share a pen.
-TEST_F(FactorySkinDocumentTest, CurveColoursFollowTheCurvesGroupsAndPensTheirKinds)
+// The platform draws every pen solid, so the kinds of curve are told apart by what it draws: the
+// curves of one channel group, "(1)" to "(Max)", share a hue; of one kind ("Instant", "Max",
+// "Average") a brightness, the Instant curves the brightest, the Max curves the dimmest; the Max
+// curves are drawn first and the Instant ones last (on top); in each kind the channels' own curves
+// lie over the derived "(Avg)" and "(Max)" ones.
+double Brightness(const std::string& colour)
+{
+    const unsigned long rgb = std::stoul(colour.substr(1), nullptr, 16);
+    return 0.2126 * double((rgb >> 16) & 0xFF) + 0.7152 * double((rgb >> 8) & 0xFF) + 0.0722 * double(rgb & 0xFF);
+}
+
+// The colour's hue in degrees.
+double Hue(const std::string& colour)
+{
+    const unsigned long rgb = std::stoul(colour.substr(1), nullptr, 16);
+    const double r = double((rgb >> 16) & 0xFF), g = double((rgb >> 8) & 0xFF), b = double(rgb & 0xFF);
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    if (high == low)
+        return 0.0;
+    double hue = high == r   ? (g - b) / (high - low)
+                 : high == g ? 2.0 + (b - r) / (high - low)
+                             : 4.0 + (r - g) / (high - low);
+    hue *= 60.0;
+    return hue < 0.0 ? hue + 360.0 : hue;
+}
+
+TEST_F(FactorySkinDocumentTest, CurveKindsDifferInBrightnessAndOrderAndGroupsInHue)
 {
     using namespace Zephal::SkinEngine;
     CExposedInstance instance;
-    std::map<std::string, Names> groupColours;
-    std::map<std::string, Names> kindPens;
+    struct CDrawn
+    {
+        std::string kind, group, colour;
+    };
+    std::vector<CDrawn> drawn;
     for (const TElement* graph : ElementsNamed("CURVE_GRAPH")) {
         const CConstCurve* curve = FindConstCurve(instance.Objects(), Value(*graph, "curve_id").c_str(), false);
         ASSERT_NE(curve, nullptr) << Where(*graph);
         const std::string name = curve->GetInfo().GetName();
         const size_t open = name.find('(');
         ASSERT_NE(open, std::string::npos) << name;
-        groupColours[name.substr(open, name.find(')', open) + 1 - open)].insert(Value(*graph, "color"));
-        kindPens[name.substr(0, name.find(' '))].insert(Value(*graph, "pen_style"));
+        drawn.push_back({name.substr(0, name.find(' ')), name.substr(open, name.find(')', open) + 1 - open),
+                         Value(*graph, "color")});
+        EXPECT_TRUE(Value(*graph, "pen_style").empty() || Value(*graph, "pen_style") == "solid") << Where(*graph);
     }
-    EXPECT_EQ(groupColours.size(), 4u);
-    EXPECT_EQ(kindPens.size(), 3u);
-    Names colours;
-    for (const auto& [group, used] : groupColours) {
-        EXPECT_EQ(used.size(), 1u) << group;
-        colours.insert(used.begin(), used.end());
+    ASSERT_EQ(drawn.size(), 12u);
+    const std::vector<std::string> kindOrder = {"Max", "Average", "Instant"};
+    const std::vector<std::string> groupOrder = {"(Max)", "(Avg)", "(2)", "(1)"};
+    std::map<std::string, std::map<std::string, std::string>> colours;  // group, kind: colour
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(drawn[i].kind + " " + drawn[i].group);
+        EXPECT_EQ(drawn[i].kind, kindOrder[i / 4]);
+        EXPECT_EQ(drawn[i].group, groupOrder[i % 4]);
+        colours[drawn[i].group][drawn[i].kind] = drawn[i].colour;
     }
-    EXPECT_EQ(colours.size(), 4u);
-    Names pens;
-    for (const auto& [kind, used] : kindPens) {
-        EXPECT_EQ(used.size(), 1u) << kind;
-        pens.insert(used.begin(), used.end());
+    std::vector<double> hues;
+    for (const auto& [group, kinds] : colours) {
+        SCOPED_TRACE(group);
+        ASSERT_EQ(kinds.size(), 3u);
+        EXPECT_GT(Brightness(kinds.at("Instant")), 1.3 * Brightness(kinds.at("Average")));
+        EXPECT_GT(Brightness(kinds.at("Average")), 1.3 * Brightness(kinds.at("Max")));
+        for (const auto& [kind, colour] : kinds) {
+            const double apart = std::fabs(Hue(colour) - Hue(kinds.at("Instant")));
+            EXPECT_LT(std::min(apart, 360.0 - apart), 8.0) << kind;
+        }
+        hues.push_back(Hue(kinds.at("Instant")));
     }
-    EXPECT_EQ(pens.size(), 3u);
+    // Four groups, hues at least 25 degrees apart.
+    std::sort(hues.begin(), hues.end());
+    for (size_t i = 1; i < hues.size(); ++i)
+        EXPECT_GT(hues[i] - hues[i - 1], 25.0);
 }
 
 // The built module's data folder holds the skin where the plug-in looks for its factory skin.

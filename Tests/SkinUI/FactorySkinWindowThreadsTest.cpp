@@ -3,6 +3,7 @@
 // colour of the skin inside the graph, the sine's peak where the frequency axis maps 1 kHz, and the
 // rulers' labels; the picture is left in the tests' picture folder to be looked at.
 #include "Graphics/SharedBitmap.h"
+#include "SkinUI/FactorySkinPicture.h"
 #include "SkinUI/FactorySkinTesting.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/AnalyserThread.h"
@@ -26,73 +27,16 @@ using Core::C2DPoint;
 using Core::C2DRectangle;
 using Core::C2DSize;
 
-// The skin's colours: the four channel groups' and the rulers' labels'.
+// The skin's colours: the four channel groups' Instant curves and the rulers' labels'; the Max and
+// Average shades of channel 1.
 const std::uint32_t kGroupColours[] = {0x4FC3F7, 0xFFB74D, 0x81C784, 0xE57373};
+const std::uint32_t kChannel1Max = 0x2F657F, kChannel1Average = 0x3E90B6;
+// Each group's Instant, Average and Max shades.
+const std::uint32_t kGroupShades[4][3] = {{0x4FC3F7, 0x3E90B6, 0x2F657F},
+                                          {0xFFB74D, 0xB9873F, 0x7E6033},
+                                          {0x81C784, 0x619265, 0x46674B},
+                                          {0xE57373, 0xA75859, 0x734144}};
 const std::uint32_t kLabelColour = 0x8A929C;
-
-int Channel(std::uint32_t colour, int shift)
-{
-    return int((colour >> shift) & 0xFF);
-}
-
-// Whether a pixel is the colour laid at least half over the ground (anti-aliased lines and glyphs
-// cover their pixels in part): ground + a * (colour - ground) in every channel, a from 0.5 to 1.
-bool Covers(std::uint32_t pixel, std::uint32_t colour, std::uint32_t ground)
-{
-    int widest = 0;
-    for (int shift : {0, 8, 16})
-        if (std::abs(Channel(colour, shift) - Channel(ground, shift)) >
-            std::abs(Channel(colour, widest) - Channel(ground, widest)))
-            widest = shift;
-    const float span = float(Channel(colour, widest) - Channel(ground, widest));
-    const float a = (float(Channel(pixel, widest)) - float(Channel(ground, widest))) / span;
-    if (a < 0.5f || a > 1.05f)
-        return false;
-    for (int shift : {0, 8, 16}) {
-        const float expected =
-            float(Channel(ground, shift)) + a * float(Channel(colour, shift) - Channel(ground, shift));
-        if (std::abs(float(Channel(pixel, shift)) - expected) > 10.0f)
-            return false;
-    }
-    return true;
-}
-
-// The most frequent colour of the area: what the lines and labels are drawn over.
-std::uint32_t Ground(const Graphics::CDIBBitmap& picture, const C2DRectangle& area)
-{
-    std::map<std::uint32_t, int> counts;
-    for (int y = area.y; y < area.y + area.height; ++y)
-        for (int x = area.x; x < area.x + area.width; ++x)
-            ++counts[TestSupport::PixelAt(picture, x, y) & 0x00FFFFFFu];
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-}
-
-// The pixels of the area that the colour covers at least half, over the area's ground.
-int CountCovered(const Graphics::CDIBBitmap& picture, const C2DRectangle& area, std::uint32_t colour,
-                 std::uint32_t ground)
-{
-    int count = 0;
-    for (int y = area.y; y < area.y + area.height; ++y)
-        for (int x = area.x; x < area.x + area.width; ++x)
-            count += Covers(TestSupport::PixelAt(picture, x, y) & 0x00FFFFFFu, colour, ground) ? 1 : 0;
-    return count;
-}
-
-C2DRectangle AreaOf(const GUI::ILightWidget& widget)
-{
-    const C2DPoint at = widget.GetPositionInHost();
-    return {at.x, at.y, widget.GetSize().width, widget.GetSize().height};
-}
-
-const CBuiltElement* First(const std::vector<CBuiltElement>& built, const std::string& name)
-{
-    for (const CBuiltElement& element : built)
-        if (element.name == name)
-            return &element;
-    return nullptr;
-}
 
 TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture)
 {
@@ -130,17 +74,39 @@ TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture
 
     const C2DRectangle plot = AreaOf(*graph->widget);
     const std::uint32_t plotGround = Ground(picture, plot);
-    for (std::uint32_t colour : kGroupColours)
-        EXPECT_GT(CountCovered(picture, plot, colour, plotGround), 20) << std::hex << colour;
+    // Every group shows somewhere in one of its shades; the (Max) group's Instant curve is always one
+    // channel's, which lies over it, so that group shows in its Average and Max shades.
+    for (const auto& shades : kGroupShades) {
+        int covered = 0;
+        for (std::uint32_t colour : shades)
+            covered += CountCovered(picture, plot, colour, plotGround);
+        EXPECT_GT(covered, 20) << std::hex << shades[0];
+    }
 
     // The sine's peak: where the frequency axis maps 1 kHz a curve rises into the top half of the plot.
     auto& viewer = dynamic_cast<DataModel::GUIWidgets::CGUICurveViewer&>(*graph->widget).GetViewer();
     const float peak = viewer.GetXViewerConfigConst().ValueToPosition(1000.0f, true);
     const int column = plot.x + int(peak * float(plot.width - 1) + 0.5f);
-    int lit = 0;
+    int peakPixels = 0;
     for (std::uint32_t colour : kGroupColours)
-        lit += CountCovered(picture, {column - 2, plot.y, 5, plot.height / 2}, colour, plotGround);
-    EXPECT_GT(lit, 0) << "column " << column;
+        peakPixels += CountCovered(picture, {column - 2, plot.y, 5, plot.height / 2}, colour, plotGround);
+    EXPECT_GT(peakPixels, 0) << "column " << column;
+
+    // The kinds are told apart: channel 1's Max and Average curves show in their dimmer shades. At the
+    // sine's peak channel 1's Instant curve and the (Max) group's, which is the same curve there, meet:
+    // the channel's lies on top, so its bright blue shows and the red not at all.
+    EXPECT_GT(CountCovered(picture, plot, kChannel1Max, plotGround), 20);
+    EXPECT_GT(CountCovered(picture, plot, kChannel1Average, plotGround), 20);
+    // (Steep anti-aliased lines blend with the curves beside them: pixels are told by their tint.)
+    int bright = 0, red = 0;
+    for (int y = plot.y; y < plot.y + plot.height / 2; ++y)
+        for (int x = column - 4; x <= column + 4; ++x) {
+            const std::uint32_t pixel = Rgb(picture, x, y);
+            bright += Channel(pixel, 0) > 200 && Channel(pixel, 0) > Channel(pixel, 16) + 100 ? 1 : 0;
+            red += Channel(pixel, 16) > Channel(pixel, 0) + 40 ? 1 : 0;
+        }
+    EXPECT_GT(bright, 0);
+    EXPECT_EQ(red, 0);
 
     // The rulers' labels are drawn in their colour.
     for (const CBuiltElement* ruler : {xRuler, yRuler}) {

@@ -377,13 +377,18 @@ TEST_F(TextElementsTest, ATextSkinDrawsItsTextsAndBoxes)
     EXPECT_TRUE(hasInk(rectangle(0), [](unsigned r, unsigned, unsigned b) { return b > r + 60; }));
     EXPECT_TRUE(hasInk(rectangle(1), [](unsigned r, unsigned, unsigned b) { return r > b + 60; }));
     EXPECT_FALSE(hasInk(rectangle(1), [](unsigned r, unsigned, unsigned b) { return b > r + 60; }));
-    // The first box has its edge, the second's background reaches its border.
+    // The first box has its edge, the second's background reaches its border; both show their
+    // string in dark glyphs.
     const Core::C2DRectangle edged = rectangle(2);
     EXPECT_NE(rgb(edged.x, edged.y + 10), 0xFFFFFFu);
-    EXPECT_EQ(rgb(edged.x + 50, edged.y + 10), 0xFFFFFFu);
+    EXPECT_EQ(rgb(edged.x + edged.width - 4, edged.y + 10), 0xFFFFFFu);
     const Core::C2DRectangle plain = rectangle(3);
     EXPECT_EQ(rgb(plain.x, plain.y + 10), 0xE0E0F0u);
-    EXPECT_EQ(rgb(plain.x + 50, plain.y + 10), 0xE0E0F0u);
+    EXPECT_EQ(rgb(plain.x + plain.width - 4, plain.y + 10), 0xE0E0F0u);
+    for (const Core::C2DRectangle& box : {edged, plain}) {
+        const Core::C2DRectangle inside(box.x + 2, box.y + 2, box.width - 4, box.height - 4);
+        EXPECT_TRUE(hasInk(inside, [](unsigned r, unsigned g, unsigned b) { return r < 110 && g < 110 && b < 110; }));
+    }
 }
 
 }  // namespace ZEPHAL_UNITY_ID

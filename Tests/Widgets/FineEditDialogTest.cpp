@@ -165,6 +165,18 @@ TEST_F(ParamFineEditDialog, ShowsTheValueAllSelectedThenTheUnitInAPanelTitledWit
                     cairo_image_surface_get_data(pixels) + std::size_t(row) * cairo_image_surface_get_stride(pixels),
                     std::size_t(width) * 4);
     EXPECT_FALSE(TestSupport::WritePng(picture, "fine_edit_dialog.png").empty());
+    // The field shows its value selected, as typing will replace it: dark glyphs on the highlight.
+    const C2DPoint at = Dialog()->GetParamEditBox().GetPosition();
+    int highlight = 0, ink = 0;
+    for (int y = at.y + 1; y < at.y + box.height - 1; ++y)
+        for (int x = at.x + 1; x < at.x + box.width - 1; ++x) {
+            const std::uint32_t pixel = TestSupport::PixelAt(picture, x, y);
+            const int r = int((pixel >> 16) & 0xFF), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+            highlight += b > 230 && r > 150 && r < 215 ? 1 : 0;
+            ink += r < 110 && g < 110 && b < 110 ? 1 : 0;
+        }
+    EXPECT_GT(highlight, 40);
+    EXPECT_GT(ink, 15);
 }
 
 TEST_F(ParamFineEditDialog, TypedTextIsReadAsANumberClampedToTheRangeAndReturnCloses)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,30 +185,43 @@ TEST_F(RulerGraphics, CurveScalesLabelTheViewersAxes)
     EXPECT_NE(yLabels[2].text.find("dB"), std::string::npos) << yLabels[2].text;
 }
 
-// A picture to look at: a horizontal and a vertical ruler in the test font.
+// A picture to look at: a horizontal and a vertical ruler in the test font, each wide enough for its
+// labels, so that none is cut at an edge of the picture: the edges stay blank, and the widest label
+// ("-120.00") starts inside it.
 TEST_F(RulerGraphics, DrawsOnABitmap)
 {
+    constexpr int kWidth = 420, kHeight = 134;
     CAxis x(0.0f, 6.0f, 0.0f, 100.0f);
     CAxis y(0.0f, 5.0f, -120.0f, 0.0f);
     CGUIRulerGraphics bottom(x.config);
-    bottom.SetSize(C2DSize(300, 20));
-    bottom.SetMargin(15);
+    bottom.SetSize(C2DSize(320, 20));
+    bottom.SetMargin(30);
     CGUIRulerGraphics left(y.config);
     left.SetVertical(1);
-    left.SetSize(C2DSize(50, 100));
+    left.SetSize(C2DSize(80, 100));
     left.SetMargin(8);
-    Graphics::CDIBBitmap canvas(C2DSize(360, 130), 32);
+    Graphics::CDIBBitmap canvas(C2DSize(kWidth, kHeight), 32);
     std::unique_ptr<Graphics::IDrawSurface> surface(canvas.CreateDrawSurface());
     ASSERT_NE(surface, nullptr);
     surface->SetFillColor(CColor(255, 255, 255));
-    surface->FillRectangle(C2DRectangle(0, 0, 360, 130));
+    surface->FillRectangle(C2DRectangle(0, 0, kWidth, kHeight));
     surface->Translate(C2DPoint(0, 5));
     left.Draw(*surface, nullptr);
-    surface->Translate(C2DPoint(50, 105));
+    surface->Translate(C2DPoint(60, 106));
     bottom.Draw(*surface, nullptr);
     surface.reset();
     EXPECT_FALSE(TestSupport::WritePng(canvas, "rulers.png").empty());
-    EXPECT_EQ(TestSupport::PixelAt(canvas, 359, 0), 0xFFFFFFFFu);
+    const auto blank = [&](int px, int py) { return TestSupport::PixelAt(canvas, px, py) == 0xFFFFFFFFu; };
+    int inkedEdges = 0, firstInkColumn = kWidth;
+    for (int py = 0; py < kHeight; ++py) {
+        inkedEdges += !blank(0, py) + !blank(kWidth - 1, py);
+        for (int px = 0; px < kWidth; ++px)
+            firstInkColumn = blank(px, py) ? firstInkColumn : std::min(firstInkColumn, px);
+    }
+    for (int px = 0; px < kWidth; ++px)
+        inkedEdges += !blank(px, 0) + !blank(px, kHeight - 1);
+    EXPECT_EQ(inkedEdges, 0);
+    EXPECT_GE(firstInkColumn, 2);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -4,6 +4,7 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Support/AllocationCounter.h"
+#include "SkinUI/SkinLoadBudget.h"
 #include "Support/PngOutput.h"
 
 #include <gtest/gtest.h>
@@ -426,7 +427,7 @@ TEST(HostileSkins, DecodedPicturesStayWithinTheWindowsBudget)
     for (int i = 0; i < 20; ++i) {
         const std::string name = "big" + std::to_string(i) + ".png";
         std::filesystem::copy_file(written, folders.skin / name);
-        body += "<IMAGE image='" + name + "'/>";
+        body += "<IMAGE width='10' height='10' image='" + name + "'/>";
     }
     folders.Write("budget.xml", "<SKIN><COLUMN>" + body + "</COLUMN></SKIN>");
     CGUISkinWindow window;
@@ -437,12 +438,14 @@ TEST(HostileSkins, DecodedPicturesStayWithinTheWindowsBudget)
     const std::string report = Report(host);
     EXPECT_NE(report.find("refused: the window's pictures would pass 128 MB"), std::string::npos) << report;
     EXPECT_EQ(report.find("would pass", report.find("would pass") + 1), std::string::npos) << report;
-    // Eight pictures of 16 MB fit: the column is eight pictures high.
-    EXPECT_EQ(window.GetSize().height, 8 * 2000);
+    // Eight pictures of 16 MB fit; the ninth is the first refused.
+    EXPECT_NE(report.find("big8.png\" refused"), std::string::npos) << report;
+    const uint64_t eight = 8ull * 2000 * 2000 * 4;
+    EXPECT_EQ(window.GetSkinUI()->GetLoadBudget().GetPictureBytes(), eight);
     window.Unload();
     // The budget is the window's, for each load: the same skin loads again alike.
     ASSERT_TRUE(host.Open(window, (folders.skin / "budget.xml").string()));
-    EXPECT_EQ(window.GetSize().height, 8 * 2000);
+    EXPECT_EQ(window.GetSkinUI()->GetLoadBudget().GetPictureBytes(), eight);
     window.Unload();
 }
 

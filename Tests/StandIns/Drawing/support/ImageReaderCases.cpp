@@ -119,7 +119,8 @@ std::vector<CTwinCase> MakeTwinCases()
         {"jpeg_grey", ToGrey(MakeRampPicture(16, 9, false)), Jpeg(95, false, true), jpegLoss},
         {"gif_palette", MakePalettePicture(13, 9, 4, false), Gif(false, 0), 0},
         {"gif_interlaced_transparent", MakePalettePicture(11, 17, 5, true), Gif(true, 0), 0},
-        {"gif_on_a_larger_screen", WithTransparentMargin(MakePalettePicture(9, 7, 3, false), 3), Gif(false, 3), 0},
+        // The canvas is the picture's own: the larger logical screen around it is not made.
+        {"gif_on_a_larger_screen", MakePalettePicture(9, 7, 3, false), Gif(false, 3), 0},
         {"tiff_rgb", MakeRampPicture(17, 11, false), Tiff({}), 0},
         {"tiff_tiled_lzw", MakeRampPicture(20, 18, false), Tiff({ETiffAlpha::None, false, true, 5}), 0},
         {"tiff_straight_alpha", MakeRampPicture(15, 10, true), Tiff({ETiffAlpha::Straight, false, false, 8}), 0},

@@ -449,6 +449,33 @@ TEST(HostileSkins, DecodedPicturesStayWithinTheWindowsBudget)
     window.Unload();
 }
 
+// A number with text after it keeps the element's default (with a warning) rather than its
+// leading digits; a percentage and surrounding blanks still read as their number.
+TEST(HostileSkins, NumbersWithTrailingTextKeepTheDefault)
+{
+    const struct
+    {
+        const char* width;
+        int expected;  // the window's width: 12 is the picture's own
+        bool warned;
+    } cases[] = {
+        {"1e9", 12, true}, {"12px", 12, true}, {"7 8", 12, true}, {"40", 40, false}, {" 40 ", 40, false},
+        {"40%", 40, false}, {"abc", 12, false},
+    };
+    CSkinHost host;
+    CopyFixtures(host);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CGUISkinWindow window;
+        const std::string path = host.Write(
+            "number.xml", std::string("<SKIN><IMAGE image='btn.png' height='5' width='") + c.width + "'/></SKIN>");
+        ASSERT_TRUE(host.Open(window, path));
+        EXPECT_EQ(window.GetSize().width, c.expected);
+        EXPECT_EQ(Report(host).find("has text after its number") != std::string::npos, c.warned);
+        window.Unload();
+    }
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -112,8 +112,7 @@ bool CSkinParser::GetIncludePath(const IConstNamedAttributes& attributes, std::s
 bool CSkinParser::IsInsideSkinFolders(const std::string& realPath) const
 {
     const char* root = m_RootFolder.GetLength() > 0 ? m_RootFolder.GetString() : ".";
-    return IsInsideFolder(realPath, root) ||
-           (!m_DataFolder.empty() && IsInsideFolder(realPath, m_DataFolder.c_str()));
+    return IsInsideFolder(realPath, root) || (!m_DataFolder.empty() && IsInsideFolder(realPath, m_DataFolder.c_str()));
 }
 
 bool CSkinParser::OnIncludeElement(const IConstNamedAttributes& attributes)

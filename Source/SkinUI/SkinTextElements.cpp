@@ -81,8 +81,8 @@ bool CSkinUIElementsHandler::OnTextElement(const Attributes& attributes)
         auto* text = new GUI::LightWidgets::CTextLightWidget(true);
         const char* value = attributes.GetValue("value");
         if (value != nullptr && std::strlen(value) > kMaxTextBytes) {
-            LogAtElement(IMessageLog::kWarning, "attribute \"value\" is longer than " +
-                                                    std::to_string(kMaxTextBytes) + " bytes: the rest is cut");
+            LogAtElement(IMessageLog::kWarning, "attribute \"value\" is longer than " + std::to_string(kMaxTextBytes) +
+                                                    " bytes: the rest is cut");
             text->GetText().SetText(CutText(value, kMaxTextBytes).c_str());
         } else {
             text->GetText().SetText(value != nullptr ? value : "");

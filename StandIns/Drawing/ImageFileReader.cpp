@@ -50,7 +50,9 @@ std::FILE* OpenImageFile(const char* path, std::int64_t& size)
     const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
         return nullptr;
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxImageFileBytes) {
         close(descriptor);
         return nullptr;

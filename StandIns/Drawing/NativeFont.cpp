@@ -29,8 +29,7 @@ std::string RegularFilePath(const char* path)
     struct stat info
     {
     };
-    if (real == nullptr || stat(real.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > kMaxFontFileBytes)
+    if (real == nullptr || stat(real.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFontFileBytes)
         return {};
     return real.get();
 }

@@ -88,10 +88,8 @@ TEST_F(SkinFileLookupTest, FilesOutsideTheSkinsFoldersAreRefused)
         const char* refused;  // the path the error names, or null when the file is allowed
     };
     const CCase cases[] = {
-        {"inside", "in/knob.png", nullptr},
-        {"missing", "../../missing.png", nullptr},
-        {"dot dot", relative, "picture.png"},
-        {"device", "../../../../../../../../dev/zero", "/dev/zero"},
+        {"inside", "in/knob.png", nullptr},         {"missing", "../../missing.png", nullptr},
+        {"dot dot", relative, "picture.png"},       {"device", "../../../../../../../../dev/zero", "/dev/zero"},
         {"link out", "in/link.png", "in/link.png"},
     };
     for (const CCase& c : cases) {

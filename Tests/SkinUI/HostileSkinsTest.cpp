@@ -2,9 +2,9 @@
 // handler at its root state and lets the next skin load.
 #include "Core/MessageLog.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Support/AllocationCounter.h"
-#include "SkinUI/SkinLoadBudget.h"
 #include "Support/PngOutput.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +206,6 @@ TEST(HostileSkins, ElementNumbersArePinnedAndReported)
     }
 }
 
-
 // --- Files a skin names, and the numbers and counts it declares -----------------------------------
 
 // Little-endian bytes of a 16- or 32-bit number.
@@ -254,15 +253,14 @@ std::string BmpPromisingTooMuch()
 // An uncompressed grey TIFF whose header promises 8000 x 8000 pixels, with 64 bytes of data.
 std::string TiffPromisingTooMuch()
 {
-    const std::pair<uint16_t, uint32_t> entries[] = {{256, 8000}, {257, 8000}, {258, 8},   {259, 1},  {262, 1},
+    const std::pair<uint16_t, uint32_t> entries[] = {{256, 8000}, {257, 8000}, {258, 8},    {259, 1}, {262, 1},
                                                      {273, 8},    {277, 1},    {278, 8000}, {279, 64}};
     const uint32_t ifd = 8 + 64;
     std::string file = "II*" + std::string(1, '\0') + LittleEndian(ifd, 4) + std::string(64, '\x40');
     file += LittleEndian(uint32_t(std::size(entries)), 2);
     for (const auto& [tag, value] : entries) {
         const bool isShort = tag == 258 || tag == 259 || tag == 262 || tag == 277;
-        file += LittleEndian(tag, 2) + LittleEndian(isShort ? 3 : 4, 2) + LittleEndian(1, 4) +
-                LittleEndian(value, 4);
+        file += LittleEndian(tag, 2) + LittleEndian(isShort ? 3 : 4, 2) + LittleEndian(1, 4) + LittleEndian(value, 4);
     }
     return file + LittleEndian(0, 4);
 }
@@ -459,8 +457,8 @@ TEST(HostileSkins, NumbersWithTrailingTextKeepTheDefault)
         int expected;  // the window's width: 12 is the picture's own
         bool warned;
     } cases[] = {
-        {"1e9", 12, true}, {"12px", 12, true}, {"7 8", 12, true}, {"40", 40, false}, {" 40 ", 40, false},
-        {"40%", 40, false}, {"abc", 12, false},
+        {"1e9", 12, true},   {"12px", 12, true}, {"7 8", 12, true},  {"40", 40, false},
+        {" 40 ", 40, false}, {"40%", 40, false}, {"abc", 12, false},
     };
     CSkinHost host;
     CopyFixtures(host);

@@ -145,11 +145,11 @@ CNativeContext* ReadPNGImage(const char* path, bool* hasAlpha)
     if (path == nullptr || *path == '\0')
         return nullptr;
     CPngRead read;
-    std::int64_t size = 0;
-    read.file = Drawing::OpenImageFile(path, size);
+    std::int64_t fileBytes = 0;
+    read.file = Drawing::OpenImageFile(path, fileBytes);
     if (read.file == nullptr)
         return nullptr;
-    read.fileBytes = std::uint64_t(size);
+    read.fileBytes = std::uint64_t(fileBytes);
     read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnPngError, IgnorePngWarning);
     if (read.png != nullptr)
         read.info = png_create_info_struct(read.png);

@@ -58,6 +58,9 @@ bool IsInsideFolder(const std::string& realFile, const char* folder)
     std::string realFolder = CSkinParser::RealPath(folder);
     if (realFolder.empty())
         return false;
+    // The folder itself counts as inside: no reader takes it for a file.
+    if (realFile == realFolder)
+        return true;
     if (realFolder.back() != '/')
         realFolder += '/';
     return realFile.compare(0, realFolder.size(), realFolder) == 0;

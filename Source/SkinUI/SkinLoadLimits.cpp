@@ -44,7 +44,7 @@ bool CSkinUIElementsHandler::ChargePicture(const Graphics::ISharedImage& image, 
     if (budget.ChargePicture(image.GetNativeImage(), bytes))
         return true;
     if (budget.TakeFirstRefusal(kPictureKind))
-        LogAtElement(IMessageLog::kError, std::string("picture \"") + path +
+        LogAtElement(IMessageLog::kWarning, std::string("picture \"") + path +
                                               "\" refused: the window's pictures would pass " +
                                               std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
                                               " MB decoded (this and any further picture are left out)");

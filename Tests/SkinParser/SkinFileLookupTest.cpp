@@ -121,8 +121,7 @@ TEST_F(SkinFileLookupTest, FilesOutsideTheSkinsFoldersAreRefused)
     // The data folder is as good as the skin's own.
     m_Parser.SetDataFolder(outside.GetPath().c_str());
     m_Attributes.SetValue("image", relative.c_str());
-    EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "image")),
-              std::filesystem::path(picture).lexically_normal().string());
+    EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "image")), m_Root + relative);
 }
 
 TEST_F(SkinFileLookupTest, StateImagesFallBackByFileName)

@@ -328,13 +328,15 @@ struct CFileCase
 TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
 {
     const CFileCase cases[] = {
-        {"picture outside", "<IMAGE image='../plain.png'/>", "../plain.png: file lies outside the skin's folder"},
-        {"device", "<IMAGE image='../../../../../../../../dev/zero'/>", "/dev/zero: file lies outside"},
-        {"link out of the folder", "<IMAGE image='link.png'/>", "link.png: file lies outside the skin's folder"},
+        {"picture outside", "<IMAGE image='../plain.png'/>", "../plain.png: file lies outside the skin's folder",
+         false},
+        {"device", "<IMAGE image='../../../../../../../../dev/zero'/>", "/dev/zero: file lies outside", false},
+        {"link out of the folder", "<IMAGE image='link.png'/>", "link.png: file lies outside the skin's folder", false},
         {"state picture outside", "<IMAGE_PARAM_BUTTON image='bg.png' image_hover='../bg.png'/>",
-         "IMAGE_PARAM_BUTTON: "},
-        {"cursor outside", "<IMAGE image='plain.png' cursor='../plain.png'/>", "file lies outside the skin's folder"},
-        {"font outside", "<LOAD_FONT file='../text.ttf'/>", "file lies outside the skin's folder", false},
+         "IMAGE_PARAM_BUTTON: ", false},
+        {"cursor outside", "<IMAGE image='plain.png' cursor='../plain.png'/>", "file lies outside the skin's folder",
+         false},
+        {"font outside", "<LOAD_FONT file='../plain.png'/>", "file lies outside the skin's folder", false},
         {"FIFO picture", "<IMAGE image='fifo.png'/><IMAGE image='fifo.gif'/>", nullptr},
         {"folder picture", "<IMAGE image='folder.png'/>", nullptr},
         {"truncated pictures",
@@ -367,6 +369,8 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
         {"2,000 3D views", "<REPEAT count='2000'><VIEW_3D width='4' height='4'/></REPEAT>",
          "more than 16 3D viewers in one window", false},
         {"2,000 edit boxes", "<REPEAT count='2000'><TEXT_EDIT_BOX/></REPEAT>", "more than 1024 native views", false},
+        {"100,000 tooltips", "<IMAGE image='plain.png'><REPEAT count='100000'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
     };
     CSkinHost host;
     const CSkinFolders folders(host);
@@ -385,30 +389,31 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
         if (c.reported != nullptr) {
             EXPECT_NE(report.find(c.reported), std::string::npos) << c.name << ": " << report;
         }
-        // Nothing from outside the folder was shown: a refused picture leaves its element empty.
+        // A refusal names the file and the line of the element.
         if (std::string(c.name).find("outside") != std::string::npos ||
-            std::string(c.name).find("link") != std::string::npos)
+            std::string(c.name).find("link") != std::string::npos) {
             EXPECT_NE(report.find("hostile.xml:1:"), std::string::npos) << c.name << ": " << report;
+        }
         window.Unload();
         EXPECT_FALSE(window.IsLoaded()) << c.name;
     }
 }
 
-// A refused picture outside the folder is not drawn: the element keeps no size of its own.
-TEST(HostileSkins, APictureOutsideTheFolderIsNotShown)
+// A skin naming a picture outside its folder is refused, with the file and line in its report;
+// the same picture inside the folder loads.
+TEST(HostileSkins, ASkinNamingAPictureOutsideItsFolderIsRefused)
 {
     CSkinHost host;
     const CSkinFolders folders(host);
     CGUISkinWindow window;
     folders.Write("inside.xml", "<SKIN><IMAGE image='plain.png'/></SKIN>");
     ASSERT_TRUE(host.Open(window, (folders.skin / "inside.xml").string()));
-    const Core::C2DSize inside = window.GetSize();
+    EXPECT_GT(window.GetSize().width, 0);
+    EXPECT_EQ(Report(host), "");
     window.Unload();
-    folders.Write("outside.xml", "<SKIN><IMAGE image='../plain.png'/></SKIN>");
-    ASSERT_TRUE(host.Open(window, (folders.skin / "outside.xml").string()));
-    EXPECT_GT(inside.width, 0);
-    EXPECT_EQ(window.GetSize().width, 0);
-    EXPECT_NE(Report(host).find("outside.xml:1: IMAGE: "), std::string::npos);
+    folders.Write("outside.xml", "<SKIN>\n<IMAGE image='../plain.png'/></SKIN>");
+    EXPECT_FALSE(host.Open(window, (folders.skin / "outside.xml").string()));
+    EXPECT_NE(Report(host).find("outside.xml:2: IMAGE: "), std::string::npos);
     window.Unload();
 }
 

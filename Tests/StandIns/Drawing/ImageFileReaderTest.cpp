@@ -219,6 +219,13 @@ TEST(ImageFileReader, HeadersArePinnedToTheirData)
     EXPECT_EQ(image->GetWidth(), 6);
     EXPECT_EQ(image->GetHeight(), 4);
     EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 1 << 20);
+    // A picture placed inside a larger screen reads as the picture alone, pixel for pixel.
+    ASSERT_TRUE(TestSupport::WritePngFile(scratch.Path("twin.png"), picture));
+    ASSERT_TRUE(TestSupport::WriteGifFile(scratch.Path("placed.gif"), TestSupport::WithTransparentMargin(picture, 3),
+                                          false, 3));
+    image = Read(scratch.Path("placed.gif"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Drawn(*image), Drawn(*Read(scratch.Path("twin.png"))));
 
     // Sides within every limit, but a thousand times more pixels than the data can make.
     const auto promise = [](std::string bytes, std::size_t widthAt, std::size_t heightAt, bool bigEndian) {

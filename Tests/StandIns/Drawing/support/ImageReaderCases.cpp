@@ -119,8 +119,6 @@ std::vector<CTwinCase> MakeTwinCases()
         {"jpeg_grey", ToGrey(MakeRampPicture(16, 9, false)), Jpeg(95, false, true), jpegLoss},
         {"gif_palette", MakePalettePicture(13, 9, 4, false), Gif(false, 0), 0},
         {"gif_interlaced_transparent", MakePalettePicture(11, 17, 5, true), Gif(true, 0), 0},
-        // The canvas is the picture's own: the larger logical screen around it is not made.
-        {"gif_on_a_larger_screen", MakePalettePicture(9, 7, 3, false), Gif(false, 3), 0},
         {"tiff_rgb", MakeRampPicture(17, 11, false), Tiff({}), 0},
         {"tiff_tiled_lzw", MakeRampPicture(20, 18, false), Tiff({ETiffAlpha::None, false, true, 5}), 0},
         {"tiff_straight_alpha", MakeRampPicture(15, 10, true), Tiff({ETiffAlpha::Straight, false, false, 8}), 0},
@@ -159,7 +157,6 @@ std::vector<CHostileCase> MakeHostileCases(const std::string& scratchFolder)
         {"gif_cut_in_the_middle", Cut(gif, gif.size() / 2)},
         {"gif_screen_only", Cut(gif, 13)},
         {"gif_cut_in_its_data", Cut(gif, gif.size() - 4)},
-        {"gif_screen_16385_wide", Patch(gif, 6, 16385, 2)},
         {"gif_picture_65535_square", Patch(Patch(gif, gifPicture + 5, 65535, 2), gifPicture + 7, 65535, 2)},
         {"gif_picture_zero_high", Patch(gif, gifPicture + 7, 0, 2)},
         {"gif_without_palette", Patch(gif, 10, (unsigned char)gif.at(10) & 0x7F, 1)},

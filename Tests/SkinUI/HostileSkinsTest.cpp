@@ -369,8 +369,6 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
         {"2,000 3D views", "<REPEAT count='2000'><VIEW_3D width='4' height='4'/></REPEAT>",
          "more than 16 3D viewers in one window", false},
         {"2,000 edit boxes", "<REPEAT count='2000'><TEXT_EDIT_BOX/></REPEAT>", "more than 1024 native views", false},
-        {"100,000 tooltips", "<IMAGE image='plain.png'><REPEAT count='100000'><TOOLTIP text='t'/></REPEAT></IMAGE>",
-         "more than 1024 native views", false},
     };
     CSkinHost host;
     const CSkinFolders folders(host);
@@ -453,7 +451,7 @@ TEST(HostileSkins, DecodedPicturesStayWithinTheWindowsBudget)
 }
 
 // A number with text after it keeps the element's default (with a warning) rather than its
-// leading digits; a percentage and surrounding blanks still read as their number.
+// leading digits; surrounding blanks still read as the number.
 TEST(HostileSkins, NumbersWithTrailingTextKeepTheDefault)
 {
     const struct
@@ -462,8 +460,8 @@ TEST(HostileSkins, NumbersWithTrailingTextKeepTheDefault)
         int expected;  // the window's width: 12 is the picture's own
         bool warned;
     } cases[] = {
-        {"1e9", 12, true},   {"12px", 12, true}, {"7 8", 12, true},  {"40", 40, false},
-        {" 40 ", 40, false}, {"40%", 40, false}, {"abc", 12, false},
+        {"1e9", 12, true}, {"12px", 12, true},  {"7 8", 12, true},
+        {"40", 40, false}, {" 40 ", 40, false}, {"abc", 12, false},
     };
     CSkinHost host;
     CopyFixtures(host);

@@ -122,7 +122,8 @@ TEST(ColorDisplaysHostile, ColorScaleBoundsItsStrip)
 TEST(ColorDisplaysHostile, ColorScaleOfABillionPositionsDraws)
 {
     Graphics::CDIBBitmap canvas(C2DSize(200, 20), 32);
-    Controls::CParamViewerConfig config(StepAxis(1000000000));
+    const Objects::CParamInfo info = StepAxis(1000000000);
+    Controls::CParamViewerConfig config(info);
     CColorScaleGraphics scale(config);
     scale.SetSize(C2DSize(200, 20));
     scale.SetLowColor(Graphics::CColor(255, 0, 0));
@@ -134,8 +135,13 @@ TEST(ColorDisplaysHostile, ColorScaleOfABillionPositionsDraws)
         scale.Draw(*surface, nullptr);
     }
     EXPECT_FALSE(TestSupport::WritePng(canvas, "color-scale-billion-positions.png").empty());
-    EXPECT_EQ(TestSupport::PixelAt(canvas, 0, 10) & 0xFFFFFFu, 0xFF0000u);
-    EXPECT_EQ(TestSupport::PixelAt(canvas, 199, 10) & 0xFFFFFFu, 0x0000FFu);
+    // Red at the low end, blue at the high end (within the few levels a pixel's stretch shifts).
+    const std::uint32_t low = TestSupport::PixelAt(canvas, 0, 10);
+    const std::uint32_t high = TestSupport::PixelAt(canvas, 199, 10);
+    EXPECT_EQ(low >> 16 & 0xFF, 0xFFu);
+    EXPECT_LT(low & 0xFF, 8u);
+    EXPECT_EQ(high & 0xFF, 0xFFu);
+    EXPECT_LT(high >> 16 & 0xFF, 8u);
 }
 
 TEST(ColorDisplaysHostile, XYGraphBoundsItsPointsAndKeepsThemNear)

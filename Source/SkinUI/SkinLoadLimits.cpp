@@ -45,9 +45,9 @@ bool CSkinUIElementsHandler::ChargePicture(const Graphics::ISharedImage& image, 
         return true;
     if (budget.TakeFirstRefusal(kPictureKind))
         LogAtElement(IMessageLog::kWarning, std::string("picture \"") + path +
-                                              "\" refused: the window's pictures would pass " +
-                                              std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
-                                              " MB decoded (this and any further picture are left out)");
+                                                "\" refused: the window's pictures would pass " +
+                                                std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
+                                                " MB decoded (this and any further picture are left out)");
     return false;
 }
 

@@ -5,12 +5,15 @@
 #include "Desktop/ManualClock.h"
 #include "Desktop/MessageBox.h"
 #include "Desktop/RunLoop.h"
+#include "Drawing/NativeFont.h"
 #include "GUI/CustomWidget.h"
 #include "SkinUI/SkinWindow.h"
 #include "Support/TestFiles.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +39,15 @@ public:
         m_Path = m_Folder.Write("Skins/skin.xml", "");
         m_Folder.Write("Skins/part.xml", "<SKIN><MODEL><PARAM id='included'/></MODEL></SKIN>");
         m_Good = m_Folder.Write("Skins/good.xml", "<SKIN><MODEL><PARAM id='p' persistent='true'/></MODEL></SKIN>");
+        // Files hostile skins name: one outside the skin's folder, a FIFO, a folder, a picture
+        // whose header promises far more than its data, a text that is no font.
+        m_Folder.Write("outside.png", "\x89PNG\r\n\x1A\n");
+        mkfifo((m_Folder.GetPath() + "/Skins/fifo.png").c_str(), 0600);
+        mkdir((m_Folder.GetPath() + "/Skins/folder.png").c_str(), 0700);
+        m_Folder.Write("Skins/screen.gif", std::string("GIF89a\x40\x1F\x40\x1F\x80\0\0\0\0\0\xFF\xFF\xFF"
+                                                       "\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0\x3B",
+                                                       35));
+        m_Folder.Write("Skins/text.ttf", "not a font");
     }
 
     void Load(const uint8_t* data, size_t size)
@@ -67,15 +79,14 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Fontconfig and Cairo keep process-wide caches until told to let go; they go after the host.
-    static const bool cleanupRegistered = [] {
-        return std::atexit([] {
-                   cairo_debug_reset_static_data();
-                   FcFini();
-               }) == 0;
-    }();
     static CFuzzHost host;
-    (void)cleanupRegistered;
     host.Load(data, size);
+    // Fontconfig and Cairo keep process-wide caches (Fontconfig's partly where the leak checker
+    // cannot follow its pointers) until told to let go: they go after every input, with the font
+    // files the drawing stand-in keeps, so that an input leaves nothing behind for the leak check
+    // libFuzzer makes after it.
+    Drawing::ReleaseFontCaches();
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }

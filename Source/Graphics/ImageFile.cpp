@@ -30,6 +30,7 @@ public:
     png_infop info = nullptr;
     CNativeContext* context = nullptr;
     png_bytep* rows = nullptr;
+    std::uint64_t fileBytes = 0;
 };
 
 [[noreturn]] void JumpOnPngError(png_structp png, png_const_charp)
@@ -89,6 +90,9 @@ bool DecodePng(CPngRead& read)
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(read.png, read.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    // A header that promises more pixels than its data can hold is refused before pixel memory is made.
+    if (std::uint64_t(width) * height > read.fileBytes * Drawing::kMaxPixelsPerFileByte)
+        return false;
     SetPngTransformations(read.png, read.info, bitDepth, colorType);
     if (png_get_rowbytes(read.png, read.info) != std::size_t(width) * 4)
         return false;
@@ -141,9 +145,11 @@ CNativeContext* ReadPNGImage(const char* path, bool* hasAlpha)
     if (path == nullptr || *path == '\0')
         return nullptr;
     CPngRead read;
-    read.file = std::fopen(path, "rb");
+    std::int64_t fileBytes = 0;
+    read.file = Drawing::OpenImageFile(path, fileBytes);
     if (read.file == nullptr)
         return nullptr;
+    read.fileBytes = std::uint64_t(fileBytes);
     read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnPngError, IgnorePngWarning);
     if (read.png != nullptr)
         read.info = png_create_info_struct(read.png);

@@ -7,8 +7,10 @@ namespace Zephal::Graphics {
 // Called with the argument and the pixels when the platform drops an image made over them.
 using ImageDataRelease = void (*)(void* argument, void* pixels);
 
-// Image files are untrusted: every reader refuses damaged files and images beyond
-// kMaxBitmapBytes, returning null (and hasAlpha false).
+// Image files are untrusted: every reader refuses damaged files, images beyond kMaxBitmapBytes,
+// files that are not regular files of at most Drawing::kMaxImageFileBytes (opened without
+// blocking, so a FIFO is refused, not waited for) and headers promising more than
+// Drawing::kMaxPixelsPerFileByte pixels per byte of the file, returning null (and hasAlpha false).
 
 // A platform image of the file (the caller owns it): ".png" in any case goes to ReadPNGImage,
 // every other name to LoadPlatformImageFile. Null for a null or empty path.

@@ -42,9 +42,25 @@ void CSkinParser::ClearFileCache()
     m_FileCache.clear();
 }
 
-char* CSkinParser::GetFilePathAttribute(const IConstNamedAttributes& attributes, const char* name) const
+bool CSkinParser::IsConfined(const char* path)
 {
-    return Containers::GetPathAttribute(attributes, name, m_RootFolder.GetString());
+    const std::string real = RealPath(path);
+    if (real.empty() || IsInsideSkinFolders(real))
+        return true;
+    if (m_RefusedFiles.insert(path).second)
+        LogMessage(Core::IMessageLog::kError, GetReportedFile() + ":" + std::to_string(GetCurrentLine()) + ": " +
+                                                  m_CurrentElementName + ": " + path +
+                                                  ": file lies outside the skin's folder, refused");
+    return false;
+}
+
+char* CSkinParser::GetFilePathAttribute(const IConstNamedAttributes& attributes, const char* name)
+{
+    char* path = Containers::GetPathAttribute(attributes, name, m_RootFolder.GetString());
+    if (path == nullptr || IsConfined(path))
+        return path;
+    delete[] path;
+    return nullptr;
 }
 
 char* CSkinParser::SearchFile(const IConstNamedAttributes& attributes, const char* const* parts, int count)
@@ -56,7 +72,7 @@ char* CSkinParser::SearchFile(const IConstNamedAttributes& attributes, const cha
         if (path.GetString()[0] == '\0')
             continue;
         path.InsertBeforeExtension(Concatenate(parts, n + 1, count).c_str());
-        if (FileExists(path.GetString()))
+        if (FileExists(path.GetString()) && IsConfined(path.GetString()))
             return path.Detach();
     }
     return nullptr;

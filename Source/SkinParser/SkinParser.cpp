@@ -253,6 +253,7 @@ void CSkinParser::BeginParse()
 {
     ClearRepeatState();
     m_IncludedFiles.clear();
+    m_RefusedFiles.clear();
     m_RootSeen = false;
     m_InDefineBlock = m_InUndefineBlock = m_TemplateRecording = false;
     m_Depth = 0;

@@ -130,10 +130,13 @@ public:
     IParsedTemplate* StopRecording(Containers::CNamedAttributes** variables);
 
     // File lookup. Answers of FileExists are kept until ClearFileCache. Paths returned are new
-    // arrays that the caller frees with delete[], or null.
+    // arrays that the caller frees with delete[], or null. Every file a skin names is confined as
+    // INCLUDE's are: a file that exists but lies, links, "." and ".." resolved, outside the root
+    // file's folder and the data folder is refused (null), with an error naming the file being
+    // read, the line, the element and the refused path (once per path and parse).
     bool FileExists(const char* path);
     void ClearFileCache();
-    char* GetFilePathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) const;
+    char* GetFilePathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name);
     // The first existing file among the attributes named by parts[0..n] (n from the last down),
     // with the rest of the parts inserted before its extension.
     char* ResolveFileAttribute(const Containers::IConstNamedAttributes& attributes, const CNameParts& parts);
@@ -276,6 +279,11 @@ private:
     void ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& values, const std::string& indexName);
 
     // File lookup.
+    // Whether the real path lies inside the root file's folder or the data folder.
+    bool IsInsideSkinFolders(const std::string& realPath) const;
+    // True for a path that does not exist (its reading fails on its own) or lies inside the skin's
+    // folders; false, with the error logged, for one outside.
+    bool IsConfined(const char* path);
     char* SearchFile(const Containers::IConstNamedAttributes& attributes, const char* const* parts, int count);
 
     // Held for the parser's life, so that parses do not initialise the XML library again and again.
@@ -317,6 +325,7 @@ private:
     Core::CCharString m_RootFolder;
     std::string m_DataFolder;
     std::set<std::string> m_IncludedFiles;
+    std::set<std::string> m_RefusedFiles;
     // The content of every file read in this parse, by identity.
     std::unordered_map<std::string, std::string> m_FileContents;
     // Clean readings kept from parse to parse, and the record of the XML reader's innermost

@@ -58,6 +58,9 @@ bool IsInsideFolder(const std::string& realFile, const char* folder)
     std::string realFolder = CSkinParser::RealPath(folder);
     if (realFolder.empty())
         return false;
+    // The folder itself counts as inside: no reader takes it for a file.
+    if (realFile == realFolder)
+        return true;
     if (realFolder.back() != '/')
         realFolder += '/';
     return realFile.compare(0, realFolder.size(), realFolder) == 0;
@@ -103,11 +106,16 @@ bool CSkinParser::GetIncludePath(const IConstNamedAttributes& attributes, std::s
     const std::string real = CSkinParser::RealPath(path.c_str());
     if (real.empty())
         return true;
-    const char* root = m_RootFolder.GetLength() > 0 ? m_RootFolder.GetString() : ".";
-    if (IsInsideFolder(real, root) || (!m_DataFolder.empty() && IsInsideFolder(real, m_DataFolder.c_str())))
+    if (IsInsideSkinFolders(real))
         return true;
     LogMessage(IMessageLog::kError, path + ": file lies outside the skin's folder, inclusion refused");
     return false;
+}
+
+bool CSkinParser::IsInsideSkinFolders(const std::string& realPath) const
+{
+    const char* root = m_RootFolder.GetLength() > 0 ? m_RootFolder.GetString() : ".";
+    return IsInsideFolder(realPath, root) || (!m_DataFolder.empty() && IsInsideFolder(realPath, m_DataFolder.c_str()));
 }
 
 bool CSkinParser::OnIncludeElement(const IConstNamedAttributes& attributes)

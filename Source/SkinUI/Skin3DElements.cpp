@@ -152,6 +152,11 @@ bool CSkinUIElementsHandler::OnView3DElement(const Attributes& attributes)
         Push3DContainer(nullptr);
         return false;
     }
+    // Each view holds an off-screen OpenGL context: a window has only so many.
+    if (!ChargeGLView()) {
+        Push3DContainer(nullptr);
+        return false;
+    }
     auto* root = new GUI::OpenGL::C3DCompositeObject();
     Push3DContainer(root);
     auto* view = new CGUI3DObjectViewer(root);

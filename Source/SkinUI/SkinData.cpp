@@ -125,6 +125,7 @@ void CGUISkinData::Close()
     m_CaptureCount = 0;
     Disconnect();
     m_Model.Clear();
+    m_Budget.Reset();
     // Rows first: a table nested in a deleted group goes with its rows.
     for (auto row = m_TableRows.rbegin(); row != m_TableRows.rend(); ++row)
         (*row)->Remove();

@@ -3,6 +3,7 @@
 #include "Core/Command.h"
 #include "Core/EventProvider.h"
 #include "SkinModel/SkinModel.h"
+#include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
 #include <memory>
@@ -40,6 +41,7 @@ public:
     int GetRefreshPriority() const override { return m_RefreshPriority; }
     void SetRefreshPriority(int priority) override { m_RefreshPriority = priority; }
     CSkinModel& GetSkinModel() override { return m_Model; }
+    CSkinLoadBudget& GetLoadBudget() override { return m_Budget; }
     void Clear() override;
 
     // Stops counting gestures, clears, empties the model, then deletes what the skin created (each
@@ -58,6 +60,7 @@ private:
     void Unhook(Core::IConstCapture& object);
 
     CSkinModel m_Model;
+    CSkinLoadBudget m_Budget;
     int m_RefreshPriority = 0;
     std::vector<GUI::IChildCreate*> m_NativeWidgets;
     std::vector<GUI::ILightWidget*> m_LightWidgets;

@@ -61,6 +61,14 @@ bool CSkinUIElementsHandler::LoadImageAttributes(const Attributes& attributes, c
     image = m_Resources->GetCombinedImage(path.get(), maskPath != nullptr ? maskPath.get() : "", &alpha);
     if (image == nullptr)
         return false;
+    if (!ChargePicture(*image, path.get())) {
+        // Past the window's budget the picture is left out, and its memory freed unless another
+        // window shows it.
+        delete image;
+        image = nullptr;
+        m_Resources->Purge(false);
+        return false;
+    }
     const CPath mouseMaskPath{
         m_Parser->ResolveStateImageAttribute(attributes, parts, MakeNameParts({"_mouse", "_mask"}))};
     if (alpha && mouseMaskPath == nullptr)

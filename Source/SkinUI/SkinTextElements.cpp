@@ -15,6 +15,7 @@
 #include "Widgets/ParamTextWidget.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,15 @@ CTextSize SizeTextDrawer(CSkinUIElementsHandler& handler, Graphics::CTextDrawer&
     return {{width == -1 ? measuredWidth : width, height == -1 ? measuredHeight : height}, width != -1};
 }
 
+// The text's first bytes, at most limit, ending before a UTF-8 continuation byte.
+std::string CutText(const char* text, std::size_t limit)
+{
+    std::size_t length = limit;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return std::string(text, length);
+}
+
 }  // namespace
 
 bool CSkinUIElementsHandler::OnTextElement(const Attributes& attributes)
@@ -70,7 +80,13 @@ bool CSkinUIElementsHandler::OnTextElement(const Attributes& attributes)
     } else {
         auto* text = new GUI::LightWidgets::CTextLightWidget(true);
         const char* value = attributes.GetValue("value");
-        text->GetText().SetText(value != nullptr ? value : "");
+        if (value != nullptr && std::strlen(value) > kMaxTextBytes) {
+            LogAtElement(IMessageLog::kWarning, "attribute \"value\" is longer than " + std::to_string(kMaxTextBytes) +
+                                                    " bytes: the rest is cut");
+            text->GetText().SetText(CutText(value, kMaxTextBytes).c_str());
+        } else {
+            text->GetText().SetText(value != nullptr ? value : "");
+        }
         widget = text;
         drawer = &text->GetDrawer();
     }
@@ -148,10 +164,13 @@ bool CSkinUIElementsHandler::OnLoadFontElement(const Attributes& attributes)
 {
     const std::unique_ptr<char[]> path{m_Parser != nullptr ? m_Parser->GetFilePathAttribute(attributes, "file")
                                                            : nullptr};
-    if (path == nullptr) {
+    if (attributes.GetValue("file") == nullptr) {
         Log(IMessageLog::kError, "Cannot load font. \"file\" attribute missing.");
         return false;
     }
+    // A file outside the skin's folders was refused, and reported, by the lookup.
+    if (path == nullptr)
+        return false;
     Graphics::UnloadFontFile(path.get());
     const bool loaded = Graphics::LoadFontFile(path.get());
     // Kept whether or not it loaded: the skin's close unloads every file it named.

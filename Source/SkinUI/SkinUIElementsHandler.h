@@ -74,6 +74,9 @@ public:
     // Skin sizes are kept within the image reader's side limit, and margins, spacings and positions
     // within as much either way, so that the layout's sums cannot overflow.
     static constexpr int kMaxPixels = 16384;
+    // A TEXT element's own text is cut after this many bytes (at a character's start), with a
+    // warning, so that measuring, wrapping and drawing it stay short.
+    static constexpr std::size_t kMaxTextBytes = 4096;
 
     // The bottom of every stack: what an element sees where a stack is empty. Copies share the font's
     // platform font.
@@ -458,6 +461,13 @@ public:
     void RegisterAddedElements();
 
     void Log(int type, const char* text);
+    // Logs the text after the file, line and element being read.
+    void LogAtElement(int type, const std::string& text);
+    // The limits of the window the skin loads into (SkinLoadBudget.h), a collection item's counting
+    // with its window's: each answers false past its limit, reporting the first refusal of its kind.
+    bool ChargePicture(const Graphics::ISharedImage& image, const char* path);
+    bool ChargeGLView();
+    bool ChargeNativeView();
     Core::IMessageLog* GetLog() const { return m_Log; }
     CSkinParser* GetParser() const { return m_Parser; }
     GUI::CResourcesManager* GetResourcesManager() const { return m_Resources; }

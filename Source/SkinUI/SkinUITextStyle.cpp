@@ -54,6 +54,20 @@ std::int64_t RelativeSize(const char* text, std::int64_t number, std::int64_t cu
     return size;
 }
 
+// Whether the number read from the text's first consumed characters is all of it: blanks may
+// follow, and one "%" (a percentage reads as its number), but no other text.
+bool EndsAfterNumber(const char* text, int consumed)
+{
+    const char* rest = text + consumed;
+    if (*rest == '%')
+        ++rest;
+    while (*rest == ' ' || *rest == '\t' || *rest == '\n' || *rest == '\r')
+        ++rest;
+    return *rest == '\0';
+}
+
+constexpr const char* kTrailingText = "has text after its number: the default is used";
+
 }  // namespace
 
 void CSkinUIElementsHandler::WarnAttribute(const Attributes& attributes, const char* name, const char* problem)
@@ -77,9 +91,16 @@ int CSkinUIElementsHandler::ReadIntAttribute(const Attributes& attributes, const
                                              int minimum, int maximum)
 {
     int number = 0;
+    const char* text = attributes.GetValue(name);
     // The leading integer; one past the int range reads as that range's end, so it reaches its bound.
-    if (CoreUtilities::ParseInt(attributes.GetValue(name), number, 10) == 0)
+    const int consumed = CoreUtilities::ParseInt(text, number, 10);
+    if (consumed == 0)
         return defaultValue;
+    // "1e9" or "12px" would read as 1 or 12 without a word: refused.
+    if (!EndsAfterNumber(text, consumed)) {
+        WarnAttribute(attributes, name, kTrailingText);
+        return defaultValue;
+    }
     if (number < minimum || number > maximum) {
         WarnAttribute(attributes, name, "is out of range: the nearest bound is used");
         return number < minimum ? minimum : maximum;
@@ -91,8 +112,13 @@ float CSkinUIElementsHandler::ReadFloatAttribute(const Attributes& attributes, c
 {
     const char* text = attributes.GetValue(name);
     double value = 0.0;
-    if (text == nullptr || CoreUtilities::ParseDouble(text, value) == 0)
+    const int consumed = text != nullptr ? CoreUtilities::ParseDouble(text, value) : 0;
+    if (consumed == 0)
         return defaultValue;
+    if (!EndsAfterNumber(text, consumed)) {
+        WarnAttribute(attributes, name, kTrailingText);
+        return defaultValue;
+    }
     const float number = Containers::GetFloatAttribute(attributes, name, defaultValue);
     if (!std::isfinite(number)) {
         WarnAttribute(attributes, name, "is not a finite number: the default is used");

@@ -227,10 +227,13 @@ bool CSkinUIElementsHandler::OpenNativeWidget(GUI::ICreatableWidget* widget, con
                                               const Core::C2DSize& size, bool autoWidth, bool autoHeight,
                                               bool applySize)
 {
+    // Past the window's limit the view is still kept and closed with the skin, but the load fails,
+    // so no native view is ever made for it.
+    const bool allowed = ChargeNativeView();
     const bool placed = PlaceNativeWidget(*this, *widget, attributes, size, autoWidth, autoHeight, applySize);
     m_SkinUI->AddNativeWidget(widget);
     PushWidget(widget, nullptr);
-    return placed;
+    return allowed && placed;
 }
 
 }  // namespace Zephal::SkinEngine

@@ -19,6 +19,7 @@ class ILightWidget;
 namespace Zephal::SkinEngine {
 
 class CSkinModel;
+class CSkinLoadBudget;
 
 // A loaded skin user interface: its skin model, everything its elements created, the count of edit
 // gestures under way on its controls and its refresh priority. Main thread; nothing locks.
@@ -44,6 +45,8 @@ public:
     virtual int GetRefreshPriority() const = 0;
     virtual void SetRefreshPriority(int priority) = 0;
     virtual CSkinModel& GetSkinModel() = 0;
+    // What the skin has made of the costly kinds so far; emptied when the skin closes.
+    virtual CSkinLoadBudget& GetLoadBudget() = 0;
     // Disconnects the model, detaches cells and light widgets and runs the clear commands; the
     // objects stay until Close.
     virtual void Clear() = 0;

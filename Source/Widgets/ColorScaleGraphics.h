@@ -16,8 +16,9 @@ namespace Zephal::DataModel::GUIWidgets {
 class CColorScaleGraphics : public Graphics::C2DGraphicsBase
 {
 public:
-    // Strips longer than this are computed at this length and stretched.
-    static constexpr int kMaxStripLength = 65536;
+    // Strips longer than this are computed at this length and stretched: the largest image side the
+    // drawing layer makes, so that the strip's bitmap can always be drawn.
+    static constexpr int kMaxStripLength = 16384;
 
     // The configuration is not owned and must outlive the drawer.
     explicit CColorScaleGraphics(Controls::IParamViewerConfig& config);

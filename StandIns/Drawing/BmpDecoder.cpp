@@ -1,5 +1,6 @@
 #include "Drawing/DecodedPixels.h"
 #include "Drawing/ImageDecoders.h"
+#include "Drawing/ImageFileReader.h"
 
 #include <algorithm>
 #include <array>
@@ -203,6 +204,16 @@ private:
     bool m_Alpha;
 };
 
+// Uncompressed rows are read whole: the file must hold every row the header promises, checked
+// before any pixel memory is made.
+bool HoldsBmpRows(const CBmpHeader& header, std::int64_t height, std::uint64_t fileBytes)
+{
+    if (header.width > kMaxImageSide || height > kMaxImageSide)
+        return false;
+    const std::uint64_t rowBytes = (std::uint64_t(header.width) * std::uint64_t(header.bitsPerPixel) + 31) / 32 * 4;
+    return header.dataOffset <= fileBytes && rowBytes * std::uint64_t(height) <= fileBytes - header.dataOffset;
+}
+
 bool ReadBmpRows(std::FILE* file, const CBmpHeader& header, const CBmpRowReader& reader, CDecodedPixels& pixels)
 {
     const std::size_t rowBytes = (std::size_t(pixels.GetWidth()) * std::size_t(header.bitsPerPixel) + 31) / 32 * 4;
@@ -229,6 +240,7 @@ bool DecodeBmp(std::FILE* file, CDecodedPixels& pixels)
     const bool alpha = GetBmpChannels(header)[3].IsPresent();
     const std::int64_t height = header.height < 0 ? -header.height : header.height;
     if (header.dataOffset < kBmpFileHeaderBytes + header.headerBytes ||
+        !HoldsBmpRows(header, height, pixels.GetFileBytes()) ||
         !pixels.Allocate(std::uint64_t(header.width), std::uint64_t(height),
                          alpha ? EPixelLayout::Argb32 : EPixelLayout::Bgr24) ||
         std::fseek(file, long(header.dataOffset), SEEK_SET) != 0 ||

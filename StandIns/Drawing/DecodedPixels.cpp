@@ -29,7 +29,7 @@ bool CDecodedPixels::Allocate(std::uint64_t width, std::uint64_t height, EPixelL
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
         return false;
     const std::uint64_t bytesPerRow = width * std::uint64_t(GetLayoutBitsPerPixel(layout) / 8);
-    if (bytesPerRow * height > kMaxImageBytes)
+    if (bytesPerRow * height > kMaxImageBytes || width * height > m_FileBytes * kMaxPixelsPerFileByte)
         return false;
     delete[] m_Pixels;
     m_Pixels = new (std::nothrow) unsigned char[bytesPerRow * height]();

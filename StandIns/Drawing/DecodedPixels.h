@@ -20,8 +20,13 @@ public:
     CDecodedPixels& operator=(const CDecodedPixels&) = delete;
     ~CDecodedPixels();
 
+    // The length of the file being decoded, which bounds the pixels it may declare.
+    void SetFileBytes(std::uint64_t bytes) { m_FileBytes = bytes; }
+    std::uint64_t GetFileBytes() const { return m_FileBytes; }
+
     // False, allocating nothing, for an empty size, a side beyond kMaxImageSide, more than
-    // kMaxImageBytes or a layout other than the two above.
+    // kMaxImageBytes, more than kMaxPixelsPerFileByte pixels per byte of the file or a layout other
+    // than the two above.
     bool Allocate(std::uint64_t width, std::uint64_t height, EPixelLayout layout);
 
     int GetWidth() const { return m_Width; }
@@ -44,6 +49,7 @@ private:
     int m_Height = 0;
     std::size_t m_BytesPerRow = 0;
     EPixelLayout m_Layout = EPixelLayout::Unknown;
+    std::uint64_t m_FileBytes = 0;
 };
 
 }  // namespace Zephal::Drawing

@@ -64,30 +64,26 @@ void PutGifRow(const std::vector<GifPixelType>& line, const ColorMapObject& map,
     }
 }
 
-// The first picture, placed on the logical screen (grown to hold the picture where it is smaller);
-// what the picture leaves uncovered is transparent.
+// The first picture, on a canvas of its own size: the logical screen and the picture's place on it
+// are not used, so a file that declares a large screen around a small picture costs no more than
+// the picture.
 bool ReadGifPicture(GifFileType& gif, int transparentIndex, CDecodedPixels& pixels)
 {
     if (DGifGetImageDesc(&gif) == GIF_ERROR)
         return false;
     const GifImageDesc& picture = gif.Image;
     const ColorMapObject* map = picture.ColorMap != nullptr ? picture.ColorMap : gif.SColorMap;
-    if (map == nullptr || map->Colors == nullptr || picture.Width <= 0 || picture.Height <= 0 || picture.Left < 0 ||
-        picture.Top < 0)
+    if (map == nullptr || map->Colors == nullptr || picture.Width <= 0 || picture.Height <= 0)
         return false;
-    const std::int64_t width = std::max<std::int64_t>(gif.SWidth, std::int64_t(picture.Left) + picture.Width);
-    const std::int64_t height = std::max<std::int64_t>(gif.SHeight, std::int64_t(picture.Top) + picture.Height);
-    const bool covers = picture.Left == 0 && picture.Top == 0 && picture.Width == width && picture.Height == height;
-    const bool alpha = transparentIndex != NO_TRANSPARENT_COLOR || !covers;
-    if (!pixels.Allocate(std::uint64_t(width), std::uint64_t(height),
+    const bool alpha = transparentIndex != NO_TRANSPARENT_COLOR;
+    if (!pixels.Allocate(std::uint64_t(picture.Width), std::uint64_t(picture.Height),
                          alpha ? EPixelLayout::Argb32 : EPixelLayout::Bgr24))
         return false;
     std::vector<GifPixelType> line(std::size_t(picture.Width));
-    const std::size_t left = std::size_t(picture.Left) * (alpha ? 4 : 3);
     for (int y : GifRowOrder(picture.Height, picture.Interlace)) {
         if (DGifGetLine(&gif, line.data(), picture.Width) == GIF_ERROR)
             return false;
-        PutGifRow(line, *map, transparentIndex, pixels.GetRow(std::size_t(picture.Top + y)) + left, alpha);
+        PutGifRow(line, *map, transparentIndex, pixels.GetRow(std::size_t(y)), alpha);
     }
     return true;
 }

@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Zephal::Drawing {
 
 namespace {
@@ -38,6 +42,30 @@ Decoder ChooseDecoder(const unsigned char* bytes, std::size_t count)
 
 }  // namespace
 
+std::FILE* OpenImageFile(const char* path, std::int64_t& size)
+{
+    size = 0;
+    if (path == nullptr || *path == '\0')
+        return nullptr;
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status
+    {
+    };
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxImageFileBytes) {
+        close(descriptor);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        close(descriptor);
+        return nullptr;
+    }
+    size = status.st_size;
+    return file;
+}
+
 bool DecodePng(std::FILE* file, CDecodedPixels& pixels)
 {
     png_image image{};
@@ -61,14 +89,14 @@ bool DecodePng(std::FILE* file, CDecodedPixels& pixels)
 
 CNativeImage* ReadImageFile(const char* path)
 {
-    if (path == nullptr || *path == '\0')
-        return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
+    std::int64_t size = 0;
+    std::FILE* file = OpenImageFile(path, size);
     if (file == nullptr)
         return nullptr;
     unsigned char signature[8] = {};
     const Decoder decoder = ChooseDecoder(signature, std::fread(signature, 1, sizeof signature, file));
     CDecodedPixels pixels;
+    pixels.SetFileBytes(std::uint64_t(size));
     const bool decoded = decoder != nullptr && std::fseek(file, 0, SEEK_SET) == 0 && decoder(file, pixels);
     std::fclose(file);
     return decoded ? pixels.Release() : nullptr;

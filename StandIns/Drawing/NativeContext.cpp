@@ -389,9 +389,15 @@ void CNativeContext::CopyOntoBox(const CNativeImage& image, int x, int y, const 
                                  const cairo_matrix_t& matrix)
 {
     const CDeviceBox box = target.Intersection(m_States.back().clip);
-    if (box.IsEmpty())
+    // A context in error draws nothing, and its source would be a new pattern nobody frees.
+    if (box.IsEmpty() || cairo_status(m_Cairo) != CAIRO_STATUS_SUCCESS)
         return;
     cairo_surface_t* source = image.CreateArgbSurface();
+    // An image Cairo cannot hold would put the context in error for good: it is not drawn.
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(source);
+        return;
+    }
     PrepareTarget();
     // The image pattern maps user space through the device onto image pixels, the target's corner
     // onto (x, y); the source before it is put back afterwards, so the context keeps no hold on
@@ -422,6 +428,10 @@ void CNativeContext::DrawImage(const CNativeImage& image, const CDrawingRect& re
         CopyImageOntoPixels(image, rect))
         return;
     cairo_surface_t* source = image.CreateArgbSurface();
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(source);
+        return;
+    }
     BeginDrawing();
     cairo_save(m_Cairo);
     cairo_rectangle(m_Cairo, rect.x, rect.y, rect.width, rect.height);

@@ -20,15 +20,16 @@ namespace {
 constexpr double kSystemUIFontPoints = 13.0;
 constexpr const char* kSystemUIFamily = "sans-serif";
 
-// The canonical path of an existing regular file, or "". Fontconfig scans a directory as a font
-// folder, with its sub-folders: a skin must not make it walk a tree.
+// The canonical path of an existing regular file of at most kMaxFontFileBytes, or "". Fontconfig
+// scans a directory as a font folder, with its sub-folders: a skin must not make it walk a tree,
+// wait on a FIFO or map a file of gigabytes.
 std::string RegularFilePath(const char* path)
 {
     const std::unique_ptr<char, decltype(&std::free)> real{realpath(path, nullptr), &std::free};
     struct stat info
     {
     };
-    if (real == nullptr || stat(real.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (real == nullptr || stat(real.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFontFileBytes)
         return {};
     return real.get();
 }

@@ -67,8 +67,11 @@ private:
     hb_font_t* m_Shaper = nullptr;
 };
 
-// Makes the font file (a regular file FreeType can read) available to every later match, as one of
-// Fontconfig's application fonts; a path already added (as its canonical path) is not added twice.
+// Largest font file a skin may add.
+constexpr long long kMaxFontFileBytes = 64ll << 20;
+
+// Makes the font file (a regular file of at most kMaxFontFileBytes that FreeType can read) available to every later
+// match, as one of Fontconfig's application fonts; a path already added (as its canonical path) is not added twice.
 // False for a path that is no such file. Fontconfig's application fonts belong to the process and
 // cannot be withdrawn one file at a time. Main thread (skins load there).
 bool AddApplicationFontFile(const char* path);

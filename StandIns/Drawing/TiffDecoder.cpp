@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <utility>
@@ -108,13 +109,44 @@ void SwapRedAndBlue(CDecodedPixels& pixels)
     }
 }
 
+// The bytes of pixel data the page's strips or tiles hold, each counted only as far as the file goes.
+std::uint64_t GetTiffDataBytes(TIFF* tiff, std::uint64_t fileBytes)
+{
+    const std::uint32_t count = TIFFIsTiled(tiff) != 0 ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::uint64_t total = 0;
+    for (std::uint32_t i = 0; i < count && total < fileBytes; ++i)
+        total += std::min<std::uint64_t>(TIFFGetStrileByteCount(tiff, i), fileBytes);
+    return std::min(total, fileBytes);
+}
+
+// Whether the page's data can make the picture it declares: uncompressed data must hold every
+// sample, compressed data may expand at most as the reader's bound allows (checked by Allocate).
+bool HoldsTiffPixels(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::uint64_t dataBytes)
+{
+    std::uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1, photometric = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    // Subsampled colour stores fewer samples than pixels: only its expansion is bounded.
+    if (TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_YCBCR)
+        return true;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (compression != COMPRESSION_NONE || width > std::uint32_t(kMaxImageSide) ||
+        height > std::uint32_t(kMaxImageSide))
+        return true;
+    const std::uint64_t rowBits = std::uint64_t(width) * bits * samples;
+    return (rowBits + 7) / 8 * height <= dataBytes;
+}
+
 // The first page, upright, through the library's RGBA reader (every photometric and layout it
 // knows). The raster is 32-bit whatever the picture, so the limits are checked for 4 bytes a pixel.
 bool ReadTiffPage(TIFF* tiff, CDecodedPixels& pixels)
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) != 1 || TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1 ||
+    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) != 1 || TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1)
+        return false;
+    pixels.SetFileBytes(GetTiffDataBytes(tiff, pixels.GetFileBytes()));
+    if (!HoldsTiffPixels(tiff, width, height, pixels.GetFileBytes()) ||
         !pixels.Allocate(width, height, EPixelLayout::Argb32))
         return false;
     const bool straightAlpha = TakeOverStraightAlpha(tiff);

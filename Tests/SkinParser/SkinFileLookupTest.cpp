@@ -3,6 +3,7 @@
 #include "Core/MemDataObject.h"
 #include "support/ParserFixture.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,61 @@ TEST_F(SkinFileLookupTest, AttributePathsLieUnderTheRootFolder)
     EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "image")), m_Root + "img/knob.png");
     EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "cursor")), m_Root + "img/hand.png");
     EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "absent")), "(null)");
+}
+
+// Every file a skin names is confined as INCLUDE's are: what exists outside the root folder and the
+// data folder (by "..", an absolute path or a link, a state variant's too) is refused once with an
+// error naming the file; what does not exist is left to its reader; the data folder is allowed.
+TEST_F(SkinFileLookupTest, FilesOutsideTheSkinsFoldersAreRefused)
+{
+    Zephal::TestSupport::CScratchFolder outside;
+    const std::string picture = outside.Write("picture.png", "png");
+    outside.Write("picture_hover.png", "png");
+    Write("in/knob.png", "png");
+    std::filesystem::create_symlink(picture, m_Root + "in/link.png");
+    std::filesystem::create_symlink(outside.GetPath() + "/picture_hover.png", m_Root + "in/knob_hover.png");
+    const std::string relative = std::filesystem::relative(picture, m_Root).string();
+    struct CCase
+    {
+        const char* name;
+        std::string value;
+        const char* refused;  // the path the error names, or null when the file is allowed
+    };
+    const CCase cases[] = {
+        {"inside", "in/knob.png", nullptr},         {"missing", "../../missing.png", nullptr},
+        {"dot dot", relative, "picture.png"},       {"device", "../../../../../../../../dev/zero", "/dev/zero"},
+        {"link out", "in/link.png", "in/link.png"},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Log.Clear();
+        m_Attributes.SetValue("image", c.value.c_str());
+        const std::string path = Take(m_Parser.GetFilePathAttribute(m_Attributes, "image"));
+        const std::vector<std::string> messages = Messages();
+        if (c.refused == nullptr) {
+            EXPECT_NE(path, "(null)");
+            EXPECT_TRUE(messages.empty());
+            continue;
+        }
+        EXPECT_EQ(path, "(null)");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.refused), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("file lies outside the skin's folder, refused"), std::string::npos) << messages[0];
+        // Once per path: asked again, the lookup refuses without a second error.
+        EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "image")), "(null)");
+        EXPECT_EQ(Messages().size(), 1u);
+    }
+    // A state variant found beside an allowed picture is refused when it leads outside.
+    m_Log.Clear();
+    m_Attributes.SetValue("image", "in/knob.png");
+    EXPECT_EQ(Take(m_Parser.ResolveFirstFileAttribute(m_Attributes, Parts({"image", "_hover"}))),
+              m_Root + "in/knob.png");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("knob_hover.png"), std::string::npos);
+    // The data folder is as good as the skin's own.
+    m_Parser.SetDataFolder(outside.GetPath().c_str());
+    m_Attributes.SetValue("image", relative.c_str());
+    EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "image")), m_Root + relative);
 }
 
 TEST_F(SkinFileLookupTest, StateImagesFallBackByFileName)

@@ -2,12 +2,19 @@
 // handler at its root state and lets the next skin load.
 #include "Core/MessageLog.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Support/AllocationCounter.h"
+#include "Support/PngOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -195,6 +202,277 @@ TEST(HostileSkins, ElementNumbersArePinnedAndReported)
         EXPECT_EQ(handler.GetWidgetDepth(), 0) << c.name;
         EXPECT_EQ(handler.GetCellDepth(), 0) << c.name;
         EXPECT_EQ(handler.GetTextStyleDepth(), 0) << c.name;
+        window.Unload();
+    }
+}
+
+// --- Files a skin names, and the numbers and counts it declares -----------------------------------
+
+// Little-endian bytes of a 16- or 32-bit number.
+std::string LittleEndian(uint32_t value, int bytes)
+{
+    std::string text;
+    for (int i = 0; i < bytes; ++i)
+        text += char((value >> (8 * i)) & 0xFF);
+    return text;
+}
+
+std::string BigEndian(uint32_t value)
+{
+    return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
+}
+
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A GIF of one 1 x 1 picture on a logical screen of 8000 x 8000: 35 bytes.
+std::string GifOfHugeScreen()
+{
+    return std::string("GIF89a") + LittleEndian(8000, 2) + LittleEndian(8000, 2) + std::string("\x80\0\0", 3) +
+           std::string("\0\0\0\xFF\xFF\xFF", 6) + std::string("\x2C\0\0\0\0", 5) + LittleEndian(1, 2) +
+           LittleEndian(1, 2) + std::string("\0\x02\x02\x44\x01\0\x3B", 7);
+}
+
+// A 24-bit BMP whose header promises 8000 x 8000 pixels, with 64 bytes of data.
+std::string BmpPromisingTooMuch()
+{
+    std::string header = "BM" + LittleEndian(54 + 64, 4) + LittleEndian(0, 4) + LittleEndian(54, 4);
+    header += LittleEndian(40, 4) + LittleEndian(8000, 4) + LittleEndian(8000, 4) + LittleEndian(1, 2) +
+              LittleEndian(24, 2) + std::string(24, '\0');
+    return header + std::string(64, '\x7F');
+}
+
+// An uncompressed grey TIFF whose header promises 8000 x 8000 pixels, with 64 bytes of data.
+std::string TiffPromisingTooMuch()
+{
+    const std::pair<uint16_t, uint32_t> entries[] = {{256, 8000}, {257, 8000}, {258, 8},    {259, 1}, {262, 1},
+                                                     {273, 8},    {277, 1},    {278, 8000}, {279, 64}};
+    const uint32_t ifd = 8 + 64;
+    std::string file = "II*" + std::string(1, '\0') + LittleEndian(ifd, 4) + std::string(64, '\x40');
+    file += LittleEndian(uint32_t(std::size(entries)), 2);
+    for (const auto& [tag, value] : entries) {
+        const bool isShort = tag == 258 || tag == 259 || tag == 262 || tag == 277;
+        file += LittleEndian(tag, 2) + LittleEndian(isShort ? 3 : 4, 2) + LittleEndian(1, 4) + LittleEndian(value, 4);
+    }
+    return file + LittleEndian(0, 4);
+}
+
+// A PNG whose header promises 16,000 x 16,000 pixels, with a few bytes of data.
+std::string PngPromisingTooMuch()
+{
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        return BigEndian(uint32_t(data.size())) + type + data + BigEndian(Crc32(type + data));
+    };
+    const std::string header = BigEndian(16000) + BigEndian(16000) + std::string("\x08\x06\0\0\0", 5);
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", std::string("\x78\x9C\x03\0\0\0\0\x01", 8)) +
+           chunk("IEND", "");
+}
+
+// The skin's folder ("skin/") beside a folder outside it holding a good picture, a font and a text.
+class CSkinFolders
+{
+public:
+    explicit CSkinFolders(CSkinHost& host)
+    {
+        skin = std::filesystem::path(CopyFixtures(host)) / "skin";
+        outside = skin.parent_path();
+        std::filesystem::create_directories(skin);
+        for (const char* name : {"plain.png", "bg.png"})
+            std::filesystem::copy_file(outside / name, skin / name);
+        std::filesystem::create_symlink(outside / "plain.png", skin / "link.png");
+        std::filesystem::create_directories(skin / "folder.png");
+        for (const char* name : {"fifo.png", "fifo.gif", "fifo.ttf"})
+            mkfifo((skin / name).c_str(), 0600);
+        Write("truncated.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0", 18));
+        Write("truncated.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
+        Write("truncated.gif", GifOfHugeScreen().substr(0, 20));
+        Write("truncated.tif", TiffPromisingTooMuch().substr(0, 30));
+        Write("truncated.bmp", BmpPromisingTooMuch().substr(0, 30));
+        Write("screen.gif", GifOfHugeScreen());
+        Write("lying.bmp", BmpPromisingTooMuch());
+        Write("lying.tif", TiffPromisingTooMuch());
+        Write("lying.png", PngPromisingTooMuch());
+        Write("text.ttf", "not a font");
+        // A sparse file of 1.5 GB: nothing may read it whole.
+        std::ofstream(skin / "sparse.ttf").close();
+        std::filesystem::resize_file(skin / "sparse.ttf", 1536ull << 20);
+    }
+
+    void Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(skin / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+
+    std::filesystem::path skin;
+    std::filesystem::path outside;
+};
+
+struct CFileCase
+{
+    const char* name;
+    std::string body;
+    const char* reported;  // a part of the report, or null for none
+    bool loads = true;
+};
+
+// Each skin loads, or is refused, with the report naming what it refused, within seconds and
+// 256 MB, draws once and unloads; no file outside the skin's folder is read.
+TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
+{
+    const CFileCase cases[] = {
+        {"picture outside", "<IMAGE image='../plain.png'/>", "../plain.png: file lies outside the skin's folder",
+         false},
+        {"device", "<IMAGE image='../../../../../../../../dev/zero'/>", "/dev/zero: file lies outside", false},
+        {"link out of the folder", "<IMAGE image='link.png'/>", "link.png: file lies outside the skin's folder", false},
+        {"state picture outside", "<IMAGE_PARAM_BUTTON image='bg.png' image_hover='../bg.png'/>",
+         "IMAGE_PARAM_BUTTON: ", false},
+        {"cursor outside", "<IMAGE image='plain.png' cursor='../plain.png'/>", "file lies outside the skin's folder",
+         false},
+        {"font outside", "<LOAD_FONT file='../plain.png'/>", "file lies outside the skin's folder", false},
+        {"FIFO picture", "<IMAGE image='fifo.png'/><IMAGE image='fifo.gif'/>", nullptr},
+        {"folder picture", "<IMAGE image='folder.png'/>", nullptr},
+        {"truncated pictures",
+         "<IMAGE image='truncated.png'/><IMAGE image='truncated.jpg'/><IMAGE image='truncated.gif'/>"
+         "<IMAGE image='truncated.tif'/><IMAGE image='truncated.bmp'/>",
+         nullptr},
+        {"lying pictures",
+         "<IMAGE image='screen.gif'/><IMAGE image='lying.bmp'/><IMAGE image='lying.tif'/><IMAGE image='lying.png'/>",
+         nullptr},
+        {"font not a font", "<LOAD_FONT file='text.ttf'/>", "Could not load font", false},
+        {"font FIFO", "<LOAD_FONT file='fifo.ttf'/>", "Could not load font", false},
+        {"font sparse 1.5 GB", "<LOAD_FONT file='sparse.ttf'/>", "Could not load font", false},
+        {"width 1e9", "<ROW width='1e9' height='5'/>", "ROW: attribute \"width\" = \"1e9\" has text after its number"},
+        {"negative width", "<IMAGE width='-5'/>", "IMAGE: attribute \"width\" = \"-5\" is out of range"},
+        {"width NaN and inf", "<ROW width='nan' height='inf'/>", nullptr},
+        {"frames 1e9", "<IMAGE_PARAM_BUTTON image='bg.png' images_count='1e9'/>",
+         "attribute \"images_count\" = \"1e9\" has text after its number"},
+        {"positions 1e9", "<COLOR_SCALE width='50' height='10' positions_count='1e9'/>",
+         "attribute \"positions_count\" = \"1e9\" has text after its number"},
+        {"positions a billion", "<COLOR_SCALE width='50' height='10' positions_count='1000000000'/>", nullptr},
+        {"positions 0 and -1",
+         "<COLOR_SCALE width='50' height='10' positions_count='0'/>"
+         "<COLOR_SCALE width='50' height='10' positions_count='-1'/>",
+         nullptr},
+        {"opacity with a tail", "<IMAGE image='plain.png' opacity='0.5x'/>", nullptr},
+        {"ten megabytes of text", "<TEXT value='" + std::string(10 << 20, 'w') + "'/>",
+         "attribute \"value\" is longer than 4096 bytes: the rest is cut"},
+        {"wrapped ten megabytes", "<TEXT width='200' value='" + Repeat("word ", 2 << 20) + "'/>",
+         "is longer than 4096 bytes"},
+        {"2,000 3D views", "<REPEAT count='2000'><VIEW_3D width='4' height='4'/></REPEAT>",
+         "more than 16 3D viewers in one window", false},
+        {"2,000 edit boxes", "<REPEAT count='2000'><TEXT_EDIT_BOX/></REPEAT>", "more than 1024 native views", false},
+    };
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    for (const CFileCase& c : cases) {
+        CGUISkinWindow window;
+        const std::string path = (folders.skin / "hostile.xml").string();
+        folders.Write("hostile.xml", "<SKIN>" + c.body + "</SKIN>");
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        const double start = ProcessCpuSeconds();
+        EXPECT_EQ(host.Open(window, path), c.loads) << c.name;
+        host.desktop->Display();
+        EXPECT_LT(ProcessCpuSeconds() - start, 20.0) << c.name;
+        EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 256LL << 20) << c.name;
+        const std::string report = Report(host);
+        if (c.reported != nullptr) {
+            EXPECT_NE(report.find(c.reported), std::string::npos) << c.name << ": " << report;
+        }
+        // A refusal names the file and the line of the element.
+        if (std::string(c.name).find("outside") != std::string::npos ||
+            std::string(c.name).find("link") != std::string::npos) {
+            EXPECT_NE(report.find("hostile.xml:1:"), std::string::npos) << c.name << ": " << report;
+        }
+        window.Unload();
+        EXPECT_FALSE(window.IsLoaded()) << c.name;
+    }
+}
+
+// A skin naming a picture outside its folder is refused, with the file and line in its report;
+// the same picture inside the folder loads.
+TEST(HostileSkins, ASkinNamingAPictureOutsideItsFolderIsRefused)
+{
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    CGUISkinWindow window;
+    folders.Write("inside.xml", "<SKIN><IMAGE image='plain.png'/></SKIN>");
+    ASSERT_TRUE(host.Open(window, (folders.skin / "inside.xml").string()));
+    EXPECT_GT(window.GetSize().width, 0);
+    EXPECT_EQ(Report(host), "");
+    window.Unload();
+    folders.Write("outside.xml", "<SKIN>\n<IMAGE image='../plain.png'/></SKIN>");
+    EXPECT_FALSE(host.Open(window, (folders.skin / "outside.xml").string()));
+    EXPECT_NE(Report(host).find("outside.xml:2: IMAGE: "), std::string::npos);
+    window.Unload();
+}
+
+// Pictures past the window's budget are left out with one report; those within it are shown.
+TEST(HostileSkins, DecodedPicturesStayWithinTheWindowsBudget)
+{
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    Graphics::CDIBBitmap picture(Core::C2DSize(2000, 2000), 32);
+    std::memset(picture.GetBits(), 0x80, size_t(2000) * 2000 * 4);
+    const std::string written = TestSupport::WritePng(picture, "hostile-budget-picture.png");
+    ASSERT_FALSE(written.empty());
+    std::string body;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "big" + std::to_string(i) + ".png";
+        std::filesystem::copy_file(written, folders.skin / name);
+        body += "<IMAGE width='10' height='10' image='" + name + "'/>";
+    }
+    folders.Write("budget.xml", "<SKIN><COLUMN>" + body + "</COLUMN></SKIN>");
+    CGUISkinWindow window;
+    const int64_t before = TestSupport::GetAllocatedBytes();
+    TestSupport::ResetPeakAllocatedBytes();
+    ASSERT_TRUE(host.Open(window, (folders.skin / "budget.xml").string()));
+    EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 256LL << 20);
+    const std::string report = Report(host);
+    EXPECT_NE(report.find("refused: the window's pictures would pass 128 MB"), std::string::npos) << report;
+    EXPECT_EQ(report.find("would pass", report.find("would pass") + 1), std::string::npos) << report;
+    // Eight pictures of 16 MB fit; the ninth is the first refused.
+    EXPECT_NE(report.find("big8.png\" refused"), std::string::npos) << report;
+    const uint64_t eight = 8ull * 2000 * 2000 * 4;
+    EXPECT_EQ(window.GetSkinUI()->GetLoadBudget().GetPictureBytes(), eight);
+    window.Unload();
+    // The budget is the window's, for each load: the same skin loads again alike.
+    ASSERT_TRUE(host.Open(window, (folders.skin / "budget.xml").string()));
+    EXPECT_EQ(window.GetSkinUI()->GetLoadBudget().GetPictureBytes(), eight);
+    window.Unload();
+}
+
+// A number with text after it keeps the element's default (with a warning) rather than its
+// leading digits; surrounding blanks still read as the number.
+TEST(HostileSkins, NumbersWithTrailingTextKeepTheDefault)
+{
+    const struct
+    {
+        const char* width;
+        int expected;  // the window's width: 12 is the picture's own
+        bool warned;
+    } cases[] = {
+        {"1e9", 12, true}, {"12px", 12, true},  {"7 8", 12, true},
+        {"40", 40, false}, {" 40 ", 40, false}, {"abc", 12, false},
+    };
+    CSkinHost host;
+    CopyFixtures(host);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CGUISkinWindow window;
+        const std::string path = host.Write(
+            "number.xml", std::string("<SKIN><IMAGE image='btn.png' height='5' width='") + c.width + "'/></SKIN>");
+        ASSERT_TRUE(host.Open(window, path));
+        EXPECT_EQ(window.GetSize().width, c.expected);
+        EXPECT_EQ(Report(host).find("has text after its number") != std::string::npos, c.warned);
         window.Unload();
     }
 }

@@ -94,14 +94,15 @@ protected:
 
 // --- Fine ratio -----------------------------------------------------------------------------------------
 
-TEST(ParamControlFineRatio, ReadsTheLeadingIntegerAndTakesNonPositiveValuesAsOne)
+// A number with text after it ("2.5", "7px") keeps the default: its leading digits are not taken.
+TEST(ParamControlFineRatio, ReadsAWholeIntegerAndTakesNonPositiveValuesAsOne)
 {
     const struct
     {
         const char* value;  // null: absent
         int ratio;
     } cases[] = {
-        {nullptr, 10},           {"4", 4}, {"0", 1}, {"-3", 1}, {"2.5", 2}, {"abc", 10}, {"", 10}, {"7px", 7},
+        {nullptr, 10},           {"4", 4}, {"0", 1}, {"-3", 1}, {"2.5", 10}, {"abc", 10}, {"", 10}, {"7px", 10},
         {"2147483647", INT_MAX},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,8 @@
 #include "Widgets/SurfaceColorMap.h"
 #include "Widgets/XYCurvesGraphics.h"
 
+#include "Graphics/DrawSurface.h"
+#include "Support/PngOutput.h"
 #include "support/DrawingProbes.h"
 #include "support/PlotFunctions.h"
 
@@ -13,6 +15,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -111,6 +114,34 @@ TEST(ColorDisplaysHostile, ColorScaleBoundsItsStrip)
             EXPECT_LE(stretch.source.width, CColorScaleGraphics::kMaxStripLength);
         EXPECT_EQ(probe.GetStateDepth(), 0);
     }
+}
+
+// A billion positions draw on a real surface as a continuous scale would: the strip stays within
+// the largest image the drawing layer makes, so its colours reach the surface, pass after pass,
+// and nothing is left behind (the leak checker watches the drawing library's patterns).
+TEST(ColorDisplaysHostile, ColorScaleOfABillionPositionsDraws)
+{
+    Graphics::CDIBBitmap canvas(C2DSize(200, 20), 32);
+    const Objects::CParamInfo info = StepAxis(1000000000);
+    Controls::CParamViewerConfig config(info);
+    CColorScaleGraphics scale(config);
+    scale.SetSize(C2DSize(200, 20));
+    scale.SetLowColor(Graphics::CColor(255, 0, 0));
+    scale.SetHighColor(Graphics::CColor(0, 0, 255));
+    for (int pass = 0; pass < 3; ++pass) {
+        std::memset(canvas.GetBits(), 0, size_t(200) * 20 * 4);
+        std::unique_ptr<Graphics::IDrawSurface> surface(canvas.CreateDrawSurface());
+        ASSERT_NE(surface, nullptr);
+        scale.Draw(*surface, nullptr);
+    }
+    EXPECT_FALSE(TestSupport::WritePng(canvas, "color-scale-billion-positions.png").empty());
+    // Red at the low end, blue at the high end (within the few levels a pixel's stretch shifts).
+    const std::uint32_t low = TestSupport::PixelAt(canvas, 0, 10);
+    const std::uint32_t high = TestSupport::PixelAt(canvas, 199, 10);
+    EXPECT_EQ(low >> 16 & 0xFF, 0xFFu);
+    EXPECT_LT(low & 0xFF, 8u);
+    EXPECT_EQ(high & 0xFF, 0xFFu);
+    EXPECT_LT(high >> 16 & 0xFF, 8u);
 }
 
 TEST(ColorDisplaysHostile, XYGraphBoundsItsPointsAndKeepsThemNear)

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -177,6 +180,68 @@ TEST(ImageFileReader, TheFirstBytesChooseTheDecoder)
     EXPECT_EQ(Read(scratch.GetPath()), nullptr);
     EXPECT_EQ(Read(scratch.Path("missing.bmp")), nullptr);
     EXPECT_EQ(ReadImageFile(nullptr), nullptr);
+}
+
+// Only regular files of at most kMaxImageFileBytes are read, opened without waiting: a FIFO with
+// no writer, a device, a folder and a file one byte too long give nothing at once.
+TEST(ImageFileReader, OnlyRegularFilesWithinTheLimitAreRead)
+{
+    CScratchFolder scratch;
+    const std::string fifo = scratch.Path("fifo.gif");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Read(fifo), nullptr);
+    EXPECT_EQ(Read("/dev/zero"), nullptr);
+    EXPECT_EQ(Read(scratch.GetPath()), nullptr);
+    const TestSupport::CTestPicture picture = TestSupport::MakePalettePicture(6, 4, 3, false);
+    const std::string bmp = scratch.Path("long.bmp");
+    ASSERT_TRUE(TestSupport::WriteBmpFile(bmp, picture, {8}));
+    EXPECT_NE(Read(bmp), nullptr);
+    // Padding after the pixels is allowed, up to the limit.
+    std::filesystem::resize_file(bmp, std::uintmax_t(kMaxImageFileBytes));
+    EXPECT_NE(Read(bmp), nullptr);
+    std::filesystem::resize_file(bmp, std::uintmax_t(kMaxImageFileBytes) + 1);
+    EXPECT_EQ(Read(bmp), nullptr);
+}
+
+// A header that promises more pixels than its data holds is refused before the pixel memory is
+// made; a GIF's canvas is its picture, whatever logical screen it declares.
+TEST(ImageFileReader, HeadersArePinnedToTheirData)
+{
+    CScratchFolder scratch;
+    const TestSupport::CTestPicture picture = TestSupport::MakePalettePicture(6, 4, 3, false);
+    ASSERT_TRUE(TestSupport::WriteGifFile(scratch.Path("small.gif"), picture, false, 0));
+    std::string gif = TestSupport::ReadTestFile(scratch.Path("small.gif"));
+    gif[6] = gif[8] = char(0x40), gif[7] = gif[9] = char(0x1F);  // an 8000 x 8000 screen
+    TestSupport::ResetPeakAllocatedBytes();
+    std::int64_t before = TestSupport::GetAllocatedBytes();
+    CImageHolder image = Read(scratch.Write("screen.gif", gif));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 6);
+    EXPECT_EQ(image->GetHeight(), 4);
+    EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 1 << 20);
+    // A picture placed inside a larger screen reads as the picture alone, pixel for pixel.
+    ASSERT_TRUE(TestSupport::WritePngFile(scratch.Path("twin.png"), picture));
+    ASSERT_TRUE(TestSupport::WriteGifFile(scratch.Path("placed.gif"), TestSupport::WithTransparentMargin(picture, 3),
+                                          false, 3));
+    image = Read(scratch.Path("placed.gif"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Drawn(*image), Drawn(*Read(scratch.Path("twin.png"))));
+
+    // Sides within every limit, but a thousand times more pixels than the data can make.
+    const auto promise = [](std::string bytes, std::size_t widthAt, std::size_t heightAt, bool bigEndian) {
+        for (std::size_t at : {widthAt, heightAt})
+            for (int i = 0; i < 2; ++i)
+                bytes[at + std::size_t(bigEndian ? 3 - i : i)] = char(i == 0 ? 0x40 : 0x1F);
+        return bytes;
+    };
+    ASSERT_TRUE(TestSupport::WriteBmpFile(scratch.Path("small.bmp"), picture, {24}));
+    const std::string bmp = promise(TestSupport::ReadTestFile(scratch.Path("small.bmp")), 18, 22, false);
+    for (const std::string& path : {scratch.Write("lying.bmp", bmp)}) {
+        TestSupport::ResetPeakAllocatedBytes();
+        before = TestSupport::GetAllocatedBytes();
+        EXPECT_EQ(Read(path), nullptr) << path;
+        EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 1 << 20) << path;
+    }
 }
 
 }  // namespace ZEPHAL_UNITY_ID

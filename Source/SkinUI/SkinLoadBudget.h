@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+
+namespace Zephal::SkinEngine {
+
+// What one window's skin may make of the costly kinds of objects, so that a skin cannot multiply
+// them past what a window needs: the bytes of its decoded pictures (each picture counted once, at
+// four bytes a pixel, however many elements show it), its OpenGL views (an off-screen context
+// each) and its native views. An element past a limit is refused with a report. The factory skin
+// and the test skins stay far below every limit. Main thread; reset when the skin closes.
+class CSkinLoadBudget
+{
+public:
+    static constexpr std::uint64_t kMaxPictureBytes = 128ull << 20;
+    static constexpr int kMaxGLViews = 16;
+    static constexpr int kMaxNativeViews = 1024;
+
+    // True when the picture is already counted or fits in what is left; false leaves it uncounted.
+    bool ChargePicture(const void* picture, std::uint64_t bytes)
+    {
+        if (m_Pictures.count(picture) != 0)
+            return true;
+        if (bytes > kMaxPictureBytes - m_PictureBytes)
+            return false;
+        m_Pictures.insert(picture);
+        m_PictureBytes += bytes;
+        return true;
+    }
+    bool ChargeGLView() { return Charge(m_GLViews, kMaxGLViews); }
+    bool ChargeNativeView() { return Charge(m_NativeViews, kMaxNativeViews); }
+
+    std::uint64_t GetPictureBytes() const { return m_PictureBytes; }
+    int GetGLViewCount() const { return m_GLViews; }
+    int GetNativeViewCount() const { return m_NativeViews; }
+
+    // True the first time for each kind (0 pictures, 1 OpenGL views, 2 native views), so that a
+    // skin repeating a refused element gets one report of it.
+    bool TakeFirstRefusal(int kind)
+    {
+        const bool first = kind >= 0 && kind < 3 && !m_Reported[kind];
+        if (first)
+            m_Reported[kind] = true;
+        return first;
+    }
+
+    void Reset() { *this = CSkinLoadBudget(); }
+
+private:
+    static bool Charge(int& count, int limit)
+    {
+        if (count >= limit)
+            return false;
+        ++count;
+        return true;
+    }
+
+    std::unordered_set<const void*> m_Pictures;
+    std::uint64_t m_PictureBytes = 0;
+    int m_GLViews = 0;
+    int m_NativeViews = 0;
+    bool m_Reported[3] = {false, false, false};
+};
+
+}  // namespace Zephal::SkinEngine

@@ -1,0 +1,76 @@
+// The window's limits on what a skin makes of the costly kinds: decoded pictures, OpenGL views
+// and native views.
+#include "Graphics/Image.h"
+#include "SkinParser/SkinParser.h"
+#include "SkinUI/SkinLoadBudget.h"
+#include "SkinUI/SkinUIElementsHandler.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace Zephal::SkinEngine {
+
+using Core::IMessageLog;
+
+namespace {
+
+constexpr int kPictureKind = 0;
+constexpr int kGLViewKind = 1;
+constexpr int kNativeViewKind = 2;
+
+CSkinLoadBudget& WindowBudget(ISkinUI* skinUI, ISkinUI* parentSkinUI)
+{
+    return (parentSkinUI != nullptr ? parentSkinUI : skinUI)->GetLoadBudget();
+}
+
+}  // namespace
+
+void CSkinUIElementsHandler::LogAtElement(int type, const std::string& text)
+{
+    std::string message;
+    if (m_Parser != nullptr) {
+        message = std::string(m_Parser->GetCurrentFile()) + ":" + std::to_string(m_Parser->GetCurrentLine()) + ": " +
+                  m_Parser->GetCurrentElementName() + ": ";
+    }
+    Log(type, (message + text).c_str());
+}
+
+bool CSkinUIElementsHandler::ChargePicture(const Graphics::ISharedImage& image, const char* path)
+{
+    const Core::C2DSize size = image.GetSize();
+    const std::uint64_t bytes = std::uint64_t(std::max(size.width, 0)) * std::uint64_t(std::max(size.height, 0)) * 4;
+    CSkinLoadBudget& budget = WindowBudget(m_SkinUI, m_ParentSkinUI);
+    if (budget.ChargePicture(image.GetNativeImage(), bytes))
+        return true;
+    if (budget.TakeFirstRefusal(kPictureKind))
+        LogAtElement(IMessageLog::kWarning, std::string("picture \"") + path +
+                                                "\" refused: the window's pictures would pass " +
+                                                std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
+                                                " MB decoded (this and any further picture are left out)");
+    return false;
+}
+
+bool CSkinUIElementsHandler::ChargeGLView()
+{
+    CSkinLoadBudget& budget = WindowBudget(m_SkinUI, m_ParentSkinUI);
+    if (budget.ChargeGLView())
+        return true;
+    if (budget.TakeFirstRefusal(kGLViewKind))
+        LogAtElement(IMessageLog::kError, "more than " + std::to_string(CSkinLoadBudget::kMaxGLViews) +
+                                              " 3D viewers in one window: this one and any further are refused");
+    return false;
+}
+
+bool CSkinUIElementsHandler::ChargeNativeView()
+{
+    CSkinLoadBudget& budget = WindowBudget(m_SkinUI, m_ParentSkinUI);
+    if (budget.ChargeNativeView())
+        return true;
+    if (budget.TakeFirstRefusal(kNativeViewKind))
+        LogAtElement(IMessageLog::kError, "more than " + std::to_string(CSkinLoadBudget::kMaxNativeViews) +
+                                              " native views in one window: this one and any further are refused");
+    return false;
+}
+
+}  // namespace Zephal::SkinEngine

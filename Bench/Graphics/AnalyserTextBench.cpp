@@ -159,7 +159,7 @@ void BM_AnalyserTextsVersusKeptGlyphs(benchmark::State& state)
     drawWithSurface();
     drawKeptGlyphs();
     const auto drewText = [&] {
-        const auto* words = static_cast<const std::uint32_t*>(bitmap.GetBits());
+        const auto* words = reinterpret_cast<const std::uint32_t*>(bitmap.GetBits());
         const std::uint32_t background =
             0xFF000000u | std::uint32_t(kBackground.r) << 16 | std::uint32_t(kBackground.g) << 8 | kBackground.b;
         return std::any_of(words, words + kWidth * kHeight, [&](std::uint32_t word) { return word != background; });

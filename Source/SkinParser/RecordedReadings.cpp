@@ -10,6 +10,15 @@ constexpr size_t kAttributeOverhead = sizeof(CRecordedAttribute);
 
 }  // namespace
 
+CRecordedReading::CRecordedReading(std::string_view content) : m_Content(content), m_Size(content.size())
+{
+    // Room for about what a skin's markup records (names and values are about half its bytes),
+    // so that recording grows its stores rarely; the room reserved stays near the content's size.
+    m_Texts.reserve(content.size() / 2);
+    m_Elements.reserve(content.size() / 64);
+    m_Attributes.reserve(content.size() / 64);
+}
+
 bool CRecordedReading::Charge(size_t bytes)
 {
     // The bound keeps every offset and size of the text store within 32 bits.

@@ -44,7 +44,7 @@ struct CRecordedElement
 class CRecordedReading
 {
 public:
-    explicit CRecordedReading(std::string_view content) : m_Content(content), m_Size(content.size()) {}
+    explicit CRecordedReading(std::string_view content);
 
     // Both answer false once the record would pass kMaxRecordBytes: the record is then dropped.
     bool AddStart(int line, std::string_view name);

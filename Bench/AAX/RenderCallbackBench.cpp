@@ -1,6 +1,7 @@
 // The cost of the render callback over the bare analyser for the same audio: 44.1 kHz stereo in
 // blocks of 512, outputs due at 50 Hz in both. BareFilter and RenderCallback time one block each;
-// RenderCallbackOverBarePaired runs both in turn in one loop and reports their ratio.
+// RenderCallbackOverBarePaired runs both in turn in one loop and reports their ratio and how many
+// times faster than real time the render callback runs (at the analyser's default settings).
 #include "AAX/EntryPoints.h"
 #include "AAXHost/Host.h"
 #include "Plugin/PluginDefinition.h"
@@ -113,6 +114,8 @@ void RenderCallbackOverBarePaired(benchmark::State& state)
     state.counters["bare_ns"] = benchmark::Counter(1e9 * seconds.first / blocks);
     state.counters["render_ns"] = benchmark::Counter(1e9 * seconds.second / blocks);
     state.counters["ratio"] = benchmark::Counter(seconds.second / seconds.first);
+    // Seconds of audio rendered per second of CPU time.
+    state.counters["render_x_real_time"] = benchmark::Counter(blocks * kBlock / kRate / seconds.second);
 }
 BENCHMARK(RenderCallbackOverBarePaired)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,10 @@
 // One 40 x 40 widget changing in the 800 x 500 light-widget tree, hosted by an adapter in a desktop
 // window and drawn in off-screen mode 2: the widget's change (invalidation up to the view), the
 // display pass (the tree drawn into the off-screen bitmap for the dirty rectangle, then copied to
-// the window), paired in one run with plain Cairo drawing the same picture clipped to the same
-// rectangle. The counter "ratio" is the adapter's CPU time over Cairo's.
+// the window), paired in one run with a plain Cairo program redrawing the dirty square as such a
+// program would: clipped to the square, it draws only the scene's items that meet it (seven of
+// about 300) and the changed square. Both windows must hold the same pixels at the end, or the
+// benchmark stops with an error. The counter "ratio" is the adapter's CPU time over Cairo's.
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopWindow.h"
 #include "GUI/LightWidgetAdapter.h"
@@ -14,6 +16,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 using namespace Zephal;
@@ -71,7 +74,17 @@ void BM_AdapterWidgetChangeVersusCairo(benchmark::State& state)
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cairo = cairo_create(target);
 
-    int adapterStep = 0, cairoStep = 0;
+    // The Cairo side starts from the same picture as the window: the whole scene and the square.
+    const C2DRectangle square(kChangeAt.x, kChangeAt.y, kChangeSize, kChangeSize);
+    const auto fillSquare = [&](const CColor& colour) {
+        cairo_set_source_rgb(cairo, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
+        cairo_rectangle(cairo, square.x, square.y, square.width, square.height);
+        cairo_fill(cairo);
+    };
+    DrawSceneWithCairo(cairo, scene, images.GetCairoImage());
+    fillSquare(drawer->GetColour());
+
+    int adapterStep = 0, cairoStep = 0, itemsDrawn = 0;
     const auto changeInAdapter = [&] {
         drawer->SetColour(ChangeColour(++adapterStep));
         desktop.Display();
@@ -80,27 +93,19 @@ void BM_AdapterWidgetChangeVersusCairo(benchmark::State& state)
     const auto changeWithCairo = [&] {
         const CColor colour = ChangeColour(++cairoStep);
         cairo_save(cairo);
-        cairo_rectangle(cairo, kChangeAt.x, kChangeAt.y, kChangeSize, kChangeSize);
+        cairo_rectangle(cairo, square.x, square.y, square.width, square.height);
         cairo_clip(cairo);
-        DrawSceneWithCairo(cairo, scene, images.GetCairoImage());
-        cairo_set_source_rgb(cairo, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
-        cairo_rectangle(cairo, kChangeAt.x, kChangeAt.y, kChangeSize, kChangeSize);
-        cairo_fill(cairo);
+        itemsDrawn = DrawSceneWithCairo(cairo, scene, images.GetCairoImage(), &square);
+        fillSquare(colour);
         cairo_restore(cairo);
         cairo_surface_flush(target);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
     };
     const Bench::CPairedSeconds seconds = Bench::RunPaired(state, 50, changeInAdapter, changeWithCairo);
     SetCountersAgainstCairo(state, seconds, 50, "adapter_us");
-    // Both sides must have drawn the last change.
-    const auto pixelAt = [](cairo_surface_t* surface, C2DPoint at) {
-        cairo_surface_flush(surface);
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface) + at.y * cairo_image_surface_get_stride(surface);
-        return reinterpret_cast<const std::uint32_t*>(row)[at.x];
-    };
-    const C2DPoint inside(kChangeAt.x + 20, kChangeAt.y + 20);
-    if (pixelAt(window->GetSurface(), inside) != pixelAt(target, inside))
+    state.counters["cairo_items"] = itemsDrawn;
+    // Both sides drew the same changes: the whole windows must be alike.
+    if (!SamePixels(window->GetSurface(), target))
         state.SkipWithError("the two sides drew different pixels");
 
     cairo_destroy(cairo);

@@ -17,6 +17,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -188,19 +189,52 @@ inline void SetCountersAgainstCairo(benchmark::State& state, const CPairedSecond
     state.counters["cairo_us"] = 1e6 * seconds.second / steps;
 }
 
-// The scene's fills and image copies drawn with Cairo directly.
-inline void DrawSceneWithCairo(cairo_t* cairo, const CScene& scene, cairo_surface_t* leafImage)
+inline bool Meets(const C2DRectangle& a, const C2DRectangle& b)
 {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The scene's fills and image copies drawn with Cairo directly: all of them, or only those that
+// meet the dirty rectangle, as a plain program redrawing a part of its window does. Answers the
+// number of items drawn.
+inline int DrawSceneWithCairo(cairo_t* cairo, const CScene& scene, cairo_surface_t* leafImage,
+                              const C2DRectangle* dirty = nullptr)
+{
+    int drawn = 0;
     for (const CFill& fill : scene.fills) {
+        if (dirty != nullptr && !Meets(fill.rect, *dirty))
+            continue;
         cairo_set_source_rgb(cairo, fill.colour.r / 255.0, fill.colour.g / 255.0, fill.colour.b / 255.0);
         cairo_rectangle(cairo, fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height);
         cairo_fill(cairo);
+        ++drawn;
     }
     for (const CCopy& copy : scene.copies) {
+        if (dirty != nullptr && !Meets(C2DRectangle(copy.at.x, copy.at.y, kLeafWidth, kLeafHeight), *dirty))
+            continue;
         cairo_set_source_surface(cairo, leafImage, copy.at.x, copy.at.y);
         cairo_rectangle(cairo, copy.at.x, copy.at.y, kLeafWidth, kLeafHeight);
         cairo_fill(cairo);
+        ++drawn;
     }
+    return drawn;
+}
+
+// Whether two image surfaces of the scene's size hold the same pixels.
+inline bool SamePixels(cairo_surface_t* a, cairo_surface_t* b)
+{
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    if (cairo_image_surface_get_width(a) != kWidth || cairo_image_surface_get_width(b) != kWidth ||
+        cairo_image_surface_get_height(a) != kHeight || cairo_image_surface_get_height(b) != kHeight)
+        return false;
+    for (int row = 0; row < kHeight; ++row) {
+        const unsigned char* rowA = cairo_image_surface_get_data(a) + row * cairo_image_surface_get_stride(a);
+        const unsigned char* rowB = cairo_image_surface_get_data(b) + row * cairo_image_surface_get_stride(b);
+        if (std::memcmp(rowA, rowB, kWidth * 4) != 0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace Zephal::Bench::LightWidgetScene

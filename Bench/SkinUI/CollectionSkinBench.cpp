@@ -1,7 +1,8 @@
 // A COLLECTION raised from 0 to 32 items and brought back to 0 in a loaded skin (each item's body
 // replayed by a handler of its own, built, laid out and opened in place), beside loading and
 // unloading a skin with the same 32 rows written out. Each row is a ROW of a TEXT and a PARAM_TEXT
-// over a parameter of its own. The sides run in turn in one loop (RunPaired).
+// over a parameter of its own. The sides run in turn in one loop (RunPaired); both must build the
+// last row's parameter, or the benchmark stops with an error.
 #include "BenchDesktop.h"
 #include "Graphics/GraphicResourcesManager.h"
 #include "SkinParser/ObjectLookup.h"
@@ -103,6 +104,11 @@ void RaiseCountVersusLoadRowsWrittenOut(benchmark::State& state)
             written.DestroyNativeView();
         });
     Bench::SetPairedCounters(state, seconds, 4, "collection_ms", "written_out_ms");
+    // Both sides must build the same rows: the written-out skin's last row has its parameter too.
+    if (!written.Create(&desktop.GetParent(), rows.c_str(), true) ||
+        FindParameter(&written.GetSkinData().GetSkinModel().GetObjects(), "c[31].gain", false) == nullptr)
+        state.SkipWithError("the written-out skin did not build its rows");
+    written.DestroyNativeView();
     collected.DestroyNativeView();
 }
 

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
 namespace Zephal::Bench {
@@ -21,13 +23,24 @@ struct CPairedSeconds
     double second = 0.0;
 };
 
+// Fixes the C library's trim and mapping thresholds, so that neither side's speed depends on the
+// heap's state left by what ran before (with the default, adaptive thresholds, a side that frees
+// a large block may give the memory back to the system and fetch it again on every step).
+inline void PinAllocatorThresholds()
+{
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+}
+
 // Runs two sides in turn in one benchmark loop, each iteration one turn of each (a turn calls its
 // side's step turnSteps times), the side that goes first alternating: both meet the same state of
 // the machine, which a side measured in a run (or a process) of its own does not. A turn should be
-// long enough that refilling the caches at its start costs either side little.
+// long enough that refilling the caches at its start costs either side little. The allocator's
+// thresholds are pinned first (PinAllocatorThresholds).
 template <class First, class Second>
 CPairedSeconds RunPaired(benchmark::State& state, int turnSteps, First&& firstStep, Second&& secondStep)
 {
+    PinAllocatorThresholds();
     CPairedSeconds seconds;
     bool firstGoesFirst = true;
     for (auto _ : state) {

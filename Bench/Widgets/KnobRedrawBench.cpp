@@ -2,7 +2,8 @@
 // of its 64 positions and the tree that holds the knobs is drawn onto a bitmap's draw surface, each
 // knob copying its frame from a 64-frame strip with alpha. Paired in one run with Cairo compositing
 // the same 32 frames from the same strip directly. The counter "ratio" is the knobs' CPU time over
-// Cairo's.
+// Cairo's. Both sides composite as many passes over the same targets, so both must end with the
+// same pixels, or the benchmark stops with an error.
 #include "DataModel/CaptureParam.h"
 #include "DataModel/ParamInfo.h"
 #include "GUI/GraphicsLightWidget.h"
@@ -10,6 +11,7 @@
 #include "Graphics/Image.h"
 #include "Graphics/SharedBitmap.h"
 #include "Support/PairedRun.h"
+#include "Support/SamePixels.h"
 #include "Widgets/EmptyGraphics.h"
 #include "Widgets/GUIImageParamKnob.h"
 
@@ -119,6 +121,10 @@ void BM_KnobsRedrawVersusCairo(benchmark::State& state)
     state.counters["ratio"] = seconds.second > 0.0 ? seconds.first / seconds.second : 0.0;
     state.counters["knobs_us"] = 1e6 * seconds.first / (kTurnSteps * double(state.iterations()));
     state.counters["cairo_us"] = 1e6 * seconds.second / (kTurnSteps * double(state.iterations()));
+    cairo_surface_flush(target);
+    if (!Bench::SamePixels(knobTarget.GetBits(), kWidth * 4, cairo_image_surface_get_data(target),
+                           cairo_image_surface_get_stride(target), kWidth, kHeight))
+        state.SkipWithError("the two sides drew different pixels");
 
     cairo_destroy(cairo);
     cairo_surface_destroy(target);

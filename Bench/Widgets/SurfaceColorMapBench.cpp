@@ -9,6 +9,7 @@
 #include "Graphics/DrawSurface.h"
 #include "Graphics/SharedBitmap.h"
 #include "Support/PairedRun.h"
+#include "Support/SamePixels.h"
 #include "Widgets/SurfaceColorMap.h"
 
 #include <benchmark/benchmark.h>
@@ -108,6 +109,10 @@ void BM_SurfaceColorMapVersusPlainLoop(benchmark::State& state)
     state.counters["ratio"] = seconds.second > 0.0 ? seconds.first / seconds.second : 0.0;
     state.counters["map_us"] = 1e6 * seconds.first / (kTurnSteps * double(state.iterations()));
     state.counters["plain_us"] = 1e6 * seconds.second / (kTurnSteps * double(state.iterations()));
+    cairo_surface_flush(target);
+    if (!Bench::SamePixels(mapTarget.GetBits(), kWidth * 4, cairo_image_surface_get_data(target),
+                           cairo_image_surface_get_stride(target), kWidth, kHeight))
+        state.SkipWithError("the two sides drew different pixels");
 
     cairo_destroy(cairo);
     cairo_surface_destroy(target);

@@ -22,6 +22,7 @@
 #include "Graphics/SharedFont.h"
 #include "Graphics/TextDrawer.h"
 #include "Support/PairedRun.h"
+#include "Support/SamePixels.h"
 #include "Widgets/ParamTextWidget.h"
 
 #include <benchmark/benchmark.h>
@@ -201,6 +202,14 @@ void BM_TextWidgetsVersusTextDrawer(benchmark::State& state)
     constexpr int kTurnSteps = 3;
     const Bench::CPairedSeconds seconds = Bench::RunPaired(state, kTurnSteps, drawTree, drawPlain);
     Bench::SetPairedCounters(state, seconds, kTurnSteps, "tree_ms", "plain_ms");
+    // Both sides drew the same texts of the same last step.
+    cairo_surface_t* shown = window->GetSurface();
+    cairo_surface_flush(shown);
+    cairo_surface_flush(target);
+    if (!Bench::SamePixels(cairo_image_surface_get_data(shown), cairo_image_surface_get_stride(shown),
+                           cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), kWidth,
+                           kHeight))
+        state.SkipWithError("the two sides drew different pixels");
 
     surface.reset();
     cairo_surface_destroy(target);

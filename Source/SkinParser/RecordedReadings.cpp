@@ -4,28 +4,43 @@ namespace Zephal::SkinEngine {
 
 namespace {
 
-// What an element costs besides its texts: the element, its vector and string headers.
+// What an element and an attribute cost besides their texts.
 constexpr size_t kElementOverhead = sizeof(CRecordedElement);
-constexpr size_t kAttributeOverhead = sizeof(std::pair<std::string, std::string>);
+constexpr size_t kAttributeOverhead = sizeof(CRecordedAttribute);
 
 }  // namespace
 
+CRecordedReading::CRecordedReading(std::string_view content) : m_Content(content), m_Size(content.size())
+{
+    // Room for about what a skin's markup records (names and values are about half its bytes),
+    // so that recording grows its stores rarely; the room reserved stays near the content's size.
+    m_Texts.reserve(content.size() / 2);
+    m_Elements.reserve(content.size() / 64);
+    m_Attributes.reserve(content.size() / 64);
+}
+
 bool CRecordedReading::Charge(size_t bytes)
 {
+    // The bound keeps every offset and size of the text store within 32 bits.
+    static_assert(kMaxRecordBytes <= UINT32_MAX);
     if (bytes > kMaxRecordBytes - m_Size)
         return false;
     m_Size += bytes;
     return true;
 }
 
+CRecordedText CRecordedReading::Store(std::string_view text)
+{
+    const CRecordedText stored{std::uint32_t(m_Texts.size()), std::uint32_t(text.size())};
+    m_Texts.append(text);
+    return stored;
+}
+
 bool CRecordedReading::AddElement(bool start, int line, std::string_view name)
 {
     if (!Charge(kElementOverhead + name.size()))
         return false;
-    CRecordedElement& element = m_Elements.emplace_back();
-    element.m_Start = start;
-    element.m_Line = line;
-    element.m_Name = name;
+    m_Elements.push_back(CRecordedElement{start, line, Store(name), std::uint32_t(m_Attributes.size()), 0});
     return true;
 }
 
@@ -36,9 +51,11 @@ bool CRecordedReading::AddStart(int line, std::string_view name)
 
 bool CRecordedReading::AddAttribute(std::string_view name, std::string_view value)
 {
-    if (m_Elements.empty() || !m_Elements.back().m_Start || !Charge(kAttributeOverhead + name.size() + value.size()))
+    if (m_Elements.empty() || !m_Elements.back().start || !Charge(kAttributeOverhead + name.size() + value.size()))
         return false;
-    m_Elements.back().m_Attributes.emplace_back(name, value);
+    const CRecordedText storedName = Store(name);
+    m_Attributes.push_back(CRecordedAttribute{storedName, Store(value)});
+    ++m_Elements.back().attributeCount;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,24 +11,40 @@
 
 namespace Zephal::SkinEngine {
 
-// One element start or end as the XML reader gave it while reading a file: its name, its
-// attributes in arrival order (starts only) and the line the reader stood on.
-class CRecordedElement
+// A text of a record: its place in the record's text store.
+struct CRecordedText
 {
-public:
-    bool m_Start = true;
-    int m_Line = 0;
-    std::string m_Name;
-    std::vector<std::pair<std::string, std::string>> m_Attributes;
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+// One attribute of a recorded element start, in arrival order.
+struct CRecordedAttribute
+{
+    CRecordedText name;
+    CRecordedText value;
+};
+
+// One element start or end as the XML reader gave it while reading a file: its name, its
+// attributes (starts only: a run of the record's attributes) and the line the reader stood on.
+struct CRecordedElement
+{
+    bool start = true;
+    int line = 0;
+    CRecordedText name;
+    std::uint32_t firstAttribute = 0;
+    std::uint32_t attributeCount = 0;
 };
 
 // What one reading of a file gave: the file's bytes and every element start and end, in order.
 // Kept only when the XML reader read the whole file without a warning, an error or an entity
 // declaration, so that replaying the elements is exactly what reading the same bytes again gives.
+// The texts of all elements share one store and the attributes one array: recording an element
+// appends to them rather than allocating its own strings, as a first read records every element.
 class CRecordedReading
 {
 public:
-    explicit CRecordedReading(std::string_view content) : m_Content(content), m_Size(content.size()) {}
+    explicit CRecordedReading(std::string_view content);
 
     // Both answer false once the record would pass kMaxRecordBytes: the record is then dropped.
     bool AddStart(int line, std::string_view name);
@@ -36,6 +53,15 @@ public:
 
     const std::string& GetContent() const { return m_Content; }
     const std::vector<CRecordedElement>& GetElements() const { return m_Elements; }
+    // The attributes of a recorded start, and the texts of names and values.
+    const CRecordedAttribute* GetAttributes(const CRecordedElement& element) const
+    {
+        return m_Attributes.data() + element.firstAttribute;
+    }
+    std::string_view GetText(const CRecordedText& text) const
+    {
+        return std::string_view(m_Texts).substr(text.offset, text.size);
+    }
     // About the memory the record holds, in bytes.
     size_t GetSize() const { return m_Size; }
 
@@ -44,9 +70,12 @@ public:
 private:
     bool Charge(size_t bytes);
     bool AddElement(bool start, int line, std::string_view name);
+    CRecordedText Store(std::string_view text);
 
     std::string m_Content;
+    std::string m_Texts;
     std::vector<CRecordedElement> m_Elements;
+    std::vector<CRecordedAttribute> m_Attributes;
     size_t m_Size;
 };
 

@@ -602,19 +602,22 @@ bool CSkinParser::ReplayReading(const CRecordedReading& reading)
 {
     CReplayLocator locator;
     const Xerces::Locator* const outerLocator = std::exchange(m_Locator, &locator);
+    std::string endName;
     for (const CRecordedElement& element : reading.GetElements()) {
         // The XML reader stops between elements once the parse has stopped: so does the replay.
         if (m_Stopped)
             break;
-        locator.m_Line = static_cast<XMLFileLoc>(element.m_Line);
-        if (!element.m_Start) {
-            ReadElementEnd([&element] { return element.m_Name.c_str(); });
+        locator.m_Line = static_cast<XMLFileLoc>(element.line);
+        if (!element.start) {
+            ReadElementEnd([&] { return endName.assign(reading.GetText(element.name)).c_str(); });
             continue;
         }
-        ReadElementStart([&element](CElementRecord& record) {
-            record.m_Name = element.m_Name;
-            for (const auto& [name, value] : element.m_Attributes)
-                record.m_Attributes.ValueFor(name) = value;
+        ReadElementStart([&element, &reading](CElementRecord& record) {
+            record.m_Name = reading.GetText(element.name);
+            const CRecordedAttribute* attributes = reading.GetAttributes(element);
+            for (std::uint32_t i = 0; i < element.attributeCount; ++i)
+                record.m_Attributes.ValueFor(reading.GetText(attributes[i].name)) =
+                    reading.GetText(attributes[i].value);
         });
     }
     m_Locator = outerLocator;

@@ -2,6 +2,7 @@
 #include "Desktop/DesktopView.h"
 #include "Desktop/DesktopWindow.h"
 #include "Support/PairedRun.h"
+#include "Support/SamePixels.h"
 
 #include <cairo.h>
 
@@ -50,7 +51,7 @@ public:
 
 // One view of 800 by 500 changing a 40 by 40 rectangle: marking it and the display pass (the view's
 // drawing, the copy into the window) against Cairo drawing the same picture into an 800 by 500
-// surface clipped to the same rectangle.
+// surface clipped to the same rectangle; both must end with the same pixels.
 void DisplayPassOverPlainCairo(benchmark::State& state)
 {
     constexpr int kChangesPerTurn = 200;
@@ -66,6 +67,12 @@ void DisplayPassOverPlainCairo(benchmark::State& state)
 
     cairo_surface_t* plain = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     int plainFrame = 0;
+    {
+        // The plain surface starts from the window's first picture.
+        cairo_t* cairo = cairo_create(plain);
+        DrawPicture(cairo, 0);
+        cairo_destroy(cairo);
+    }
     const C2DRectangle changed[] = {kChanged};
     const auto seconds = Zephal::Bench::RunPaired(
         state, kChangesPerTurn,
@@ -85,6 +92,14 @@ void DisplayPassOverPlainCairo(benchmark::State& state)
     state.counters["cairo_us"] = benchmark::Counter(1e6 * seconds.first / changes);
     state.counters["desktop_us"] = benchmark::Counter(1e6 * seconds.second / changes);
     state.counters["ratio"] = benchmark::Counter(seconds.second / seconds.first);
+    // Both sides drew as many frames: the window must hold the plain surface's pixels.
+    cairo_surface_t* shown = window->GetSurface();
+    cairo_surface_flush(shown);
+    cairo_surface_flush(plain);
+    if (!Zephal::Bench::SamePixels(cairo_image_surface_get_data(shown), cairo_image_surface_get_stride(shown),
+                                   cairo_image_surface_get_data(plain), cairo_image_surface_get_stride(plain), kWidth,
+                                   kHeight))
+        state.SkipWithError("the two sides drew different pixels");
     cairo_surface_destroy(plain);
     view->SetOwner(nullptr);
     window->Release();

@@ -188,8 +188,16 @@ struct CX11Presenter::CState
     bool motionPending = false;
 
     unsigned modifiers = 0;  // as last posted
-    const CDesktopWindow* lastKeyWindow = nullptr;
     xcb_window_t focus = 0;  // the X window that has the keyboard, as last heard
+    // Key window changes the display asked for and the desktop has not made yet (shared with the
+    // posted calls, which may outlive the presenter).
+    struct CKeyRequests
+    {
+        bool alive = true;
+        int pending = 0;
+        const CDesktopWindow* lastKeyWindow = nullptr;  // the key window the display knows of
+    };
+    std::shared_ptr<CKeyRequests> keyRequests = std::make_shared<CKeyRequests>();
 
     ~CState() { Close(); }
 
@@ -209,6 +217,7 @@ struct CX11Presenter::CState
     // Lets go of the display (cairo's device first: it keeps the connection).
     void Close()
     {
+        keyRequests->alive = false;
         watcher.reset();
         for (CShownWindow& entry : shown)
             DestroyShown(entry);
@@ -517,9 +526,11 @@ void CX11Presenter::SyncWindows()
     }
 
     // The key window takes the display's keyboard when the desktop made it key.
+    // Not while a change the display asked for waits: the desktop's key window is still the old one.
     const CDesktopWindow* key = m_Desktop->GetKeyWindow();
-    if (key != state.lastKeyWindow) {
-        state.lastKeyWindow = key;
+    CState::CKeyRequests& requests = *state.keyRequests;
+    if (requests.pending == 0 && key != requests.lastKeyWindow) {
+        requests.lastKeyWindow = key;
         const CShownWindow* entry = state.FindShown(key);
         if (entry != nullptr && entry->id != state.focus) {
             xcb_set_input_focus(state.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
@@ -562,6 +573,20 @@ void CX11Presenter::Present()
 }
 
 // Input.
+
+void CX11Presenter::PostKeyWindow(CDesktopWindow* window)
+{
+    const std::shared_ptr<CState::CKeyRequests> requests = m_State->keyRequests;
+    ++requests->pending;
+    m_Desktop->GetRunLoop()->PerformCall(
+        new CBodyCall([requests, desktop = m_Desktop, target = TDesktopRef<CDesktopWindow>(window)] {
+            if (!requests->alive)
+                return;
+            --requests->pending;
+            desktop->SetKeyWindow(target.Get());
+            requests->lastKeyWindow = desktop->GetKeyWindow();
+        }));
+}
 
 void CX11Presenter::ReadEvents()
 {
@@ -694,12 +719,10 @@ void CX11Presenter::HandleEvent(const void* raw)
             break;
         if (type == XCB_FOCUS_IN) {
             state.focus = focus->event;
-            state.lastKeyWindow = window;
-            desktop.PostKeyWindow(window);
+            PostKeyWindow(window);
         } else if (state.focus == focus->event) {
             state.focus = 0;
-            state.lastKeyWindow = nullptr;
-            desktop.PostKeyWindow(nullptr);
+            PostKeyWindow(nullptr);
         }
         break;
     }

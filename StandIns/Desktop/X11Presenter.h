@@ -58,6 +58,8 @@ private:
     CX11Presenter(CDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log);
     void ReadEvents();
     void HandleEvent(const void* event);
+    // The display gave the keyboard to a window (null: to none).
+    void PostKeyWindow(CDesktopWindow* window);
     void SyncWindows();
     void Present();
     bool CheckConnection();

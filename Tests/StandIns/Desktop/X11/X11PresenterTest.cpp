@@ -477,6 +477,8 @@ TEST(X11PresenterLifetimeTest, DesktopGoingFirstLeavesThePresenterInert)
     ASSERT_NE(presenter, nullptr) << error;
     fixture->m_Loop->RunOnce();
     EXPECT_NE(presenter->GetXWindow(*fixture->m_Window), 0u);
+    // Deliveries still waiting hold windows: they run before the desktop goes.
+    fixture->m_Loop->RunUntil([&] { return fixture->m_Loop->GetPendingCallCount() == 0; }, ERunLoopMode::Default, 1000);
     fixture.reset();
     EXPECT_FALSE(presenter->IsAttached());
     presenter.reset();

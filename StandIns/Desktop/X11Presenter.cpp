@@ -2,6 +2,7 @@
 
 #include "Core/Command.h"
 #include "Core/MessageLog.h"
+#include "Desktop/DescriptorWatcher.h"
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopRef.h"
 #include "Desktop/DesktopWindow.h"
@@ -15,19 +16,11 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Zephal::Desktop {
@@ -58,74 +51,6 @@ public:
 
 private:
     std::function<void()> m_Body;
-};
-
-// Waits on the connection's descriptor on a thread of its own and wakes the run loop once input
-// is there; it watches again only after the loop's thread has read it (Rearm).
-class CWakeWatcher
-{
-public:
-    CWakeWatcher(int fd, std::shared_ptr<CRunLoop> loop) : m_Fd(fd), m_Loop(std::move(loop))
-    {
-        m_StopFd = eventfd(0, EFD_CLOEXEC);
-        m_Thread = std::thread([this] { Run(); });
-    }
-    CWakeWatcher(const CWakeWatcher&) = delete;
-    CWakeWatcher& operator=(const CWakeWatcher&) = delete;
-    ~CWakeWatcher()
-    {
-        {
-            const std::lock_guard lock(m_Mutex);
-            m_Stopping = true;
-        }
-        const std::uint64_t one = 1;
-        if (m_StopFd >= 0 && write(m_StopFd, &one, sizeof one) < 0)
-            std::perror("presenter wake");
-        m_Rearmed.notify_all();
-        m_Thread.join();
-        if (m_StopFd >= 0)
-            close(m_StopFd);
-    }
-
-    // The loop's thread read what waited: watch again.
-    void Rearm()
-    {
-        {
-            const std::lock_guard lock(m_Mutex);
-            m_Pending = false;
-        }
-        m_Rearmed.notify_all();
-    }
-
-private:
-    void Run()
-    {
-        for (;;) {
-            pollfd fds[2] = {{m_Fd, POLLIN, 0}, {m_StopFd, POLLIN, 0}};
-            const int ready = poll(fds, m_StopFd >= 0 ? 2 : 1, m_StopFd >= 0 ? -1 : 50);
-            if (ready < 0 && errno != EINTR)
-                return;
-            std::unique_lock lock(m_Mutex);
-            if (m_Stopping)
-                return;
-            if (ready <= 0 || fds[0].revents == 0)
-                continue;
-            m_Pending = true;
-            m_Loop->PerformCall(new CWakeCall);
-            m_Rearmed.wait(lock, [this] { return !m_Pending || m_Stopping; });
-            if (m_Stopping)
-                return;
-        }
-    }
-
-    int m_Fd;
-    int m_StopFd = -1;
-    std::shared_ptr<CRunLoop> m_Loop;
-    std::mutex m_Mutex;
-    std::condition_variable m_Rearmed;
-    bool m_Pending = false;
-    bool m_Stopping = false;
-    std::thread m_Thread;
 };
 
 // One desktop window shown on the display.
@@ -179,7 +104,7 @@ struct CX11Presenter::CState
     xkb_context* keyContext = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
-    std::unique_ptr<CWakeWatcher> watcher;
+    std::unique_ptr<CDescriptorWatcher> watcher;
     std::vector<CShownWindow> shown;
 
     // Pointer moves waiting to be posted: only the last counts.
@@ -342,7 +267,8 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(CDesktop& desktop, const std:
     state->utf8Atom = state->InternAtom("UTF8_STRING", error);
     if (!error.empty() || !state->SetUpKeyboard(error))
         return nullptr;
-    state->watcher = std::make_unique<CWakeWatcher>(xcb_get_file_descriptor(state->connection), desktop.GetRunLoop());
+    state->watcher =
+        std::make_unique<CDescriptorWatcher>(xcb_get_file_descriptor(state->connection), desktop.GetRunLoop());
     auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(desktop, std::move(state), log));
     desktop.SetPresenter(presenter.get());
     return presenter;

@@ -304,6 +304,27 @@ TEST_F(X11PresenterTest, SlowSecondClickIsASingleClick)
     EXPECT_TRUE(PumpUntil([&] { return std::count(m_Log.begin(), m_Log.end(), "A up L c1 (10,10) b0 m0") == 2; }));
 }
 
+// A modal run and a tracking pass keep hearing the display and keep it drawn.
+TEST_F(X11PresenterTest, ModalAndTrackingRunsKeepInputAndDrawing)
+{
+    const xcb_window_t id = ShowWithKeyboard();
+    m_Client->MovePointer(ScreenX(20), ScreenY(20));
+    for (const ERunLoopMode mode : {ERunLoopMode::Modal, ERunLoopMode::Tracking}) {
+        m_Log.clear();
+        Click(*m_Client, 1);
+        m_Client->Sync();
+        EXPECT_TRUE(m_Loop->RunUntil(
+            [&] { return std::count(m_Log.begin(), m_Log.end(), "A up L c1 (10,10) b0 m0") == 1; }, mode, kWaitMs));
+        Owner("A").m_Color = mode == ERunLoopMode::Modal ? 0xFF00A0FF : 0xFF804000;
+        m_Window->GetContentView()->GetSubviews()[0]->SetNeedsDisplay();
+        m_Loop->RunOnce(mode);
+        EXPECT_TRUE(m_Loop->RunUntil(
+            [&] { return m_Client->GetImage(id, 200, 100) == HeadlessPixels(m_Window->GetSurface()); }, mode, kWaitMs));
+        // Slow enough that the next click is a single one again.
+        usleep((CClickCounter::kDoubleClickIntervalMs + 50) * 1000);
+    }
+}
+
 TEST_F(X11PresenterTest, CloseBoxClosesTheWindow)
 {
     const xcb_window_t id = WaitUntilShown(*m_Window);

@@ -103,6 +103,8 @@ void CDesktop::AddWindow(CDesktopWindow* window)
 void CDesktop::RemoveWindow(CDesktopWindow* window)
 {
     std::erase(m_Windows, window);
+    if (m_Presenter != nullptr)
+        m_Presenter->OnWindowRemoved(*window);
     if (m_KeyWindow == window)
         m_KeyWindow = nullptr;
     if (m_PointerWindow == window)

@@ -15,6 +15,8 @@ class IDesktopPresenter
 public:
     // A display pass drew these rectangles (window coordinates) into the window's pixels.
     virtual void OnWindowDrawn(CDesktopWindow& window, std::span<const Core::C2DRectangle> rects) = 0;
+    // The window is being destroyed (its address may be reused after the call).
+    virtual void OnWindowRemoved(CDesktopWindow& window) = 0;
     // A display pass of the desktop ended (after every run-loop pass, in every mode).
     virtual void OnDisplayPassEnded() = 0;
     // The desktop goes: the presenter must not touch it any more.

@@ -56,7 +56,7 @@ private:
 // One desktop window shown on the display.
 struct CShownWindow
 {
-    const CDesktopWindow* window = nullptr;  // compared with the desktop's windows, never followed
+    const CDesktopWindow* window = nullptr;  // never followed: the desktop tells when it goes
     xcb_window_t id = 0;
     cairo_surface_t* surface = nullptr;
     int width = 0;
@@ -322,6 +322,19 @@ void CX11Presenter::OnWindowDrawn(CDesktopWindow& window, std::span<const C2DRec
         const cairo_rectangle_int_t area{rect.x, rect.y, rect.width, rect.height};
         cairo_region_union_rectangle(entry->damage, &area);
     }
+}
+
+void CX11Presenter::OnWindowRemoved(CDesktopWindow& window)
+{
+    // Now, not at the next pass: a new window may take the same address before it.
+    if (m_State->keyRequests->lastKeyWindow == &window)
+        m_State->keyRequests->lastKeyWindow = nullptr;
+    m_Clicks.Reset();
+    CShownWindow* entry = m_State->FindShown(&window);
+    if (entry == nullptr)
+        return;
+    m_State->DestroyShown(*entry);
+    std::erase_if(m_State->shown, [](const CShownWindow& shown) { return shown.id == 0; });
 }
 
 void CX11Presenter::OnDisplayPassEnded()

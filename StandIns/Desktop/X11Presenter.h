@@ -49,6 +49,7 @@ public:
     int GetScreenHeight() const;
 
     void OnWindowDrawn(CDesktopWindow& window, std::span<const Core::C2DRectangle> rects) override;
+    void OnWindowRemoved(CDesktopWindow& window) override;
     void OnDisplayPassEnded() override;
     void OnDesktopGone() override;
 

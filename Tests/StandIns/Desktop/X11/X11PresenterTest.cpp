@@ -304,6 +304,21 @@ TEST_F(X11PresenterTest, SlowSecondClickIsASingleClick)
     EXPECT_TRUE(PumpUntil([&] { return std::count(m_Log.begin(), m_Log.end(), "A up L c1 (10,10) b0 m0") == 2; }));
 }
 
+// A window whose last reference goes while it is shown leaves the display; another one shows.
+TEST_F(X11PresenterTest, WindowThatGoesLeavesTheDisplay)
+{
+    CDesktopWindow* passing = CDesktopWindow::Create({300, 300, 60, 40}, m_Desktop.get());
+    passing->Show(true);
+    const xcb_window_t id = WaitUntilShown(*passing);
+    ASSERT_NE(id, 0u);
+    passing->Release();
+    CDesktopWindow* next = CDesktopWindow::Create({300, 300, 60, 40}, m_Desktop.get());
+    next->Show(true);
+    EXPECT_TRUE(PumpUntil([&] { return !m_Client->IsViewable(id); }));
+    EXPECT_NE(WaitUntilShown(*next), 0u);
+    next->Release();
+}
+
 // A modal run and a tracking pass keep hearing the display and keep it drawn.
 TEST_F(X11PresenterTest, ModalAndTrackingRunsKeepInputAndDrawing)
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <span>
+#include <utility>
 
 namespace Zephal::Desktop {
 
@@ -70,6 +71,8 @@ CDesktop::~CDesktop()
 {
     *m_Alive = false;
     m_Loop->RemovePassObserver(m_Observer);
+    if (m_Presenter != nullptr)
+        std::exchange(m_Presenter, nullptr)->OnDesktopGone();
     for (CDesktopWindow* window : m_Windows)
         window->ForgetDesktop();
     m_Windows.clear();
@@ -110,6 +113,8 @@ void CDesktop::AddWindow(CDesktopWindow* window)
 void CDesktop::RemoveWindow(CDesktopWindow* window)
 {
     std::erase(m_Windows, window);
+    if (m_Presenter != nullptr)
+        m_Presenter->OnWindowRemoved(*window);
     if (m_KeyWindow == window)
         m_KeyWindow = nullptr;
     if (m_PointerWindow == window)
@@ -173,6 +178,8 @@ void CDesktop::Display()
         if (m_Windows[i]->NeedsDisplay())
             DisplayWindow(*m_Windows[i]);
     }
+    if (m_Presenter != nullptr && !m_Displaying)
+        m_Presenter->OnDisplayPassEnded();
 }
 
 void CDesktop::DisplayWindow(CDesktopWindow& window)
@@ -207,6 +214,8 @@ void CDesktop::DisplayWindow(CDesktopWindow& window)
             DrawItem(window, item);
     }
     m_DrawItems.clear();
+    if (m_Presenter != nullptr)
+        m_Presenter->OnWindowDrawn(window, m_WindowRects);
 }
 
 void CDesktop::PaintUncoveredWhite(cairo_surface_t* surface)

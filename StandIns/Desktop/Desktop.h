@@ -3,6 +3,7 @@
 #include "Core/2DPoint.h"
 #include "Core/2DRectangle.h"
 #include "Core/2DSize.h"
+#include "Desktop/DesktopPresenter.h"
 #include "Desktop/DesktopRef.h"
 #include "Desktop/DesktopTooltip.h"
 #include "Desktop/DesktopView.h"
@@ -73,6 +74,11 @@ public:
 
     // Draws every window whose views wait (after every run-loop pass, or on request).
     void Display();
+
+    // What shows the windows on a real display (not owned; null: headless, the default). The
+    // presenter hears of every drawn rectangle and of the end of every display pass.
+    void SetPresenter(IDesktopPresenter* presenter) { m_Presenter = presenter; }
+    IDesktopPresenter* GetPresenter() const { return m_Presenter; }
 
     // The cursor shown (retained; null before one is set), as the platform layer sets it.
     void SetCursor(CPlatformCursor* cursor);
@@ -193,6 +199,7 @@ private:
     CDesktop* m_Previous = nullptr;
     Core::C2DSize m_ScreenSize{1920, 1080};
     std::vector<CDesktopWindow*> m_Windows;
+    IDesktopPresenter* m_Presenter = nullptr;
     CDesktopWindow* m_KeyWindow = nullptr;  // windows tell the desktop when they go
 
     TDesktopRef<CPlatformCursor> m_Cursor;

@@ -1,0 +1,717 @@
+#include "Desktop/X11Presenter.h"
+
+#include "Core/Command.h"
+#include "Core/MessageLog.h"
+#include "Desktop/DescriptorWatcher.h"
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopRef.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/RunLoop.h"
+#include "Desktop/WindowTitle.h"
+#include "Desktop/X11Keys.h"
+
+#include <cairo-xcb.h>
+#include <cairo.h>
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace Zephal::Desktop {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+
+namespace {
+
+// Events read in one pass at most: a flood beyond it waits for the next pass.
+constexpr int kMaxEventsPerPass = 1 << 16;
+// X coordinates are 16-bit.
+constexpr int kMinCoordinate = -32768;
+constexpr int kMaxCoordinate = 32767;
+
+// A call that only makes the run loop run a pass (whose display pass reads the events).
+class CWakeCall : public Core::ICommand
+{
+public:
+    void Execute() override {}
+};
+
+class CBodyCall : public Core::ICommand
+{
+public:
+    explicit CBodyCall(std::function<void()> body) : m_Body(std::move(body)) {}
+    void Execute() override { m_Body(); }
+
+private:
+    std::function<void()> m_Body;
+};
+
+// One desktop window shown on the display.
+struct CShownWindow
+{
+    const CDesktopWindow* window = nullptr;  // never followed: the desktop tells when it goes
+    xcb_window_t id = 0;
+    cairo_surface_t* surface = nullptr;
+    int width = 0;
+    int height = 0;
+    C2DPoint position;
+    std::string title;
+    bool titled = false;
+    cairo_region_t* damage = nullptr;
+    int pendingConfigures = 0;
+};
+
+xcb_visualtype_t* FindVisual(const xcb_screen_t& screen)
+{
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem != 0; xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem != 0; xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id == screen.root_visual)
+                return visuals.data;
+        }
+    }
+    return nullptr;
+}
+
+int ClampCoordinate(int value)
+{
+    return std::clamp(value, kMinCoordinate, kMaxCoordinate);
+}
+
+EMouseButton ButtonOfX(xcb_button_t detail)
+{
+    return detail == 3 ? EMouseButton::Right : detail == 2 ? EMouseButton::Other : EMouseButton::Left;
+}
+
+}  // namespace
+
+struct CX11Presenter::CState
+{
+    xcb_connection_t* connection = nullptr;
+    xcb_screen_t* screen = nullptr;
+    xcb_visualtype_t* visual = nullptr;
+    cairo_device_t* device = nullptr;
+    xcb_atom_t protocolsAtom = 0;
+    xcb_atom_t deleteAtom = 0;
+    xcb_atom_t netNameAtom = 0;
+    xcb_atom_t utf8Atom = 0;
+    xkb_context* keyContext = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keyState = nullptr;
+    std::unique_ptr<CDescriptorWatcher> watcher;
+    std::vector<CShownWindow> shown;
+
+    // Pointer moves waiting to be posted: only the last counts.
+    xcb_window_t motionWindow = 0;
+    C2DPoint motionPoint;
+    bool motionPending = false;
+
+    unsigned modifiers = 0;  // as last posted
+    xcb_window_t focus = 0;  // the X window that has the keyboard, as last heard
+    // Key window changes the display asked for and the desktop has not made yet (shared with the
+    // posted calls, which may outlive the presenter).
+    struct CKeyRequests
+    {
+        bool alive = true;
+        int pending = 0;
+        const CDesktopWindow* lastKeyWindow = nullptr;  // the key window the display knows of
+    };
+    std::shared_ptr<CKeyRequests> keyRequests = std::make_shared<CKeyRequests>();
+
+    ~CState() { Close(); }
+
+    void DestroyShown(CShownWindow& entry)
+    {
+        if (entry.surface != nullptr)
+            cairo_surface_destroy(entry.surface);
+        if (entry.damage != nullptr)
+            cairo_region_destroy(entry.damage);
+        if (connection != nullptr && !xcb_connection_has_error(connection))
+            xcb_destroy_window(connection, entry.id);
+        if (focus == entry.id)
+            focus = 0;
+        entry = {};
+    }
+
+    // Lets go of the display (cairo's device first: it keeps the connection).
+    void Close()
+    {
+        keyRequests->alive = false;
+        watcher.reset();
+        for (CShownWindow& entry : shown)
+            DestroyShown(entry);
+        shown.clear();
+        if (device != nullptr) {
+            cairo_device_finish(device);
+            cairo_device_destroy(device);
+            device = nullptr;
+        }
+        if (keyState != nullptr)
+            xkb_state_unref(keyState);
+        if (keymap != nullptr)
+            xkb_keymap_unref(keymap);
+        if (keyContext != nullptr)
+            xkb_context_unref(keyContext);
+        keyState = nullptr;
+        keymap = nullptr;
+        keyContext = nullptr;
+        if (connection != nullptr)
+            xcb_disconnect(connection);
+        connection = nullptr;
+        screen = nullptr;
+    }
+
+    CShownWindow* FindShown(xcb_window_t id)
+    {
+        for (CShownWindow& entry : shown) {
+            if (entry.id == id)
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    CShownWindow* FindShown(const CDesktopWindow* window)
+    {
+        for (CShownWindow& entry : shown) {
+            if (entry.window == window)
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    xcb_atom_t InternAtom(const char* name, std::string& error)
+    {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        if (reply == nullptr) {
+            error = std::string("the X display did not name the atom ") + name;
+            return 0;
+        }
+        const xcb_atom_t atom = reply->atom;
+        std::free(reply);
+        return atom;
+    }
+
+    bool SetUpKeyboard(std::string& error)
+    {
+        if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
+            error = "the X display has no keyboard extension";
+            return false;
+        }
+        keyContext = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+        const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+        if (keyContext != nullptr && device >= 0)
+            keymap = xkb_x11_keymap_new_from_device(keyContext, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        if (keymap != nullptr)
+            keyState = xkb_x11_state_new_from_device(keymap, connection, device);
+        if (keyState == nullptr) {
+            error = "the X display's keyboard map cannot be read";
+            return false;
+        }
+        return true;
+    }
+
+    unsigned KeyboardModifiers() const
+    {
+        unsigned bits = 0;
+        const auto active = [this](const char* name) {
+            return xkb_state_mod_name_is_active(keyState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+        };
+        if (active(XKB_MOD_NAME_SHIFT))
+            bits |= kShiftModifier;
+        if (active(XKB_MOD_NAME_CTRL))
+            bits |= kControlModifier;
+        if (active(XKB_MOD_NAME_ALT))
+            bits |= kAltModifier;
+        if (active(XKB_MOD_NAME_LOGO))
+            bits |= kCommandModifier;
+        return bits;
+    }
+};
+
+std::unique_ptr<CX11Presenter> CX11Presenter::Open(CDesktop& desktop, const std::string& displayName,
+                                                   std::string& error, Core::IMessageLog* log)
+{
+    // An empty name would make XCB read the environment.
+    if (displayName.empty() || displayName.find('\0') != std::string::npos) {
+        error = "no X display was named";
+        return nullptr;
+    }
+    auto state = std::make_unique<CState>();
+    int screenNumber = 0;
+    state->connection = xcb_connect(displayName.c_str(), &screenNumber);
+    if (xcb_connection_has_error(state->connection)) {
+        error = "cannot connect to the X display \"" + displayName + "\"";
+        return nullptr;
+    }
+    auto roots = xcb_setup_roots_iterator(xcb_get_setup(state->connection));
+    for (int i = 0; i < screenNumber && roots.rem != 0; ++i)
+        xcb_screen_next(&roots);
+    state->screen = roots.rem != 0 ? roots.data : nullptr;
+    state->visual = state->screen != nullptr ? FindVisual(*state->screen) : nullptr;
+    if (state->visual == nullptr) {
+        error = "the X display \"" + displayName + "\" has no usable screen";
+        return nullptr;
+    }
+    state->protocolsAtom = state->InternAtom("WM_PROTOCOLS", error);
+    state->deleteAtom = state->InternAtom("WM_DELETE_WINDOW", error);
+    state->netNameAtom = state->InternAtom("_NET_WM_NAME", error);
+    state->utf8Atom = state->InternAtom("UTF8_STRING", error);
+    if (!error.empty() || !state->SetUpKeyboard(error))
+        return nullptr;
+    state->watcher =
+        std::make_unique<CDescriptorWatcher>(xcb_get_file_descriptor(state->connection), desktop.GetRunLoop());
+    auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(desktop, std::move(state), log));
+    desktop.SetPresenter(presenter.get());
+    return presenter;
+}
+
+CX11Presenter::CX11Presenter(CDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log)
+    : m_Desktop(&desktop), m_State(std::move(state)), m_Log(log)
+{
+}
+
+CX11Presenter::~CX11Presenter()
+{
+    if (m_Desktop != nullptr && m_Desktop->GetPresenter() == this)
+        m_Desktop->SetPresenter(nullptr);
+    m_State->Close();
+}
+
+bool CX11Presenter::IsAttached() const
+{
+    return m_State->connection != nullptr;
+}
+
+std::uint32_t CX11Presenter::GetXWindow(const CDesktopWindow& window) const
+{
+    const CShownWindow* entry = m_State->FindShown(&window);
+    return entry != nullptr ? entry->id : 0;
+}
+
+int CX11Presenter::GetScreenWidth() const
+{
+    return m_State->screen != nullptr ? m_State->screen->width_in_pixels : 0;
+}
+
+int CX11Presenter::GetScreenHeight() const
+{
+    return m_State->screen != nullptr ? m_State->screen->height_in_pixels : 0;
+}
+
+void CX11Presenter::OnDesktopGone()
+{
+    m_Desktop = nullptr;
+    m_State->Close();
+}
+
+void CX11Presenter::OnWindowDrawn(CDesktopWindow& window, std::span<const C2DRectangle> rects)
+{
+    CShownWindow* entry = m_State->FindShown(&window);
+    if (entry == nullptr || entry->damage == nullptr)
+        return;
+    for (const C2DRectangle& rect : rects) {
+        const cairo_rectangle_int_t area{rect.x, rect.y, rect.width, rect.height};
+        cairo_region_union_rectangle(entry->damage, &area);
+    }
+}
+
+void CX11Presenter::OnWindowRemoved(CDesktopWindow& window)
+{
+    // Now, not at the next pass: a new window may take the same address before it.
+    if (m_State->keyRequests->lastKeyWindow == &window)
+        m_State->keyRequests->lastKeyWindow = nullptr;
+    m_Clicks.Reset();
+    CShownWindow* entry = m_State->FindShown(&window);
+    if (entry == nullptr)
+        return;
+    m_State->DestroyShown(*entry);
+    std::erase_if(m_State->shown, [](const CShownWindow& shown) { return shown.id == 0; });
+}
+
+void CX11Presenter::OnDisplayPassEnded()
+{
+    if (m_Desktop == nullptr || !IsAttached() || m_InPass)
+        return;
+    m_InPass = true;
+    ReadEvents();
+    if (CheckConnection()) {
+        SyncWindows();
+        Present();
+        xcb_flush(m_State->connection);
+        // What came while the windows were brought up to date (cairo's own round trips read the
+        // connection too) is read now, so that nothing waits unseen in XCB's queue.
+        ReadEvents();
+        if (CheckConnection())
+            m_State->watcher->Rearm();
+    }
+    m_InPass = false;
+}
+
+bool CX11Presenter::CheckConnection()
+{
+    const int failure = xcb_connection_has_error(m_State->connection);
+    if (failure == 0)
+        return true;
+    Detach(failure == XCB_CONN_CLOSED_EXT_NOTSUPPORTED   ? "an extension is missing"
+           : failure == XCB_CONN_CLOSED_MEM_INSUFFICIENT ? "out of memory"
+                                                         : "the connection to the X display was lost");
+    return false;
+}
+
+void CX11Presenter::Detach(const std::string& reason)
+{
+    if (!IsAttached())
+        return;
+    m_LossReason = reason;
+    const std::string message = "The display is gone (" + reason + "); the windows go on without it.";
+    if (m_Log != nullptr)
+        m_Log->Log(Core::IMessageLog::kError, message.c_str(), 0);
+    else
+        std::fprintf(stderr, "%s\n", message.c_str());
+    if (m_Desktop != nullptr && m_Desktop->GetPresenter() == this)
+        m_Desktop->SetPresenter(nullptr);
+    m_State->Close();
+}
+
+// Windows.
+
+void CX11Presenter::SyncWindows()
+{
+    CState& state = *m_State;
+    const std::vector<CDesktopWindow*>& windows = m_Desktop->GetWindows();
+    // Shown windows whose desktop window went, closed or was hidden leave the display.
+    for (CShownWindow& entry : state.shown) {
+        const auto it = std::find(windows.begin(), windows.end(), entry.window);
+        if (it == windows.end() || !(*it)->IsVisible() || (*it)->IsClosed())
+            state.DestroyShown(entry);
+    }
+    std::erase_if(state.shown, [](const CShownWindow& entry) { return entry.id == 0; });
+
+    const int screenWidth = state.screen->width_in_pixels;
+    const int screenHeight = state.screen->height_in_pixels;
+    for (CDesktopWindow* window : windows) {
+        if (!window->IsVisible() || window->IsClosed())
+            continue;
+        const C2DRectangle frame = window->GetFrame();
+        const int width = std::clamp(frame.width, 1, screenWidth);
+        const int height = std::clamp(frame.height, 1, screenHeight);
+        const C2DPoint position{ClampCoordinate(frame.x), ClampCoordinate(frame.y)};
+        CShownWindow* entry = state.FindShown(window);
+        if (entry == nullptr) {
+            CShownWindow created;
+            created.window = window;
+            created.id = xcb_generate_id(state.connection);
+            created.width = width;
+            created.height = height;
+            created.position = position;
+            const std::uint32_t values[] = {state.screen->white_pixel,
+                                            XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                                XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                                XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                                XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+            xcb_create_window(state.connection, XCB_COPY_FROM_PARENT, created.id, state.screen->root,
+                              static_cast<std::int16_t>(position.x), static_cast<std::int16_t>(position.y),
+                              static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, state.screen->root_visual,
+                              XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+            xcb_change_property(state.connection, XCB_PROP_MODE_REPLACE, created.id, state.protocolsAtom, XCB_ATOM_ATOM,
+                                32, 1, &state.deleteAtom);
+            created.surface = cairo_xcb_surface_create(state.connection, created.id, state.visual, width, height);
+            if (state.device == nullptr)
+                state.device = cairo_device_reference(cairo_surface_get_device(created.surface));
+            created.damage = cairo_region_create();
+            const cairo_rectangle_int_t all{0, 0, width, height};
+            cairo_region_union_rectangle(created.damage, &all);
+            xcb_map_window(state.connection, created.id);
+            state.shown.push_back(created);
+            entry = &state.shown.back();
+        } else if (entry->width != width || entry->height != height || entry->position != position) {
+            const std::uint32_t values[] = {static_cast<std::uint32_t>(position.x),
+                                            static_cast<std::uint32_t>(position.y), static_cast<std::uint32_t>(width),
+                                            static_cast<std::uint32_t>(height)};
+            xcb_configure_window(
+                state.connection, entry->id,
+                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+            ++entry->pendingConfigures;
+            if (entry->width != width || entry->height != height) {
+                cairo_xcb_surface_set_size(entry->surface, width, height);
+                const cairo_rectangle_int_t all{0, 0, width, height};
+                cairo_region_union_rectangle(entry->damage, &all);
+            }
+            entry->width = width;
+            entry->height = height;
+            entry->position = position;
+        }
+        if (!entry->titled || entry->title != window->GetTitle()) {
+            entry->title = window->GetTitle();
+            entry->titled = true;
+            const std::string shownTitle = MakeValidTitle(entry->title);
+            const auto length = static_cast<std::uint32_t>(shownTitle.size());
+            xcb_change_property(state.connection, XCB_PROP_MODE_REPLACE, entry->id, state.netNameAtom, state.utf8Atom,
+                                8, length, shownTitle.data());
+            xcb_change_property(state.connection, XCB_PROP_MODE_REPLACE, entry->id, XCB_ATOM_WM_NAME, state.utf8Atom, 8,
+                                length, shownTitle.data());
+        }
+    }
+
+    // The key window takes the display's keyboard when the desktop made it key.
+    // Not while a change the display asked for waits: the desktop's key window is still the old one.
+    const CDesktopWindow* key = m_Desktop->GetKeyWindow();
+    CState::CKeyRequests& requests = *state.keyRequests;
+    if (requests.pending == 0 && key != requests.lastKeyWindow) {
+        requests.lastKeyWindow = key;
+        const CShownWindow* entry = state.FindShown(key);
+        if (entry != nullptr && entry->id != state.focus) {
+            xcb_set_input_focus(state.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
+            state.focus = entry->id;
+        }
+    }
+}
+
+void CX11Presenter::Present()
+{
+    for (CShownWindow& entry : m_State->shown) {
+        if (cairo_region_is_empty(entry.damage))
+            continue;
+        CDesktopWindow* window = nullptr;
+        for (CDesktopWindow* candidate : m_Desktop->GetWindows()) {
+            if (candidate == entry.window)
+                window = candidate;
+        }
+        cairo_surface_t* pixels = window != nullptr ? window->GetSurface() : nullptr;
+        if (pixels != nullptr) {
+            cairo_t* cairo = cairo_create(entry.surface);
+            for (int i = 0; i < cairo_region_num_rectangles(entry.damage); ++i) {
+                cairo_rectangle_int_t rect;
+                cairo_region_get_rectangle(entry.damage, i, &rect);
+                cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
+            }
+            cairo_clip(cairo);
+            cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+            cairo_paint(cairo);
+            cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
+            cairo_set_source_surface(cairo, pixels, 0, 0);
+            cairo_paint(cairo);
+            cairo_destroy(cairo);
+            cairo_surface_flush(entry.surface);
+        }
+        cairo_region_destroy(entry.damage);
+        entry.damage = cairo_region_create();
+    }
+}
+
+// Input.
+
+void CX11Presenter::PostKeyWindow(CDesktopWindow* window)
+{
+    const std::shared_ptr<CState::CKeyRequests> requests = m_State->keyRequests;
+    ++requests->pending;
+    m_Desktop->GetRunLoop()->PerformCall(
+        new CBodyCall([requests, desktop = m_Desktop, target = TDesktopRef<CDesktopWindow>(window)] {
+            if (!requests->alive)
+                return;
+            --requests->pending;
+            desktop->SetKeyWindow(target.Get());
+            requests->lastKeyWindow = desktop->GetKeyWindow();
+        }));
+}
+
+void CX11Presenter::ReadEvents()
+{
+    CState& state = *m_State;
+    int count = 0;
+    while (count < kMaxEventsPerPass && m_Desktop != nullptr && IsAttached()) {
+        xcb_generic_event_t* event = xcb_poll_for_event(state.connection);
+        if (event == nullptr)
+            break;
+        ++count;
+        HandleEvent(event);
+        std::free(event);
+    }
+    if (count == kMaxEventsPerPass && IsAttached())
+        m_Desktop->GetRunLoop()->PerformCall(new CWakeCall);
+    HandleEvent(nullptr);
+}
+
+namespace {
+
+// The desktop window an X window shows, when both still are.
+CDesktopWindow* LiveWindow(CDesktop& desktop, const CShownWindow* entry)
+{
+    if (entry == nullptr)
+        return nullptr;
+    for (CDesktopWindow* window : desktop.GetWindows()) {
+        if (window == entry->window)
+            return window->IsClosed() ? nullptr : window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CX11Presenter::HandleEvent(const void* raw)
+{
+    CState& state = *m_State;
+    CDesktop& desktop = *m_Desktop;
+    const auto* event = static_cast<const xcb_generic_event_t*>(raw);
+    const std::uint8_t type = event != nullptr ? (event->response_type & 0x7F) : 0;
+
+    // A waiting move goes before any other event (and at the end of the pass).
+    if (state.motionPending && type != XCB_MOTION_NOTIFY) {
+        state.motionPending = false;
+        if (CDesktopWindow* window = LiveWindow(desktop, state.FindShown(state.motionWindow)))
+            desktop.PostMouseMove(*window, state.motionPoint);
+    }
+    if (event == nullptr)
+        return;
+
+    const auto syncModifiers = [&](unsigned bits) {
+        if (bits != state.modifiers) {
+            state.modifiers = bits;
+            desktop.PostModifiers(bits);
+        }
+    };
+
+    switch (type) {
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+        const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
+        CDesktopWindow* window = LiveWindow(desktop, state.FindShown(button->event));
+        if (window == nullptr)
+            break;
+        syncModifiers(TranslateModifierMask(button->state));
+        const C2DPoint point{button->event_x, button->event_y};
+        if (button->detail == 4 || button->detail == 5) {
+            if (type == XCB_BUTTON_PRESS)
+                desktop.PostWheel(*window, point, button->detail == 4 ? 1.0 : -1.0);
+        } else if (button->detail >= 1 && button->detail <= 3) {
+            const EMouseButton which = ButtonOfX(button->detail);
+            if (type == XCB_BUTTON_PRESS)
+                desktop.PostMouseDown(*window, point, which, m_Clicks.Press(window, which, point, button->time));
+            else
+                desktop.PostMouseUp(*window, point, which, std::max(m_Clicks.GetCount(), 1));
+        }
+        break;
+    }
+    case XCB_MOTION_NOTIFY: {
+        const auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+        if (state.motionPending && state.motionWindow != motion->event)
+            HandleEvent(nullptr);
+        state.motionWindow = motion->event;
+        state.motionPoint = {motion->event_x, motion->event_y};
+        state.motionPending = true;
+        break;
+    }
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY: {
+        const auto* crossing = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
+        if (crossing->mode != XCB_NOTIFY_MODE_NORMAL || crossing->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            break;
+        CDesktopWindow* window = LiveWindow(desktop, state.FindShown(crossing->event));
+        if (window == nullptr)
+            break;
+        if (type == XCB_ENTER_NOTIFY) {
+            desktop.PostMouseMove(*window, {crossing->event_x, crossing->event_y});
+        } else if (desktop.GetPointerWindow() == window || desktop.GetPointerWindow() == nullptr) {
+            m_Clicks.Reset();
+            desktop.PostMouseExit();
+        }
+        break;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        syncModifiers(TranslateModifierMask(key->state));
+        const xkb_keycode_t code = key->detail;
+        const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state.keyState, code);
+        const char32_t typed = xkb_state_key_get_utf32(state.keyState, code);
+        xkb_state_update_key(state.keyState, code, type == XCB_KEY_PRESS ? XKB_KEY_DOWN : XKB_KEY_UP);
+        const CTranslatedKey translated = TranslateKeySym(keysym, typed);
+        if (translated.key != EKey::None) {
+            if (type == XCB_KEY_PRESS)
+                desktop.PostKeyDown(translated.key, translated.character);
+            else
+                desktop.PostKeyUp(translated.key, translated.character);
+        }
+        syncModifiers(state.KeyboardModifiers());
+        break;
+    }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB ||
+            focus->detail == XCB_NOTIFY_DETAIL_INFERIOR || focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            break;
+        CDesktopWindow* window = LiveWindow(desktop, state.FindShown(focus->event));
+        if (window == nullptr)
+            break;
+        if (type == XCB_FOCUS_IN) {
+            state.focus = focus->event;
+            PostKeyWindow(window);
+        } else if (state.focus == focus->event) {
+            state.focus = 0;
+            PostKeyWindow(nullptr);
+        }
+        break;
+    }
+    case XCB_EXPOSE: {
+        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+        CShownWindow* entry = state.FindShown(expose->window);
+        if (entry != nullptr) {
+            const cairo_rectangle_int_t rect{expose->x, expose->y, expose->width, expose->height};
+            cairo_region_union_rectangle(entry->damage, &rect);
+        }
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        CShownWindow* entry = state.FindShown(configure->window);
+        if (entry == nullptr)
+            break;
+        // The notices of our own changes carry nothing new.
+        if (entry->pendingConfigures > 0) {
+            --entry->pendingConfigures;
+            break;
+        }
+        if (configure->width == entry->width && configure->height == entry->height)
+            break;
+        entry->width = configure->width;
+        entry->height = configure->height;
+        cairo_xcb_surface_set_size(entry->surface, entry->width, entry->height);
+        CDesktopWindow* window = LiveWindow(desktop, entry);
+        if (window == nullptr)
+            break;
+        // The user resized the window: the desktop window follows, through its loop.
+        const Core::C2DSize size{configure->width, configure->height};
+        desktop.GetRunLoop()->PerformCall(new CBodyCall([target = TDesktopRef<CDesktopWindow>(window), size] {
+            if (!target->IsClosed())
+                target->SetSize(size);
+        }));
+        break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (message->type != state.protocolsAtom || message->format != 32 ||
+            message->data.data32[0] != state.deleteAtom)
+            break;
+        if (CDesktopWindow* window = LiveWindow(desktop, state.FindShown(message->window)))
+            window->PostClose();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace Zephal::Desktop

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Desktop/ClickCounter.h"
+#include "Desktop/DesktopPresenter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Zephal::Core {
+class IMessageLog;
+}
+
+namespace Zephal::Desktop {
+
+class CDesktop;
+
+// Shows a desktop's windows on an X display and turns the display's input into the desktop's
+// injected events. Each shown, open window of the desktop becomes a top-level X window of its
+// content's size (capped at the screen, at least 1 by 1) titled with its title as valid UTF-8;
+// what the display passes draw is copied to it, exposed parts are copied again (once per pass).
+// Pointer, wheel (buttons 4 and 5: +1 and -1), keys, modifiers, focus (the key window), enter and
+// leave, size changes and the window manager's close become the desktop's own events, posted
+// through its run loop; moves are coalesced to the last place each pass. A thread of the presenter
+// waits on the connection and wakes the run loop in every mode when input arrives.
+//
+// A lost connection detaches the presenter: it logs that once, lets go of the display and the
+// desktop goes on headless. One thread, the desktop's; it must not outlive the desktop's thread.
+class CX11Presenter : public IDesktopPresenter
+{
+public:
+    // Connects to the display named (":1", never taken from the environment) and becomes the
+    // desktop's presenter. Null, with the cause in error, when that fails. The log (not owned,
+    // null: standard error) hears of a lost connection.
+    static std::unique_ptr<CX11Presenter> Open(CDesktop& desktop, const std::string& displayName, std::string& error,
+                                               Core::IMessageLog* log = nullptr);
+    CX11Presenter(const CX11Presenter&) = delete;
+    CX11Presenter& operator=(const CX11Presenter&) = delete;
+    ~CX11Presenter() override;
+
+    // Still connected and presenting.
+    bool IsAttached() const;
+    // What ended the connection, empty while attached.
+    const std::string& GetLossReason() const { return m_LossReason; }
+    // The X window that shows a desktop window, 0 for none.
+    std::uint32_t GetXWindow(const CDesktopWindow& window) const;
+    // The size of the display's screen.
+    int GetScreenWidth() const;
+    int GetScreenHeight() const;
+
+    void OnWindowDrawn(CDesktopWindow& window, std::span<const Core::C2DRectangle> rects) override;
+    void OnWindowRemoved(CDesktopWindow& window) override;
+    void OnDisplayPassEnded() override;
+    void OnDesktopGone() override;
+
+private:
+    struct CState;
+
+    CX11Presenter(CDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log);
+    void ReadEvents();
+    void HandleEvent(const void* event);
+    // The display gave the keyboard to a window (null: to none).
+    void PostKeyWindow(CDesktopWindow* window);
+    void SyncWindows();
+    void Present();
+    bool CheckConnection();
+    void Detach(const std::string& reason);
+
+    CDesktop* m_Desktop;
+    std::unique_ptr<CState> m_State;
+    Core::IMessageLog* m_Log;
+    std::string m_LossReason;
+    bool m_InPass = false;
+    CClickCounter m_Clicks;
+};
+
+}  // namespace Zephal::Desktop

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace Zephal::Desktop::Testing {
+
+// The display the x11 tests share: the one the CTest fixture started (its folder in the variable
+// ZEPHAL_TEST_X_SERVER_DIR), else one this process starts. Empty, with the cause in error, when
+// there is none.
+std::string SharedDisplay(std::string& error);
+
+// An Xvfb of the test's own (one it may kill), on a display Xvfb picks.
+class CXvfbProcess
+{
+public:
+    CXvfbProcess() = default;
+    CXvfbProcess(const CXvfbProcess&) = delete;
+    CXvfbProcess& operator=(const CXvfbProcess&) = delete;
+    ~CXvfbProcess() { Kill(); }
+
+    // False, with the cause in error, when Xvfb did not start.
+    bool Start(std::string& error);
+    const std::string& GetDisplay() const { return m_Display; }
+    // Ends the server at once (SIGKILL) and waits for it.
+    void Kill();
+
+private:
+    pid_t m_Pid = -1;
+    std::string m_Display;
+};
+
+// A second client of the display that looks at what the presenter did and plays input through
+// XTest.
+class CXClient
+{
+public:
+    explicit CXClient(const std::string& display);
+    CXClient(const CXClient&) = delete;
+    CXClient& operator=(const CXClient&) = delete;
+    ~CXClient();
+
+    bool IsConnected() const;
+    xcb_connection_t* Get() const { return m_Connection; }
+    xcb_window_t Root() const { return m_Root; }
+
+    bool IsViewable(xcb_window_t window);
+    // The window's size and place (false when it has none).
+    bool GetGeometry(xcb_window_t window, int& x, int& y, int& width, int& height);
+    // A property as bytes (empty when missing).
+    std::string GetProperty(xcb_window_t window, const char* name);
+    // The window's pixels as 0x00RRGGBB, row by row (empty when they cannot be read).
+    std::vector<std::uint32_t> GetImage(xcb_window_t window, int width, int height);
+
+    // XTest input, screen coordinates.
+    void MovePointer(int x, int y);
+    void Button(int button, bool press);
+    // A key by its symbol (false when the keyboard has no key for it).
+    bool Key(std::uint32_t keysym, bool press);
+    void Sync();
+
+private:
+    xcb_atom_t Atom(const char* name);
+
+    xcb_connection_t* m_Connection = nullptr;
+    xcb_window_t m_Root = 0;
+};
+
+}  // namespace Zephal::Desktop::Testing

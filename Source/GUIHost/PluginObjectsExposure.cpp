@@ -7,6 +7,7 @@
 #include "Plugin/MIDIController.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace Zephal::Audio::Plugin {
 
@@ -31,7 +32,10 @@ class CName
 {
 public:
     CName(const char* pattern, int index) { std::snprintf(m_Text, sizeof m_Text, pattern, index); }
-    CName(const CName& name, const char* suffix) { std::snprintf(m_Text, sizeof m_Text, "%s%s", name.m_Text, suffix); }
+    CName(const CName& name, const char* suffix) : CName(name)
+    {
+        std::strncat(m_Text, suffix, sizeof m_Text - std::strlen(m_Text) - 1);
+    }
     const char* Get() const { return m_Text; }
 
 private:

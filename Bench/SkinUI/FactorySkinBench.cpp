@@ -48,7 +48,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -335,7 +334,10 @@ public:
             const std::unique_ptr<Math::IFunction> curve = m_Curves.GetAt(style.curve).CreateValue();
             int previous = -1;
             for (int column = 0; column < kPlot.width; ++column) {
-                const int row = kPlot.y + int(std::floor(CurveRow(*curve, column)));
+                const double at = CurveRow(*curve, column);
+                if (!std::isfinite(at))
+                    continue;
+                const int row = kPlot.y + int(std::floor(std::clamp(at, -4.0, double(kPlot.height) + 4.0)));
                 mark(kPlot.x + column, std::min(row, previous < 0 ? row : previous), std::max(row, previous));
                 previous = row;
             }
@@ -427,8 +429,12 @@ private:
         cairo_set_line_width(m_Cairo, 1.0);
         for (const CCurveStyle& style : kCurveOrder) {
             const std::unique_ptr<Math::IFunction> curve = m_Curves.GetAt(style.curve).CreateValue();
-            for (int column = 0; column < kPlot.width; ++column)
-                cairo_line_to(m_Cairo, kPlot.x + column + 0.5, kPlot.y + CurveRow(*curve, column));
+            for (int column = 0; column < kPlot.width; ++column) {
+                // Values that are not numbers are left out, as the window's curve graph leaves them.
+                const double row = CurveRow(*curve, column);
+                if (std::isfinite(row))
+                    cairo_line_to(m_Cairo, kPlot.x + column + 0.5, kPlot.y + row);
+            }
             UseColour(Rgb(style.colour));
             cairo_stroke(m_Cairo);
         }

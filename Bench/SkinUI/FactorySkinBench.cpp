@@ -624,6 +624,19 @@ int DifferentPixels(const Graphics::CDIBBitmap& window, const Graphics::CDIBBitm
     return count;
 }
 
+// Whether anything but the background was drawn in the first row of the controls' titles, where
+// only texts go: a font that draws nothing would make a side cheaper than the picture it stands for.
+bool InkedTitles(const Graphics::CDIBBitmap& picture)
+{
+    const std::uint32_t background =
+        (std::uint32_t(kBackground.r) << 16) | (std::uint32_t(kBackground.g) << 8) | kBackground.b;
+    for (int y = kControlsY; y < kControlsY + kTitleHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if ((TestSupport::PixelAt(picture, x, y) & 0xFFFFFFu) != background)
+                return true;
+    return false;
+}
+
 std::string Listed(const std::vector<std::string>& texts)
 {
     std::string listed;
@@ -640,7 +653,7 @@ std::string Disagreement(CWindowSide& window, CPlainSide& plain)
     if (!window.OpenRecorded(shown, picture))
         return "the factory skin did not load";
     plain.OpenRecorded(drawn);
-    if (drawn.texts.empty())
+    if (drawn.texts.empty() || !InkedTitles(plain.GetPicture()))
         return "the plain side drew no text";
     if (drawn.texts != shown.texts)
         return "the plain side drew " + Listed(drawn.texts) + "; the window drew " + Listed(shown.texts);

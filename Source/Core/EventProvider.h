@@ -66,11 +66,21 @@ namespace Detail {
 // The listener list shared by both providers. Entries are notified in insertion order; an entry
 // whose listener is running further up the stack is skipped (no re-entry); entries appended during
 // a walk are reached by it. Removing the entry of a running listener is safe: the entry is only
-// marked and the walk that runs it unlinks it once the listener has returned.
+// marked and the walk that runs it unlinks it once the listener has returned. A listener may even
+// destroy the list's owner: every walk still running learns it and stops without touching the list.
 template <class L>
 class TListenerList
 {
 public:
+    TListenerList() = default;
+    TListenerList(const TListenerList&) = delete;
+    TListenerList& operator=(const TListenerList&) = delete;
+    ~TListenerList()
+    {
+        for (CWalkGuard* guard = m_Walks; guard != nullptr; guard = guard->next)
+            guard->alive = false;
+    }
+
     void Add(L* listener) { m_Items.push_back(CItem{listener, false, false}); }
 
     void Remove(const L* listener)
@@ -92,6 +102,10 @@ public:
     template <class Call>
     void Walk(const Call& call)
     {
+        // Walks nest (a listener notifies the same provider again): each one is on the chain until
+        // it ends, innermost first.
+        CWalkGuard guard{true, m_Walks};
+        m_Walks = &guard;
         for (auto it = m_Items.begin(); it != m_Items.end();) {
             if (it->busy || it->removed) {
                 ++it;
@@ -99,9 +113,12 @@ public:
             }
             it->busy = true;
             call(it->listener);
+            if (!guard.alive)
+                return;
             it->busy = false;
             it = it->removed ? m_Items.erase(it) : std::next(it);
         }
+        m_Walks = guard.next;
     }
 
     int Count(const L* listener) const
@@ -119,7 +136,14 @@ private:
         bool busy;
         bool removed;
     };
+    // One running walk: cleared when the list goes while the walk's listener runs.
+    struct CWalkGuard
+    {
+        bool alive;
+        CWalkGuard* next;
+    };
     std::list<CItem> m_Items;
+    CWalkGuard* m_Walks = nullptr;
 };
 
 }  // namespace Detail

@@ -82,6 +82,9 @@ bool CGUISkinWindow::Create(GUI::IWidget* parent, const char* path, bool visible
 
 bool CGUISkinWindow::OnOpen(const GUI::IWindowCreateEvent& event)
 {
+    // What a failed load left goes before the next load builds anew.
+    if (m_KeepsFailedLoad)
+        Unload();
     m_Opacity = 1.0f;
     const bool opened = CWidgetEventsTarget::OnOpen(event);
     SetAutoFocus(false);
@@ -121,8 +124,10 @@ bool CGUISkinWindow::OnCreate()
         m_LoadedChanged.Notify();
         result = true;
     } else {
-        // What was built stays until Unload.
+        // What was built stays until Unload: the view that the failed open removes takes nothing
+        // of it along.
         m_Log.Clear();
+        m_KeepsFailedLoad = true;
     }
     m_Parser.Reset();
     m_Parser.ClearFileCache();
@@ -136,11 +141,13 @@ void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
     if (m_Loaded)
         m_SkinData.GetSkinModel().SaveState(m_SavedState);
     CWidgetEventsTarget::OnDestroy(event);
-    Unload();
+    if (!m_KeepsFailedLoad)
+        Unload();
 }
 
 void CGUISkinWindow::Unload()
 {
+    m_KeepsFailedLoad = false;
     m_ThreadedTimer.SetEnabled(false);
     m_ModelThread.Stop();
     m_ModelThread.ClearQueue();

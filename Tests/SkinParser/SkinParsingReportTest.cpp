@@ -116,7 +116,8 @@ TEST(SkinParsingReportTest, AMillionWarningsGiveAShortReportThatCountsTheRest)
 
     ASSERT_EQ(journal.GetAlerts().size(), 1u);
     const std::string& text = journal.GetAlerts()[0].m_Message;
-    const std::string cut = "\n- warning: " + endless.substr(0, Zephal::SkinEngine::kMaxReportedMessageLength) + "...\n";
+    const std::string cut =
+        "\n- warning: " + endless.substr(0, Zephal::SkinEngine::kMaxReportedMessageLength) + "...\n";
     EXPECT_EQ(text.find("There were warnings while parsing the skin:" + cut), 0u);
     const std::string lastShown = "- warning: w" + std::to_string(Zephal::SkinEngine::kMaxReportedMessages - 1) + "\n";
     EXPECT_NE(text.find(lastShown), std::string::npos);

@@ -36,7 +36,7 @@ protected:
 
 struct CControlCase
 {
-    const char* element;  // with its id 'c' and its parameter 'p'
+    const char* element;   // with its id 'c' and its parameter 'p'
     const char* position;  // the published position that writes p
 };
 
@@ -55,8 +55,8 @@ std::string ControlSkin(const CControlCase& c, const char* enabled)
     std::string element = std::string("<") + c.element;
     if (enabled != nullptr)
         element += std::string(" enabled='") + enabled + "'";
-    return std::string("<MODEL><PARAM id='p' min='0' max='10' default='2'/><PARAM id='q'/></MODEL><COLUMN>") +
-           element + "/></COLUMN><PARAM_TEXT param_id='" + c.position + "'/><PARAM_TEXT param_id='c.enabled'/>";
+    return std::string("<MODEL><PARAM id='p' min='0' max='10' default='2'/><PARAM id='q'/></MODEL><COLUMN>") + element +
+           "/></COLUMN><PARAM_TEXT param_id='" + c.position + "'/><PARAM_TEXT param_id='c.enabled'/>";
 }
 
 // enabled='false' reaches the element's control: its published position writes nothing until the

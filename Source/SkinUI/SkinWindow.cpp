@@ -64,6 +64,10 @@ void CGUISkinWindow::ShowReport()
 
 ISkinModelExposure* CGUISkinWindow::PreParse(const char* path)
 {
+    // The next load starts here when the host pre-parses: what a failed load kept goes first, so
+    // that the exposure the host now makes stays for the load.
+    if (m_KeepsFailedLoad)
+        Unload();
     const bool parsed = m_Factory.PreParseModel(path);
     const int errors = m_Log.GetMessagesCount(IMessageLog::kError);
     ShowReport();
@@ -82,7 +86,7 @@ bool CGUISkinWindow::Create(GUI::IWidget* parent, const char* path, bool visible
 
 bool CGUISkinWindow::OnOpen(const GUI::IWindowCreateEvent& event)
 {
-    // What a failed load left goes before the next load builds anew.
+    // What a failed load kept goes before the next load builds anew (unless a pre-pass took it).
     if (m_KeepsFailedLoad)
         Unload();
     m_Opacity = 1.0f;

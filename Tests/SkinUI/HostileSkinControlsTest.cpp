@@ -148,6 +148,16 @@ TEST_F(HostileSkinControlsTest, TheWidgetsOfAFailedLoadStayUntilUnload)
     EXPECT_FALSE(Load("<COLUMN><T_TEXT text='a'/></COLUMN><MODEL><PARAM id='p'/><PARAM id='p'/></MODEL>"));
     EXPECT_TRUE(host.Open(window, host.Write("again.xml", "<SKIN><COLUMN><T_TEXT text='b'/></COLUMN></SKIN>")));
     EXPECT_TRUE(window.IsLoaded());
+    // As a host loads: the pre-pass of the next skin lets the kept load go, and what the host
+    // exposes then stays for the load.
+    window.Unload();
+    EXPECT_FALSE(Load("<COLUMN><T_TEXT text='a'/></COLUMN><MODEL><PARAM id='p'/><PARAM id='p'/></MODEL>"));
+    const std::string next = host.Write("next.xml", "<SKIN><MODEL><PARAM id='p'/></MODEL><COLUMN>"
+                                                    "<T_TEXT text='c'/></COLUMN></SKIN>");
+    ASSERT_NE(window.PreParse(next.c_str()), nullptr);
+    EXPECT_TRUE(host.Open(window, next));
+    EXPECT_TRUE(window.IsLoaded());
+    EXPECT_NE(Published(window, "p"), nullptr);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

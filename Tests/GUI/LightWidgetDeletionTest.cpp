@@ -389,6 +389,10 @@ TEST(LightWidgetDeletion, AnInputEventsListenerDeletingItsWidgetStopsTheNotifica
             EXPECT_EQ(deleting.heard, 1);
             EXPECT_EQ(later.heard, 0);
             ASSERT_EQ(f.widgetsDestroyed, 1);
+            // The tree goes on: release what is held, then work the bystander.
+            f.Up(30, 30);
+            f.Move(30, 30);
+            f.Pump();
             f.log.clear();
             f.Click(220, 40);
             f.Pump();

@@ -52,7 +52,10 @@ TEST(SlotCornerIndex, FindsTheFirstSlotThatStartsLeftOfAndAboveTheEdges)
         {"an edge at the corner itself excludes it", 2, 10, 20, 8},
         {"everything from the start", 0, 1, 1, 0},
         {"past the last slot", 10, 100, 100, CSlotCornerIndex::kNone},
-        {"the emptied slot never", 9, INT64_MAX, INT64_MAX, CSlotCornerIndex::kNone},
+        {"the emptied slot never within the int range", 9, INT_MAX, INT_MAX, CSlotCornerIndex::kNone},
+        // Edges past it (a rectangle reaching beyond the largest position) may name it: the walk then
+        // finds its slot empty and passes over it.
+        {"the emptied slot past the int range", 9, INT64_MAX, INT64_MAX, 9},
         {"right of the column", 0, 0, 100, 8},
     };
     CSlotCornerIndex index;

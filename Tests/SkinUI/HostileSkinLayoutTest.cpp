@@ -2,6 +2,7 @@
 // closed with their window, a FOREACH inside a COLLECTION, a column of sixty thousand parameter
 // texts, a load report of a million warnings. Each loads and closes in the test's ordinary time, and
 // where the work can be counted, it is counted.
+#include "Core/AttributeReaders.h"
 #include "Core/MessageLog.h"
 #include "GUI/LayoutGroup.h"
 #include "SkinParser/SkinParsingReport.h"

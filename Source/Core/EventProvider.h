@@ -2,7 +2,9 @@
 
 #include "Core/Command.h"
 
+#include <iterator>
 #include <list>
+#include <unordered_map>
 
 namespace Zephal::Core {
 
@@ -81,20 +83,25 @@ public:
             guard->alive = false;
     }
 
-    void Add(L* listener) { m_Items.push_back(CItem{listener, false, false}); }
+    void Add(L* listener)
+    {
+        m_Items.push_back(CItem{listener, false, false});
+        m_Index.emplace(listener, std::prev(m_Items.end()));
+    }
 
+    // Finds the listener's entries through the index: removing one of thousands of listeners (a
+    // shared placeholder that thousands of viewers leave) does not walk the others.
     void Remove(const L* listener)
     {
-        for (auto it = m_Items.begin(); it != m_Items.end();) {
-            if (it->listener != listener || it->removed) {
-                ++it;
-            } else if (it->busy) {
+        const auto [first, last] = m_Index.equal_range(listener);
+        for (auto entry = first; entry != last; ++entry) {
+            const auto it = entry->second;
+            if (it->busy)
                 it->removed = true;
-                ++it;
-            } else {
-                it = m_Items.erase(it);
-            }
+            else
+                m_Items.erase(it);
         }
+        m_Index.erase(first, last);
     }
 
     bool IsEmpty() const { return m_Items.empty(); }
@@ -121,13 +128,7 @@ public:
         m_Walks = guard.next;
     }
 
-    int Count(const L* listener) const
-    {
-        int count = 0;
-        for (const CItem& item : m_Items)
-            count += (item.listener == listener && !item.removed) ? 1 : 0;
-        return count;
-    }
+    int Count(const L* listener) const { return static_cast<int>(m_Index.count(listener)); }
 
 private:
     struct CItem
@@ -143,6 +144,8 @@ private:
         CWalkGuard* next;
     };
     std::list<CItem> m_Items;
+    // The entries not removed, by listener.
+    std::unordered_multimap<const L*, typename std::list<CItem>::iterator> m_Index;
     CWalkGuard* m_Walks = nullptr;
 };
 

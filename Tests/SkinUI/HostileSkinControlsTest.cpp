@@ -96,7 +96,9 @@ TEST_F(HostileSkinControlsTest, APublishedPixelRangeBelowOnePixelIsRaisedToOne)
     std::vector<COpened> opened;
     AddRecordedElement(window, "T_XYZ_PARAM_SCRATCH_PAD", &H::OnXYZParamScratchPadElement, &H::OnWidgetElementEnd,
                        opened);
-    ASSERT_TRUE(Load("<MODEL><PARAM id='p'/></MODEL><COLUMN><T_XYZ_PARAM_SCRATCH_PAD id='sp' x_param_id='p' "
+    // The PARAM_TEXT asks the model for p, which the recorded pad does not in the pre-pass.
+    ASSERT_TRUE(Load("<MODEL><PARAM id='p'/></MODEL><PARAM_TEXT param_id='p'/><COLUMN><T_XYZ_PARAM_SCRATCH_PAD "
+                     "id='sp' x_param_id='p' "
                      "x_pixel_range='75'/></COLUMN><PARAM_TEXT param_id='sp.x_pixel_range'/>"
                      "<PARAM_TEXT param_id='sp.y_pixel_range'/>"));
     ASSERT_EQ(opened.size(), 1u);
@@ -130,7 +132,7 @@ TEST_F(HostileSkinControlsTest, TheWidgetsOfAFailedLoadStayUntilUnload)
     AddRecordedElement(window, "T_TEXT", &H::OnTextElement, &H::OnWidgetElementEnd, opened);
     window.SetShowReport(false);
     EXPECT_FALSE(Load("<COLUMN><T_TEXT text='kept'/><T_TEXT text='also kept'/></COLUMN>"
-                      "<MODEL><PARAM id='p'/><PARAM id='p'/></MODEL>"));
+                      "<MODEL><PARAM id='p' persistent='true'/><PARAM id='p'/></MODEL>"));
     EXPECT_FALSE(window.IsLoaded());
     ASSERT_EQ(opened.size(), 2u);
     for (const COpened& entry : opened) {
@@ -145,13 +147,15 @@ TEST_F(HostileSkinControlsTest, TheWidgetsOfAFailedLoadStayUntilUnload)
     EXPECT_EQ(opened.size(), 1u);
     // A failed load followed directly by another Create: what it kept goes first.
     opened.clear();
-    EXPECT_FALSE(Load("<COLUMN><T_TEXT text='a'/></COLUMN><MODEL><PARAM id='p'/><PARAM id='p'/></MODEL>"));
+    EXPECT_FALSE(
+        Load("<COLUMN><T_TEXT text='a'/></COLUMN><MODEL><PARAM id='p' persistent='true'/><PARAM id='p'/></MODEL>"));
     EXPECT_TRUE(host.Open(window, host.Write("again.xml", "<SKIN><COLUMN><T_TEXT text='b'/></COLUMN></SKIN>")));
     EXPECT_TRUE(window.IsLoaded());
     // As a host loads: the pre-pass of the next skin lets the kept load go, and what the host
     // exposes then stays for the load.
     window.Unload();
-    EXPECT_FALSE(Load("<COLUMN><T_TEXT text='a'/></COLUMN><MODEL><PARAM id='p'/><PARAM id='p'/></MODEL>"));
+    EXPECT_FALSE(
+        Load("<COLUMN><T_TEXT text='a'/></COLUMN><MODEL><PARAM id='p' persistent='true'/><PARAM id='p'/></MODEL>"));
     const std::string next = host.Write("next.xml", "<SKIN><MODEL><PARAM id='p'/></MODEL><COLUMN>"
                                                     "<T_TEXT text='c'/></COLUMN></SKIN>");
     ASSERT_NE(window.PreParse(next.c_str()), nullptr);

@@ -33,11 +33,14 @@ std::string Repeat(const std::string& text, int count)
 class CCountedCell : public Layout::CGroupLayoutCell
 {
 public:
-    explicit CCountedCell(long& arranged) : CGroupLayoutCell(10, 10, 0, 0, 0, Layout::kVertical), m_Arranged(arranged)
+    CCountedCell(long& arranged, long& live)
+        : CGroupLayoutCell(10, 10, 0, 0, 0, Layout::kVertical), m_Arranged(arranged), m_Live(live)
     {
         SetAutoWidth(false);
         SetAutoHeight(false);
+        ++m_Live;
     }
+    ~CCountedCell() override { --m_Live; }
     void Arrange(const Core::C2DPoint& point) override
     {
         ++m_Arranged;
@@ -46,6 +49,7 @@ public:
 
 private:
     long& m_Arranged;
+    long& m_Live;
 };
 
 // A window with the test root and two elements: COUNTED_CELL (a counted 10 x 10 cell) and WARN
@@ -61,7 +65,7 @@ protected:
             "COUNTED_CELL",
             [this](CSkinUIElementsHandler& h, const Attributes& attributes) {
                 h.PushTextStyle(attributes);
-                return h.ApplyCellOptions(*new CCountedCell(arranged), attributes);
+                return h.ApplyCellOptions(*new CCountedCell(arranged, live), attributes);
             },
             [](CSkinUIElementsHandler& h) {
                 h.PopTextStyle();
@@ -93,6 +97,7 @@ protected:
     CSkinHost host;
     CGUISkinWindow window;
     long arranged = 0;
+    long live = 0;
 };
 
 // Closing the window closes every item; the column they stand in is laid out once after them all,
@@ -132,16 +137,15 @@ TEST_F(HostileSkinLayoutTest, AForEachOfAHundredOverAHundredItemsLoadsAndCloses)
     ASSERT_TRUE(Load("<COLUMN><COLLECTION id='src' count='100'/>"
                      "<COLLECTION id='o' count='100'><FOREACH id='$item_id$.f' collection_id='src'>"
                      "<COUNTED_CELL/></FOREACH></COLLECTION></COLUMN>"));
-    EXPECT_EQ(CountOf("o[99].f"), 100);
+    EXPECT_EQ(live, 100 * 100);
     // The followed count drops: each FOREACH disconnects its 90 items before they go.
     DataModel::ICollection* source = FindCollection(&window.GetSkinData().GetSkinModel().GetObjects(), "src", false);
     ASSERT_NE(source, nullptr);
-    arranged = 0;
     source->SetCount(10);
-    EXPECT_EQ(CountOf("o[0].f"), 10);
-    EXPECT_LE(arranged, 100 * 100);
+    EXPECT_EQ(live, 100 * 10);
     arranged = 0;
     window.Unload();
+    EXPECT_EQ(live, 0);
     EXPECT_LE(arranged, 100 * 10);
     EXPECT_TRUE(host.TakeAlerts().empty());
 }

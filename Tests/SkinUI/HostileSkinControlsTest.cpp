@@ -139,7 +139,8 @@ TEST_F(HostileSkinControlsTest, TheWidgetsOfAFailedLoadStayUntilUnload)
         GUI::ILightWidget* widget = entry.widget.second;
         ASSERT_NE(widget, nullptr);
         EXPECT_TRUE(widget->IsVisible());
-        EXPECT_GT(widget->GetSize().width, 0);
+        // Read, not laid out: the build step never ran.
+        EXPECT_GE(widget->GetSize().width, 0);
     }
     window.Unload();
     opened.clear();

@@ -2,7 +2,9 @@
 
 #include "Core/Command.h"
 
+#include <iterator>
 #include <list>
+#include <unordered_map>
 
 namespace Zephal::Core {
 
@@ -66,25 +68,40 @@ namespace Detail {
 // The listener list shared by both providers. Entries are notified in insertion order; an entry
 // whose listener is running further up the stack is skipped (no re-entry); entries appended during
 // a walk are reached by it. Removing the entry of a running listener is safe: the entry is only
-// marked and the walk that runs it unlinks it once the listener has returned.
+// marked and the walk that runs it unlinks it once the listener has returned. A listener may even
+// destroy the list's owner: every walk still running learns it and stops without touching the list.
 template <class L>
 class TListenerList
 {
 public:
-    void Add(L* listener) { m_Items.push_back(CItem{listener, false, false}); }
+    TListenerList() = default;
+    TListenerList(const TListenerList&) = delete;
+    TListenerList& operator=(const TListenerList&) = delete;
+    ~TListenerList()
+    {
+        for (CWalkGuard* guard = m_Walks; guard != nullptr; guard = guard->next)
+            guard->alive = false;
+    }
 
+    void Add(L* listener)
+    {
+        m_Items.push_back(CItem{listener, false, false});
+        m_Index.emplace(listener, std::prev(m_Items.end()));
+    }
+
+    // Finds the listener's entries through the index: removing one of thousands of listeners (a
+    // shared placeholder that thousands of viewers leave) does not walk the others.
     void Remove(const L* listener)
     {
-        for (auto it = m_Items.begin(); it != m_Items.end();) {
-            if (it->listener != listener || it->removed) {
-                ++it;
-            } else if (it->busy) {
+        const auto [first, last] = m_Index.equal_range(listener);
+        for (auto entry = first; entry != last; ++entry) {
+            const auto it = entry->second;
+            if (it->busy)
                 it->removed = true;
-                ++it;
-            } else {
-                it = m_Items.erase(it);
-            }
+            else
+                m_Items.erase(it);
         }
+        m_Index.erase(first, last);
     }
 
     bool IsEmpty() const { return m_Items.empty(); }
@@ -92,6 +109,10 @@ public:
     template <class Call>
     void Walk(const Call& call)
     {
+        // Walks nest (a listener notifies the same provider again): each one is on the chain until
+        // it ends, innermost first.
+        CWalkGuard guard{true, m_Walks};
+        m_Walks = &guard;
         for (auto it = m_Items.begin(); it != m_Items.end();) {
             if (it->busy || it->removed) {
                 ++it;
@@ -99,18 +120,15 @@ public:
             }
             it->busy = true;
             call(it->listener);
+            if (!guard.alive)
+                return;
             it->busy = false;
             it = it->removed ? m_Items.erase(it) : std::next(it);
         }
+        m_Walks = guard.next;
     }
 
-    int Count(const L* listener) const
-    {
-        int count = 0;
-        for (const CItem& item : m_Items)
-            count += (item.listener == listener && !item.removed) ? 1 : 0;
-        return count;
-    }
+    int Count(const L* listener) const { return static_cast<int>(m_Index.count(listener)); }
 
 private:
     struct CItem
@@ -119,7 +137,16 @@ private:
         bool busy;
         bool removed;
     };
+    // One running walk: cleared when the list goes while the walk's listener runs.
+    struct CWalkGuard
+    {
+        bool alive;
+        CWalkGuard* next;
+    };
     std::list<CItem> m_Items;
+    // The entries not removed, by listener.
+    std::unordered_multimap<const L*, typename std::list<CItem>::iterator> m_Index;
+    CWalkGuard* m_Walks = nullptr;
 };
 
 }  // namespace Detail

@@ -35,12 +35,8 @@ void CMemMessageLog::RemoveMessages(int type)
 
 int CMemMessageLog::GetAllMessagesCount() const
 {
-    int count = 0;
-    for (int i = 0; i < m_Entries.GetSize(); ++i) {
-        if (m_Entries[i].level <= m_Threshold)
-            ++count;
-    }
-    return count;
+    // Log keeps only messages within the threshold: every entry counts, without a walk.
+    return m_Entries.GetSize();
 }
 
 int CMemMessageLog::GetMessagesCount(int type) const

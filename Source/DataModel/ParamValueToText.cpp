@@ -96,10 +96,10 @@ CParamValueToText::CParamValueToText(const CParamValueToText& other)
 
 void CParamValueToText::SetFormat(const char* format)
 {
-    const char* accepted = ValidFormatOrDefault(format);
-    if (m_Format.Equals(accepted))
+    // A refused format keeps the one in force: the default would change what a display shows.
+    if (!IsValidFormat(format) || m_Format.Equals(format))
         return;
-    m_Format.SetString(accepted);
+    m_Format.SetString(format);
     m_ChangedEvent.Notify();
 }
 
@@ -193,6 +193,15 @@ void CParamValueToText::AppendNumber(float value, Core::CCharString& out) const
     char number[512];
     // The format was checked when it was stored: one floating conversion, bounded width.
     std::snprintf(number, sizeof number, m_Format.GetString(), double(v));
+    // A negative value that rounds to zero at the format's precision ("-0.00") is shown as zero.
+    if (std::signbit(v) && std::isfinite(v)) {
+        char magnitude[sizeof number];
+        char zero[sizeof number];
+        std::snprintf(magnitude, sizeof magnitude, m_Format.GetString(), -double(v));
+        std::snprintf(zero, sizeof zero, m_Format.GetString(), 0.0);
+        if (std::strcmp(magnitude, zero) == 0)
+            std::memcpy(number, zero, sizeof zero);
+    }
     out.Append(number);
     if (prefix != nullptr)
         out.Append(prefix);

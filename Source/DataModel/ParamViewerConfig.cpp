@@ -233,7 +233,9 @@ float CParamViewerConfig::SnapToType(float value) const
         return value > (m_Info->GetMax() - m_Info->GetMin()) * 0.5f ? m_Info->GetMax() : m_Info->GetMin();
     default: {
         const double v = value;
-        return static_cast<float>(v > 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
+        const double rounded = v > 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
+        // Values between -0.5 and 0 round to a negative zero, which a "%.0f" text shows as "-0".
+        return rounded == 0.0 ? 0.0f : static_cast<float>(rounded);
     }
     }
 }

@@ -84,17 +84,19 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const ILayoutOption
     if (!CanAdopt(cell))
         return nullptr;
     const CEntries::iterator entry = m_Cells.emplace(m_InsertionPoint, cell, options, owned);
+    m_Index[cell] = entry;
     return Adopt(*entry);
 }
 
 void CGroupLayoutCell::RemoveCell(ILayoutCell* cell, bool deleteOwned)
 {
-    const auto found =
-        std::find_if(m_Cells.begin(), m_Cells.end(), [cell](const CLayoutEntry& entry) { return entry.cell == cell; });
-    if (found == m_Cells.end()) {
+    const auto indexed = m_Index.find(cell);
+    if (indexed == m_Index.end()) {
         m_InsertionPoint = m_Cells.end();
         return;
     }
+    const CEntries::iterator found = indexed->second;
+    m_Index.erase(indexed);
     // The entry leaves the list before anything else happens, so that no layout run meanwhile
     // meets a deleted child.
     CEntries removed;
@@ -108,6 +110,7 @@ void CGroupLayoutCell::RemoveAllCells()
 {
     CEntries removed;
     removed.splice(removed.end(), m_Cells);
+    m_Index.clear();
     m_InsertionPoint = m_Cells.end();
     for (CLayoutEntry& entry : removed) {
         Release(entry, false);
@@ -126,9 +129,8 @@ void CGroupLayoutCell::SetInsertAfter(ILayoutCell* cell)
         m_InsertionPoint = m_Cells.begin();
         return;
     }
-    const auto found =
-        std::find_if(m_Cells.begin(), m_Cells.end(), [cell](const CLayoutEntry& entry) { return entry.cell == cell; });
-    m_InsertionPoint = found == m_Cells.end() ? found : std::next(found);
+    const auto found = m_Index.find(cell);
+    m_InsertionPoint = found == m_Index.end() ? m_Cells.end() : std::next(found->second);
 }
 
 ILayoutCell* CGroupLayoutCell::GetInsertAfter() const

@@ -3,6 +3,7 @@
 #include "GUI/LayoutBaseGroup.h"
 
 #include <list>
+#include <unordered_map>
 
 namespace Zephal::Layout {
 
@@ -53,6 +54,9 @@ private:
     void PlaceStack(const Core::C2DPoint& origin);
 
     CEntries m_Cells;
+    // Where each child's entry is: removing a child and setting the insertion point after one take
+    // the same time in a family of thousands as in a small one.
+    std::unordered_map<const ILayoutCell*, CEntries::iterator> m_Index;
     CEntries::iterator m_InsertionPoint = m_Cells.end();
     int m_Spacing;
     int m_LayoutType;

@@ -134,8 +134,10 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position)
     if (shown)
         InvalidateAll();
     m_Position = position;
-    if (m_SlotParent != nullptr)
+    if (m_SlotParent != nullptr) {
         m_SlotParent->m_Slots[m_SlotIndex].corner = position;
+        m_SlotParent->m_SlotCorners.Set(m_SlotIndex, position);
+    }
     if (shown)
         InvalidateAll();
 }
@@ -311,19 +313,24 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
         if (sibling.IsVisible() && !sibling.IsTransparent())
             rect.Subtract(other);
     };
+    // A rectangle without area stays without: nothing is left to trim, and nothing to invalidate.
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
     if (const CLightWidget* parent = GetSlotParent()) {
         // The siblings above are the slots after this widget's. Most of them lie right of it or
-        // below: while the rectangle is whole, their kept positions alone pass them over, and the
-        // walk touches neither the siblings nor the child list.
+        // below: the index of their kept positions skips those runs at once, and the walk touches
+        // neither the siblings nor the child list, whatever the size of the family.
         const std::vector<CChildSlot>& slots = parent->m_Slots;
+        const auto cornerOf = [&slots](std::size_t index) { return slots[index].corner; };
         std::size_t above = m_SlotIndex + 1;
-        if (rect.width > 0 && rect.height > 0) {
-            while (above < slots.size() && StartsPast(slots[above].corner, rect))
-                ++above;
-        }
-        for (; above < slots.size(); ++above) {
+        while (rect.width > 0 && rect.height > 0) {
+            above = parent->m_SlotCorners.FindFirst(slots.size(), above, int64_t(rect.x) + rect.width,
+                                                    int64_t(rect.y) + rect.height, cornerOf);
+            if (above == CSlotCornerIndex::kNone)
+                break;
             if (slots[above].child != nullptr)
                 cut(*slots[above].child, slots[above].GetPosition());
+            ++above;
         }
         return;
     }
@@ -472,6 +479,7 @@ void CLightWidget::AppendSlot(ILightWidget* child)
     auto* light = dynamic_cast<CLightWidget*>(child);
     const Core::C2DPoint kAskedCorner(INT_MIN, INT_MIN);
     m_Slots.push_back({child, light, light != nullptr ? light->m_Position : kAskedCorner});
+    m_SlotCorners.Set(m_Slots.size() - 1, m_Slots.back().corner);
     if (light != nullptr) {
         light->m_SlotParent = this;
         light->m_SlotParentLink = this;
@@ -496,9 +504,11 @@ void CLightWidget::EraseSlot(const ILightWidget* child)
     if (slot.light != nullptr)
         slot.light->m_SlotParent = nullptr;
     slot = {nullptr, nullptr, Core::C2DPoint(INT_MAX, INT_MAX)};
+    m_SlotCorners.Set(index, slot.corner);
     if (++m_EmptySlots * 2 <= m_Slots.size())
         return;
     std::erase_if(m_Slots, [](const CChildSlot& kept) { return kept.child == nullptr; });
+    m_SlotCorners.Reset();
     m_EmptySlots = 0;
     for (index = 0; index < m_Slots.size(); ++index) {
         if (CLightWidget* kept = m_Slots[index].light)
@@ -513,6 +523,7 @@ void CLightWidget::ClearSlots()
             slot.light->m_SlotParent = nullptr;
     }
     m_Slots.clear();
+    m_SlotCorners.Reset();
     m_EmptySlots = 0;
 }
 

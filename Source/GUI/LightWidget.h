@@ -3,6 +3,7 @@
 #include "Core/Command.h"
 #include "Core/Ownership.h"
 #include "GUI/LayoutArithmetic.h"
+#include "GUI/SlotCornerIndex.h"
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/Bitmap.h"
 #include "Platform/LightWidgetInterfaces.h"
@@ -374,6 +375,8 @@ private:
     // take the same time in a family of thousands as in a small one.
     std::unordered_map<const ILightWidget*, CChildList::iterator> m_ChildIndex;
     std::vector<CChildSlot> m_Slots;
+    // The slots' corners by runs, for the walk over the siblings above a child.
+    mutable CSlotCornerIndex m_SlotCorners;
     // Set by the parent that holds this widget in its slot list: the parent and the slot's index.
     CLightWidget* m_SlotParent = nullptr;
     // The same parent as the parent link holds it, compared without converting the pointer.

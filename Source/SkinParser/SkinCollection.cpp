@@ -63,10 +63,21 @@ void CSkinCollectionBase::DisconnectItems(int from, int to)
     }
 }
 
+void CSkinCollectionBase::DisconnectItemsAtOnce(int from, int to)
+{
+    if (from >= to)
+        return;
+    // As when the count changes: what the items hang from is laid out once after them all, not
+    // once for each item that leaves it.
+    m_ItemFactory->BeginResize(0);
+    DisconnectItems(from, to);
+    m_ItemFactory->EndResize(0);
+}
+
 void CSkinCollectionBase::Disconnect()
 {
     if (m_ItemFactory != nullptr)
-        DisconnectItems(0, m_ItemFactory->GetCount());
+        DisconnectItemsAtOnce(0, m_ItemFactory->GetCount());
 }
 
 void CSkinCollectionBase::UpdateItems()
@@ -134,7 +145,7 @@ void CForEachSkinCollection::AddCollection(const char* id, DataModel::IConstColl
 void CForEachSkinCollection::OnFollowedCountChanging(int count)
 {
     if (GetItemFactory() != nullptr && GetCount() > count)
-        DisconnectItems(std::max(count, 0), GetCount());
+        DisconnectItemsAtOnce(std::max(count, 0), GetCount());
 }
 
 void CForEachSkinCollection::Recount()

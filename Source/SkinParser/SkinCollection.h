@@ -64,6 +64,8 @@ protected:
     // Stores a count, negative counts as 0 and counts above the limit capped with a warning.
     void StoreCount(int count);
     void DisconnectItems(int from, int to);
+    // The same inside one resize of no items (outside UpdateItems, which has its own).
+    void DisconnectItemsAtOnce(int from, int to);
     ISkinCollectionItemFactory* GetItemFactory() const { return m_ItemFactory.get(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "Core/MemMessageLog.h"
 #include "Desktop/MessageBox.h"
 
+#include <cstring>
 #include <string>
 
 namespace Zephal::SkinEngine {
@@ -12,10 +13,26 @@ using CoreUtilities::CMemMessageLog;
 
 namespace {
 
-// The report's lines: each entry whose type is listed, with its label, in log order.
+// Appends a message, cut to the longest one a report shows.
+void AppendMessage(const char* message, std::string& text)
+{
+    const size_t length = std::strlen(message);
+    if (length <= kMaxReportedMessageLength) {
+        text.append(message, length);
+        return;
+    }
+    text.append(message, kMaxReportedMessageLength);
+    text += "...";
+}
+
+// The report's lines: each entry whose type is listed, with its label, in log order; past the most
+// a report shows, only how many more there were. One walk of the log, whatever its length.
 void AppendEntries(const CMemMessageLog& log, std::string& text, bool errors, bool warnings, bool infos, bool labelled)
 {
-    for (int i = 0; i < log.GetAllMessagesCount(); ++i) {
+    const int count = log.GetAllMessagesCount();
+    int shown = 0;
+    int hidden = 0;
+    for (int i = 0; i < count; ++i) {
         const CMemMessageLog::CEntry& entry = log.GetEntry(i);
         const char* label = nullptr;
         if (entry.type == IMessageLog::kError && errors)
@@ -26,11 +43,18 @@ void AppendEntries(const CMemMessageLog& log, std::string& text, bool errors, bo
             label = "info: ";
         if (label == nullptr)
             continue;
+        if (shown == kMaxReportedMessages) {
+            ++hidden;
+            continue;
+        }
+        ++shown;
         text += "\n- ";
         if (labelled)
             text += label;
-        text += entry.text.GetString();
+        AppendMessage(entry.text.GetString(), text);
     }
+    if (hidden > 0)
+        text += "\n(and " + std::to_string(hidden) + (hidden == 1 ? " more message)" : " more messages)");
 }
 
 }  // namespace

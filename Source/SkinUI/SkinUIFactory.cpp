@@ -98,7 +98,10 @@ bool CSkinUIFactory::BuildWidgets(CSkinUIElementsHandler& handler)
 {
     const bool linked = handler.GetModelFactory().OnModelElementEnd();
     // Without a root group (a handler used outside SKIN or a collection) there is no layout to start.
-    if (Layout::IGroupLayoutCell* group = handler.GetHandlerState().group)
+    // A collection item builds inside its group's resize, which switched the group off already:
+    // switching it off again would walk every earlier item's cells once per item.
+    if (Layout::IGroupLayoutCell* group = handler.GetHandlerState().group;
+        group != nullptr && (handler.GetBuildFlag() || group->IsActive()))
         group->SetActive(handler.GetBuildFlag());
     handler.Log(IMessageLog::kInformation, "Building widgets...");
     handler.RunOpenCommands();

@@ -64,6 +64,10 @@ void CGUISkinWindow::ShowReport()
 
 ISkinModelExposure* CGUISkinWindow::PreParse(const char* path)
 {
+    // The next load starts here when the host pre-parses: what a failed load kept goes first, so
+    // that the exposure the host now makes stays for the load.
+    if (m_KeepsFailedLoad)
+        Unload();
     const bool parsed = m_Factory.PreParseModel(path);
     const int errors = m_Log.GetMessagesCount(IMessageLog::kError);
     ShowReport();
@@ -82,6 +86,9 @@ bool CGUISkinWindow::Create(GUI::IWidget* parent, const char* path, bool visible
 
 bool CGUISkinWindow::OnOpen(const GUI::IWindowCreateEvent& event)
 {
+    // What a failed load kept goes before the next load builds anew (unless a pre-pass took it).
+    if (m_KeepsFailedLoad)
+        Unload();
     m_Opacity = 1.0f;
     const bool opened = CWidgetEventsTarget::OnOpen(event);
     SetAutoFocus(false);
@@ -121,8 +128,10 @@ bool CGUISkinWindow::OnCreate()
         m_LoadedChanged.Notify();
         result = true;
     } else {
-        // What was built stays until Unload.
+        // What was built stays until Unload: the view that the failed open removes takes nothing
+        // of it along.
         m_Log.Clear();
+        m_KeepsFailedLoad = true;
     }
     m_Parser.Reset();
     m_Parser.ClearFileCache();
@@ -136,11 +145,13 @@ void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
     if (m_Loaded)
         m_SkinData.GetSkinModel().SaveState(m_SavedState);
     CWidgetEventsTarget::OnDestroy(event);
-    Unload();
+    if (!m_KeepsFailedLoad)
+        Unload();
 }
 
 void CGUISkinWindow::Unload()
 {
+    m_KeepsFailedLoad = false;
     m_ThreadedTimer.SetEnabled(false);
     m_ModelThread.Stop();
     m_ModelThread.ClearQueue();

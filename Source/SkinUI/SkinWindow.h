@@ -122,6 +122,9 @@ private:
     bool m_ShowInfo = false;
     bool m_ShowReport = true;
     bool m_Loaded = false;
+    // A load failed and what it built is kept, until Unload or the next load (its pre-pass, or
+    // the open when there is none).
+    bool m_KeepsFailedLoad = false;
     Core::CEventProvider m_LoadedChanged;
     Core::CEventProvider m_StateChanged;
     Core::CEventProvider m_OpacityChanged;

@@ -20,4 +20,10 @@ void CGUIImageParamKnob::SetPixelRange(int range)
     m_KeyboardControl.SetPixelRange(range);
 }
 
+void CGUIImageParamKnob::SetEnabled(bool enabled)
+{
+    CLightWidget::SetEnabled(enabled);
+    m_ParamControl.SetEnabled(enabled);
+}
+
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -17,6 +17,9 @@ public:
     // The default parameter (not owned) stands in until the skin connects the real one.
     explicit CGUIImageParamKnob(Objects::ICaptureParam& defaultParam);
     ~CGUIImageParamKnob() override;
+    // The widget's enabled state reaches its parameter control: a disabled widget takes no writes, not even
+    // through its published position.
+    void SetEnabled(bool enabled) override;
 
     void SetHorizontalDrag(bool horizontal) { m_MouseControl.SetHorizontal(horizontal); }
     // The pixel range of mouse and keys.

@@ -20,6 +20,14 @@ public:
         KnowGraphics();
     }
     ~CGUIParamMouseCoordinates() override { ForgetGraphics(); }
+    // The widget's enabled state reaches its axes' controls: a disabled pad takes no writes, not even
+    // through its published positions.
+    void SetEnabled(bool enabled) override
+    {
+        CLightWidget::SetEnabled(enabled);
+        m_XControl.SetEnabled(enabled);
+        m_YControl.SetEnabled(enabled);
+    }
 
     Controls::CParamControl& GetXControl() { return m_XControl; }
     Controls::CParamControl& GetYControl() { return m_YControl; }

@@ -35,4 +35,10 @@ void CGUIParamTextControl::SetPixelRange(int range)
     m_KeyboardControl.SetPixelRange(range);
 }
 
+void CGUIParamTextControl::SetEnabled(bool enabled)
+{
+    CLightWidget::SetEnabled(enabled);
+    m_ParamControl.SetEnabled(enabled);
+}
+
 }  // namespace Zephal::DataModel::GUIWidgets

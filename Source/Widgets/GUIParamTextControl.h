@@ -19,6 +19,9 @@ public:
     // control paints the desktop's text background behind its text.
     CGUIParamTextControl(Objects::ICaptureParam& defaultParam, bool transparent);
     ~CGUIParamTextControl() override;
+    // The widget's enabled state reaches its parameter control: a disabled widget takes no writes, not even
+    // through its published position.
+    void SetEnabled(bool enabled) override;
 
     // The pixel range of mouse and keys.
     void SetPixelRange(int range);

@@ -1,5 +1,7 @@
 #include "Widgets/GUIXYZoomSelector.h"
 
+#include <initializer_list>
+
 namespace Zephal::DataModel::GUIWidgets {
 
 CGUIXYZoomSelector::CGUIXYZoomSelector(Objects::ICaptureParam& x, Objects::ICaptureParam& y,
@@ -14,6 +16,14 @@ CGUIXYZoomSelector::CGUIXYZoomSelector(Objects::ICaptureParam& x, Objects::ICapt
 CGUIXYZoomSelector::~CGUIXYZoomSelector()
 {
     DisconnectGraphics();
+}
+
+void CGUIXYZoomSelector::SetEnabled(bool enabled)
+{
+    CLightWidget::SetEnabled(enabled);
+    for (Controls::CParamControl* control :
+         {&m_XControl, &m_YControl, &m_XZoomControl, &m_YZoomControl, &m_XOffsetControl, &m_YOffsetControl})
+        control->SetEnabled(enabled);
 }
 
 }  // namespace Zephal::DataModel::GUIWidgets

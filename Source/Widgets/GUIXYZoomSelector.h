@@ -17,6 +17,9 @@ public:
     CGUIXYZoomSelector(Objects::ICaptureParam& x, Objects::ICaptureParam& y, Objects::ICaptureParam& xZoom,
                        Objects::ICaptureParam& xOffset, Objects::ICaptureParam& yZoom, Objects::ICaptureParam& yOffset);
     ~CGUIXYZoomSelector() override;
+    // The widget's enabled state reaches its axes' controls: a disabled widget takes no writes, not even
+    // through its published position.
+    void SetEnabled(bool enabled) override;
 
     Controls::CParamControl& GetXControl() { return m_XControl; }
     Controls::CParamControl& GetYControl() { return m_YControl; }

@@ -15,6 +15,9 @@ class CParamScratchPad : public GUI::CLightWidget
 public:
     // The default parameters (not owned) stand in until the skin connects the real ones.
     CParamScratchPad(Objects::ICaptureParam& x, Objects::ICaptureParam& y, Objects::ICaptureParam& z);
+    // The widget's enabled state reaches its axes' controls: a disabled widget takes no writes, not even
+    // through its published position.
+    void SetEnabled(bool enabled) override;
 
     // The axis's pixel range of both controls.
     void SetXPixelRange(int range);

@@ -64,4 +64,10 @@ void CSkinLinearParamSlider::UpdatePixelRange()
     SetPixelRange(m_Graphics.GetBar().GetMovingLength());
 }
 
+void CSkinLinearParamSlider::SetEnabled(bool enabled)
+{
+    CLightWidget::SetEnabled(enabled);
+    m_ParamControl.SetEnabled(enabled);
+}
+
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -39,6 +39,9 @@ public:
     // The default parameter (not owned) stands in until the skin connects the real one.
     explicit CSkinLinearParamSlider(Objects::ICaptureParam& defaultParam);
     ~CSkinLinearParamSlider() override;
+    // The widget's enabled state reaches its parameter control: a disabled widget takes no writes, not even
+    // through its published position.
+    void SetEnabled(bool enabled) override;
 
     // Until the bar's next change of size.
     void SetPixelRange(int range);

@@ -211,6 +211,46 @@ TEST(EventProviderTest, DestroyingProviderLeavesListenersAlive)
     EXPECT_EQ(journal, (std::vector<std::string>{"a"}));
 }
 
+// A listener that deletes the provider it was notified by (a widget deleted by a listener of its
+// own input events): the walk stops there, the later listeners are not run, nothing freed is read.
+TEST(EventProviderTest, ListenerMayDestroyTheProviderItRunsFrom)
+{
+    std::vector<std::string> journal;
+    CRecorder first{journal, "first"};
+    CRecorder second{journal, "second"};
+    auto* provider = new CEventProvider;
+    first.m_Action = [&provider] {
+        delete provider;
+        provider = nullptr;
+    };
+    provider->AddListener(&first);
+    provider->AddListener(&second);
+    provider->Notify();
+    EXPECT_EQ(provider, nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first"}));
+}
+
+// The same from inside a nested walk: the inner and the outer walk both stop.
+TEST(EventProviderTest, NestedWalksStopWhenTheProviderGoes)
+{
+    std::vector<std::string> journal;
+    CRecorder outer{journal, "outer"};
+    CRecorder inner{journal, "inner"};
+    CRecorder last{journal, "last"};
+    auto* provider = new CEventProvider;
+    // The running outer listener is skipped by the nested walk, which goes on to the inner one.
+    outer.m_Action = [&provider] { provider->Notify(); };
+    inner.m_Action = [&provider] {
+        delete provider;
+        provider = nullptr;
+    };
+    provider->AddListener(&outer);
+    provider->AddListener(&inner);
+    provider->AddListener(&last);
+    provider->Notify();
+    EXPECT_EQ(journal, (std::vector<std::string>{"outer", "inner"}));
+}
+
 TEST(EventProviderTest, ProvidersChainThroughConstCommands)
 {
     std::vector<std::string> journal;
@@ -261,6 +301,31 @@ TEST(ArgEventProviderTest, PassesTheArgumentInOrderAndGuardsReentry)
     provider.Notify(1);
     EXPECT_EQ(first.total, 10);
     EXPECT_EQ(second.total, 6);
+}
+
+TEST(ArgEventProviderTest, ListenerMayDestroyTheProviderItRunsFrom)
+{
+    auto* provider = new TArgEventProvider<int>;
+    struct CDeleter
+    {
+        TArgEventProvider<int>*& provider;
+        int seen = 0;
+        void Take(int value)
+        {
+            seen += value;
+            delete provider;
+            provider = nullptr;
+        }
+    } deleter{provider};
+    CSum after;
+    TArgCommand<CDeleter, int> remove(&deleter, &CDeleter::Take);
+    TArgCommand<CSum, int> add(&after, &CSum::Add);
+    provider->AddListener(&remove);
+    provider->AddListener(&add);
+    provider->Notify(3);
+    EXPECT_EQ(deleter.seen, 3);
+    EXPECT_EQ(after.total, 0);
+    EXPECT_EQ(provider, nullptr);
 }
 
 TEST(ArgEventProviderTest, ForwardsToAnotherProviderByConstArgCommand)

@@ -56,6 +56,14 @@ TEST(ParamValueToTextTest, NumbersAreRoundedScaledAndPrinted)
         {"%.2f", false, 2, 0.0523f, "0.05"},
         {"%.2f", false, 2, std::numeric_limits<float>::infinity(), "inf"},
         {"%.2f", true, 2, std::numeric_limits<float>::quiet_NaN(), "nan"},
+        // No text shows a negative zero; a negative value that does not round to zero keeps its sign.
+        {"%.2f", false, -1, -0.0f, "0.00"},
+        {"%.0f", false, -1, -0.3f, "0"},
+        {"%.2f", true, -1, -0.004f, "0.00"},
+        {"%+.1f", false, -1, -0.0f, "+0.0"},
+        {"%.1e", false, -1, -0.0f, "0.0e+00"},
+        {"%.2f", false, -1, -0.006f, "-0.01"},
+        {"%.2f", false, 2, -std::numeric_limits<float>::infinity(), "-inf"},
     };
     for (const NumberCase& c : cases) {
         CParamValueToText formatter(c.format, c.siPrefix, "{value}");
@@ -116,9 +124,21 @@ TEST(ParamValueToTextTest, HostileFormatsFallBackToTheDefault)
         EXPECT_STREQ(formatter.GetFormat(), "%.2f");
         EXPECT_EQ(TextOf(formatter, 0.5f), "0.50");
     }
-    CParamValueToText formatter("%.3f", false, "{value}");
-    formatter.SetFormat("%.2%nf");
-    EXPECT_STREQ(formatter.GetFormat(), "%.2f");
+}
+
+// A refused format keeps the one in force (a display showing "1.5" goes on showing "1.5"), silently
+// for the formatter's listeners.
+TEST(ParamValueToTextTest, ARefusedFormatKeepsTheOneInForce)
+{
+    for (const char* format : {"%s", "%n%f", "%.2%nf", "%d", static_cast<const char*>(nullptr)}) {
+        CParamValueToText formatter("%.1f", false, "{value}");
+        CChangeCounter counter;
+        formatter.GetChangedEvent().AddListener(&counter);
+        formatter.SetFormat(format);
+        EXPECT_STREQ(formatter.GetFormat(), "%.1f") << (format ? format : "(null)");
+        EXPECT_EQ(TextOf(formatter, 1.5f), "1.5");
+        EXPECT_EQ(counter.GetCount(), 0);
+    }
 }
 
 TEST(ParamValueToTextTest, AcceptedFormatsHaveOneFloatingConversion)

@@ -136,6 +136,34 @@ TEST(ParamViewerConfigTest, MapsValuesAndPositionsThroughEverySetting)
     }
 }
 
+// An integer that snaps to zero is +0, never -0 (whose "%.0f" text reads "-0"): at the start of a
+// range from 0, in the middle of one around 0, with one position, and from just below zero.
+TEST(ParamViewerConfigTest, IntegerPositionsNeverGiveANegativeZero)
+{
+    struct Case
+    {
+        const char* name;
+        float min, max;
+        int steps;
+        float position;
+    };
+    const Case cases[] = {
+        {"position 0 of 0..10", 0, 10, -1, 0.0f},
+        {"middle of -1..1", -1, 1, -1, 0.5f},
+        {"one position of 0..5", 0, 5, 0, 0.7f},
+        {"just below zero in -10..10", -10, 10, -1, 0.49f},
+    };
+    for (const Case& c : cases) {
+        CParamInfo info = MakeInfo(kParamInteger, c.min, c.max);
+        CParamViewerConfig config(info);
+        if (c.steps != -1)
+            config.SetSteps(c.steps);
+        const float value = config.PositionToValue(c.position);
+        EXPECT_EQ(value, 0.0f) << c.name;
+        EXPECT_FALSE(std::signbit(value)) << c.name;
+    }
+}
+
 TEST(ParamViewerConfigTest, RangeEndsAndTheDefaultFollowTheReverseFlag)
 {
     CParamInfo info = MakeInfo(kParamReal, 0, 10, 2.5f);

@@ -334,6 +334,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, LightWidgetDeletion, testing::ValuesIn(AllDeleti
                              return std::string(info.param.event.name) + (info.param.wholeBranch ? "Branch" : "Self");
                          });
 
+// A listener on W's own input events (not its user target) deletes W, or its branch, at the first
+// event it hears: the event list being walked goes with the widget, and the walk must stop there.
+class CDeletingListener : public Core::TIArgCommand<const GUI::IEvent&>
+{
+public:
+    std::function<void()> kill;
+    int heard = 0;
+    void Execute(const GUI::IEvent&) override
+    {
+        ++heard;
+        if (kill) {
+            auto once = std::move(kill);
+            kill = nullptr;
+            once();
+        }
+    }
+};
+
+// A second listener after the deleting one, which must never hear the deleted widget's event.
+class CCountingListener : public Core::TIArgCommand<const GUI::IEvent&>
+{
+public:
+    int heard = 0;
+    void Execute(const GUI::IEvent&) override { ++heard; }
+};
+
+TEST(LightWidgetDeletion, AnInputEventsListenerDeletingItsWidgetStopsTheNotification)
+{
+    const std::pair<const char*, std::function<void(CDeletionFixture&)>> events[] = {
+        {"press", [](CDeletionFixture& f) { f.Down(30, 30); }},
+        {"enter", [](CDeletionFixture& f) { f.Move(30, 30); }},
+        {"wheel",
+         [](CDeletionFixture& f) {
+             f.Desk().PostWheel(f.Window(), {30, 30}, 1.0);
+         }},
+    };
+    for (const auto& [name, script] : events) {
+        for (const bool wholeBranch : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (wholeBranch ? " branch" : " self"));
+            CDeletionFixture f;
+            CDeletingListener deleting;
+            CCountingListener later;
+            deleting.kill = [&f, wholeBranch] {
+                if (wholeBranch)
+                    delete f.branch;
+                else
+                    delete f.widget;
+            };
+            f.widget->GetEventProvider().AddListener(&deleting);
+            f.widget->GetEventProvider().AddListener(&later);
+            script(f);
+            f.Pump();
+            EXPECT_EQ(deleting.heard, 1);
+            EXPECT_EQ(later.heard, 0);
+            ASSERT_EQ(f.widgetsDestroyed, 1);
+            // The tree goes on: release what is held, then work the bystander.
+            f.Up(30, 30);
+            f.Move(30, 30);
+            f.Pump();
+            f.log.clear();
+            f.Click(220, 40);
+            f.Pump();
+            EXPECT_TRUE(Logged(f.log, "B click")) << testing::PrintToString(f.log);
+        }
+    }
+}
+
 // The focus moves from W to the bystander, and W's kill-focus handler deletes the bystander before it
 // is told that it has the focus: the input manager must not tell it.
 TEST(LightWidgetDeletion, AKillFocusHandlerDeletingTheWidgetTakingTheFocus)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 namespace ZEPHAL_UNITY_ID {
 
@@ -92,6 +94,57 @@ TEST(SkinParsingReportTest, BoxKindTitleAndTextFollowTheLogAndTheChoices)
             EXPECT_STREQ(log.GetEntry(before).text.GetString(), "Skin parsing successful");
             EXPECT_EQ(log.GetEntry(before).type, IMessageLog::kInformation);
         }
+        journal.Clear();
+    }
+}
+
+// A million warnings (a skin that repeats a faulty element): the report is built in one walk of the
+// log, lists the first messages and says how many more there were; an endless message is cut.
+TEST(SkinParsingReportTest, AMillionWarningsGiveAShortReportThatCountsTheRest)
+{
+    CAlertJournal& journal = CAlertJournal::ForThisThread();
+    journal.Clear();
+    CMemMessageLog log;
+    const std::string endless(50000, 'x');
+    log.Log(IMessageLog::kWarning, endless.c_str(), 0);
+    constexpr int kWarnings = 1000000;
+    for (int i = 1; i < kWarnings; ++i)
+        log.Log(IMessageLog::kWarning, ("w" + std::to_string(i)).c_str(), 0);
+    ASSERT_EQ(log.GetAllMessagesCount(), kWarnings);
+
+    ShowSkinParsingReport(log, nullptr, true, false);
+
+    ASSERT_EQ(journal.GetAlerts().size(), 1u);
+    const std::string& text = journal.GetAlerts()[0].m_Message;
+    const std::string cut =
+        "\n- warning: " + endless.substr(0, Zephal::SkinEngine::kMaxReportedMessageLength) + "...\n";
+    EXPECT_EQ(text.find("There were warnings while parsing the skin:" + cut), 0u);
+    const std::string lastShown = "- warning: w" + std::to_string(Zephal::SkinEngine::kMaxReportedMessages - 1) + "\n";
+    EXPECT_NE(text.find(lastShown), std::string::npos);
+    EXPECT_EQ(text.find("w" + std::to_string(Zephal::SkinEngine::kMaxReportedMessages) + "\n"), std::string::npos);
+    const std::string rest =
+        "(and " + std::to_string(kWarnings - Zephal::SkinEngine::kMaxReportedMessages) + " more messages)";
+    EXPECT_TRUE(text.ends_with("\n" + rest)) << text.substr(text.size() - 100);
+    EXPECT_LT(text.size(), 4000u);
+    journal.Clear();
+}
+
+// Exactly the most a report lists: no count line; one more: "1 more message".
+TEST(SkinParsingReportTest, TheCountLineAppearsOnlyPastTheLimit)
+{
+    using Zephal::SkinEngine::kMaxReportedMessages;
+    for (const int count : {kMaxReportedMessages, kMaxReportedMessages + 1}) {
+        CAlertJournal& journal = CAlertJournal::ForThisThread();
+        journal.Clear();
+        CMemMessageLog log;
+        for (int i = 0; i < count; ++i)
+            log.Log(IMessageLog::kError, "bad", 0);
+        ShowSkinParsingReport(log, nullptr, false, false);
+        ASSERT_EQ(journal.GetAlerts().size(), 1u);
+        const std::string& text = journal.GetAlerts()[0].m_Message;
+        EXPECT_EQ(text.find("more message") != std::string::npos, count > kMaxReportedMessages) << count;
+        if (count > kMaxReportedMessages)
+            EXPECT_TRUE(text.ends_with("\n(and 1 more message)")) << text;
         journal.Clear();
     }
 }

@@ -205,8 +205,12 @@ TEST(ParamScratchPad, HostileRanges)
             EXPECT_TRUE(position >= 0.0f && position <= 1.0f) << range;
         }
         EXPECT_TRUE(axes.Paired());
-        if (range == 0) {
-            EXPECT_EQ(pad.GetXControl().GetValue(), 0.5f);
+        // A range below one pixel is stored as one: a drag always moves (range 0 once left every
+        // drag without effect).
+        if (range < 1) {
+            EXPECT_EQ(pad.GetXPixelRange(), 1);
+            EXPECT_EQ(pad.GetYPixelRange(), 1);
+            EXPECT_EQ(pad.GetZPixelRange(), 1);
         }
     }
 }

@@ -29,6 +29,16 @@ TEST(TextBufferTest, FixedNumbersInTheCLocale)
                  {7.0, 0, "7"},
                  {1.5e13, 2, "15000000000000.00"},
                  {1.23456, 5, "1.23456"},
+                 // halfway and nearly halfway: away from zero, as llround rounds
+                 {0.125, 2, "0.13"},
+                 {-0.125, 2, "-0.13"},
+                 {2.5, 0, "3"},
+                 {-2.5, 0, "-3"},
+                 {0.49999999999999994, 0, "0"},
+                 {-0.49999999999999994, 0, "0"},
+                 {-0.001, 2, "0.00"},
+                 {-0.0, 2, "0.00"},
+                 {999999999999.995, 3, "999999999999.995"},
                  {std::numeric_limits<double>::quiet_NaN(), 2, "nan"},
                  {-std::numeric_limits<double>::infinity(), 2, "-inf"}};
     for (const auto& number : cases) {

@@ -178,11 +178,12 @@ void CRenderJob::ReadBandColumns(int curve)
             m_Values[i] = m_BandValues[withoutBin++];
             continue;
         }
-        float strongest = NAN;  // NaN reads lose to any number
+        // NaN reads lose to any number: a NaN so far takes whatever comes (another NaN too), and a
+        // NaN coming compares false.
+        float strongest = NAN;
         for (int k = first; k < end; ++k) {
             const float value = m_BandValues[size_t(k)];
-            if (!std::isnan(value) && (std::isnan(strongest) || value > strongest))
-                strongest = value;
+            strongest = value > strongest || std::isnan(strongest) ? value : strongest;
         }
         m_Values[i] = strongest;
     }

@@ -32,7 +32,7 @@ public:
         // last decimal, they are written as integers, several times faster than the general form.
         static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
         if (decimals >= 0 && decimals <= 3 && std::abs(value) < 1e12)
-            return AppendScaled(std::llround(value * kScales[decimals]), decimals);
+            return AppendScaled(RoundHalfAway(value * kScales[decimals]), decimals);
         const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
         if (result.ec != std::errc())
             return AppendShortest(value);
@@ -68,6 +68,18 @@ public:
     void Clear() { m_Text.clear(); }
 
 private:
+    // std::llround without the library call, for |value| < 2^53: the fraction left by truncation is
+    // exact, so the halfway cases round away from zero as llround does.
+    static long long RoundHalfAway(double value)
+    {
+        long long whole = static_cast<long long>(value);
+        const double fraction = value - static_cast<double>(whole);
+        if (fraction >= 0.5)
+            ++whole;
+        else if (fraction <= -0.5)
+            --whole;
+        return whole;
+    }
     // units / 10^decimals with all its decimals ("-0.05" for -5 and 2).
     CTextBuffer& AppendScaled(long long units, int decimals)
     {

@@ -130,11 +130,16 @@ public:
             this->m_Shown.SetWhileOtherWaits(value);
         auto write = TCallCommand([this, value] {
             this->m_Echoed = false;
-            this->m_Writing = true;
+            // Cleared however the write ends (a listener of the source may throw).
+            struct CWriting
+            {
+                bool& m_Flag;
+                explicit CWriting(bool& flag) : m_Flag(flag) { m_Flag = true; }
+                ~CWriting() { m_Flag = false; }
+            } writing(this->m_Writing);
             m_WritableSource.Set(value);
             if (!this->m_Echoed)
                 this->OnSourceValueChanged();
-            this->m_Writing = false;
         });
         this->m_Link.SendToOwner(write);
         if (changed)

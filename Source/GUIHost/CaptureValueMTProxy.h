@@ -78,7 +78,12 @@ protected:
     void OnSourceValueChanged()
     {
         m_Echoed = true;
-        m_Pending.Set(m_Source.Get());
+        // During a write the users' thread waits in its send and applies no update meanwhile: the
+        // send's return hands the pending copy over, so no barrier is needed against UpdateValue.
+        if (m_Writing)
+            m_Pending.SetWhileOtherWaits(m_Source.Get());
+        else
+            m_Pending.Set(m_Source.Get());
         if (m_Shown.Differs(m_Pending.Get()))
             m_Link.PostUpdate();
     }
@@ -91,6 +96,8 @@ protected:
     // Owner thread only: set by every source change, so that a write can tell whether the source
     // announced one.
     bool m_Echoed = false;
+    // Owner thread only: a write sent by the users' thread is running, and that thread waits for it.
+    bool m_Writing = false;
 };
 
 // The writable cross-thread value proxy. W is the source's writable interface. A write shows the
@@ -116,11 +123,20 @@ public:
     // valid while the caller waits); notifies after the source has taken it.
     void Set(T value) override
     {
+        // The send below orders the shown copy before the owner thread's comparisons with it; an
+        // update the owner thread skipped meanwhile is one this write overrides.
         const bool changed = this->m_Shown.Differs(value);
         if (changed)
-            this->m_Shown.Set(value);
+            this->m_Shown.SetWhileOtherWaits(value);
         auto write = TCallCommand([this, value] {
             this->m_Echoed = false;
+            // Cleared however the write ends (a listener of the source may throw).
+            struct CWriting
+            {
+                bool& m_Flag;
+                explicit CWriting(bool& flag) : m_Flag(flag) { m_Flag = true; }
+                ~CWriting() { m_Flag = false; }
+            } writing(this->m_Writing);
             m_WritableSource.Set(value);
             if (!this->m_Echoed)
                 this->OnSourceValueChanged();

@@ -4,8 +4,11 @@
 
 namespace Zephal::DataModel {
 
-// Shared by a link and the commands it posts. Only the users' thread reads or clears it: the posted
-// commands run there and the link is disconnected there.
+// Read by the commands a link posts, which hold it by plain pointer: posting takes no reference count.
+// Only the users' thread reads or clears it: the posted commands run there and the link is
+// disconnected there. The link frees it at once when it never posted; otherwise it posts its release
+// after disconnecting, when nothing can post any more, so that the users' invoker, which runs its
+// queue in order, runs every earlier command first (or drops them unrun with it).
 class CCrossThreadLink::CLifeline
 {
 public:
@@ -27,7 +30,7 @@ public:
         kUpdateCaptureState,
     };
 
-    CPostedCall(std::shared_ptr<CLifeline> lifeline, EKind kind) : m_Lifeline(std::move(lifeline)), m_Kind(kind) {}
+    CPostedCall(const CLifeline* lifeline, EKind kind) : m_Lifeline(lifeline), m_Kind(kind) {}
 
     void Execute() override
     {
@@ -41,21 +44,35 @@ public:
     }
 
 private:
-    std::shared_ptr<CLifeline> m_Lifeline;
+    const CLifeline* m_Lifeline;
     EKind m_Kind;
+};
+
+// The lifeline's release, queued behind the commands that read it; frees it run or dropped.
+class CCrossThreadLink::CLifelineRelease : public Core::ICommand
+{
+public:
+    explicit CLifelineRelease(std::unique_ptr<CLifeline> lifeline) : m_Lifeline(std::move(lifeline)) {}
+    void Execute() override {}
+
+private:
+    std::unique_ptr<CLifeline> m_Lifeline;
 };
 
 CCrossThreadLink::CCrossThreadLink(Core::IValueChangedEventProvider& sourceValue, Core::IConstCapture& sourceCapture,
                                    System::IThreadInvoker* users, System::IThreadInvoker* owner,
                                    IProxyValueUpdate& proxy, Core::ICommand& valueListener)
     : m_Users(users), m_Owner(owner), m_SourceValue(sourceValue), m_SourceCapture(sourceCapture), m_Proxy(proxy),
-      m_ValueListener(valueListener), m_Lifeline(std::make_shared<CLifeline>(this))
+      m_ValueListener(valueListener), m_Lifeline(std::make_unique<CLifeline>(this))
 {
 }
 
 CCrossThreadLink::~CCrossThreadLink()
 {
     Disconnect();
+    // Disconnected: no listener runs any more, so every command that reads the lifeline is queued.
+    if (m_Posted.load(std::memory_order_relaxed))
+        m_Users->Post(new CLifelineRelease(std::move(m_Lifeline)), true);
 }
 
 void CCrossThreadLink::Connect(Core::ICommand& readSource)
@@ -98,7 +115,7 @@ void CCrossThreadLink::PostUpdate()
 {
     // Without a users' invoker both sides are one thread: the update applies at once.
     if (m_Users != nullptr)
-        m_Users->Post(new CPostedCall(m_Lifeline, CPostedCall::kUpdateValue), true);
+        Post(CPostedCall::kUpdateValue);
     else
         m_Proxy.UpdateValue();
 }
@@ -106,9 +123,15 @@ void CCrossThreadLink::PostUpdate()
 void CCrossThreadLink::PostCaptureState()
 {
     if (m_Users != nullptr)
-        m_Users->Post(new CPostedCall(m_Lifeline, CPostedCall::kUpdateCaptureState), true);
+        Post(CPostedCall::kUpdateCaptureState);
     else
         UpdateCaptureState();
+}
+
+void CCrossThreadLink::Post(int kind)
+{
+    m_Posted.store(true, std::memory_order_relaxed);
+    m_Users->Post(new CPostedCall(m_Lifeline.get(), CPostedCall::EKind(kind)), true);
 }
 
 void CCrossThreadLink::AddListeners()

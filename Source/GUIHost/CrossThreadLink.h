@@ -24,6 +24,8 @@ namespace Zephal::DataModel {
 //
 // A posted command holds the proxy's lifeline rather than the proxy: when the proxy is destroyed
 // while a command is still queued on the users' thread, the command runs later and does nothing.
+// The users' invoker must run its posted commands in the order posted (the lifeline is released by
+// a command posted behind them).
 // The capture flags are single atomic words, written by one thread and read by the other.
 // A null owner invoker runs the owner's side at once; a null users' invoker applies updates at once:
 // for a source and users on one thread.
@@ -73,8 +75,11 @@ public:
 private:
     class CLifeline;
     class CPostedCall;
+    class CLifelineRelease;
 
     void PostCaptureState();
+    // Any thread; allocates the command (kind: a CPostedCall::EKind).
+    void Post(int kind);
     // The owner thread.
     void AddListeners();
     void RemoveListeners();
@@ -94,7 +99,9 @@ private:
     Core::ICommand& m_ValueListener;
     Core::TCommand<CCrossThreadLink> m_BeginCaptureListener{this, &CCrossThreadLink::OnSourceCaptureBegin};
     Core::TCommand<CCrossThreadLink> m_EndCaptureListener{this, &CCrossThreadLink::OnSourceCaptureEnd};
-    std::shared_ptr<CLifeline> m_Lifeline;
+    std::unique_ptr<CLifeline> m_Lifeline;
+    // Set by every post: the lifeline is then released through the users' queue.
+    std::atomic<bool> m_Posted{false};
     bool m_Connected = false;
 };
 

@@ -12,7 +12,9 @@ namespace Zephal::DataModel::Objects {
 // thread, one shown to the proxy's users. Each is written by one thread and read by both. Each
 // thread writes its own copy and then reads the other's; the holders order those accesses (sequentially
 // consistent atomics, or a lock per holder) so that of two such threads at least one sees the
-// other's write: an update is never lost between them.
+// other's write: an update is never lost between them. SetWhileOtherWaits is for a write made while
+// the other thread is known to wait for this one (a sent command, or the sender before it sends):
+// the send's own handover orders it, so the float needs no full barrier there.
 
 // A parameter's value: one 32-bit float, written and read whole without a lock.
 class CParamFloatValueHolder
@@ -26,6 +28,8 @@ public:
     float Get() const { return m_Value.load(); }
     // The holder's writing thread; atomic, no lock, no allocation.
     void Set(float value) { m_Value.store(value); }
+    // The holder's writing thread, while the other thread waits on a send; atomic, no barrier.
+    void SetWhileOtherWaits(float value) { m_Value.store(value, std::memory_order_release); }
     // Any thread; two NaNs count as equal, so that a NaN source is not announced over and over.
     bool Differs(float value) const
     {
@@ -64,6 +68,8 @@ public:
         Core::CAutoLock lock(m_Lock);
         m_Text = text != nullptr ? text : "";
     }
+    // As Set: the lock orders it anyway.
+    void SetWhileOtherWaits(const char* text) { Set(text); }
     // Any thread; takes the lock; no allocation.
     bool Differs(const char* text) const
     {

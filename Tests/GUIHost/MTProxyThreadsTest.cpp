@@ -329,7 +329,8 @@ TEST(MTProxyThreadsTest, CommandsQueuedForADestroyedProxyDoNothing)
         });
         EXPECT_EQ(threads.PendingOnUsers(), 4u);
     }
-    EXPECT_EQ(threads.RunUsers(), 4) << "the commands still run";
+    // Behind them, each proxy's release of what its commands read.
+    EXPECT_EQ(threads.RunUsers(), 4 + 3) << "the commands still run";
     EXPECT_EQ(notified.GetCount(), 0);
     // The sources have no listener left.
     threads.OnOwner([&] {

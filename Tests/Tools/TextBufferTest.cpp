@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
 namespace ZEPHAL_UNITY_ID {
@@ -29,12 +30,44 @@ TEST(TextBufferTest, FixedNumbersInTheCLocale)
                  {7.0, 0, "7"},
                  {1.5e13, 2, "15000000000000.00"},
                  {1.23456, 5, "1.23456"},
+                 // halfway and nearly halfway: away from zero, as llround rounds
+                 {0.125, 2, "0.13"},
+                 {-0.125, 2, "-0.13"},
+                 {2.5, 0, "3"},
+                 {-2.5, 0, "-3"},
+                 {0.49999999999999994, 0, "0"},
+                 {-0.49999999999999994, 0, "0"},
+                 {-0.001, 2, "0.00"},
+                 {-0.0, 2, "0.00"},
+                 {999999999999.995, 3, "999999999999.995"},
                  {std::numeric_limits<double>::quiet_NaN(), 2, "nan"},
                  {-std::numeric_limits<double>::infinity(), 2, "-inf"}};
     for (const auto& number : cases) {
         CTextBuffer text;
         text.AppendFixed(number.m_Value, number.m_Decimals);
         EXPECT_EQ(text.GetText(), number.m_Text);
+    }
+}
+
+// A row of cells is written as cell by cell, whichever form each number takes, after any text.
+TEST(TextBufferTest, ARowOfCellsReadsAsCellByCell)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> rows[] = {{},
+                                       {-12.04f},
+                                       {0.125f, -0.125f, -0.001f, -0.0f, 93.75f, -200.0f},
+                                       {nan, 1.0f, -inf, 3e12f, 2.5f, inf, 1e20f, -7.0e11f, nan}};
+    for (int decimals : {0, 2, 3, 5}) {
+        for (const auto& row : rows) {
+            CTextBuffer cells;
+            cells.Append("t,\"name\"").AppendCommaFixed(row.data(), row.size(), decimals);
+            CTextBuffer expected;
+            expected.Append("t,\"name\"");
+            for (float value : row)
+                expected.Append(',').AppendFixed(value, decimals);
+            EXPECT_EQ(cells.GetText(), expected.GetText()) << decimals << " decimals";
+        }
     }
 }
 

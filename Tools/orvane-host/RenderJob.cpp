@@ -14,6 +14,18 @@ constexpr double kLowestFrequency = 10.0;
 constexpr double kHighestFrequency = 22000.0;  // where the analysis stops
 constexpr int kDensePoints = 1 << 16;          // for a curve without sampling of its own
 
+// The greatest of the values, NaN reads losing to any number; NaN when all are NaN.
+float Strongest(const float* first, const float* end)
+{
+    // A plain maximum from -inf (NaNs compare false); only a band that reads -inf can be all NaN.
+    float strongest = -INFINITY;
+    for (const float* value = first; value != end; ++value)
+        strongest = *value > strongest ? *value : strongest;
+    if (strongest == -INFINITY && std::all_of(first, end, [](float value) { return std::isnan(value); }))
+        return NAN;
+    return strongest;
+}
+
 bool SameGrid(const CHostCurveGrid& a, const CHostCurveGrid& b)
 {
     return a.m_First == b.m_First && a.m_Last == b.m_Last && a.m_Count == b.m_Count;
@@ -178,13 +190,7 @@ void CRenderJob::ReadBandColumns(int curve)
             m_Values[i] = m_BandValues[withoutBin++];
             continue;
         }
-        float strongest = NAN;  // NaN reads lose to any number
-        for (int k = first; k < end; ++k) {
-            const float value = m_BandValues[size_t(k)];
-            if (!std::isnan(value) && (std::isnan(strongest) || value > strongest))
-                strongest = value;
-        }
-        m_Values[i] = strongest;
+        m_Values[i] = Strongest(m_BandValues.data() + first, m_BandValues.data() + end);
     }
 }
 
@@ -201,9 +207,7 @@ void CRenderJob::WriteSnapshot(double seconds)
             m_Instance.ReadCurve(curve, m_Columns.m_At.data(), m_Values.data(), int(m_Values.size()));
         row.Clear();
         row.AppendFixed(seconds, 3).Append(",\"").Append(m_Curves[size_t(curve)].m_Name).Append('"');
-        for (float value : m_Values)
-            row.Append(',').AppendFixed(value, 2);
-        row.Append('\n');
+        row.AppendCommaFixed(m_Values.data(), m_Values.size(), 2).Append('\n');
         m_Csv->Write(row.GetText());
     }
 }

@@ -30,13 +30,31 @@ public:
             return Append(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
         // Most numbers written (levels, frequencies, times) are small: scaled to whole units of the
         // last decimal, they are written as integers, several times faster than the general form.
-        static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
-        if (decimals >= 0 && decimals <= 3 && std::abs(value) < 1e12)
-            return AppendScaled(std::llround(value * kScales[decimals]), decimals);
+        if (IsScaledForm(value, decimals))
+            return AppendScaled(RoundHalfAway(value * kScales[decimals]), decimals);
         const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
         if (result.ec != std::errc())
             return AppendShortest(value);
         return Append(std::string_view(digits, size_t(result.ptr - digits)));
+    }
+    // Each value as AppendFixed writes it, after a comma. The common numbers are written straight
+    // into the text's storage, a row at a time, rather than appended one by one.
+    CTextBuffer& AppendCommaFixed(const float* values, size_t count, int decimals)
+    {
+        for (size_t i = 0; i < count;) {
+            const size_t start = m_Text.size();
+            m_Text.resize(start + (count - i) * kMaxScaledCell);
+            char* const first = m_Text.data();
+            char* out = first + start;
+            for (; i < count && IsScaledForm(values[i], decimals); ++i) {
+                *out++ = ',';
+                out = WriteScaled(out, RoundHalfAway(values[i] * kScales[decimals]), decimals);
+            }
+            m_Text.resize(size_t(out - first));
+            if (i < count)
+                Append(',').AppendFixed(values[i++], decimals);
+        }
+        return *this;
     }
     // The shortest text that reads back as the same value.
     CTextBuffer& AppendShortest(double value)
@@ -68,10 +86,37 @@ public:
     void Clear() { m_Text.clear(); }
 
 private:
+    static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
+    // A comma, a sign, 15 digits (the scaled values stay below 10^15), a point and a leading zero.
+    static constexpr size_t kMaxScaledCell = 32;
+
+    static bool IsScaledForm(double value, int decimals)
+    {
+        return decimals >= 0 && decimals <= 3 && std::abs(value) < 1e12;  // false for NaN and infinities
+    }
+    // std::llround without the library call, for |value| < 2^53: the fraction left by truncation is
+    // exact, so the halfway cases round away from zero as llround does.
+    static long long RoundHalfAway(double value)
+    {
+        long long whole = static_cast<long long>(value);
+        const double fraction = value - static_cast<double>(whole);
+        if (fraction >= 0.5)
+            ++whole;
+        else if (fraction <= -0.5)
+            --whole;
+        return whole;
+    }
     // units / 10^decimals with all its decimals ("-0.05" for -5 and 2).
     CTextBuffer& AppendScaled(long long units, int decimals)
     {
-        char digits[32];
+        char digits[kMaxScaledCell];
+        m_Text.append(digits, size_t(WriteScaled(digits, units, decimals) - digits));
+        return *this;
+    }
+    // Writes AppendScaled's text at out; answers its end.
+    static char* WriteScaled(char* out, long long units, int decimals)
+    {
+        char digits[kMaxScaledCell];
         char* end = digits + sizeof digits;
         char* first = end;
         const bool negative = units < 0;
@@ -86,8 +131,9 @@ private:
         } while (magnitude > 0);
         if (negative)
             *--first = '-';
-        m_Text.append(first, size_t(end - first));
-        return *this;
+        for (; first != end; ++first)
+            *out++ = *first;
+        return out;
     }
 
     std::string m_Text;

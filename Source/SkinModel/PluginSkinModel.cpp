@@ -81,9 +81,19 @@ void CPluginModelLoader::ExposeObjectsOf(CSkinModel& other, CSkinModel& model)
     }
 }
 
-// With connections the document sees the shared model's exposed objects; publishing the plug-in's
-// own objects (parameters, outputs, MIDI) to a document is the window host's work, which the skin
-// engine does not reach from here: a document naming one gets an error that says where.
+void CPluginSkinModel::NotifyStateChanged()
+{
+    dynamic_cast<Core::INotify&>(m_Model.GetStateChangedEventProvider()).Notify();
+}
+
+void CPluginSkinModel::NotifyChange()
+{
+    dynamic_cast<Core::INotify&>(m_Model.GetPersistentValueChangedEventProvider()).Notify();
+}
+
+// With connections and a skin loader the document sees the plug-in's own objects and the shared
+// model's exposed ones. Without a skin loader only the shared model's are published: a document
+// naming a plug-in object then gets an error that says where.
 std::unique_ptr<Audio::Plugin::IPluginSkinModel>
 CPluginModelLoader::LoadModel(const char* path, System::ITimerProvider& timers, System::IThreadInvoker& invoker,
                               const Audio::Plugin::IPluginGUIConnections* connections,
@@ -91,6 +101,16 @@ CPluginModelLoader::LoadModel(const char* path, System::ITimerProvider& timers, 
 {
     auto loaded = std::make_unique<CPluginSkinModel>(timers, invoker, &log);
     CSkinModel& model = loaded->GetModel();
+    auto* other = dynamic_cast<CPluginSkinModel*>(otherModel);
+    if (connections != nullptr && m_SkinLoader != nullptr) {
+        const bool done =
+            m_SkinLoader->LoadPluginSkin(path, model, *connections, log, &loaded->GetStateChangedNotifier(),
+                                         &loaded->GetChangeNotifier(), other != nullptr ? &other->GetModel() : nullptr);
+        if (!done)
+            log.Log(Core::IMessageLog::kError, "Fatal error: model parsing failed", 0);
+        model.SetMessageLog(nullptr);
+        return loaded;
+    }
     {
         CSkinParser parser(&log);
         // Model documents may include files from anywhere in the plug-in's data folder.
@@ -102,7 +122,6 @@ CPluginModelLoader::LoadModel(const char* path, System::ITimerProvider& timers, 
         CPluginObjectsReport report(model.GetExposureRequests(), parser, log);
         factory.SetExposure(report);
         if (factory.RunPreParsePass(path)) {
-            auto* other = dynamic_cast<CPluginSkinModel*>(otherModel);
             if (connections != nullptr && other != nullptr)
                 ExposeObjectsOf(other->GetModel(), model);
             factory.RunModelPass(path, true);

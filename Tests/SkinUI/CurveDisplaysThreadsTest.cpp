@@ -4,9 +4,11 @@
 // skin window sits in an isolation widget in the stand-in host's view; on the test's thread, which
 // plays the GUI thread, each refresh tick that brought a change redraws once and a tick without one
 // not at all. The audio thread only publishes.
+#include "Core/DynamicCollection.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "Graphics/SharedBitmap.h"
-#include "SkinUI/support/DSPObjectsExposure.h"
+#include "Plugin/support/HostParams.h"
+#include "SkinUI/PluginObjectsTesting.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Support/AnalyserDrawing.h"
 #include "Support/AnalyserThread.h"
@@ -134,8 +136,15 @@ TEST(CurveDisplaysThreadsTest, TheAnalysersCurvesReachASkinBuiltSpectrumWindow)
     const std::string path = host.Write("spectrum.xml", SpectrumSkin());
     ISkinModelExposure* requests = window.PreParse(path.c_str());
     ASSERT_NE(requests, nullptr) << Report(host);
-    const CDSPExposure exposure =
-        ExposeDSPObjects(analyser.Connections(), window.GetSkinData().GetSkinModel(), requests);
+    // The instance is hosted without parameters; as a host binding would, it gets an empty collection
+    // of output parameters, without which nothing but the inputs is published.
+    const CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> none;
+    Zephal::Testing::CHostOutputParams noOutputs(none);
+    Audio::Plugin::CGUIConnections connections;
+    connections.CopyFrom(analyser.Connections());
+    connections.m_OutputParams = &noOutputs;
+    const CPublishedObjects exposure =
+        PublishInstanceObjects(connections, window.GetSkinData().GetSkinModel(), requests);
     EXPECT_EQ(exposure.curves, kCurves);
     EXPECT_EQ(exposure.inputs, 0);
     ASSERT_TRUE(host.Open(window, path)) << Report(host);

@@ -8,7 +8,7 @@
 #include "SkinParser/ObjectLookup.h"
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/FactorySkinTesting.h"
-#include "SkinUI/support/DSPObjectsExposure.h"
+#include "SkinUI/PluginObjectsTesting.h"
 #include "Support/FakeThreading.h"
 #include "Support/TestFiles.h"
 
@@ -373,7 +373,7 @@ class CExposedInstance
 public:
     CExposedInstance()
     {
-        m_Exposure = Zephal::SkinEngine::Testing::ExposeDSPObjects(m_Plugin.Connections(), *m_Model, nullptr);
+        m_Exposure = Zephal::SkinEngine::Testing::PublishInstanceObjects(m_Plugin.Connections(), *m_Model, nullptr);
     }
     // The model goes first, then the instance.
     ~CExposedInstance() { m_Model.reset(); }
@@ -385,7 +385,7 @@ public:
     Zephal::TestSupport::CQueueInvoker m_Invoker;
     std::unique_ptr<Zephal::SkinEngine::CSkinModel> m_Model =
         std::make_unique<Zephal::SkinEngine::CSkinModel>(&m_Timers, &m_Invoker, &m_Log);
-    Zephal::SkinEngine::Testing::CDSPExposure m_Exposure;
+    Zephal::SkinEngine::Testing::CPublishedObjects m_Exposure;
 };
 
 // Every identifier finds an object of the kind its element binds to, and each control sits under the

@@ -7,7 +7,7 @@
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/AudioPluginInternals.h"
 #include "Plugin/support/HostParams.h"
-#include "SkinUI/support/DSPObjectsExposure.h"
+#include "SkinUI/PluginObjectsTesting.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Support/TestFiles.h"
 
@@ -29,14 +29,17 @@ public:
           m_Internals(std::make_unique<Audio::Plugin::CAudioPluginInternalsBase>(new CFilter(), 50.0, nullptr, nullptr,
                                                                                  &m_Config))
     {
+        // As the host binding does: the analyser's output parameters are an empty collection.
         m_Inputs = std::make_unique<Zephal::Testing::CHostInputParams>(m_Internals->GetInputParamInfos());
-        m_Internals->OnHostInitialized(m_Inputs.get(), nullptr);
+        m_Outputs = std::make_unique<Zephal::Testing::CHostOutputParams>(m_Internals->GetOutputParamInfos());
+        m_Internals->OnHostInitialized(m_Inputs.get(), m_Outputs.get());
     }
     // The internals before the host parameters they hold.
     ~CPluginInstance()
     {
         m_Internals.reset();
         m_Inputs.reset();
+        m_Outputs.reset();
     }
     const Audio::Plugin::IPluginGUIConnections& Connections() { return m_Internals->GetConnections(); }
     // The host's side of input n (0 the bypass, then the filter's parameters in order).
@@ -47,6 +50,7 @@ private:
     CConfig m_Config;
     std::unique_ptr<Audio::Plugin::CAudioPluginInternalsBase> m_Internals;
     std::unique_ptr<Zephal::Testing::CHostInputParams> m_Inputs;
+    std::unique_ptr<Zephal::Testing::CHostOutputParams> m_Outputs;
 };
 
 // The factory skin's window size.
@@ -106,7 +110,7 @@ public:
         ISkinModelExposure* requests = window.PreParse(path.c_str());
         if (requests == nullptr)
             return false;
-        exposure = ExposeDSPObjects(m_Connections, window.GetSkinData().GetSkinModel(), requests);
+        exposure = PublishInstanceObjects(m_Connections, window.GetSkinData().GetSkinModel(), requests);
         return host.Open(window, path);
     }
     // The same after the view was closed, as the host reopens its window.
@@ -118,7 +122,7 @@ public:
 
     CSkinHost host;
     CGUISkinWindow window;
-    CDSPExposure exposure;
+    CPublishedObjects exposure;
 
 private:
     const Audio::Plugin::IPluginGUIConnections& m_Connections;

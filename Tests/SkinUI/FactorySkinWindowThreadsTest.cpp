@@ -103,6 +103,8 @@ TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture
     Audio::Plugin::CGUIConnections connections;
     connections.CopyFrom(analyser.Connections());
     connections.m_InputParams = controls.Connections().GetInputParams();
+    // The host's (empty) collection of output parameters: without one nothing but the inputs is published.
+    connections.m_OutputParams = controls.Connections().GetOutputParams();
     CFactorySkinWindow skin(connections);
     std::vector<CBuiltElement> built;
     RecordBuiltElements(skin.window, built);

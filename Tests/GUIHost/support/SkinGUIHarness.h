@@ -7,11 +7,15 @@
 #include "Desktop/FilePanel.h"
 #include "Desktop/MessageBox.h"
 #include "GUIHost/AudioPluginSkinGUI.h"
+#include "Graphics/SharedBitmap.h"
 #include "Plugin/AudioPluginDataPath.h"
 #include "Plugin/AudioPluginDefaultSettings.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Support/TestFiles.h"
 
+#include <cairo.h>
+
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +57,18 @@ inline std::string SizedSkin(int width, int height)
 }
 // A document the skin parser refuses.
 constexpr const char* kBrokenSkin = "<SKIN><unclosed></SKIN>";
+
+// The host window's pixels, read from its surface into a bitmap of the size.
+inline void CopyHostWindow(Desktop::CDesktopWindow& window, const Core::C2DSize& size, Graphics::CDIBBitmap& picture)
+{
+    cairo_surface_t* surface = window.GetSurface();
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < size.height; ++y)
+        std::memcpy(picture.GetBits() + std::size_t(y) * std::size_t(size.width) * 4,
+                    cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(stride),
+                    std::size_t(size.width) * 4);
+}
 
 // One alert as "title|message|style".
 inline std::vector<std::string> TakeAlerts()

@@ -40,9 +40,15 @@ class TWorkCommand : public Core::ICommand
 {
 public:
     explicit TWorkCommand(Work& work) : m_Work(work) {}
-    void Execute() override { m_Work(); }
+    void Execute() override
+    {
+        m_Work();
+        m_Ran.store(true);
+    }
+    bool HasRun() const { return m_Ran.load(); }
 
 private:
+    std::atomic<bool> m_Ran{false};
     Work& m_Work;
 };
 
@@ -240,17 +246,18 @@ void CAudioPluginSkinGUI::OnWindowResized()
 template <class Work>
 void CAudioPluginSkinGUI::RunOnWindowThread(Work&& work) const
 {
-    auto locked = [this, &work] {
-        Core::CAutoLock guard(m_Lock);
-        work();
-    };
     if (m_WindowOpen.load()) {
-        // Sent without holding the lock: the window's thread may be inside Open or Close.
-        TWorkCommand command(locked);
-        if (const_cast<SkinEngine::CGUISkinWindow&>(m_SkinWindow).GetThreadInvoker()->Send(&command, false))
+        // Sent without holding the lock: the window's thread may be inside Open or Close. There
+        // the work runs between the window's own operations, which all run on that thread, so it
+        // takes no lock (the invoker holds its own while it runs it). A send that a closing window
+        // dropped unrun is done here instead.
+        TWorkCommand command(work);
+        const_cast<SkinEngine::CGUISkinWindow&>(m_SkinWindow).GetThreadInvoker()->Send(&command, false);
+        if (command.HasRun())
             return;
     }
-    locked();
+    Core::CAutoLock guard(m_Lock);
+    work();
 }
 
 bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const

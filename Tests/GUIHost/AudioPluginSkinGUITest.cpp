@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -411,6 +414,102 @@ TEST_F(AudioPluginSkinGUITest, ASkinGetsOnlyTheActionsItNames)
     EXPECT_NE(model.GetObjects().Find("Undo"), nullptr);
     EXPECT_EQ(model.GetObjects().Find("Redo"), nullptr);
     EXPECT_EQ(model.GetObjects().Find("LoadPreset"), nullptr);
+}
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace
+}  // namespace Zephal::Audio::Plugin::Testing
+
+namespace Zephal::Audio::Plugin::Testing {
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+// A skin file that no parser should see, made in the scratch folder; its path.
+using CHostileMaker = std::function<std::string(CSkinGUIHarness&)>;
+
+struct CHostileCase
+{
+    const char* name;
+    CHostileMaker make;
+};
+
+std::vector<CHostileCase> HostileSkins()
+{
+    return {
+        {"a FIFO",
+         [](CSkinGUIHarness& h) {
+             const std::string path = h.ScratchPath("pipe.xml");
+             EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+             return path;
+         }},
+        {"a device", [](CSkinGUIHarness&) { return std::string("/dev/zero"); }},
+        {"a folder", [](CSkinGUIHarness& h) { return h.ScratchPath("folder.xml"); }},
+        {"a 1 GB file",
+         [](CSkinGUIHarness& h) {
+             const std::string path = h.Write("huge.xml", "<SKIN width='10' height='10'/>");
+             EXPECT_EQ(::truncate(path.c_str(), 1LL << 30), 0);  // sparse: costs no disk
+             return path;
+         }},
+        {"a 4096-byte path", [](CSkinGUIHarness& h) { return h.ScratchPath("") + std::string(4096, 'a') + ".xml"; }},
+        {"a newline in the path", [](CSkinGUIHarness& h) { return h.Write("new\nline.xml", kBrokenSkin); }},
+        {"broken XML", [](CSkinGUIHarness& h) { return h.Write("broken.xml", kBrokenSkin); }},
+    };
+}
+
+TEST(AudioPluginSkinGUIHostileTest, ASkinNamedByTheStateTakesTheFallbackPath)
+{
+    for (const CHostileCase& c : HostileSkins()) {
+        SCOPED_TRACE(c.name);
+        CSkinGUIHarness h;
+        if (std::string(c.name) == "a folder")
+            h.Write("folder.xml/inside.txt", "x");
+        const std::string hostile = c.make(h);
+        h.Connect();
+        Serialization::CMemDataObject state;
+        state.WriteBool("useDefault", false);
+        state.WriteString("skinFile", hostile.c_str());
+        h.gui->DeSerialize(state);
+        EXPECT_EQ(std::string(h.gui->GetSkinFilePath()), hostile);
+        Desktop::CFilePanelScript::ForThisThread().QueueCancel();
+        ASSERT_TRUE(h.gui->Open(h.HostView()));
+        std::vector<std::string> boxes;
+        for (const std::string& alert : TakeAlerts())
+            if (alert.rfind("Error|", 0) == 0 || alert.rfind("Information|", 0) == 0)
+                boxes.push_back(alert);
+        EXPECT_EQ(boxes, (std::vector<std::string>{kChoose, kLoadingGlobal}));
+        EXPECT_TRUE(h.gui->GetSkinWindow().IsLoaded());
+        EXPECT_TRUE(h.gui->IsUsingDefaultSkin());
+        h.gui->SetConnections(nullptr);
+    }
+}
+
+TEST(AudioPluginSkinGUIHostileTest, AHostileChoiceGivesAnErrorAndTheChooserAgain)
+{
+    for (const CHostileCase& c : HostileSkins()) {
+        SCOPED_TRACE(c.name);
+        CSkinGUIHarness h;
+        if (std::string(c.name) == "a folder")
+            h.Write("folder.xml/inside.txt", "x");
+        const std::string hostile = c.make(h);
+        h.Connect();
+        ASSERT_TRUE(h.gui->Open(h.HostView()));
+        TakeAlerts();
+        auto& script = Desktop::CFilePanelScript::ForThisThread();
+        script.QueueChoice(hostile);
+        script.QueueCancel();
+        h.gui->ChoosePresetSkin();
+        std::vector<std::string> boxes;
+        for (const std::string& alert : TakeAlerts())
+            if (alert.rfind("Error|", 0) == 0)
+                boxes.push_back(alert);
+        EXPECT_EQ(boxes, std::vector<std::string>{kChoose});
+        EXPECT_EQ(script.GetShownPanels().size(), 2u);
+        // The choice falls back to the skin shown before.
+        EXPECT_TRUE(h.gui->IsUsingDefaultSkin());
+        EXPECT_EQ(std::string(h.gui->GetSkinFilePath()), h.factorySkin);
+        EXPECT_TRUE(h.gui->GetSkinWindow().IsLoaded());
+        h.gui->SetConnections(nullptr);
+    }
 }
 
 }  // namespace ZEPHAL_UNITY_ID

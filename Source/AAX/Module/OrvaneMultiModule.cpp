@@ -2,6 +2,7 @@
 #include "AAX/ModuleDefinition.h"
 #include "DSP/OrvaneMulti.h"
 #include "GUIHost/AudioPluginSkinGUI.h"
+#include "GUIHost/PluginSkinDrivers.h"
 #include "Math/StaticClasses.h"
 #include "Plugin/MIDICCSetting.h"
 #include "Plugin/PluginDefinition.h"
@@ -40,9 +41,25 @@ void RegisterModuleClasses()
     (void)registered;
 }
 
+namespace {
+
+// The skin model's loader of the plug-in's model documents, with the window host's driver, which
+// publishes the plug-in's own objects to them.
+class CModuleModelLoader : public Zephal::SkinEngine::CPluginModelLoader
+{
+public:
+    // The base only keeps the driver's address; the driver lives as long as the loader.
+    CModuleModelLoader() : CPluginModelLoader(&m_SkinLoader) {}
+
+private:
+    Zephal::Audio::Plugin::CPluginSkinLoader m_SkinLoader;
+};
+
+}  // namespace
+
 Zephal::Audio::Plugin::IPluginModelLoader* CreatePluginModelLoader()
 {
-    return new Zephal::SkinEngine::CPluginModelLoader;
+    return new CModuleModelLoader;
 }
 
 }  // namespace ZephalExt::AAXPlugin

@@ -28,7 +28,7 @@ constexpr int kWidth = 800, kHeight = 560;
 std::vector<std::uint32_t> Pixels(Desktop::CDesktopWindow& window)
 {
     Graphics::CDIBBitmap picture(Core::C2DSize(kWidth, kHeight), 32);
-    Testing::CopyHostWindow(window, Core::C2DSize(kWidth, kHeight), picture);
+    Audio::Plugin::Testing::CopyHostWindow(window, Core::C2DSize(kWidth, kHeight), picture);
     const auto* bits = reinterpret_cast<const std::uint32_t*>(picture.GetBits());
     return {bits, bits + std::size_t(kWidth) * kHeight};
 }
@@ -43,10 +43,10 @@ void WindowOpenAndFirstDrawVersusBareSkinWindow(benchmark::State& state)
     Zephal::Testing::CHostOutputParams outputs(internals.GetOutputParamInfos());
     internals.OnHostInitialized(&inputs, &outputs);
 
-    Testing::CSkinGUIHarness h;
+    Audio::Plugin::Testing::CSkinGUIHarness h;
     h.host.window->SetSize(Core::C2DSize(kWidth, kHeight));
-    Testing::CScratchDataPaths paths(ZEPHAL_DATA_FOLDER);
-    Testing::CCountingSettings settings(&paths);
+    Audio::Plugin::Testing::CScratchDataPaths paths(ZEPHAL_DATA_FOLDER);
+    Audio::Plugin::Testing::CCountingSettings settings(&paths);
     const std::string factory = std::string(ZEPHAL_DATA_FOLDER) + "/Skins/default.xml";
     settings.SetSkinFile(factory.c_str());
     CGUIConnections connections;

@@ -1,6 +1,8 @@
 // orvane-host: loads the plug-in module into the stand-in host and describes, renders or validates it.
 #include "orvane-host/Commands.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <csignal>
 #include <iostream>
 #include <unistd.h>
@@ -10,5 +12,10 @@ int main(int argc, char** argv)
     // A write beyond the file-size limit then fails with its reason instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return OrvaneHost::RunTool(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+    // The module's windows fill Fontconfig's process-wide configuration; the tool holds the library
+    // past the module's unload and releases the configuration at the end.
+    FcInit();
+    const int status = OrvaneHost::RunTool(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+    FcFini();
+    return status;
 }

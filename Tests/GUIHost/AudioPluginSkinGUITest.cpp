@@ -515,3 +515,40 @@ TEST(AudioPluginSkinGUIHostileTest, AHostileChoiceGivesAnErrorAndTheChooserAgain
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Audio::Plugin::Testing
+
+namespace Zephal::Audio::Plugin::Testing {
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+TEST(SkinWindowExtrasTest, AnEditGestureStoresASnapshotOnlyWhenAValueChangedAndTheMenuCommandRuns)
+{
+    CSkinGUIHarness h;
+    h.Connect();
+    SkinEngine::CGUISkinWindow& window = h.gui->GetSkinWindow();
+    struct
+    {
+        const char* name;
+        bool changed;
+        int stores;
+    } cases[] = {{"no change", false, 0}, {"a change", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.history.stores = 0;
+        window.BeginEditGesture();
+        if (c.changed)
+            window.GetGestureChangedMarker().Execute();
+        window.EndEditGesture();
+        EXPECT_EQ(h.history.stores, c.stores);
+        EXPECT_FALSE(window.IsGestureChanged());
+    }
+    CEventCounter menu;
+    window.OnContextMenuGesture();  // none yet: nothing
+    window.SetContextMenuCommand(&menu);
+    window.OnContextMenuGesture();
+    EXPECT_EQ(menu.count, 1);
+    window.SetContextMenuCommand(nullptr);
+}
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace
+}  // namespace Zephal::Audio::Plugin::Testing

@@ -5,6 +5,7 @@
 // the tests' picture folder.
 #include "GUIHost/support/SkinGUIHarness.h"
 #include "Graphics/SharedBitmap.h"
+#include "SkinParser/ObjectLookup.h"
 #include "SkinUI/FactorySkinTesting.h"
 #include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
@@ -42,6 +43,13 @@ bool Covers(std::uint32_t pixel, std::uint32_t colour, std::uint32_t ground)
     }
     return true;
 }
+
+class CNotifyCounter : public Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
 
 // The host binding's size listener: the host's view takes the window's size.
 class CHostViewResizer : public Core::ICommand
@@ -97,6 +105,13 @@ TEST(PluginWindowThreadsTest, TheHostsViewShowsTheSinePeakingAtOneKilohertz)
     gui.GetSize(width, height);
     EXPECT_EQ(C2DSize(width, height), C2DSize(SkinEngine::Testing::kFactoryWidth, SkinEngine::Testing::kFactoryHeight));
 
+    // The first curve as the skin reads it: a timer proxy that notifies once per refresh tick at most.
+    auto* curve = SkinEngine::FindConstCurve(&gui.GetSkinWindow().GetSkinData().GetSkinModel().GetObjects(),
+                                             "dsp.output_curve0", false);
+    ASSERT_NE(curve, nullptr);
+    CNotifyCounter curveChanges;
+    curve->GetValueChangedEvent().AddListener(&curveChanges);
+
     analyser.Start();
     for (int elapsed = 0; elapsed < 200; elapsed += SkinEngine::CGUISkinWindow::kModelThreadPeriodMs) {
         ASSERT_TRUE(analyser.WaitForPublicationAfter(analyser.Publications(), 20000));
@@ -104,6 +119,10 @@ TEST(PluginWindowThreadsTest, TheHostsViewShowsTheSinePeakingAtOneKilohertz)
     }
     analyser.Stop();
     h.host.loop->RunForMs(SkinEngine::CGUISkinWindow::kModelThreadPeriodMs);
+    curve->GetValueChangedEvent().RemoveListener(&curveChanges);
+    // 250 ms of run loop: one notice per 50 ms tick at most, and the curve did move.
+    EXPECT_GE(curveChanges.count, 1);
+    EXPECT_LE(curveChanges.count, 250 / SkinEngine::CGUISkinWindow::kModelThreadPeriodMs + 1);
     EXPECT_EQ(resizer.resizes, 1);
     EXPECT_EQ(h.host.window->GetSize(), C2DSize(width, height));
     h.host.desktop->Display();

@@ -18,7 +18,7 @@ CAAXPluginGUI::~CAAXPluginGUI()
 {
     if (m_ResizeTarget)
         RemoveResizeCommand(*m_ResizeTarget);
-    if (m_OpenedInFrame && m_OpenedInFrame->IsOpen())
+    if (m_OpenedInFrame && m_OpenedInFrame->GetNativeView() != nullptr)
         m_OpenedInFrame->Close();
 }
 
@@ -65,10 +65,10 @@ void CAAXPluginGUI::AttachView()
     m_ResizeCommand = new Zephal::Core::TCommand<CAAXPluginGUI>(this, &CAAXPluginGUI::OnSizeChanged);
     controller->GetSizeChangedEvent().AddListener(m_ResizeCommand);
     m_ResizeTarget = controller;
-    if (m_OpenedInFrame == controller && controller->IsOpen())
+    if (m_OpenedInFrame == controller && controller->GetNativeView() != nullptr)
         controller->Close();  // measured in the hidden window: move it to the host's view
     m_OpenedInFrame = nullptr;
-    controller->OpenInParentView(GetViewContainerPointer());
+    controller->Open(GetViewContainerPointer());
     controller->Show(true);
 }
 
@@ -90,11 +90,11 @@ int32_t CAAXPluginGUI::GetPreferredSize(CHostPoint* size) const
         *size = {0.0f, 0.0f};
         return Result::kSuccess;
     }
-    if (!controller->IsOpen()) {
+    if (controller->GetNativeView() == nullptr) {
         if (!m_FrameWindow.IsCreated())
             m_FrameWindow.CreateInWindow(nullptr);
         Zephal::GUI::IWidget* content = m_FrameWindow.GetContentWidget();
-        if (content && controller->OpenInParentView(content->GetNativeHandle()))
+        if (content && controller->Open(content->GetNativeHandle()))
             m_OpenedInFrame = controller;
     }
     int width = 0;

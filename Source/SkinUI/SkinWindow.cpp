@@ -184,6 +184,25 @@ void CGUISkinWindow::OnModelStateChanged()
         m_ModelThread.Post(new CStateChangedCommand(*this), true);
 }
 
+void CGUISkinWindow::PostStateChanged()
+{
+    // The widget's invoker carries it to the window's thread; one still pending when the window
+    // goes is dropped with the invoker.
+    GetThreadInvoker()->Post(new CStateChangedCommand(*this), true);
+}
+
+void CGUISkinWindow::EndEditGesture()
+{
+    if (m_GestureChanged.exchange(false) && m_HistoryManager != nullptr)
+        m_HistoryManager->StoreState();
+}
+
+void CGUISkinWindow::OnContextMenuGesture()
+{
+    if (m_ContextMenuCommand != nullptr)
+        m_ContextMenuCommand->Execute();
+}
+
 bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const
 {
     if (m_Loaded)

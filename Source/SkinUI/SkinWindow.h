@@ -2,6 +2,7 @@
 
 #include "Core/CharString.h"
 #include "Core/EventProvider.h"
+#include "Core/HistoryManager.h"
 #include "Core/MemMessageLog.h"
 #include "Core/Serializable.h"
 #include "Core/ThreadInvokerSerializer.h"
@@ -16,6 +17,7 @@
 #include "SkinUI/SkinUIFactory.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Zephal::SkinEngine {
@@ -71,6 +73,8 @@ public:
     void SetOpacity(float opacity) override;
     // 1 when the native window is opaque, else the stored opacity.
     float GetOpacity() const override;
+    // Shows the stored opacity again, after the widget moved to another native window.
+    void ReapplyOpacity() { SetOpacity(m_Opacity); }
     Core::IEventProvider& GetOpacityChangedEvent() override { return m_OpacityChanged; }
     // Fired on the main thread after a persistent object of the skin model changed.
     Core::IEventProvider& GetStateChangedEventProvider() { return m_StateChanged; }
@@ -84,6 +88,25 @@ public:
 
     // Stops the timers and the model thread, drops its queued commands and closes the skin.
     void Unload();
+
+    // What the plug-in window's controller hands the window: the command its context-menu gesture
+    // runs and the history that keeps a snapshot at the end of an edit gesture that changed a
+    // value (both may be null; not owned).
+    void SetContextMenuCommand(Core::ICommand* command) { m_ContextMenuCommand = command; }
+    Core::ICommand* GetContextMenuCommand() const { return m_ContextMenuCommand; }
+    void SetHistoryManager(Serialization::IHistoryManager* history) { m_HistoryManager = history; }
+    Serialization::IHistoryManager* GetHistoryManager() const { return m_HistoryManager; }
+    // Listeners for another model's events, any thread: the first posts the window's state-changed
+    // event to the window's thread, the second marks that a value changed during the current edit
+    // gesture.
+    Core::ICommand& GetModelChangedNotifier() { return m_ModelChangedNotifier; }
+    Core::ICommand& GetGestureChangedMarker() { return m_GestureChangedMarker; }
+    bool IsGestureChanged() const { return m_GestureChanged.load(); }
+    // An edit gesture begins (the mark is cleared) or ends (a marked gesture stores a snapshot).
+    void BeginEditGesture() { m_GestureChanged.store(false); }
+    void EndEditGesture();
+    // Runs the context-menu command when there is one.
+    void OnContextMenuGesture();
 
     CSkinUIFactory& GetFactory() { return m_Factory; }
     CSkinParser& GetParser() { return m_Parser; }
@@ -107,6 +130,8 @@ private:
     void OnModelStateChanged();
     void HookStateRelay(bool hook);
     void ShowReport();
+    void PostStateChanged();
+    void MarkGestureChanged() { m_GestureChanged.store(true); }
 
     GUI::CResourcesManager::CUser m_ResourcesUser;
     CoreUtilities::CMemMessageLog m_Log;
@@ -137,6 +162,11 @@ private:
     float m_Opacity = 1.0f;
     std::unique_ptr<Graphics::I2DGraphics> m_Background;
     mutable CSkinModel::CState m_SavedState;
+    Core::ICommand* m_ContextMenuCommand = nullptr;
+    Serialization::IHistoryManager* m_HistoryManager = nullptr;
+    std::atomic<bool> m_GestureChanged{false};
+    Core::TCommand<CGUISkinWindow> m_ModelChangedNotifier{this, &CGUISkinWindow::PostStateChanged};
+    Core::TCommand<CGUISkinWindow> m_GestureChangedMarker{this, &CGUISkinWindow::MarkGestureChanged};
 };
 
 }  // namespace Zephal::SkinEngine

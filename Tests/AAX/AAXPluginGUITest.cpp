@@ -34,7 +34,7 @@ public:
     };
 
     void SetConnections(Zephal::Audio::Plugin::IPluginGUIConnections*) override {}
-    bool OpenInParentView(void* view) override
+    bool Open(void* view) override
     {
         m_Log.push_back(view ? "open" : "open null");
         m_Open = true;
@@ -52,7 +52,13 @@ public:
         width = m_Width;
         height = m_Height;
     }
-    bool IsOpen() const override { return m_Open; }
+    void* GetNativeView() override { return m_Open ? this : nullptr; }
+    void SetRect(int, int, int, int) override {}
+    void Invalidate() override {}
+    const char* GetTitle() override { return ""; }
+    Zephal::Core::IEventProvider& GetStateChangedEvent() override { return m_StateChanged; }
+    float GetOpacity() override { return 1.0f; }
+    Zephal::Core::IEventProvider& GetOpacityChangedEvent() override { return m_OpacityChanged; }
     Zephal::Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
     bool Serialize(Zephal::Serialization::IWriteDataStream&) const override { return true; }
     bool DeSerialize(const Zephal::Serialization::IReadDataStream&) override { return true; }
@@ -66,6 +72,8 @@ public:
 
     std::vector<std::string> m_Log;
     CCountingEvent m_SizeChanged;
+    Zephal::Core::CEventProvider m_StateChanged;
+    Zephal::Core::CEventProvider m_OpacityChanged;
     bool m_Open = false;
     void* m_Parent = nullptr;
     int m_Width = 300;

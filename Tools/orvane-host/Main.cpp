@@ -2,6 +2,8 @@
 #include "orvane-host/Commands.h"
 #include "orvane-host/OutputFile.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <csignal>
 #include <iostream>
 #include <unistd.h>
@@ -13,5 +15,10 @@ int main(int argc, char** argv)
     // Interrupted, the tool leaves no half-written temporary output behind.
     OrvaneHost::RemoveTemporaryOutputsOnSignals();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return OrvaneHost::RunTool(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+    // The module's windows fill Fontconfig's process-wide configuration; the tool holds the library
+    // past the module's unload and releases the configuration at the end.
+    FcInit();
+    const int status = OrvaneHost::RunTool(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+    FcFini();
+    return status;
 }

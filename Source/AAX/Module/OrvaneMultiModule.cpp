@@ -1,7 +1,7 @@
 // The plug-in module's entry code: the one place that names the product's concrete classes.
 #include "AAX/ModuleDefinition.h"
-#include "AAX/RecordingPluginGUI.h"
 #include "DSP/OrvaneMulti.h"
+#include "GUIHost/AudioPluginSkinGUI.h"
 #include "GUIHost/PluginSkinDrivers.h"
 #include "Math/StaticClasses.h"
 #include "Plugin/MIDICCSetting.h"
@@ -10,7 +10,7 @@
 
 // A test module builds this entry code with a window controller of its own.
 #ifndef ORVANE_WINDOW_CONTROLLER
-#define ORVANE_WINDOW_CONTROLLER ZephalExt::AAXPlugin::CRecordingPluginGUI
+#define ORVANE_WINDOW_CONTROLLER Zephal::Audio::Plugin::CAudioPluginSkinGUI
 #endif
 
 namespace Zephal::Audio::Plugin {

@@ -35,7 +35,7 @@ public:
         m_Journal->calls.push_back(connections ? "connect" : "disconnect");
         m_Journal->connections = connections;
     }
-    bool OpenInParentView(void*) override
+    bool Open(void*) override
     {
         m_Open = true;
         return true;
@@ -47,7 +47,13 @@ public:
         width = 640;
         height = 480;
     }
-    bool IsOpen() const override { return m_Open; }
+    void* GetNativeView() override { return m_Open ? this : nullptr; }
+    void SetRect(int, int, int, int) override {}
+    void Invalidate() override {}
+    const char* GetTitle() override { return ""; }
+    Core::IEventProvider& GetStateChangedEvent() override { return m_StateChanged; }
+    float GetOpacity() override { return 1.0f; }
+    Core::IEventProvider& GetOpacityChangedEvent() override { return m_OpacityChanged; }
     Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override
@@ -68,6 +74,8 @@ public:
 private:
     std::shared_ptr<CGUIJournal> m_Journal;
     Core::CEventProvider m_SizeChanged;
+    Core::CEventProvider m_StateChanged;
+    Core::CEventProvider m_OpacityChanged;
     bool m_Open = false;
 };
 

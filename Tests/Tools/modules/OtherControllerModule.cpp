@@ -13,7 +13,7 @@ public:
     static constexpr int kHeight = 320;
 
     void SetConnections(Zephal::Audio::Plugin::IPluginGUIConnections*) override {}
-    bool OpenInParentView(void* parentView) override
+    bool Open(void* parentView) override
     {
         m_Open = parentView != nullptr;
         return m_Open;
@@ -25,7 +25,13 @@ public:
         width = kWidth;
         height = kHeight;
     }
-    bool IsOpen() const override { return m_Open; }
+    void* GetNativeView() override { return m_Open ? this : nullptr; }
+    void SetRect(int, int, int, int) override {}
+    void Invalidate() override {}
+    const char* GetTitle() override { return ""; }
+    Zephal::Core::IEventProvider& GetStateChangedEvent() override { return m_StateChanged; }
+    float GetOpacity() override { return 1.0f; }
+    Zephal::Core::IEventProvider& GetOpacityChangedEvent() override { return m_OpacityChanged; }
     Zephal::Core::IEventProvider& GetSizeChangedEvent() override { return m_SizeChanged; }
     bool Serialize(Zephal::Serialization::IWriteDataStream&) const override { return true; }
     bool DeSerialize(const Zephal::Serialization::IReadDataStream&) override { return true; }
@@ -33,6 +39,8 @@ public:
 private:
     bool m_Open = false;
     Zephal::Core::CEventProvider m_SizeChanged;
+    Zephal::Core::CEventProvider m_StateChanged;
+    Zephal::Core::CEventProvider m_OpacityChanged;
 };
 
 }  // namespace OrvaneHostTests

@@ -369,6 +369,22 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
         {"2,000 3D views", "<REPEAT count='2000'><VIEW_3D width='4' height='4'/></REPEAT>",
          "more than 16 3D viewers in one window", false},
         {"2,000 edit boxes", "<REPEAT count='2000'><TEXT_EDIT_BOX/></REPEAT>", "more than 1024 native views", false},
+        {"1,100 tooltips", "<IMAGE image='plain.png'><REPEAT count='1100'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
+        {"100,000 tooltips", "<IMAGE image='plain.png'><REPEAT count='100000'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
+        {"1,100 value tooltips",
+         "<MODEL><PARAM id='p' min='0' max='1' default='0'/></MODEL>"
+         "<IMAGE image='plain.png'><REPEAT count='1100'><PARAM_TOOLTIP param_id='p'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
+        // The window's own view and 1,023 tooltips make the most native views a window may have.
+        {"1,023 tooltips", "<IMAGE image='plain.png'><REPEAT count='1023'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         nullptr},
+        {"1,024 tooltips", "<IMAGE image='plain.png'><REPEAT count='1024'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
+        {"2,000 pictures in native views",
+         "<REPEAT count='2000'><IMAGE image='plain.png' system_widget='true'/></REPEAT>", "more than 1024 native views",
+         false},
     };
     CSkinHost host;
     const CSkinFolders folders(host);
@@ -385,7 +401,12 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
         EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 256LL << 20) << c.name;
         const std::string report = Report(host);
         if (c.reported != nullptr) {
-            EXPECT_NE(report.find(c.reported), std::string::npos) << c.name << ": " << report;
+            const size_t found = report.find(c.reported);
+            EXPECT_NE(found, std::string::npos) << c.name << ": " << report;
+            // A refused kind is reported once, however many elements the skin repeats.
+            if (std::strncmp(c.reported, "more than", 9) == 0 && found != std::string::npos) {
+                EXPECT_EQ(report.find(c.reported, found + 1), std::string::npos) << c.name << ": " << report;
+            }
         }
         // A refusal names the file and the line of the element.
         if (std::string(c.name).find("outside") != std::string::npos ||

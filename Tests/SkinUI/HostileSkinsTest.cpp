@@ -471,6 +471,83 @@ TEST(HostileSkins, DecodedPicturesStayWithinTheWindowsBudget)
     window.Unload();
 }
 
+// An opaque 24-bit BMP file of one grey, bottom-up rows padded to four bytes.
+std::string GreyBmp(int side)
+{
+    const size_t rowBytes = (size_t(side) * 3 + 3) / 4 * 4;
+    const uint32_t dataBytes = uint32_t(rowBytes * size_t(side));
+    std::string bytes(54, '\0');
+    const auto put = [&bytes](size_t at, uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes[at + size_t(i)] = char(value >> (8 * i) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, 54 + dataBytes, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(side), 4);
+    put(22, uint32_t(side), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, dataBytes, 4);
+    bytes.append(dataBytes, char(0x80));
+    return bytes;
+}
+
+// A large picture, and many pictures, shown in a window are each held once: the load and a
+// display pass peak near one copy of the decoded pixels, whatever the file's format.
+TEST(HostileSkins, PicturesInAWindowAreHeldOnce)
+{
+    struct CCase
+    {
+        const char* name;
+        const char* extension;
+        int side;
+        int count;
+        std::int64_t pixelBytes;  // what the window keeps
+    };
+    // Forty of 4 MB: the first 33 fit the window's budget of 128 MB (134,217,728 bytes).
+    const CCase cases[] = {
+        {"one 4000 x 4000 PNG", ".png", 4000, 1, 4000LL * 4000 * 4},
+        {"one 4000 x 4000 BMP", ".bmp", 4000, 1, 4000LL * 4000 * 4},
+        {"forty 1000 x 1000 PNG", ".png", 1000, 40, 33LL * 1000 * 1000 * 4},
+        {"forty 1000 x 1000 BMP", ".bmp", 1000, 40, 33LL * 1000 * 1000 * 4},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSkinHost host;
+        const CSkinFolders folders(host);
+        const std::string first = std::string("held0") + c.extension;
+        if (std::strcmp(c.extension, ".png") == 0) {
+            Graphics::CDIBBitmap picture(Core::C2DSize(c.side, c.side), 32);
+            std::memset(picture.GetBits(), 0xFF, size_t(c.side) * size_t(c.side) * 4);
+            const std::string written = TestSupport::WritePng(picture, "hostile-held-once.png");
+            ASSERT_FALSE(written.empty());
+            std::filesystem::copy_file(written, folders.skin / first);
+        } else {
+            folders.Write(first.c_str(), GreyBmp(c.side));
+        }
+        std::string body;
+        for (int i = 0; i < c.count; ++i) {
+            const std::string name = "held" + std::to_string(i) + c.extension;
+            if (i > 0)
+                std::filesystem::copy_file(folders.skin / first, folders.skin / name);
+            body += "<IMAGE width='20' height='20' stretch='true' image='" + name + "'/>";
+        }
+        folders.Write("held.xml", "<SKIN><ROW>" + body + "</ROW></SKIN>");
+        CGUISkinWindow window;
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        ASSERT_TRUE(host.Open(window, (folders.skin / "held.xml").string()));
+        host.desktop->Display();
+        const int64_t peak = TestSupport::GetPeakAllocatedBytes() - before;
+        EXPECT_LT(peak, c.pixelBytes + c.pixelBytes / 8) << peak;
+        EXPECT_EQ(std::int64_t(window.GetSkinUI()->GetLoadBudget().GetPictureBytes()), c.pixelBytes);
+        window.Unload();
+    }
+}
+
 // A number with text after it keeps the element's default (with a warning) rather than its
 // leading digits; surrounding blanks still read as the number.
 TEST(HostileSkins, NumbersWithTrailingTextKeepTheDefault)

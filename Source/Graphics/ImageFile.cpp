@@ -171,20 +171,11 @@ CNativeImage* LoadPlatformImageFile(const char* path, bool* hasAlpha)
     SetFlag(hasAlpha, false);
     if (path == nullptr || *path == '\0')
         return nullptr;
-    CNativeImage* image = Drawing::ReadImageFile(path);
-    if (image == nullptr)
-        return nullptr;
-    if (image->GetBitsPerPixel() == 32)
-        SetFlag(hasAlpha, true);
-    if (image->GetBitsPerPixel() != 24)
-        return image;
-    const Core::C2DSize size = GetNativeImageSize(image);
-    CNativeContext* context = CreateBitmapContext(size, 24);
-    if (context == nullptr)
-        return image;
-    context->DrawImage(*image, Drawing::CDrawingRect{0, 0, double(size.width), double(size.height)});
-    image->Release();
-    return CreateImageFromContext(context, true, nullptr, nullptr);
+    // The reader decodes straight into the 32-bit pixels the image keeps: no second copy is drawn.
+    bool alpha = false;
+    CNativeImage* image = Drawing::ReadImageFile(path, &alpha);
+    SetFlag(hasAlpha, image != nullptr && alpha);
+    return image;
 }
 
 CNativeImage* LoadImageFile(const char* path, bool* hasAlpha)

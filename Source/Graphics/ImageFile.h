@@ -17,7 +17,8 @@ using ImageDataRelease = void (*)(void* argument, void* pixels);
 CNativeImage* LoadImageFile(const char* path, bool* hasAlpha);
 // A 32-bit flipped bitmap context of the decoded, premultiplied pixels, or null.
 CNativeContext* ReadPNGImage(const char* path, bool* hasAlpha);
-// The platform reader: 24-bit images come back redrawn as 32-bit; 32-bit ones report hasAlpha.
+// The platform reader: every image comes back 32-bit, decoded once into its pixels; hasAlpha tells
+// whether the picture has transparency.
 CNativeImage* LoadPlatformImageFile(const char* path, bool* hasAlpha);
 
 // A platform image over the context's pixels without copying them. With adopt, the image takes

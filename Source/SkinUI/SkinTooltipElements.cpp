@@ -48,6 +48,9 @@ void CSkinUIElementsHandler::ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& 
 
 bool CSkinUIElementsHandler::OnTooltipElement(const Attributes& attributes)
 {
+    // Each tooltip is a native window: past the window's limit of native views none is made.
+    if (!ChargeNativeView())
+        return false;
     const bool balloon = IsBalloonStyle(attributes);
     GUI::Widgets::CTooltipBase* tooltip = nullptr;
     if (attributes.GetValue("string_id") != nullptr) {
@@ -68,6 +71,8 @@ bool CSkinUIElementsHandler::OnTooltipElement(const Attributes& attributes)
 
 bool CSkinUIElementsHandler::OnParamTooltipElement(const Attributes& attributes)
 {
+    if (!ChargeNativeView())
+        return false;
     auto* tooltip = new DataModel::GUIWidgets::CGUISysParamTooltip(*m_SkinUI->GetSkinModel().GetParamPlaceholder(),
                                                                    IsBalloonStyle(attributes));
     ConnectConstParameter(&tooltip->GetViewer(), attributes);

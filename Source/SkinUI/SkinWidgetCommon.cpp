@@ -176,11 +176,14 @@ bool CSkinUIElementsHandler::OpenWidgetCommon(GUI::ILightWidget* widget, const A
     GUI::ILightWidget* container = GetCurrentLightContainer();
     bool result = false;
     if (container == nullptr || !m_RootState.lightMode || IsAttributeEqual(attributes, "system_widget", "true")) {
+        // The adapter is a native view: past the window's limit it is kept and closed with the
+        // skin, but the load fails, so no native view is made for it.
+        const bool allowed = ChargeNativeView();
         auto* adapter = new GUI::CLightWidgetAdapter(widget, true);
         m_SkinUI->AddNativeWidget(adapter);
         const bool applied = ApplyNativeWidgetProperties(*adapter, attributes);
         const bool opened = OpenAdaptedWidget(adapter, attributes, size, autoWidth, autoHeight, applySize);
-        result = applied && opened;
+        result = allowed && applied && opened;
     } else {
         const bool applied = ApplyWidgetProperties(*widget, attributes);
         const bool placed =

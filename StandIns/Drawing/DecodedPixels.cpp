@@ -28,7 +28,8 @@ bool CDecodedPixels::Allocate(std::uint64_t width, std::uint64_t height, EPixelL
         return false;
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
         return false;
-    const std::uint64_t bytesPerRow = width * std::uint64_t(GetLayoutBitsPerPixel(layout) / 8);
+    // Opaque rows too take four bytes a pixel: they are widened where they lie.
+    const std::uint64_t bytesPerRow = width * 4;
     if (bytesPerRow * height > kMaxImageBytes || width * height > m_FileBytes * kMaxPixelsPerFileByte)
         return false;
     delete[] m_Pixels;
@@ -39,6 +40,7 @@ bool CDecodedPixels::Allocate(std::uint64_t width, std::uint64_t height, EPixelL
     m_Height = int(height);
     m_BytesPerRow = bytesPerRow;
     m_Layout = layout;
+    m_HasAlpha = layout == EPixelLayout::Argb32;
     return true;
 }
 
@@ -69,16 +71,33 @@ void CDecodedPixels::DropAlpha()
         return;
     const std::size_t count = std::size_t(m_Width) * std::size_t(m_Height);
     for (std::size_t i = 0; i < count; ++i)
-        for (int c = 0; c < 3; ++c)
-            m_Pixels[3 * i + c] = m_Pixels[4 * i + c];
-    m_BytesPerRow = 3 * std::size_t(m_Width);
-    m_Layout = EPixelLayout::Bgr24;
+        m_Pixels[4 * i + 3] = 0xFF;
+    m_HasAlpha = false;
+}
+
+void CDecodedPixels::WidenOpaqueRows()
+{
+    if (m_Layout != EPixelLayout::Bgr24)
+        return;
+    // From the row's end back: pixel x moves from 3x to 4x, never over a pixel not yet moved.
+    for (int y = 0; y < m_Height; ++y) {
+        unsigned char* row = GetRow(std::size_t(y));
+        for (std::size_t x = std::size_t(m_Width); x-- > 0;) {
+            const unsigned char blue = row[3 * x], green = row[3 * x + 1], red = row[3 * x + 2];
+            row[4 * x] = blue;
+            row[4 * x + 1] = green;
+            row[4 * x + 2] = red;
+            row[4 * x + 3] = 0xFF;
+        }
+    }
+    m_Layout = EPixelLayout::Argb32;
 }
 
 CNativeImage* CDecodedPixels::Release()
 {
     if (m_Pixels == nullptr)
         return nullptr;
+    WidenOpaqueRows();
     CNativeImage* image = CNativeImage::CreateOverPixels(m_Width, m_Height, int(m_BytesPerRow), m_Layout, m_Pixels,
                                                          DeletePixels, nullptr);
     if (image != nullptr)

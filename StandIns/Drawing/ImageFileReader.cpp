@@ -78,7 +78,8 @@ bool DecodePng(std::FILE* file, CDecodedPixels& pixels)
         png_image_free(&image);
         return false;
     }
-    const png_int_32 rowBytes = png_int_32(PNG_IMAGE_ROW_STRIDE(image));
+    // Rows one 32-bit row apart: opaque B, G, R rows are widened where they lie.
+    const png_int_32 rowBytes = png_int_32(pixels.GetBytesPerRow());
     if (png_image_finish_read(&image, nullptr, pixels.GetRow(0), rowBytes, nullptr) == 0) {
         png_image_free(&image);
         return false;
@@ -87,8 +88,10 @@ bool DecodePng(std::FILE* file, CDecodedPixels& pixels)
     return true;
 }
 
-CNativeImage* ReadImageFile(const char* path)
+CNativeImage* ReadImageFile(const char* path, bool* hasAlpha)
 {
+    if (hasAlpha != nullptr)
+        *hasAlpha = false;
     std::int64_t size = 0;
     std::FILE* file = OpenImageFile(path, size);
     if (file == nullptr)
@@ -99,7 +102,12 @@ CNativeImage* ReadImageFile(const char* path)
     pixels.SetFileBytes(std::uint64_t(size));
     const bool decoded = decoder != nullptr && std::fseek(file, 0, SEEK_SET) == 0 && decoder(file, pixels);
     std::fclose(file);
-    return decoded ? pixels.Release() : nullptr;
+    if (!decoded)
+        return nullptr;
+    CNativeImage* image = pixels.Release();
+    if (image != nullptr && hasAlpha != nullptr)
+        *hasAlpha = pixels.HasAlpha();
+    return image;
 }
 
 }  // namespace Zephal::Drawing

@@ -24,9 +24,10 @@ std::FILE* OpenImageFile(const char* path, std::int64_t& size);
 
 // The platform's reader of image files, whatever their name: PNG, JPEG, GIF (its first picture),
 // TIFF (its first page) and BMP files, known by their first bytes, give an image owning its pixels,
-// packed 24-bit B, G, R when the picture has no transparency, premultiplied 32-bit otherwise. Null
-// for anything else, a damaged file, a file OpenImageFile refuses or an image beyond the limits
-// above, which are checked before any pixel is decoded.
-CNativeImage* ReadImageFile(const char* path);
+// premultiplied 32-bit, decoded once into that memory (an opaque picture's alpha is 255). hasAlpha,
+// when given, tells whether the picture has transparency. Null for anything else, a damaged file, a
+// file OpenImageFile refuses or an image beyond the limits above, which are checked before any pixel
+// is decoded.
+CNativeImage* ReadImageFile(const char* path, bool* hasAlpha = nullptr);
 
 }  // namespace Zephal::Drawing

@@ -1,5 +1,6 @@
 #include "Graphics/ImageFile.h"
 #include "Drawing/NativeImage.h"
+#include "Support/AllocationCounter.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestFiles.h"
 #include "support/GraphicsTestSupport.h"
@@ -118,7 +119,7 @@ TEST(ImageFile, ExtensionChoosesTheReader)
     }
 }
 
-TEST(ImageFile, PlatformReaderRedrawsOpaqueImagesAsThirtyTwoBits)
+TEST(ImageFile, PlatformReaderGivesOpaqueImagesThirtyTwoBits)
 {
     bool hasAlpha = true;
     CNativeImage* image = LoadPlatformImageFile(DataPath("rgb.png").c_str(), &hasAlpha);
@@ -131,7 +132,7 @@ TEST(ImageFile, PlatformReaderRedrawsOpaqueImagesAsThirtyTwoBits)
 }
 
 // Skins name pictures of other formats too: each loads through the platform reader as a 32-bit
-// image of its pixels, opaque ones redrawn from 24 bits and reported without alpha.
+// image of its pixels, opaque ones reported without alpha.
 TEST(ImageFile, SkinsPicturesOfEveryFormatLoad)
 {
     TestSupport::CScratchFolder scratch;
@@ -186,6 +187,63 @@ TEST(ImageFile, ImageFromContextAdoptsOrBorrowsThePixels)
     EXPECT_EQ(adopted->GetBytesPerRow(), 4);
     ReleaseNativeObject(adopted);  // frees the pixels and the context
     EXPECT_EQ(CreateImageFromContext(nullptr, true, nullptr, nullptr), nullptr);
+}
+
+// A large picture of every format is decoded once, straight into the 32-bit pixels the image keeps:
+// the reader's peak stays near that one copy, with no 24-bit copy redrawn into a second one.
+TEST(ImageFile, LargePicturesAreDecodedOnceIntoTheirPixels)
+{
+    TestSupport::CScratchFolder scratch;
+    using Writer = std::function<bool(const std::string&, const TestSupport::CTestPicture&)>;
+    struct CCase
+    {
+        const char* name;
+        int side;
+        bool alpha;
+        Writer write;
+    };
+    const CCase cases[] = {
+        {"opaque.png", 4000, false, TestSupport::WritePngFile},
+        {"opaque.bmp", 4000, false,
+         [](const std::string& path, const TestSupport::CTestPicture& picture) {
+             return TestSupport::WriteBmpFile(path, picture, {});
+         }},
+        {"transparent.png", 2000, true, TestSupport::WritePngFile},
+        {"opaque.jpg", 2000, false,
+         [](const std::string& path, const TestSupport::CTestPicture& picture) {
+             return TestSupport::WriteJpegFile(path, picture, 90, false, false);
+         }},
+        {"opaque.tif", 2000, false,
+         [](const std::string& path, const TestSupport::CTestPicture& picture) {
+             return TestSupport::WriteTiffFile(path, picture, {});
+         }},
+        {"opaque.gif", 2000, false,
+         [](const std::string& path, const TestSupport::CTestPicture& picture) {
+             return TestSupport::WriteGifFile(path, picture, false, 0);
+         }},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TestSupport::CTestPicture picture = std::string(c.name).ends_with(".gif")
+                                                      ? TestSupport::MakePalettePicture(c.side, c.side, 200, false)
+                                                      : TestSupport::MakeRampPicture(c.side, c.side, c.alpha);
+        ASSERT_TRUE(c.write(scratch.Path(c.name), picture));
+        const std::int64_t pixelBytes = std::int64_t(c.side) * c.side * 4;
+        const std::int64_t before = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        bool hasAlpha = !c.alpha;
+        CNativeImage* image = LoadImageFile(scratch.Path(c.name).c_str(), &hasAlpha);
+        const std::int64_t peak = TestSupport::GetPeakAllocatedBytes() - before;
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(hasAlpha, c.alpha);
+        EXPECT_EQ(image->GetBitsPerPixel(), 32);
+        EXPECT_EQ(GetNativeImageSize(image), Core::C2DSize(c.side, c.side));
+        EXPECT_LT(peak, pixelBytes + pixelBytes / 8) << peak;
+        std::uint32_t corner = 0;
+        std::memcpy(&corner, image->GetPixels(), 4);
+        EXPECT_EQ(corner >> 24, c.alpha ? picture.rgba[3] : 0xFFu);
+        ReleaseNativeObject(image);
+    }
 }
 
 }  // namespace ZEPHAL_UNITY_ID

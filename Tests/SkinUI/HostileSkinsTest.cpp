@@ -369,6 +369,22 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
         {"2,000 3D views", "<REPEAT count='2000'><VIEW_3D width='4' height='4'/></REPEAT>",
          "more than 16 3D viewers in one window", false},
         {"2,000 edit boxes", "<REPEAT count='2000'><TEXT_EDIT_BOX/></REPEAT>", "more than 1024 native views", false},
+        {"1,100 tooltips", "<IMAGE image='plain.png'><REPEAT count='1100'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
+        {"100,000 tooltips", "<IMAGE image='plain.png'><REPEAT count='100000'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
+        {"1,100 value tooltips",
+         "<MODEL><PARAM id='p' min='0' max='1' default='0'/></MODEL>"
+         "<IMAGE image='plain.png'><REPEAT count='1100'><PARAM_TOOLTIP param_id='p'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
+        // The window's own view and 1,023 tooltips make the most native views a window may have.
+        {"1,023 tooltips", "<IMAGE image='plain.png'><REPEAT count='1023'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         nullptr},
+        {"1,024 tooltips", "<IMAGE image='plain.png'><REPEAT count='1024'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         "more than 1024 native views", false},
+        {"2,000 pictures in native views",
+         "<REPEAT count='2000'><IMAGE image='plain.png' system_widget='true'/></REPEAT>", "more than 1024 native views",
+         false},
     };
     CSkinHost host;
     const CSkinFolders folders(host);
@@ -385,7 +401,12 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
         EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 256LL << 20) << c.name;
         const std::string report = Report(host);
         if (c.reported != nullptr) {
-            EXPECT_NE(report.find(c.reported), std::string::npos) << c.name << ": " << report;
+            const size_t found = report.find(c.reported);
+            EXPECT_NE(found, std::string::npos) << c.name << ": " << report;
+            // A refused kind is reported once, however many elements the skin repeats.
+            if (std::strncmp(c.reported, "more than", 9) == 0 && found != std::string::npos) {
+                EXPECT_EQ(report.find(c.reported, found + 1), std::string::npos) << c.name << ": " << report;
+            }
         }
         // A refusal names the file and the line of the element.
         if (std::string(c.name).find("outside") != std::string::npos ||
@@ -448,6 +469,83 @@ TEST(HostileSkins, DecodedPicturesStayWithinTheWindowsBudget)
     ASSERT_TRUE(host.Open(window, (folders.skin / "budget.xml").string()));
     EXPECT_EQ(window.GetSkinUI()->GetLoadBudget().GetPictureBytes(), eight);
     window.Unload();
+}
+
+// An opaque 24-bit BMP file of one grey, bottom-up rows padded to four bytes.
+std::string GreyBmp(int side)
+{
+    const size_t rowBytes = (size_t(side) * 3 + 3) / 4 * 4;
+    const uint32_t dataBytes = uint32_t(rowBytes * size_t(side));
+    std::string bytes(54, '\0');
+    const auto put = [&bytes](size_t at, uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes[at + size_t(i)] = char(value >> (8 * i) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, 54 + dataBytes, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(side), 4);
+    put(22, uint32_t(side), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, dataBytes, 4);
+    bytes.append(dataBytes, char(0x80));
+    return bytes;
+}
+
+// A large picture, and many pictures, shown in a window are each held once: the load and a
+// display pass peak near one copy of the decoded pixels, whatever the file's format.
+TEST(HostileSkins, PicturesInAWindowAreHeldOnce)
+{
+    struct CCase
+    {
+        const char* name;
+        const char* extension;
+        int side;
+        int count;
+        std::int64_t pixelBytes;  // what the window keeps
+    };
+    // Forty of 4 MB: the first 33 fit the window's budget of 128 MB (134,217,728 bytes).
+    const CCase cases[] = {
+        {"one 4000 x 4000 PNG", ".png", 4000, 1, 4000LL * 4000 * 4},
+        {"one 4000 x 4000 BMP", ".bmp", 4000, 1, 4000LL * 4000 * 4},
+        {"forty 1000 x 1000 PNG", ".png", 1000, 40, 33LL * 1000 * 1000 * 4},
+        {"forty 1000 x 1000 BMP", ".bmp", 1000, 40, 33LL * 1000 * 1000 * 4},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSkinHost host;
+        const CSkinFolders folders(host);
+        const std::string first = std::string("held0") + c.extension;
+        if (std::strcmp(c.extension, ".png") == 0) {
+            Graphics::CDIBBitmap picture(Core::C2DSize(c.side, c.side), 32);
+            std::memset(picture.GetBits(), 0xFF, size_t(c.side) * size_t(c.side) * 4);
+            const std::string written = TestSupport::WritePng(picture, "hostile-held-once.png");
+            ASSERT_FALSE(written.empty());
+            std::filesystem::copy_file(written, folders.skin / first);
+        } else {
+            folders.Write(first.c_str(), GreyBmp(c.side));
+        }
+        std::string body;
+        for (int i = 0; i < c.count; ++i) {
+            const std::string name = "held" + std::to_string(i) + c.extension;
+            if (i > 0)
+                std::filesystem::copy_file(folders.skin / first, folders.skin / name);
+            body += "<IMAGE width='20' height='20' stretch='true' image='" + name + "'/>";
+        }
+        folders.Write("held.xml", "<SKIN><ROW>" + body + "</ROW></SKIN>");
+        CGUISkinWindow window;
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        ASSERT_TRUE(host.Open(window, (folders.skin / "held.xml").string()));
+        host.desktop->Display();
+        const int64_t peak = TestSupport::GetPeakAllocatedBytes() - before;
+        EXPECT_LT(peak, c.pixelBytes + c.pixelBytes / 8) << peak;
+        EXPECT_EQ(std::int64_t(window.GetSkinUI()->GetLoadBudget().GetPictureBytes()), c.pixelBytes);
+        window.Unload();
+    }
 }
 
 // A number with text after it keeps the element's default (with a warning) rather than its

@@ -61,8 +61,9 @@ int LargestChannelDifference(const std::vector<std::uint32_t>& a, const std::vec
     return largest;
 }
 
-// Each format's fixture decodes to its PNG twin's layout (packed 24-bit when opaque, premultiplied
-// 32-bit otherwise) and draws its pixels, exactly or within the format's loss.
+// Each format's fixture decodes, as its PNG twin does, to premultiplied 32-bit pixels (alpha 255
+// when opaque, with no transparency reported) and draws its pixels, exactly or within the format's
+// loss.
 TEST(ImageFileReader, EveryFormatDrawsItsPngTwinsPixels)
 {
     CScratchFolder scratch;
@@ -71,12 +72,24 @@ TEST(ImageFileReader, EveryFormatDrawsItsPngTwinsPixels)
         const std::string twinPath = scratch.Path((c.name + ".png").c_str());
         ASSERT_TRUE(TestSupport::WritePngFile(twinPath, c.picture));
         ASSERT_TRUE(c.write(scratch.Path(c.name.c_str()), c.picture));
-        CImageHolder twin = Read(twinPath);
-        CImageHolder image = Read(scratch.Path(c.name.c_str()));
+        bool twinAlpha = !c.picture.HasAlpha();
+        bool alpha = !c.picture.HasAlpha();
+        CImageHolder twin(ReadImageFile(twinPath.c_str(), &twinAlpha));
+        CImageHolder image(ReadImageFile(scratch.Path(c.name.c_str()).c_str(), &alpha));
         ASSERT_NE(twin, nullptr);
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->GetLayout(), c.picture.HasAlpha() ? EPixelLayout::Argb32 : EPixelLayout::Bgr24);
-        EXPECT_EQ(image->GetLayout(), twin->GetLayout());
+        EXPECT_EQ(image->GetLayout(), EPixelLayout::Argb32);
+        EXPECT_EQ(twin->GetLayout(), EPixelLayout::Argb32);
+        EXPECT_EQ(image->GetBytesPerRow(), 4 * c.picture.width);
+        EXPECT_EQ(alpha, c.picture.HasAlpha());
+        EXPECT_EQ(twinAlpha, c.picture.HasAlpha());
+        if (!c.picture.HasAlpha()) {
+            for (int y = 0; y < image->GetHeight(); ++y)
+                for (int x = 0; x < image->GetWidth(); ++x)
+                    ASSERT_EQ(image->GetPixels()[std::size_t(y) * std::size_t(image->GetBytesPerRow()) + 4 * x + 3],
+                              0xFF)
+                        << x << ", " << y;
+        }
         ASSERT_EQ(image->GetWidth(), c.picture.width);
         ASSERT_EQ(image->GetHeight(), c.picture.height);
         EXPECT_LE(LargestChannelDifference(Drawn(*image), Drawn(*twin)), c.tolerance);

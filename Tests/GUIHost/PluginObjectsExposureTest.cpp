@@ -23,11 +23,11 @@ using Testing::CFakePluginShape;
 using TestSupport::CChangeCounter;
 using Strings = std::set<std::string>;
 
-Testing::CParamSpec Real(const char* name)
+Testing::CParamSetup Real(const char* name)
 {
     return {name, DataModel::Objects::kParamReal, -24, 24, 0};
 }
-Testing::CParamSpec Trigger(const char* name)
+Testing::CParamSetup Trigger(const char* name)
 {
     return {name, DataModel::Objects::kParamTrigger, 0, 1, 0};
 }

@@ -143,8 +143,9 @@ TEST(SkinParsingReportTest, TheCountLineAppearsOnlyPastTheLimit)
         ASSERT_EQ(journal.GetAlerts().size(), 1u);
         const std::string& text = journal.GetAlerts()[0].m_Message;
         EXPECT_EQ(text.find("more message") != std::string::npos, count > kMaxReportedMessages) << count;
-        if (count > kMaxReportedMessages)
+        if (count > kMaxReportedMessages) {
             EXPECT_TRUE(text.ends_with("\n(and 1 more message)")) << text;
+        }
         journal.Clear();
     }
 }

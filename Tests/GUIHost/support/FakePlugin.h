@@ -21,7 +21,7 @@
 namespace Zephal::Audio::Plugin::Testing {
 
 // One parameter's description.
-struct CParamSpec
+struct CParamSetup
 {
     std::string name;
     int type = DataModel::Objects::kParamReal;
@@ -35,13 +35,13 @@ template <class Interface>
 class TFakeParams : public Containers::IVector<Interface>
 {
 public:
-    explicit TFakeParams(const std::vector<CParamSpec>& specs)
+    explicit TFakeParams(const std::vector<CParamSetup>& setups)
     {
-        for (const CParamSpec& spec : specs) {
+        for (const CParamSetup& setup : setups) {
             auto param = std::make_unique<DataModel::Objects::CCaptureParam>();
             param->GetParamInfo().CopyFrom(DataModel::Objects::CParamInfo(
-                spec.type, spec.min, spec.max, spec.defaultValue, spec.name.c_str(), "dB", "", nullptr, 1));
-            param->Set(spec.defaultValue);
+                setup.type, setup.min, setup.max, setup.defaultValue, setup.name.c_str(), "dB", "", nullptr, 1));
+            param->Set(setup.defaultValue);
             m_Params.push_back(std::move(param));
         }
     }
@@ -76,8 +76,8 @@ private:
 // The counts of each kind of object.
 struct CFakePluginShape
 {
-    std::vector<CParamSpec> inputs;
-    std::vector<CParamSpec> outputs;
+    std::vector<CParamSetup> inputs;
+    std::vector<CParamSetup> outputs;
     int curves = 0;
     int strings = 0;
     int surfaces = 0;

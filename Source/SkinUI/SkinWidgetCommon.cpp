@@ -176,14 +176,13 @@ bool CSkinUIElementsHandler::OpenWidgetCommon(GUI::ILightWidget* widget, const A
     GUI::ILightWidget* container = GetCurrentLightContainer();
     bool result = false;
     if (container == nullptr || !m_RootState.lightMode || IsAttributeEqual(attributes, "system_widget", "true")) {
-        // The adapter is a native view: past the window's limit it is kept and closed with the
-        // skin, but the load fails, so no native view is made for it.
-        const bool allowed = ChargeNativeView();
+        // The adapter is a plain view, no native control: it does not count against the window's
+        // limit of native views, so a collection of thousands of items still loads.
         auto* adapter = new GUI::CLightWidgetAdapter(widget, true);
         m_SkinUI->AddNativeWidget(adapter);
         const bool applied = ApplyNativeWidgetProperties(*adapter, attributes);
         const bool opened = OpenAdaptedWidget(adapter, attributes, size, autoWidth, autoHeight, applySize);
-        result = allowed && applied && opened;
+        result = applied && opened;
     } else {
         const bool applied = ApplyWidgetProperties(*widget, attributes);
         const bool placed =

@@ -113,7 +113,8 @@ TEST_F(HostileSkinLayoutTest, ClosingThousandsOfCollectionItemsLaysTheirGroupOut
         window.Unload();
         EXPECT_FALSE(window.IsLoaded());
         EXPECT_LE(arranged, count);
-        EXPECT_TRUE(host.TakeAlerts().empty());
+        const std::vector<std::string> alerts = host.TakeAlerts();
+        EXPECT_TRUE(alerts.empty()) << alerts.front().substr(0, 600);
     }
 }
 

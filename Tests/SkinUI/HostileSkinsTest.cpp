@@ -368,7 +368,9 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
          "is longer than 4096 bytes"},
         {"2,000 3D views", "<REPEAT count='2000'><VIEW_3D width='4' height='4'/></REPEAT>",
          "more than 16 3D viewers in one window", false},
-        {"2,000 edit boxes", "<REPEAT count='2000'><TEXT_EDIT_BOX/></REPEAT>", "more than 1024 native views", false},
+        {"2,000 edit boxes",
+         "<MODEL><STRING id='s'/></MODEL><REPEAT count='2000'><TEXT_EDIT_BOX string_id='s'/></REPEAT>",
+         "more than 1024 native views", false},
         {"1,100 tooltips", "<IMAGE image='plain.png'><REPEAT count='1100'><TOOLTIP text='t'/></REPEAT></IMAGE>",
          "more than 1024 native views", false},
         {"100,000 tooltips", "<IMAGE image='plain.png'><REPEAT count='100000'><TOOLTIP text='t'/></REPEAT></IMAGE>",
@@ -377,14 +379,15 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
          "<MODEL><PARAM id='p' min='0' max='1' default='0'/></MODEL>"
          "<IMAGE image='plain.png'><REPEAT count='1100'><PARAM_TOOLTIP param_id='p'/></REPEAT></IMAGE>",
          "more than 1024 native views", false},
-        // The window's own view and 1,023 tooltips make the most native views a window may have.
-        {"1,023 tooltips", "<IMAGE image='plain.png'><REPEAT count='1023'><TOOLTIP text='t'/></REPEAT></IMAGE>",
-         nullptr},
+        // 1,024 tooltips are the most native views a window may have.
         {"1,024 tooltips", "<IMAGE image='plain.png'><REPEAT count='1024'><TOOLTIP text='t'/></REPEAT></IMAGE>",
+         nullptr},
+        {"1,025 tooltips", "<IMAGE image='plain.png'><REPEAT count='1025'><TOOLTIP text='t'/></REPEAT></IMAGE>",
          "more than 1024 native views", false},
-        {"2,000 pictures in native views",
-         "<REPEAT count='2000'><IMAGE image='plain.png' system_widget='true'/></REPEAT>", "more than 1024 native views",
-         false},
+        // A light widget in a plain view of its own is no native control: thousands of them load (as the
+        // items of a large collection do).
+        {"2,000 pictures in views of their own",
+         "<REPEAT count='2000'><IMAGE image='plain.png' system_widget='true'/></REPEAT>", nullptr},
     };
     CSkinHost host;
     const CSkinFolders folders(host);

@@ -12,8 +12,10 @@
 #include "Desktop/ManualClock.h"
 #include "Desktop/RunLoop.h"
 
+#include <cairo.h>
 #include <cstddef>
 #include <cstdint>
+#include <fontconfig/fontconfig.h>
 #include <memory>
 #include <string>
 
@@ -268,5 +270,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CReader reader(data, size);
     CScript script(reader);
     script.Run();
+    // The text field draws its text through Cairo and Fontconfig, which keep process-wide caches
+    // until told to let go: they go after every input, so that the leak check finds nothing behind.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }

@@ -1,9 +1,6 @@
 #include "Settings/AutomationSettingsPane.h"
 
-#include "GUI/GraphicsLightWidget.h"
 #include "GUI/LayoutTable.h"
-#include "Graphics/2DGraphicsBase.h"
-#include "Platform/SystemColor.h"
 #include "Settings/SettingsLayout.h"
 
 #include <algorithm>
@@ -19,18 +16,7 @@ using GUI::LightWidgets::CTextLightWidget;
 
 namespace {
 
-constexpr int kTextBackgroundColour = 2;
-constexpr int kFontHeight = 14;
-constexpr int kBoldWeight = 700;
-constexpr int kSeparatorHeight = 5;
 constexpr int kAllRowGroupHeight = 15;
-constexpr int kRowFromCells = -1;
-
-GUI::ILightWidget* MakeContentRoot()
-{
-    return new GUI::LightWidgets::CGraphicsLightWidget(
-        new Graphics::CColorDrawer(GUI::GetSystemColor(kTextBackgroundColour), true), 1);
-}
 
 }  // namespace
 
@@ -38,7 +24,7 @@ CAutomationSettingsPane::CAutomationSettingsPane(const IConstSettingParams* para
                                                  Containers::IVector<IAutomationSetting>* settings,
                                                  Core::TValue<bool>* useGlobal)
     : CWidgetEventsTarget(GetDefaultEventsHandler()), m_Settings(settings), m_Parameters(parameters),
-      m_UseGlobal(useGlobal), m_Content(MakeContentRoot(), true)
+      m_UseGlobal(useGlobal), m_Content(MakePaneContentRoot(), true)
 {
     SetHorizontalLineScroll(5);
     SetVerticalLineScroll(20);

@@ -1,9 +1,6 @@
 #include "Settings/GeneralSettingsPane.h"
 
 #include "Core/FilePath.h"
-#include "GUI/GraphicsLightWidget.h"
-#include "Graphics/2DGraphicsBase.h"
-#include "Platform/SystemColor.h"
 #include "Settings/SettingsLayout.h"
 
 namespace Zephal::Audio::Plugin {
@@ -14,22 +11,15 @@ using DataModel::GUIWidgets::CGUISysParamTextEditBox;
 
 namespace {
 
-constexpr int kTextBackgroundColour = 2;
 constexpr int kPathBoxWidth = 450;
 constexpr int kPathBoxHeight = 20;
 constexpr int kRateBoxWidth = 35;
-
-GUI::ILightWidget* MakeContentRoot()
-{
-    return new GUI::LightWidgets::CGraphicsLightWidget(
-        new Graphics::CColorDrawer(GUI::GetSystemColor(kTextBackgroundColour), true), 1);
-}
 
 }  // namespace
 
 CGeneralSettingsPane::CGeneralSettingsPane(DataModel::CCaptureText& skinPath, Core::TValue<bool>* useGlobalSkin,
                                            Core::TValue<double>* refreshRate)
-    : CWidgetEventsTarget(GetDefaultEventsHandler()), m_Content(MakeContentRoot(), true), m_SkinPath(skinPath),
+    : CWidgetEventsTarget(GetDefaultEventsHandler()), m_Content(MakePaneContentRoot(), true), m_SkinPath(skinPath),
       m_PathEditBox(skinPath)
 {
     m_BrowseCommand = std::make_unique<Core::TCommand<CGeneralSettingsPane>>(this, &CGeneralSettingsPane::OnBrowse);

@@ -1,10 +1,7 @@
 #include "Settings/MIDICCSettingsPane.h"
 
-#include "GUI/GraphicsLightWidget.h"
 #include "GUI/LayoutTable.h"
-#include "Graphics/2DGraphicsBase.h"
 #include "Graphics/Cursor.h"
-#include "Platform/SystemColor.h"
 #include "Settings/SettingsLayout.h"
 
 #include <algorithm>
@@ -27,9 +24,6 @@ using Layout::IGroupLayoutCell;
 
 namespace {
 
-constexpr int kTextBackgroundColour = 2;
-constexpr int kFontHeight = 14;
-constexpr int kBoldWeight = 700;
 constexpr int kNumberBoxWidth = 30;
 constexpr int kNumberBoxHeight = 20;
 constexpr int kListWidth = 72;
@@ -38,17 +32,9 @@ constexpr int kLearnWidth = 60;
 constexpr int kLearnHeight = 25;
 constexpr int kEndTextWidth = 70;
 constexpr int kEndTextDragRange = 100;
-constexpr int kSeparatorHeight = 5;
 constexpr int kVerticalSizeCursor = 7;
 constexpr int kLineScrollH = 5;
 constexpr int kLineScrollV = 20;
-constexpr int kRowFromCells = -1;
-
-GUI::ILightWidget* MakeContentRoot()
-{
-    return new GUI::LightWidgets::CGraphicsLightWidget(
-        new Graphics::CColorDrawer(GUI::GetSystemColor(kTextBackgroundColour), true), 1);
-}
 
 // The learn-exclusion link's combination: whatever switched on, every other switch goes off.
 float AlwaysZero(DataModel::Objects::IConstFloatValueIterator&)
@@ -69,7 +55,7 @@ std::unique_ptr<CCaptureParam> MakeOwnedParam(int type, float min, float max, fl
 CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage* learnMessage, const IConstSettingParams* parameters,
                                          Containers::IVector<IMIDICCSetting>* settings, Core::TValue<bool>* useGlobal)
     : CWidgetEventsTarget(GetDefaultEventsHandler()), m_Settings(settings), m_Parameters(parameters),
-      m_LearnMessage(learnMessage), m_UseGlobal(useGlobal), m_Content(MakeContentRoot(), true)
+      m_LearnMessage(learnMessage), m_UseGlobal(useGlobal), m_Content(MakePaneContentRoot(), true)
 {
     SetHorizontalLineScroll(kLineScrollH);
     SetVerticalLineScroll(kLineScrollV);

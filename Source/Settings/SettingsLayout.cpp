@@ -1,9 +1,18 @@
 #include "Settings/SettingsLayout.h"
 
+#include "GUI/GraphicsLightWidget.h"
 #include "GUI/LightWidgetLayoutCell.h"
 #include "GUI/WidgetLayoutCell.h"
+#include "Graphics/2DGraphicsBase.h"
+#include "Platform/SystemColor.h"
 
 namespace Zephal::Audio::Plugin::SettingsLayout {
+
+GUI::ILightWidget* MakePaneContentRoot()
+{
+    return new GUI::LightWidgets::CGraphicsLightWidget(
+        new Graphics::CColorDrawer(GUI::GetSystemColor(kTextBackgroundColour), true), 1);
+}
 
 Layout::CLayoutOptions Aligned(int hAlign, int vAlign)
 {

@@ -8,7 +8,7 @@
 #include "SkinParser/ObjectLookup.h"
 #include "SkinUI/SkinWindow.h"
 #include "Support/PairedRun.h"
-#include "Widgets/GUIImageParamKnob.h"
+#include "Widgets/Meters/GUIImageParamKnob.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,9 +20,9 @@
 #include "Graphics/FontDescription.h"
 #include "Graphics/SharedFont.h"
 #include "Support/PairedRun.h"
-#include "Widgets/CurveGraphics.h"
-#include "Widgets/GridGraphics.h"
-#include "Widgets/RulerGraphics.h"
+#include "Widgets/Curves/CurveGraphics.h"
+#include "Widgets/Curves/GridGraphics.h"
+#include "Widgets/Curves/RulerGraphics.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

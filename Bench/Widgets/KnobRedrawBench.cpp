@@ -12,8 +12,8 @@
 #include "Graphics/SharedBitmap.h"
 #include "Support/PairedRun.h"
 #include "Support/SamePixels.h"
-#include "Widgets/EmptyGraphics.h"
-#include "Widgets/GUIImageParamKnob.h"
+#include "Widgets/Common/EmptyGraphics.h"
+#include "Widgets/Meters/GUIImageParamKnob.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

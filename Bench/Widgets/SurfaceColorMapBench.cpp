@@ -10,7 +10,7 @@
 #include "Graphics/SharedBitmap.h"
 #include "Support/PairedRun.h"
 #include "Support/SamePixels.h"
-#include "Widgets/SurfaceColorMap.h"
+#include "Widgets/Curves/SurfaceColorMap.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -23,7 +23,7 @@
 #include "Graphics/TextDrawer.h"
 #include "Support/PairedRun.h"
 #include "Support/SamePixels.h"
-#include "Widgets/ParamTextWidget.h"
+#include "Widgets/Texts/ParamTextWidget.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -10,7 +10,7 @@
 #include "GUI/LightWidgetScene.h"
 #include "Platform/EventInterfaces.h"
 #include "Support/PairedRun.h"
-#include "Widgets/GUIParamMouseCoordinates.h"
+#include "Widgets/Pads/GUIParamMouseCoordinates.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "Platform/WidgetEventsTarget.h"
 #include "Plugin/AutomationSetting.h"
 #include "Settings/MIDICCSettingsPane.h"
-#include "Widgets/GUISysParamCheckBox.h"
+#include "Widgets/Texts/GUISysParamCheckBox.h"
 
 #include <memory>
 #include <vector>

@@ -12,8 +12,8 @@
 #include "Platform/WidgetEventsTarget.h"
 #include "Settings/SettingsValueWrappers.h"
 #include "Settings/SkinFileChooser.h"
-#include "Widgets/GUISysParamCheckBox.h"
-#include "Widgets/GUISysParamTextEditBox.h"
+#include "Widgets/Texts/GUISysParamCheckBox.h"
+#include "Widgets/Texts/GUISysParamTextEditBox.h"
 
 #include <memory>
 #include <vector>

@@ -13,10 +13,10 @@
 #include "Plugin/MIDICCMessage.h"
 #include "Plugin/MIDICCSetting.h"
 #include "Settings/SettingsValueWrappers.h"
-#include "Widgets/GUIParamTextControl.h"
-#include "Widgets/GUISysParamCheckBox.h"
-#include "Widgets/GUISysParamDropDownList.h"
-#include "Widgets/GUISysParamTextEditBox.h"
+#include "Widgets/Texts/GUIParamTextControl.h"
+#include "Widgets/Texts/GUISysParamCheckBox.h"
+#include "Widgets/Texts/GUISysParamDropDownList.h"
+#include "Widgets/Texts/GUISysParamTextEditBox.h"
 
 #include <memory>
 #include <vector>

@@ -6,11 +6,11 @@
 #include "DataModel/StringInfo.h"
 #include "SkinUI/SkinPublishing.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/3DColorSurface.h"
-#include "Widgets/3DGrid.h"
-#include "Widgets/3DObjectBase.h"
-#include "Widgets/3DXYZCurves.h"
-#include "Widgets/GUI3DObjectViewer.h"
+#include "Widgets/3D/3DColorSurface.h"
+#include "Widgets/3D/3DGrid.h"
+#include "Widgets/3D/3DObjectBase.h"
+#include "Widgets/3D/3DXYZCurves.h"
+#include "Widgets/3D/GUI3DObjectViewer.h"
 
 #include <string>
 

@@ -6,11 +6,11 @@
 #include "SkinUI/SkinPublishing.h"
 #include "SkinUI/SkinStateImages.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/GUIImageActionButton.h"
-#include "Widgets/GUIImageParamButton.h"
-#include "Widgets/GUIImageParamDropDownList.h"
-#include "Widgets/GUIImageParamToggleSwitch.h"
-#include "Widgets/InvisibleControls.h"
+#include "Widgets/Buttons/GUIImageActionButton.h"
+#include "Widgets/Buttons/GUIImageParamButton.h"
+#include "Widgets/Buttons/GUIImageParamDropDownList.h"
+#include "Widgets/Buttons/GUIImageParamToggleSwitch.h"
+#include "Widgets/Buttons/InvisibleControls.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,10 +5,10 @@
 #include "Core/AttributeReaders.h"
 #include "SkinUI/SkinPublishing.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/CurveGraphics.h"
-#include "Widgets/GridGraphics.h"
-#include "Widgets/RulerGraphics.h"
-#include "Widgets/XYCurvesGraphics.h"
+#include "Widgets/Curves/CurveGraphics.h"
+#include "Widgets/Curves/GridGraphics.h"
+#include "Widgets/Curves/RulerGraphics.h"
+#include "Widgets/Curves/XYCurvesGraphics.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinImageStore.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/ImageGroupBox.h"
-#include "Widgets/PushableImageWidgetGraphics.h"
+#include "Widgets/Images/ImageGroupBox.h"
+#include "Widgets/Images/PushableImageWidgetGraphics.h"
 
 #include <algorithm>
 #include <initializer_list>

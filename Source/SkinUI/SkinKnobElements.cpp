@@ -5,10 +5,10 @@
 #include "Core/AttributeReaders.h"
 #include "SkinUI/SkinImageStore.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/GUIImageParamKnob.h"
-#include "Widgets/GUIImageParamLinearMeter.h"
-#include "Widgets/GUIImageParamMeter.h"
-#include "Widgets/SkinLinearParamSlider.h"
+#include "Widgets/Meters/GUIImageParamKnob.h"
+#include "Widgets/Meters/GUIImageParamLinearMeter.h"
+#include "Widgets/Meters/GUIImageParamMeter.h"
+#include "Widgets/Meters/SkinLinearParamSlider.h"
 
 #include <climits>
 #include <span>

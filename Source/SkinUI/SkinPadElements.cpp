@@ -8,11 +8,11 @@
 #include "SkinUI/SkinPublishing.h"
 #include "SkinUI/SkinStateImages.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/GUIImageParamJoystick.h"
-#include "Widgets/GUIParamMouseCoordinates.h"
-#include "Widgets/GUIParamTextControl.h"
-#include "Widgets/GUIXYZoomSelector.h"
-#include "Widgets/ParamScratchPad.h"
+#include "Widgets/Pads/GUIImageParamJoystick.h"
+#include "Widgets/Pads/GUIParamMouseCoordinates.h"
+#include "Widgets/Pads/GUIXYZoomSelector.h"
+#include "Widgets/Pads/ParamScratchPad.h"
+#include "Widgets/Texts/GUIParamTextControl.h"
 
 #include <limits>
 #include <string>

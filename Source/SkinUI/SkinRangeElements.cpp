@@ -7,10 +7,10 @@
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinPublishing.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/ColorScaleGraphics.h"
-#include "Widgets/GridGraphics.h"
-#include "Widgets/RulerGraphics.h"
-#include "Widgets/SurfaceColorMap.h"
+#include "Widgets/Curves/ColorScaleGraphics.h"
+#include "Widgets/Curves/GridGraphics.h"
+#include "Widgets/Curves/RulerGraphics.h"
+#include "Widgets/Curves/SurfaceColorMap.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "SkinUI/SkinImageStore.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/PushableWidgetState.h"
+#include "Widgets/Common/PushableWidgetState.h"
 
 #include <utility>
 

@@ -8,11 +8,11 @@
 #include "Graphics/Font.h"
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/GUIStringEditableViewer.h"
-#include "Widgets/GUIStringViewer.h"
-#include "Widgets/GUISysParamTextEditBox.h"
-#include "Widgets/GUISysStringEditBox.h"
-#include "Widgets/ParamTextWidget.h"
+#include "Widgets/Texts/GUIStringEditableViewer.h"
+#include "Widgets/Texts/GUIStringViewer.h"
+#include "Widgets/Texts/GUISysParamTextEditBox.h"
+#include "Widgets/Texts/GUISysStringEditBox.h"
+#include "Widgets/Texts/ParamTextWidget.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "GUI/Tooltip.h"
 #include "Graphics/SharedFont.h"
 #include "SkinUI/SkinUIElementsHandler.h"
-#include "Widgets/GUISysParamTooltip.h"
-#include "Widgets/GUISysStringTooltip.h"
+#include "Widgets/Texts/GUISysParamTooltip.h"
+#include "Widgets/Texts/GUISysStringTooltip.h"
 
 #include <climits>
 

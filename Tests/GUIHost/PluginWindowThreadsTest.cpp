@@ -9,7 +9,7 @@
 #include "SkinUI/FactorySkinTesting.h"
 #include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
-#include "Widgets/CurveGraphics.h"
+#include "Widgets/Curves/CurveGraphics.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // menu buttons' value format.
 #include "SkinUI/ControlElementsTesting.h"
 #include "SkinUI/SkinElementsTesting.h"
-#include "Widgets/GUIImageActionButton.h"
-#include "Widgets/GUIImageParamButton.h"
-#include "Widgets/GUIImageParamDropDownList.h"
-#include "Widgets/GUIImageParamToggleSwitch.h"
-#include "Widgets/InvisibleControls.h"
+#include "Widgets/Buttons/GUIImageActionButton.h"
+#include "Widgets/Buttons/GUIImageParamButton.h"
+#include "Widgets/Buttons/GUIImageParamDropDownList.h"
+#include "Widgets/Buttons/GUIImageParamToggleSwitch.h"
+#include "Widgets/Buttons/InvisibleControls.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "SkinUI/ControlElementsTesting.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/PngOutput.h"
-#include "Widgets/GUIParamTextControl.h"
+#include "Widgets/Texts/GUIParamTextControl.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "Support/AnalyserDrawing.h"
 #include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
-#include "Widgets/CurveGraphics.h"
+#include "Widgets/Curves/CurveGraphics.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/EventRecorders.h"
 #include "Support/RecordingSurface.h"
-#include "Widgets/CurveGraphics.h"
-#include "Widgets/GridGraphics.h"
-#include "Widgets/RulerGraphics.h"
-#include "Widgets/XYCurvesGraphics.h"
+#include "Widgets/Curves/CurveGraphics.h"
+#include "Widgets/Curves/GridGraphics.h"
+#include "Widgets/Curves/RulerGraphics.h"
+#include "Widgets/Curves/XYCurvesGraphics.h"
 
 #include <gtest/gtest.h>
 

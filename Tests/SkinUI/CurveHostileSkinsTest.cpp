@@ -3,7 +3,7 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/AllocationCounter.h"
 #include "Support/ProcessTime.h"
-#include "Widgets/XYCurvesGraphics.h"
+#include "Widgets/Curves/XYCurvesGraphics.h"
 
 #include <gtest/gtest.h>
 

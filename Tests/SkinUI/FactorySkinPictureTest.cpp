@@ -8,10 +8,10 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/PngOutput.h"
 #include "Support/RecordingSurface.h"
-#include "Widgets/CurveGraphics.h"
-#include "Widgets/GridGraphics.h"
-#include "Widgets/RulerGraphics.h"
-#include "Widgets/TextControlGraphics.h"
+#include "Widgets/Curves/CurveGraphics.h"
+#include "Widgets/Curves/GridGraphics.h"
+#include "Widgets/Curves/RulerGraphics.h"
+#include "Widgets/Texts/TextControlGraphics.h"
 
 #include <gtest/gtest.h>
 

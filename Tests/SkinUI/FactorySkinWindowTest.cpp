@@ -12,12 +12,12 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/AllocationCounter.h"
 #include "Support/TestFiles.h"
-#include "Widgets/CurveGraphics.h"
-#include "Widgets/GUIParamTextControl.h"
-#include "Widgets/GridGraphics.h"
-#include "Widgets/InvisibleControls.h"
-#include "Widgets/ParamTextWidget.h"
-#include "Widgets/RulerGraphics.h"
+#include "Widgets/Buttons/InvisibleControls.h"
+#include "Widgets/Curves/CurveGraphics.h"
+#include "Widgets/Curves/GridGraphics.h"
+#include "Widgets/Curves/RulerGraphics.h"
+#include "Widgets/Texts/GUIParamTextControl.h"
+#include "Widgets/Texts/ParamTextWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/AnalyserThread.h"
 #include "Support/PngOutput.h"
-#include "Widgets/CurveGraphics.h"
+#include "Widgets/Curves/CurveGraphics.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "GUI/LightWidget.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "SkinUI/support/SkinHost.h"
-#include "Widgets/ParamScratchPad.h"
+#include "Widgets/Pads/ParamScratchPad.h"
 
 #include <gtest/gtest.h>
 

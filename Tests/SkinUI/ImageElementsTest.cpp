@@ -2,7 +2,7 @@
 // IMAGE_GROUP_BOX parts, with the fixture pictures beside the skin.
 #include "GUI/GraphicsLightWidget.h"
 #include "SkinUI/SkinElementsTesting.h"
-#include "Widgets/ImageGroupBox.h"
+#include "Widgets/Images/ImageGroupBox.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/EventRecorders.h"
 #include "Support/PngOutput.h"
-#include "Widgets/GUIImageParamKnob.h"
-#include "Widgets/GUIImageParamLinearMeter.h"
-#include "Widgets/GUIImageParamMeter.h"
-#include "Widgets/SkinLinearParamSlider.h"
+#include "Widgets/Meters/GUIImageParamKnob.h"
+#include "Widgets/Meters/GUIImageParamLinearMeter.h"
+#include "Widgets/Meters/GUIImageParamMeter.h"
+#include "Widgets/Meters/SkinLinearParamSlider.h"
 #include "Widgets/support/InputEvents.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // the text control's sizing, state colours, pixel range and bindings.
 #include "SkinUI/ControlElementsTesting.h"
 #include "SkinUI/SkinElementsTesting.h"
-#include "Widgets/GUIImageParamJoystick.h"
-#include "Widgets/GUIParamMouseCoordinates.h"
-#include "Widgets/GUIParamTextControl.h"
-#include "Widgets/GUIXYZoomSelector.h"
-#include "Widgets/ParamScratchPad.h"
+#include "Widgets/Pads/GUIImageParamJoystick.h"
+#include "Widgets/Pads/GUIParamMouseCoordinates.h"
+#include "Widgets/Pads/GUIXYZoomSelector.h"
+#include "Widgets/Pads/ParamScratchPad.h"
+#include "Widgets/Texts/GUIParamTextControl.h"
 
 #include <gtest/gtest.h>
 

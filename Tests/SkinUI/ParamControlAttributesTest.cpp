@@ -4,8 +4,8 @@
 #include "DataModel/CaptureParam.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/EventRecorders.h"
-#include "Widgets/GUIImageParamKnob.h"
-#include "Widgets/GUIImageParamMeter.h"
+#include "Widgets/Meters/GUIImageParamKnob.h"
+#include "Widgets/Meters/GUIImageParamMeter.h"
 #include "Widgets/support/InputEvents.h"
 
 #include <gtest/gtest.h>

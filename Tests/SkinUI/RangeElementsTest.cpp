@@ -6,10 +6,10 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/AllocationCounter.h"
 #include "Support/PngOutput.h"
-#include "Widgets/ColorScaleGraphics.h"
-#include "Widgets/GridGraphics.h"
-#include "Widgets/RulerGraphics.h"
-#include "Widgets/SurfaceColorMap.h"
+#include "Widgets/Curves/ColorScaleGraphics.h"
+#include "Widgets/Curves/GridGraphics.h"
+#include "Widgets/Curves/RulerGraphics.h"
+#include "Widgets/Curves/SurfaceColorMap.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 #include "Support/AllocationCounter.h"
 #include "Support/PngOutput.h"
 #include "Support/ScratchFont.h"
-#include "Widgets/GUIStringEditableViewer.h"
-#include "Widgets/GUIStringViewer.h"
-#include "Widgets/GUISysParamTextEditBox.h"
-#include "Widgets/GUISysStringEditBox.h"
-#include "Widgets/GUISysStringFineEditDialog.h"
-#include "Widgets/ParamTextWidget.h"
+#include "Widgets/FineEdit/GUISysStringFineEditDialog.h"
+#include "Widgets/Texts/GUIStringEditableViewer.h"
+#include "Widgets/Texts/GUIStringViewer.h"
+#include "Widgets/Texts/GUISysParamTextEditBox.h"
+#include "Widgets/Texts/GUISysStringEditBox.h"
+#include "Widgets/Texts/ParamTextWidget.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

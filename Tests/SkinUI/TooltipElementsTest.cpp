@@ -4,8 +4,8 @@
 #include "GUI/LayoutCell.h"
 #include "GUI/Tooltip.h"
 #include "SkinUI/SkinElementsTesting.h"
-#include "Widgets/GUISysParamTooltip.h"
-#include "Widgets/GUISysStringTooltip.h"
+#include "Widgets/Texts/GUISysParamTooltip.h"
+#include "Widgets/Texts/GUISysStringTooltip.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "Support/EventRecorders.h"
 #include "Support/GLFeedback.h"
 #include "Support/PngOutput.h"
-#include "Widgets/3DColorSurface.h"
-#include "Widgets/3DGrid.h"
-#include "Widgets/3DXYZCurves.h"
-#include "Widgets/GUI3DObjectViewer.h"
+#include "Widgets/3D/3DColorSurface.h"
+#include "Widgets/3D/3DGrid.h"
+#include "Widgets/3D/3DXYZCurves.h"
+#include "Widgets/3D/GUI3DObjectViewer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // panels the widgets open and the text fields inside them.
 #include "Desktop/DesktopControls.h"
 #include "Platform/NativeControl.h"
-#include "Widgets/FineEditDialogBase.h"
+#include "Widgets/FineEdit/FineEditDialogBase.h"
 #include "support/TestDesktop.h"
 
 namespace Zephal::WidgetsTest {

@@ -1,0 +1,75 @@
+#include "Widgets/Pads/ParamScratchPad.h"
+
+#include "Widgets/Common/PixelRounding.h"
+
+#include <initializer_list>
+
+namespace Zephal::DataModel::GUIWidgets {
+
+namespace {
+
+// A range below one pixel would make every drag move nothing (0) or backwards; the skin's attribute
+// is raised to 1 the same way.
+int AtLeastOnePixel(int range)
+{
+    return range < 1 ? 1 : range;
+}
+
+}  // namespace
+
+CParamScratchPad::CParamScratchPad(Objects::ICaptureParam& x, Objects::ICaptureParam& y, Objects::ICaptureParam& z)
+    : m_X(x), m_Y(y), m_Z(z)
+{
+    SetAutoFocus(true);
+}
+
+void CParamScratchPad::SetXPixelRange(int range)
+{
+    range = AtLeastOnePixel(range);
+    m_MouseControl.SetXPixelRange(range);
+    m_KeyboardControl.SetXPixelRange(range);
+}
+
+void CParamScratchPad::SetYPixelRange(int range)
+{
+    range = AtLeastOnePixel(range);
+    m_MouseControl.SetYPixelRange(range);
+    m_KeyboardControl.SetYPixelRange(range);
+}
+
+void CParamScratchPad::SetZPixelRange(int range)
+{
+    range = AtLeastOnePixel(range);
+    m_MouseControl.SetZPixelRange(range);
+    m_KeyboardControl.SetZPixelRange(range);
+}
+
+int CParamScratchPad::GetXPixelRange() const
+{
+    return RoundHalfUpSingle(m_MouseControl.GetXPixelRange());
+}
+
+int CParamScratchPad::GetYPixelRange() const
+{
+    return RoundHalfUpSingle(m_MouseControl.GetYPixelRange());
+}
+
+int CParamScratchPad::GetZPixelRange() const
+{
+    return RoundHalfUpSingle(m_MouseControl.GetZPixelRange());
+}
+
+void CParamScratchPad::SetZEnabled(bool enabled)
+{
+    m_MouseControl.SetZEnabled(enabled);
+    m_KeyboardControl.SetZEnabled(enabled);
+}
+
+void CParamScratchPad::SetEnabled(bool enabled)
+{
+    CLightWidget::SetEnabled(enabled);
+    for (Controls::CParamControl* control : {&m_X, &m_Y, &m_Z})
+        control->SetEnabled(enabled);
+}
+
+}  // namespace Zephal::DataModel::GUIWidgets

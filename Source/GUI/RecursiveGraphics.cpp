@@ -37,6 +37,7 @@ public:
 
     Core::C2DRectangle GetBounds() const override { return m_Rect; }
     bool IsEmpty() const override { return m_Rect.width <= 0; }
+    bool IsRectangle() const override { return true; }
     Graphics::ISimple2DRegion* Clone() const override { return new CRectangleRegion(m_Rect); }
     void IntersectWithRectangle(const Core::C2DRectangle& rect) override
     {
@@ -182,8 +183,9 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
 {
     if (Graphics::I2DGraphics* drawer = m_Widget.GetGraphics())
         drawer->Draw(surface, &region);
-    // A single rectangle is cut for each child by value; a general region through a clone.
-    const auto* rectangle = dynamic_cast<const CRectangleRegion*>(&region);
+    // A region of a single rectangle (the usual dirty square, whatever its class) is cut for each
+    // child by value; a general region through a clone.
+    const bool rectangle = region.IsRectangle();
     // The slots follow the child list; a child of the light-widget class answers from its fields.
     const std::vector<CChildSlot>& slots = m_Widget.m_Slots;
     for (std::size_t index = 0; index < slots.size(); ++index) {
@@ -198,8 +200,8 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
         const Core::C2DRectangle childBounds(0, 0, childSize.width, childSize.height);
         std::unique_ptr<Graphics::ISimple2DRegion> clone;
         std::optional<CRectangleRegion> part;
-        if (rectangle != nullptr) {
-            Core::C2DRectangle inChild = rectangle->GetBounds();
+        if (rectangle) {
+            Core::C2DRectangle inChild = region.GetBounds();
             part.emplace(inChild.Offset(Negated(position)).Intersection(childBounds));
         } else {
             clone.reset(region.Clone());

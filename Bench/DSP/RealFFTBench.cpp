@@ -4,8 +4,11 @@
 // on a cache line (the AVX-512 kernel's registers are a cache line wide; data 32 bytes off a line costs it
 // about a fifth more, and RealFFT then runs the AVX2 kernel instead).
 #include "DSP/Kernels/FFTKernels.h"
+#include "Support/PairedRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -87,6 +90,98 @@ void BM_FftwHalfComplexInPlace(benchmark::State& state)
     fftw_free(a);
 }
 
+// The portable kernel (the one processors without AVX2 run) and FFTW's real-to-complex transform, its
+// plan chosen with FFTW_PATIENT (FFTW's best plan, with whatever vector instructions it finds), run in
+// turn in one loop: each step copies the same input into the side's buffer and transforms it. The
+// ratio is the portable kernel's time over FFTW's. Both spectra are checked to agree (within a
+// millionth of the largest bin) before timing; the benchmark stops with an error where they differ.
+class CPortableAndFftw
+{
+public:
+    explicit CPortableAndFftw(int n)
+        : m_Size(n), m_Input(Signal(n)), m_Ours(static_cast<double*>(std::aligned_alloc(64, n * sizeof(double)))),
+          m_Ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0), m_W(n / 2), m_Theirs(fftw_alloc_real(n)),
+          m_Spectrum(fftw_alloc_complex(n / 2 + 1)), m_Plan(fftw_plan_dft_r2c_1d(n, m_Theirs, m_Spectrum, FFTW_PATIENT))
+    {
+    }
+    CPortableAndFftw(const CPortableAndFftw&) = delete;
+    CPortableAndFftw& operator=(const CPortableAndFftw&) = delete;
+    ~CPortableAndFftw()
+    {
+        fftw_destroy_plan(m_Plan);
+        fftw_free(m_Spectrum);
+        fftw_free(m_Theirs);
+        std::free(m_Ours);
+    }
+
+    void RunOurs()
+    {
+        std::memcpy(m_Ours, m_Input.data(), m_Size * sizeof(double));
+        Kernels::RealFFTOn(Kernels::EFFTKernel::kPortable, m_Size, 1, m_Ours, m_Ip.data(), m_W.data());
+        benchmark::DoNotOptimize(m_Ours);
+        benchmark::ClobberMemory();
+    }
+
+    void RunTheirs()
+    {
+        std::memcpy(m_Theirs, m_Input.data(), m_Size * sizeof(double));
+        fftw_execute(m_Plan);
+        benchmark::DoNotOptimize(m_Spectrum);
+        benchmark::ClobberMemory();
+    }
+
+    // Whether both sides' last spectra agree: ours holds Re X[0], Re X[n/2], then Re X[k] and
+    // -Im X[k] for 0 < k < n/2 (the sine sum); FFTW's holds X[k] for 0 <= k <= n/2. Describes the first
+    // difference in message.
+    bool SameSpectrum(char* message, size_t size) const
+    {
+        const int half = m_Size / 2;
+        double largest = 0.0;
+        for (int k = 0; k <= half; ++k)
+            largest = std::max(largest, std::abs(m_Spectrum[k][0]) + std::abs(m_Spectrum[k][1]));
+        const double tolerance = 1e-6 * largest;
+        for (int k = 0; k <= half; ++k) {
+            const double re = k == 0 ? m_Ours[0] : k == half ? m_Ours[1] : m_Ours[2 * k];
+            const double im = k == 0 || k == half ? 0.0 : -m_Ours[2 * k + 1];
+            if (std::abs(re - m_Spectrum[k][0]) > tolerance || std::abs(im - m_Spectrum[k][1]) > tolerance) {
+                std::snprintf(message, size, "bin %d: %g%+gi ours, %g%+gi FFTW", k, re, im, m_Spectrum[k][0],
+                              m_Spectrum[k][1]);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const int m_Size;
+    const std::vector<double> m_Input;
+    double* m_Ours;
+    std::vector<int> m_Ip;
+    std::vector<double> m_W;
+    double* m_Theirs;
+    fftw_complex* m_Spectrum;
+    fftw_plan m_Plan;
+};
+
+// Argument: the size. Turns of about a millisecond of transforms.
+void BM_PortableOverFftwPaired(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    CPortableAndFftw sides(n);
+    sides.RunOurs();
+    sides.RunTheirs();
+    char message[160];
+    if (!sides.SameSpectrum(message, sizeof message)) {
+        state.SkipWithError(message);
+        return;
+    }
+    const int turnSteps = std::max(8, (1 << 20) / n);
+    const Zephal::Bench::CPairedSeconds seconds = Zephal::Bench::RunPaired(
+        state, turnSteps, [&] { sides.RunOurs(); }, [&] { sides.RunTheirs(); });
+    Zephal::Bench::SetPairedCounters(state, seconds, turnSteps, "portable_ms", "fftw_ms");
+}
+
+BENCHMARK(BM_PortableOverFftwPaired)->RangeMultiplier(2)->Range(512, 16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFFT)->ArgsProduct({{0, 1, 2}, benchmark::CreateRange(512, 16384, 2)});
 BENCHMARK(BM_FftwRealToComplex)->RangeMultiplier(2)->Range(512, 16384);
 BENCHMARK(BM_FftwHalfComplexInPlace)->RangeMultiplier(2)->Range(512, 16384);

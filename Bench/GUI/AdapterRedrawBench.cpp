@@ -85,12 +85,15 @@ void BM_AdapterWidgetChangeVersusCairo(benchmark::State& state)
     fillSquare(drawer->GetColour());
 
     int adapterStep = 0, cairoStep = 0, itemsDrawn = 0;
-    const auto changeInAdapter = [&] {
+    // Each side's step is a function of its own, so that a profiler can tell the sides apart.
+    const auto changeInAdapter = [&]() __attribute__((noinline))
+    {
         drawer->SetColour(ChangeColour(++adapterStep));
         desktop.Display();
         benchmark::DoNotOptimize(cairo_image_surface_get_data(window->GetSurface()));
     };
-    const auto changeWithCairo = [&] {
+    const auto changeWithCairo = [&]() __attribute__((noinline))
+    {
         const CColor colour = ChangeColour(++cairoStep);
         cairo_save(cairo);
         cairo_rectangle(cairo, square.x, square.y, square.width, square.height);

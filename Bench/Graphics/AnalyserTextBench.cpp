@@ -125,7 +125,9 @@ void BM_AnalyserTextsVersusKeptGlyphs(benchmark::State& state)
     CDIBBitmap bitmap(C2DSize(kWidth, kHeight), 32);
     std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface());
     const CTextOptions options{CTextOptions::kSingleLine, 1, 0};
-    const auto drawWithSurface = [&] {
+    // Each side's step is a function of its own, so that a profiler can tell the sides apart.
+    const auto drawWithSurface = [&]() __attribute__((noinline))
+    {
         surface->SetFont(font);
         surface->SetColor(kTextColour);
         for (std::size_t i = 0; i < texts.size(); ++i)
@@ -136,7 +138,8 @@ void BM_AnalyserTextsVersusKeptGlyphs(benchmark::State& state)
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cairo = cairo_create(target);
     const CKeptGlyphs kept(*font.GetNativeFont(), texts);
-    const auto drawKeptGlyphs = [&] {
+    const auto drawKeptGlyphs = [&]() __attribute__((noinline))
+    {
         kept.Draw(cairo);
         cairo_surface_flush(target);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(target));

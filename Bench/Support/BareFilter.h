@@ -29,8 +29,13 @@ public:
         m_None = std::make_unique<Audio::DSP::CDynamicParamsVariations>(0, parameters);
     }
 
-    // One block of count frames of two channels.
-    void RunBlock(const float* left, const float* right, int count)
+    // Gives parameter index the value (not normalized) in the first block instead of its default.
+    void SetFirstValue(int index, float value) { m_Defaults->GetAt(0).SetAt(index, value); }
+
+    Audio::DSP::IFilter& GetFilter() { return *m_Filter; }
+
+    // One block of count frames of two channels; answers whether the outputs were updated after it.
+    bool RunBlock(const float* left, const float* right, int count)
     {
         const float* channels[2] = {left, right};
         for (int c = 0; c < 2; ++c) {
@@ -48,10 +53,11 @@ public:
         m_First = false;
         m_Filter->Process(data);
         m_Sync.AddSamples(count);
-        if (m_Sync.IsDataDue()) {
-            m_Sync.Reset();
-            m_Filter->UpdateOutputs();
-        }
+        if (!m_Sync.IsDataDue())
+            return false;
+        m_Sync.Reset();
+        m_Filter->UpdateOutputs();
+        return true;
     }
 
 private:

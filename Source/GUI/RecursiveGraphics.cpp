@@ -1,9 +1,13 @@
 #include "GUI/LightWidget.h"
 
+#include "GUI/LayoutArithmetic.h"
+
 #include "Graphics/DrawSurface.h"
 #include "Graphics/SharedBitmap.h"
 #include "Graphics/Simple2DRegion.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace Zephal::GUI {
@@ -27,6 +31,25 @@ Core::C2DPoint Negated(const Core::C2DPoint& point)
     return CLightWidget::Opposite(point);
 }
 
+// The part of rect (in the parent's coordinates) that falls on a child at position of the given
+// size, in the child's coordinates: rect offset by the opposite of position, then cut to the child,
+// with every step saturating at the int range as C2DRectangle's Offset and Intersection do. Inline:
+// the tree asks it for every child of every widget that a redraw reaches, most of them missed.
+Core::C2DRectangle PartInChild(const Core::C2DRectangle& rect, const Core::C2DPoint& position,
+                               const Core::C2DSize& size)
+{
+    using Layout::Arithmetic::Saturate;
+    const Core::C2DPoint opposite = Negated(position);
+    const int x = Saturate(std::int64_t(rect.x) + opposite.x);
+    const int y = Saturate(std::int64_t(rect.y) + opposite.y);
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const std::int64_t right = std::min(std::int64_t(x) + rect.width, std::int64_t(size.width));
+    const std::int64_t bottom = std::min(std::int64_t(y) + rect.height, std::int64_t(size.height));
+    return Core::C2DRectangle(left, top, Saturate(std::max<std::int64_t>(0, right - left)),
+                              Saturate(std::max<std::int64_t>(0, bottom - top)));
+}
+
 // A region of one rectangle held by value: what the tree hands down while the region it draws is a
 // single rectangle (a whole widget, or a part of one), without the platform shape a general region
 // carries. Empty regions have the bounds (0, 0, 0, 0), as general ones do.
@@ -37,6 +60,7 @@ public:
 
     Core::C2DRectangle GetBounds() const override { return m_Rect; }
     bool IsEmpty() const override { return m_Rect.width <= 0; }
+    bool IsRectangle() const override { return true; }
     Graphics::ISimple2DRegion* Clone() const override { return new CRectangleRegion(m_Rect); }
     void IntersectWithRectangle(const Core::C2DRectangle& rect) override
     {
@@ -182,8 +206,10 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
 {
     if (Graphics::I2DGraphics* drawer = m_Widget.GetGraphics())
         drawer->Draw(surface, &region);
-    // A single rectangle is cut for each child by value; a general region through a clone.
-    const auto* rectangle = dynamic_cast<const CRectangleRegion*>(&region);
+    // A region of a single rectangle (the usual dirty square, whatever its class) is cut for each
+    // child by value; a general region through a clone.
+    const bool rectangle = region.IsRectangle();
+    const Core::C2DRectangle bounds = rectangle ? region.GetBounds() : Core::C2DRectangle();
     // The slots follow the child list; a child of the light-widget class answers from its fields.
     const std::vector<CChildSlot>& slots = m_Widget.m_Slots;
     for (std::size_t index = 0; index < slots.size(); ++index) {
@@ -198,9 +224,11 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
         const Core::C2DRectangle childBounds(0, 0, childSize.width, childSize.height);
         std::unique_ptr<Graphics::ISimple2DRegion> clone;
         std::optional<CRectangleRegion> part;
-        if (rectangle != nullptr) {
-            Core::C2DRectangle inChild = rectangle->GetBounds();
-            part.emplace(inChild.Offset(Negated(position)).Intersection(childBounds));
+        if (rectangle) {
+            const Core::C2DRectangle inChild = PartInChild(bounds, position, childSize);
+            if (inChild.width <= 0 || inChild.height <= 0)
+                continue;
+            part.emplace(inChild);
         } else {
             clone.reset(region.Clone());
             clone->Offset(Negated(position));

@@ -46,6 +46,11 @@ bool CSimple2DRegion::IsEmpty() const
     return m_Shape == nullptr || m_Shape->IsEmpty();
 }
 
+bool CSimple2DRegion::IsRectangle() const
+{
+    return m_Shape == nullptr || m_Shape->IsRectangle();
+}
+
 ISimple2DRegion* CSimple2DRegion::Clone() const
 {
     if (m_Shape == nullptr)

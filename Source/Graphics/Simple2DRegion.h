@@ -18,6 +18,9 @@ public:
     // x and y truncated, width and height rounded; (0, 0, 0, 0) without a shape.
     virtual Core::C2DRectangle GetBounds() const = 0;
     virtual bool IsEmpty() const = 0;
+    // Whether the region is one rectangle (or empty), so that GetBounds() describes it whole; a
+    // region that cannot tell answers false.
+    virtual bool IsRectangle() const { return false; }
     // A new region with a copy of the shape (the rectangle (0, 0, 0, 0) without one); the caller
     // deletes it.
     virtual ISimple2DRegion* Clone() const = 0;
@@ -38,6 +41,7 @@ public:
 
     Core::C2DRectangle GetBounds() const override;
     bool IsEmpty() const override;
+    bool IsRectangle() const override;
     ISimple2DRegion* Clone() const override;
     void IntersectWithRectangle(const Core::C2DRectangle& rect) override;
     void Offset(const Core::C2DPoint& offset) override;

@@ -41,6 +41,11 @@ bool CNativeShape::IsEmpty() const
     return cairo_region_is_empty(m_Region) != 0;
 }
 
+bool CNativeShape::IsRectangle() const
+{
+    return cairo_region_num_rectangles(m_Region) <= 1;
+}
+
 void CNativeShape::IntersectWith(const CNativeShape& other)
 {
     cairo_region_intersect(m_Region, other.m_Region);

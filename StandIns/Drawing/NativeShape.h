@@ -19,6 +19,8 @@ public:
     // The bounding box; (0, 0, 0, 0) when empty.
     CDrawingRect GetBounds() const;
     bool IsEmpty() const;
+    // Whether the shape is one rectangle (or empty): its bounds are then the whole shape.
+    bool IsRectangle() const;
     void IntersectWith(const CNativeShape& other);
     void UniteWith(const CNativeShape& other);
     void Offset(double x, double y);

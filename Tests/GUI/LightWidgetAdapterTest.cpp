@@ -285,6 +285,56 @@ TEST(LightWidgetAdapter, OpaqueTreeDrawsTheSamePixelsInBothModes)
     EXPECT_EQ(pictures[0][std::size_t(150) * 300 + 250], 0xFFFFFFFFu);  // the window outside the view
 }
 
+// A partial redraw (a dirty square within one widget, or two squares apart) leaves the window as a
+// full redraw of the changed tree draws it, in both modes.
+TEST(LightWidgetAdapter, APartialRedrawGivesThePixelsOfAFullOne)
+{
+    struct CCase
+    {
+        const char* name;
+        bool changeA;  // besides C, inside B; A and C apart make a dirty region of two rectangles
+        int mode;
+        const char* picture;
+    };
+    const CCase cases[] = {
+        {"one square, mode 0", false, 0, nullptr},
+        {"one square, mode 2", false, 2, "adapter_partial_one.png"},
+        {"two squares, mode 0", true, 0, nullptr},
+        {"two squares, mode 2", true, 2, "adapter_partial_two.png"},
+    };
+    const CColor newA(250, 200, 0), newC(0, 240, 240);
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAdapterFixture partial;
+        partial.adapter->SetOffscreenMode(c.mode);
+        partial.adapter->InvalidateView();
+        partial.Desk().Display();
+        partial.c->drawer.SetColour(newC);
+        if (c.changeA)
+            partial.a->drawer.SetColour(newA);
+        partial.Desk().Display();
+        EXPECT_EQ(partial.root->drawer.drawnRegions.back(),
+                  c.changeA ? C2DRectangle(10, 10, 85, 40) : C2DRectangle(85, 35, 10, 10));
+
+        CAdapterFixture full;
+        full.adapter->SetOffscreenMode(c.mode);
+        full.c->drawer.SetColour(newC);
+        if (c.changeA)
+            full.a->drawer.SetColour(newA);
+        full.adapter->InvalidateView();
+        full.Desk().Display();
+
+        const std::vector<std::uint32_t> pixels = WindowPixels(partial.Window());
+        EXPECT_EQ(pixels, WindowPixels(full.Window()));
+        EXPECT_EQ(pixels[std::size_t(40) * 300 + 90], 0xFF00F0F0u);                            // C
+        EXPECT_EQ(pixels[std::size_t(20) * 300 + 20], c.changeA ? 0xFFFAC800u : 0xFFC80000u);  // A
+        EXPECT_EQ(pixels[std::size_t(20) * 300 + 70], 0xFF00C800u);                            // B
+        if (c.picture != nullptr) {
+            EXPECT_TRUE(partial.Window().WriteToPNG(PngPath(c.picture).c_str()));
+        }
+    }
+}
+
 TEST(LightWidgetAdapter, InvalidationReachesTheViewUnchanged)
 {
     CAdapterFixture f;

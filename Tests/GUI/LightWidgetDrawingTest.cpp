@@ -77,6 +77,23 @@ TEST_F(LightWidgetDrawing, ThreeLevelsDrawnClippedAndOffsetAndChildrenOutsideNev
     EXPECT_EQ(surface.GetTranslation(), C2DPoint(0, 0));
 }
 
+// A region of two rectangles is handed down as it is, not as its bounds: the bounds (0, 0, 160, 60)
+// meet the grandchild, the rectangles do not.
+TEST_F(LightWidgetDrawing, ARegionOfSeveralRectanglesReachesOnlyTheChildrenItMeets)
+{
+    CRecordingSurface surface;
+    CSimple2DRegion region(C2DRectangle(0, 0, 25, 15));
+    region.UnionWithRectangle(C2DRectangle(150, 50, 10, 10));
+    root.GetRecursiveGraphics()->Draw(surface, &region);
+
+    // Each test drawer fills the bounds of the part it is given.
+    EXPECT_EQ(surface.Describe(), "FillRectangle (0,0,160,60) colour 255,0,0 clip (0,0,160,60) origin (0,0)\n"
+                                  "FillRectangle (0,0,5,5) colour 0,255,0 clip (20,10,5,5) origin (20,10)\n"
+                                  "FillRectangle (0,0,10,10) colour 255,255,255 clip (150,50,10,10) origin (150,50)\n");
+    EXPECT_EQ(grandchild.drawer.GetDrawCount(), 0);
+    EXPECT_EQ(surface.GetStateDepth(), 0);
+}
+
 TEST_F(LightWidgetDrawing, WithoutRegionEverythingAndHiddenChildrenSkipped)
 {
     CRecordingSurface surface;

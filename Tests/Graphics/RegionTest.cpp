@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace Zephal::Graphics {
 namespace {
@@ -36,6 +37,44 @@ TEST(Simple2DRegion, UnionIntersectionAndBounds)
     EXPECT_EQ(region.GetBounds(), C2DRectangle(10, 10, 12, 5));
     copy->IntersectWithRectangle(C2DRectangle(50, 50, 1, 1));
     EXPECT_TRUE(copy->IsEmpty());
+}
+
+// Whether a region is one rectangle, so that its bounds describe it whole.
+TEST(Simple2DRegion, IsRectangleOnlyWhileItsBoundsAreTheWholeRegion)
+{
+    struct CCase
+    {
+        const char* name;
+        std::vector<C2DRectangle> united;
+        C2DRectangle cut;  // intersected last, unless empty
+        bool rectangle;
+    };
+    const CCase cases[] = {
+        {"one rectangle", {C2DRectangle(10, 10, 5, 5)}, C2DRectangle(), true},
+        {"empty", {C2DRectangle(0, 0, 0, 0)}, C2DRectangle(), true},
+        {"two apart", {C2DRectangle(0, 0, 5, 5), C2DRectangle(20, 20, 5, 5)}, C2DRectangle(), false},
+        {"an L", {C2DRectangle(0, 0, 10, 5), C2DRectangle(0, 5, 5, 5)}, C2DRectangle(), false},
+        {"two that make one", {C2DRectangle(0, 0, 10, 5), C2DRectangle(0, 5, 10, 5)}, C2DRectangle(), true},
+        {"two cut down to one",
+         {C2DRectangle(0, 0, 5, 5), C2DRectangle(20, 20, 5, 5)},
+         C2DRectangle(0, 0, 10, 10),
+         true},
+        {"two cut to nothing",
+         {C2DRectangle(0, 0, 5, 5), C2DRectangle(20, 20, 5, 5)},
+         C2DRectangle(50, 50, 1, 1),
+         true},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimple2DRegion region(c.united.front());
+        for (std::size_t i = 1; i < c.united.size(); ++i)
+            region.UnionWithRectangle(c.united[i]);
+        if (c.cut.width > 0)
+            region.IntersectWithRectangle(c.cut);
+        EXPECT_EQ(region.IsRectangle(), c.rectangle);
+        std::unique_ptr<ISimple2DRegion> copy(region.Clone());
+        EXPECT_EQ(copy->IsRectangle(), c.rectangle);
+    }
 }
 
 using TestSupport::CChangeCounter;

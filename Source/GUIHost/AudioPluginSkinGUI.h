@@ -106,8 +106,6 @@ private:
     // After a preset was read into the open window: the skin fallbacks when its skin did not load.
     void ReloadSkinWithFallbacksWhenEmpty();
 
-public:
-private:
     using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
     // Undo and redo run, and are enabled, as the history says.
     using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;

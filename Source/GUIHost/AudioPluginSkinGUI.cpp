@@ -144,25 +144,18 @@ void CAudioPluginSkinGUI::SetConnections(IPluginGUIConnections* connections)
     m_Connections.CopyFrom(*connections);
     m_SkinWindow.SetHistoryManager(m_Connections.GetHistoryManager());
     HookModelListeners(true);
-    if (m_Connections.GetHistoryManager() != nullptr) {
+    if (Serialization::IHistoryManager* history = m_Connections.GetHistoryManager()) {
+        using Serialization::IHistoryManager;
         System::IThreadInvoker* invoker = m_SkinWindow.GetThreadInvoker();
-        m_UndoAction = std::make_unique<CAsyncAction>("Undo", invoker, this, &CAudioPluginSkinGUI::Undo);
-        m_RedoAction = std::make_unique<CAsyncAction>("Redo", invoker, this, &CAudioPluginSkinGUI::Redo);
+        m_UndoAction =
+            std::make_unique<CHistoryAction>("Undo", invoker, history, &IHistoryManager::Undo,
+                                             &IHistoryManager::CanUndo, &IHistoryManager::GetCanUndoChangedEvent);
+        m_RedoAction =
+            std::make_unique<CHistoryAction>("Redo", invoker, history, &IHistoryManager::Redo,
+                                             &IHistoryManager::CanRedo, &IHistoryManager::GetCanRedoChangedEvent);
     }
     if (m_Connections.GetDefaultSettings() != nullptr)
         m_SkinFilePath = GetGlobalSkinFile();
-}
-
-void CAudioPluginSkinGUI::Undo()
-{
-    if (Serialization::IHistoryManager* history = m_Connections.GetHistoryManager(); history && history->CanUndo())
-        history->Undo();
-}
-
-void CAudioPluginSkinGUI::Redo()
-{
-    if (Serialization::IHistoryManager* history = m_Connections.GetHistoryManager(); history && history->CanRedo())
-        history->Redo();
 }
 
 // --- Window operations -------------------------------------------------------------------------------------

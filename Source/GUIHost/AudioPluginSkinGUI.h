@@ -86,8 +86,29 @@ public:
     DataModel::Objects::IConstAction* GetUndoAction() const { return m_UndoAction.get(); }
     DataModel::Objects::IConstAction* GetRedoAction() const { return m_RedoAction.get(); }
 
+    // --- Undo and redo from the window ---
+    // One step back or forward in the instance's history, when there is one to take; the actions
+    // post these same steps to the window's thread.
+    void Undo();
+    void Redo();
+
+    // --- Presets from the window ---
+    // "Save Preset...": the whole plug-in state into a "*.preset" file the user names.
+    void SavePresetAs();
+    // "Load Preset...": a "*.preset" file the user chooses into the instance, then an undo step.
+    void LoadPreset();
+    // Factory preset index into the instance, then an undo step; nothing for an index outside the list.
+    void LoadFactoryPreset(int index);
+    // The preset's MIDI mappings become the global ones again, then an undo step.
+    void ResetPresetMIDISettings();
+
 private:
+    // After a preset was read into the open window: the skin fallbacks when its skin did not load.
+    void ReloadSkinWithFallbacksWhenEmpty();
+
     using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
+    // Undo and redo run, and are enabled, as the history says.
+    using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
 
     void OnWindowResized();
     void NotifySizeChanged()
@@ -98,8 +119,6 @@ private:
     void NotifyStateChanged() { m_StateChangedEvent.Notify(); }
     void HookModelListeners(bool hook);
     void CloseViews();
-    void Undo();
-    void Redo();
     Core::CCharString GetGlobalSkinFile() const;
     Core::CCharString GetFactorySkinFile() const;
     void StoreGlobalSkin();
@@ -119,8 +138,8 @@ private:
     SkinEngine::CGUISkinWindow m_SkinWindow;
     GUI::CIsolationWidget m_IsolationView;
     CGUIConnections m_Connections;
-    std::unique_ptr<CAsyncAction> m_UndoAction;
-    std::unique_ptr<CAsyncAction> m_RedoAction;
+    std::unique_ptr<CHistoryAction> m_UndoAction;
+    std::unique_ptr<CHistoryAction> m_RedoAction;
     mutable System::CCriticalSection m_Lock;
     bool m_SizeNoticePending = false;
     // Mirrors, for other threads, whether the window has its views.

@@ -41,6 +41,8 @@ CGUISkinWindow::CGUISkinWindow()
       m_SkinData(&m_TimerSerializer, &m_ModelThread, &m_Log), m_Parser(&m_Log),
       m_Factory(&m_Log, &m_Parser, this, AcquireResources(m_ResourcesUser))
 {
+    m_SkinData.GetBeginCaptureEvent().AddListener(&m_GestureBegin);
+    m_SkinData.GetEndCaptureEvent().AddListener(&m_GestureEnd);
 }
 
 CGUISkinWindow::~CGUISkinWindow()
@@ -49,6 +51,8 @@ CGUISkinWindow::~CGUISkinWindow()
     if (GetNativeHandle() != nullptr)
         DestroyNativeView();
     Unload();
+    m_SkinData.GetBeginCaptureEvent().RemoveListener(&m_GestureBegin);
+    m_SkinData.GetEndCaptureEvent().RemoveListener(&m_GestureEnd);
     m_Background.reset();
     if (GUI::CResourcesManager* resources = GUI::CResourcesManager::GetInstance())
         resources->Purge(false);

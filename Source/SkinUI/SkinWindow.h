@@ -167,6 +167,9 @@ private:
     std::atomic<bool> m_GestureChanged{false};
     Core::TCommand<CGUISkinWindow> m_ModelChangedNotifier{this, &CGUISkinWindow::PostStateChanged};
     Core::TCommand<CGUISkinWindow> m_GestureChangedMarker{this, &CGUISkinWindow::MarkGestureChanged};
+    // The skin data's first capture begins an edit gesture, its last capture's end ends it.
+    Core::TCommand<CGUISkinWindow> m_GestureBegin{this, &CGUISkinWindow::BeginEditGesture};
+    Core::TCommand<CGUISkinWindow> m_GestureEnd{this, &CGUISkinWindow::EndEditGesture};
 };
 
 }  // namespace Zephal::SkinEngine

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +82,76 @@ std::vector<std::string> Entries(const std::vector<Desktop::CDesktopMenuItem>& i
         entries.push_back(entry);
     }
     return entries;
+}
+
+// A picture of a shown menu as the user saw it: one row per item, a line for a separator, greyed
+// text for a disabled item, a tick before a checked one, an arrow after one that opens a sub-menu,
+// and the sub-menu beside it. The stand-in desktop records menus without drawing them.
+constexpr int kMenuRow = 22;
+constexpr int kMenuWidth = 200;
+
+void DrawMenuColumn(cairo_t* cr, const std::vector<Desktop::CDesktopMenuItem>& items, double left, double top)
+{
+    cairo_set_source_rgb(cr, 0.96, 0.96, 0.96);
+    cairo_rectangle(cr, left, top, kMenuWidth, double(items.size()) * kMenuRow);
+    cairo_fill(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 13);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Desktop::CDesktopMenuItem& item = items[i];
+        const double y = top + double(i) * kMenuRow;
+        if (item.m_Separator) {
+            cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+            cairo_rectangle(cr, left + 6, y + kMenuRow / 2, kMenuWidth - 12, 1);
+            cairo_fill(cr);
+            continue;
+        }
+        const double shade = item.m_Enabled ? 0.0 : 0.6;
+        cairo_set_source_rgb(cr, shade, shade, shade);
+        if (item.m_Checked) {
+            cairo_move_to(cr, left + 5, y + 12);
+            cairo_line_to(cr, left + 9, y + 16);
+            cairo_line_to(cr, left + 16, y + 6);
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, left + 22, y + 16);
+        cairo_show_text(cr, item.m_Title.c_str());
+        if (item.m_HasSubMenu) {
+            cairo_move_to(cr, left + kMenuWidth - 14, y + 16);
+            cairo_show_text(cr, ">");
+        }
+    }
+}
+
+// Writes the picture to <build>/Tests/png/<name>; the image, owned by the caller.
+cairo_surface_t* DrawShownMenu(const Desktop::CShownMenu& shown, const char* name)
+{
+    std::size_t rows = shown.m_Items.size();
+    for (const auto& [index, subItems] : shown.m_SubMenuItems)
+        rows = std::max(rows, std::size_t(index) + subItems.size());
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2 * kMenuWidth + 2, int(rows) * kMenuRow + 2);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    DrawMenuColumn(cr, shown.m_Items, 1, 1);
+    for (const auto& [index, subItems] : shown.m_SubMenuItems)
+        DrawMenuColumn(cr, subItems, kMenuWidth + 1, 1 + double(index) * kMenuRow);
+    cairo_destroy(cr);
+    std::error_code error;
+    std::filesystem::create_directories(ZEPHAL_GUIHOST_PNG_DIR, error);
+    EXPECT_EQ(cairo_surface_write_to_png(surface, (std::string(ZEPHAL_GUIHOST_PNG_DIR) + "/" + name).c_str()),
+              CAIRO_STATUS_SUCCESS);
+    return surface;
+}
+
+// The colour of a pixel of an RGB24 image.
+std::uint32_t PixelAt(cairo_surface_t* surface, int x, int y)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface));
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
 }
 
 class CMenuFixture
@@ -158,6 +231,31 @@ TEST(PluginMenuTest, TheEntriesFollowTheInstanceInOrderWithTheirSeparators)
             EXPECT_EQ(Entries(shown.m_SubMenuItems[0].second), (std::vector<std::string>{"Wide", "Narrow"}));
         }
     }
+}
+
+TEST(PluginMenuTest, TheFullMenuAsAPicture)
+{
+    CMenuFixture f;
+    CFakePresets presets({"Wide", "Narrow", "Slow Decay"});
+    Serialization::CMemDataObject state;
+    f.h.connections.m_Presets = &presets;
+    f.h.connections.m_PluginState = &state;
+    f.h.Write("Orvane data/manual.pdf", "%PDF");
+    f.h.Write("Orvane data/Legal/notice.txt", "text");
+    f.h.Connect();
+    ASSERT_TRUE(f.h.gui->Open(f.h.HostView()));
+    const Desktop::CShownMenu shown = f.ShowMenu();
+    ASSERT_EQ(shown.m_Items.size(), 19u);
+    cairo_surface_t* picture = DrawShownMenu(shown, "plugin-menu.png");
+    // The separator under "Factory Presets" is a grey line; "Use Global Skin" is greyed and ticked.
+    EXPECT_EQ(PixelAt(picture, 100, kMenuRow + kMenuRow / 2 + 1), 0x999999u);
+    EXPECT_EQ(PixelAt(picture, 100, 3 * kMenuRow + 1), 0xF5F5F5u);
+    bool tick = false;
+    for (int y = 3 * kMenuRow; y < 4 * kMenuRow; ++y)
+        for (int x = 2; x < 20; ++x)
+            tick = tick || PixelAt(picture, x, y) != 0xF5F5F5u;
+    EXPECT_TRUE(tick);
+    cairo_surface_destroy(picture);
 }
 
 TEST(PluginMenuTest, TheCheckMarkSitsOnTheGlobalSkinEntryAndFollowsTheChoice)

@@ -178,9 +178,11 @@ void CAudioPluginSkinGUI::OpenPresetSettings()
         StoreInto(m_Connections.GetAutomationOutputDefault(), automationUsesGlobal->Get());
         m_UseDefaultSkin = useGlobalSkin->Get();
         const Core::CCharString path(m_UseDefaultSkin ? GetGlobalSkinFile() : Core::CCharString(skinPath->GetText()));
-        if (path != m_SkinFilePath && m_SkinWindow.GetNativeHandle() != nullptr) {
+        // The choice is kept while the window is closed too, so that the next opening shows it.
+        if (path != m_SkinFilePath) {
             m_SkinFilePath = path;
-            LoadSkin();
+            if (m_SkinWindow.GetNativeHandle() != nullptr)
+                LoadSkin();
         }
         StoreUndoSnapshot();
         NotifyStateChanged();

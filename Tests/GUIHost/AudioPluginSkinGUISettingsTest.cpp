@@ -309,6 +309,24 @@ TEST(SettingsFromWindowTest, OkAppliesTheEditedCopiesOfThePreset)
     EXPECT_EQ(f.stateChanges.GetCount(), 1);
 }
 
+TEST(SettingsFromWindowTest, ASkinChosenWhileTheWindowIsClosedShowsAtTheNextOpening)
+{
+    CSettingsFixture f;
+    const std::string other = f.h.Write("other.xml", SizedSkin(90, 60));
+    f.h.Connect();
+    f.Run(false, {[&other](CPluginSettingsDialog& dialog) {
+                      SetChecked(*dialog.GetGeneralPane().GetUseGlobalCheckBox(), false);
+                      Desktop::CFilePanelScript::ForThisThread().QueueChoice(other);
+                      dialog.GetGeneralPane().OnBrowse();
+                  },
+                  kOk});
+    EXPECT_FALSE(f.h.gui->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(f.h.gui->GetSkinFilePath()), other);
+    ASSERT_TRUE(f.h.gui->Open(f.h.HostView()));
+    EXPECT_EQ(f.h.gui->GetSkinWindow().GetSize(), Core::C2DSize(90, 60));
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
+
 TEST(SettingsFromWindowTest, AControlChangeDuringTheModalRunReachesTheLearningRow)
 {
     CSettingsFixture f;

@@ -511,6 +511,52 @@ TEST(SettingsFromWindowTest, TwoWindowsShareTheGlobalSettingsAndANewOneReadsTheF
     shared.Release();
 }
 
+std::vector<std::string> Describe(const CMIDICCSettings& settings)
+{
+    std::vector<std::string> all;
+    for (int i = 0; i < settings.GetCount(); ++i) {
+        const IMIDICCSetting& setting = settings.GetAt(i);
+        all.push_back(std::to_string(setting.GetChannel()) + "/" + std::to_string(setting.GetNumber()) + "/" +
+                      std::to_string(setting.GetCurve()));
+    }
+    return all;
+}
+
+TEST(SettingsFromWindowTest, AHostileGlobalPrefOpensAsReadAndOkWithoutChangesWritesItBack)
+{
+    CSettingsFixture f;
+    const std::string prefs = f.h.ScratchPath("prefs");
+    std::filesystem::create_directories(prefs);
+    // Out-of-range numbers, a curve no name gives, counts far beyond the items present, no rate.
+    const std::string mapping = "<channel>999</channel><version>1</version><number>-1</number><enabled>1</enabled>"
+                                "<curve>1e9</curve><min>0</min><max>1</max>";
+    const std::string items = "<item0>" + mapping + "</item0>";
+    f.h.Write("prefs/global.pref", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<GlobalSettings><version>3"
+                                   "</version><inputCCSettings><itemCount>1000000</itemCount>" +
+                                       items + "</inputCCSettings><outputCCSettings><itemCount>-5</itemCount>" + items +
+                                       "</outputCCSettings><outputRefreshRate>nan</outputRefreshRate>"
+                                       "</GlobalSettings>");
+    CSharedGlobalSettings shared(f.h.dataFolder, prefs);
+    f.h.connections.m_DefaultSettings = shared.Acquire();
+    f.ConnectAndOpen();
+    CMIDICCSettings read(2);
+    f.h.connections.m_DefaultSettings->GetInputCCSettings(read);
+    std::string shownChannel;
+    f.Run(true, {[&shownChannel](CPluginSettingsDialog& dialog) {
+                     shownChannel = dialog.GetMIDIInputPane().GetRows()[0].channel->GetTextControl().Get();
+                 },
+                 kOk});
+    EXPECT_EQ(shownChannel, "999");
+    f.h.gui->SetConnections(nullptr);
+    shared.Release();
+
+    CMIDICCSettings again(2);
+    shared.Acquire()->GetInputCCSettings(again);
+    EXPECT_EQ(Describe(again), Describe(read));
+    EXPECT_EQ(Describe(again)[0], "999/-1/6");  // an unknown curve reads as "Linear"
+    shared.Release();
+}
+
 // --- Skin edits of the preset's mappings ----------------------------------------------------------
 
 TEST(SettingsFromWindowTest, OnlyAnEditGestureInTheSkinTurnsThePresetsUseOfTheGlobalMappingOff)

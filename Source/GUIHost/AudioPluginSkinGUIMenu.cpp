@@ -31,6 +31,12 @@ CMenuAction* MakeMenuAction(const char* title, CAudioPluginSkinGUI* gui, void (C
     return new CMenuAction(title, gui, run);
 }
 
+// A product text, "" for none.
+const char* TextOf(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
 bool FileExists(const char* path)
 {
     return path != nullptr && *path != '\0' && Core::CFilePath::Exists(path);
@@ -93,7 +99,7 @@ Core::CCharString CAudioPluginSkinGUI::GetAboutTitle() const
 {
     const DataModel::Objects::IConstProductInfo* product = m_Connections.GetProductInfo();
     return Core::CCharString(
-        (std::string("About ") + (product != nullptr ? product->GetName() : kNoProductName)).c_str());
+        (std::string("About ") + (product != nullptr ? TextOf(product->GetName()) : kNoProductName)).c_str());
 }
 
 Core::CCharString CAudioPluginSkinGUI::GetAboutText() const
@@ -101,7 +107,7 @@ Core::CCharString CAudioPluginSkinGUI::GetAboutText() const
     const DataModel::Objects::IConstProductInfo* product = m_Connections.GetProductInfo();
     std::string text;
     if (product != nullptr)
-        text = std::string(product->GetName()) + " (v" + product->GetVersion() + ")";
+        text = std::string(TextOf(product->GetName())) + " (v" + TextOf(product->GetVersion()) + ")";
     else
         text = kNoProductName;
     text += std::string("\nby ") + kMakerName;
@@ -119,7 +125,7 @@ Core::CCharString CAudioPluginSkinGUI::GetAboutText() const
             text += std::string(label) + value;
     text += std::string("\nSkinning engine version: ") + m_SkinWindow.GetEngineVersion();
     if (product != nullptr)
-        text += std::string("\n") + "\nCopyright " + product->GetLegalNotice();
+        text += std::string("\n") + "\nCopyright " + TextOf(product->GetLegalNotice());
     return Core::CCharString(text.c_str());
 }
 

@@ -185,7 +185,6 @@ private:
 
     // --- The plug-in menu, About and links ------------------------------------------------------
     using CSyncAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
-    bool IsPresetSkinOwn() const { return !m_UseDefaultSkin; }
     bool HasInternals() const { return m_Connections.GetPluginState() != nullptr; }
     void AddFactoryPresets(GUI::IMenu& menu);
     // The permanent actions, titled for the menu.

@@ -94,11 +94,13 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(const char* dataFolder)
         m_DataFolderPath = TakeArray(folder);
     }
     m_SkinWindow.GetStateChangedEventProvider().AddListener(&m_StateChangedRelay);
+    m_SkinWindow.SetContextMenuCommand(&m_OpenMenuAction);
 }
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
     m_SkinWindow.GetStateChangedEventProvider().RemoveListener(&m_StateChangedRelay);
+    m_SkinWindow.SetContextMenuCommand(nullptr);
     m_SkinWindow.GetSizeChangedEvent().RemoveListener(&m_WindowResized);
     m_IsolationView.DestroyNativeView();
     SetConnections(nullptr);
@@ -351,8 +353,15 @@ bool CAudioPluginSkinGUI::LoadSkinFile()
                 otherModels.push_back(skinModel);
     CNamedActions actions;
     const std::pair<const char*, DataModel::Objects::IConstAction*> offered[] = {
+        {"OpenMenu", &m_OpenMenuAction},
+        {"DisplayAbout", &m_AboutAction},
+        {"OpenManual", &m_ManualAction},
+        {"OpenWebsite", &m_WebsiteAction},
         {"Undo", m_UndoAction.get()},
         {"Redo", m_RedoAction.get()},
+        {"LoadPreset", HasInternals() ? &m_LoadPresetAction : nullptr},
+        {"SavePreset", HasInternals() ? &m_SavePresetAction : nullptr},
+        {"ResetPresetMIDISettings", &m_ResetMIDIAction},
     };
     for (const auto& [name, action] : offered)
         if (action != nullptr && requests->IsRequested(name))
@@ -360,6 +369,8 @@ bool CAudioPluginSkinGUI::LoadSkinFile()
     CPluginSkinListeners listeners;
     listeners.stateChanged = &m_SkinWindow.GetModelChangedNotifier();
     listeners.valueChanged = &m_SkinWindow.GetGestureChangedMarker();
+    listeners.midiInputEdited = &m_MIDIInputEditListener;
+    listeners.midiOutputEdited = &m_MIDIOutputEditListener;
     SkinEngine::ISkinModel& model = m_SkinWindow.GetSkinData().GetSkinModel();
     PublishPluginObjects(model, m_Connections, requests, otherModels, nullptr, actions, listeners);
     const bool built = m_SkinWindow.Create(&m_IsolationView, m_SkinFilePath, true);

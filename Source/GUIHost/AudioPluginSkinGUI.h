@@ -4,9 +4,12 @@
 #include "Core/Command.h"
 #include "Core/CriticalSection.h"
 #include "Core/EventProvider.h"
+#include "Core/MemDataObject.h"
 #include "DataModel/ActionWrapper.h"
 #include "GUI/CustomWidget.h"
+#include "Plugin/AudioPluginDataPath.h"
 #include "Plugin/GUIConnections.h"
+#include "Plugin/MIDICCSetting.h"
 #include "Plugin/PluginGUI.h"
 #include "SkinUI/SkinWindow.h"
 
@@ -14,7 +17,18 @@
 #include <cstdint>
 #include <memory>
 
+namespace Zephal::GUI {
+class IMenu;
+}
+
 namespace Zephal::Audio::Plugin {
+
+class CPluginSettingsDialog;
+
+// The maker as the About box names it, and the maker's web address: the product's to give; while
+// it is empty the web entries open nothing.
+inline constexpr const char* kMakerName = kMakerFolderName;
+inline constexpr const char* kMakerWebAddress = "";
 
 // The skin files a window accepts: regular files no larger than the skin parser reads. Anything
 // else (a FIFO, a device, a folder, a huge file, a path longer than the system takes) is refused
@@ -102,6 +116,42 @@ public:
     // The preset's MIDI mappings become the global ones again, then an undo step.
     void ResetPresetMIDISettings();
 
+    // --- The plug-in menu, About and links ------------------------------------------------------
+    // The pop-up menu at the mouse, over the skin window; the chosen entry runs while it tracks.
+    virtual void OpenMenu();
+    virtual void DisplayAbout();
+    // The maker's root page ("/?plugin") and skins page ("/Skins/?plugin").
+    virtual void OpenWebsite();
+    virtual void OpenSkinsWebPage();
+    virtual void OpenManual();
+    virtual void OpenLegalInformation();
+    // Opens the maker's address followed by the query path; false, opening nothing, while the
+    // product has no web address.
+    bool OpenMakerWebPage(const char* queryPath);
+    // The About box's title and text.
+    Core::CCharString GetAboutTitle() const;
+    Core::CCharString GetAboutText() const;
+    // The action the skin window's context-menu gesture and the skin's "OpenMenu" run: posted, so
+    // the menu opens after the mouse handling that asked for it.
+    DataModel::Objects::IConstAction& GetOpenMenuAction() { return m_OpenMenuAction; }
+
+    // --- The settings dialogs -----------------------------------------------------------------
+    // "Preset Settings..." (nothing without a MIDI controller) and "Global Settings..." (nothing
+    // without global settings): a modal dialog over working copies, applied on Ok.
+    void OpenPresetSettings();
+    void OpenGlobalSettings();
+    // The dialog while one runs modally, else null (for whoever drives it from inside the run).
+    CPluginSettingsDialog* GetOpenSettingsDialog() const { return m_OpenSettingsDialog; }
+    // The remembered layouts of the two dialogs ("v", "tab"), kept in memory only.
+    const Serialization::CMemDataObject& GetPresetDialogState() const { return m_PresetDialogState; }
+    const Serialization::CMemDataObject& GetGlobalDialogState() const { return m_GlobalDialogState; }
+    // Editing a preset's MIDI mapping from the skin, inside an edit gesture, makes the preset's own
+    // mapping the one in use (input, then output).
+    void OnMIDIInputSettingEdited();
+    void OnMIDIOutputSettingEdited();
+    Core::ICommand& GetMIDIInputEditListener() { return m_MIDIInputEditListener; }
+    Core::ICommand& GetMIDIOutputEditListener() { return m_MIDIOutputEditListener; }
+
 private:
     // After a preset was read into the open window: the skin fallbacks when its skin did not load.
     void ReloadSkinWithFallbacksWhenEmpty();
@@ -144,6 +194,33 @@ private:
     bool m_SizeNoticePending = false;
     // Mirrors, for other threads, whether the window has its views.
     std::atomic<bool> m_WindowOpen{false};
+
+    // --- The plug-in menu, About and links ------------------------------------------------------
+    using CSyncAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
+    bool HasInternals() const { return m_Connections.GetPluginState() != nullptr; }
+    void AddFactoryPresets(GUI::IMenu& menu);
+    // The permanent actions, titled for the menu.
+    CAsyncAction m_OpenMenuAction{"", m_SkinWindow.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu};
+    CAsyncAction m_LoadPresetAction{"Load Preset...", m_SkinWindow.GetThreadInvoker(), this,
+                                    &CAudioPluginSkinGUI::LoadPreset};
+    CSyncAction m_SavePresetAction{"Save Preset...", this, &CAudioPluginSkinGUI::SavePresetAs};
+    CSyncAction m_AboutAction{"About", this, &CAudioPluginSkinGUI::DisplayAbout};
+    CSyncAction m_ManualAction{"User Manual", this, &CAudioPluginSkinGUI::OpenManual};
+    CSyncAction m_WebsiteAction{"Check for Updates", this, &CAudioPluginSkinGUI::OpenWebsite};
+    CSyncAction m_ResetMIDIAction{"", this, &CAudioPluginSkinGUI::ResetPresetMIDISettings};
+    CSyncAction m_LegalAction{"Legal Information", this, &CAudioPluginSkinGUI::OpenLegalInformation};
+
+    // --- The settings dialogs -----------------------------------------------------------------
+    // Runs a built dialog: window over the skin window, title, centre, remembered layout, modal
+    // run; writes the layout back. True when Ok closed it.
+    bool RunSettingsDialog(CPluginSettingsDialog& dialog, bool global, Serialization::CMemDataObject& state);
+    void ApplyPresetMIDISettings(bool useGlobal, const Containers::IVector<IMIDICCSetting>& copy,
+                                 Containers::IVector<IMIDICCSetting>& live, bool input);
+    Serialization::CMemDataObject m_PresetDialogState;
+    Serialization::CMemDataObject m_GlobalDialogState;
+    CPluginSettingsDialog* m_OpenSettingsDialog = nullptr;
+    Core::TCommand<CAudioPluginSkinGUI> m_MIDIInputEditListener{this, &CAudioPluginSkinGUI::OnMIDIInputSettingEdited};
+    Core::TCommand<CAudioPluginSkinGUI> m_MIDIOutputEditListener{this, &CAudioPluginSkinGUI::OnMIDIOutputSettingEdited};
 };
 
 }  // namespace Zephal::Audio::Plugin

@@ -4,9 +4,10 @@ namespace Zephal::Audio::Plugin {
 
 const DataModel::Objects::CProductInfo* GetPluginProductInfo()
 {
-    // Immutable once built; the run time guards the first construction.
+    // Immutable once built; the run time guards the first construction. The legal notice follows
+    // "Copyright " wherever it is shown.
     static const DataModel::Objects::CProductInfo info("Vellmar's Orvane Multi", "1.91",
-                                                       "Copyright (c) 2007-2011 Vellmar Audio. All rights reserved.",
+                                                       "(c) 2007-2011 Vellmar Audio. All rights reserved.",
                                                        "http://www.vellmaraudio.com");
     return &info;
 }

@@ -81,7 +81,45 @@ void SetGrey(cairo_t* cairo, double level)
     cairo_set_source_rgb(cairo, level, level, level);
 }
 
+// The controls' font, as large as fits a line of the given height (at most 13 points).
+cairo_font_extents_t SelectControlFont(cairo_t* cairo, double lineHeight, bool bold = false)
+{
+    cairo_select_font_face(cairo, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cairo, std::clamp(lineHeight - 6.0, 6.0, 13.0));
+    cairo_font_extents_t font;
+    cairo_font_extents(cairo, &font);
+    return font;
+}
+
+// The baseline that centres a line of the font in a box from top, height high.
+double CentredBaseline(const cairo_font_extents_t& font, double top, double height)
+{
+    return top + (height - font.ascent - font.descent) / 2.0 + font.ascent;
+}
+
 }  // namespace
+
+void DrawControlTitle(cairo_t* cairo, const std::string& title, const C2DRectangle& box, ETitleAlign align,
+                      bool enabled, bool bold)
+{
+    if (title.empty() || box.width <= 0 || box.height <= 0)
+        return;
+    cairo_save(cairo);
+    cairo_rectangle(cairo, box.x, box.y, box.width, box.height);
+    cairo_clip(cairo);
+    const cairo_font_extents_t font = SelectControlFont(cairo, box.height, bold);
+    const std::string shown = ValidUTF8(title);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cairo, shown.c_str(), &extents);
+    // A title wider than its box starts at the box's left edge, so its beginning stays readable.
+    const double spare = box.width - extents.x_advance;
+    const double x = box.x + (align == ETitleAlign::Centre && spare > 0.0 ? std::floor(spare / 2.0) : 0.0);
+    SetGrey(cairo, enabled ? 0.0 : 0.55);
+    cairo_move_to(cairo, x, std::round(CentredBaseline(font, box.y, box.height)));
+    cairo_show_text(cairo, shown.c_str());
+    cairo_restore(cairo);
+}
 
 // The control base.
 
@@ -153,14 +191,34 @@ void CDesktopControl::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, s
 {
     cairo_t* cairo = cairo_create(surface);
     const C2DRectangle bounds = view.GetBounds();
-    cairo_rectangle(cairo, 0, 0, bounds.width, bounds.height);
-    SetGrey(cairo, m_Enabled ? 0.9 : 0.8);
-    cairo_fill_preserve(cairo);
-    SetGrey(cairo, m_Enabled ? 0.3 : 0.6);
     cairo_set_line_width(cairo, 1.0);
-    cairo_stroke(cairo);
+    DrawFrame(cairo, bounds);
     DrawFace(cairo, bounds);
     cairo_destroy(cairo);
+}
+
+void CDesktopControl::DrawFrame(cairo_t* cairo, const C2DRectangle& bounds)
+{
+    // The border's lines lie on pixel centres, so they draw crisp.
+    cairo_rectangle(cairo, 0, 0, bounds.width, bounds.height);
+    SetGrey(cairo, m_Enabled ? 0.9 : 0.8);
+    cairo_fill(cairo);
+    cairo_rectangle(cairo, 0.5, 0.5, bounds.width - 1.0, bounds.height - 1.0);
+    SetGrey(cairo, m_Enabled ? 0.3 : 0.6);
+    cairo_stroke(cairo);
+}
+
+double MeasureControlTitle(const std::string& title, int boxHeight, bool bold)
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cairo = cairo_create(scratch);
+    SelectControlFont(cairo, boxHeight, bold);
+    const std::string shown = ValidUTF8(title);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cairo, shown.c_str(), &extents);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(scratch);
+    return extents.x_advance;
 }
 
 // Push button.
@@ -173,6 +231,12 @@ CDesktopButton::~CDesktopButton()
 {
     if (m_DefaultOf != nullptr)
         m_DefaultOf->SetDefaultButton(nullptr);
+}
+
+void CDesktopButton::SetTitle(const char* title)
+{
+    m_Title = title != nullptr ? title : "";
+    GetView().SetNeedsDisplay();
 }
 
 void CDesktopButton::PerformClick()
@@ -191,19 +255,32 @@ void CDesktopButton::UserClick()
         PerformClick();
 }
 
+C2DRectangle CDesktopButton::GetTitleRect() const
+{
+    const Core::C2DSize size = GetView().GetSize();
+    return {3, 2, std::max(0, size.width - 6), std::max(0, size.height - 4)};
+}
+
 void CDesktopButton::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
 {
-    if (m_DefaultOf == nullptr)
-        return;
-    cairo_set_source_rgb(cairo, 0.2, 0.4, 0.9);
-    cairo_rectangle(cairo, 1.5, 1.5, bounds.width - 3.0, bounds.height - 3.0);
-    cairo_stroke(cairo);
+    if (m_DefaultOf != nullptr) {
+        cairo_set_source_rgb(cairo, 0.2, 0.4, 0.9);
+        cairo_rectangle(cairo, 1.5, 1.5, bounds.width - 3.0, bounds.height - 3.0);
+        cairo_stroke(cairo);
+    }
+    DrawControlTitle(cairo, m_Title, GetTitleRect(), ETitleAlign::Centre, IsEnabled());
 }
 
 // Check box.
 
 CDesktopCheckBox::CDesktopCheckBox(const C2DRectangle& frame) : CDesktopControl(frame, true)
 {
+}
+
+void CDesktopCheckBox::SetTitle(const char* title)
+{
+    m_Title = title != nullptr ? title : "";
+    GetView().SetNeedsDisplay();
 }
 
 void CDesktopCheckBox::SetChecked(bool checked)
@@ -229,19 +306,63 @@ void CDesktopCheckBox::UserClick()
         listener->OnControlClicked(*this);
 }
 
+C2DRectangle CDesktopCheckBox::GetBoxRect() const
+{
+    const Core::C2DSize size = GetView().GetSize();
+    const int side = std::max(0, std::min({kBoxSide, size.width, size.height}));
+    return {0, (size.height - side) / 2, side, side};
+}
+
+C2DRectangle CDesktopCheckBox::GetTitleRect() const
+{
+    const Core::C2DSize size = GetView().GetSize();
+    if (m_PushLook)
+        return {3, 2, std::max(0, size.width - 6), std::max(0, size.height - 4)};
+    const int left = GetBoxRect().width + kTitleGap;
+    return {left, 0, std::max(0, size.width - left), size.height};
+}
+
+void CDesktopCheckBox::DrawFrame(cairo_t* cairo, const C2DRectangle& bounds)
+{
+    if (m_PushLook)
+        CDesktopControl::DrawFrame(cairo, bounds);
+}
+
 void CDesktopCheckBox::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
 {
+    if (m_PushLook)
+        DrawPushFace(cairo, bounds);
+    else
+        DrawBoxFace(cairo);
+    DrawControlTitle(cairo, m_Title, GetTitleRect(), m_PushLook ? ETitleAlign::Centre : ETitleAlign::Left, IsEnabled());
+}
+
+void CDesktopCheckBox::DrawPushFace(cairo_t* cairo, const C2DRectangle& bounds)
+{
+    // On: the button stays pressed in, a darker face inside the border; the title stays readable.
     if (!m_Checked)
         return;
-    SetGrey(cairo, 0.1);
-    if (m_PushLook) {
-        cairo_rectangle(cairo, 2, 2, bounds.width - 4.0, bounds.height - 4.0);
-        cairo_fill(cairo);
+    cairo_rectangle(cairo, 1, 1, bounds.width - 2.0, bounds.height - 2.0);
+    SetGrey(cairo, IsEnabled() ? 0.7 : 0.75);
+    cairo_fill(cairo);
+}
+
+void CDesktopCheckBox::DrawBoxFace(cairo_t* cairo)
+{
+    const C2DRectangle box = GetBoxRect();
+    if (box.width <= 0)
         return;
-    }
-    cairo_move_to(cairo, bounds.width * 0.2, bounds.height * 0.5);
-    cairo_line_to(cairo, bounds.width * 0.45, bounds.height * 0.8);
-    cairo_line_to(cairo, bounds.width * 0.8, bounds.height * 0.2);
+    cairo_rectangle(cairo, box.x + 0.5, box.y + 0.5, box.width - 1.0, box.height - 1.0);
+    SetGrey(cairo, IsEnabled() ? 1.0 : 0.85);
+    cairo_fill_preserve(cairo);
+    SetGrey(cairo, IsEnabled() ? 0.3 : 0.6);
+    cairo_stroke(cairo);
+    if (!m_Checked)
+        return;
+    SetGrey(cairo, IsEnabled() ? 0.1 : 0.55);
+    cairo_move_to(cairo, box.x + box.width * 0.2, box.y + box.height * 0.5);
+    cairo_line_to(cairo, box.x + box.width * 0.45, box.y + box.height * 0.78);
+    cairo_line_to(cairo, box.x + box.width * 0.8, box.y + box.height * 0.22);
     cairo_set_line_width(cairo, 2.0);
     cairo_stroke(cairo);
 }
@@ -301,10 +422,17 @@ void CDesktopPopUpList::UserClick()
         UserChoose(chosen);
 }
 
+C2DRectangle CDesktopPopUpList::GetTitleRect() const
+{
+    const Core::C2DSize size = GetView().GetSize();
+    return {kTitlePadding, 2, std::max(0, size.width - kTitlePadding - kArrowWidth), std::max(0, size.height - 4)};
+}
+
 void CDesktopPopUpList::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
 {
+    DrawControlTitle(cairo, GetItemTitle(m_Selected), GetTitleRect(), ETitleAlign::Left, IsEnabled());
     // The opening arrow at the right.
-    SetGrey(cairo, 0.2);
+    SetGrey(cairo, IsEnabled() ? 0.2 : 0.55);
     const double x = bounds.width - 12.0;
     const double y = bounds.height * 0.5;
     cairo_move_to(cairo, x, y - 2.0);
@@ -491,11 +619,8 @@ void CDesktopTextField::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
     cairo_fill_preserve(cairo);
     cairo_clip(cairo);
 
-    cairo_select_font_face(cairo, kFieldFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cairo, std::clamp(innerHeight - 6.0, 6.0, kFieldFontSize));
-    cairo_font_extents_t font;
-    cairo_font_extents(cairo, &font);
-    const double baseline = inset + (innerHeight - font.ascent - font.descent) / 2.0 + font.ascent;
+    const cairo_font_extents_t font = SelectControlFont(cairo, innerHeight);
+    const double baseline = CentredBaseline(font, inset, innerHeight);
     const bool focused = HasKeyboardFocus();
     const double caret = TextAdvance(cairo, m_SelectionStart + (m_SelectionLength != 0 ? m_SelectionLength : 0));
     const double right = inset + innerWidth - kFieldPadding;

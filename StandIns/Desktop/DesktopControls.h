@@ -24,6 +24,21 @@ struct CDesktopColor
     bool operator==(const CDesktopColor&) const = default;
 };
 
+// Where a control's title lies in its box.
+enum class ETitleAlign
+{
+    Left,
+    Centre
+};
+
+// Draws a control's title as the text field draws its text: one line of the controls' font,
+// vertically centred in box (control coordinates), clipped to it; black, or grey while the control
+// is disabled. Bytes that are not UTF-8 show as U+FFFD.
+void DrawControlTitle(cairo_t* cairo, const std::string& title, const Core::C2DRectangle& box, ETitleAlign align,
+                      bool enabled, bool bold = false);
+// The width a title takes when drawn in a box of the given height.
+double MeasureControlTitle(const std::string& title, int boxHeight, bool bold = false);
+
 // What a control tells its client (the platform's widget over it) when the user acts on it. Calls
 // come on the control's thread; the control may be destroyed from inside them.
 class IControlListener
@@ -79,7 +94,9 @@ protected:
     CDesktopControl(const Core::C2DRectangle& frame, bool focusable);
     // Keys are passed on unless the control takes them (true); Space clicks.
     virtual bool TakeKey(const CViewEvent& event);
-    // The look: drawn over a light grey face with a dark border.
+    // The frame behind the look: a light grey face with a dark border.
+    virtual void DrawFrame(cairo_t* cairo, const Core::C2DRectangle& bounds);
+    // The look, drawn over the frame.
     virtual void DrawFace(cairo_t*, const Core::C2DRectangle&) {}
     IControlListener* GetListener() const { return m_Listener; }
     static bool IsAlive(const std::shared_ptr<bool>& alive) { return *alive; }
@@ -104,7 +121,8 @@ public:
     explicit CDesktopButton(const Core::C2DRectangle& frame = {0, 0, 80, 25});
     ~CDesktopButton() override;
 
-    void SetTitle(const char* title) { m_Title = title != nullptr ? title : ""; }
+    // Null is ""; the button draws again.
+    void SetTitle(const char* title);
     const std::string& GetTitle() const { return m_Title; }
     // The window whose default button this is, null for none.
     CDesktopWindow* GetDefaultOf() const { return m_DefaultOf; }
@@ -112,6 +130,8 @@ public:
     void PerformClick();
     int GetHighlightCount() const { return m_Highlights; }
     void UserClick() override;
+    // Where the title draws, centred: the face inside the border and the default button's ring.
+    Core::C2DRectangle GetTitleRect() const;
 
 protected:
     void DrawFace(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
@@ -131,7 +151,8 @@ class CDesktopCheckBox : public CDesktopControl
 public:
     explicit CDesktopCheckBox(const Core::C2DRectangle& frame = {0, 0, 18, 18});
 
-    void SetTitle(const char* title) { m_Title = title != nullptr ? title : ""; }
+    // Null is ""; the box draws again.
+    void SetTitle(const char* title);
     const std::string& GetTitle() const { return m_Title; }
     void SetChecked(bool checked);
     bool IsChecked() const { return m_Checked; }
@@ -139,10 +160,23 @@ public:
     bool HasPushLook() const { return m_PushLook; }
     void UserClick() override;
 
+    // The square box at the left (the check box look), in control coordinates.
+    Core::C2DRectangle GetBoxRect() const;
+    // Where the title draws: right of the box, or the whole face with the push look.
+    Core::C2DRectangle GetTitleRect() const;
+
 protected:
+    // The check box look draws no frame of its own: its box and title lie on what is behind.
+    void DrawFrame(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
     void DrawFace(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
 
 private:
+    static constexpr int kBoxSide = 14;
+    static constexpr int kTitleGap = 5;
+
+    void DrawPushFace(cairo_t* cairo, const Core::C2DRectangle& bounds);
+    void DrawBoxFace(cairo_t* cairo);
+
     std::string m_Title;
     bool m_Checked = false;
     bool m_PushLook = false;
@@ -168,11 +202,16 @@ public:
     void UserChoose(int index);
     // Opens the items as a pop-up menu at the list's top-left corner, the selected item checked.
     void UserClick() override;
+    // Where the selected item's title draws: left of the opening arrow.
+    Core::C2DRectangle GetTitleRect() const;
 
 protected:
     void DrawFace(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
 
 private:
+    static constexpr int kTitlePadding = 6;
+    static constexpr int kArrowWidth = 18;
+
     std::vector<std::string> m_Items;
     int m_Selected = -1;
 };
@@ -214,8 +253,6 @@ protected:
     bool BecomeFirstResponder(CDesktopView& view) override;
 
 private:
-    static constexpr const char* kFieldFontFamily = "sans-serif";
-    static constexpr double kFieldFontSize = 13.0;
     static constexpr double kFieldPadding = 3.0;
     static constexpr CDesktopColor kSelectionColour{0.70, 0.84, 1.0};
 

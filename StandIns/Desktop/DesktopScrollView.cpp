@@ -92,7 +92,9 @@ void CDesktopScrollView::OnViewDraw(CDesktopView& view, cairo_surface_t* surface
 {
     cairo_t* cairo = cairo_create(surface);
     const C2DRectangle bounds = view.GetBounds();
-    cairo_set_source_rgb(cairo, 0.93, 0.93, 0.93);
+    // White, as a platform scroll view's background, so that a document smaller than the view
+    // does not stand out as a block of its own.
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
     cairo_rectangle(cairo, 0, 0, bounds.width, bounds.height);
     cairo_fill(cairo);
     cairo_destroy(cairo);

@@ -8,7 +8,7 @@ namespace Zephal::Desktop {
 // A scroll view as a content model: one document view (a subview, placed with its top-left corner at
 // minus the scroll offset, so document coordinates run from the top-left corner), line steps for
 // arrow clicks and wheel turns, and whether each scroller is shown. The offset stays inside what the
-// document leaves to scroll. The view draws a light face where the document leaves it uncovered;
+// document leaves to scroll. The view draws a white face where the document leaves it uncovered;
 // the scrollers are flags only. One thread, the desktop's.
 class CDesktopScrollView : public CDesktopControl
 {

@@ -3,6 +3,7 @@
 #include "Desktop/DesktopRef.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Zephal::Desktop {
 
@@ -29,7 +30,8 @@ int CDesktopTabView::AddItem(const char* label, CDesktopView* view)
         view->Retain();
         m_ContentArea->AddSubview(view);
     }
-    m_Items.push_back({label != nullptr ? label : "", view});
+    const std::string text = label != nullptr ? label : "";
+    m_Items.push_back({text, view, TabWidthFor(text)});
     if (m_Items.size() == 1)
         SelectItem(0);
     else
@@ -105,11 +107,51 @@ void CDesktopTabView::ShowSelected()
 void CDesktopTabView::OnViewInput(CDesktopView& view, const CViewEvent& event)
 {
     if (event.m_Type == EViewEventType::MouseDown && event.m_Button == EMouseButton::Left && event.m_Location.y >= 0 &&
-        event.m_Location.y < kTabStripHeight && event.m_Location.x >= 0) {
-        UserClickTab(event.m_Location.x / kTabWidth);
+        event.m_Location.y < kTabStripHeight) {
+        UserClickTab(TabAt(event.m_Location));
         return;
     }
     CDesktopControl::OnViewInput(view, event);
+}
+
+int CDesktopTabView::TabWidthFor(const std::string& label)
+{
+    // Measured bold, as the selected tab draws it, so that selecting changes no width.
+    const int labelHeight = kTabStripHeight - kTabTop - kMarkHeight - 1;
+    const double needed = std::ceil(MeasureControlTitle(label, labelHeight, true)) + 2.0 * (kLabelInset + kLabelRoom);
+    return std::max(kTabWidth, static_cast<int>(std::min(needed, 4096.0)));
+}
+
+C2DRectangle CDesktopTabView::GetTabRect(int index) const
+{
+    if (index < 0 || index >= GetItemCount())
+        return {};
+    int left = 0;
+    for (int i = 0; i < index; ++i)
+        left += m_Items[static_cast<std::size_t>(i)].width;
+    return {left, kTabTop, m_Items[static_cast<std::size_t>(index)].width - 1, kTabStripHeight - kTabTop};
+}
+
+C2DRectangle CDesktopTabView::GetLabelRect(int index) const
+{
+    const C2DRectangle tab = GetTabRect(index);
+    if (tab.width <= 0)
+        return {};
+    return {tab.x + kLabelInset, tab.y + kMarkHeight + 1, std::max(0, tab.width - 2 * kLabelInset),
+            tab.height - kMarkHeight - 1};
+}
+
+int CDesktopTabView::TabAt(const Core::C2DPoint& point) const
+{
+    if (point.y < 0 || point.y >= kTabStripHeight || point.x < 0)
+        return -1;
+    int left = 0;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        left += m_Items[static_cast<std::size_t>(i)].width;
+        if (point.x < left)
+            return i;
+    }
+    return -1;
 }
 
 void CDesktopTabView::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const C2DRectangle>)
@@ -123,22 +165,33 @@ void CDesktopTabView::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, s
     cairo_set_source_rgb(cairo, 0.55, 0.55, 0.55);
     cairo_rectangle(cairo, 0.5, kTabStripHeight - 0.5, bounds.width - 1.0, bounds.height - kTabStripHeight);
     cairo_stroke(cairo);
-    // Each tab a box; the selected one lighter and open towards the content.
-    for (int i = 0; i < GetItemCount(); ++i) {
-        const double left = i * kTabWidth + 0.5;
-        const bool selected = i == m_Selected;
-        cairo_rectangle(cairo, left, 2.5, kTabWidth - 2.0, kTabStripHeight - 3.0);
-        cairo_set_source_rgb(cairo, selected ? 1.0 : 0.8, selected ? 1.0 : 0.8, selected ? 1.0 : 0.8);
-        cairo_fill_preserve(cairo);
-        cairo_set_source_rgb(cairo, 0.4, 0.4, 0.4);
-        cairo_stroke(cairo);
-        if (selected) {
-            cairo_set_source_rgb(cairo, 0.2, 0.4, 0.9);
-            cairo_rectangle(cairo, left + 2.0, 4.0, kTabWidth - 6.0, 3.0);
-            cairo_fill(cairo);
-        }
-    }
+    for (int i = 0; i < GetItemCount(); ++i)
+        DrawTab(cairo, i);
     cairo_destroy(cairo);
+}
+
+// Each tab a box with its label; the selected one white, marked by a blue bar along its top and a
+// bold label, and open towards the content below.
+void CDesktopTabView::DrawTab(cairo_t* cairo, int index)
+{
+    const C2DRectangle tab = GetTabRect(index);
+    const bool selected = index == m_Selected;
+    const double shade = selected ? 1.0 : 0.8;
+    cairo_rectangle(cairo, tab.x + 0.5, tab.y + 0.5, tab.width - 1.0, tab.height);
+    cairo_set_source_rgb(cairo, shade, shade, shade);
+    cairo_fill_preserve(cairo);
+    cairo_set_source_rgb(cairo, 0.4, 0.4, 0.4);
+    cairo_stroke(cairo);
+    if (selected) {
+        cairo_rectangle(cairo, tab.x + 1.0, kTabStripHeight - 1.0, tab.width - 2.0, 1.0);
+        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+        cairo_fill(cairo);
+        cairo_rectangle(cairo, tab.x + 1.0, tab.y + 1.0, tab.width - 2.0, kMarkHeight);
+        cairo_set_source_rgb(cairo, 0.2, 0.4, 0.9);
+        cairo_fill(cairo);
+    }
+    DrawControlTitle(cairo, m_Items[static_cast<std::size_t>(index)].label, GetLabelRect(index), ETitleAlign::Centre,
+                     IsEnabled(), selected);
 }
 
 void CDesktopTabView::OnViewFrameChanged(CDesktopView& view)

@@ -20,11 +20,10 @@ protected:
 };
 
 // A tab view as a content model: labelled tabs along the top (a strip kTabStripHeight high, each
-// tab kTabWidth wide), each showing one view in the content area below the strip; the selected
-// tab's view is shown, the others are hidden. The content area is a subview below the strip, inset
-// by kTabContentLeft, kTabContentRight and kTabContentBottom. The first tab added is selected;
-// removing the selected tab selects the one now at its index (or the last). One thread, the
-// desktop's.
+// tab kTabWidth wide, or wider where its label needs it), each showing one view in the content area below the strip;
+// the selected tab's view is shown, the others are hidden. The content area is a subview below the strip, inset by
+// kTabContentLeft, kTabContentRight and kTabContentBottom. The first tab added is selected; removing the selected tab
+// selects the one now at its index (or the last). One thread, the desktop's.
 class CDesktopTabView : public CDesktopControl
 {
 public:
@@ -52,6 +51,13 @@ public:
     ITabViewDelegate* GetDelegate() const { return m_Delegate; }
     CDesktopView& GetContentArea() const { return *m_ContentArea; }
 
+    // A tab's box in the strip, and the part of it where its label draws (view coordinates).
+    // Empty for an index outside the tabs.
+    Core::C2DRectangle GetTabRect(int index) const;
+    Core::C2DRectangle GetLabelRect(int index) const;
+    // The tab under a point of the view, -1 for none.
+    int TabAt(const Core::C2DPoint& point) const;
+
     // The user clicks a tab (nothing while the view takes no input or outside the tabs).
     void UserClickTab(int index);
 
@@ -65,9 +71,20 @@ private:
     {
         std::string label;
         CDesktopView* view;  // one reference held
+        int width;
     };
 
+    // The tabs' boxes start this far below the strip's top; the selected one's mark is this high.
+    static constexpr int kTabTop = 2;
+    static constexpr int kMarkHeight = 3;
+    static constexpr int kLabelInset = 4;
+    // Room left on both sides of a label that widens its tab.
+    static constexpr int kLabelRoom = 12;
+
+    static int TabWidthFor(const std::string& label);
+
     void ShowSelected();
+    void DrawTab(cairo_t* cairo, int index);
 
     std::vector<CItem> m_Items;
     int m_Selected = -1;

@@ -182,6 +182,45 @@ TEST(SettingsDialog, AStateWithoutBothValuesSelectsNothingAndANeverShownDialogWr
     EXPECT_FALSE(unopened.RunModal());
 }
 
+// Dark pixels (black text) inside a rectangle of the window's pixels.
+int InkIn(cairo_surface_t* surface, const Core::C2DRectangle& box)
+{
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto* pixels = cairo_image_surface_get_data(surface);
+    int ink = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(pixels + y * stride + x * 4);
+            ink += ((pixel >> 16) & 0xFF) < 110 && ((pixel >> 8) & 0xFF) < 110 && (pixel & 0xFF) < 110 ? 1 : 0;
+        }
+    return ink;
+}
+
+// A native widget's view inside its border, in window coordinates.
+Core::C2DRectangle Inside(GUI::IWidget& widget)
+{
+    const Desktop::CDesktopView* view = Desktop::AsDesktopView(widget.GetNativeHandle());
+    const Core::C2DPoint origin = view->GetOriginInWindow();
+    return {origin.x + 2, origin.y + 2, view->GetSize().width - 4, view->GetSize().height - 4};
+}
+
+// What a user reads on every picture: the buttons' titles and each tab's label.
+void ExpectTitlesRead(CPluginSettingsDialog& dialog, cairo_surface_t* surface)
+{
+    EXPECT_GT(InkIn(surface, Inside(dialog.GetOkButton())), 10) << "Ok";
+    EXPECT_GT(InkIn(surface, Inside(dialog.GetCancelButton())), 10) << "Cancel";
+    Desktop::CDesktopTabView* tabs = dialog.GetTabWidget().GetTabView();
+    ASSERT_NE(tabs, nullptr);
+    const Core::C2DPoint origin = tabs->GetView().GetOriginInWindow();
+    for (int i = 0; i < tabs->GetItemCount(); ++i) {
+        Core::C2DRectangle label = tabs->GetLabelRect(i);
+        label.x += origin.x;
+        label.y += origin.y;
+        EXPECT_GT(InkIn(surface, label), 10) << tabs->GetItemLabel(i);
+    }
+}
+
 TEST(SettingsDialog, PicturesOfEveryTab)
 {
     for (const bool preset : {true, false}) {
@@ -194,6 +233,7 @@ TEST(SettingsDialog, PicturesOfEveryTab)
             fixture.desk.Pump();
             const std::string name = std::string("settings-") + (preset ? "preset-" : "global-") + names[tab] + ".png";
             EXPECT_FALSE(fixture.WritePng(name.c_str()).empty()) << name;
+            ExpectTitlesRead(dialog, fixture.Native()->GetSurface());
         }
         // The selected tab's content lies over the tab view's grey: the white text background.
         cairo_surface_t* surface = fixture.Native()->GetSurface();

@@ -18,44 +18,6 @@ using namespace Zephal::Desktop::Testing;
 using Zephal::Core::C2DPoint;
 using Zephal::Core::C2DRectangle;
 
-// Plays a script while a modal show (a menu's tracking, an alert's modal run) waits: the step runs
-// once every pass until it says it is done or the time is up, when giveUp ends the show.
-class CStepper
-{
-public:
-    CStepper(CRunLoop& loop, std::function<bool()> step, std::function<void()> giveUp)
-        : m_Loop(loop), m_Step(std::move(step)), m_GiveUp(std::move(giveUp))
-    {
-        m_Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        Post();
-    }
-    ~CStepper() { *m_Alive = false; }
-    bool IsDone() const { return m_Done; }
-
-private:
-    void Post()
-    {
-        m_Loop.PerformCall(new CDelegateCommandForTest([this, alive = m_Alive] {
-            if (!*alive)
-                return;
-            m_Done = m_Step();
-            if (m_Done)
-                return;
-            if (std::chrono::steady_clock::now() < m_Deadline)
-                Post();
-            else
-                m_GiveUp();
-        }));
-    }
-
-    CRunLoop& m_Loop;
-    std::function<bool()> m_Step;
-    std::function<void()> m_GiveUp;
-    std::chrono::steady_clock::time_point m_Deadline;
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
-    bool m_Done = false;
-};
-
 bool IsOverrideRedirect(CXClient& client, xcb_window_t id)
 {
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
@@ -67,22 +29,6 @@ bool IsOverrideRedirect(CXClient& client, xcb_window_t id)
 class X11PopUpTest : public X11PresenterTest
 {
 protected:
-    // Whether the window is on the display with the pixels the desktop drew for it.
-    bool ShowsItsPixels(CDesktopWindow& window)
-    {
-        const xcb_window_t id = m_Presenter->GetXWindow(window);
-        const C2DRectangle frame = window.GetFrame();
-        return id != 0 && m_Client->IsViewable(id) && window.GetSurface() != nullptr &&
-               m_Client->GetImage(id, frame.width, frame.height) == HeadlessPixels(window.GetSurface());
-    }
-
-    void SavePicture(CDesktopWindow& window, const char* name)
-    {
-        const C2DRectangle frame = window.GetFrame();
-        WritePixels(m_Client->GetImage(m_Presenter->GetXWindow(window), frame.width, frame.height), frame.width,
-                    frame.height, name);
-    }
-
     // A menu like the plug-in's: two items (the second disabled), a separator and a third item,
     // checked. Rows are 20 pixels high from y = 1, the separator 9.
     void FillMenu(CDesktopMenu& menu)

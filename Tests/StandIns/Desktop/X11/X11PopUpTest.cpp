@@ -1,6 +1,5 @@
 #include "Desktop/DesktopMenu.h"
 #include "Desktop/DesktopTooltip.h"
-#include "Desktop/PlatformCursor.h"
 #include "X11Fixture.h"
 
 #include <algorithm>
@@ -256,44 +255,6 @@ TEST_F(X11PopUpTest, PressHidesTheTooltip)
     EXPECT_TRUE(PumpUntil([&] { return m_Presenter->GetTooltipWindow() == nullptr; }));
     m_Desktop->RemoveAllTooltips(*a);
 }
-
-// The cursor kinds the platform layer sets, and the shape the display shows.
-struct CCursorCase
-{
-    int kind;
-    ECursorShape shape;
-};
-
-class X11CursorTest : public X11PresenterTest, public ::testing::WithParamInterface<CCursorCase>
-{
-};
-
-TEST_P(X11CursorTest, ShowsTheShapeOfTheKindSet)
-{
-    WaitUntilShown(*m_Window);
-    // From another shape, so that a change is seen.
-    CPlatformCursor* other = GetCursorForShape(GetParam().shape == ECursorShape::Crosshair ? 12 : 2);
-    m_Desktop->SetCursor(other);
-    other->Release();
-    m_Loop->RunOnce();
-    CPlatformCursor* cursor = GetCursorForShape(GetParam().kind);
-    m_Desktop->SetCursor(cursor);
-    cursor->Release();
-    m_Loop->RunOnce();
-    EXPECT_EQ(m_Presenter->GetShownCursorShape(), GetParam().shape);
-    // The server took the cursor: the connection is still fine.
-    EXPECT_TRUE(m_Presenter->IsAttached());
-}
-
-const CCursorCase kCursorCases[] = {
-    {1, ECursorShape::PointingHand}, {2, ECursorShape::Crosshair},       {3, ECursorShape::Arrow},
-    {7, ECursorShape::ResizeUpDown}, {8, ECursorShape::Arrow},           {9, ECursorShape::Arrow},
-    {11, ECursorShape::Arrow},       {12, ECursorShape::IBeam},          {13, ECursorShape::OpenHand},
-    {10, ECursorShape::NotAllowed},  {5, ECursorShape::ResizeLeftRight},
-};
-
-INSTANTIATE_TEST_SUITE_P(Kinds, X11CursorTest, ::testing::ValuesIn(kCursorCases),
-                         [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -69,6 +69,14 @@ struct CShownWindow
     cairo_region_t* damage = nullptr;
     int pendingConfigures = 0;
     EPopUpKind popUp = EPopUpKind::None;
+    // A size the user gave the window that the desktop window has not taken yet: later ones
+    // replace it (shared with the posted call that applies it).
+    struct CPendingResize
+    {
+        Core::C2DSize size;
+        bool applied = false;
+    };
+    std::shared_ptr<CPendingResize> resize;
 };
 
 // Glyphs of the X cursor font for the desktop's shapes, in ECursorShape's order.
@@ -903,11 +911,24 @@ void CX11Presenter::HandleEvent(const void* raw)
         CDesktopWindow* window = LiveWindow(desktop, entry);
         if (window == nullptr)
             break;
-        // The user resized the window: the desktop window follows, through its loop.
+        // The user resizes the window: the desktop window follows through its loop, in a pass of
+        // its tracking mode as for any live resize (default-mode timers wait), taking the last
+        // size the display gave by then.
         const Core::C2DSize size{configure->width, configure->height};
-        desktop.GetRunLoop()->PerformCall(new CBodyCall([target = TDesktopRef<CDesktopWindow>(window), size] {
-            if (!target->IsClosed())
-                target->SetSize(size);
+        if (entry->resize != nullptr && !entry->resize->applied) {
+            entry->resize->size = size;
+            break;
+        }
+        entry->resize = std::make_shared<CShownWindow::CPendingResize>();
+        entry->resize->size = size;
+        const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
+        loop->PerformCall(new CBodyCall([loop, pending = entry->resize, target = TDesktopRef<CDesktopWindow>(window)] {
+            loop->PerformCall(new CBodyCall([pending, target] {
+                pending->applied = true;
+                if (!target->IsClosed())
+                    target->SetSize(pending->size);
+            }));
+            loop->RunOnce(ERunLoopMode::Tracking, 0);
         }));
         break;
     }

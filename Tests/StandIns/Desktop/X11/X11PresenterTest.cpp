@@ -170,6 +170,31 @@ const CInputCase kInputCases[] = {
     {"LeftArrow",
      [](CXClient& x) { Type(x, XKB_KEY_Left); },
      {"A keydown k15 '63234' (10,10) b0 m0", "A keyup k15 '63234' (10,10) b0 m0"}},
+    {"UpArrow",
+     [](CXClient& x) { Type(x, XKB_KEY_Up); },
+     {"A keydown k13 '63232' (10,10) b0 m0", "A keyup k13 '63232' (10,10) b0 m0"}},
+    {"PageDown",
+     [](CXClient& x) { Type(x, XKB_KEY_Next); },
+     {"A keydown k12 '63277' (10,10) b0 m0", "A keyup k12 '63277' (10,10) b0 m0"}},
+    {"Space",
+     [](CXClient& x) { Type(x, XKB_KEY_space); },
+     {"A keydown k3 '32' (10,10) b0 m0", "A keyup k3 '32' (10,10) b0 m0"}},
+    // Option (Alt) held, then Shift pressed and both let go: the modifier sets in order.
+    {"ShiftWhileOptionHeld",
+     [](CXClient& x) {
+         EXPECT_TRUE(x.Key(XKB_KEY_Alt_L, true));
+         EXPECT_TRUE(x.Key(XKB_KEY_Shift_L, true));
+         EXPECT_TRUE(x.Key(XKB_KEY_Shift_L, false));
+         EXPECT_TRUE(x.Key(XKB_KEY_Alt_L, false));
+     },
+     {"A modifiers (10,10) b0 m4", "A modifiers (10,10) b0 m5", "A modifiers (10,10) b0 m4",
+      "A modifiers (10,10) b0 m0"}},
+    {"ControlAlone",
+     [](CXClient& x) {
+         EXPECT_TRUE(x.Key(XKB_KEY_Control_L, true));
+         EXPECT_TRUE(x.Key(XKB_KEY_Control_L, false));
+     },
+     {"A modifiers (10,10) b0 m2", "A modifiers (10,10) b0 m0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gestures, X11InputTest, ::testing::ValuesIn(kInputCases),
@@ -272,6 +297,44 @@ TEST_F(X11PresenterTest, ResizeOnTheDisplayResizesTheWindow)
         return m_Window->GetSurface() != nullptr && cairo_image_surface_get_width(m_Window->GetSurface()) == 300 &&
                m_Client->GetImage(id, 300, 150) == HeadlessPixels(m_Window->GetSurface());
     }));
+}
+
+// What the window tells of its frame changes: the run loop's mode then, and the sizes.
+class CFrameRecorder : public IWindowOwner
+{
+public:
+    explicit CFrameRecorder(CRunLoop& loop) : m_Loop(loop) {}
+    void OnWindowFrameChanged(CDesktopWindow& window) override
+    {
+        m_Modes.push_back(m_Loop.GetCurrentMode());
+        m_Sizes.push_back(window.GetSize());
+    }
+    CRunLoop& m_Loop;
+    std::vector<ERunLoopMode> m_Modes;
+    std::vector<Zephal::Core::C2DSize> m_Sizes;
+};
+
+// A live resize by the user: each size reaches the window in a tracking pass, where the
+// default-mode timers wait, and a run of sizes comes to the last one.
+TEST_F(X11PresenterTest, LiveResizeRunsInTrackingModeToTheLastSize)
+{
+    const xcb_window_t id = WaitUntilShown(*m_Window);
+    CFrameRecorder recorder(*m_Loop);
+    m_Window->SetOwner(&recorder);
+    for (std::uint32_t width = 210; width <= 400; width += 10) {
+        const std::uint32_t size[] = {width, 120};
+        xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    }
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return m_Window->GetSize() == Zephal::Core::C2DSize(400, 120); }));
+    m_Window->SetOwner(nullptr);
+    ASSERT_FALSE(recorder.m_Modes.empty());
+    EXPECT_EQ(std::count(recorder.m_Modes.begin(), recorder.m_Modes.end(), ERunLoopMode::Tracking),
+              static_cast<long>(recorder.m_Modes.size()));
+    // Coalesced: fewer changes than sizes given, ending at the last.
+    EXPECT_LT(recorder.m_Sizes.size(), 20u);
+    EXPECT_EQ(recorder.m_Sizes.back(), Zephal::Core::C2DSize(400, 120));
+    EXPECT_TRUE(PumpUntil([&] { return m_Client->GetImage(id, 400, 120) == HeadlessPixels(m_Window->GetSurface()); }));
 }
 
 TEST_F(X11PresenterTest, TenThousandQueuedMovesEndAtTheLastPlace)

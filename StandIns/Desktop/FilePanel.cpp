@@ -39,7 +39,8 @@ bool IsAllowed(const std::string& name, const CShownFilePanel& shown)
         return true;
     const std::string lowered = Lowered(name);
     for (const std::string& type : shown.m_Types) {
-        const std::string extension = "." + Lowered(type.rfind('.', 0) == 0 ? type.substr(1) : type);
+        std::string extension(1, '.');
+        extension += Lowered(type.rfind('.', 0) == 0 ? type.substr(1) : type);
         if (extension.size() > 1 && lowered.size() > extension.size() &&
             lowered.compare(lowered.size() - extension.size(), extension.size(), extension) == 0)
             return true;
@@ -257,6 +258,14 @@ private:
     std::optional<std::string> m_Answer;
 };
 
+// Shows the panel on the display until the user answers.
+std::optional<std::string> AskOnDisplay(CDesktop& desktop, const CShownFilePanel& shown)
+{
+    CFilePanelWindow panel(desktop, shown);
+    RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
+    return panel.GetAnswer();
+}
+
 }  // namespace
 
 CFilePanelScript& CFilePanelScript::ForThisThread()
@@ -299,15 +308,10 @@ bool CDesktopFilePanel::RunModal(const std::string& folder, const std::string& f
     m_Shown.m_Chosen.reset();
     CDesktop& desktop = CDesktop::GetCurrent();
     CFilePanelScript& script = CFilePanelScript::ForThisThread();
-    std::optional<std::string> answer;
-    if (desktop.GetPresenter() != nullptr && !script.HasAnswers()) {
-        CFilePanelWindow panel(desktop, m_Shown);
-        RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
-        answer = panel.GetAnswer();
-    } else {
+    const bool onDisplay = desktop.GetPresenter() != nullptr && !script.HasAnswers();
+    if (!onDisplay)
         desktop.GetRunLoop()->RunOnce(ERunLoopMode::Modal, 0);
-        answer = script.TakeAnswer(m_Shown);
-    }
+    std::optional<std::string> answer = onDisplay ? AskOnDisplay(desktop, m_Shown) : script.TakeAnswer(m_Shown);
     // An empty path is no choice.
     if (answer && answer->empty())
         answer.reset();

@@ -14,6 +14,11 @@
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <xcb/xcb.h>
+// The keyboard extension's header names members "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -31,6 +36,10 @@ using Core::C2DPoint;
 using Core::C2DRectangle;
 
 namespace {
+
+// The system's table of compose sequences (dead keys, the Compose key). Read from its file, so
+// that nothing of the environment decides it; without it keys are not composed.
+constexpr const char* kComposeTablePath = "/usr/share/X11/locale/en_US.UTF-8/Compose";
 
 // Events read in one pass at most: a flood beyond it waits for the next pass.
 constexpr int kMaxEventsPerPass = 1 << 16;
@@ -153,6 +162,13 @@ struct CX11Presenter::CState
     xkb_context* keyContext = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
+    std::int32_t keyboardDevice = -1;
+    std::uint8_t keyboardEventBase = 0;  // the keyboard extension's events: the map changed
+    xkb_compose_table* composeTable = nullptr;
+    xkb_compose_state* composeState = nullptr;
+    // What the presses of keys still held posted (a release posts the same key; none when the
+    // press only went into a composition).
+    std::vector<std::pair<xkb_keycode_t, CTranslatedKey>> heldKeys;
     std::unique_ptr<CDescriptorWatcher> watcher;
     std::vector<CShownWindow> shown;
 
@@ -221,6 +237,12 @@ struct CX11Presenter::CState
             cairo_device_destroy(device);
             device = nullptr;
         }
+        if (composeState != nullptr)
+            xkb_compose_state_unref(composeState);
+        if (composeTable != nullptr)
+            xkb_compose_table_unref(composeTable);
+        composeState = nullptr;
+        composeTable = nullptr;
         if (keyState != nullptr)
             xkb_state_unref(keyState);
         if (keymap != nullptr)
@@ -281,22 +303,94 @@ struct CX11Presenter::CState
     bool SetUpKeyboard(std::string& error)
     {
         if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
+                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &keyboardEventBase,
+                                         nullptr)) {
             error = "the X display has no keyboard extension";
             return false;
         }
         keyContext = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
-        const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
-        if (keyContext != nullptr && device >= 0)
-            keymap = xkb_x11_keymap_new_from_device(keyContext, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
-        if (keymap != nullptr)
-            keyState = xkb_x11_state_new_from_device(keymap, connection, device);
-        if (keyState == nullptr) {
+        keyboardDevice = xkb_x11_get_core_keyboard_device_id(connection);
+        if (keyContext == nullptr || !ReadKeymap()) {
             error = "the X display's keyboard map cannot be read";
             return false;
         }
+        // A client of the keyboard extension hears of map changes through it only.
+        constexpr std::uint16_t kEvents = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+        constexpr std::uint16_t kMapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
+                                            XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
+                                            XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
+                                            XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+        const xcb_xkb_select_events_details_t details{};
+        xcb_xkb_select_events_aux(connection, static_cast<xcb_xkb_device_spec_t>(keyboardDevice), kEvents, 0, 0,
+                                  kMapParts, kMapParts, &details);
+        if (FILE* file = std::fopen(kComposeTablePath, "r")) {
+            composeTable = xkb_compose_table_new_from_file(keyContext, file, "en_US.UTF-8", XKB_COMPOSE_FORMAT_TEXT_V1,
+                                                           XKB_COMPOSE_COMPILE_NO_FLAGS);
+            std::fclose(file);
+        }
+        if (composeTable != nullptr)
+            composeState = xkb_compose_state_new(composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
         return true;
     }
+
+    // Reads the display's keyboard map anew (at the start and when it changed); false when it
+    // cannot be read (the old one stays).
+    bool ReadKeymap()
+    {
+        if (keyboardDevice < 0)
+            return false;
+        xkb_keymap* newKeymap =
+            xkb_x11_keymap_new_from_device(keyContext, connection, keyboardDevice, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_state* newState =
+            newKeymap != nullptr ? xkb_x11_state_new_from_device(newKeymap, connection, keyboardDevice) : nullptr;
+        if (newState == nullptr) {
+            if (newKeymap != nullptr)
+                xkb_keymap_unref(newKeymap);
+            return false;
+        }
+        if (keyState != nullptr)
+            xkb_state_unref(keyState);
+        if (keymap != nullptr)
+            xkb_keymap_unref(keymap);
+        keymap = newKeymap;
+        keyState = newState;
+        return true;
+    }
+
+    // The key a press posts: composed through the compose table when there is one. A press that
+    // starts or continues a sequence posts nothing (false); a sequence that composes more than
+    // one character posts a character key without a character, since a key carries only one.
+    bool ComposeKey(xkb_keysym_t keysym, CTranslatedKey& key) const
+    {
+        if (composeState == nullptr || xkb_compose_state_feed(composeState, keysym) == XKB_COMPOSE_FEED_IGNORED)
+            return true;
+        switch (xkb_compose_state_get_status(composeState)) {
+        case XKB_COMPOSE_COMPOSING:
+            return false;
+        case XKB_COMPOSE_CANCELLED:
+            xkb_compose_state_reset(composeState);
+            return false;
+        case XKB_COMPOSE_COMPOSED: {
+            char text[64] = {};
+            const int length = xkb_compose_state_get_utf8(composeState, text, sizeof text);
+            const xkb_keysym_t composed = xkb_compose_state_get_one_sym(composeState);
+            xkb_compose_state_reset(composeState);
+            const char32_t single = composed != XKB_KEY_NoSymbol ? xkb_keysym_to_utf32(composed) : 0;
+            if (single != 0 && length > 0 && static_cast<std::size_t>(length) == Utf8Length(single)) {
+                key = TranslateKeySym(composed, single);
+                if (key.key == EKey::None)
+                    key = {EKey::Character, single};
+            } else {
+                key = {EKey::Character, 0};
+            }
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+    static std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
     xcb_cursor_t CursorFor(ECursorShape shape)
     {
@@ -786,6 +880,13 @@ void CX11Presenter::HandleEvent(const void* raw)
     }
     if (event == nullptr)
         return;
+    if (type == state.keyboardEventBase && state.keyboardEventBase != 0) {
+        // The keyboard's map changed (a new keyboard, or new symbols): keys translate by the new one.
+        const std::uint8_t kind = reinterpret_cast<const std::uint8_t*>(event)[1];
+        if (kind == XCB_XKB_NEW_KEYBOARD_NOTIFY || kind == XCB_XKB_MAP_NOTIFY)
+            state.ReadKeymap();
+        return;
+    }
 
     const auto syncModifiers = [&](unsigned bits) {
         if (bits != state.modifiers) {
@@ -856,11 +957,25 @@ void CX11Presenter::HandleEvent(const void* raw)
         const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state.keyState, code);
         const char32_t typed = xkb_state_key_get_utf32(state.keyState, code);
         xkb_state_update_key(state.keyState, code, type == XCB_KEY_PRESS ? XKB_KEY_DOWN : XKB_KEY_UP);
-        const CTranslatedKey translated = TranslateKeySym(keysym, typed);
-        if (translated.key != EKey::None) {
-            if (type == XCB_KEY_PRESS)
+        const auto held = std::find_if(state.heldKeys.begin(), state.heldKeys.end(),
+                                       [code](const auto& entry) { return entry.first == code; });
+        if (type == XCB_KEY_PRESS) {
+            CTranslatedKey translated = TranslateKeySym(keysym, typed);
+            // Dead keys start compositions (modifier keys go into none).
+            const bool posts = state.ComposeKey(keysym, translated);
+            if (held != state.heldKeys.end())
+                state.heldKeys.erase(held);
+            state.heldKeys.emplace_back(code, posts ? translated : CTranslatedKey{});
+            if (posts && translated.key != EKey::None)
                 desktop.PostKeyDown(translated.key, translated.character);
-            else
+        } else if (held != state.heldKeys.end()) {
+            const CTranslatedKey translated = held->second;
+            state.heldKeys.erase(held);
+            if (translated.key != EKey::None)
+                desktop.PostKeyUp(translated.key, translated.character);
+        } else {
+            const CTranslatedKey translated = TranslateKeySym(keysym, typed);
+            if (translated.key != EKey::None)
                 desktop.PostKeyUp(translated.key, translated.character);
         }
         syncModifiers(state.KeyboardModifiers());
@@ -930,6 +1045,13 @@ void CX11Presenter::HandleEvent(const void* raw)
             }));
             loop->RunOnce(ERunLoopMode::Tracking, 0);
         }));
+        break;
+    }
+    case XCB_MAPPING_NOTIFY: {
+        // The keyboard's map changed: keys translate by the new one.
+        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+        if (mapping->request == XCB_MAPPING_KEYBOARD || mapping->request == XCB_MAPPING_MODIFIER)
+            state.ReadKeymap();
         break;
     }
     case XCB_CLIENT_MESSAGE: {

@@ -200,6 +200,110 @@ const CInputCase kInputCases[] = {
 INSTANTIATE_TEST_SUITE_P(Gestures, X11InputTest, ::testing::ValuesIn(kInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A dead key put on a free key code of the shared display for one test, and taken off after.
+class CDeadKey
+{
+public:
+    explicit CDeadKey(CXClient& client) : m_Client(client)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(client.Get());
+        const int first = setup->min_keycode;
+        const int count = setup->max_keycode - first + 1;
+        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> reply(
+            xcb_get_keyboard_mapping_reply(client.Get(),
+                                           xcb_get_keyboard_mapping(client.Get(), static_cast<xcb_keycode_t>(first),
+                                                                    static_cast<std::uint8_t>(count)),
+                                           nullptr),
+            &std::free);
+        if (reply == nullptr)
+            return;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply.get());
+        for (int code = count - 1; code > 0 && m_Code == 0; --code) {
+            bool free = true;
+            for (int i = 0; i < reply->keysyms_per_keycode; ++i)
+                free = free && symbols[code * reply->keysyms_per_keycode + i] == 0;
+            if (free)
+                m_Code = static_cast<xcb_keycode_t>(first + code);
+        }
+        Map(XKB_KEY_dead_acute);
+    }
+    ~CDeadKey() { Map(0); }
+    bool IsMapped() const { return m_Code != 0; }
+
+private:
+    void Map(xcb_keysym_t keysym)
+    {
+        if (m_Code == 0)
+            return;
+        xcb_change_keyboard_mapping(m_Client.Get(), 1, m_Code, 1, &keysym);
+        m_Client.Sync();
+    }
+
+    CXClient& m_Client;
+    xcb_keycode_t m_Code = 0;
+};
+
+// Compositions through a dead key, and what view A hears: one character as its key, two (J and
+// a combining accent) as a character key without a character, which the platform reads as no key.
+struct CComposeCase
+{
+    const char* name;
+    std::uint32_t letter;
+    bool shifted;
+    std::vector<std::string> heard;
+};
+
+class X11ComposeTest : public X11PresenterTest, public ::testing::WithParamInterface<CComposeCase>
+{
+};
+
+TEST_P(X11ComposeTest, DeadKeyComposesWithTheNextKey)
+{
+    ShowWithKeyboard();
+    m_Client->MovePointer(ScreenX(20), ScreenY(20));
+    CDeadKey dead(*m_Client);
+    ASSERT_TRUE(dead.IsMapped());
+    // The presenter reads the new map before the key comes.
+    m_Loop->RunForMs(0);
+    PumpUntil([] { return false; }, 200);
+    m_Log.clear();
+    Type(*m_Client, XKB_KEY_dead_acute);
+    if (GetParam().shifted) {
+        EXPECT_TRUE(m_Client->Key(XKB_KEY_Shift_L, true));
+    }
+    Type(*m_Client, GetParam().letter);
+    if (GetParam().shifted) {
+        EXPECT_TRUE(m_Client->Key(XKB_KEY_Shift_L, false));
+    }
+    m_Client->Sync();
+    std::vector<std::string> heard;
+    const auto allHeard = [&] {
+        heard.clear();
+        for (const std::string& line : m_Log) {
+            if (line.rfind("A ", 0) == 0 && line.find(" move ") == std::string::npos &&
+                line.find(" enter ") == std::string::npos)
+                heard.push_back(line);
+        }
+        return heard.size() >= GetParam().heard.size();
+    };
+    PumpUntil(allHeard);
+    m_Loop->RunForMs(0);
+    allHeard();
+    EXPECT_EQ(heard, GetParam().heard);
+}
+
+const CComposeCase kComposeCases[] = {
+    {"OneCharacter", XKB_KEY_e, false, {"A keydown k1 '233' (10,10) b0 m0", "A keyup k1 '233' (10,10) b0 m0"}},
+    {"TwoCharacters",
+     XKB_KEY_j,
+     true,
+     {"A modifiers (10,10) b0 m1", "A keydown k1 '0' (10,10) b0 m1", "A keyup k1 '0' (10,10) b0 m1",
+      "A modifiers (10,10) b0 m0"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Compositions, X11ComposeTest, ::testing::ValuesIn(kComposeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(X11PresenterTest, SlowSecondClickIsASingleClick)
 {
     ShowWithKeyboard();

@@ -1,5 +1,7 @@
+#include "Core/MemMessageLog.h"
 #include "Desktop/DesktopMenu.h"
 #include "Desktop/DesktopTooltip.h"
+#include "Desktop/MessageBox.h"
 #include "X11Fixture.h"
 
 #include <algorithm>
@@ -255,6 +257,71 @@ TEST_F(X11PopUpTest, PressHidesTheTooltip)
     EXPECT_TRUE(PumpUntil([&] { return m_Presenter->GetTooltipWindow() == nullptr; }));
     m_Desktop->RemoveAllTooltips(*a);
 }
+
+// A display that goes away while a menu tracks or an alert runs: the show ends as dismissed, once,
+// and the desktop goes on headless.
+struct CLostDisplayCase
+{
+    const char* name;
+    std::function<void(CDesktop&)> show;  // returns once the show ended
+};
+
+class X11LostDisplayDuringShowTest : public ::testing::TestWithParam<CLostDisplayCase>
+{
+};
+
+TEST_P(X11LostDisplayDuringShowTest, EndsTheShow)
+{
+    CXvfbProcess server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    CDesktopFixture fixture;
+    Zephal::CoreUtilities::CMemMessageLog log;
+    std::unique_ptr<CX11Presenter> presenter =
+        CX11Presenter::Open(*fixture.m_Desktop, server.GetDisplay(), error, &log);
+    ASSERT_NE(presenter, nullptr) << error;
+    CXClient client(server.GetDisplay());
+    // Once the show put a second window on the display, the server goes.
+    CStepper stepper(
+        *fixture.m_Loop,
+        [&] {
+            for (CDesktopWindow* window : fixture.m_Desktop->GetWindows()) {
+                const std::uint32_t id = window != fixture.m_Window ? presenter->GetXWindow(*window) : 0;
+                if (id != 0 && client.IsViewable(id)) {
+                    server.Kill();
+                    return true;
+                }
+            }
+            return false;
+        },
+        [&] {
+            for (CDesktopWindow* window : fixture.m_Desktop->GetWindows()) {
+                if (window != fixture.m_Window)
+                    window->Close();
+            }
+        });
+    GetParam().show(*fixture.m_Desktop);
+    EXPECT_TRUE(stepper.IsDone());
+    EXPECT_FALSE(presenter->IsAttached());
+    EXPECT_EQ(log.GetAllMessagesCount(), 1);
+    EXPECT_EQ(fixture.m_Desktop->GetPresenter(), nullptr);
+    fixture.m_Loop->RunUntil([&] { return fixture.m_Loop->GetPendingCallCount() == 0; }, ERunLoopMode::Default, 1000);
+    CMenuScript::ForThisThread().Clear();
+    CAlertJournal::ForThisThread().Clear();
+}
+
+const CLostDisplayCase kLostDisplayCases[] = {
+    {"Menu",
+     [](CDesktop& desktop) {
+         CDesktopMenu menu;
+         menu.AddItem("Global Settings...");
+         EXPECT_EQ(menu.Show({400, 300}, &desktop), -1);
+     }},
+    {"Alert", [](CDesktop&) { ShowErrorMessageBox(nullptr, "text", "title"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shows, X11LostDisplayDuringShowTest, ::testing::ValuesIn(kLostDisplayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

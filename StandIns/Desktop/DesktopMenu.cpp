@@ -1,9 +1,200 @@
 #include "Desktop/DesktopMenu.h"
 
 #include "Desktop/Desktop.h"
+#include "Desktop/DesktopView.h"
+#include "Desktop/DesktopWindow.h"
 #include "Desktop/RunLoop.h"
+#include "Desktop/WindowTitle.h"
+
+#include <algorithm>
 
 namespace Zephal::Desktop {
+
+namespace {
+
+constexpr int kMenuItemHeight = 20;
+constexpr int kMenuSeparatorHeight = 9;
+constexpr int kMenuMinWidth = 120;
+constexpr int kMenuTextInset = 22;  // room for the check mark
+constexpr double kMenuFontSize = 13.0;
+// How long one tracking pass waits for the display's input.
+constexpr int kMenuWaitMs = 50;
+
+// A menu shown as a pop-up window: its items one under the other, the one under the pointer
+// highlighted; a press and release on an item that can be chosen chooses it.
+class CMenuPanel : public IViewOwner
+{
+public:
+    CMenuPanel(std::vector<CDesktopMenuItem> items, CDesktop& desktop, const Core::C2DPoint& screenPoint)
+        : m_Items(std::move(items))
+    {
+        const Core::C2DSize size = MeasureSize();
+        const Core::C2DSize screen = desktop.GetScreenSize();
+        // On the screen where it fits: a menu near the right or bottom edge opens the other way.
+        const int x = screenPoint.x + size.width > screen.width ? std::max(0, screen.width - size.width)
+                                                                : std::max(0, screenPoint.x);
+        const int y = screenPoint.y + size.height > screen.height ? std::max(0, screen.height - size.height)
+                                                                  : std::max(0, screenPoint.y);
+        m_Window = CDesktopWindow::Create({x, y, size.width, size.height}, &desktop);
+        m_Window->SetPopUpKind(EPopUpKind::Menu);
+        m_Window->SetLevel(kAboveAllWindowLevel);
+        m_Window->GetContentView()->SetOwner(this);
+        m_Window->Show(true);
+    }
+    CMenuPanel(const CMenuPanel&) = delete;
+    CMenuPanel& operator=(const CMenuPanel&) = delete;
+    ~CMenuPanel() override
+    {
+        m_Window->GetContentView()->SetOwner(nullptr);
+        m_Window->Close();
+        m_Window->Release();
+    }
+
+    CDesktopWindow* GetWindow() const { return m_Window; }
+    int GetChosen() const { return m_Chosen; }
+
+    void OnViewInput(CDesktopView&, const CViewEvent& event) override
+    {
+        if (event.m_Type == EViewEventType::MouseDown) {
+            m_Pressed = true;
+            Highlight(ItemAt(event.m_Location.y));
+        } else if (event.m_Type == EViewEventType::MouseDrag) {
+            Highlight(ItemAt(event.m_Location.y));
+        } else if (event.m_Type == EViewEventType::MouseUp && m_Pressed) {
+            const int item = ItemAt(event.m_Location.y);
+            const bool inside = event.m_Location.x >= 0 && event.m_Location.x < m_Window->GetSize().width;
+            if (inside && CanChoose(item))
+                m_Chosen = item;
+            m_Pressed = false;
+        }
+    }
+
+    void OnViewTracking(CDesktopView&, const CViewEvent& event) override
+    {
+        Highlight(event.m_Type == EViewEventType::MouseLeave ? -1 : ItemAt(event.m_Location.y));
+    }
+
+    void OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const Core::C2DRectangle>) override
+    {
+        const Core::C2DSize size = view.GetSize();
+        cairo_t* cairo = cairo_create(surface);
+        cairo_set_source_rgb(cairo, 0.96, 0.96, 0.96);
+        cairo_paint(cairo);
+        cairo_set_source_rgb(cairo, 0.55, 0.55, 0.55);
+        cairo_rectangle(cairo, 0.5, 0.5, size.width - 1.0, size.height - 1.0);
+        cairo_set_line_width(cairo, 1.0);
+        cairo_stroke(cairo);
+        SetFont(cairo);
+        int top = 1;
+        for (std::size_t i = 0; i < m_Items.size(); ++i) {
+            DrawItem(cairo, m_Items[i], static_cast<int>(i) == m_Highlighted, top, size.width);
+            top += HeightOf(m_Items[i]);
+        }
+        cairo_destroy(cairo);
+    }
+
+    bool IsViewOpaque(CDesktopView&) override { return true; }
+
+private:
+    static int HeightOf(const CDesktopMenuItem& item)
+    {
+        return item.m_Separator ? kMenuSeparatorHeight : kMenuItemHeight;
+    }
+
+    static void SetFont(cairo_t* cairo)
+    {
+        cairo_select_font_face(cairo, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cairo, kMenuFontSize);
+    }
+
+    Core::C2DSize MeasureSize() const
+    {
+        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* cairo = cairo_create(scratch);
+        SetFont(cairo);
+        double widest = 0.0;
+        int height = 2;
+        for (const CDesktopMenuItem& item : m_Items) {
+            cairo_text_extents_t extents;
+            cairo_text_extents(cairo, MakeValidTitle(item.m_Title).c_str(), &extents);
+            widest = std::max(widest, extents.x_advance);
+            height += HeightOf(item);
+        }
+        cairo_destroy(cairo);
+        cairo_surface_destroy(scratch);
+        // Titles wider than a screen are cut when drawn.
+        const int width = std::clamp(static_cast<int>(widest) + 2 * kMenuTextInset, kMenuMinWidth, 1 << 12);
+        return {width, std::min(height, 1 << 15)};
+    }
+
+    void DrawItem(cairo_t* cairo, const CDesktopMenuItem& item, bool highlighted, int top, int width) const
+    {
+        if (item.m_Separator) {
+            cairo_set_source_rgb(cairo, 0.78, 0.78, 0.78);
+            cairo_rectangle(cairo, 6, top + kMenuSeparatorHeight / 2, width - 12, 1);
+            cairo_fill(cairo);
+            return;
+        }
+        if (highlighted && item.m_Enabled) {
+            cairo_set_source_rgb(cairo, 0.20, 0.45, 0.85);
+            cairo_rectangle(cairo, 1, top, width - 2, kMenuItemHeight);
+            cairo_fill(cairo);
+        }
+        if (!item.m_Enabled)
+            cairo_set_source_rgb(cairo, 0.62, 0.62, 0.62);
+        else if (highlighted)
+            cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+        else
+            cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
+        const double baseline = top + kMenuItemHeight - 6.0;
+        if (item.m_Checked) {
+            cairo_move_to(cairo, 7, baseline);
+            cairo_show_text(cairo, "\xE2\x9C\x93");
+        }
+        cairo_move_to(cairo, kMenuTextInset, baseline);
+        cairo_show_text(cairo, MakeValidTitle(item.m_Title).c_str());
+        if (item.m_HasSubMenu) {
+            cairo_move_to(cairo, width - 16, baseline);
+            cairo_show_text(cairo, "\xE2\x96\xB8");
+        }
+    }
+
+    int ItemAt(int y) const
+    {
+        int top = 1;
+        for (std::size_t i = 0; i < m_Items.size(); ++i) {
+            const int height = HeightOf(m_Items[i]);
+            if (y >= top && y < top + height)
+                return static_cast<int>(i);
+            top += height;
+        }
+        return -1;
+    }
+
+    bool CanChoose(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(m_Items.size()))
+            return false;
+        const CDesktopMenuItem& item = m_Items[static_cast<std::size_t>(index)];
+        return item.m_Enabled && !item.m_Separator && !item.m_HasSubMenu;
+    }
+
+    void Highlight(int index)
+    {
+        if (index == m_Highlighted)
+            return;
+        m_Highlighted = index;
+        m_Window->GetContentView()->SetNeedsDisplay();
+    }
+
+    std::vector<CDesktopMenuItem> m_Items;
+    CDesktopWindow* m_Window = nullptr;
+    int m_Highlighted = -1;
+    int m_Chosen = -1;
+    bool m_Pressed = false;
+};
+
+}  // namespace
 
 CDesktopMenu::CDesktopMenu(const char* title)
     : m_Title(title != nullptr ? title : ""), m_Alive(std::make_shared<bool>(true))
@@ -99,6 +290,11 @@ int CDesktopMenu::Show(const Core::C2DPoint& screenPoint, CDesktop* desktop)
 
     ++m_ShowDepth;
     std::vector<int> answer{CMenuScript::kNotYet};
+    if (shownOn.GetPresenter() != nullptr && !script.HasAnswers()) {
+        answer = TrackOnDisplay(shownOn, screenPoint);
+        if (!*alive)
+            return -1;
+    }
     while (answer.size() == 1 && answer[0] == CMenuScript::kNotYet) {
         const int ran = loop->RunOnce(ERunLoopMode::Tracking, 0);
         if (!*alive)
@@ -129,6 +325,22 @@ int CDesktopMenu::Show(const Core::C2DPoint& screenPoint, CDesktop* desktop)
     if (chosen >= 0 && m_Target != nullptr)
         m_Target->OnMenuItemChosen(*this, chosen);
     return chosen;
+}
+
+std::vector<int> CDesktopMenu::TrackOnDisplay(CDesktop& desktop, const Core::C2DPoint& screenPoint)
+{
+    const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
+    const std::shared_ptr<bool> alive = m_Alive;
+    CMenuPanel panel(m_Items, desktop, screenPoint);
+    m_DisplayWindow = panel.GetWindow();
+    // Drawn and shown before the first wait.
+    desktop.Display();
+    while (*alive && panel.GetChosen() < 0 && !panel.GetWindow()->IsClosed() && desktop.GetPresenter() != nullptr)
+        loop->RunOnce(ERunLoopMode::Tracking, kMenuWaitMs);
+    if (!*alive)
+        return {-1};
+    m_DisplayWindow = nullptr;
+    return {panel.GetChosen()};
 }
 
 bool CDesktopMenu::ChooseInSubMenu(CDesktopMenu& subMenu, const std::vector<int>& path, std::size_t depth,

@@ -11,6 +11,7 @@ namespace Zephal::Desktop {
 
 class CDesktop;
 class CDesktopMenu;
+class CDesktopWindow;
 
 // One item of a menu: a title with an enabled state and a check mark, or a separator (which has
 // neither and cannot be chosen). An item may open a sub-menu (not owned), whose items are then
@@ -41,11 +42,13 @@ protected:
     virtual ~IMenuTarget() = default;
 };
 
-// A pop-up menu of the headless desktop. Items are appended and addressed by index (separators
-// count); Show is modal: it runs the desktop's run loop in its tracking mode, where timers of the
-// default mode stay silent and posted calls still run, until the scripted user (CMenuScript)
-// answers, and returns the index chosen or -1 when the menu was dismissed. One thread, the one
-// whose desktop shows it.
+// A pop-up menu of the desktop. Items are appended and addressed by index (separators count);
+// Show is modal: it runs the desktop's run loop in its tracking mode, where timers of the default
+// mode stay silent and posted calls still run, until the user answers, and returns the index
+// chosen or -1 when the menu was dismissed. The scripted user (CMenuScript) answers when it has an
+// answer queued or a chooser, or when the desktop is headless; on a desktop shown on a real
+// display the menu is otherwise a pop-up window of its own, whose items the user clicks (a press
+// outside it, or losing the display, dismisses it). One thread, the one whose desktop shows it.
 class CDesktopMenu
 {
 public:
@@ -74,6 +77,8 @@ public:
     // Told of the choice before Show returns (not owned; null for none).
     void SetTarget(IMenuTarget* target) { m_Target = target; }
     bool IsShown() const { return m_ShowDepth > 0; }
+    // The pop-up window showing the menu on a real display, null when there is none.
+    CDesktopWindow* GetDisplayWindow() const { return m_DisplayWindow; }
 
     // Shows the menu at a screen point on desktop (null: the thread's current one), its first item
     // at the point, and waits for the user's answer. An answer that names no item that can be
@@ -85,6 +90,8 @@ private:
     bool CanChoose(int index) const;
     // Follows the rest of a chosen path into the sub-menu of the item; true when a leaf of a
     // sub-menu was chosen (its menu's target is told).
+    // Shows the menu as a pop-up window and waits for a click: the answer, as the script gives it.
+    std::vector<int> TrackOnDisplay(CDesktop& desktop, const Core::C2DPoint& screenPoint);
     static bool ChooseInSubMenu(CDesktopMenu& subMenu, const std::vector<int>& path, std::size_t depth,
                                 std::vector<int>& chosenPath);
 
@@ -92,6 +99,7 @@ private:
     std::vector<CDesktopMenuItem> m_Items;
     IMenuTarget* m_Target = nullptr;
     int m_ShowDepth = 0;
+    CDesktopWindow* m_DisplayWindow = nullptr;
     std::shared_ptr<bool> m_Alive;
 };
 
@@ -132,6 +140,8 @@ public:
     void QueueChoicePath(std::vector<int> path) { m_Queued.push_back(std::move(path)); }
     std::size_t GetQueuedCount() const { return m_Queued.size(); }
     void SetChooser(CChooser chooser) { m_Chooser = std::move(chooser); }
+    // Whether a shown menu would take its answer from the script.
+    bool HasAnswers() const { return !m_Queued.empty() || static_cast<bool>(m_Chooser); }
 
     const std::vector<CShownMenu>& GetShownMenus() const { return m_Shown; }
     // Forgets the journal, the queued answers and the chooser.

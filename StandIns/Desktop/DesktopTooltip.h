@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Core/2DPoint.h"
+#include "Desktop/DesktopView.h"
 
 #include <string>
 
 namespace Zephal::Desktop {
 
+class CDesktop;
 class CDesktopView;
+class CDesktopWindow;
 
 // What the desktop asks for the text of a tooltip rectangle when the tooltip shows: view and point
 // (view coordinates) are where the pointer rests, tag and userData those of the registration.
@@ -19,6 +22,31 @@ public:
 
 protected:
     virtual ~ITooltipOwner() = default;
+};
+
+// How long the pointer rests before a tooltip shows on a real display.
+constexpr int kTooltipDelayMs = 700;
+
+// A tooltip shown on a real display: a pop-up window of its own with the text (valid UTF-8, one
+// line, cut at a screen's width) on a pale face, near a screen point and kept on the screen. It
+// takes no input and goes with the object. One thread, the desktop's.
+class CTooltipWindow : public IViewOwner
+{
+public:
+    CTooltipWindow(CDesktop& desktop, const std::string& text, const Core::C2DPoint& screenPoint);
+    CTooltipWindow(const CTooltipWindow&) = delete;
+    CTooltipWindow& operator=(const CTooltipWindow&) = delete;
+    ~CTooltipWindow() override;
+
+    CDesktopWindow& GetWindow() const { return *m_Window; }
+    const std::string& GetText() const { return m_Text; }
+
+    void OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const Core::C2DRectangle> rects) override;
+    bool IsViewOpaque(CDesktopView&) override { return true; }
+
+private:
+    std::string m_Text;
+    CDesktopWindow* m_Window;
 };
 
 }  // namespace Zephal::Desktop

@@ -33,6 +33,16 @@ enum class EWindowStyle
 
 constexpr int kTitleBarHeight = 22;
 
+// What a window shown outside the window manager's care is for: nothing (an ordinary window), a
+// menu (it takes the pointer while shown, and a press outside it closes it) or a tooltip (it
+// takes no input).
+enum class EPopUpKind
+{
+    None,
+    Menu,
+    Tooltip,
+};
+
 // Window levels: a window is stacked above every window of a lower level.
 constexpr int kNormalWindowLevel = 0;
 constexpr int kFloatingWindowLevel = 3;
@@ -163,6 +173,10 @@ public:
     void OrderFront();
     void RaiseAboveAll();
 
+    // A pop-up (menu or tooltip) shows on a real display without a frame, above the others.
+    void SetPopUpKind(EPopUpKind kind) { m_PopUpKind = kind; }
+    EPopUpKind GetPopUpKind() const { return m_PopUpKind; }
+
     // The parent window (not owned; null for none). A child is taken from its parent when it
     // closes or goes, and a parent that closes or goes lets go of its children. Refused (false)
     // for the window itself, for one of its children's children and for a window of another
@@ -221,6 +235,7 @@ private:
     std::string m_Title;
     double m_Alpha = 1.0;
     int m_Level = kNormalWindowLevel;
+    EPopUpKind m_PopUpKind = EPopUpKind::None;
     std::uint64_t m_OrderStamp = 0;
     CDesktopWindow* m_Parent = nullptr;
     std::vector<CDesktopWindow*> m_Children;

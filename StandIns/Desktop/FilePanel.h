@@ -44,6 +44,8 @@ public:
     void QueueCancel() { m_Queued.emplace_back(std::nullopt); }
     std::size_t GetQueuedCount() const { return m_Queued.size(); }
     void SetChooser(CChooser chooser) { m_Chooser = std::move(chooser); }
+    // Whether a panel would take its answer from the script.
+    bool HasAnswers() const { return !m_Queued.empty() || static_cast<bool>(m_Chooser); }
 
     const std::vector<CShownFilePanel>& GetShownPanels() const { return m_Shown; }
     // Forgets the journal, the queued answers and the chooser.
@@ -59,9 +61,12 @@ private:
     std::vector<CShownFilePanel> m_Shown;
 };
 
-// A modal open or save panel of the headless desktop. RunModal runs one pass of the thread's run
-// loop in its modal mode (posted calls run, default-mode timers stay silent), then takes the
-// scripted user's answer. One thread, the one that runs it.
+// A modal open or save panel of the desktop. Headless, or with a scripted answer queued or a
+// chooser, RunModal runs one pass of the thread's run loop in its modal mode (posted calls run,
+// default-mode timers stay silent), then takes the scripted user's answer. On a desktop shown on a
+// real display it otherwise shows a modal window (a path field, the folder's list, Cancel and Ok)
+// and runs the loop in its modal mode until the user answers, closes it or the display goes
+// (cancelled). One thread, the one that runs it.
 class CDesktopFilePanel
 {
 public:

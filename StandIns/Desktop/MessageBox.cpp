@@ -1,6 +1,130 @@
 #include "Desktop/MessageBox.h"
 
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopView.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/MessageBoxPanel.h"
+
+#include <algorithm>
+
 namespace Zephal::Desktop {
+
+namespace {
+
+constexpr int kAlertWidth = 420;
+constexpr int kAlertLineHeight = 16;
+constexpr int kAlertHeadlineHeight = 22;
+// Longer messages end in an ellipsis.
+constexpr std::size_t kAlertMaxLines = 24;
+
+// An alert on a real display: a small titled window with the headline, the message and an OK
+// button, which a click, Return or Escape presses.
+class CAlertPanel : public IViewOwner
+{
+public:
+    CAlertPanel(CDesktop& desktop, const CAlert& alert)
+        : m_Headline(alert.m_Title),
+          m_Lines(WrapPanelText(alert.m_Message, kAlertWidth - 2 * kPanelPadding, kAlertMaxLines))
+    {
+        const int linesHeight = static_cast<int>(m_Lines.size()) * kAlertLineHeight;
+        const int height =
+            kPanelPadding + kAlertHeadlineHeight + linesHeight + kPanelPadding + kPanelButtonHeight + kPanelPadding;
+        m_Button = {{kAlertWidth - kPanelPadding - kPanelButtonWidth, height - kPanelPadding - kPanelButtonHeight,
+                     kPanelButtonWidth, kPanelButtonHeight},
+                    "OK",
+                    true};
+        m_Window = CreatePanelWindow(desktop, alert.m_Title, {kAlertWidth, height});
+        m_Window->GetContentView()->SetOwner(this);
+        m_Window->MakeFirstResponder(m_Window->GetContentView());
+    }
+    CAlertPanel(const CAlertPanel&) = delete;
+    CAlertPanel& operator=(const CAlertPanel&) = delete;
+    ~CAlertPanel() override
+    {
+        m_Window->GetContentView()->SetOwner(nullptr);
+        m_Window->Close();
+        m_Window->Release();
+    }
+
+    CDesktopWindow& GetWindow() const { return *m_Window; }
+    bool IsAnswered() const { return m_Answered; }
+
+    void OnViewInput(CDesktopView& view, const CViewEvent& event) override
+    {
+        switch (event.m_Type) {
+        case EViewEventType::MouseDown:
+            if (event.m_Button == EMouseButton::Left && m_Button.Contains(event.m_Location))
+                SetPressed(view, true);
+            break;
+        case EViewEventType::MouseUp:
+            if (m_Pressed && m_Button.Contains(event.m_Location))
+                m_Answered = true;
+            SetPressed(view, false);
+            break;
+        case EViewEventType::KeyDown:
+            if (event.m_Key == EKey::Return || event.m_Key == EKey::Escape || event.m_Key == EKey::Space)
+                m_Answered = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void OnViewDraw(CDesktopView&, cairo_surface_t* surface, std::span<const Core::C2DRectangle>) override
+    {
+        cairo_t* cairo = cairo_create(surface);
+        PaintPanelFace(cairo);
+        cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
+        SetPanelFont(cairo, kPanelHeadlineSize, true);
+        const std::vector<std::string> headline = WrapText(cairo, m_Headline, kAlertWidth - 2 * kPanelPadding, 1);
+        cairo_move_to(cairo, kPanelPadding, kPanelPadding + kPanelHeadlineSize);
+        cairo_show_text(cairo, headline.empty() ? "" : headline[0].c_str());
+        SetPanelFont(cairo, kPanelFontSize, false);
+        double baseline = kPanelPadding + kAlertHeadlineHeight + kPanelFontSize;
+        for (const std::string& line : m_Lines) {
+            cairo_move_to(cairo, kPanelPadding, baseline);
+            cairo_show_text(cairo, line.c_str());
+            baseline += kAlertLineHeight;
+        }
+        DrawPanelButton(cairo, m_Button, m_Pressed);
+        cairo_destroy(cairo);
+    }
+
+    bool IsViewOpaque(CDesktopView&) override { return true; }
+    bool AcceptsFirstResponder(CDesktopView&) override { return true; }
+
+private:
+    void SetPressed(CDesktopView& view, bool pressed)
+    {
+        if (pressed == m_Pressed)
+            return;
+        m_Pressed = pressed;
+        view.SetNeedsDisplayInRect(m_Button.frame);
+    }
+
+    std::string m_Headline;
+    std::vector<std::string> m_Lines;
+    CPanelButton m_Button;
+    CDesktopWindow* m_Window = nullptr;
+    bool m_Pressed = false;
+    bool m_Answered = false;
+};
+
+// Recorded, then shown on the display when the desktop has one.
+void ShowAlert(EAlertStyle style, const char* message, const char* title)
+{
+    CAlertJournal& journal = CAlertJournal::ForThisThread();
+    journal.Record(style, message, title);
+    CDesktop& desktop = CDesktop::GetCurrent();
+    if (desktop.GetPresenter() == nullptr)
+        return;
+    // A copy: the journal may grow while the alert runs.
+    const CAlert alert = journal.GetAlerts().back();
+    CAlertPanel panel(desktop, alert);
+    RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
+}
+
+}  // namespace
 
 CAlertJournal& CAlertJournal::ForThisThread()
 {
@@ -19,17 +143,17 @@ void CAlertJournal::Record(EAlertStyle style, const char* message, const char* t
 
 void ShowErrorMessageBox(const void*, const char* message, const char* title)
 {
-    CAlertJournal::ForThisThread().Record(EAlertStyle::Critical, message, title);
+    ShowAlert(EAlertStyle::Critical, message, title);
 }
 
 void ShowWarningMessageBox(const void*, const char* message, const char* title)
 {
-    CAlertJournal::ForThisThread().Record(EAlertStyle::Warning, message, title);
+    ShowAlert(EAlertStyle::Warning, message, title);
 }
 
 void ShowInformationMessageBox(const void*, const char* message, const char* title)
 {
-    CAlertJournal::ForThisThread().Record(EAlertStyle::Informational, message, title);
+    ShowAlert(EAlertStyle::Informational, message, title);
 }
 
 }  // namespace Zephal::Desktop

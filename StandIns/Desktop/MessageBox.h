@@ -23,8 +23,10 @@ public:
     std::string m_Title;
 };
 
-// The headless desktop shows no window: every alert is recorded in the journal of the thread that
-// showed it and counts as dismissed at once. Tests read and clear the journal of their own thread.
+// Every alert is recorded in the journal of the thread that showed it. The headless desktop shows
+// no window: the alert counts as dismissed at once. A desktop shown on a real display shows it as
+// a small modal window (title, text, an OK button) until the user presses the button (or Return,
+// or Escape), closes it, or the display goes. Tests read and clear the journal of their own thread.
 class CAlertJournal
 {
 public:

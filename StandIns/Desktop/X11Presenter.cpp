@@ -5,6 +5,7 @@
 #include "Desktop/DescriptorWatcher.h"
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopRef.h"
+#include "Desktop/DesktopTooltip.h"
 #include "Desktop/DesktopWindow.h"
 #include "Desktop/RunLoop.h"
 #include "Desktop/WindowTitle.h"
@@ -13,10 +14,16 @@
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <xcb/xcb.h>
+// The keyboard extension's header names members "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +36,10 @@ using Core::C2DPoint;
 using Core::C2DRectangle;
 
 namespace {
+
+// The system's table of compose sequences (dead keys, the Compose key). Read from its file, so
+// that nothing of the environment decides it; without it keys are not composed.
+constexpr const char* kComposeTablePath = "/usr/share/X11/locale/en_US.UTF-8/Compose";
 
 // Events read in one pass at most: a flood beyond it waits for the next pass.
 constexpr int kMaxEventsPerPass = 1 << 16;
@@ -66,6 +77,38 @@ struct CShownWindow
     bool titled = false;
     cairo_region_t* damage = nullptr;
     int pendingConfigures = 0;
+    EPopUpKind popUp = EPopUpKind::None;
+    // A size the user gave the window that the desktop window has not taken yet: later ones
+    // replace it (shared with the posted call that applies it).
+    struct CPendingResize
+    {
+        Core::C2DSize size;
+        bool applied = false;
+    };
+    std::shared_ptr<CPendingResize> resize;
+};
+
+// Glyphs of the X cursor font for the desktop's shapes, in ECursorShape's order.
+constexpr std::array<std::uint16_t, 9> kCursorGlyphs = {
+    68,   // arrow (left_ptr)
+    60,   // pointing hand (hand2)
+    34,   // crosshair
+    114,  // resize up (sb_up_arrow)
+    108,  // resize left-right (sb_h_double_arrow)
+    116,  // resize up-down (sb_v_double_arrow)
+    0,    // not allowed (X_cursor)
+    152,  // I-beam (xterm)
+    58,   // open hand (hand1)
+};
+
+class CTooltipFire : public Core::ICommand
+{
+public:
+    explicit CTooltipFire(std::function<void()> fire) : m_Fire(std::move(fire)) {}
+    void Execute() override { m_Fire(); }
+
+private:
+    std::function<void()> m_Fire;
 };
 
 xcb_visualtype_t* FindVisual(const xcb_screen_t& screen)
@@ -82,6 +125,21 @@ xcb_visualtype_t* FindVisual(const xcb_screen_t& screen)
 int ClampCoordinate(int value)
 {
     return std::clamp(value, kMinCoordinate, kMaxCoordinate);
+}
+
+// Every press, release and move goes to a menu while it is shown, so that a press outside it is
+// seen. A grab that fails (another client holds the pointer) leaves the menu to its own clicks.
+template <typename TState>
+void GrabPointer(TState& state, xcb_window_t window)
+{
+    const xcb_grab_pointer_cookie_t cookie =
+        xcb_grab_pointer(state.connection, 0, window,
+                         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(state.connection, cookie, nullptr);
+    if (reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS)
+        state.grabbed = window;
+    std::free(reply);
 }
 
 EMouseButton ButtonOfX(xcb_button_t detail)
@@ -104,8 +162,30 @@ struct CX11Presenter::CState
     xkb_context* keyContext = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
+    std::int32_t keyboardDevice = -1;
+    std::uint8_t keyboardEventBase = 0;  // the keyboard extension's events: the map changed
+    xkb_compose_table* composeTable = nullptr;
+    xkb_compose_state* composeState = nullptr;
+    // What the presses of keys still held posted (a release posts the same key; none when the
+    // press only went into a composition).
+    std::vector<std::pair<xkb_keycode_t, CTranslatedKey>> heldKeys;
     std::unique_ptr<CDescriptorWatcher> watcher;
     std::vector<CShownWindow> shown;
+
+    // The menu window that holds the pointer (0: none), and whether the release of a press
+    // outside it is still to come (it is dropped too).
+    xcb_window_t grabbed = 0;
+    bool dropRelease = false;
+
+    xcb_font_t cursorFont = 0;
+    std::array<xcb_cursor_t, kCursorGlyphs.size()> cursors{};
+    ECursorShape shownCursor = ECursorShape::Arrow;
+    bool cursorShown = false;
+
+    std::unique_ptr<CTooltipWindow> tooltip;
+    std::shared_ptr<CRunLoop> loop;
+    CRunLoop::TimerId tooltipTimer = 0;
+    std::unique_ptr<Core::ICommand> tooltipFire;
 
     // Pointer moves waiting to be posted: only the last counts.
     xcb_window_t motionWindow = 0;
@@ -132,8 +212,13 @@ struct CX11Presenter::CState
             cairo_surface_destroy(entry.surface);
         if (entry.damage != nullptr)
             cairo_region_destroy(entry.damage);
-        if (connection != nullptr && !xcb_connection_has_error(connection))
+        if (connection != nullptr && !xcb_connection_has_error(connection)) {
+            if (grabbed == entry.id)
+                xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
             xcb_destroy_window(connection, entry.id);
+        }
+        if (grabbed == entry.id)
+            grabbed = 0;
         if (focus == entry.id)
             focus = 0;
         entry = {};
@@ -152,6 +237,12 @@ struct CX11Presenter::CState
             cairo_device_destroy(device);
             device = nullptr;
         }
+        if (composeState != nullptr)
+            xkb_compose_state_unref(composeState);
+        if (composeTable != nullptr)
+            xkb_compose_table_unref(composeTable);
+        composeState = nullptr;
+        composeTable = nullptr;
         if (keyState != nullptr)
             xkb_state_unref(keyState);
         if (keymap != nullptr)
@@ -161,6 +252,16 @@ struct CX11Presenter::CState
         keyState = nullptr;
         keymap = nullptr;
         keyContext = nullptr;
+        if (connection != nullptr && !xcb_connection_has_error(connection)) {
+            for (xcb_cursor_t& cursor : cursors) {
+                if (cursor != 0)
+                    xcb_free_cursor(connection, cursor);
+            }
+            if (cursorFont != 0)
+                xcb_close_font(connection, cursorFont);
+        }
+        cursors = {};
+        cursorFont = 0;
         if (connection != nullptr)
             xcb_disconnect(connection);
         connection = nullptr;
@@ -202,21 +303,111 @@ struct CX11Presenter::CState
     bool SetUpKeyboard(std::string& error)
     {
         if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
+                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &keyboardEventBase,
+                                         nullptr)) {
             error = "the X display has no keyboard extension";
             return false;
         }
         keyContext = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
-        const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
-        if (keyContext != nullptr && device >= 0)
-            keymap = xkb_x11_keymap_new_from_device(keyContext, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
-        if (keymap != nullptr)
-            keyState = xkb_x11_state_new_from_device(keymap, connection, device);
-        if (keyState == nullptr) {
+        keyboardDevice = xkb_x11_get_core_keyboard_device_id(connection);
+        if (keyContext == nullptr || !ReadKeymap()) {
             error = "the X display's keyboard map cannot be read";
             return false;
         }
+        // A client of the keyboard extension hears of map changes through it only.
+        constexpr std::uint16_t kEvents = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+        constexpr std::uint16_t kMapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
+                                            XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
+                                            XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
+                                            XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+        const xcb_xkb_select_events_details_t details{};
+        xcb_xkb_select_events_aux(connection, static_cast<xcb_xkb_device_spec_t>(keyboardDevice), kEvents, 0, 0,
+                                  kMapParts, kMapParts, &details);
+        if (FILE* file = std::fopen(kComposeTablePath, "r")) {
+            composeTable = xkb_compose_table_new_from_file(keyContext, file, "en_US.UTF-8", XKB_COMPOSE_FORMAT_TEXT_V1,
+                                                           XKB_COMPOSE_COMPILE_NO_FLAGS);
+            std::fclose(file);
+        }
+        if (composeTable != nullptr)
+            composeState = xkb_compose_state_new(composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
         return true;
+    }
+
+    // Reads the display's keyboard map anew (at the start and when it changed); false when it
+    // cannot be read (the old one stays).
+    bool ReadKeymap()
+    {
+        if (keyboardDevice < 0)
+            return false;
+        xkb_keymap* newKeymap =
+            xkb_x11_keymap_new_from_device(keyContext, connection, keyboardDevice, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_state* newState =
+            newKeymap != nullptr ? xkb_x11_state_new_from_device(newKeymap, connection, keyboardDevice) : nullptr;
+        if (newState == nullptr) {
+            if (newKeymap != nullptr)
+                xkb_keymap_unref(newKeymap);
+            return false;
+        }
+        if (keyState != nullptr)
+            xkb_state_unref(keyState);
+        if (keymap != nullptr)
+            xkb_keymap_unref(keymap);
+        keymap = newKeymap;
+        keyState = newState;
+        return true;
+    }
+
+    // The key a press posts: composed through the compose table when there is one. A press that
+    // starts or continues a sequence posts nothing (false); a sequence that composes more than
+    // one character posts a character key without a character, since a key carries only one.
+    bool ComposeKey(xkb_keysym_t keysym, CTranslatedKey& key) const
+    {
+        if (composeState == nullptr || xkb_compose_state_feed(composeState, keysym) == XKB_COMPOSE_FEED_IGNORED)
+            return true;
+        switch (xkb_compose_state_get_status(composeState)) {
+        case XKB_COMPOSE_COMPOSING:
+            return false;
+        case XKB_COMPOSE_CANCELLED:
+            xkb_compose_state_reset(composeState);
+            return false;
+        case XKB_COMPOSE_COMPOSED: {
+            char text[64] = {};
+            const int length = xkb_compose_state_get_utf8(composeState, text, sizeof text);
+            const xkb_keysym_t composed = xkb_compose_state_get_one_sym(composeState);
+            xkb_compose_state_reset(composeState);
+            const char32_t single = composed != XKB_KEY_NoSymbol ? xkb_keysym_to_utf32(composed) : 0;
+            if (single != 0 && length > 0 && static_cast<std::size_t>(length) == Utf8Length(single)) {
+                key = TranslateKeySym(composed, single);
+                if (key.key == EKey::None)
+                    key = {EKey::Character, single};
+            } else {
+                key = {EKey::Character, 0};
+            }
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+    static std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+    xcb_cursor_t CursorFor(ECursorShape shape)
+    {
+        const auto index = static_cast<std::size_t>(shape);
+        if (index >= cursors.size())
+            return 0;
+        if (cursorFont == 0) {
+            cursorFont = xcb_generate_id(connection);
+            xcb_open_font(connection, cursorFont, 6, "cursor");
+        }
+        if (cursors[index] == 0) {
+            cursors[index] = xcb_generate_id(connection);
+            const std::uint16_t glyph = kCursorGlyphs[index];
+            xcb_create_glyph_cursor(connection, cursors[index], cursorFont, cursorFont, glyph,
+                                    static_cast<std::uint16_t>(glyph + 1), 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF);
+        }
+        return cursors[index];
     }
 
     unsigned KeyboardModifiers() const
@@ -269,6 +460,9 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(CDesktop& desktop, const std:
         return nullptr;
     state->watcher =
         std::make_unique<CDescriptorWatcher>(xcb_get_file_descriptor(state->connection), desktop.GetRunLoop());
+    state->loop = desktop.GetRunLoop();
+    // Menus and tooltips keep to the display's screen.
+    desktop.SetScreenSize({state->screen->width_in_pixels, state->screen->height_in_pixels});
     auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(desktop, std::move(state), log));
     desktop.SetPresenter(presenter.get());
     return presenter;
@@ -281,6 +475,7 @@ CX11Presenter::CX11Presenter(CDesktop& desktop, std::unique_ptr<CState> state, C
 
 CX11Presenter::~CX11Presenter()
 {
+    HideTooltip();
     if (m_Desktop != nullptr && m_Desktop->GetPresenter() == this)
         m_Desktop->SetPresenter(nullptr);
     m_State->Close();
@@ -307,8 +502,19 @@ int CX11Presenter::GetScreenHeight() const
     return m_State->screen != nullptr ? m_State->screen->height_in_pixels : 0;
 }
 
+CDesktopWindow* CX11Presenter::GetTooltipWindow() const
+{
+    return m_State->tooltip != nullptr ? &m_State->tooltip->GetWindow() : nullptr;
+}
+
+ECursorShape CX11Presenter::GetShownCursorShape() const
+{
+    return m_State->shownCursor;
+}
+
 void CX11Presenter::OnDesktopGone()
 {
+    HideTooltip();
     m_Desktop = nullptr;
     m_State->Close();
 }
@@ -377,9 +583,65 @@ void CX11Presenter::Detach(const std::string& reason)
         m_Log->Log(Core::IMessageLog::kError, message.c_str(), 0);
     else
         std::fprintf(stderr, "%s\n", message.c_str());
+    HideTooltip();
     if (m_Desktop != nullptr && m_Desktop->GetPresenter() == this)
         m_Desktop->SetPresenter(nullptr);
     m_State->Close();
+}
+
+// Tooltips.
+
+void CX11Presenter::HideTooltip()
+{
+    CState& state = *m_State;
+    if (state.tooltipTimer != 0 && state.loop != nullptr)
+        state.loop->RemoveTimer(state.tooltipTimer);
+    state.tooltipTimer = 0;
+    state.tooltip.reset();
+}
+
+void CX11Presenter::RestartTooltip()
+{
+    HideTooltip();
+    CState& state = *m_State;
+    if (state.tooltipFire == nullptr)
+        state.tooltipFire = std::make_unique<CTooltipFire>([this] { ShowTooltip(); });
+    state.tooltipTimer =
+        state.loop->AddTimer(state.loop->Now() + std::uint64_t{kTooltipDelayMs} * 1000000u, 0, state.tooltipFire.get());
+}
+
+void CX11Presenter::ShowTooltip()
+{
+    CState& state = *m_State;
+    state.tooltipTimer = 0;
+    if (m_Desktop == nullptr || !IsAttached())
+        return;
+    CDesktopWindow* window = m_Desktop->GetPointerWindow();
+    if (window == nullptr || window->IsClosed() || window->GetPopUpKind() != EPopUpKind::None)
+        return;
+    const C2DPoint screen = m_Desktop->GetPointerScreenLocation();
+    std::string text;
+    if (!m_Desktop->AskTooltip(*window, window->ConvertFromScreen(screen), text))
+        return;
+    // Below the pointer's tip, clear of the pointer itself.
+    state.tooltip = std::make_unique<CTooltipWindow>(*m_Desktop, text, C2DPoint{screen.x + 8, screen.y + 20});
+}
+
+// Cursors.
+
+void CX11Presenter::SyncCursor(bool windowsAdded)
+{
+    CState& state = *m_State;
+    const ECursorShape shape = m_Desktop->GetCursorShape();
+    if (state.cursorShown && shape == state.shownCursor && !windowsAdded)
+        return;
+    state.shownCursor = shape;
+    state.cursorShown = true;
+    const std::uint32_t cursor = state.CursorFor(shape);
+    for (const CShownWindow& entry : state.shown) {
+        if (entry.popUp != EPopUpKind::Tooltip)
+            xcb_change_window_attributes(state.connection, entry.id, XCB_CW_CURSOR, &cursor);
+    }
 }
 
 // Windows.
@@ -398,6 +660,7 @@ void CX11Presenter::SyncWindows()
 
     const int screenWidth = state.screen->width_in_pixels;
     const int screenHeight = state.screen->height_in_pixels;
+    bool added = false;
     for (CDesktopWindow* window : windows) {
         if (!window->IsVisible() || window->IsClosed())
             continue;
@@ -413,17 +676,21 @@ void CX11Presenter::SyncWindows()
             created.width = width;
             created.height = height;
             created.position = position;
-            const std::uint32_t values[] = {state.screen->white_pixel,
-                                            XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
-                                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-                                                XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-                                                XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
-                                                XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+            created.popUp = window->GetPopUpKind();
+            const bool popUp = created.popUp != EPopUpKind::None;
+            const std::uint32_t inputMask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                            XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
+                                            XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW |
+                                            XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE;
+            // A tooltip hears nothing of the pointer or the keyboard.
+            const std::uint32_t values[] = {state.screen->white_pixel, popUp ? 1u : 0u,
+                                            XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                                (created.popUp == EPopUpKind::Tooltip ? 0u : inputMask)};
             xcb_create_window(state.connection, XCB_COPY_FROM_PARENT, created.id, state.screen->root,
                               static_cast<std::int16_t>(position.x), static_cast<std::int16_t>(position.y),
                               static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, state.screen->root_visual,
-                              XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+                              XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
             xcb_change_property(state.connection, XCB_PROP_MODE_REPLACE, created.id, state.protocolsAtom, XCB_ATOM_ATOM,
                                 32, 1, &state.deleteAtom);
             created.surface = cairo_xcb_surface_create(state.connection, created.id, state.visual, width, height);
@@ -433,6 +700,9 @@ void CX11Presenter::SyncWindows()
             const cairo_rectangle_int_t all{0, 0, width, height};
             cairo_region_union_rectangle(created.damage, &all);
             xcb_map_window(state.connection, created.id);
+            if (created.popUp == EPopUpKind::Menu)
+                GrabPointer(state, created.id);
+            added = true;
             state.shown.push_back(created);
             entry = &state.shown.back();
         } else if (entry->width != width || entry->height != height || entry->position != position) {
@@ -463,6 +733,8 @@ void CX11Presenter::SyncWindows()
                                 length, shownTitle.data());
         }
     }
+
+    SyncCursor(added);
 
     // The key window takes the display's keyboard when the desktop made it key.
     // Not while a change the display asked for waits: the desktop's key window is still the old one.
@@ -560,6 +832,37 @@ CDesktopWindow* LiveWindow(CDesktop& desktop, const CShownWindow* entry)
 
 }  // namespace
 
+bool CX11Presenter::TakeMenuButton(const void* raw)
+{
+    CState& state = *m_State;
+    const auto* button = static_cast<const xcb_button_press_event_t*>(raw);
+    const bool press = (button->response_type & 0x7F) == XCB_BUTTON_PRESS;
+    if (!press && state.dropRelease) {
+        state.dropRelease = false;
+        return true;
+    }
+    const CShownWindow* entry = state.grabbed != 0 ? state.FindShown(state.grabbed) : nullptr;
+    if (entry == nullptr || button->event != entry->id)
+        return false;
+    const bool inside = button->event_x >= 0 && button->event_y >= 0 && button->event_x < entry->width &&
+                        button->event_y < entry->height;
+    if (inside)
+        return false;
+    if (!press) {
+        // The release of a press made before the menu showed still reaches the view that took it.
+        const bool held = button->detail >= 1 && button->detail <= 3 &&
+                          (m_Desktop->GetButtons() & ButtonMask(ButtonOfX(button->detail))) != 0;
+        return !held;
+    }
+    if (button->detail > 3)
+        return true;
+    // A press outside the menu dismisses it, and goes nowhere else.
+    if (CDesktopWindow* window = LiveWindow(*m_Desktop, entry))
+        window->PostClose();
+    state.dropRelease = true;
+    return true;
+}
+
 void CX11Presenter::HandleEvent(const void* raw)
 {
     CState& state = *m_State;
@@ -570,11 +873,20 @@ void CX11Presenter::HandleEvent(const void* raw)
     // A waiting move goes before any other event (and at the end of the pass).
     if (state.motionPending && type != XCB_MOTION_NOTIFY) {
         state.motionPending = false;
-        if (CDesktopWindow* window = LiveWindow(desktop, state.FindShown(state.motionWindow)))
+        if (CDesktopWindow* window = LiveWindow(desktop, state.FindShown(state.motionWindow))) {
             desktop.PostMouseMove(*window, state.motionPoint);
+            RestartTooltip();
+        }
     }
     if (event == nullptr)
         return;
+    if (type == state.keyboardEventBase && state.keyboardEventBase != 0) {
+        // The keyboard's map changed (a new keyboard, or new symbols): keys translate by the new one.
+        const std::uint8_t kind = reinterpret_cast<const std::uint8_t*>(event)[1];
+        if (kind == XCB_XKB_NEW_KEYBOARD_NOTIFY || kind == XCB_XKB_MAP_NOTIFY)
+            state.ReadKeymap();
+        return;
+    }
 
     const auto syncModifiers = [&](unsigned bits) {
         if (bits != state.modifiers) {
@@ -587,6 +899,10 @@ void CX11Presenter::HandleEvent(const void* raw)
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
         const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
+        if (type == XCB_BUTTON_PRESS)
+            HideTooltip();
+        if (TakeMenuButton(button))
+            break;
         CDesktopWindow* window = LiveWindow(desktop, state.FindShown(button->event));
         if (window == nullptr)
             break;
@@ -623,8 +939,10 @@ void CX11Presenter::HandleEvent(const void* raw)
             break;
         if (type == XCB_ENTER_NOTIFY) {
             desktop.PostMouseMove(*window, {crossing->event_x, crossing->event_y});
+            RestartTooltip();
         } else if (desktop.GetPointerWindow() == window || desktop.GetPointerWindow() == nullptr) {
             m_Clicks.Reset();
+            HideTooltip();
             desktop.PostMouseExit();
         }
         break;
@@ -632,16 +950,32 @@ void CX11Presenter::HandleEvent(const void* raw)
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        if (type == XCB_KEY_PRESS)
+            HideTooltip();
         syncModifiers(TranslateModifierMask(key->state));
         const xkb_keycode_t code = key->detail;
         const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state.keyState, code);
         const char32_t typed = xkb_state_key_get_utf32(state.keyState, code);
         xkb_state_update_key(state.keyState, code, type == XCB_KEY_PRESS ? XKB_KEY_DOWN : XKB_KEY_UP);
-        const CTranslatedKey translated = TranslateKeySym(keysym, typed);
-        if (translated.key != EKey::None) {
-            if (type == XCB_KEY_PRESS)
+        const auto held = std::find_if(state.heldKeys.begin(), state.heldKeys.end(),
+                                       [code](const auto& entry) { return entry.first == code; });
+        if (type == XCB_KEY_PRESS) {
+            CTranslatedKey translated = TranslateKeySym(keysym, typed);
+            // Dead keys start compositions (modifier keys go into none).
+            const bool posts = state.ComposeKey(keysym, translated);
+            if (held != state.heldKeys.end())
+                state.heldKeys.erase(held);
+            state.heldKeys.emplace_back(code, posts ? translated : CTranslatedKey{});
+            if (posts && translated.key != EKey::None)
                 desktop.PostKeyDown(translated.key, translated.character);
-            else
+        } else if (held != state.heldKeys.end()) {
+            const CTranslatedKey translated = held->second;
+            state.heldKeys.erase(held);
+            if (translated.key != EKey::None)
+                desktop.PostKeyUp(translated.key, translated.character);
+        } else {
+            const CTranslatedKey translated = TranslateKeySym(keysym, typed);
+            if (translated.key != EKey::None)
                 desktop.PostKeyUp(translated.key, translated.character);
         }
         syncModifiers(state.KeyboardModifiers());
@@ -692,12 +1026,32 @@ void CX11Presenter::HandleEvent(const void* raw)
         CDesktopWindow* window = LiveWindow(desktop, entry);
         if (window == nullptr)
             break;
-        // The user resized the window: the desktop window follows, through its loop.
+        // The user resizes the window: the desktop window follows through its loop, in a pass of
+        // its tracking mode as for any live resize (default-mode timers wait), taking the last
+        // size the display gave by then.
         const Core::C2DSize size{configure->width, configure->height};
-        desktop.GetRunLoop()->PerformCall(new CBodyCall([target = TDesktopRef<CDesktopWindow>(window), size] {
-            if (!target->IsClosed())
-                target->SetSize(size);
+        if (entry->resize != nullptr && !entry->resize->applied) {
+            entry->resize->size = size;
+            break;
+        }
+        entry->resize = std::make_shared<CShownWindow::CPendingResize>();
+        entry->resize->size = size;
+        const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
+        loop->PerformCall(new CBodyCall([loop, pending = entry->resize, target = TDesktopRef<CDesktopWindow>(window)] {
+            loop->PerformCall(new CBodyCall([pending, target] {
+                pending->applied = true;
+                if (!target->IsClosed())
+                    target->SetSize(pending->size);
+            }));
+            loop->RunOnce(ERunLoopMode::Tracking, 0);
         }));
+        break;
+    }
+    case XCB_MAPPING_NOTIFY: {
+        // The keyboard's map changed: keys translate by the new one.
+        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+        if (mapping->request == XCB_MAPPING_KEYBOARD || mapping->request == XCB_MAPPING_MODIFIER)
+            state.ReadKeymap();
         break;
     }
     case XCB_CLIENT_MESSAGE: {

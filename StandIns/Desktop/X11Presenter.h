@@ -2,6 +2,7 @@
 
 #include "Desktop/ClickCounter.h"
 #include "Desktop/DesktopPresenter.h"
+#include "Desktop/PlatformCursor.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,12 @@ class CDesktop;
 // leave, size changes and the window manager's close become the desktop's own events, posted
 // through its run loop; moves are coalesced to the last place each pass. A thread of the presenter
 // waits on the connection and wakes the run loop in every mode when input arrives.
+//
+// Menus and tooltips (pop-up windows) show without the window manager's frame; a menu takes the
+// pointer while it is shown, and a press outside it closes it. When the pointer rests over a
+// window for kTooltipDelayMs (in the default mode), the desktop's tooltip there shows below it,
+// and goes when the pointer moves, presses or leaves. The desktop's cursor shape shows on every
+// window.
 //
 // A lost connection detaches the presenter: it logs that once, lets go of the display and the
 // desktop goes on headless. One thread, the desktop's; it must not outlive the desktop's thread.
@@ -47,6 +54,10 @@ public:
     // The size of the display's screen.
     int GetScreenWidth() const;
     int GetScreenHeight() const;
+    // The tooltip shown now, null for none.
+    CDesktopWindow* GetTooltipWindow() const;
+    // The cursor shape the windows show.
+    ECursorShape GetShownCursorShape() const;
 
     void OnWindowDrawn(CDesktopWindow& window, std::span<const Core::C2DRectangle> rects) override;
     void OnWindowRemoved(CDesktopWindow& window) override;
@@ -65,6 +76,13 @@ private:
     void Present();
     bool CheckConnection();
     void Detach(const std::string& reason);
+    void SyncCursor(bool windowsAdded);
+    // The pointer moved: a tooltip shown goes, and one may show where it rests now.
+    void RestartTooltip();
+    void HideTooltip();
+    void ShowTooltip();
+    // A press or release on the menu that holds the pointer; true when it was taken here.
+    bool TakeMenuButton(const void* event);
 
     CDesktop* m_Desktop;
     std::unique_ptr<CState> m_State;

@@ -3,6 +3,7 @@
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopWindow.h"
 #include "Desktop/WindowTitle.h"
+#include "X11Fixture.h"
 #include "XServer.h"
 #include "support/ViewRecorder.h"
 
@@ -25,101 +26,6 @@ namespace ZEPHAL_UNITY_ID {
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
 using Zephal::Core::C2DRectangle;
-
-constexpr int kWaitMs = 10000;
-
-// The fixture's window (200 by 100 at (50, 60)) on the shared display, view A at (10, 10, 50, 50)
-// and view B at (100, 10, 80, 60), A taking the keyboard.
-class X11PresenterTest : public ::testing::Test, public CDesktopFixture
-{
-protected:
-    void SetUp() override
-    {
-        std::string error;
-        m_Display = SharedDisplay(error);
-        ASSERT_FALSE(m_Display.empty()) << error;
-        m_Presenter = CX11Presenter::Open(*m_Desktop, m_Display, error);
-        ASSERT_NE(m_Presenter, nullptr) << error;
-        m_Client = std::make_unique<CXClient>(m_Display);
-        ASSERT_TRUE(m_Client->IsConnected());
-        AddView("A", {10, 10, 50, 50});
-        AddView("B", {100, 10, 80, 60});
-        Owner("A").m_LogsDraws = false;
-        Owner("B").m_LogsDraws = false;
-        Owner("A").m_AcceptsFirstResponder = true;
-        Owner("B").m_Color = 0xFF2040C0;
-    }
-
-    void TearDown() override
-    {
-        m_Presenter.reset();
-        // Deliveries still waiting hold windows: they run (and do nothing) before the desktop goes.
-        m_Loop->RunUntil([&] { return m_Loop->GetPendingCallCount() == 0; }, ERunLoopMode::Default, 1000);
-    }
-
-    bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
-    {
-        return m_Loop->RunUntil(done, ERunLoopMode::Default, timeoutMs);
-    }
-
-    // Runs the loop until the window shows on the display; its X window.
-    xcb_window_t WaitUntilShown(CDesktopWindow& window)
-    {
-        xcb_window_t id = 0;
-        PumpUntil([&] {
-            id = m_Presenter->GetXWindow(window);
-            return id != 0 && m_Client->IsViewable(id);
-        });
-        return id;
-    }
-
-    // The window shown and holding the display's keyboard, its view A the first responder.
-    xcb_window_t ShowWithKeyboard()
-    {
-        m_Window->MakeKey();
-        m_Window->MakeFirstResponder(m_Window->GetContentView()->GetSubviews()[0]);
-        const xcb_window_t id = WaitUntilShown(*m_Window);
-        PumpUntil([&] {
-            std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-                xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
-            return focus != nullptr && focus->focus == id;
-        });
-        m_Log.clear();
-        return id;
-    }
-
-    std::string m_Display;
-    std::unique_ptr<CX11Presenter> m_Presenter;
-    std::unique_ptr<CXClient> m_Client;
-};
-
-std::string PngPath(const char* name)
-{
-    mkdir(ZEPHAL_PNG_DIR, 0777);
-    return std::string(ZEPHAL_PNG_DIR) + "/" + name;
-}
-
-// Writes 0x00RRGGBB pixels as a PNG.
-void WritePixels(std::vector<std::uint32_t> pixels, int width, int height, const char* name)
-{
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                                                   CAIRO_FORMAT_RGB24, width, height, width * 4);
-    EXPECT_EQ(cairo_surface_write_to_png(surface, PngPath(name).c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
-}
-
-// The headless pixels as 0x00RRGGBB (they are opaque).
-std::vector<std::uint32_t> HeadlessPixels(cairo_surface_t* surface)
-{
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(PixelAt(surface, x, y) & 0xFFFFFFu);
-    }
-    return pixels;
-}
 
 TEST_F(X11PresenterTest, MapsTheWindowWithItsTitleAtItsPlace)
 {
@@ -177,28 +83,6 @@ struct CInputCase
 class X11InputTest : public X11PresenterTest, public ::testing::WithParamInterface<CInputCase>
 {
 };
-
-// Screen coordinates of a point of the fixture's window.
-int ScreenX(int x)
-{
-    return 50 + x;
-}
-int ScreenY(int y)
-{
-    return 60 + y;
-}
-
-void Click(CXClient& x, int button)
-{
-    x.Button(button, true);
-    x.Button(button, false);
-}
-
-void Type(CXClient& x, std::uint32_t keysym)
-{
-    EXPECT_TRUE(x.Key(keysym, true));
-    EXPECT_TRUE(x.Key(keysym, false));
-}
 
 TEST_P(X11InputTest, BecomesTheDesktopsEvents)
 {
@@ -286,9 +170,138 @@ const CInputCase kInputCases[] = {
     {"LeftArrow",
      [](CXClient& x) { Type(x, XKB_KEY_Left); },
      {"A keydown k15 '63234' (10,10) b0 m0", "A keyup k15 '63234' (10,10) b0 m0"}},
+    {"UpArrow",
+     [](CXClient& x) { Type(x, XKB_KEY_Up); },
+     {"A keydown k13 '63232' (10,10) b0 m0", "A keyup k13 '63232' (10,10) b0 m0"}},
+    {"PageDown",
+     [](CXClient& x) { Type(x, XKB_KEY_Next); },
+     {"A keydown k12 '63277' (10,10) b0 m0", "A keyup k12 '63277' (10,10) b0 m0"}},
+    {"Space",
+     [](CXClient& x) { Type(x, XKB_KEY_space); },
+     {"A keydown k3 '32' (10,10) b0 m0", "A keyup k3 '32' (10,10) b0 m0"}},
+    // Option (Alt) held, then Shift pressed and both let go: the modifier sets in order.
+    {"ShiftWhileOptionHeld",
+     [](CXClient& x) {
+         EXPECT_TRUE(x.Key(XKB_KEY_Alt_L, true));
+         EXPECT_TRUE(x.Key(XKB_KEY_Shift_L, true));
+         EXPECT_TRUE(x.Key(XKB_KEY_Shift_L, false));
+         EXPECT_TRUE(x.Key(XKB_KEY_Alt_L, false));
+     },
+     {"A modifiers (10,10) b0 m4", "A modifiers (10,10) b0 m5", "A modifiers (10,10) b0 m4",
+      "A modifiers (10,10) b0 m0"}},
+    {"ControlAlone",
+     [](CXClient& x) {
+         EXPECT_TRUE(x.Key(XKB_KEY_Control_L, true));
+         EXPECT_TRUE(x.Key(XKB_KEY_Control_L, false));
+     },
+     {"A modifiers (10,10) b0 m2", "A modifiers (10,10) b0 m0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gestures, X11InputTest, ::testing::ValuesIn(kInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A dead key put on a free key code of the shared display for one test, and taken off after.
+class CDeadKey
+{
+public:
+    explicit CDeadKey(CXClient& client) : m_Client(client)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(client.Get());
+        const int first = setup->min_keycode;
+        const int count = setup->max_keycode - first + 1;
+        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> reply(
+            xcb_get_keyboard_mapping_reply(client.Get(),
+                                           xcb_get_keyboard_mapping(client.Get(), static_cast<xcb_keycode_t>(first),
+                                                                    static_cast<std::uint8_t>(count)),
+                                           nullptr),
+            &std::free);
+        if (reply == nullptr)
+            return;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply.get());
+        for (int code = count - 1; code > 0 && m_Code == 0; --code) {
+            bool free = true;
+            for (int i = 0; i < reply->keysyms_per_keycode; ++i)
+                free = free && symbols[code * reply->keysyms_per_keycode + i] == 0;
+            if (free)
+                m_Code = static_cast<xcb_keycode_t>(first + code);
+        }
+        Map(XKB_KEY_dead_acute);
+    }
+    ~CDeadKey() { Map(0); }
+    bool IsMapped() const { return m_Code != 0; }
+
+private:
+    void Map(xcb_keysym_t keysym)
+    {
+        if (m_Code == 0)
+            return;
+        xcb_change_keyboard_mapping(m_Client.Get(), 1, m_Code, 1, &keysym);
+        m_Client.Sync();
+    }
+
+    CXClient& m_Client;
+    xcb_keycode_t m_Code = 0;
+};
+
+// Compositions through a dead key, and what view A hears: one character as its key, two (J and
+// a combining accent) as a character key without a character, which the platform reads as no key.
+struct CComposeCase
+{
+    const char* name;
+    std::uint32_t letter;
+    bool shifted;
+    std::vector<std::string> heard;
+};
+
+class X11ComposeTest : public X11PresenterTest, public ::testing::WithParamInterface<CComposeCase>
+{
+};
+
+TEST_P(X11ComposeTest, DeadKeyComposesWithTheNextKey)
+{
+    ShowWithKeyboard();
+    m_Client->MovePointer(ScreenX(20), ScreenY(20));
+    CDeadKey dead(*m_Client);
+    ASSERT_TRUE(dead.IsMapped());
+    // The presenter reads the new map before the key comes.
+    m_Loop->RunForMs(0);
+    PumpUntil([] { return false; }, 200);
+    m_Log.clear();
+    Type(*m_Client, XKB_KEY_dead_acute);
+    if (GetParam().shifted) {
+        EXPECT_TRUE(m_Client->Key(XKB_KEY_Shift_L, true));
+    }
+    Type(*m_Client, GetParam().letter);
+    if (GetParam().shifted) {
+        EXPECT_TRUE(m_Client->Key(XKB_KEY_Shift_L, false));
+    }
+    m_Client->Sync();
+    std::vector<std::string> heard;
+    const auto allHeard = [&] {
+        heard.clear();
+        for (const std::string& line : m_Log) {
+            if (line.rfind("A ", 0) == 0 && line.find(" move ") == std::string::npos &&
+                line.find(" enter ") == std::string::npos)
+                heard.push_back(line);
+        }
+        return heard.size() >= GetParam().heard.size();
+    };
+    PumpUntil(allHeard);
+    m_Loop->RunForMs(0);
+    allHeard();
+    EXPECT_EQ(heard, GetParam().heard);
+}
+
+const CComposeCase kComposeCases[] = {
+    {"OneCharacter", XKB_KEY_e, false, {"A keydown k1 '233' (10,10) b0 m0", "A keyup k1 '233' (10,10) b0 m0"}},
+    {"TwoCharacters",
+     XKB_KEY_j,
+     true,
+     {"A modifiers (10,10) b0 m1", "A keydown k1 '0' (10,10) b0 m1", "A keyup k1 '0' (10,10) b0 m1",
+      "A modifiers (10,10) b0 m0"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Compositions, X11ComposeTest, ::testing::ValuesIn(kComposeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11PresenterTest, SlowSecondClickIsASingleClick)
@@ -388,6 +401,44 @@ TEST_F(X11PresenterTest, ResizeOnTheDisplayResizesTheWindow)
         return m_Window->GetSurface() != nullptr && cairo_image_surface_get_width(m_Window->GetSurface()) == 300 &&
                m_Client->GetImage(id, 300, 150) == HeadlessPixels(m_Window->GetSurface());
     }));
+}
+
+// What the window tells of its frame changes: the run loop's mode then, and the sizes.
+class CFrameRecorder : public IWindowOwner
+{
+public:
+    explicit CFrameRecorder(CRunLoop& loop) : m_Loop(loop) {}
+    void OnWindowFrameChanged(CDesktopWindow& window) override
+    {
+        m_Modes.push_back(m_Loop.GetCurrentMode());
+        m_Sizes.push_back(window.GetSize());
+    }
+    CRunLoop& m_Loop;
+    std::vector<ERunLoopMode> m_Modes;
+    std::vector<Zephal::Core::C2DSize> m_Sizes;
+};
+
+// A live resize by the user: each size reaches the window in a tracking pass, where the
+// default-mode timers wait, and a run of sizes comes to the last one.
+TEST_F(X11PresenterTest, LiveResizeRunsInTrackingModeToTheLastSize)
+{
+    const xcb_window_t id = WaitUntilShown(*m_Window);
+    CFrameRecorder recorder(*m_Loop);
+    m_Window->SetOwner(&recorder);
+    for (std::uint32_t width = 210; width <= 400; width += 10) {
+        const std::uint32_t size[] = {width, 120};
+        xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    }
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return m_Window->GetSize() == Zephal::Core::C2DSize(400, 120); }));
+    m_Window->SetOwner(nullptr);
+    ASSERT_FALSE(recorder.m_Modes.empty());
+    EXPECT_EQ(std::count(recorder.m_Modes.begin(), recorder.m_Modes.end(), ERunLoopMode::Tracking),
+              static_cast<long>(recorder.m_Modes.size()));
+    // Coalesced: fewer changes than sizes given, ending at the last.
+    EXPECT_LT(recorder.m_Sizes.size(), 20u);
+    EXPECT_EQ(recorder.m_Sizes.back(), Zephal::Core::C2DSize(400, 120));
+    EXPECT_TRUE(PumpUntil([&] { return m_Client->GetImage(id, 400, 120) == HeadlessPixels(m_Window->GetSurface()); }));
 }
 
 TEST_F(X11PresenterTest, TenThousandQueuedMovesEndAtTheLastPlace)

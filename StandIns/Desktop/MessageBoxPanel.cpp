@@ -1,0 +1,161 @@
+#include "Desktop/MessageBoxPanel.h"
+
+#include "Desktop/Desktop.h"
+#include "Desktop/DesktopWindow.h"
+#include "Desktop/RunLoop.h"
+#include "Desktop/WindowTitle.h"
+
+#include <algorithm>
+
+namespace Zephal::Desktop {
+
+namespace {
+
+// How long one modal pass waits for the display's input.
+constexpr int kPanelWaitMs = 50;
+
+double Advance(cairo_t* cairo, const std::string& text)
+{
+    cairo_text_extents_t extents;
+    cairo_text_extents(cairo, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+// The longest prefix of word (whole UTF-8 sequences) no wider than width; at least one character.
+std::size_t FittingBytes(cairo_t* cairo, const std::string& word, double width)
+{
+    std::size_t fits = 0;
+    for (std::size_t end = 1; end <= word.size(); ++end) {
+        if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80)
+            continue;
+        if (Advance(cairo, word.substr(0, end)) > width)
+            break;
+        fits = end;
+    }
+    if (fits == 0) {
+        fits = 1;
+        while (fits < word.size() && (static_cast<unsigned char>(word[fits]) & 0xC0) == 0x80)
+            ++fits;
+    }
+    return fits;
+}
+
+}  // namespace
+
+void SetPanelFont(cairo_t* cairo, double size, bool bold)
+{
+    cairo_select_font_face(cairo, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cairo, size);
+}
+
+void PaintPanelFace(cairo_t* cairo)
+{
+    cairo_set_source_rgb(cairo, 0.93, 0.93, 0.93);
+    cairo_paint(cairo);
+}
+
+void DrawPanelButton(cairo_t* cairo, const CPanelButton& button, bool pressed)
+{
+    const Core::C2DRectangle& frame = button.frame;
+    cairo_rectangle(cairo, frame.x + 0.5, frame.y + 0.5, frame.width - 1.0, frame.height - 1.0);
+    if (pressed)
+        cairo_set_source_rgb(cairo, 0.70, 0.78, 0.92);
+    else
+        cairo_set_source_rgb(cairo, 0.99, 0.99, 0.99);
+    cairo_fill_preserve(cairo);
+    if (button.isDefault)
+        cairo_set_source_rgb(cairo, 0.20, 0.45, 0.85);
+    else
+        cairo_set_source_rgb(cairo, 0.55, 0.55, 0.55);
+    cairo_set_line_width(cairo, button.isDefault ? 2.0 : 1.0);
+    cairo_stroke(cairo);
+    SetPanelFont(cairo, kPanelFontSize, false);
+    cairo_font_extents_t font;
+    cairo_font_extents(cairo, &font);
+    const std::string title = MakeValidTitle(button.title);
+    cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
+    cairo_move_to(cairo, frame.x + (frame.width - Advance(cairo, title)) / 2.0,
+                  frame.y + (frame.height - font.ascent - font.descent) / 2.0 + font.ascent);
+    cairo_show_text(cairo, title.c_str());
+}
+
+std::vector<std::string> WrapText(cairo_t* cairo, const std::string& text, double width, std::size_t maxLines)
+{
+    const std::string valid = MakeValidTitle(text);
+    std::vector<std::string> lines;
+    std::string line;
+    bool truncated = false;
+    const auto pushLine = [&] {
+        if (lines.size() == maxLines) {
+            truncated = true;
+            return;
+        }
+        lines.push_back(line);
+        line.clear();
+    };
+    std::size_t at = 0;
+    while (at <= valid.size() && !truncated) {
+        const std::size_t end = std::min(valid.find_first_of(" \n", at), valid.size());
+        std::string word = valid.substr(at, end - at);
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (Advance(cairo, joined) <= width) {
+            line = joined;
+        } else {
+            if (!line.empty())
+                pushLine();
+            while (!truncated && Advance(cairo, word) > width) {
+                const std::size_t fits = FittingBytes(cairo, word, width);
+                line = word.substr(0, fits);
+                word.erase(0, fits);
+                pushLine();
+            }
+            line = word;
+        }
+        if (end < valid.size() && valid[end] == '\n')
+            pushLine();
+        at = end + 1;
+    }
+    if (!truncated && !line.empty())
+        pushLine();
+    if (truncated && !lines.empty())
+        lines.back() += "\xE2\x80\xA6";
+    return lines;
+}
+
+std::vector<std::string> WrapPanelText(const std::string& text, double width, std::size_t maxLines)
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cairo = cairo_create(scratch);
+    SetPanelFont(cairo, kPanelFontSize, false);
+    std::vector<std::string> lines = WrapText(cairo, text, width, maxLines);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(scratch);
+    return lines;
+}
+
+CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size)
+{
+    const Core::C2DSize screen = desktop.GetScreenSize();
+    const Core::C2DRectangle content{std::max(0, (screen.width - size.width) / 2),
+                                     std::max(kTitleBarHeight, (screen.height - size.height) / 3), size.width,
+                                     size.height};
+    CDesktopWindow* window = CDesktopWindow::CreateWithStyle(
+        {content.x, content.y - kTitleBarHeight, content.width, content.height + kTitleBarHeight}, EWindowStyle::Titled,
+        &desktop);
+    window->SetTitle(title.c_str());
+    window->SetLevel(kFloatingWindowLevel);
+    window->Show(true);
+    window->MakeKey();
+    return window;
+}
+
+void RunPanelModal(CDesktop& desktop, CDesktopWindow& window, const std::function<bool()>& done)
+{
+    const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
+    desktop.Display();
+    while (!done() && !window.IsClosed() && desktop.GetPresenter() != nullptr)
+        loop->RunOnce(ERunLoopMode::Modal, kPanelWaitMs);
+}
+
+}  // namespace Zephal::Desktop

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Core/2DPoint.h"
+#include "Core/2DRectangle.h"
+#include "Core/2DSize.h"
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Zephal::Desktop {
+
+class CDesktop;
+class CDesktopWindow;
+
+// What the desktop's own modal panels (alerts, file panels) draw and run with on a real display.
+
+// A push button a panel draws itself.
+struct CPanelButton
+{
+    Core::C2DRectangle frame;
+    std::string title;
+    bool isDefault = false;
+
+    bool Contains(const Core::C2DPoint& point) const
+    {
+        return point.x >= frame.x && point.y >= frame.y && point.x < frame.x + frame.width &&
+               point.y < frame.y + frame.height;
+    }
+};
+
+constexpr double kPanelFontSize = 12.0;
+constexpr double kPanelHeadlineSize = 14.0;
+constexpr int kPanelPadding = 16;
+constexpr int kPanelButtonWidth = 84;
+constexpr int kPanelButtonHeight = 26;
+
+void SetPanelFont(cairo_t* cairo, double size, bool bold);
+// The panel's grey face.
+void PaintPanelFace(cairo_t* cairo);
+void DrawPanelButton(cairo_t* cairo, const CPanelButton& button, bool pressed);
+// Text (made valid UTF-8) broken at spaces and line breaks into lines no wider than width; a word
+// wider than that is cut. At most maxLines, the last ending in an ellipsis when text was left.
+std::vector<std::string> WrapText(cairo_t* cairo, const std::string& text, double width, std::size_t maxLines);
+// Measures with the panel font on a scratch surface.
+std::vector<std::string> WrapPanelText(const std::string& text, double width, std::size_t maxLines);
+
+// A titled window of the content size, centred on the desktop's screen, shown and made key.
+// One reference, the caller's.
+CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size);
+// Runs the desktop's loop in its modal mode (default-mode timers stay silent) until done() holds,
+// the window is closed or the display went away.
+void RunPanelModal(CDesktop& desktop, CDesktopWindow& window, const std::function<bool()>& done);
+
+}  // namespace Zephal::Desktop

@@ -25,6 +25,10 @@ CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoke
 {
 }
 
+CGUISkinData::CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log) : m_Model(parentModel, log)
+{
+}
+
 CGUISkinData::~CGUISkinData()
 {
     Close();

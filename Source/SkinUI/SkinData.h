@@ -20,6 +20,9 @@ class CGUISkinData : public ISkinUI
 public:
     // None is owned; they serve the model.
     CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log);
+    // The skin data of a collection item: its model uses the parent model's timers, model thread
+    // and placeholders (the parent must outlive it).
+    CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log);
     CGUISkinData(const CGUISkinData&) = delete;
     CGUISkinData& operator=(const CGUISkinData&) = delete;
     // Closes the skin, then destroys the model.
@@ -49,6 +52,11 @@ public:
     void Close();
 
     int GetNativeWidgetCount() const { return static_cast<int>(m_NativeWidgets.size()); }
+    // The native widget at the index, in order of addition (null past the end).
+    GUI::IChildCreate* GetNativeWidget(int index) const
+    {
+        return index >= 0 && index < GetNativeWidgetCount() ? m_NativeWidgets[size_t(index)] : nullptr;
+    }
     int GetLightWidgetCount() const { return static_cast<int>(m_LightWidgets.size()); }
     int GetLayoutGroupCount() const { return static_cast<int>(m_LayoutGroups.size()); }
     int GetClearCommandCount() const { return static_cast<int>(m_ClearCommands.size()); }

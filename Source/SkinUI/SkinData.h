@@ -50,6 +50,11 @@ public:
     // Stops counting gestures, clears, empties the model, then deletes what the skin created (each
     // list newest first) and unloads its font files.
     void Close();
+    // After a refused load: the widgets stay, readable, until Close, but let go at once of what
+    // works or holds native resources (the model's links and timers and the bindings, through
+    // Clear; the native views still open; the tooltips' registrations), and the window's counts of
+    // views come down to what is still held (an OpenGL view keeps its context until it is deleted).
+    void ReleaseRefusedLoad();
 
     int GetNativeWidgetCount() const { return static_cast<int>(m_NativeWidgets.size()); }
     // The native widget at the index, in order of addition (null past the end).

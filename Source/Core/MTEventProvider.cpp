@@ -6,6 +6,16 @@ using Core::CAutoLock;
 using Core::CEventProvider;
 using Core::ICommand;
 
+CMTEventProvider::~CMTEventProvider()
+{
+    while (m_Holds != nullptr) {
+        CNotifyHold* hold = m_Holds;
+        m_Holds = hold->m_Next;
+        hold->m_Provider = nullptr;
+        m_Lock.Unlock();
+    }
+}
+
 void CMTEventProvider::AddListener(ICommand* listener)
 {
     CAutoLock guard(m_Lock);

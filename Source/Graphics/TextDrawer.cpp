@@ -3,6 +3,9 @@
 #include "Graphics/BitmapSurface.h"
 #include "Graphics/SharedFont.h"
 
+#include <cstring>
+#include <string>
+
 namespace Zephal::Graphics {
 
 using Core::C2DRectangle;
@@ -16,7 +19,32 @@ std::unique_ptr<IFont> CloneDefaultFont()
     return std::unique_ptr<IFont>(font != nullptr ? font->Clone() : new CFont(CFontDescription()));
 }
 
+// Runs the call with the shown part of the text as a terminated string: the text itself when it is
+// shown whole, else a copy of the part.
+template <class Call>
+auto WithShownText(const char* text, const Call& call)
+{
+    const std::string_view shown = CTextDrawer::ShownText(text);
+    if (text != nullptr && text[shown.size()] == '\0')
+        return call(text);
+    const std::string part(shown);
+    return call(part.c_str());
+}
+
 }  // namespace
+
+std::string_view CTextDrawer::ShownText(const char* text)
+{
+    if (text == nullptr)
+        return {};
+    const std::size_t length = strnlen(text, kMaxShownBytes + 1);
+    if (length <= kMaxShownBytes)
+        return {text, length};
+    std::size_t cut = kMaxShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return {text, cut};
+}
 
 CTextDrawer::CTextDrawer(Core::TIConstValue<const char*>& text) : m_Text(text), m_Font(CloneDefaultFont())
 {
@@ -41,7 +69,7 @@ void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion*)
         surface.SetFillColor(m_BackgroundColour);
         surface.FillRectangle(all);
     }
-    surface.DrawTextInRect(m_Text.Get(), all, m_Options);
+    WithShownText(m_Text.Get(), [&](const char* shown) { surface.DrawTextInRect(shown, all, m_Options); });
     surface.RestoreState();
 }
 
@@ -96,9 +124,11 @@ void CTextDrawer::SetAutoSize(bool width, bool height)
 // of it that a surface holds shares: measuring in it alone gives what a fresh surface gives.
 C2DSize CTextDrawer::MeasureText(int maxWidth, IDrawSurface* surface) const
 {
-    if (surface == nullptr)
-        return MeasureTextInFont(m_Text.Get(), m_Options, m_Font.get());
-    return MeasureTextOnSurface(m_Text.Get(), m_Options, maxWidth, m_Font.get(), surface);
+    return WithShownText(m_Text.Get(), [&](const char* shown) {
+        if (surface == nullptr)
+            return MeasureTextInFont(shown, m_Options, m_Font.get());
+        return MeasureTextOnSurface(shown, m_Options, maxWidth, m_Font.get(), surface);
+    });
 }
 
 void CTextDrawer::OnTextChanged()

@@ -5,7 +5,9 @@
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/DrawSurface.h"
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 
 namespace Zephal::Graphics {
 
@@ -13,10 +15,13 @@ class IFont;
 
 // Shows one line of a text value in its own font, colours and options, and follows the measured
 // text in the dimensions that are automatic. Main thread only: the text value notifies it on the
-// thread that changes it.
+// thread that changes it. Whatever the text's source (a skin, a model string, a parameter's text),
+// at most kMaxShownBytes of it are measured and drawn, cut back to a character's start, so that a
+// text of megabytes costs no more than a long line.
 class CTextDrawer : public C2DGraphicsBase
 {
 public:
+    static constexpr std::size_t kMaxShownBytes = 4096;
     // The text value must outlive the drawer. The font starts as a clone of the default font.
     explicit CTextDrawer(Core::TIConstValue<const char*>& text);
     ~CTextDrawer() override;
@@ -38,6 +43,9 @@ public:
 
     // The current text's size with the drawer's font and options (on a scratch surface when null).
     Core::C2DSize MeasureText(int maxWidth, IDrawSurface* surface) const;
+    // The part of a text that is shown: all of it up to kMaxShownBytes, else that many bytes cut back
+    // to the start of a UTF-8 character. Reads at most kMaxShownBytes + 1 bytes of the text.
+    static std::string_view ShownText(const char* text);
     void OnTextChanged();
     void UpdateAutoSize();
 

@@ -71,34 +71,49 @@ void PrepareValueInfo(CParamInfo& info, const IConstParamInfo& source, const CVa
 
 }  // namespace
 
-CSkinModel::CSkinModel(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log)
-    : m_TimerProvider(timers), m_ModelThread(modelThread), m_Objects(log)
+CSkinModel::CPlaceholders::CPlaceholders()
 {
     CParamInfo missing(DataModel::Objects::kParamReal, 0.0f, 0.0f, 0.0f, "", "", "", nullptr, 1);
     missing.SetUnit("?");
     missing.SetName("?");
 
-    m_ParamPlaceholder.GetParamInfo().CopyFrom(missing);
-    m_ParamPlaceholder.GetParamInfo().SetComment("Parameter not found");
-    m_ParamPlaceholder.Set(0.0f);
+    param.GetParamInfo().CopyFrom(missing);
+    param.GetParamInfo().SetComment("Parameter not found");
+    param.Set(0.0f);
 
-    m_CurvePlaceholder.GetCurveInfo().SetXInfo(missing);
-    m_CurvePlaceholder.GetCurveInfo().SetYInfo(missing);
-    m_CurvePlaceholder.GetCurveInfo().SetName("?");
-    m_CurvePlaceholder.GetCurveInfo().SetComment("Curve not found");
+    curve.GetCurveInfo().SetXInfo(missing);
+    curve.GetCurveInfo().SetYInfo(missing);
+    curve.GetCurveInfo().SetName("?");
+    curve.GetCurveInfo().SetComment("Curve not found");
 
-    m_SurfacePlaceholder.GetSurfaceInfo().SetXInfo(missing);
-    m_SurfacePlaceholder.GetSurfaceInfo().SetYInfo(missing);
-    m_SurfacePlaceholder.GetSurfaceInfo().SetZInfo(missing);
-    m_SurfacePlaceholder.GetSurfaceInfo().SetName("?");
-    m_SurfacePlaceholder.GetSurfaceInfo().SetComment("Surface not found");
+    surface.GetSurfaceInfo().SetXInfo(missing);
+    surface.GetSurfaceInfo().SetYInfo(missing);
+    surface.GetSurfaceInfo().SetZInfo(missing);
+    surface.GetSurfaceInfo().SetName("?");
+    surface.GetSurfaceInfo().SetComment("Surface not found");
 
-    m_StringPlaceholder.GetStringInfo().SetName("?");
-    m_StringPlaceholder.GetStringInfo().SetDescription("String not found");
-    m_StringPlaceholder.Set("?");
+    string.GetStringInfo().SetName("?");
+    string.GetStringInfo().SetDescription("String not found");
+    string.Set("?");
 
-    m_ActionPlaceholder.GetActionInfo().SetName("?");
-    m_ActionPlaceholder.GetActionInfo().SetDescription("Action not found");
+    action.GetActionInfo().SetName("?");
+    action.GetActionInfo().SetDescription("Action not found");
+}
+
+CSkinModel::CSkinModel(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log)
+    : m_OwnPlaceholders(std::make_unique<CPlaceholders>()), m_ParamPlaceholder(&m_OwnPlaceholders->param),
+      m_CurvePlaceholder(&m_OwnPlaceholders->curve), m_SurfacePlaceholder(&m_OwnPlaceholders->surface),
+      m_StringPlaceholder(&m_OwnPlaceholders->string), m_ActionPlaceholder(&m_OwnPlaceholders->action),
+      m_TimerProvider(timers), m_ModelThread(modelThread), m_Objects(log)
+{
+}
+
+CSkinModel::CSkinModel(ISkinModel& parent, Core::IMessageLog* log)
+    : m_ParamPlaceholder(parent.GetParamPlaceholder()), m_CurvePlaceholder(parent.GetCurvePlaceholder()),
+      m_SurfacePlaceholder(parent.GetSurfacePlaceholder()), m_StringPlaceholder(parent.GetStringPlaceholder()),
+      m_ActionPlaceholder(parent.GetActionPlaceholder()), m_TimerProvider(parent.GetTimerProvider()),
+      m_ModelThread(parent.GetModelThreadInvoker()), m_Objects(log)
+{
 }
 
 CSkinModel::~CSkinModel()

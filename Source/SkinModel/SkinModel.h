@@ -22,6 +22,7 @@
 #include "SkinParser/DynamicObjectsDictionary.h"
 
 #include <list>
+#include <memory>
 #include <vector>
 
 namespace Zephal::SkinEngine {
@@ -143,6 +144,10 @@ public:
 
     // None of the three is owned; the log goes to the all-objects dictionary only.
     CSkinModel(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log);
+    // A model of a collection item: the timers, the model thread and the placeholders are the
+    // parent's (which must outlive it), so that thousands of items do not each build and free a set
+    // of placeholders.
+    CSkinModel(ISkinModel& parent, Core::IMessageLog* log);
     CSkinModel(const CSkinModel&) = delete;
     CSkinModel& operator=(const CSkinModel&) = delete;
     ~CSkinModel() override;
@@ -155,11 +160,11 @@ public:
     const char* GetName() const override { return m_Name.GetString(); }
     void SetName(const char* name) override { m_Name.SetString(name); }
 
-    ICaptureParam* GetParamPlaceholder() override { return &m_ParamPlaceholder; }
-    ICaptureCurve* GetCurvePlaceholder() override { return &m_CurvePlaceholder; }
-    ICaptureString* GetStringPlaceholder() override { return &m_StringPlaceholder; }
-    ICaptureSurface* GetSurfacePlaceholder() override { return &m_SurfacePlaceholder; }
-    DataModel::Objects::IConstAction* GetActionPlaceholder() override { return &m_ActionPlaceholder; }
+    ICaptureParam* GetParamPlaceholder() override { return m_ParamPlaceholder; }
+    ICaptureCurve* GetCurvePlaceholder() override { return m_CurvePlaceholder; }
+    ICaptureString* GetStringPlaceholder() override { return m_StringPlaceholder; }
+    ICaptureSurface* GetSurfacePlaceholder() override { return m_SurfacePlaceholder; }
+    DataModel::Objects::IConstAction* GetActionPlaceholder() override { return m_ActionPlaceholder; }
     System::ITimerProvider* GetTimerProvider() override { return m_TimerProvider; }
     System::IThreadInvoker* GetModelThreadInvoker() override { return m_ModelThread; }
 
@@ -256,11 +261,23 @@ private:
     std::vector<DataModel::IProxyValueUpdate*> m_Proxies;
     std::list<Core::IDestroy*> m_Adopted;  // newest first
 
-    DataModel::Objects::CCaptureParam m_ParamPlaceholder;
-    DataModel::Objects::CCaptureCurve m_CurvePlaceholder;
-    DataModel::Objects::CCaptureSurface m_SurfacePlaceholder;
-    DataModel::Objects::CCaptureString m_StringPlaceholder;
-    DataModel::Objects::CAction m_ActionPlaceholder;
+    // What a binding follows while its object is missing: "?" objects.
+    struct CPlaceholders
+    {
+        CPlaceholders();
+        DataModel::Objects::CCaptureParam param;
+        DataModel::Objects::CCaptureCurve curve;
+        DataModel::Objects::CCaptureSurface surface;
+        DataModel::Objects::CCaptureString string;
+        DataModel::Objects::CAction action;
+    };
+    // Null for a model that uses its parent's.
+    std::unique_ptr<CPlaceholders> m_OwnPlaceholders;
+    ICaptureParam* m_ParamPlaceholder;
+    ICaptureCurve* m_CurvePlaceholder;
+    ICaptureSurface* m_SurfacePlaceholder;
+    ICaptureString* m_StringPlaceholder;
+    DataModel::Objects::IConstAction* m_ActionPlaceholder;
 
     System::ITimerProvider* m_TimerProvider;
     System::IThreadInvoker* m_ModelThread;

@@ -10,8 +10,7 @@
 
 namespace Zephal::SkinEngine {
 
-CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parent)
-    : m_Parent(parent), m_Model(parent.GetTimerProvider(), parent.GetModelThreadInvoker(), nullptr)
+CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parent) : m_Parent(parent), m_Model(parent, nullptr)
 {
 }
 

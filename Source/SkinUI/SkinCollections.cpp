@@ -20,8 +20,7 @@ namespace Zephal::SkinEngine {
 // --- Items ---------------------------------------------------------------------------------------------
 
 CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI& parent, ISkinWidgetOpenList* enclosingList)
-    : m_Parent(parent), m_EnclosingList(enclosingList),
-      m_SkinData(parent.GetSkinModel().GetTimerProvider(), parent.GetSkinModel().GetModelThreadInvoker(), nullptr)
+    : m_Parent(parent), m_EnclosingList(enclosingList), m_SkinData(parent.GetSkinModel(), nullptr)
 {
 }
 

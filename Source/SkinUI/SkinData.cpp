@@ -4,6 +4,8 @@
 #include "GUI/LayoutTable.h"
 #include "Graphics/Font.h"
 #include "Platform/LightWidgetInterfaces.h"
+#include "Platform/OpenGLWidgetBase.h"
+#include "Platform/TooltipBase.h"
 
 #include <algorithm>
 
@@ -22,6 +24,10 @@ void AppendSet(std::vector<T*>& list, T* item)
 
 CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log)
     : m_Model(timers, modelThread, log)
+{
+}
+
+CGUISkinData::CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log) : m_Model(parentModel, log)
 {
 }
 
@@ -115,6 +121,22 @@ void CGUISkinData::Clear()
         command->Execute();
         command.reset();
     }
+}
+
+void CGUISkinData::ReleaseRefusedLoad()
+{
+    Clear();
+    int contexts = 0;
+    for (auto widget = m_NativeWidgets.rbegin(); widget != m_NativeWidgets.rend(); ++widget) {
+        if (auto* view = dynamic_cast<GUI::ISystemObject*>(*widget); view != nullptr && view->IsCreated())
+            view->DestroyNativeView();
+        // A tooltip given no owner leaves the registration (and the view it holds) it had.
+        if (auto* tooltip = dynamic_cast<GUI::Widgets::CTooltipBase*>(*widget))
+            tooltip->CreateInWidget(nullptr);
+        if (auto* gl = dynamic_cast<GUI::OpenGL::COpenGLWidgetBase*>(*widget); gl != nullptr && gl->HasContext())
+            ++contexts;
+    }
+    m_Budget.SetHeldViews(contexts, 0);
 }
 
 void CGUISkinData::Close()

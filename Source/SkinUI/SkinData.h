@@ -20,6 +20,9 @@ class CGUISkinData : public ISkinUI
 public:
     // None is owned; they serve the model.
     CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log);
+    // The skin data of a collection item: its model uses the parent model's timers, model thread
+    // and placeholders (the parent must outlive it).
+    CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log);
     CGUISkinData(const CGUISkinData&) = delete;
     CGUISkinData& operator=(const CGUISkinData&) = delete;
     // Closes the skin, then destroys the model.
@@ -47,8 +50,18 @@ public:
     // Stops counting gestures, clears, empties the model, then deletes what the skin created (each
     // list newest first) and unloads its font files.
     void Close();
+    // After a refused load: the widgets stay, readable, until Close, but let go at once of what
+    // works or holds native resources (the model's links and timers and the bindings, through
+    // Clear; the native views still open; the tooltips' registrations), and the window's counts of
+    // views come down to what is still held (an OpenGL view keeps its context until it is deleted).
+    void ReleaseRefusedLoad();
 
     int GetNativeWidgetCount() const { return static_cast<int>(m_NativeWidgets.size()); }
+    // The native widget at the index, in order of addition (null past the end).
+    GUI::IChildCreate* GetNativeWidget(int index) const
+    {
+        return index >= 0 && index < GetNativeWidgetCount() ? m_NativeWidgets[size_t(index)] : nullptr;
+    }
     int GetLightWidgetCount() const { return static_cast<int>(m_LightWidgets.size()); }
     int GetLayoutGroupCount() const { return static_cast<int>(m_LayoutGroups.size()); }
     int GetClearCommandCount() const { return static_cast<int>(m_ClearCommands.size()); }

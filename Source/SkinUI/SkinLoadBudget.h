@@ -47,6 +47,12 @@ public:
     }
 
     void Reset() { *this = CSkinLoadBudget(); }
+    // The views still held once a refused load let go of what it could; the refusals stay reported.
+    void SetHeldViews(int glViews, int nativeViews)
+    {
+        m_GLViews = glViews;
+        m_NativeViews = nativeViews;
+    }
 
 private:
     static bool Charge(int& count, int limit)

@@ -56,15 +56,6 @@ CTextSize SizeTextDrawer(CSkinUIElementsHandler& handler, Graphics::CTextDrawer&
     return {{width == -1 ? measuredWidth : width, height == -1 ? measuredHeight : height}, width != -1};
 }
 
-// The text's first bytes, at most limit, ending before a UTF-8 continuation byte.
-std::string CutText(const char* text, std::size_t limit)
-{
-    std::size_t length = limit;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        --length;
-    return std::string(text, length);
-}
-
 }  // namespace
 
 bool CSkinUIElementsHandler::OnTextElement(const Attributes& attributes)
@@ -83,7 +74,7 @@ bool CSkinUIElementsHandler::OnTextElement(const Attributes& attributes)
         if (value != nullptr && std::strlen(value) > kMaxTextBytes) {
             LogAtElement(IMessageLog::kWarning, "attribute \"value\" is longer than " + std::to_string(kMaxTextBytes) +
                                                     " bytes: the rest is cut");
-            text->GetText().SetText(CutText(value, kMaxTextBytes).c_str());
+            text->GetText().SetText(std::string(Graphics::CTextDrawer::ShownText(value)).c_str());
         } else {
             text->GetText().SetText(value != nullptr ? value : "");
         }

@@ -75,8 +75,9 @@ public:
     // within as much either way, so that the layout's sums cannot overflow.
     static constexpr int kMaxPixels = 16384;
     // A TEXT element's own text is cut after this many bytes (at a character's start), with a
-    // warning, so that measuring, wrapping and drawing it stay short.
-    static constexpr std::size_t kMaxTextBytes = 4096;
+    // warning: the length every text drawer shows of any text, so that measuring, wrapping and
+    // drawing stay short.
+    static constexpr std::size_t kMaxTextBytes = Graphics::CTextDrawer::kMaxShownBytes;
 
     // The bottom of every stack: what an element sees where a stack is empty. Copies share the font's
     // platform font.

@@ -133,8 +133,9 @@ bool CGUISkinWindow::OnCreate()
         result = true;
     } else {
         // What was built stays until Unload: the view that the failed open removes takes nothing
-        // of it along.
+        // of it along. What it holds that costs goes at once.
         m_Log.Clear();
+        m_SkinData.ReleaseRefusedLoad();
         m_KeepsFailedLoad = true;
     }
     m_Parser.Reset();

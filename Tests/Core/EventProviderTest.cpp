@@ -213,42 +213,67 @@ TEST(EventProviderTest, DestroyingProviderLeavesListenersAlive)
 
 // A listener that deletes the provider it was notified by (a widget deleted by a listener of its
 // own input events): the walk stops there, the later listeners are not run, nothing freed is read.
-TEST(EventProviderTest, ListenerMayDestroyTheProviderItRunsFrom)
+// The locked provider must also not release or publish through its freed lock afterwards.
+TYPED_TEST(EventProviderTest, ListenerMayDestroyTheProviderItRunsFrom)
 {
-    std::vector<std::string> journal;
-    CRecorder first{journal, "first"};
-    CRecorder second{journal, "second"};
-    auto* provider = new CEventProvider;
-    first.m_Action = [&provider] {
-        delete provider;
-        provider = nullptr;
+    CRecorder& first = this->a;
+    CRecorder& second = this->b;
+    auto* owned = new TypeParam;
+    first.m_Action = [&owned] {
+        delete owned;
+        owned = nullptr;
     };
-    provider->AddListener(&first);
-    provider->AddListener(&second);
-    provider->Notify();
-    EXPECT_EQ(provider, nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{"first"}));
+    owned->AddListener(&first);
+    owned->AddListener(&second);
+    owned->Notify();
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a"}));
+    // The thread goes on notifying other providers as usual.
+    this->provider.AddListener(&second);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b"}));
 }
 
-// The same from inside a nested walk: the inner and the outer walk both stop.
-TEST(EventProviderTest, NestedWalksStopWhenTheProviderGoes)
+// The same from inside a nested walk: the inner and the outer walk both stop (the locked provider
+// held its lock twice, once for each walk).
+TYPED_TEST(EventProviderTest, NestedWalksStopWhenTheProviderGoes)
 {
-    std::vector<std::string> journal;
-    CRecorder outer{journal, "outer"};
-    CRecorder inner{journal, "inner"};
-    CRecorder last{journal, "last"};
-    auto* provider = new CEventProvider;
+    CRecorder& outer = this->a;
+    CRecorder& inner = this->b;
+    CRecorder& last = this->c;
+    auto* owned = new TypeParam;
     // The running outer listener is skipped by the nested walk, which goes on to the inner one.
-    outer.m_Action = [&provider] { provider->Notify(); };
-    inner.m_Action = [&provider] {
-        delete provider;
-        provider = nullptr;
+    outer.m_Action = [&owned] { owned->Notify(); };
+    inner.m_Action = [&owned] {
+        delete owned;
+        owned = nullptr;
     };
-    provider->AddListener(&outer);
-    provider->AddListener(&inner);
-    provider->AddListener(&last);
-    provider->Notify();
-    EXPECT_EQ(journal, (std::vector<std::string>{"outer", "inner"}));
+    owned->AddListener(&outer);
+    owned->AddListener(&inner);
+    owned->AddListener(&last);
+    owned->Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b"}));
+}
+
+// A listener that destroys the object owning the provider (the listener's own owner among them),
+// as a window closed by one of its own buttons does.
+TYPED_TEST(EventProviderTest, ListenerMayDestroyTheProvidersOwner)
+{
+    struct COwner
+    {
+        TypeParam changed;
+        std::vector<int> state = std::vector<int>(64, 1);
+    };
+    auto* owner = new COwner;
+    this->a.m_Action = [&owner] {
+        delete owner;
+        owner = nullptr;
+    };
+    owner->changed.AddListener(&this->a);
+    owner->changed.AddListener(&this->b);
+    owner->changed.Notify();
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a"}));
 }
 
 TEST(EventProviderTest, ProvidersChainThroughConstCommands)

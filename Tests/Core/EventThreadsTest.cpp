@@ -184,6 +184,63 @@ TEST(MTEventProviderThreadsTest, NotifiersAndListenerChangesFromSeveralThreads)
     EXPECT_EQ(bump.count, 3 * kNotifies);
 }
 
+// An object owning a locked provider whose middle listener notifies a shared provider and then
+// deletes the object, as a window closed by its own button does.
+class CClosingOwner
+{
+public:
+    explicit CClosingOwner(CMTEventProvider& shared) : m_Shared(shared)
+    {
+        m_Closed.AddListener(&m_Extra);
+        m_Closed.AddListener(&m_Closer);
+        m_Closed.AddListener(&m_Extra);
+    }
+    CMTEventProvider m_Closed;
+
+private:
+    void Close()
+    {
+        m_Shared.Notify();
+        delete this;
+    }
+
+    CMTEventProvider& m_Shared;
+    CBump m_Extra;
+    Zephal::Core::TCommand<CClosingOwner> m_Closer{this, &CClosingOwner::Close};
+};
+
+// Owners whose own provider's listener deletes them, on several threads at once, while each of those
+// listeners also notifies a provider shared by all threads: every notification is counted once, and
+// a provider deleted from inside its notification leaves no lock held (ThreadSanitizer reports a
+// mutex destroyed while locked) and reads nothing freed.
+TEST(MTEventProviderThreadsTest, ListenersDeletingTheirProvidersOwnerOnSeveralThreads)
+{
+    CMTEventProvider shared;
+    CBump bump;
+    shared.AddListener(&bump);
+
+    constexpr int kOwners = 2000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&shared] {
+            for (int i = 0; i < kOwners; ++i) {
+                auto* owner = new CClosingOwner(shared);
+                owner->m_Closed.Notify();
+            }
+        });
+    }
+    threads.emplace_back([&shared] {
+        for (int i = 0; i < kOwners; ++i) {
+            CBump transient;
+            shared.AddListener(&transient);
+            shared.RemoveListener(&transient);
+        }
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(bump.count, 3 * kOwners);
+}
+
 // A provider notified without pause while its only listener comes and goes: a listener added is
 // reached by a later notification, and once removed it never runs again.
 TEST(MTEventProviderThreadsTest, ListenerComingAndGoingOnAnOtherwiseEmptyProvider)

@@ -228,6 +228,25 @@ TEST_F(SkinModelStoreTest, PlaceholdersAnswerForMissingObjectsAndSurviveClear)
     m_Model.GetActionPlaceholder()->Execute();
 }
 
+// A collection item's model answers with its parent's placeholders (thousands of items build and free
+// none of their own); they stay the parent's after the item goes.
+TEST_F(SkinModelStoreTest, AnItemModelAnswersWithItsParentsPlaceholders)
+{
+    {
+        CSkinModel item(m_Model, nullptr);
+        EXPECT_EQ(item.GetParamPlaceholder(), m_Model.GetParamPlaceholder());
+        EXPECT_EQ(item.GetCurvePlaceholder(), m_Model.GetCurvePlaceholder());
+        EXPECT_EQ(item.GetSurfacePlaceholder(), m_Model.GetSurfacePlaceholder());
+        EXPECT_EQ(item.GetStringPlaceholder(), m_Model.GetStringPlaceholder());
+        EXPECT_EQ(item.GetActionPlaceholder(), m_Model.GetActionPlaceholder());
+        EXPECT_EQ(item.GetTimerProvider(), m_Model.GetTimerProvider());
+        EXPECT_EQ(item.GetModelThreadInvoker(), m_Model.GetModelThreadInvoker());
+        item.Clear();
+    }
+    EXPECT_STREQ(m_Model.GetStringPlaceholder()->Get(), "?");
+    EXPECT_STREQ(m_Model.GetParamPlaceholder()->GetInfo().GetDescription(), "Parameter not found");
+}
+
 // --- Typed lookups ------------------------------------------------------------------------------------
 
 // What each lookup kind is asked with, and the word its message uses.

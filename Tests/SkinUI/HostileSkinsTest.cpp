@@ -1,6 +1,8 @@
 // Hostile skins: each fails (or loads) with a clear report in bounded time and memory, leaves the
 // handler at its root state and lets the next skin load.
 #include "Core/MessageLog.h"
+#include "Platform/OpenGLWidgetBase.h"
+#include "Platform/TooltipBase.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/support/SkinHost.h"
@@ -366,6 +368,13 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
          "attribute \"value\" is longer than 4096 bytes: the rest is cut"},
         {"wrapped ten megabytes", "<TEXT width='200' value='" + Repeat("word ", 2 << 20) + "'/>",
          "is longer than 4096 bytes"},
+        // A model string is cut where it is shown, without a warning: it may change at any time.
+        {"ten megabytes in a model string",
+         "<MODEL><STRING id='s' default='" + std::string(10 << 20, 'w') + "'/></MODEL><TEXT string_id='s'/>", nullptr},
+        {"ten megabytes wrapped in a model string",
+         "<MODEL><STRING id='s' default='" + Repeat("word ", 2 << 20) +
+             "'/></MODEL><TEXT width='200' word_break='true' string_id='s'/><TEXT_FIELD width='200' string_id='s'/>",
+         nullptr},
         {"2,000 3D views", "<REPEAT count='2000'><VIEW_3D width='4' height='4'/></REPEAT>",
          "more than 16 3D viewers in one window", false},
         {"2,000 edit boxes",
@@ -418,6 +427,58 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
         }
         window.Unload();
         EXPECT_FALSE(window.IsLoaded()) << c.name;
+    }
+}
+
+// A refused load keeps its widgets until Unload, readable, but lets go at once of what works or
+// holds native resources: its native views (tooltip windows, 3-D views) are closed and the window's
+// count of native views comes back down; its count of OpenGL views says how many contexts are still
+// held.
+TEST(HostileSkins, ARefusedLoadReleasesItsNativeViewsAndKeepsItsWidgets)
+{
+    const struct
+    {
+        const char* name;
+        const char* body;
+        int built;  // native widgets kept
+    } cases[] = {
+        {"2,000 3D views", "<REPEAT count='2000'><VIEW_3D width='64' height='64'/></REPEAT>", 16},
+        {"1,025 tooltips", "<IMAGE image='plain.png'><REPEAT count='1025'><TOOLTIP text='t'/></REPEAT></IMAGE>", 1024},
+    };
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folders.Write("refused.xml", std::string("<SKIN>") + c.body + "</SKIN>");
+        CGUISkinWindow window;
+        EXPECT_FALSE(host.Open(window, (folders.skin / "refused.xml").string()));
+        CGUISkinData& data = window.GetSkinData();
+        EXPECT_GE(data.GetNativeWidgetCount(), c.built);
+        int contexts = 0;
+        for (int i = 0; i < data.GetNativeWidgetCount(); ++i) {
+            GUI::IChildCreate* widget = data.GetNativeWidget(i);
+            // A view is closed, a tooltip registered nowhere; both stay readable.
+            if (auto* tooltip = dynamic_cast<GUI::Widgets::CTooltipBase*>(widget)) {
+                EXPECT_EQ(tooltip->GetTag(), -1) << i;
+                EXPECT_NE(tooltip->GetFont(), nullptr);
+            } else {
+                auto* view = dynamic_cast<GUI::ISystemObject*>(widget);
+                ASSERT_NE(view, nullptr);
+                EXPECT_FALSE(view->IsCreated()) << i;
+                EXPECT_GE(dynamic_cast<GUI::IObject&>(*widget).GetSize().width, 0);
+            }
+            if (auto* gl = dynamic_cast<GUI::OpenGL::COpenGLWidgetBase*>(widget); gl != nullptr && gl->HasContext())
+                ++contexts;
+        }
+        const CSkinLoadBudget& budget = data.GetLoadBudget();
+        EXPECT_EQ(budget.GetNativeViewCount(), 0);
+        EXPECT_EQ(budget.GetGLViewCount(), contexts);
+        host.desktop->Display();
+        host.Pump();
+        window.Unload();
+        EXPECT_EQ(data.GetNativeWidgetCount(), 0);
+        EXPECT_EQ(budget.GetGLViewCount(), 0);
+        EXPECT_FALSE(window.IsLoaded());
     }
 }
 

@@ -160,6 +160,59 @@ TEST_F(TextElementsTest, TextStringViewersAndFieldsShowTheModelStringAndFieldsEd
     EXPECT_FALSE(window.GetSkinData().IsCaptured());
 }
 
+// A model string of megabytes (as a formula or a host may set one) is measured and drawn only up to
+// the drawers' length, cut at a character's start: a string viewer, a wrapped one and an editable
+// field take what the cut text takes, and a display pass stays quick and small.
+TEST_F(TextElementsTest, ModelStringsOfMegabytesAreShownCutAtTheDrawersLength)
+{
+    ASSERT_TRUE(Load("<TEXT string_id='s' text_color='#FFFFFF'/>"
+                     "<TEXT string_id='s' width='200' word_break='true' text_color='#FFFFFF'/>"
+                     "<TEXT_FIELD string_id='s' width='200' height='20' text_color='#FFFFFF'/>",
+                     "<MODEL><STRING id='s' default='abc'/></MODEL>"));
+    ASSERT_EQ(opened.size(), 3u);
+    Graphics::CTextDrawer* drawers[] = {&Light<CGUIStringViewer>(0).GetDrawer(),
+                                        &Light<CGUIStringViewer>(1).GetDrawer(),
+                                        &Light<CGUIStringEditableViewer>(2).GetDrawer()};
+    // One ASCII letter, then two-byte characters: the drawers' last byte falls inside a character,
+    // which is left out whole.
+    std::string huge = "a";
+    for (int i = 0; i < 5 << 20; ++i)
+        huge += "\xC3\xA9";
+    const size_t kept = Graphics::CTextDrawer::kMaxShownBytes - 1;
+    const std::string cut = huge.substr(0, kept);
+    EXPECT_EQ(Graphics::CTextDrawer::ShownText(huge.c_str()), cut);
+    EXPECT_EQ(Graphics::CTextDrawer::ShownText(cut.c_str()), cut);
+    EXPECT_EQ(Graphics::CTextDrawer::ShownText(nullptr), "");
+
+    String("s").Set(cut.c_str());
+    std::vector<Core::C2DSize> cutSizes;
+    for (Graphics::CTextDrawer* drawer : drawers)
+        cutSizes.push_back(drawer->MeasureText(200, nullptr));
+
+    const int64_t before = TestSupport::GetAllocatedBytes();
+    TestSupport::ResetPeakAllocatedBytes();
+    const double start = ProcessCpuSeconds();
+    String("s").Set(huge.c_str());
+    for (size_t i = 0; i < std::size(drawers); ++i)
+        EXPECT_EQ(drawers[i]->MeasureText(200, nullptr), cutSizes[i]) << i;
+    host.desktop->Display();
+    EXPECT_LT(ProcessCpuSeconds() - start, 10.0);
+    // The model string's own copy and a few short copies of the shown part.
+    EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, int64_t(huge.size()) * 2 + (16 << 20));
+    const Core::C2DSize size = window.GetSize();
+    ASSERT_GT(size.width, 0);
+    Graphics::CDIBBitmap picture(size, 32);
+    CopyWindow(*host.window, size, picture);
+    EXPECT_FALSE(TestSupport::WritePng(picture, "text-megabyte-string.png").empty());
+    // The first line shows letters.
+    int lit = 0;
+    for (int x = 0; x < std::min(size.width, 200); ++x) {
+        for (int y = 0; y < std::min(size.height, 12); ++y)
+            lit += (TestSupport::PixelAt(picture, x, y) & 0x00FFFFFFu) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 20);
+}
+
 TEST_F(TextElementsTest, EditBoxesPassTheTypedTextAtEachKeyOnlyWithChangeOnType)
 {
     ASSERT_TRUE(Load("<TEXT_EDIT_BOX string_id='s'/><TEXT_EDIT_BOX string_id='s' change_on_type='true'/>"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace OrvaneHost {
 
@@ -69,14 +70,22 @@ CPluginWindow::CPluginWindow(CInstance& instance, const std::string& title)
     if (!cause.empty()) {
         for (const std::string& alert : TakeAlerts())
             cause += "; it said: " + alert;
+        Close();
         throw CToolError{cause};
     }
 }
 
 CPluginWindow::~CPluginWindow()
 {
+    Close();
+}
+
+void CPluginWindow::Close()
+{
+    if (!m_Desktop)
+        return;
     CHostInstance& host = m_Instance.Get();
-    if (m_Attached)
+    if (std::exchange(m_Attached, false))
         host.DetachGUIView();
     host.DestroyGUI();
     // Work the plug-in posted while closing runs (or is dropped) before its window goes.
@@ -84,6 +93,7 @@ CPluginWindow::~CPluginWindow()
     m_Presenter.reset();
     if (m_Window != nullptr)
         m_Window->Release();
+    m_Window = nullptr;
     m_Desktop.reset();
     CAlertJournal::ForThisThread().Clear();
 }

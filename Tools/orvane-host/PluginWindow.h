@@ -23,6 +23,10 @@ namespace OrvaneHost {
 class CPluginWindow
 {
 public:
+    // How long the window refreshes after the input played before it is drawn: a few of the
+    // plug-in's 50 ms ticks, so that every curve shows the last spectrum.
+    static constexpr int kSettleMs = 200;
+
     // Opens the window (headless); throws CToolError with the cause when the plug-in shows none.
     CPluginWindow(CInstance& instance, const std::string& title);
     CPluginWindow(const CPluginWindow&) = delete;
@@ -55,6 +59,8 @@ public:
 
 private:
     void FollowViewSize();
+    // Detaches and destroys the plug-in's window, then the host's.
+    void Close();
 
     CInstance& m_Instance;
     std::shared_ptr<Zephal::Desktop::CRunLoop> m_Loop;

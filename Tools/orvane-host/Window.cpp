@@ -41,10 +41,6 @@ With --png and --show both, the picture is written when the window is closed. Wi
 status: 0 done, 1 failed, 2 wrong usage.
 )";
 
-// How long the plug-in's window refreshes after the input played before it is drawn: a few of its
-// 50 ms ticks, so that every curve shows the last spectrum.
-constexpr int kSettleMs = 200;
-
 struct CWindowOptions
 {
     std::string m_Module;
@@ -229,7 +225,7 @@ int CWindowCommand::Run(std::ostream& out)
     const size_t frames = Play(instance, *source, m_Options.m_Block, window, m_Options.m_Show);
     if (frames == 0)
         throw CToolError{"the input holds no audio"};
-    window.RunFor(kSettleMs);
+    window.RunFor(CPluginWindow::kSettleMs);
     if (m_Options.m_Show) {
         window.RunUntilClosed();
         if (!window.IsClosed())

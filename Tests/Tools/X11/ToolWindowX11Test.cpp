@@ -205,10 +205,12 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
     EXPECT_NE(run.m_Out.find("; closed"), std::string::npos) << run.m_Out;
     EXPECT_TRUE(WaitFor([&] { return !client.IsViewable(window); }, 5000));
 
-    // The peak moved into place: at first no curve, or not yet at the tone; at the end at 1 kHz.
+    // The peak moved into place: at first no curve, or not yet at the tone; once settled at 1 kHz.
     ASSERT_FALSE(peaks.empty());
-    EXPECT_NEAR(peaks.back(), ColumnOf(1000.0), 6);
-    EXPECT_NE(peaks.front(), peaks.back()) << "the window showed the final peak from the start";
+    ASSERT_EQ(shown.size(), std::size_t(kWidth) * kHeight);
+    const int settledPeak = PeakColumn(shown);
+    EXPECT_NEAR(settledPeak, ColumnOf(1000.0), 6);
+    EXPECT_NE(peaks.front(), settledPeak) << "the window showed the final peak from the start";
     std::string columns;
     for (int column : peaks)
         columns += std::to_string(column) + " ";

@@ -188,8 +188,11 @@ TEST_F(WindowCommandTest, NoWindowFailsWithTheCause)
     for (const auto& c : cases) {
         const std::string png = Path("none.png");
         EXPECT_EQ(Tool({"window", c.m_Module, "--tone", "1000", "--seconds", "0.1", "--png", png}), 1) << c.m_Module;
-        for (const std::string& cause : c.m_Causes)
-            EXPECT_NE(m_Errors.str().find(cause), std::string::npos) << m_Errors.str();
+        for (const std::string& cause : c.m_Causes) {
+            const size_t at = m_Errors.str().find(cause);
+            EXPECT_NE(at, std::string::npos) << m_Errors.str();
+            EXPECT_EQ(m_Errors.str().find(cause, at + 1), std::string::npos) << "said twice: " << m_Errors.str();
+        }
         EXPECT_FALSE(fs::exists(png)) << c.m_Module;
         EXPECT_EQ(m_Out.str(), "");
     }

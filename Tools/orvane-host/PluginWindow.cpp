@@ -68,7 +68,13 @@ CPluginWindow::CPluginWindow(CInstance& instance, const std::string& title)
     else if (m_Window->GetContentView()->GetSubviews().empty())
         cause = "no window: the plug-in put no view in the host's window";
     if (!cause.empty()) {
-        for (const std::string& alert : TakeAlerts())
+        // Each thing the plug-in said once, in the order it first said it.
+        std::vector<std::string> said;
+        for (const std::string& alert : TakeAlerts()) {
+            if (std::find(said.begin(), said.end(), alert) == said.end())
+                said.push_back(alert);
+        }
+        for (const std::string& alert : said)
             cause += "; it said: " + alert;
         Close();
         throw CToolError{cause};

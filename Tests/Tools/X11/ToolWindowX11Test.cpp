@@ -178,6 +178,8 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
     const bool mapped = WaitFor([&] { return (window = FindWindow(client, kProductName)) != 0; }, 20000);
     std::vector<int> peaks;  // the peak's column in pictures taken while the tone plays
     std::vector<std::uint32_t> shown;
+    int flashes = 0;  // pictures that showed the plot white after it had shown dark
+    bool drawn = false;
     if (mapped) {
         int x = 0, y = 0, width = 0, height = 0;
         EXPECT_TRUE(client.GetGeometry(window, x, y, width, height));
@@ -187,8 +189,14 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(kSeconds + 1.0)) {
             shown = client.GetImage(window, kWidth, kHeight);
-            if (shown.size() == std::size_t(kWidth) * kHeight)
+            if (shown.size() == std::size_t(kWidth) * kHeight) {
                 peaks.push_back(PeakColumn(shown));
+                // The plot's ground is dark: white there, once it showed, is a refresh caught half way.
+                const bool white =
+                    (shown[std::size_t(kPlotTop + 100) * kWidth + kPlotLeft + 100] & 0xFFFFFFu) == 0xFFFFFFu;
+                flashes += drawn && white ? 1 : 0;
+                drawn = drawn || !white;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         std::vector<std::uint32_t> settled = client.GetImage(window, kWidth, kHeight);
@@ -211,6 +219,7 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
     const int settledPeak = PeakColumn(shown);
     EXPECT_NEAR(settledPeak, ColumnOf(1000.0), 6);
     EXPECT_NE(peaks.front(), settledPeak) << "the window showed the final peak from the start";
+    EXPECT_EQ(flashes, 0) << "of " << peaks.size() << " pictures";
     std::string columns;
     for (int column : peaks)
         columns += std::to_string(column) + " ";

@@ -1,7 +1,8 @@
 // End to end on an X server: orvane-host window --show --display :N tone.wav maps a top-level window
-// titled with the product's name that shows the factory skin; the 1 kHz peak moves into place while
-// the tone plays; closing the window ends the tool with 0; the pixels read back from the server
-// equal the headless picture of the same window, which the tool writes as it closes.
+// titled with the product's name that shows the factory skin; after a second of silence the 1 kHz
+// peak moves into place while the tone plays; closing the window ends the tool with 0; the pixels
+// read back from the server equal the headless picture of the same window, which the tool writes as
+// it closes.
 #include "XServer.h"
 #include "support/ToolProcess.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -161,8 +163,10 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
     const std::string png = (folder / "headless.png").string();
     constexpr int kRate = 44100;
     constexpr double kSeconds = 3.0;
-    WriteSoundFile(tone, kRate, 2, long(kSeconds * kRate),
-                   [](long frame, int) { return float(0.5 * std::sin(2.0 * M_PI * 1000.0 * double(frame) / kRate)); });
+    // A second of silence, then the tone: the peak comes while the window is watched.
+    WriteSoundFile(tone, kRate, 2, long(kSeconds * kRate), [](long frame, int) {
+        return frame < kRate ? 0.0f : float(0.5 * std::sin(2.0 * M_PI * 1000.0 * double(frame) / kRate));
+    });
 
     CToolRun run;
     CToolRunOptions options;
@@ -218,7 +222,8 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
     ASSERT_EQ(shown.size(), std::size_t(kWidth) * kHeight);
     const int settledPeak = PeakColumn(shown);
     EXPECT_NEAR(settledPeak, ColumnOf(1000.0), 6);
-    EXPECT_NE(peaks.front(), settledPeak) << "the window showed the final peak from the start";
+    EXPECT_EQ(peaks.front(), -1) << "the window showed a curve in the silence";
+    EXPECT_NE(std::find(peaks.begin(), peaks.end(), settledPeak), peaks.end()) << "no peak while the tone played";
     EXPECT_EQ(flashes, 0) << "of " << peaks.size() << " pictures";
     std::string columns;
     for (int column : peaks)

@@ -25,13 +25,24 @@ function(zephal_target_defaults target)
     target_compile_options(${target} PRIVATE ${ZEPHAL_WARNINGS} ${ZEPHAL_FLOAT_FLAGS})
 endfunction()
 
-# zephal_add_library(<name> [DEPS <libs...>] [EXTRA_SOURCES <files...>])
+# zephal_add_library(<name> [SHARED] [DEPS <libs...>] [EXTRA_SOURCES <files...>])
 # Builds every .cpp of the calling folder (recursively) into one static library; headers are
-# included as "<Folder>/<File>.h" relative to the folder's parent.
+# included as "<Folder>/<File>.h" relative to the folder's parent. SHARED makes it a shared library
+# instead, for a stand-in of what a real system has once per process (the window system): the host
+# and every module it loads then share its one copy. Static libraries it links stay private to it
+# (their symbols are not exported), so their users keep their own copies.
 function(zephal_add_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "SHARED" "" "DEPS;EXTRA_SOURCES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-    add_library(${name} STATIC ${sources} ${ARG_EXTRA_SOURCES})
+    if(ARG_SHARED)
+        add_library(${name} SHARED ${sources} ${ARG_EXTRA_SOURCES})
+        target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+        if(ZEPHAL_SANITIZE STREQUAL "")
+            target_link_options(${name} PRIVATE -Wl,--no-undefined)
+        endif()
+    else()
+        add_library(${name} STATIC ${sources} ${ARG_EXTRA_SOURCES})
+    endif()
     get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
     target_include_directories(${name} PUBLIC ${parent})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

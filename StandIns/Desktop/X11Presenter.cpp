@@ -769,11 +769,17 @@ void CX11Presenter::Present()
                 cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
             }
             cairo_clip(cairo);
+            // Composed off screen and copied in one step: painted in place, the white ground would
+            // show on the display (a flash of white) until the pixels arrived.
+            cairo_push_group(cairo);
             cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
             cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
             cairo_paint(cairo);
             cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
             cairo_set_source_surface(cairo, pixels, 0, 0);
+            cairo_paint(cairo);
+            cairo_pop_group_to_source(cairo);
+            cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
             cairo_paint(cairo);
             cairo_destroy(cairo);
             cairo_surface_flush(entry.surface);

@@ -9,6 +9,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <new>
 
 namespace Zephal::Drawing {
 
@@ -140,8 +141,11 @@ CFontCatalog& CFontCatalog::Get()
 
 std::mutex& CFontCatalog::GetCairoFontLock()
 {
-    // Never destroyed: a font file that outlives the catalog at exit still takes it.
-    static std::mutex* const lock = new std::mutex;
+    // Never destroyed: a font file that outlives the catalog at exit still takes it. Made in static
+    // storage, not on the heap: the module that holds this copy may be unloaded, and with it the only
+    // pointer to a heap block.
+    alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
+    static std::mutex* const lock = new (storage) std::mutex;
     return *lock;
 }
 

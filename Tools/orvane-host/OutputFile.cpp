@@ -297,4 +297,30 @@ void COutputFile::Commit()
     m_SignalSlot = -1;
 }
 
+// The data folder the module reads beside itself: its file name without extension, then " data".
+std::string DataFolderOf(const std::string& module)
+{
+    const size_t slash = module.rfind('/');
+    const size_t dot = module.rfind('.');
+    const size_t nameEnd =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? dot : module.size();
+    return module.substr(0, nameEnd) + " data";
+}
+
+// Outputs never replace the module or a file of its data folder (named as given, or through links).
+void CheckNotTheModule(const std::string& output, const std::string& module)
+{
+    if (SameOutput(output, module))
+        throw CToolError{"cannot write " + output + ": it is the plug-in module"};
+    std::vector<std::string> modules = {module};
+    if (char* real = ::realpath(module.c_str(), nullptr)) {
+        modules.emplace_back(real);
+        std::free(real);
+    }
+    for (const std::string& path : modules) {
+        if (LiesInFolder(output, DataFolderOf(path)))
+            throw CToolError{"cannot write " + output + ": it lies in the plug-in's data folder " + DataFolderOf(path)};
+    }
+}
+
 }  // namespace OrvaneHost

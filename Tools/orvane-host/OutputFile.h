@@ -26,6 +26,12 @@ bool SameOutput(const std::string& a, const std::string& b);
 // inode; false for "-" and for a folder that does not exist.
 bool LiesInFolder(const std::string& path, const std::string& folder);
 
+// The data folder a module reads beside itself: its file name without extension, then " data".
+std::string DataFolderOf(const std::string& module);
+// Outputs never replace the module or a file of its data folder (named as given, or through
+// links); throws CToolError.
+void CheckNotTheModule(const std::string& output, const std::string& module);
+
 // Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every temporary output still open, then end the
 // process by the same signal (a shell reports 128 + its number). Call once, from main.
 void RemoveTemporaryOutputsOnSignals();

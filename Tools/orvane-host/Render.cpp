@@ -1,5 +1,6 @@
 #include "orvane-host/Commands.h"
 #include "orvane-host/OutputFile.h"
+#include "orvane-host/PluginWindow.h"
 #include "orvane-host/RenderJob.h"
 #include "orvane-host/Session.h"
 #include "orvane-host/Signal.h"
@@ -46,6 +47,8 @@ plug-in in host-sized blocks and prints each curve's strongest frequency and lev
   --final              only the last spectrum in the CSV
   --curve NAME         only this curve in the CSV and the summary; repeatable
   --json               the summary as JSON on standard output
+  --png FILE           also opens the plug-in's window and writes its picture after the input
+                       played (as the window command does)
   --help               this text
 
 Outputs replace a regular file only once complete; links stay links, FIFOs and devices are
@@ -73,6 +76,7 @@ struct COptions
     bool m_Final = false;
     std::vector<std::string> m_CurveNames;
     bool m_Json = false;
+    std::optional<std::string> m_Png;
     bool m_Help = false;
 };
 
@@ -101,31 +105,11 @@ void CheckOptions(const COptions& options)
         throw UsageError("--json and --state-out - both want standard output");
     if (options.m_Curves && options.m_StateOut && SameOutput(*options.m_Curves, *options.m_StateOut))
         throw UsageError("--curves and --state-out name the same file");
-}
-
-// The data folder the module reads beside itself: its file name without extension, then " data".
-std::string DataFolderOf(const std::string& module)
-{
-    const size_t slash = module.rfind('/');
-    const size_t dot = module.rfind('.');
-    const size_t nameEnd =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? dot : module.size();
-    return module.substr(0, nameEnd) + " data";
-}
-
-// Outputs never replace the module or a file of its data folder (named as given, or through links).
-void CheckNotTheModule(const std::string& output, const std::string& module)
-{
-    if (SameOutput(output, module))
-        throw CToolError{"cannot write " + output + ": it is the plug-in module"};
-    std::vector<std::string> modules = {module};
-    if (char* real = ::realpath(module.c_str(), nullptr)) {
-        modules.emplace_back(real);
-        std::free(real);
-    }
-    for (const std::string& path : modules) {
-        if (LiesInFolder(output, DataFolderOf(path)))
-            throw CToolError{"cannot write " + output + ": it lies in the plug-in's data folder " + DataFolderOf(path)};
+    if (options.m_Png && *options.m_Png == "-")
+        throw UsageError("--png needs a file (a picture is not written to standard output)");
+    for (const auto& other : {options.m_Curves, options.m_StateOut}) {
+        if (options.m_Png && other && SameOutput(*options.m_Png, *other))
+            throw UsageError("--png names the same file as another output");
     }
 }
 
@@ -174,6 +158,8 @@ COptions ParseOptions(const std::vector<std::string>& arguments)
             options.m_CurveNames.push_back(next());
         } else if (argument == "--json") {
             options.m_Json = true;
+        } else if (argument == "--png") {
+            options.m_Png = next();
         } else if (argument.size() > 1 && argument.front() == '-') {
             throw UsageError("unknown option " + argument);
         } else {
@@ -337,6 +323,8 @@ void CRenderCommand::PrintText(std::ostream& out, const CRenderResult& result, c
         .AppendInteger(m_Options.m_Block);
     if (m_Options.m_Curves)
         text.Append("; curves in ").Append(*m_Options.m_Curves == "-" ? "standard output" : *m_Options.m_Curves);
+    if (m_Options.m_Png)
+        text.Append("; window picture in ").Append(*m_Options.m_Png);
     text.Append('\n');
     for (size_t c = 0; c < result.m_Names.size(); ++c) {
         text.Append("  ").AppendPadded(result.m_Names[c], 24, false);
@@ -373,6 +361,8 @@ void CRenderCommand::PrintJson(std::ostream& out, const CRenderResult& result, c
     json.Append(", \"seconds\": ").AppendShortest(double(result.m_Frames) / source.GetSampleRate());
     json.Append("},\n  \"block\": ").AppendInteger(m_Options.m_Block);
     json.Append(",\n  \"transform_size\": ").AppendInteger(result.m_TransformSize);
+    if (m_Options.m_Png)
+        json.Append(",\n  \"window_png\": ").Append(JsonString(*m_Options.m_Png));
     json.Append(",\n  \"parameters\": [");
     const auto ids = instance.Get().GetParameterIds();
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -415,7 +405,7 @@ int CRenderCommand::Run(std::ostream& out, bool showProgress)
             inputs.push_back(identity);
     }
     auto source = OpenSource();
-    for (const auto& output : {m_Options.m_Curves, m_Options.m_StateOut}) {
+    for (const auto& output : {m_Options.m_Curves, m_Options.m_StateOut, m_Options.m_Png}) {
         if (output)
             CheckNotTheModule(*output, m_Options.m_Module);
     }
@@ -425,6 +415,9 @@ int CRenderCommand::Run(std::ostream& out, bool showProgress)
         curves = std::make_unique<COutputFile>(*m_Options.m_Curves, inputs);
     if (m_Options.m_StateOut)
         state = std::make_unique<COutputFile>(*m_Options.m_StateOut, inputs);
+    std::unique_ptr<COutputFile> png;
+    if (m_Options.m_Png)
+        png = std::make_unique<COutputFile>(*m_Options.m_Png, inputs);
 
     CModule module(m_Options.m_Module);
     CInstance instance(module, source->GetChannels() >= 2 ? 2 : 1, float(source->GetSampleRate()));
@@ -434,6 +427,14 @@ int CRenderCommand::Run(std::ostream& out, bool showProgress)
         instance.LoadPreset(*m_Options.m_Preset);
     for (const auto& [name, value] : m_Options.m_Settings)
         instance.SetParameter(name, value);
+
+    std::unique_ptr<CPluginWindow> window;
+    if (png) {
+        const auto& names = module.GetEffect().m_Names;
+        window = std::make_unique<CPluginWindow>(instance, names.empty() ? std::string("plug-in") : names.front());
+        for (const std::string& alert : window->TakeAlerts())
+            Warn("the plug-in said: " + alert);
+    }
 
     CRenderSettings settings;
     settings.m_Block = m_Options.m_Block;
@@ -455,6 +456,11 @@ int CRenderCommand::Run(std::ostream& out, bool showProgress)
     WarnAfter(result, *source);
     if (curves)
         curves->Commit();
+    if (png) {
+        window->RunFor(CPluginWindow::kSettleMs);
+        png->Write(window->EncodePng());
+        png->Commit();
+    }
     if (state) {
         std::vector<unsigned char> bytes;
         instance.SaveState(bytes);

@@ -17,6 +17,8 @@ commands:
   render MODULE [INPUT] ...  renders an audio file or a tone; prints each curve's strongest
                              frequency and level, writes the curves as CSV
   validate MODULE [--strict] checks the plug-in as host validators do
+  window MODULE [INPUT] ...  plays an audio file or a tone and writes the plug-in's window as PNG
+                             (--png FILE), or shows it on an X display (--show --display :N)
 
 "orvane-host COMMAND --help" describes a command. Exit status: 0 done, 1 failed, 2 wrong usage.
 )";
@@ -47,6 +49,8 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
             return Render(rest, out, errors, terminal);
         if (command == "validate")
             return Validate(rest, out);
+        if (command == "window")
+            return Window(rest, out, errors);
         errors << (command.empty() ? std::string("orvane-host: no command given\n")
                                    : "orvane-host: unknown command '" + command + "'\n")
                << kToolHelp;

@@ -43,6 +43,15 @@ void CSkinModelFactory::SetParentModel(ISkinModel* parentModel)
     m_Exposure = &top->GetExposureRequests();
 }
 
+void CSkinModelFactory::SetModel(ISkinModel* model)
+{
+    Clean();
+    m_Model = model;
+    m_CurrentForEach = nullptr;
+    m_CurrentCollection = nullptr;
+    SetParentModel(m_ParentModel);
+}
+
 void CSkinModelFactory::Clean()
 {
     m_PersistentIds.SetString(nullptr);

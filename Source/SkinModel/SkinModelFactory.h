@@ -52,6 +52,9 @@ public:
     virtual ~CSkinModelFactory();
 
     void SetParentModel(ISkinModel* parentModel);
+    // Points the factory at another model, cleaned as a new factory would start (its element
+    // handlers stay registered): a collection builds all its items with one factory.
+    void SetModel(ISkinModel* model);
     // Sends the requests of the passes to exposure (not owned; it forwards them to the top model's
     // requests itself) instead of the top model's requests, until SetParentModel.
     void SetExposure(ISkinModelExposure& exposure) { m_Exposure = &exposure; }

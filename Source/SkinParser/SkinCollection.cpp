@@ -82,8 +82,31 @@ void CSkinCollectionBase::Disconnect()
 
 void CSkinCollectionBase::UpdateItems()
 {
-    if (m_ItemFactory == nullptr)
+    if (m_ItemFactory == nullptr || m_Updating)
         return;
+    // Items whose builds or removals keep changing the count would never settle: after a bound of
+    // passes the count stays at the items there are.
+    constexpr int kMaxPasses = 64;
+    m_Updating = true;
+    int passes = 0;
+    while (m_ItemFactory->GetCount() != m_Count) {
+        if (++passes > kMaxPasses) {
+            if (m_Log != nullptr) {
+                const std::string message = std::string(m_Id.GetString()) +
+                                            ": the collection's items keep changing its count; it stays at " +
+                                            std::to_string(m_ItemFactory->GetCount());
+                m_Log->Log(Core::IMessageLog::kWarning, message.c_str(), 0);
+            }
+            m_Count = m_ItemFactory->GetCount();
+            break;
+        }
+        ResizeItems();
+    }
+    m_Updating = false;
+}
+
+void CSkinCollectionBase::ResizeItems()
+{
     const int oldCount = m_ItemFactory->GetCount();
     const int newCount = m_Count;
     if (oldCount == newCount)

@@ -52,7 +52,9 @@ public:
     void SetItemIdName(const char* name);
     // Takes the factory and builds the items of the current count.
     void SetItemFactory(ISkinCollectionItemFactory* factory);
-    // Creates or removes items until there are as many as the count.
+    // Creates or removes items until there are as many as the count. A count set while items are
+    // being created or removed (by an item's own build) is applied once that change is complete,
+    // so that no item is built inside another's build.
     void UpdateItems();
 
     const char* GetId() const { return m_Id.GetString(); }
@@ -69,7 +71,11 @@ protected:
     ISkinCollectionItemFactory* GetItemFactory() const { return m_ItemFactory.get(); }
 
 private:
+    // One change of the number of items, from the factory's count to the stored count.
+    void ResizeItems();
+
     int m_Count = 0;
+    bool m_Updating = false;
     Core::CCharString m_Id;
     Core::CCharString m_ItemIdName{"item_id"};
     std::unique_ptr<ISkinCollectionItemFactory> m_ItemFactory;

@@ -42,8 +42,22 @@ void CSkinCollectionItemFactory::CreateItem(int index, Containers::CNamedAttribu
 {
     if (index < 0 || index >= GetCount() || m_Builder == nullptr)
         return;
-    CoreUtilities::CMemMessageLog log;
-    CSkinParser parser(&log);
+    // An item created while another builds (its body changed this count) must not clear the
+    // shared parser under the other's replay: it gets its own.
+    std::unique_ptr<CoreUtilities::CMemMessageLog> ownLog;
+    std::unique_ptr<CSkinParser> ownParser;
+    CoreUtilities::CMemMessageLog* log = &m_ItemLog;
+    if (m_Building) {
+        ownLog = std::make_unique<CoreUtilities::CMemMessageLog>();
+        ownParser = std::make_unique<CSkinParser>(ownLog.get());
+        log = ownLog.get();
+    } else if (m_ItemParser == nullptr) {
+        m_ItemParser = std::make_unique<CSkinParser>(&m_ItemLog);
+    } else {
+        m_ItemParser->ClearForNextReplay();
+        m_ItemLog.Clear();
+    }
+    CSkinParser& parser = ownParser != nullptr ? *ownParser : *m_ItemParser;
     parser.GetPublicState().DeSerialize(m_ParserState);
     const auto replayBody = [this, &variables, &parser] {
         if (m_Body != nullptr) {
@@ -51,9 +65,16 @@ void CSkinCollectionItemFactory::CreateItem(int index, Containers::CNamedAttribu
             const std::unique_ptr<IParsedTemplateInstance> paused(m_Body->CreateInstance(variables, parser));
         }
     };
-    m_Items[index].reset(m_Builder->BuildItem(index, parser, log, replayBody));
-    if (m_ReportErrors && log.GetMessagesCount(Core::IMessageLog::kError) > 0)
-        ShowSkinParsingReport(log, nullptr, true, true);
+    const bool outer = !m_Building;
+    m_Building = true;
+    ISkinCollectionItem* item = m_Builder->BuildItem(index, parser, *log, replayBody);
+    m_Building = !outer;
+    if (index < GetCount())
+        m_Items[index].reset(item);
+    else
+        delete item;
+    if (m_ReportErrors && log->GetMessagesCount(Core::IMessageLog::kError) > 0)
+        ShowSkinParsingReport(*log, nullptr, true, true);
 }
 
 void CSkinCollectionItemFactory::DeleteItem(int index)

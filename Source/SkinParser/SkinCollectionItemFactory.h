@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/MemDataObject.h"
+#include "Core/MemMessageLog.h"
 #include "Core/MessageLog.h"
 #include "SkinParser/ParsedTemplate.h"
 #include "SkinParser/SkinCollection.h"
@@ -36,8 +37,10 @@ public:
 };
 
 // The item factory of a collection: one slot per index, each item built by a builder from the
-// recorded body, with a parser of its own that resolves paths and names files as the parser that
-// recorded the body did. Runs on the thread that changes the count.
+// recorded body, through a parser that resolves paths and names files as the parser that recorded
+// the body did. The items share one parser and one log, cleared before each item (their element
+// handlers stay registered, so the builder may keep its handlers too); an item created while another
+// one builds gets a parser and a log of its own. Runs on the thread that changes the count.
 class CSkinCollectionItemFactory : public ISkinCollectionItemFactory
 {
 public:
@@ -62,6 +65,9 @@ private:
     Serialization::CMemDataObject m_ParserState;
     bool m_ReportErrors;
     std::vector<std::unique_ptr<ISkinCollectionItem>> m_Items;
+    CoreUtilities::CMemMessageLog m_ItemLog;
+    std::unique_ptr<CSkinParser> m_ItemParser;
+    bool m_Building = false;
 };
 
 // The factory of MODEL bodies: item models report nothing of their own.

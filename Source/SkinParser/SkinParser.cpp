@@ -172,6 +172,28 @@ void CSkinParser::Reset()
     RegisterReservedElements();
 }
 
+void CSkinParser::ClearForNextReplay()
+{
+    EndParse();
+    m_FileCache.clear();
+    m_Success = true;
+    m_CurrentElementName.clear();
+    m_Locator = nullptr;
+    m_RootElementName = "";
+    m_CurrentFile = "";
+    m_DataFolder.clear();
+    m_RefusedFiles.clear();
+    m_KeptReadings.Clear();
+    m_Recording = nullptr;
+    m_BytesRead = 0;
+    m_Readings = 0;
+    m_FileElementDepth = 0;
+    m_ElementCount = 0;
+    m_ExpandedBytes = 0;
+    m_LimitReported = false;
+    m_Stopped = false;
+}
+
 void CSkinParser::SetRootElementName(const char* name)
 {
     m_RootElementName = name != nullptr ? name : "";

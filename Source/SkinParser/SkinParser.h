@@ -98,6 +98,10 @@ public:
     // Removes every registered handler, then registers the parser's own elements again.
     void Reset();
     // Null or "" disables the root checks.
+    // Brings the parser back to the state of a new one (nothing read, recorded or defined, no
+    // variable, root folder or file, full budgets) while keeping its element handlers: a collection
+    // replays each item's body through one parser without registering its language again.
+    void ClearForNextReplay();
     void SetRootElementName(const char* name);
     // The parser takes the handler; it replaces (and deletes) one of the same name. A null name
     // deletes the handler and answers false.

@@ -3,7 +3,6 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
-#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -57,15 +56,9 @@ void AppendXercesText(const XMLCh* text, std::string& out)
         return;
     const XMLCh* unit = text;
     for (;;) {
-        // Skin texts are mostly ASCII: runs of it are copied as they stand.
-        const XMLCh* run = unit;
+        // Skin texts are mostly ASCII and short: runs of it are copied as they stand, in one pass.
         while (*unit != 0 && *unit < 0x80)
-            ++unit;
-        if (unit != run) {
-            const size_t start = out.size();
-            out.resize(start + static_cast<size_t>(unit - run));
-            std::copy(run, unit, out.begin() + static_cast<std::ptrdiff_t>(start));
-        }
+            out.push_back(static_cast<char>(*unit++));
         if (*unit == 0)
             return;
         char32_t code = *unit;

@@ -85,9 +85,18 @@ ISkinCollectionItem* CSkinUIItemBuilder::BuildItem(int index, CSkinParser& parse
     if (m_States.size() < slot + 1)
         m_States.resize(slot + 1);
     auto item = std::make_unique<CSkinUICollectionItem>(m_SkinUI, m_OpenList);
-    CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), m_Resources, &m_SkinUI);
-    if (m_AddedElements)
-        m_AddedElements(handler);
+    const bool reuse = !m_Building && m_KeptHandler != nullptr && m_KeptParser == &parser && m_KeptLog == &log;
+    std::unique_ptr<CSkinUIElementsHandler> own;
+    if (reuse) {
+        m_KeptHandler->SetSkinUI(&item->GetSkinData());
+    } else {
+        own = std::make_unique<CSkinUIElementsHandler>(&log, &parser, &item->GetSkinData(), m_Resources, &m_SkinUI);
+        if (m_AddedElements)
+            m_AddedElements(*own);
+    }
+    CSkinUIElementsHandler& handler = reuse ? *m_KeptHandler : *own;
+    const bool outer = !m_Building;
+    m_Building = true;
     handler.SetWidgetOpenList(item->GetOpenList());
     handler.SetHandlerState(m_States[slot]);
     handler.SetBuildFlag(false);
@@ -97,6 +106,14 @@ ISkinCollectionItem* CSkinUIItemBuilder::BuildItem(int index, CSkinParser& parse
     CSkinUIFactory::BuildWidgets(handler);
     if (slot + 1 < m_States.size())
         m_States[slot + 1] = handler.ReadEndState();
+    // What a handler of the item's own would have deleted with itself goes now.
+    handler.Reset();
+    m_Building = !outer;
+    if (outer && own != nullptr) {
+        m_KeptHandler = std::move(own);
+        m_KeptParser = &parser;
+        m_KeptLog = &log;
+    }
     return item.release();
 }
 

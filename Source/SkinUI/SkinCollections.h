@@ -5,6 +5,7 @@
 #include "SkinUI/SkinUIElementsHandler.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Zephal::SkinEngine {
@@ -41,7 +42,9 @@ private:
 };
 
 // Builds the items of one COLLECTION or FOREACH of a skin: each item's body is replayed by a handler
-// of its own that starts where the previous item ended. Main thread.
+// that starts where the previous item ended. The handler is built and registered once, for the
+// parser the factory keeps, and pointed at each new item; an item built inside another's build gets
+// one of its own. Main thread.
 class CSkinUIItemBuilder : public ISkinItemBuilder
 {
 public:
@@ -72,6 +75,10 @@ private:
     GUI::CResourcesManager* m_Resources;
     ISkinWidgetOpenList* m_OpenList;
     CLanguage m_AddedElements;
+    std::unique_ptr<CSkinUIElementsHandler> m_KeptHandler;
+    const CSkinParser* m_KeptParser = nullptr;
+    const Core::IMessageLog* m_KeptLog = nullptr;
+    bool m_Building = false;
     // The start state of each item, then the end state of the last one.
     std::vector<CHandlerState> m_States;
     bool m_GroupWasActive = false;

@@ -109,6 +109,13 @@ void CSkinUIElementsHandler::Reset()
     m_ModelFactory.Clean();
 }
 
+void CSkinUIElementsHandler::SetSkinUI(ISkinUI* skinUI)
+{
+    m_SkinUI = skinUI;
+    m_ModelFactory.SetModel(&skinUI->GetSkinModel());
+    Reset();
+}
+
 void CSkinUIElementsHandler::SetHandlerState(const CHandlerState& state)
 {
     m_RootState = state;

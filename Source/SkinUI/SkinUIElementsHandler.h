@@ -125,6 +125,9 @@ public:
     // Deletes the unrun open commands, empties every stack and the record of item factories, makes
     // the root state's last-closed pair the last closed one and resets the model factory.
     void Reset();
+    // Points the handler at another skin UI and resets it, its element handlers staying registered
+    // with the parser: a collection builds all its items with one handler.
+    void SetSkinUI(ISkinUI* skinUI);
 
     // ISkinWidgetOpenList.
     void Add(GUI::IChildCreate* key, Core::ICommand* command) override;

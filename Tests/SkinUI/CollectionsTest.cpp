@@ -375,6 +375,37 @@ TEST_F(CollectionsTest, CollectionsNestedFiftyDeepBuildTheDeepestItem)
     EXPECT_EQ(cells.count("deepest"), 1u);
 }
 
+// --- Items built one after the other ------------------------------------------------------------------
+
+// The items of a collection share one parser and one handler; each item still starts as a new one
+// would: a variable an item's body sets is not there for the next item's body.
+TEST_F(CollectionsTest, EachItemStartsWithNothingThePreviousItemLeft)
+{
+    ASSERT_TRUE(Load("<ROW spacing='0'><COLLECTION id='c' count='0'>"
+                     "<CELL_N name='$item_id$ sees $seen$'/><VARIABLE id='seen' value='$item_id$'/>"
+                     "</COLLECTION></ROW>"))
+        << Report(host);
+    SetCount("c", 3);
+    const Names placed = Placed();
+    ASSERT_EQ(placed.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(placed[static_cast<size_t>(i)].find("sees c["), std::string::npos) << placed[static_cast<size_t>(i)];
+}
+
+// An item whose build changes its own collection's count builds the new items inside its own build:
+// they replay through a parser of their own, and every item stands in index order.
+TEST_F(CollectionsTest, AnItemThatRaisesItsOwnCollectionWhileBuildingLeavesEveryItemInOrder)
+{
+    ASSERT_TRUE(Load("<ROW spacing='0'><COLLECTION id='c' count='0'>"
+                     "<CELL_N name='$item_id$'/><SET_COUNT collection='c' count='3'/>"
+                     "</COLLECTION></ROW>"))
+        << Report(host);
+    SetCount("c", 1);
+    EXPECT_EQ(Placed(), (Names{"c[0]", "c[1]", "c[2]"}));
+    SetCount("c", 0);
+    EXPECT_EQ(Placed(), Names{});
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine::Testing

@@ -87,7 +87,9 @@ bool CXvfbProcess::Start(std::string& error)
         error = "Xvfb named no display (it ended or took over 10 s)";
         return false;
     }
-    m_Display = ":" + number.substr(0, number.find('\n'));
+    // Built in steps: GCC 12 warns falsely (-Wrestrict) on a literal plus a temporary string.
+    m_Display.assign(1, ':');
+    m_Display.append(number, 0, number.find('\n'));
     return true;
 }
 

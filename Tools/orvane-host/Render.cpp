@@ -1,5 +1,6 @@
 #include "orvane-host/Commands.h"
 #include "orvane-host/OutputFile.h"
+#include "orvane-host/PlayOptions.h"
 #include "orvane-host/PluginWindow.h"
 #include "orvane-host/RenderJob.h"
 #include "orvane-host/Session.h"
@@ -58,17 +59,8 @@ SIGTERM), the run removes its temporary outputs. Settings hold from the first bl
 Warnings go to standard error. Exit status: 0 done, 1 failed, 2 wrong usage.
 )";
 
-struct COptions
+struct COptions : CPlayOptions
 {
-    std::string m_Module;
-    std::optional<std::string> m_Input;
-    std::optional<double> m_Tone;
-    std::optional<double> m_Seconds;
-    std::optional<double> m_Rate;
-    int m_Block = 512;
-    std::vector<std::pair<std::string, std::string>> m_Settings;
-    std::optional<std::string> m_Preset;
-    std::optional<std::string> m_StateIn;
     std::optional<std::string> m_StateOut;
     std::optional<std::string> m_Curves;
     int m_Points = 64;
@@ -77,28 +69,10 @@ struct COptions
     std::vector<std::string> m_CurveNames;
     bool m_Json = false;
     std::optional<std::string> m_Png;
-    bool m_Help = false;
 };
-
-int WholeNumber(const std::string& text, const std::string& option, int low, int high)
-{
-    const double value = ParseNumber(text, option);
-    if (value < low || value > high || value != std::floor(value))
-        throw UsageError(option + " must be a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", got " + text);
-    return int(value);
-}
 
 void CheckOptions(const COptions& options)
 {
-    if (options.m_Input && options.m_Tone)
-        throw UsageError("give either an input file or --tone, not both");
-    if (options.m_Seconds && !(*options.m_Seconds > 0 && *options.m_Seconds <= 3600))
-        throw UsageError("--seconds must be above 0 and at most 3600");
-    if (options.m_Rate && (*options.m_Rate < kMinSampleRate || *options.m_Rate > kMaxSampleRate))
-        throw UsageError("--rate must be from 8000 to 768000");
-    if (options.m_Tone && !(*options.m_Tone > 0 && *options.m_Tone < 1e6))
-        throw UsageError("--tone must be a frequency above 0 and below 1000000 Hz");
     if (options.m_Json && options.m_Curves == "-")
         throw UsageError("--json and --curves - both want standard output");
     if (options.m_Json && options.m_StateOut == "-")
@@ -118,48 +92,25 @@ COptions ParseOptions(const std::vector<std::string>& arguments)
     COptions options;
     std::vector<std::string> positional;
     for (size_t i = 0; i < arguments.size(); ++i) {
+        if (ReadPlayOption(arguments, i, options))
+            continue;
         const std::string& argument = arguments[i];
-        auto next = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size())
-                throw UsageError("missing value after " + argument);
-            return arguments[++i];
-        };
-        if (argument == "--help" || argument == "-h") {
-            options.m_Help = true;
-        } else if (argument == "--tone") {
-            options.m_Tone = ParseNumber(next(), "--tone");
-        } else if (argument == "--seconds") {
-            options.m_Seconds = ParseNumber(next(), "--seconds");
-        } else if (argument == "--rate") {
-            options.m_Rate = ParseNumber(next(), "--rate");
-        } else if (argument == "--block") {
-            options.m_Block = WholeNumber(next(), "--block", 1, 65536);
-        } else if (argument == "--set") {
-            const std::string& setting = next();
-            const size_t equals = setting.find('=');
-            if (equals == std::string::npos || equals == 0)
-                throw UsageError("--set expects NAME=VALUE, got '" + setting + "'");
-            options.m_Settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
-        } else if (argument == "--preset") {
-            options.m_Preset = next();
-        } else if (argument == "--state-in") {
-            options.m_StateIn = next();
-        } else if (argument == "--state-out") {
-            options.m_StateOut = next();
+        if (argument == "--state-out") {
+            options.m_StateOut = OptionValue(arguments, i);
         } else if (argument == "--curves") {
-            options.m_Curves = next();
+            options.m_Curves = OptionValue(arguments, i);
         } else if (argument == "--points") {
-            options.m_Points = WholeNumber(next(), "--points", 1, kMaxPoints);
+            options.m_Points = WholeNumber(OptionValue(arguments, i), "--points", 1, kMaxPoints);
         } else if (argument == "--bins") {
             options.m_Bins = true;
         } else if (argument == "--final") {
             options.m_Final = true;
         } else if (argument == "--curve") {
-            options.m_CurveNames.push_back(next());
+            options.m_CurveNames.push_back(OptionValue(arguments, i));
         } else if (argument == "--json") {
             options.m_Json = true;
         } else if (argument == "--png") {
-            options.m_Png = next();
+            options.m_Png = OptionValue(arguments, i);
         } else if (argument.size() > 1 && argument.front() == '-') {
             throw UsageError("unknown option " + argument);
         } else {
@@ -168,11 +119,7 @@ COptions ParseOptions(const std::vector<std::string>& arguments)
     }
     if (options.m_Help)
         return options;
-    if (positional.empty() || positional.size() > 2)
-        throw UsageError("usage: orvane-host render MODULE [INPUT] [options]");
-    options.m_Module = positional[0];
-    if (positional.size() == 2)
-        options.m_Input = positional[1];
+    FinishPlayOptions(options, positional, "usage: orvane-host render MODULE [INPUT] [options]");
     CheckOptions(options);
     return options;
 }
@@ -188,14 +135,6 @@ std::string BalancedName(std::string name)
         --closed;
     }
     return name;
-}
-
-// A number as a user writes it: "30000", "22050.5".
-std::string Shortest(double value)
-{
-    CTextBuffer text;
-    text.AppendShortest(value);
-    return std::string(text.GetText());
 }
 
 // "1 frame", "2 frames".
@@ -252,24 +191,7 @@ private:
 
 std::unique_ptr<CSignalSource> CRenderCommand::OpenSource()
 {
-    if (!m_Options.m_Input) {
-        const double rate = m_Options.m_Rate.value_or(44100.0);
-        const double tone = m_Options.m_Tone.value_or(1000.0);
-        if (tone >= rate / 2)
-            Warn("the tone of " + Shortest(tone) + " Hz is at or above half the sample rate (" + Shortest(rate / 2) +
-                 " Hz): it folds back to a lower frequency");
-        return MakeToneSource(tone, m_Options.m_Seconds.value_or(1.0), rate, 2);
-    }
-    auto source = OpenSoundFile(*m_Options.m_Input);
-    if (m_Options.m_Rate && *m_Options.m_Rate != source->GetSampleRate())
-        throw UsageError("--rate differs from the file's sample rate of " +
-                         std::to_string(int(source->GetSampleRate())) + " Hz (no resampling)");
-    if (m_Options.m_Seconds)
-        Warn("--seconds applies to a generated tone only: the whole file is rendered");
-    if (source->GetChannels() > 2)
-        Warn("the input has " + std::to_string(source->GetChannels()) +
-             " channels: its first two are analysed, as left and right");
-    return source;
+    return OpenPlaySource(m_Options, [this](const std::string& text) { Warn(text); });
 }
 
 std::vector<int> CRenderCommand::SelectCurves(const CInstance& instance) const
@@ -398,12 +320,7 @@ void CRenderCommand::PrintJson(std::ostream& out, const CRenderResult& result, c
 int CRenderCommand::Run(std::ostream& out, bool showProgress)
 {
     // Inputs first, so that no output can replace one of them.
-    std::vector<CFileIdentity> inputs;
-    for (const auto& path : {m_Options.m_Input, m_Options.m_StateIn}) {
-        CFileIdentity identity;
-        if (path && IdentifyFile(*path, identity))
-            inputs.push_back(identity);
-    }
+    const std::vector<CFileIdentity> inputs = IdentifyInputs(m_Options);
     auto source = OpenSource();
     for (const auto& output : {m_Options.m_Curves, m_Options.m_StateOut, m_Options.m_Png}) {
         if (output)
@@ -421,12 +338,7 @@ int CRenderCommand::Run(std::ostream& out, bool showProgress)
 
     CModule module(m_Options.m_Module);
     CInstance instance(module, source->GetChannels() >= 2 ? 2 : 1, float(source->GetSampleRate()));
-    if (m_Options.m_StateIn && instance.LoadState(*m_Options.m_StateIn) == 0)
-        Warn("the state file " + *m_Options.m_StateIn + " holds no state: nothing was restored");
-    if (m_Options.m_Preset)
-        instance.LoadPreset(*m_Options.m_Preset);
-    for (const auto& [name, value] : m_Options.m_Settings)
-        instance.SetParameter(name, value);
+    ApplyPlaySettings(instance, m_Options, [this](const std::string& text) { Warn(text); });
 
     std::unique_ptr<CPluginWindow> window;
     if (png) {

@@ -1,5 +1,6 @@
 #include "orvane-host/Commands.h"
 #include "orvane-host/OutputFile.h"
+#include "orvane-host/PlayOptions.h"
 #include "orvane-host/PluginWindow.h"
 #include "orvane-host/Session.h"
 #include "orvane-host/Signal.h"
@@ -41,21 +42,11 @@ With --png and --show both, the picture is written when the window is closed. Wi
 status: 0 done, 1 failed, 2 wrong usage.
 )";
 
-struct CWindowOptions
+struct CWindowOptions : CPlayOptions
 {
-    std::string m_Module;
-    std::optional<std::string> m_Input;
-    std::optional<double> m_Tone;
-    std::optional<double> m_Seconds;
-    std::optional<double> m_Rate;
-    int m_Block = 512;
-    std::vector<std::pair<std::string, std::string>> m_Settings;
-    std::optional<std::string> m_Preset;
-    std::optional<std::string> m_StateIn;
     std::optional<std::string> m_Png;
     bool m_Show = false;
     std::optional<std::string> m_Display;
-    bool m_Help = false;
 };
 
 CWindowOptions ParseWindowOptions(const std::vector<std::string>& arguments)
@@ -63,41 +54,15 @@ CWindowOptions ParseWindowOptions(const std::vector<std::string>& arguments)
     CWindowOptions options;
     std::vector<std::string> positional;
     for (size_t i = 0; i < arguments.size(); ++i) {
+        if (ReadPlayOption(arguments, i, options))
+            continue;
         const std::string& argument = arguments[i];
-        auto next = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size())
-                throw UsageError("missing value after " + argument);
-            return arguments[++i];
-        };
-        if (argument == "--help" || argument == "-h") {
-            options.m_Help = true;
-        } else if (argument == "--tone") {
-            options.m_Tone = ParseNumber(next(), "--tone");
-        } else if (argument == "--seconds") {
-            options.m_Seconds = ParseNumber(next(), "--seconds");
-        } else if (argument == "--rate") {
-            options.m_Rate = ParseNumber(next(), "--rate");
-        } else if (argument == "--block") {
-            const double block = ParseNumber(next(), "--block");
-            if (!(block >= 1 && block <= 65536) || block != std::floor(block))
-                throw UsageError("--block must be a whole number from 1 to 65536");
-            options.m_Block = int(block);
-        } else if (argument == "--set") {
-            const std::string& setting = next();
-            const size_t equals = setting.find('=');
-            if (equals == std::string::npos || equals == 0)
-                throw UsageError("--set expects NAME=VALUE, got '" + setting + "'");
-            options.m_Settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
-        } else if (argument == "--preset") {
-            options.m_Preset = next();
-        } else if (argument == "--state-in") {
-            options.m_StateIn = next();
-        } else if (argument == "--png") {
-            options.m_Png = next();
+        if (argument == "--png") {
+            options.m_Png = OptionValue(arguments, i);
         } else if (argument == "--show") {
             options.m_Show = true;
         } else if (argument == "--display") {
-            options.m_Display = next();
+            options.m_Display = OptionValue(arguments, i);
         } else if (argument.size() > 1 && argument.front() == '-') {
             throw UsageError("unknown option " + argument);
         } else {
@@ -106,11 +71,8 @@ CWindowOptions ParseWindowOptions(const std::vector<std::string>& arguments)
     }
     if (options.m_Help)
         return options;
-    if (positional.empty() || positional.size() > 2)
-        throw UsageError("usage: orvane-host window MODULE [INPUT] (--png FILE | --show --display :N) [options]");
-    options.m_Module = positional[0];
-    if (positional.size() == 2)
-        options.m_Input = positional[1];
+    FinishPlayOptions(options, positional,
+                      "usage: orvane-host window MODULE [INPUT] (--png FILE | --show --display :N) [options]");
     if (!options.m_Png && !options.m_Show)
         throw UsageError("the window command needs --png FILE or --show");
     if (options.m_Show && !options.m_Display)
@@ -121,27 +83,7 @@ CWindowOptions ParseWindowOptions(const std::vector<std::string>& arguments)
         throw UsageError("--display names no display");
     if (options.m_Png && *options.m_Png == "-")
         throw UsageError("--png needs a file (a picture is not written to standard output)");
-    if (options.m_Input && options.m_Tone)
-        throw UsageError("give either an input file or --tone, not both");
-    if (options.m_Seconds && !(*options.m_Seconds > 0 && *options.m_Seconds <= 3600))
-        throw UsageError("--seconds must be above 0 and at most 3600");
-    if (options.m_Rate && (*options.m_Rate < kMinSampleRate || *options.m_Rate > kMaxSampleRate))
-        throw UsageError("--rate must be from 8000 to 768000");
-    if (options.m_Tone && !(*options.m_Tone > 0 && *options.m_Tone < 1e6))
-        throw UsageError("--tone must be a frequency above 0 and below 1000000 Hz");
     return options;
-}
-
-std::unique_ptr<CSignalSource> OpenWindowSource(const CWindowOptions& options)
-{
-    if (!options.m_Input)
-        return MakeToneSource(options.m_Tone.value_or(1000.0), options.m_Seconds.value_or(1.0),
-                              options.m_Rate.value_or(44100.0), 2);
-    auto source = OpenSoundFile(*options.m_Input);
-    if (options.m_Rate && *options.m_Rate != source->GetSampleRate())
-        throw UsageError("--rate differs from the file's sample rate of " +
-                         std::to_string(int(source->GetSampleRate())) + " Hz (no resampling)");
-    return source;
 }
 
 // Plays the source through the instance block by block. With realTime, each block waits for its
@@ -193,13 +135,9 @@ private:
 
 int CWindowCommand::Run(std::ostream& out)
 {
-    std::vector<CFileIdentity> inputs;
-    for (const auto& path : {m_Options.m_Input, m_Options.m_StateIn}) {
-        CFileIdentity identity;
-        if (path && IdentifyFile(*path, identity))
-            inputs.push_back(identity);
-    }
-    auto source = OpenWindowSource(m_Options);
+    const CWarn warn = [this](const std::string& text) { Warn(text); };
+    const std::vector<CFileIdentity> inputs = IdentifyInputs(m_Options);
+    auto source = OpenPlaySource(m_Options, warn);
     std::unique_ptr<COutputFile> png;
     if (m_Options.m_Png) {
         CheckNotTheModule(*m_Options.m_Png, m_Options.m_Module);
@@ -207,12 +145,7 @@ int CWindowCommand::Run(std::ostream& out)
     }
     CModule module(m_Options.m_Module);
     CInstance instance(module, source->GetChannels() >= 2 ? 2 : 1, float(source->GetSampleRate()));
-    if (m_Options.m_StateIn && instance.LoadState(*m_Options.m_StateIn) == 0)
-        Warn("the state file " + *m_Options.m_StateIn + " holds no state: nothing was restored");
-    if (m_Options.m_Preset)
-        instance.LoadPreset(*m_Options.m_Preset);
-    for (const auto& [name, value] : m_Options.m_Settings)
-        instance.SetParameter(name, value);
+    ApplyPlaySettings(instance, m_Options, warn);
 
     const auto& names = module.GetEffect().m_Names;
     const std::string title = names.empty() ? std::string("plug-in") : names.front();

@@ -131,6 +131,15 @@ ISharedBitmap* CGraphicResourcesManager::GetMaskBitmap(const char* path)
     return mask;
 }
 
+std::unordered_set<const void*> CGraphicResourcesManager::GetCachedImages() const
+{
+    std::unordered_set<const void*> images;
+    for (const auto& [path, entry] : m_Images)
+        if (entry.image != nullptr)
+            images.insert(entry.image->GetNativeImage());
+    return images;
+}
+
 void CGraphicResourcesManager::Purge(bool all)
 {
     if (all) {

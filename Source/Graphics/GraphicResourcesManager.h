@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Zephal::Graphics {
 
@@ -33,6 +34,8 @@ public:
     // All: empty both caches. Otherwise drop the entries nobody but the cache holds (a remembered
     // failure stays).
     void Purge(bool all);
+    // The platform images the cache holds a reference to.
+    std::unordered_set<const void*> GetCachedImages() const;
 
 private:
     class CImageEntry

@@ -90,6 +90,12 @@ void CImageCatalog::SetAlphaImage(int index, const ISharedImage& image, const IS
             std::make_unique<CAlphaImageElement>(image.Share(), mask != nullptr ? mask->Share() : nullptr, opacity);
 }
 
+void CImageCatalog::ReleaseImages()
+{
+    for (auto& element : m_Elements)
+        element.reset();
+}
+
 void CImageCatalog::Draw(int index, IDrawSurface& surface, const C2DRectangle& source,
                          const C2DPoint& destination) const
 {

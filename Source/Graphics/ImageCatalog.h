@@ -79,6 +79,8 @@ public:
     // The slot gets a share of the image and of the mask (null allowed).
     void SetImage(int index, const ISharedImage& image, const ISharedBitmap* mask);
     void SetAlphaImage(int index, const ISharedImage& image, const ISharedBitmap* mask, std::uint8_t opacity);
+    // Empties every slot (the count stays): the catalog's shares of the images and masks go.
+    void ReleaseImages();
 
     void Draw(int index, IDrawSurface& surface, const Core::C2DRectangle& source,
               const Core::C2DPoint& destination) const;

@@ -47,8 +47,18 @@ void CImageGraphics::SetDrawMode(int mode)
     NotifyRedrawAll();
 }
 
+void CImageGraphics::ReleasePictures()
+{
+    m_Catalog.ReleaseImages();
+    m_StretchCache.SetSize(C2DSize(0, 0));
+    m_CacheDirty = true;
+}
+
 void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* region)
 {
+    // Without an image (never set, or released) nothing shows, not even a cleared stretch copy.
+    if (m_Catalog.GetImage(0) == nullptr)
+        return;
     const C2DSize size = GetSize();
     const C2DRectangle area = region != nullptr ? region->GetBounds() : C2DRectangle(0, 0, size.width, size.height);
     if (m_DrawMode == kTile) {

@@ -2,6 +2,7 @@
 
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/ImageCatalog.h"
+#include "Graphics/PictureHolder.h"
 #include "Graphics/SharedBitmap.h"
 
 namespace Zephal::Graphics {
@@ -12,7 +13,7 @@ int WrapIntoTile(int coordinate, int size);
 
 // Draws one image at its origin: plainly, tiled from its origin, or stretched over its size
 // through a cached bitmap redrawn only after the image or the size changed. Main thread only.
-class CImageGraphics : public C2DGraphicsBase
+class CImageGraphics : public C2DGraphicsBase, public IPictureHolder
 {
 public:
     static constexpr int kPlain = 0;
@@ -28,6 +29,8 @@ public:
     int GetDrawMode() const { return m_DrawMode; }
     Core::C2DSize GetImageSize() const { return m_Catalog.GetImageSize(0); }
     void SetSizeToImage() { SetSize(GetImageSize()); }
+    // The image, its mask and the stretched copy go; the drawer then draws nothing.
+    void ReleasePictures() override;
 
     void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
     bool HitTest(const Core::C2DPoint& point) override;

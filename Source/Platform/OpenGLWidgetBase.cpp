@@ -51,6 +51,18 @@ bool COpenGLWidgetBase::OpenContext()
     return true;
 }
 
+void COpenGLWidgetBase::CloseContext()
+{
+    // Never left current (each use clears it), so freeing it makes no GL call.
+    m_Context.reset();
+}
+
+void COpenGLWidgetBase::OnClose(INativeEvent& event)
+{
+    CWidget::OnClose(event);
+    CloseContext();
+}
+
 bool COpenGLWidgetBase::SendOpenEvent(const IWindowCreateEvent& event)
 {
     OpenContext();

@@ -16,8 +16,10 @@ namespace Zephal::GUI::OpenGL {
 // drawing. Without a context no GL call is made at all. What is set up and drawn is the derived
 // class's. Main thread.
 //
-// The context is made when the view opens; the view's display pass renders a frame and copies it
-// into the view's Cairo surface; a resize reruns the set-up for the new size.
+// The context is made when the view opens and freed when the view closes (or is destroyed), so a
+// closed view holds no context and one that opens again makes a new one; the view's display pass
+// renders a frame and copies it into the view's Cairo surface; a resize reruns the set-up for the
+// new size.
 class COpenGLWidgetBase : public CWidget
 {
 public:
@@ -32,8 +34,11 @@ public:
     void OnViewDraw(Desktop::CDesktopView& view, cairo_surface_t* surface,
                     std::span<const Core::C2DRectangle> rects) override;
 
-    // Makes the context and reads the GL texts; false when no format is offered. Once only.
+    // Makes the context and reads the GL texts; false when no format is offered. Nothing when it
+    // exists already.
     bool OpenContext();
+    // Frees the context (made again by the next OpenContext); the GL texts stay as last read.
+    void CloseContext();
     bool HasContext() const { return m_Context != nullptr; }
     int GetWidth() const { return GetSize().width; }
     int GetHeight() const { return GetSize().height; }
@@ -42,13 +47,15 @@ public:
     // Copies the last frame into a Cairo surface at (x, y) from its top-left corner.
     void CopyFrameTo(cairo_surface_t* surface, int x, int y) const;
 
-    // "" until the context exists; valid while the view lives.
+    // "" until a context was made; valid while the widget lives.
     const char* GetVendor() const { return m_Vendor.GetString(); }
     const char* GetRenderer() const { return m_Renderer.GetString(); }
     const char* GetVersion() const { return m_Version.GetString(); }
 
 protected:
     void NotifySizeAndPosition() override;
+    // The view is closing: its context goes with it.
+    void OnClose(INativeEvent& event) override;
 
     // GL state, projection and viewport for the current size; the context is current.
     virtual void SetupGL() = 0;

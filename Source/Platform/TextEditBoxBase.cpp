@@ -2,12 +2,15 @@
 
 #include "Graphics/Cursor.h"
 #include "Graphics/Font.h"
+#include "Graphics/TextDrawer.h"
 #include "Platform/EventInterfaces.h"
 #include "Platform/NativeEvent.h"
 #include "Platform/PlatformUtilities.h"
 #include "Platform/SystemColor.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace Zephal::GUI::Widgets {
 
@@ -65,12 +68,11 @@ void CTextEditBoxBase::ShowBoundText()
     Desktop::CDesktopTextField* field = GetField();
     if (field == nullptr)
         return;
-    // The field always holds a text; a missing bound text reads as "".
-    const char* text = m_Text.Get();
-    if (text == nullptr)
-        text = "";
-    if (field->GetText() != text)
-        field->SetText(text);
+    // The field always holds a text; a missing bound text reads as "". A long one shows its first
+    // bytes, as a text drawer does, so that the field's copy and its layout stay bounded.
+    const std::string_view shown = Graphics::CTextDrawer::ShownText(m_Text.Get());
+    if (field->GetText() != shown)
+        field->SetText(std::string(shown).c_str());
 }
 
 void CTextEditBoxBase::SetTextColor(const Graphics::CColor& colour)

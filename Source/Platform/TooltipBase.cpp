@@ -3,6 +3,7 @@
 #include "Desktop/Desktop.h"
 #include "Graphics/Font.h"
 #include "Graphics/SharedFont.h"
+#include "Graphics/TextDrawer.h"
 #include "Platform/LightWidgetInterfaces.h"
 #include "Platform/NativeView.h"
 #include "Platform/Window.h"
@@ -133,8 +134,8 @@ bool CTooltipBase::GetTooltipText(Desktop::CDesktopView&, int, const C2DPoint& p
 {
     if (userData == nullptr || !IsInsideOwner(point))
         return false;
-    const char* shown = m_Text.Get();
-    text = shown != nullptr ? shown : "";
+    // A long text shows its first bytes, as a text drawer does.
+    text = Graphics::CTextDrawer::ShownText(m_Text.Get());
     return true;
 }
 

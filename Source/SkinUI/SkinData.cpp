@@ -3,11 +3,15 @@
 #include "GUI/LayoutCell.h"
 #include "GUI/LayoutTable.h"
 #include "Graphics/Font.h"
+#include "Graphics/GraphicResourcesManager.h"
+#include "Graphics/PictureHolder.h"
 #include "Platform/LightWidgetInterfaces.h"
 #include "Platform/OpenGLWidgetBase.h"
 #include "Platform/TooltipBase.h"
+#include "Platform/WidgetBase.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Zephal::SkinEngine {
 
@@ -123,9 +127,27 @@ void CGUISkinData::Clear()
     }
 }
 
-void CGUISkinData::ReleaseRefusedLoad()
+namespace {
+
+void ReleasePicturesOf(Graphics::I2DGraphics* drawer)
+{
+    if (auto* pictures = dynamic_cast<Graphics::IPictureHolder*>(drawer))
+        pictures->ReleasePictures();
+}
+
+}  // namespace
+
+void CGUISkinData::ReleaseRefusedLoad(Graphics::CGraphicResourcesManager* resources)
 {
     Clear();
+    for (GUI::ILightWidget* widget : m_LightWidgets)
+        ReleasePicturesOf(widget->GetGraphics());
+    for (GUI::IChildCreate* widget : m_NativeWidgets)
+        if (auto* native = dynamic_cast<GUI::CWidget*>(widget))
+            ReleasePicturesOf(native->GetDrawer());
+    m_Budget.ReleasePictures(resources != nullptr ? resources->GetCachedImages() : std::unordered_set<const void*>());
+    if (resources != nullptr)
+        resources->Purge(false);
     int contexts = 0;
     for (auto widget = m_NativeWidgets.rbegin(); widget != m_NativeWidgets.rend(); ++widget) {
         if (auto* view = dynamic_cast<GUI::ISystemObject*>(*widget); view != nullptr && view->IsCreated())

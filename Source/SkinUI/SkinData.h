@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Zephal::Graphics {
+class CGraphicResourcesManager;
+}
+
 namespace Zephal::SkinEngine {
 
 // What one loaded skin owns: its skin model and the widgets, cells, rows, loaded fonts and clear
@@ -52,9 +56,11 @@ public:
     void Close();
     // After a refused load: the widgets stay, readable, until Close, but let go at once of what
     // works or holds native resources (the model's links and timers and the bindings, through
-    // Clear; the native views still open; the tooltips' registrations), and the window's counts of
-    // views come down to what is still held (an OpenGL view keeps its context until it is deleted).
-    void ReleaseRefusedLoad();
+    // Clear; the native views still open, and with them their OpenGL contexts; the tooltips'
+    // registrations; the drawers' decoded pictures, which then draw nothing), and the window's
+    // counts of views and picture bytes come down to what is still held. The cache (may be null)
+    // is purged of the pictures nobody holds any more.
+    void ReleaseRefusedLoad(Graphics::CGraphicResourcesManager* resources);
 
     int GetNativeWidgetCount() const { return static_cast<int>(m_NativeWidgets.size()); }
     // The native widget at the index, in order of addition (null past the end).
@@ -63,6 +69,11 @@ public:
         return index >= 0 && index < GetNativeWidgetCount() ? m_NativeWidgets[size_t(index)] : nullptr;
     }
     int GetLightWidgetCount() const { return static_cast<int>(m_LightWidgets.size()); }
+    // The light widget at the index, in order of addition (null past the end).
+    GUI::ILightWidget* GetLightWidget(int index) const
+    {
+        return index >= 0 && index < GetLightWidgetCount() ? m_LightWidgets[size_t(index)] : nullptr;
+    }
     int GetLayoutGroupCount() const { return static_cast<int>(m_LayoutGroups.size()); }
     int GetClearCommandCount() const { return static_cast<int>(m_ClearCommands.size()); }
     const std::vector<std::string>& GetLoadedFontFiles() const { return m_FontFiles; }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Graphics/Image.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Zephal::SkinEngine {
@@ -19,15 +23,36 @@ public:
     static constexpr int kMaxNativeViews = 1024;
 
     // True when the picture is already counted or fits in what is left; false leaves it uncounted.
-    bool ChargePicture(const void* picture, std::uint64_t bytes)
+    // A counted picture is known by its platform image; the budget keeps a share of it so that a
+    // refused load can tell which pictures are still held once its drawers let go.
+    bool ChargePicture(const Graphics::ISharedImage& picture, std::uint64_t bytes)
     {
-        if (m_Pictures.count(picture) != 0)
+        const void* key = picture.GetNativeImage();
+        if (m_Pictures.count(key) != 0)
             return true;
         if (bytes > kMaxPictureBytes - m_PictureBytes)
             return false;
-        m_Pictures.insert(picture);
+        m_Pictures.emplace(key, CChargedPicture{bytes, std::unique_ptr<Graphics::ISharedImage>(picture.Share())});
         m_PictureBytes += bytes;
         return true;
+    }
+    // After a refused load's drawers let go of their pictures: a picture that no one holds but this
+    // budget and the cache (its native image in cached) is uncounted, the others stay counted, and
+    // every share of the budget goes, so that the cache's purge frees what nobody shows.
+    void ReleasePictures(const std::unordered_set<const void*>& cached)
+    {
+        for (auto entry = m_Pictures.begin(); entry != m_Pictures.end();) {
+            CChargedPicture& picture = entry->second;
+            const int others =
+                picture.share == nullptr ? 1 : picture.share->GetReferenceCount() - 1 - int(cached.count(entry->first));
+            picture.share.reset();
+            if (others > 0) {
+                ++entry;
+                continue;
+            }
+            m_PictureBytes -= picture.bytes;
+            entry = m_Pictures.erase(entry);
+        }
     }
     bool ChargeGLView() { return Charge(m_GLViews, kMaxGLViews); }
     bool ChargeNativeView() { return Charge(m_NativeViews, kMaxNativeViews); }
@@ -55,6 +80,12 @@ public:
     }
 
 private:
+    struct CChargedPicture
+    {
+        std::uint64_t bytes = 0;
+        std::unique_ptr<Graphics::ISharedImage> share;
+    };
+
     static bool Charge(int& count, int limit)
     {
         if (count >= limit)
@@ -63,7 +94,7 @@ private:
         return true;
     }
 
-    std::unordered_set<const void*> m_Pictures;
+    std::unordered_map<const void*, CChargedPicture> m_Pictures;
     std::uint64_t m_PictureBytes = 0;
     int m_GLViews = 0;
     int m_NativeViews = 0;

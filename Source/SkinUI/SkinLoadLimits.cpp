@@ -41,7 +41,7 @@ bool CSkinUIElementsHandler::ChargePicture(const Graphics::ISharedImage& image, 
     const Core::C2DSize size = image.GetSize();
     const std::uint64_t bytes = std::uint64_t(std::max(size.width, 0)) * std::uint64_t(std::max(size.height, 0)) * 4;
     CSkinLoadBudget& budget = WindowBudget(m_SkinUI, m_ParentSkinUI);
-    if (budget.ChargePicture(image.GetNativeImage(), bytes))
+    if (budget.ChargePicture(image, bytes))
         return true;
     if (budget.TakeFirstRefusal(kPictureKind))
         LogAtElement(IMessageLog::kWarning, std::string("picture \"") + path +

@@ -135,7 +135,7 @@ bool CGUISkinWindow::OnCreate()
         // What was built stays until Unload: the view that the failed open removes takes nothing
         // of it along. What it holds that costs goes at once.
         m_Log.Clear();
-        m_SkinData.ReleaseRefusedLoad();
+        m_SkinData.ReleaseRefusedLoad(GUI::CResourcesManager::GetInstance());
         m_KeepsFailedLoad = true;
     }
     m_Parser.Reset();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Zephal::GUI::OpenGL {
@@ -165,6 +166,45 @@ TEST(COpenGLWidgetBase, AHostedViewOpensTheContextAndDrawsIntoItsWindow)
     EXPECT_GT(widget.setups, setups);
     EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent());
     widget.DestroyNativeView();
+}
+
+// Closing the view frees its context at once (a closed view does no GL work, whatever is asked of
+// it); opening it again makes a new context, set up for the size of the moment, and draws.
+TEST(COpenGLWidgetBase, ClosingTheViewFreesItsContextAndReopeningMakesANewOne)
+{
+    PlatformTest::CPlatformDesktop desk;
+    CProbeWidget widget;
+    widget.SetSize(Core::C2DSize(120, 80));
+    ASSERT_TRUE(widget.CreateNativeViewIn(desk.ContentView()));
+    ASSERT_TRUE(widget.HasContext());
+    const std::string version = widget.GetVersion();
+
+    widget.DestroyNativeView();
+    EXPECT_FALSE(widget.HasContext());
+    EXPECT_STREQ(widget.GetVersion(), version.c_str()) << "the texts stay readable";
+    const int setups = widget.setups;
+    const int frames = widget.frames;
+    widget.SetSize(Core::C2DSize(90, 60));
+    widget.DrawFrame();
+    EXPECT_FALSE(widget.MakeCurrent());
+    EXPECT_EQ(widget.setups, setups) << "no set-up without a context";
+    EXPECT_EQ(widget.frames, frames) << "no frame without a context";
+    EXPECT_FALSE(Drawing::CGLContext::IsAnyContextCurrent());
+
+    ASSERT_TRUE(widget.CreateNativeViewIn(desk.ContentView()));
+    EXPECT_TRUE(widget.HasContext());
+    EXPECT_GT(widget.setups, setups);
+    int viewport[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(widget.MakeCurrent());
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Drawing::CGLContext::ClearCurrent();
+    EXPECT_EQ(viewport[2], 90);
+    EXPECT_EQ(viewport[3], 60);
+    widget.InvalidateView();
+    desk.window->Display();
+    EXPECT_GT(widget.frames, frames);
+    widget.DestroyNativeView();
+    EXPECT_FALSE(widget.HasContext());
 }
 
 // Without a context (the view never opened): no set-up, no frame, no drag; the accessors work.

@@ -3,12 +3,14 @@
 #include "Platform/TooltipBase.h"
 #include "DataModel/CaptureText.h"
 #include "Graphics/Font.h"
+#include "Graphics/TextDrawer.h"
 #include "Platform/WindowBase.h"
 #include "support/PlatformDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Zephal::PlatformTest {
 namespace {
@@ -26,6 +28,31 @@ public:
     mutable int reads = 0;
     bool nullText = false;
 };
+
+// Texts past a text drawer's shown length, and the first bytes a native field or tooltip shows of
+// them: cut at the length, or before it at the start of a UTF-8 character.
+struct CLongTextCase
+{
+    const char* name;
+    std::string text;
+    std::string shown;
+};
+
+std::vector<CLongTextCase> LongTextCases()
+{
+    const std::size_t limit = Graphics::CTextDrawer::kMaxShownBytes;
+    std::string euros;
+    for (int i = 0; i < 4 * 1024 * 1024; ++i)
+        euros += "\xE2\x82\xAC";
+    return {
+        {"10 MB of ASCII", std::string(10u << 20, 'a'), std::string(limit, 'a')},
+        {"exactly the length", std::string(limit, 'b'), std::string(limit, 'b')},
+        {"a two-byte character across the cut", std::string(limit - 1, 'c') + "\xC3\xA9" + "dd",
+         std::string(limit - 1, 'c')},
+        {"12 MB of three-byte characters", euros, euros.substr(0, limit / 3 * 3)},
+        {"short", "gain", "gain"},
+    };
+}
 
 class CTestTooltip : public GUI::Widgets::CTooltipBase
 {
@@ -70,6 +97,20 @@ TEST_F(TooltipBase, AsksItsTextWhenShownAndOnlyThen)
     EXPECT_EQ(Ask({100, 100}), "(none)");
     text.nullText = true;
     EXPECT_EQ(Ask({20, 20}), "");
+}
+
+// A long text shows its first bytes, as a text drawer would draw them.
+TEST_F(TooltipBase, ALongTextShowsItsFirstBytesCutAtACharacter)
+{
+    CTestTooltip tooltip(text);
+    ASSERT_TRUE(tooltip.CreateInWidget(&owner));
+    for (const CLongTextCase& c : LongTextCases()) {
+        SCOPED_TRACE(c.name);
+        text.SetText(c.text.c_str());
+        const std::string shown = Ask({20, 20});
+        EXPECT_EQ(shown.size(), c.shown.size());
+        EXPECT_TRUE(shown == c.shown);
+    }
 }
 
 TEST_F(TooltipBase, FollowsTheOwnersSize)

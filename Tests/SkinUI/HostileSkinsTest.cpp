@@ -13,12 +13,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
@@ -431,9 +434,8 @@ TEST(HostileSkins, FilesAndCountsAreConfinedAndBounded)
 }
 
 // A refused load keeps its widgets until Unload, readable, but lets go at once of what works or
-// holds native resources: its native views (tooltip windows, 3-D views) are closed and the window's
-// count of native views comes back down; its count of OpenGL views says how many contexts are still
-// held.
+// holds native resources: its native views (tooltip windows, 3-D views) are closed, a closed 3-D
+// view frees its OpenGL context, and the window's counts of native and OpenGL views come back to 0.
 TEST(HostileSkins, ARefusedLoadReleasesItsNativeViewsAndKeepsItsWidgets)
 {
     const struct
@@ -472,13 +474,106 @@ TEST(HostileSkins, ARefusedLoadReleasesItsNativeViewsAndKeepsItsWidgets)
         }
         const CSkinLoadBudget& budget = data.GetLoadBudget();
         EXPECT_EQ(budget.GetNativeViewCount(), 0);
-        EXPECT_EQ(budget.GetGLViewCount(), contexts);
+        EXPECT_EQ(contexts, 0);
+        EXPECT_EQ(budget.GetGLViewCount(), 0);
         host.desktop->Display();
         host.Pump();
         window.Unload();
         EXPECT_EQ(data.GetNativeWidgetCount(), 0);
         EXPECT_EQ(budget.GetGLViewCount(), 0);
         EXPECT_FALSE(window.IsLoaded());
+    }
+}
+
+// A refused load lets go of its decoded pictures at once, whatever drawer holds them: the memory
+// and the window's picture count come back down right after the refusal, the kept widgets keep their
+// sizes and draw nothing (no fault), and Unload is clean. The same skin without the refused element
+// loads and draws its pictures, which shows what is measured.
+TEST(HostileSkins, ARefusedLoadReleasesItsDecodedPictures)
+{
+    constexpr int kSide = 2000;
+    constexpr std::int64_t kPictureBytes = std::int64_t(kSide) * kSide * 4;
+    constexpr int kPictures = 5;
+    const struct
+    {
+        const char* name;
+        const char* refused;  // the element that refuses the load, or ""
+    } cases[] = {
+        {"loads", ""},
+        {"a picture outside the folder", "<IMAGE image='../plain.png'/>"},
+        {"a 17th 3-D view", "<REPEAT count='17'><VIEW_3D width='8' height='8'/></REPEAT>"},
+    };
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    Graphics::CDIBBitmap picture(Core::C2DSize(kSide, kSide), 32);
+    // Opaque blue, so that what is drawn shows in the PNGs.
+    std::fill_n(reinterpret_cast<std::uint32_t*>(picture.GetBits()), size_t(kSide) * kSide, 0xFF2050A0u);
+    const std::string written = TestSupport::WritePng(picture, "hostile-released-picture.png");
+    ASSERT_FALSE(written.empty());
+    for (int i = 0; i < kPictures; ++i)
+        std::filesystem::copy_file(written, folders.skin / ("large" + std::to_string(i) + ".png"));
+    // Each picture in a different kind of drawer: plain, stretched, tiled, a knob's strip, a button's states.
+    const std::string pictures = "<MODEL><PARAM id='p' min='0' max='1' default='0'/></MODEL><ROW>"
+                                 "<IMAGE width='40' height='40' image='large0.png'/>"
+                                 "<IMAGE width='40' height='40' stretch='true' image='large1.png'/>"
+                                 "<IMAGE width='40' height='40' repeat='true' image='large2.png'/>"
+                                 "<IMAGE_PARAM_KNOB param_id='p' image='large3.png' images_count='50'/>"
+                                 "<IMAGE_PARAM_BUTTON param_id='p' image='large4.png' images_count='50'/>";
+    std::vector<Core::C2DSize> loadedSizes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool loads = c.refused[0] == '\0';
+        folders.Write("pictures.xml", "<SKIN>" + pictures + c.refused + "</ROW></SKIN>");
+        CGUISkinWindow window;
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        EXPECT_EQ(host.Open(window, (folders.skin / "pictures.xml").string()), loads);
+        const int64_t held = TestSupport::GetAllocatedBytes() - before;
+        const CSkinLoadBudget& budget = window.GetSkinData().GetLoadBudget();
+        if (loads) {
+            EXPECT_GE(held, kPictures * kPictureBytes);
+            EXPECT_EQ(std::int64_t(budget.GetPictureBytes()), kPictures * kPictureBytes);
+        } else {
+            EXPECT_LT(held, kPictureBytes / 2) << "the pictures are freed at the refusal";
+            EXPECT_EQ(budget.GetPictureBytes(), 0u);
+        }
+        // Every picture widget is kept, at its size, and draws: the pictures when loaded, else nothing.
+        const CGUISkinData& data = window.GetSkinData();
+        ASSERT_GE(data.GetLightWidgetCount(), kPictures);
+        Graphics::CDIBBitmap strip(Core::C2DSize(40 * kPictures, 40), 32);
+        for (int i = 0; i < kPictures; ++i) {
+            GUI::ILightWidget* widget = data.GetLightWidget(i);
+            ASSERT_NE(widget, nullptr);
+            const Core::C2DSize size = widget->GetSize();
+            if (loads)
+                loadedSizes.push_back(size);
+            else
+                EXPECT_EQ(size, loadedSizes[size_t(i)]) << i;
+            Graphics::CDIBBitmap cell(Core::C2DSize(40, 40), 32);
+            {
+                std::unique_ptr<Graphics::IDrawSurface> surface(cell.CreateDrawSurface());
+                ASSERT_NE(surface, nullptr);
+                widget->GetGraphics()->Draw(*surface, nullptr);
+            }
+            int coloured = 0;
+            for (int y = 0; y < 40; ++y) {
+                const unsigned char* row = cell.GetBits() + size_t(y) * 40 * 4;
+                std::memcpy(strip.GetBits() + (size_t(y) * 40 * kPictures + size_t(i) * 40) * 4, row, 40 * 4);
+                for (int x = 0; x < 40 * 4; ++x)
+                    coloured += row[x] != 0 ? 1 : 0;
+            }
+            if (loads)
+                EXPECT_GT(coloured, 0) << i;
+            else
+                EXPECT_EQ(coloured, 0) << i;
+        }
+        const std::string png = "hostile-released-pictures-" + std::to_string(&c - cases) + ".png";
+        EXPECT_FALSE(TestSupport::WritePng(strip, png.c_str()).empty());
+        window.Unload();
+        EXPECT_EQ(data.GetLightWidgetCount(), 0);
+        EXPECT_EQ(budget.GetPictureBytes(), 0u);
+        // (A loaded skin's pictures may stay in the process's cache after Unload, for the next window.)
+        if (!loads)
+            EXPECT_LT(TestSupport::GetAllocatedBytes() - before, kPictureBytes / 2);
     }
 }
 

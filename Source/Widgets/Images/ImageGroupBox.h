@@ -3,6 +3,7 @@
 #include "GUI/LightWidget.h"
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/ImageGraphics.h"
+#include "Graphics/PictureHolder.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace Zephal::DataModel::GUIWidgets {
 // A frame of nine images: four corners at their own size, four edges repeated along the sides and
 // a centre repeated over the inside, laid out whenever the box is sized. Where a box smaller than
 // its corners makes parts overlap, the part of the higher index is drawn on top. Main thread only.
-class CImageGroupBoxGraphics : public Graphics::C2DGraphicsBase
+class CImageGroupBoxGraphics : public Graphics::C2DGraphicsBase, public Graphics::IPictureHolder
 {
 public:
     enum EPart : int
@@ -47,6 +48,12 @@ public:
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
     bool HitTest(const Core::C2DPoint& point) override;
     bool IsTransparent() override;
+    // Every part's image goes; the frame then draws nothing (the layout stays).
+    void ReleasePictures() override
+    {
+        for (Graphics::CImageGraphics& part : m_Parts)
+            part.ReleasePictures();
+    }
 
 private:
     static bool IsPart(int part) { return part >= 0 && part < kPartCount; }

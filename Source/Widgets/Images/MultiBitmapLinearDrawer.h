@@ -2,13 +2,14 @@
 
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/ImageCatalog.h"
+#include "Graphics/PictureHolder.h"
 
 namespace Zephal::DataModel::GUIWidgets {
 
 // A bar made of an unlit and a lit image of equal size: the part for the value comes from the lit
 // image, the rest from the unlit one, with fixed margins at both ends. Horizontal bars fill from
 // the left, vertical ones from the bottom. Main thread.
-class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase
+class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase, public Graphics::IPictureHolder
 {
 public:
     // Not clamped; a NaN or an equal value changes nothing.
@@ -36,6 +37,12 @@ public:
 
     // Draws the whole bar whatever the region.
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+    // Both catalogs' images go; the bar then draws nothing.
+    void ReleasePictures() override
+    {
+        m_OffCatalog.ReleaseImages();
+        m_OnCatalog.ReleaseImages();
+    }
     bool HitTest(const Core::C2DPoint& point) override;
     bool IsTransparent() override;
 

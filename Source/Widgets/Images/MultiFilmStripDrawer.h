@@ -2,12 +2,13 @@
 
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/ImageCatalog.h"
+#include "Graphics/PictureHolder.h"
 
 namespace Zephal::Graphics {
 
 // Shows one frame of a film strip (N equal frames stacked or side by side) taken from one slot of
 // an indexed catalog, as a rule one strip per widget state. Main thread.
-class CMultiFilmStripDrawer : public C2DGraphicsBase
+class CMultiFilmStripDrawer : public C2DGraphicsBase, public IPictureHolder
 {
 public:
     // Counts below 1 are taken as 1 by every computation, so that no skin makes them divide by 0.
@@ -31,6 +32,8 @@ public:
     Core::C2DPoint GetFrameOffset() const;
 
     void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
+    // The catalog's images go; the drawer then draws nothing.
+    void ReleasePictures() override { m_Catalog.ReleaseImages(); }
     bool HitTest(const Core::C2DPoint& point) override;
     bool IsTransparent() override { return m_Catalog.IsTransparent(m_ImageIndex); }
 

@@ -2,6 +2,7 @@
 
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/ImageCatalog.h"
+#include "Graphics/PictureHolder.h"
 
 namespace Zephal::Graphics {
 
@@ -9,7 +10,7 @@ namespace Zephal::Graphics {
 Core::C2DRectangle DrawingBox(const Core::C2DSize& size, const ISimple2DRegion* region);
 
 // Shows one image of an indexed catalog that its owner fills. Main thread.
-class CMultiImageDrawer : public C2DGraphicsBase
+class CMultiImageDrawer : public C2DGraphicsBase, public IPictureHolder
 {
 public:
     static constexpr float kHitThreshold = 0.2f;
@@ -25,6 +26,8 @@ public:
 
     // Draws only the region's bounding box, taken from the same place of the image.
     void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
+    // The catalog's images go; the drawer then draws nothing.
+    void ReleasePictures() override { m_Catalog.ReleaseImages(); }
     bool HitTest(const Core::C2DPoint& point) override;
     bool IsTransparent() override { return m_Catalog.IsTransparent(m_ImageIndex); }
 

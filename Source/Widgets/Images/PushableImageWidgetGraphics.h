@@ -27,7 +27,7 @@ private:
 
 // Shows one of five state images (disabled, normal, focus, hover, pushed), following a state value
 // by itself: the state value is the slot. Main thread.
-class CPushableImageWidgetGraphics : public Graphics::C2DGraphicsBase
+class CPushableImageWidgetGraphics : public Graphics::C2DGraphicsBase, public Graphics::IPictureHolder
 {
 public:
     static constexpr int kStateCount = 5;
@@ -51,6 +51,8 @@ public:
     }
     bool HitTest(const Core::C2DPoint& point) override { return m_Inner.HitTest(point); }
     bool IsTransparent() override { return m_Inner.IsTransparent(); }
+    // The state images go; the widget then draws nothing.
+    void ReleasePictures() override { m_Inner.ReleasePictures(); }
 
 private:
     Core::TIConstValue<PushableWidget::EStateValue>& m_State;

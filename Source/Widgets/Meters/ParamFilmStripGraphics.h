@@ -16,7 +16,7 @@ namespace Zephal::DataModel::GUIWidgets {
 // state value, whose value is the catalog slot. Knobs and meters differ only in their N states, the
 // catalog's size once the images count is set. Main thread.
 template <class TState, int N>
-class TParamFilmStripGraphics : public Graphics::C2DGraphicsBase
+class TParamFilmStripGraphics : public Graphics::C2DGraphicsBase, public Graphics::IPictureHolder
 {
 public:
     static constexpr int kStateCount = N;
@@ -82,6 +82,8 @@ public:
     }
     bool HitTest(const Core::C2DPoint& point) override { return m_Drawer.HitTest(point); }
     bool IsTransparent() override { return m_Drawer.IsTransparent(); }
+    // The strips go; the meter then draws nothing.
+    void ReleasePictures() override { m_Drawer.ReleasePictures(); }
     // The drawer first, then this graphics.
     void SetSize(const Core::C2DSize& size) override
     {

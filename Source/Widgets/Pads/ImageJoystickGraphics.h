@@ -6,6 +6,7 @@
 #include "DataModel/ParamViewer.h"
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/ImageCatalog.h"
+#include "Graphics/PictureHolder.h"
 #include "Widgets/Common/PushableWidgetState.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace Zephal::DataModel::GUIWidgets {
 
 // A handle image placed by two parameters, x to the right and y upwards, inside margins; only the
 // handle is drawn and hit. Main thread.
-class CImageJoystickGraphics : public Graphics::C2DGraphicsBase
+class CImageJoystickGraphics : public Graphics::C2DGraphicsBase, public Graphics::IPictureHolder
 {
 public:
     static constexpr int kStateCount = 5;
@@ -44,6 +45,8 @@ public:
     void OnStateChanged() { NotifyRedrawAll(); }
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+    // The state images go; the pad then draws nothing.
+    void ReleasePictures() override { m_Catalog.ReleaseImages(); }
     bool HitTest(const Core::C2DPoint& point) override;
     bool IsTransparent() override { return true; }
 

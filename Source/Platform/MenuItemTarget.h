@@ -9,8 +9,8 @@
 namespace Zephal::GUI {
 
 // What a native menu tells when the user chooses one of its items: the command runs with the
-// item's index. It keeps the registry of the widget that shows its menu. It serves one menu; choices reported by any
-// other menu, or while it serves none, run nothing. Main thread.
+// item's index. It serves one menu; choices reported by any other menu, or while it serves none,
+// run nothing. It keeps the registry of the widget that shows its menu. Main thread.
 class CMenuItemTarget : public Desktop::IMenuTarget, public CRuntimeClassUser
 {
 public:

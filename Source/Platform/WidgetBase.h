@@ -20,7 +20,8 @@ namespace Zephal::GUI {
 // The platform part of every native widget: a widget root bound to one desktop view, whose owner
 // it is. It keeps the focused flag, the frame size last seen, a timer provider on the run loop
 // current at construction and a thread invoker on the loop of the thread that makes the view, and
-// turns the view's callbacks into framework events. Main thread.
+// turns the view's callbacks into framework events. It keeps its module's registry of run-time
+// classes (given, or taken from the parent it is made in) and registers its kinds there. Main thread.
 class CWidgetBase : public CWidgetRoot, public virtual IWindowProc, public Desktop::IViewOwner, public CRuntimeClassUser
 {
 public:

@@ -84,8 +84,11 @@ Core::CCharString MakeSkinPathAbsolute(const char* path, const char* dataFolder)
 
 // --- Life ----------------------------------------------------------------------------------------------
 
-CAudioPluginSkinGUI::CAudioPluginSkinGUI(const char* dataFolder)
+CAudioPluginSkinGUI::CAudioPluginSkinGUI(const char* dataFolder, GUI::TRuntimeClassRegistryRef runtimeClasses)
+    : m_RuntimeClasses(runtimeClasses ? std::move(runtimeClasses) : GUI::MakeModuleRuntimeClassRegistry())
 {
+    m_SkinWindow.SetRuntimeClassRegistry(m_RuntimeClasses);
+    m_IsolationView.SetRuntimeClassRegistry(m_RuntimeClasses);
     if (dataFolder != nullptr) {
         m_DataFolderPath.SetString(dataFolder);
     } else {

@@ -7,6 +7,7 @@
 #include "Core/MemDataObject.h"
 #include "DataModel/ActionWrapper.h"
 #include "GUI/CustomWidget.h"
+#include "Platform/RuntimeClassRegistry.h"
 #include "Plugin/AudioPluginDataPath.h"
 #include "Plugin/GUIConnections.h"
 #include "Plugin/MIDICCSetting.h"
@@ -54,7 +55,9 @@ class CAudioPluginSkinGUI : public virtual IPluginGUI
 {
 public:
     // The data folder, the base of relative skin paths; null takes the module's.
-    explicit CAudioPluginSkinGUI(const char* dataFolder = nullptr);
+    // The run-time classes of the window's native objects go to the module's registry: the one
+    // given, or one this host makes and shares with them.
+    explicit CAudioPluginSkinGUI(const char* dataFolder = nullptr, GUI::TRuntimeClassRegistryRef runtimeClasses = {});
     CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
     CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
     ~CAudioPluginSkinGUI() override;
@@ -96,6 +99,7 @@ public:
     void SetSkinChoice(bool useDefault, const char* path);
     const char* GetDataFolderPath() const { return m_DataFolderPath.GetString(); }
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return m_SkinWindow; }
+    const GUI::TRuntimeClassRegistryRef& GetRuntimeClassRegistry() const { return m_RuntimeClasses; }
     GUI::CIsolationWidget& GetIsolationView() { return m_IsolationView; }
     DataModel::Objects::IConstAction* GetUndoAction() const { return m_UndoAction.get(); }
     DataModel::Objects::IConstAction* GetRedoAction() const { return m_RedoAction.get(); }
@@ -185,6 +189,7 @@ private:
     Core::CEventProvider m_SizeChangedEvent;
     Core::CEventProvider m_StateChangedEvent;
     Core::TCommand<CAudioPluginSkinGUI> m_StateChangedRelay{this, &CAudioPluginSkinGUI::NotifyStateChanged};
+    GUI::TRuntimeClassRegistryRef m_RuntimeClasses;
     SkinEngine::CGUISkinWindow m_SkinWindow;
     GUI::CIsolationWidget m_IsolationView;
     CGUIConnections m_Connections;

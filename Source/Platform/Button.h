@@ -20,6 +20,8 @@ public:
 
     // Makes the push button inside the parent's view and applies the title kept.
     bool CreateInParent(IWidget* parent) override;
+    CRuntimeKind GetViewKind() const override { return MakeWidgetViewKind("CButton", "NSButton"); }
+    bool PerformsAction() const override { return true; }
     // Keeps a copy (null is "") and shows it.
     void SetTitle(const char* title);
     const char* GetTitle() const { return m_Title.GetString(); }

@@ -35,6 +35,8 @@ public:
     // Makes the check box inside the parent's view with the look and title kept, then runs the
     // redraw operation, through which a derived class shows its state.
     bool CreateInParent(IWidget* parent) override;
+    CRuntimeKind GetViewKind() const override { return MakeWidgetViewKind("CCheckBoxBase", "NSButton"); }
+    bool PerformsAction() const override { return true; }
     void SetTitle(const char* title);
     const char* GetTitle() const { return m_Title.GetString(); }
     void SetPushLook(bool pushLook);

@@ -39,6 +39,8 @@ public:
     ~CDropDownListWidgetBase() override;
 
     bool CreateInParent(IWidget* parent) override;
+    CRuntimeKind GetViewKind() const override { return MakeWidgetViewKind("CDropDownListWidgetBase", "NSPopUpButton"); }
+    bool PerformsAction() const override { return true; }
     // Appends an item (null is "") and returns its index; -1 and nothing added without a view.
     int AddItem(const char* title);
     // 0 without a view.

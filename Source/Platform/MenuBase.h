@@ -68,6 +68,8 @@ public:
     // released.
     Core::ICommand* GetItemAction(int index) const;
     int GetItemCount() const { return static_cast<int>(m_Items.size()); }
+    // What the native menu tells the choices to.
+    CMenuItemTarget& GetItemTarget() { return *m_ItemTarget; }
 
     // The user chose the item at index (during a show).
     virtual void OnItemSelected(int index) = 0;

@@ -2,6 +2,7 @@
 
 #include "Core/Command.h"
 #include "Desktop/DesktopMenu.h"
+#include "Platform/RuntimeClassRegistry.h"
 
 #include <memory>
 
@@ -9,8 +10,8 @@ namespace Zephal::GUI {
 
 // What a native menu tells when the user chooses one of its items: the command runs with the
 // item's index. It serves one menu; choices reported by any other menu, or while it serves none,
-// run nothing. Main thread.
-class CMenuItemTarget : public Desktop::IMenuTarget
+// run nothing. It keeps the registry of the widget that shows its menu. Main thread.
+class CMenuItemTarget : public Desktop::IMenuTarget, public CRuntimeClassUser
 {
 public:
     // The command (not owned) must outlive the target; the menu may be null and set later.
@@ -19,6 +20,10 @@ public:
     void SetMenu(Desktop::CDesktopMenu* menu) { m_Menu = menu; }
     Desktop::CDesktopMenu* GetMenu() const { return m_Menu; }
     void OnMenuItemChosen(Desktop::CDesktopMenu& menu, int index) override;
+
+protected:
+    // Registers its kind ("menuItemSelected:").
+    void OnRuntimeClassRegistrySet() override { RegisterRuntimeKind(GetMenuItemTargetKind()); }
 
 private:
     Core::TIArgCommand<int>* m_Command;

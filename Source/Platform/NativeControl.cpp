@@ -34,6 +34,13 @@ bool CNativeControl::CreateControlIn(IWidget* parent, std::unique_ptr<Desktop::C
     return true;
 }
 
+void CNativeControl::RegisterRuntimeKinds()
+{
+    CWidget::RegisterRuntimeKinds();
+    if (PerformsAction())
+        RegisterRuntimeKind(GetActionTargetKind());
+}
+
 void CNativeControl::DefaultWindowProc(INativeEvent& event)
 {
     auto* native = dynamic_cast<Private::COSXNativeEvent*>(&event);

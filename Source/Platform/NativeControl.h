@@ -26,6 +26,8 @@ public:
     void OnViewDraw(Desktop::CDesktopView& view, cairo_surface_t* surface,
                     std::span<const Core::C2DRectangle> rects) override;
     bool ResignFirstResponder(Desktop::CDesktopView& view) override;
+    // Whether the control sends its action to a target, whose kind ("onAction:") it registers.
+    virtual bool PerformsAction() const { return false; }
 
 protected:
     CNativeControl() = default;
@@ -40,6 +42,7 @@ protected:
     }
 
     bool OnAcceptsFirstResponder() override;
+    void RegisterRuntimeKinds() override;
     void OnClose(INativeEvent& event) override;
 
 private:

@@ -27,6 +27,7 @@ public:
     ~COpenGLWidgetBase() override;
 
     bool CreateInParent(IWidget* parent) override { return CreateIn(parent); }
+    CRuntimeKind GetViewKind() const override { return MakeWidgetViewKind("COpenGLWidgetBase", "NSView"); }
     // Makes the context, then the widget's own opening.
     bool SendOpenEvent(const IWindowCreateEvent& event) override;
     // The drawable and the set-up follow the size.

@@ -3,6 +3,7 @@
 #include "Desktop/DesktopWindow.h"
 #include "Platform/NativeView.h"
 #include "Platform/Widget.h"
+#include "Platform/WidgetBase.h"
 
 namespace Zephal::GUI {
 
@@ -40,6 +41,7 @@ int CPopupMenu::Show(IWidget* widget, const Core::C2DPoint& screenPoint)
 {
     const std::shared_ptr<bool> alive = m_Alive;
     m_Selected = -1;
+    GetItemTarget().InheritRuntimeClassRegistry(GetRuntimeClassUserOfWidget(widget));
     GetNativeMenu()->Show(screenPoint, DesktopOf(widget));
     return *alive ? m_Selected : -1;
 }

@@ -120,4 +120,136 @@ std::size_t CRuntimeClassRegistry::GetCount() const
     return m_Classes.size();
 }
 
+namespace {
+
+constexpr const char* kEventEncoding = "v@:@";
+constexpr const char* kVoidEncoding = "v@:";
+constexpr const char* kBoolEncoding = "c@:";
+
+constexpr CRuntimeMethodSpec kWidgetViewMethodTable[] = {
+    {"mouseDown:", kEventEncoding},
+    {"mouseDragged:", kEventEncoding},
+    {"mouseUp:", kEventEncoding},
+    {"rightMouseDown:", kEventEncoding},
+    {"rightMouseDragged:", kEventEncoding},
+    {"rightMouseUp:", kEventEncoding},
+    {"otherMouseDown:", kEventEncoding},
+    {"otherMouseDragged:", kEventEncoding},
+    {"otherMouseUp:", kEventEncoding},
+    {"keyDown:", kEventEncoding},
+    {"keyUp:", kEventEncoding},
+    {"flagsChanged:", kEventEncoding},
+    {"scrollWheel:", kEventEncoding},
+    {"hitTest:", "@@:{_NSPoint=ff}"},
+    {"acceptsFirstResponder", kBoolEncoding},
+    {"becomeFirstResponder", kBoolEncoding},
+    {"resignFirstResponder", kBoolEncoding},
+    {"canBecomeKeyView", kBoolEncoding},
+    {"dealloc", kVoidEncoding},
+    {"CWidgetBase_OnFrameChanged:", kEventEncoding},
+    {"viewDidHide", kVoidEncoding},
+    {"viewDidUnhide", kVoidEncoding},
+    {"setEnabled:", "v@:B"},
+    {"vxaExtSetShouldNotMoveWhileResize:", "v@:c"},
+    {"vxaExtShouldNotMoveWhileResize", kBoolEncoding},
+};
+
+constexpr CRuntimeMethodSpec kWidgetDrawingMethodTable[] = {
+    {"drawRect:", "v@:{_NSRect={_NSPoint=ff}{_NSSize=ff}}"},
+    {"isOpaque", kBoolEncoding},
+    {"viewDidMoveToWindow", kVoidEncoding},
+    {"acceptsFirstMouse:", "c@:@"},
+};
+
+constexpr const char* kWidgetVariableTable[] = {"m_GUIWidgetBaseMember", "m_GUIWidgetMember"};
+
+constexpr CRuntimeMethodSpec kTrackingAreaOwnerMethods[] = {
+    {"mouseMoved:", kEventEncoding},
+    {"mouseEntered:", kEventEncoding},
+    {"mouseExited:", kEventEncoding},
+    {"cursorUpdate:", kEventEncoding},
+};
+constexpr const char* kTrackingAreaOwnerVariables[] = {"m_GUIWidgetBaseDataMember"};
+constexpr CRuntimeMethodSpec kThreadInvokerMethods[] = {{kCallbackSelector, kVoidEncoding}};
+constexpr CRuntimeMethodSpec kActionTargetMethods[] = {{kActionSelector, kEventEncoding}};
+constexpr CRuntimeMethodSpec kTabWidgetTargetMethods[] = {{kTabViewDidSelectSelector, "v@:@@"}};
+constexpr CRuntimeMethodSpec kMenuItemTargetMethods[] = {{kMenuItemSelectedSelector, kEventEncoding}};
+
+constexpr CRuntimeKind kTrackingAreaOwnerKind{"CWidgetBase_ObjCAreaTrackerClass", nullptr, false,
+                                              kTrackingAreaOwnerMethods,          {},      kTrackingAreaOwnerVariables};
+constexpr CRuntimeKind kThreadInvokerCallbackKind{"COSXThreadInvoker_ObjCCallback", nullptr, false,
+                                                  kThreadInvokerMethods};
+constexpr CRuntimeKind kActionTargetKind{"COSXActionTarget", nullptr, false, kActionTargetMethods};
+constexpr CRuntimeKind kTabWidgetTargetKind{"CTabWidget_COSXTabWidgetTarget", nullptr, false, kTabWidgetTargetMethods};
+constexpr CRuntimeKind kMenuItemTargetKind{"CPopupMenu_CMenuItemTarget", nullptr, false, kMenuItemTargetMethods};
+
+void AddMethods(CRuntimeClass& made, std::span<const CRuntimeMethodSpec> methods)
+{
+    // The table entry, in this module's image, stands for the module's implementation.
+    for (const CRuntimeMethodSpec& method : methods)
+        made.AddMethod(method.selector, method.encoding, &method);
+}
+
+}  // namespace
+
+const std::span<const CRuntimeMethodSpec> kWidgetViewMethods(kWidgetViewMethodTable);
+const std::span<const CRuntimeMethodSpec> kWidgetDrawingMethods(kWidgetDrawingMethodTable);
+const std::span<const char* const> kWidgetVariables(kWidgetVariableTable);
+
+const CRuntimeKind& GetTrackingAreaOwnerKind()
+{
+    return kTrackingAreaOwnerKind;
+}
+
+const CRuntimeKind& GetThreadInvokerCallbackKind()
+{
+    return kThreadInvokerCallbackKind;
+}
+
+const CRuntimeKind& GetActionTargetKind()
+{
+    return kActionTargetKind;
+}
+
+const CRuntimeKind& GetTabWidgetTargetKind()
+{
+    return kTabWidgetTargetKind;
+}
+
+const CRuntimeKind& GetMenuItemTargetKind()
+{
+    return kMenuItemTargetKind;
+}
+
+TRuntimeClassRegistryRef MakeModuleRuntimeClassRegistry()
+{
+    return std::make_shared<CRuntimeClassRegistry>(&kTrackingAreaOwnerKind);
+}
+
+CRuntimeClass* FindOrCreateRuntimeClass(CRuntimeClassRegistry* registry, const CRuntimeKind& kind)
+{
+    if (registry == nullptr)
+        return nullptr;
+    return registry->FindOrCreate(kind.baseName, kind.superclassName, kind.onSuperclass, [&kind](CRuntimeClass& made) {
+        AddMethods(made, kind.methods);
+        AddMethods(made, kind.moreMethods);
+        for (const char* variable : kind.variables)
+            made.AddInstanceVariable(variable);
+    });
+}
+
+void CRuntimeClassUser::SetRuntimeClassRegistry(const TRuntimeClassRegistryRef& registry)
+{
+    if (m_RuntimeClasses || !registry)
+        return;
+    m_RuntimeClasses = registry;
+    OnRuntimeClassRegistrySet();
+}
+
+void CRuntimeClassUser::InheritRuntimeClassRegistry(const CRuntimeClassUser* from)
+{
+    if (from != nullptr)
+        SetRuntimeClassRegistry(from->GetRuntimeClassRegistry());
+}
+
 }  // namespace Zephal::GUI

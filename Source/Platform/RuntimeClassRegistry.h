@@ -4,6 +4,7 @@
 #include "Core/CriticalSection.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,86 @@ private:
     Core::CCharString m_Prefix;
     mutable System::CCriticalSection m_Lock;
     std::unordered_map<std::string, std::unique_ptr<CRuntimeClass>> m_Classes;
+};
+
+// The registry one module's native objects share. Its owner (the GUI host, a test) makes it; every
+// widget, window and target made for the module keeps a reference while it lives, so the classes
+// go when the last of them does.
+using TRuntimeClassRegistryRef = std::shared_ptr<CRuntimeClassRegistry>;
+
+// A registry named after the module that holds this code.
+TRuntimeClassRegistryRef MakeModuleRuntimeClassRegistry();
+
+// One method a run-time kind installs: its selector and type encoding.
+struct CRuntimeMethodSpec
+{
+    const char* selector;
+    const char* encoding;
+};
+
+// What makes one run-time kind: prefix + base name [+ "_" + superclass name] on the superclass
+// (the root object class for null), with the methods in order and pointer-sized variables.
+struct CRuntimeKind
+{
+    constexpr CRuntimeKind() = default;
+    constexpr CRuntimeKind(const char* base, const char* superclass, bool namedOnSuperclass,
+                           std::span<const CRuntimeMethodSpec> methodsInOrder = {},
+                           std::span<const CRuntimeMethodSpec> methodsAfter = {},
+                           std::span<const char* const> pointerVariables = {})
+        : baseName(base), superclassName(superclass), onSuperclass(namedOnSuperclass), methods(methodsInOrder),
+          moreMethods(methodsAfter), variables(pointerVariables)
+    {
+    }
+
+    const char* baseName = nullptr;
+    const char* superclassName = nullptr;
+    bool onSuperclass = false;
+    std::span<const CRuntimeMethodSpec> methods;
+    std::span<const CRuntimeMethodSpec> moreMethods;
+    std::span<const char* const> variables;
+};
+
+// The methods every native widget's view class has, then those of a creatable widget's view and
+// its two back-pointers.
+extern const std::span<const CRuntimeMethodSpec> kWidgetViewMethods;
+extern const std::span<const CRuntimeMethodSpec> kWidgetDrawingMethods;
+extern const std::span<const char* const> kWidgetVariables;
+// The kinds every native widget and window brings along: its tracking-area owner and its thread
+// invoker's callback target; and the targets that perform the controls', tabs' and menus' callbacks.
+const CRuntimeKind& GetTrackingAreaOwnerKind();
+const CRuntimeKind& GetThreadInvokerCallbackKind();
+const CRuntimeKind& GetActionTargetKind();
+const CRuntimeKind& GetTabWidgetTargetKind();
+const CRuntimeKind& GetMenuItemTargetKind();
+
+// The class of the kind in the registry, made on first use; null for a null registry or base name.
+CRuntimeClass* FindOrCreateRuntimeClass(CRuntimeClassRegistry* registry, const CRuntimeKind& kind);
+
+// An object whose native side needs run-time classes: it keeps its module's registry while it
+// lives. The first registry it is given stays (its classes live there); one made without any
+// (a lower layer's test) registers nothing.
+class CRuntimeClassUser
+{
+public:
+    virtual ~CRuntimeClassUser() = default;
+
+    // Keeps the registry unless one is kept already; nothing for null.
+    void SetRuntimeClassRegistry(const TRuntimeClassRegistryRef& registry);
+    const TRuntimeClassRegistryRef& GetRuntimeClassRegistry() const { return m_RuntimeClasses; }
+    // Takes the other user's registry (nothing for a null user).
+    void InheritRuntimeClassRegistry(const CRuntimeClassUser* from);
+
+protected:
+    // The kind's class in the kept registry; null without one.
+    CRuntimeClass* RegisterRuntimeKind(const CRuntimeKind& kind)
+    {
+        return FindOrCreateRuntimeClass(m_RuntimeClasses.get(), kind);
+    }
+    // A registry was just kept.
+    virtual void OnRuntimeClassRegistrySet() {}
+
+private:
+    TRuntimeClassRegistryRef m_RuntimeClasses;
 };
 
 }  // namespace Zephal::GUI

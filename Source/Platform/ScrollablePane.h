@@ -22,6 +22,7 @@ public:
     // The scroll view inside the parent's view, with the stored line steps and the content's view
     // (when it has one) as its document.
     bool CreateInParent(IWidget* parent) override;
+    CRuntimeKind GetViewKind() const override { return MakeWidgetViewKind("CScrollablePane", "NSScrollView"); }
     // The content's view must exist before the call. The same content again only takes the new
     // flag; another one first deletes an owned current content. Null detaches the document.
     void SetContent(IWidget* content, bool owned);

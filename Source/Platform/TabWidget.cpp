@@ -26,6 +26,12 @@ bool CTabWidget::CreateInParent(IWidget* parent)
     return true;
 }
 
+void CTabWidget::RegisterRuntimeKinds()
+{
+    CNativeControl::RegisterRuntimeKinds();
+    RegisterRuntimeKind(GetTabWidgetTargetKind());
+}
+
 void CTabWidget::AddTab(IWidget* content, const char* label)
 {
     Desktop::CDesktopTabView* view = GetTabView();

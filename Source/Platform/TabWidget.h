@@ -16,6 +16,7 @@ public:
     ~CTabWidget() override;
 
     bool CreateInParent(IWidget* parent) override;
+    CRuntimeKind GetViewKind() const override { return MakeWidgetViewKind("CTabWidget", "NSTabView"); }
     // Appends a tab (a null label is "") showing the widget, whose view is made inside the tab
     // widget first when it has none; the widget moves to (0, 0) of the tab's area. The first tab is
     // selected. Nothing without a view of its own or a widget.
@@ -31,6 +32,10 @@ public:
     // The desktop's tab view; null before the view exists.
     Desktop::CDesktopTabView* GetTabView() const { return GetControlAs<Desktop::CDesktopTabView>(); }
     void OnViewFrameChanged(Desktop::CDesktopView& view) override;
+
+protected:
+    // With the tab view's delegate kind ("tabView:didSelectTabViewItem:").
+    void RegisterRuntimeKinds() override;
 
 private:
     void OnTabSelected(Desktop::CDesktopTabView&, int index) override { OnTabSelected(index); }

@@ -30,6 +30,8 @@ public:
 
     // Makes the field inside the parent's view with the settings kept, showing the bound text.
     bool CreateInParent(IWidget* parent) override;
+    CRuntimeKind GetViewKind() const override { return MakeWidgetViewKind("CTextEditBoxBase", "NSTextField"); }
+    bool PerformsAction() const override { return true; }
     // The redraw operation: redraws the field and shows the bound text when the field shows another.
     void InvalidateView() override;
 

@@ -26,6 +26,8 @@ public:
     bool IsTransparent() override { return true; }
     void SetOffscreenMode(int) override {}
     bool CanBecomeKeyView() const override { return false; }
+    // Made on the adopted view's class (a desktop view here): the widget view methods only.
+    CRuntimeKind GetViewKind() const override { return {"GUIWidgetAdapter", "NSView", true, kWidgetViewMethods}; }
 
 protected:
     void OnNativeDealloc() override;

@@ -14,6 +14,7 @@
 #include "Platform/PlatformUtilities.h"
 #include "Platform/WidgetAdapter.h"
 #include "Platform/Window.h"
+#include "Platform/WindowBase.h"
 
 #include <cstring>
 
@@ -26,6 +27,41 @@ using Desktop::CDesktopView;
 using Desktop::CViewEvent;
 using Desktop::EViewEventType;
 using Private::COSXNativeEvent;
+
+namespace {
+
+const CRuntimeClassUser* KeepingRegistry(const CRuntimeClassUser* user)
+{
+    return user != nullptr && user->GetRuntimeClassRegistry() ? user : nullptr;
+}
+
+const CRuntimeClassUser* RuntimeClassUserOfWindow(void* window)
+{
+    return KeepingRegistry(GetWindowBaseFromNativeWindow(window));
+}
+
+}  // namespace
+
+const CRuntimeClassUser* GetRuntimeClassUserOfView(void* handle)
+{
+    const CDesktopView* view = Desktop::AsDesktopView(handle);
+    if (view == nullptr)
+        return nullptr;
+    for (Desktop::IViewOwner* owner : {view->GetOwner(), view->GetAdopter()}) {
+        if (const CRuntimeClassUser* user = KeepingRegistry(dynamic_cast<const CRuntimeClassUser*>(owner)))
+            return user;
+    }
+    return RuntimeClassUserOfWindow(GetNativeViewWindow(handle));
+}
+
+const CRuntimeClassUser* GetRuntimeClassUserOfWidget(IWidget* widget)
+{
+    if (widget == nullptr)
+        return nullptr;
+    if (const CRuntimeClassUser* user = KeepingRegistry(dynamic_cast<const CRuntimeClassUser*>(widget)))
+        return user;
+    return RuntimeClassUserOfWindow(widget->GetWindow());
+}
 
 // --- CWidgetBase ---
 
@@ -51,6 +87,15 @@ void CWidgetBase::AttachView(CDesktopView* view)
 {
     SetNativeHandle(view != nullptr ? view->GetHandle() : nullptr);
     m_ThreadInvoker.SetThread(Desktop::CDesktop::GetCurrent().GetRunLoop());
+    RegisterRuntimeKinds();
+}
+
+void CWidgetBase::RegisterRuntimeKinds()
+{
+    RegisterRuntimeKind(GetTrackingAreaOwnerKind());
+    RegisterRuntimeKind(GetThreadInvokerCallbackKind());
+    if (GetNativeHandle() != nullptr && m_ViewClass == nullptr)
+        m_ViewClass = RegisterRuntimeKind(GetViewKind());
 }
 
 void CWidgetBase::ForgetView()
@@ -274,6 +319,7 @@ bool CWidget::CreateNativeViewOfClass(void* parentHandle, CDesktopView& made)
     CDesktopView* parent = Desktop::AsDesktopView(parentHandle);
     if (parent == nullptr)
         return false;
+    InheritRuntimeClassRegistry(GetRuntimeClassUserOfView(parentHandle));
     const C2DPoint position = GetPosition();
     const C2DSize size = GetSize();
     const C2DRectangle rect(position.x, position.y, size.width, size.height);

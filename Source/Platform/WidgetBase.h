@@ -6,6 +6,7 @@
 #include "Platform/NativeTargets.h"
 #include "Platform/OSXThreadInvoker.h"
 #include "Platform/OSXTimerProvider.h"
+#include "Platform/RuntimeClassRegistry.h"
 #include "Platform/WidgetRoot.h"
 
 #include <memory>
@@ -19,8 +20,9 @@ namespace Zephal::GUI {
 // The platform part of every native widget: a widget root bound to one desktop view, whose owner
 // it is. It keeps the focused flag, the frame size last seen, a timer provider on the run loop
 // current at construction and a thread invoker on the loop of the thread that makes the view, and
-// turns the view's callbacks into framework events. Main thread.
-class CWidgetBase : public CWidgetRoot, public virtual IWindowProc, public Desktop::IViewOwner
+// turns the view's callbacks into framework events. It keeps its module's registry of run-time
+// classes (given, or taken from the parent it is made in) and registers its kinds there. Main thread.
+class CWidgetBase : public CWidgetRoot, public virtual IWindowProc, public Desktop::IViewOwner, public CRuntimeClassUser
 {
 public:
     CWidgetBase();
@@ -46,6 +48,10 @@ public:
     // Draws what waits in the view now; the asynchronous redraw runs it.
     void RedrawNow();
     bool IsRedrawPending() const { return m_RedrawPending; }
+    // The kind of the widget's view class; none by default.
+    virtual CRuntimeKind GetViewKind() const { return {}; }
+    // The view's class in the kept registry; null without a registry or before the view is made.
+    CRuntimeClass* GetViewClass() const { return m_ViewClass; }
 
     // The view's callbacks.
     void OnViewInput(Desktop::CDesktopView&, const Desktop::CViewEvent& event) override;
@@ -77,6 +83,10 @@ protected:
     void OnFrameChanged();
     void StoreFrameSize() { m_StoredFrameSize = GetSize(); }
     void NotifyNativeEventListeners(const IEvent& event);
+    // Registers the widget's kinds in the kept registry: its tracking-area owner and thread
+    // invoker, and its view's class once the view exists.
+    virtual void RegisterRuntimeKinds();
+    void OnRuntimeClassRegistrySet() override { RegisterRuntimeKinds(); }
 
 private:
     void OnTrackingEvent(const Desktop::CViewEvent& event);
@@ -94,7 +104,21 @@ private:
     bool m_Notifying = false;
     int m_DefaultHandlings = 0;
     Core::TCommand<CWidgetBase> m_RedrawCommand;
+    CRuntimeClass* m_ViewClass = nullptr;
 };
+
+// Where a new native object finds its module's registry: the widget of a view (its owner or
+// adopter) when that keeps one, else the framework window that shows the view; null when neither
+// has one. The same for a widget (its own, else its window's).
+const CRuntimeClassUser* GetRuntimeClassUserOfView(void* view);
+const CRuntimeClassUser* GetRuntimeClassUserOfWidget(IWidget* widget);
+
+// The view kind of a creatable widget (and of the classes derived from it): prefix + base name +
+// "_" + the superclass's name, with the widget view and drawing methods and two back-pointers.
+inline CRuntimeKind MakeWidgetViewKind(const char* baseName, const char* superclassName)
+{
+    return CRuntimeKind{baseName, superclassName, true, kWidgetViewMethods, kWidgetDrawingMethods, kWidgetVariables};
+}
 
 // The creatable native widget: makes its own view (a plain view) inside a parent, keeps the default
 // input and widget-events targets, the mouse-button marks and the off-screen mode, and draws its
@@ -130,6 +154,7 @@ public:
     virtual IWidgetEventsTarget* GetEventsHandler() { return &m_EventsHandler; }
     virtual IMouseTarget* GetMouseTarget() { return &m_MouseTarget; }
     virtual IKeyboardTarget* GetKeyboardTarget() { return &m_KeyboardTarget; }
+    CRuntimeKind GetViewKind() const override { return MakeWidgetViewKind("CWidget", "NSView"); }
 
     // 0 and 1 draw straight into the view, 2 through an off-screen bitmap of the widget's size.
     void SetOffscreenMode(int mode) override;

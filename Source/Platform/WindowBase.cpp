@@ -49,6 +49,14 @@ void CWindowBase::AttachNativeWindow(CDesktopWindow* window)
     m_LastFrameSize = GetSize();
 }
 
+void CWindowBase::RegisterRuntimeKinds(const char* windowSuperclassName)
+{
+    m_WindowSuperclassName = windowSuperclassName;
+    RegisterRuntimeKind(GetThreadInvokerCallbackKind());
+    if (GetNativeHandle() != nullptr && windowSuperclassName != nullptr && m_WindowClass == nullptr)
+        m_WindowClass = RegisterRuntimeKind(CRuntimeKind{"CWindow", windowSuperclassName, true});
+}
+
 void CWindowBase::DetachNativeWindow()
 {
     SetWindowBaseOfNativeWindow(GetNativeHandle(), nullptr);
@@ -177,11 +185,13 @@ bool CWindow::CreateInLightWidget(ILightWidget* parent)
 
 bool CWindow::CreateInWidget(IWidget* parent)
 {
+    InheritRuntimeClassRegistry(GetRuntimeClassUserOfWidget(parent));
     return CreateNative(parent != nullptr ? parent->GetWindow() : nullptr);
 }
 
 bool CWindow::CreateInWindow(IWindow* parent)
 {
+    InheritRuntimeClassRegistry(dynamic_cast<const CRuntimeClassUser*>(parent));
     return CreateNative(parent != nullptr ? parent->GetNativeHandle() : nullptr);
 }
 
@@ -233,6 +243,7 @@ bool CWindow::CreateNativeWindow(void* parentWindow, Desktop::EWindowStyle style
     const C2DRectangle frame(GetStoredPosition().x, GetStoredPosition().y, size.width, size.height);
     CDesktopWindow* window = CDesktopWindow::CreateWithStyle(frame, style);
     AttachNativeWindow(window);
+    RegisterRuntimeKinds(style == Desktop::EWindowStyle::Panel ? "NSPanel" : "NSWindow");
     if (CDesktopWindow* parent = Desktop::AsDesktopWindow(parentWindow)) {
         window->SetParentWindow(parent);
         if (window->GetLevel() < parent->GetLevel())

@@ -4,6 +4,7 @@
 #include "Platform/NativeTargets.h"
 #include "Platform/OSXThreadInvoker.h"
 #include "Platform/OSXTimerProvider.h"
+#include "Platform/RuntimeClassRegistry.h"
 #include "Platform/WindowRoot.h"
 
 namespace Zephal::GUI {
@@ -37,7 +38,7 @@ private:
 // and closes, with a timer provider on the run loop current at construction and a thread invoker
 // on the loop of the thread that creates the native window. It turns the window's callbacks (key
 // status, resizes, keys, closing, going away) into framework events. Main thread.
-class CWindowBase : public CWindowRoot, public Desktop::IWindowOwner
+class CWindowBase : public CWindowRoot, public Desktop::IWindowOwner, public CRuntimeClassUser
 {
 public:
     CWindowBase();
@@ -59,6 +60,9 @@ public:
     // does, so this only counts the calls (a test can see what was passed on).
     void DefaultWindowProc(INativeEvent& event) override;
     int GetDefaultHandlingCount() const { return m_DefaultHandlings; }
+    // The native window's class in the kept registry (prefix + "CWindow_" + "NSWindow" or
+    // "NSPanel"); null without a registry or before the native window is made.
+    CRuntimeClass* GetWindowClass() const { return m_WindowClass; }
 
     // The desktop window's callbacks.
     void OnWindowKeyChanged(Desktop::CDesktopWindow&) override { m_FocusChanged.Notify(); }
@@ -73,6 +77,10 @@ protected:
     void AttachNativeWindow(Desktop::CDesktopWindow* window);
     // Stops the native window's callbacks reaching this object and forgets it.
     void DetachNativeWindow();
+    // Registers the window's kinds in the kept registry: its thread invoker's, and its native
+    // window's class (on the named superclass) once that exists.
+    void RegisterRuntimeKinds(const char* windowSuperclassName);
+    void OnRuntimeClassRegistrySet() override { RegisterRuntimeKinds(m_WindowSuperclassName); }
 
     virtual void OnNativeDealloc(INativeEvent& event);
     virtual void OnNativeKeyDown(INativeEvent& event);
@@ -91,6 +99,8 @@ private:
     COSXThreadInvoker m_ThreadInvoker;
     Core::C2DSize m_LastFrameSize;
     int m_DefaultHandlings = 0;
+    const char* m_WindowSuperclassName = nullptr;
+    CRuntimeClass* m_WindowClass = nullptr;
 };
 
 // A window that makes its native window inside a parent: a titled frame window or a utility

@@ -207,6 +207,14 @@ TEST(SettingsFromWindowTest, TheMenuEntriesOpenTitledDialogsOverTheWindow)
                  ASSERT_NE(window, nullptr);
                  EXPECT_EQ(window->GetParentWindow(), f.h.host.window);
                  EXPECT_TRUE(window->WriteToPNG(PngPath(c.picture).c_str()));
+                 // The dialog, its controls and the menu that opened it use the window's registry.
+                 const GUI::TRuntimeClassRegistryRef& classes = f.h.gui->GetRuntimeClassRegistry();
+                 EXPECT_EQ(dialog.GetRuntimeClassRegistry(), classes);
+                 EXPECT_NE(dialog.GetWindowClass(), nullptr);
+                 const std::string prefix = classes->GetRuntimeClassPrefix().GetString();
+                 for (const char* kind : {"CTabWidget_NSTabView", "CTabWidget_COSXTabWidgetTarget", "CButton_NSButton",
+                                          "COSXActionTarget", "CPopupMenu_CMenuItemTarget"})
+                     EXPECT_NE(classes->GetClassByName((prefix + kind).c_str()), nullptr) << kind;
              },
              kCancel}));
         f.h.gui->OpenMenu();

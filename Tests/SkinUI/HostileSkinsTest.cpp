@@ -561,10 +561,11 @@ TEST(HostileSkins, ARefusedLoadReleasesItsDecodedPictures)
                 for (int x = 0; x < 40 * 4; ++x)
                     coloured += row[x] != 0 ? 1 : 0;
             }
-            if (loads)
+            if (loads) {
                 EXPECT_GT(coloured, 0) << i;
-            else
+            } else {
                 EXPECT_EQ(coloured, 0) << i;
+            }
         }
         const std::string png = "hostile-released-pictures-" + std::to_string(&c - cases) + ".png";
         EXPECT_FALSE(TestSupport::WritePng(strip, png.c_str()).empty());

@@ -573,8 +573,9 @@ TEST(HostileSkins, ARefusedLoadReleasesItsDecodedPictures)
         EXPECT_EQ(data.GetLightWidgetCount(), 0);
         EXPECT_EQ(budget.GetPictureBytes(), 0u);
         // (A loaded skin's pictures may stay in the process's cache after Unload, for the next window.)
-        if (!loads)
+        if (!loads) {
             EXPECT_LT(TestSupport::GetAllocatedBytes() - before, kPictureBytes / 2);
+        }
     }
 }
 

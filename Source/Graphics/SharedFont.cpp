@@ -36,6 +36,7 @@ CFontManager* CFontManager::GetInstance()
 CNativeFont* CFontManager::Acquire(const IFontDescription& description)
 {
     const CKey key(description);
+    const std::lock_guard<std::recursive_mutex> hold(m_Lock);
     auto found = m_Entries.find(key);
     if (found != m_Entries.end()) {
         found->second->AddReference();
@@ -51,6 +52,7 @@ CNativeFont* CFontManager::Acquire(const IFontDescription& description)
 
 void CFontManager::Release(const IFontDescription& description)
 {
+    const std::lock_guard<std::recursive_mutex> hold(m_Lock);
     auto found = m_Entries.find(CKey(description));
     if (found == m_Entries.end())
         return;
@@ -62,12 +64,14 @@ void CFontManager::Release(const IFontDescription& description)
 
 int CFontManager::GetUserCount(const IFontDescription& description) const
 {
+    const std::lock_guard<std::recursive_mutex> hold(m_Lock);
     auto found = m_Entries.find(CKey(description));
     return found != m_Entries.end() ? found->second->GetCount() : 0;
 }
 
 IFont& CFontManager::GetDefaultFont()
 {
+    const std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (m_DefaultFont == nullptr) {
         CFont system(GetSystemUIFont());
         m_DefaultFont = std::make_unique<CSharedFont>(*this, system);

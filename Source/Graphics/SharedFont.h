@@ -5,6 +5,7 @@
 #include "Graphics/SharedHolder.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -57,6 +58,9 @@ private:
     };
     using CEntry = TSharedHolder<CNativeFont>;
 
+    // Instances of the plug-in make their windows on the host's threads, so the entries and the
+    // default font are guarded; recursive, since making the default font acquires its entry.
+    mutable std::recursive_mutex m_Lock;
     std::unordered_map<CKey, CEntry*, CKeyHash> m_Entries;
     std::unique_ptr<CSharedFont> m_DefaultFont;
 };

@@ -35,6 +35,30 @@ TEST(SharedInstancesThreads, UsersAcquireAndReleaseTheCachesConcurrently)
     EXPECT_EQ(CFontManager::GetInstance(), nullptr);
 }
 
+// Each instance's window takes the default font and its own fonts while it is made, on the thread
+// the host made the instance on; the manager stays whole and counts every user.
+TEST(SharedInstancesThreads, WindowsTakeTheDefaultAndSharedFontsConcurrently)
+{
+    Core::TSingletonInstance<CFontManager> held;
+    held.Acquire();
+    CFontManager& manager = *CFontManager::GetInstance();
+    CFontDescription label;
+    label.SetHeight(13);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&manager, &label] {
+            for (int round = 0; round < kRounds / 4; ++round) {
+                IFont& defaultFont = manager.GetDefaultFont();
+                EXPECT_NE(&defaultFont, nullptr);
+                CSharedFont font(manager, label);
+                font.GetNativeFont();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(manager.GetUserCount(label), 0);
+}
+
 TEST(SharedInstancesThreads, CursorReferencesCountAcrossThreads)
 {
     Desktop::CPlatformCursor* cursor = Desktop::GetCursorForShape(1);

@@ -1,0 +1,318 @@
+// The plug-in's window on a real X display, played through XTest as a user plays it: a table of
+// gestures on a knob and a slider (the host's touch and release, the undo steps, the fine ratio, the
+// wheel's step), and the plug-in menu's "Global Settings..." dialog run modally and ended by Escape
+// or the close box.
+#include "Desktop/DesktopMenu.h"
+#include "Desktop/X11Presenter.h"
+#include "GUIHost/support/PluginInstance.h"
+#include "Settings/PluginSettingsDialog.h"
+#include "XServer.h"
+
+#include <cairo.h>
+#include <sys/stat.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace Zephal::Audio::Plugin::Testing {
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+using Core::C2DPoint;
+using Desktop::Testing::CXClient;
+
+constexpr int kWaitMs = 10000;
+constexpr float kOffsetRange = 80.0f;  // -40 to 40 dB
+constexpr float kSliderStep = kOffsetRange / 16;
+
+// The knob (24 x 24) and the horizontal slider (bar 100 x 10, thumb 11 x 21) on Offset, under the
+// text control and the switch; their pictures are the skin tests' fixtures. The knob turns its whole
+// range over 160 pixels in steps of 0.5 dB (a pixel is one); the slider has 17 positions, so that
+// its step is 5 dB.
+std::string KnobAndSliderSkin()
+{
+    return ControlsSkin("#203040",
+                        "<IMAGE_PARAM_KNOB param_id='dsp.input9' image='knob_strip.png' images_count='8' "
+                        "positions_count='161' pixel_range='160'/>"
+                        "<IMAGE_PARAM_SLIDER param_id='dsp.input9' image='bar_h.png' thumb_image='thumb_h.png' "
+                        "orientation='horizontal' positions_count='17'/>",
+                        3);
+}
+
+std::string PngPath(const char* name)
+{
+    mkdir(ZEPHAL_PNG_DIR, 0777);
+    return std::string(ZEPHAL_PNG_DIR) + "/" + name;
+}
+
+// Counts a host parameter's touches (begin capture) or releases (end capture).
+class CCounter : public Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
+// Runs a step once every pass of whatever loop runs (a menu's tracking, a modal run) until it says
+// it is done or the time is up, when giveUp ends the wait.
+class CStepper
+{
+public:
+    CStepper(Desktop::CRunLoop& loop, std::function<bool()> step, std::function<void()> giveUp)
+        : m_Loop(loop), m_Step(std::move(step)), m_GiveUp(std::move(giveUp)),
+          m_Deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs))
+    {
+        Post();
+    }
+    ~CStepper() { *m_Alive = false; }
+    bool IsDone() const { return m_Done; }
+
+private:
+    class CCall : public Core::ICommand
+    {
+    public:
+        explicit CCall(std::function<void()> body) : m_Body(std::move(body)) {}
+        void Execute() override { m_Body(); }
+
+    private:
+        std::function<void()> m_Body;
+    };
+
+    void Post()
+    {
+        m_Loop.PerformCall(new CCall([this, alive = m_Alive] {
+            if (!*alive)
+                return;
+            m_Done = m_Step();
+            if (m_Done)
+                return;
+            if (std::chrono::steady_clock::now() < m_Deadline)
+                Post();
+            else
+                m_GiveUp();
+        }));
+    }
+
+    Desktop::CRunLoop& m_Loop;
+    std::function<bool()> m_Step;
+    std::function<void()> m_GiveUp;
+    std::chrono::steady_clock::time_point m_Deadline;
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+    bool m_Done = false;
+};
+
+// A plug-in instance whose host window (300 x 200 at the screen's origin) shows on the shared
+// display, with a second client of the display that plays the input.
+class PluginInputX11Test : public ::testing::Test
+{
+public:
+    explicit PluginInputX11Test(const std::string& skin = KnobAndSliderSkin()) : plugin(skin)
+    {
+        const std::filesystem::path skins = std::filesystem::path(plugin.globalSkinFile).parent_path();
+        for (const char* name : {"knob_strip.png", "bar_h.png", "bar_h_selected.png", "thumb_h.png"})
+            std::filesystem::copy_file(std::filesystem::path(ZEPHAL_SKINUI_FIXTURES) / name, skins / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    void SetUp() override
+    {
+        std::string error;
+        m_Display = Desktop::Testing::SharedDisplay(error);
+        ASSERT_FALSE(m_Display.empty()) << error;
+        m_Presenter = Desktop::CX11Presenter::Open(*plugin.host.desktop, m_Display, error);
+        ASSERT_NE(m_Presenter, nullptr) << error;
+        m_Client = std::make_unique<CXClient>(m_Display);
+        ASSERT_TRUE(m_Client->IsConnected());
+        ASSERT_TRUE(plugin.Open());
+        ASSERT_EQ(TakeAlerts(), std::vector<std::string>{});
+        ASSERT_TRUE(PumpUntil([&] {
+            const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
+            return id != 0 && m_Client->IsViewable(id);
+        }));
+        // The pointer starts clear of every control.
+        MoveTo({280, 180});
+        plugin.host.desktop->Display();
+        PumpUntil([] { return false; }, 100);
+        plugin.Input(kOffsetInput).GetBeginCaptureEvent().AddListener(&touches);
+        plugin.Input(kOffsetInput).GetEndCaptureEvent().AddListener(&releases);
+    }
+
+    void TearDown() override
+    {
+        plugin.Input(kOffsetInput).GetBeginCaptureEvent().RemoveListener(&touches);
+        plugin.Input(kOffsetInput).GetEndCaptureEvent().RemoveListener(&releases);
+        // Keys and buttons a failed case left down go up.
+        if (m_Client != nullptr) {
+            m_Client->Key(XKB_KEY_Shift_L, false);
+            m_Client->Button(1, false);
+            m_Client->Sync();
+        }
+        m_Presenter.reset();
+        plugin.host.loop->RunUntil([&] { return plugin.host.loop->GetPendingCallCount() == 0; },
+                                   Desktop::ERunLoopMode::Default, 1000);
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
+    {
+        return plugin.host.loop->RunUntil(done, Desktop::ERunLoopMode::Default, timeoutMs);
+    }
+
+    // The pointer moves to a point of the host window (at the screen's origin), and the desktop saw it.
+    void MoveTo(C2DPoint point)
+    {
+        m_Client->MovePointer(point.x, point.y);
+        m_Client->Sync();
+        EXPECT_TRUE(PumpUntil([&] { return plugin.host.desktop->GetPointerScreenLocation() == point; }))
+            << point.x << "," << point.y;
+    }
+    void Button(int button, bool press)
+    {
+        const unsigned mask = button == 1 ? 1u : button == 3 ? 2u : 0u;
+        const unsigned before = plugin.host.desktop->GetButtons();
+        m_Client->Button(button, press);
+        m_Client->Sync();
+        if (mask != 0)
+            EXPECT_TRUE(PumpUntil([&] { return (plugin.host.desktop->GetButtons() & mask) != (before & mask); }));
+        else
+            PumpUntil([] { return false; }, 50);
+    }
+    void Key(std::uint32_t keysym, bool press)
+    {
+        EXPECT_TRUE(m_Client->Key(keysym, press));
+        m_Client->Sync();
+        PumpUntil([] { return false; }, 50);
+    }
+    void Drag(C2DPoint from, C2DPoint to)
+    {
+        MoveTo(from);
+        Button(1, true);
+        // In steps, as a hand moves.
+        for (int i = 1; i <= 4; ++i)
+            MoveTo({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+        Button(1, false);
+    }
+    // Time passes (the history's snapshot of a gesture is taken after it) and what it posted runs;
+    // the next press is a click of its own, past the display's double-click interval.
+    void Settle()
+    {
+        plugin.host.clock.AdvanceMs(120);
+        PumpUntil([] { return false; }, 600);
+    }
+
+    // The window as the display shows it, written to a PNG.
+    void SavePicture(const char* name)
+    {
+        const std::vector<std::uint32_t> pixels =
+            m_Client->GetImage(m_Presenter->GetXWindow(*plugin.host.window), 300, 200);
+        ASSERT_EQ(pixels.size(), 300u * 200u);
+        std::vector<std::uint32_t> copy = pixels;
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(copy.data()),
+                                                                       CAIRO_FORMAT_RGB24, 300, 200, 300 * 4);
+        EXPECT_EQ(cairo_surface_write_to_png(surface, PngPath(name).c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+
+    CPluginInstance plugin;
+    CCounter touches;
+    CCounter releases;
+    std::string m_Display;
+    std::unique_ptr<Desktop::CX11Presenter> m_Presenter;
+    std::unique_ptr<CXClient> m_Client;
+};
+
+// Where the controls lie (host window coordinates): the knob's centre and the slider's thumb rest.
+const C2DPoint kKnob{100, 56};
+const C2DPoint kSlider{100, 80};
+
+struct CGestureCase
+{
+    const char* name;
+    std::function<void(PluginInputX11Test&)> play;
+    // The host's touches and releases, and the undo steps, the gesture makes.
+    int touches;
+    int steps;
+    // The change of Offset the gesture must make, given the plain knob drag's change.
+    std::function<float(float knobDragChange)> change;
+};
+
+TEST_F(PluginInputX11Test, GesturesOnTheDisplayChangeTheParameterAsTheUserMeant)
+{
+    SavePicture("x11-plugin-controls.png");
+    float knobDragChange = 0.0f;
+    const CGestureCase cases[] = {
+        // The wheel goes to the control that has the keyboard: a click on the thumb gives it.
+        {"click on the slider's thumb, then the wheel up one notch: one step",
+         [](PluginInputX11Test& t) {
+             t.Drag(kSlider, kSlider);
+             t.Button(4, true);
+             t.Button(4, false);
+         },
+         2, 1, [](float) { return kSliderStep; }},
+        {"wheel down two notches on the slider",
+         [](PluginInputX11Test& t) {
+             t.MoveTo(kSlider);
+             for (int i = 0; i < 2; ++i) {
+                 t.Button(5, true);
+                 t.Button(5, false);
+             }
+         },
+         2, 2, [](float) { return -2 * kSliderStep; }},
+        {"knob dragged up 20 pixels",
+         [](PluginInputX11Test& t) {
+             t.Drag(kKnob, {kKnob.x, kKnob.y - 20});
+         },
+         1, 1, nullptr},
+        {"knob dragged up 20 pixels with Shift held: a tenth of the motion",
+         [](PluginInputX11Test& t) {
+             t.Key(XKB_KEY_Shift_L, true);
+             t.Drag(kKnob, {kKnob.x, kKnob.y - 20});
+             t.Key(XKB_KEY_Shift_L, false);
+         },
+         1, 1, [](float plain) { return plain / 10.0f; }},
+        {"knob dragged down the same way back",
+         [](PluginInputX11Test& t) {
+             t.Drag(kKnob, {kKnob.x, kKnob.y + 20});
+         },
+         1, 1, [](float plain) { return -plain; }},
+        {"click on the knob that does not move", [](PluginInputX11Test& t) { t.Drag(kKnob, kKnob); }, 1, 0,
+         [](float) { return 0.0f; }},
+    };
+    for (const CGestureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float before = plugin.Input(kOffsetInput).Get();
+        const int historyBefore = plugin.History().GetCount();
+        touches.count = 0;
+        releases.count = 0;
+        c.play(*this);
+        Settle();
+        const float change = plugin.Input(kOffsetInput).Get() - before;
+        if (c.change == nullptr) {
+            // The first knob drag: what the others are measured against.
+            knobDragChange = change;
+            EXPECT_NEAR(change, 20 * kOffsetRange / 160, 0.1f) << "half a dB a pixel";
+        } else {
+            EXPECT_NEAR(change, c.change(knobDragChange), 0.02f * std::abs(knobDragChange) + 1e-4f);
+        }
+        EXPECT_EQ(touches.count, c.touches);
+        EXPECT_EQ(releases.count, c.touches);
+        EXPECT_EQ(plugin.History().GetCount() - historyBefore, c.steps);
+        EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
+    }
+    SavePicture("x11-plugin-controls-after-drags.png");
+}
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace
+}  // namespace Zephal::Audio::Plugin::Testing

@@ -40,15 +40,16 @@ constexpr float kSliderStep = kOffsetRange / 16;
 // The knob (24 x 24) and the horizontal slider (bar 100 x 10, thumb 11 x 21) on Offset, under the
 // text control and the switch; their pictures are the skin tests' fixtures. The knob turns its whole
 // range over 160 pixels in steps of 0.5 dB (a pixel is one); the slider has 17 positions, so that
-// its step is 5 dB.
+// its step is 5 dB. Below them a button opens the plug-in menu.
 std::string KnobAndSliderSkin()
 {
     return ControlsSkin("#203040",
                         "<IMAGE_PARAM_KNOB param_id='dsp.input9' image='knob_strip.png' images_count='8' "
                         "positions_count='161' pixel_range='160'/>"
                         "<IMAGE_PARAM_SLIDER param_id='dsp.input9' image='bar_h.png' thumb_image='thumb_h.png' "
-                        "orientation='horizontal' positions_count='17'/>",
-                        3);
+                        "orientation='horizontal' positions_count='17'/>"
+                        "<INVISIBLE_ACTION_BUTTON action='OpenMenu' width='60' height='20'/>",
+                        4);
 }
 
 std::string PngPath(const char* name)
@@ -63,6 +64,17 @@ class CCounter : public Core::ICommand
 public:
     void Execute() override { ++count; }
     int count = 0;
+};
+
+// A timer's command that runs a function.
+class CStepperTick : public Core::ICommand
+{
+public:
+    explicit CStepperTick(std::function<void()> body) : m_Body(std::move(body)) {}
+    void Execute() override { m_Body(); }
+
+private:
+    std::function<void()> m_Body;
 };
 
 // Runs a step once every pass of whatever loop runs (a menu's tracking, a modal run) until it says
@@ -235,6 +247,7 @@ public:
 // Where the controls lie (host window coordinates): the knob's centre and the slider's thumb rest.
 const C2DPoint kKnob{100, 56};
 const C2DPoint kSlider{100, 80};
+const C2DPoint kMenuButton{100, 96};
 
 struct CGestureCase
 {
@@ -311,6 +324,250 @@ TEST_F(PluginInputX11Test, GesturesOnTheDisplayChangeTheParameterAsTheUserMeant)
         EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
     }
     SavePicture("x11-plugin-controls-after-drags.png");
+}
+
+// Every file below a folder with its content, as one text.
+std::string FolderText(const std::string& folder)
+{
+    std::string text;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        std::ifstream file(entry.path());
+        std::ostringstream content;
+        content << file.rdbuf();
+        text += entry.path().string() + "\n" + content.str() + "\n";
+    }
+    return text;
+}
+
+// The menu's rows as the display draws them: items 20 pixels high, separators 9, from y = 1.
+int MenuRowCentre(const std::vector<Desktop::CDesktopMenuItem>& items, const std::string& title)
+{
+    int top = 1;
+    for (const Desktop::CDesktopMenuItem& item : items) {
+        const int height = item.m_Separator ? 9 : 20;
+        if (!item.m_Separator && item.m_Title == title)
+            return top + height / 2;
+        top += height;
+    }
+    return -1;
+}
+
+// How the user ends the settings dialog without confirming it.
+struct CDialogEnding
+{
+    const char* name;
+    std::function<void(class PluginMenuX11Test&, Desktop::CDesktopWindow&)> end;
+};
+
+class PluginMenuX11Test : public PluginInputX11Test, public ::testing::WithParamInterface<CDialogEnding>
+{
+public:
+    PluginMenuX11Test() { Desktop::CMenuScript::ForThisThread().Clear(); }
+    ~PluginMenuX11Test() override { Desktop::CMenuScript::ForThisThread().Clear(); }
+
+    // The shown window of the pop-up kind (or, for None, the one that is neither the host's nor a
+    // pop-up), once the display shows it; null before.
+    Desktop::CDesktopWindow* ShownWindow(Desktop::EPopUpKind kind)
+    {
+        for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows()) {
+            if (window == plugin.host.window || window->IsClosed() || window->GetPopUpKind() != kind)
+                continue;
+            const std::uint32_t id = m_Presenter->GetXWindow(*window);
+            if (id != 0 && m_Client->IsViewable(id))
+                return window;
+        }
+        return nullptr;
+    }
+
+    // XTest input without running the loop: the loop that runs now (a menu's, a modal one) reads it.
+    void ClickAtScreen(C2DPoint point)
+    {
+        m_Client->MovePointer(point.x, point.y);
+        m_Client->Button(1, true);
+        m_Client->Button(1, false);
+        m_Client->Sync();
+    }
+    void Press(std::uint32_t keysym)
+    {
+        m_Client->Key(keysym, true);
+        m_Client->Key(keysym, false);
+        m_Client->Sync();
+    }
+    void SendCloseBox(Desktop::CDesktopWindow& window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_Presenter->GetXWindow(window);
+        message.type = Atom("WM_PROTOCOLS");
+        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        xcb_send_event(m_Client->Get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        m_Client->Sync();
+    }
+    void SaveWindow(Desktop::CDesktopWindow& window, const char* name)
+    {
+        const Core::C2DRectangle frame = window.GetFrame();
+        std::vector<std::uint32_t> pixels =
+            m_Client->GetImage(m_Presenter->GetXWindow(window), frame.width, frame.height);
+        ASSERT_EQ(pixels.size(), std::size_t(frame.width) * std::size_t(frame.height));
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24,
+                                                frame.width, frame.height, frame.width * 4);
+        EXPECT_EQ(cairo_surface_write_to_png(surface, PngPath(name).c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+
+private:
+    xcb_atom_t Atom(const char* name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(
+                m_Client->Get(),
+                xcb_intern_atom(m_Client->Get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply != nullptr ? reply->atom : 0;
+    }
+};
+
+TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
+{
+    const std::string preferences = plugin.Path("Preferences");
+    const std::string preferencesBefore = FolderText(preferences);
+    // A default-mode timer (as the spectra's) stays silent while the dialog runs.
+    int ticks = 0;
+    CStepperTick tick([&] { ++ticks; });
+    plugin.host.loop->AddTimer(plugin.host.loop->Now() + 50'000'000u, 50'000'000u, &tick);
+    int stage = 0;
+    int ticksInDialog = -1;
+    bool dialogShown = false;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            if (stage == 0) {
+                Desktop::CDesktopWindow* menu = ShownWindow(Desktop::EPopUpKind::Menu);
+                const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+                if (menu == nullptr || shown.empty())
+                    return false;
+                EXPECT_EQ(plugin.host.loop->GetCurrentMode(), Desktop::ERunLoopMode::Tracking);
+                if (std::string(GetParam().name) == "Escape")
+                    SaveWindow(*menu, "x11-plugin-menu.png");
+                const int y = MenuRowCentre(shown.back().m_Items, "Global Settings...");
+                EXPECT_GT(y, 0);
+                ClickAtScreen(menu->ConvertToScreen({40, y}));
+                stage = 1;
+                return false;
+            }
+            Desktop::CDesktopWindow* dialog = ShownWindow(Desktop::EPopUpKind::None);
+            if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr)
+                return false;
+            dialogShown = true;
+            EXPECT_EQ(plugin.host.loop->GetCurrentMode(), Desktop::ERunLoopMode::Modal);
+            plugin.host.clock.AdvanceMs(500);
+            plugin.host.loop->RunOnce(Desktop::ERunLoopMode::Modal);
+            ticksInDialog = ticks;
+            if (std::string(GetParam().name) == "Escape")
+                SaveWindow(*dialog, "x11-plugin-global-settings.png");
+            GetParam().end(*this, *dialog);
+            return true;
+        },
+        [&] {
+            if (CPluginSettingsDialog* dialog = plugin.gui->GetOpenSettingsDialog())
+                dialog->OnCancel();
+        });
+    // The skin's menu button (the window's right click runs no menu yet: nothing calls the skin
+    // window's context-menu gesture).
+    MoveTo(kMenuButton);
+    m_Client->Button(1, true);
+    m_Client->Button(1, false);
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && plugin.gui->GetOpenSettingsDialog() == nullptr; }));
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(ticksInDialog, 0);
+    // Ended without confirming: nothing of the global settings was saved.
+    EXPECT_EQ(FolderText(preferences), preferencesBefore);
+    EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    // The timers run again.
+    plugin.host.clock.AdvanceMs(60);
+    plugin.host.loop->RunOnce();
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
+
+const CDialogEnding kDialogEndings[] = {
+    {"Escape", [](PluginMenuX11Test& t, Desktop::CDesktopWindow&) { t.Press(XKB_KEY_Escape); }},
+    {"CloseBox", [](PluginMenuX11Test& t, Desktop::CDesktopWindow& dialog) { t.SendCloseBox(dialog); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, PluginMenuX11Test, ::testing::ValuesIn(kDialogEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A double click on the knob opens its fine-edit panel as a window of its own on the display.
+class PluginFineEditX11Test : public PluginMenuX11Test
+{
+public:
+    // The panel once the display shows it with the keyboard; null when it did not come.
+    Desktop::CDesktopWindow* OpenPanel()
+    {
+        MoveTo(kKnob);
+        for (int i = 0; i < 2; ++i) {
+            Button(1, true);
+            Button(1, false);
+        }
+        Desktop::CDesktopWindow* panel = nullptr;
+        PumpUntil([&] {
+            panel = ShownWindow(Desktop::EPopUpKind::None);
+            return panel != nullptr && panel->IsKey();
+        });
+        return panel != nullptr && panel->IsKey() ? panel : nullptr;
+    }
+    void TypeKeys(const std::vector<std::uint32_t>& keysyms)
+    {
+        for (const std::uint32_t keysym : keysyms)
+            Press(keysym);
+    }
+};
+
+TEST_F(PluginFineEditX11Test, TypedValueWithReturnSetsTheParameterAndClosesThePanel)
+{
+    Desktop::CDesktopWindow* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    SaveWindow(*panel, "x11-plugin-fine-edit.png");
+    TypeKeys({XKB_KEY_minus, XKB_KEY_3, XKB_KEY_period, XKB_KEY_5});
+    PumpUntil([] { return false; }, 100);
+    SaveWindow(*panel, "x11-plugin-fine-edit-typed.png");
+    Press(XKB_KEY_Return);
+    EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    Settle();
+    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), -3.5f);
+    EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
+}
+
+TEST_F(PluginFineEditX11Test, ClickOutsideThePanelClosesItAfterTheClickIsHandled)
+{
+    Desktop::CDesktopWindow* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    Settle();
+    // A click on the Reset Peak switch in the plug-in window, clear of the panel.
+    const Core::C2DRectangle frame = panel->GetFrame();
+    const C2DPoint target{100, 30};
+    ASSERT_FALSE(target.x >= frame.x && target.x < frame.x + frame.width && target.y >= frame.y &&
+                 target.y < frame.y + frame.height);
+    CCounter resets;
+    plugin.Input(kResetPeakInput).GetValueChangedEvent().AddListener(&resets);
+    MoveTo(target);
+    Button(1, true);
+    Button(1, false);
+    EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    Settle();
+    plugin.Input(kResetPeakInput).GetValueChangedEvent().RemoveListener(&resets);
+    EXPECT_GT(resets.count, 0) << "the click reached the switch";
+    // The panel's gesture ended with it: every touch released, Offset as it was.
+    EXPECT_GT(touches.count, 0);
+    EXPECT_EQ(releases.count, touches.count);
+    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), 0.0f);
+    EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
 }
 
 }  // namespace ZEPHAL_UNITY_ID

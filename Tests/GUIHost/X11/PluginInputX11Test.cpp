@@ -130,7 +130,7 @@ private:
 class PluginInputX11Test : public ::testing::Test
 {
 public:
-    explicit PluginInputX11Test(const std::string& skin = KnobAndSliderSkin()) : plugin(skin)
+    explicit PluginInputX11Test(const std::string& factoryPresets = "") : plugin(KnobAndSliderSkin(), factoryPresets)
     {
         const std::filesystem::path skins = std::filesystem::path(plugin.globalSkinFile).parent_path();
         for (const char* name : {"knob_strip.png", "bar_h.png", "bar_h_selected.png", "thumb_h.png"})
@@ -363,7 +363,10 @@ struct CDialogEnding
 class PluginMenuX11Test : public PluginInputX11Test, public ::testing::WithParamInterface<CDialogEnding>
 {
 public:
-    PluginMenuX11Test() { Desktop::CMenuScript::ForThisThread().Clear(); }
+    explicit PluginMenuX11Test(const std::string& factoryPresets = "") : PluginInputX11Test(factoryPresets)
+    {
+        Desktop::CMenuScript::ForThisThread().Clear();
+    }
     ~PluginMenuX11Test() override { Desktop::CMenuScript::ForThisThread().Clear(); }
 
     // The shown window of the pop-up kind (or, for None, the one that is neither the host's nor a
@@ -568,6 +571,75 @@ TEST_F(PluginFineEditX11Test, ClickOutsideThePanelClosesItAfterTheClickIsHandled
     EXPECT_EQ(releases.count, touches.count);
     EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), 0.0f);
     EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
+}
+
+// Two factory presets: the menu's first item opens them as a sub-menu.
+class PluginSubMenuX11Test : public PluginMenuX11Test
+{
+public:
+    PluginSubMenuX11Test()
+        : PluginMenuX11Test("<PresetCount>2</PresetCount>"
+                            "<Preset0><version>2</version><progName>Quiet</progName><inputParams><paramCount>12"
+                            "</paramCount><param8>5</param8></inputParams></Preset0>"
+                            "<Preset1><version>2</version><progName>Loud</progName><inputParams><paramCount>12"
+                            "</paramCount><param8>-7</param8></inputParams></Preset1>")
+    {
+    }
+};
+
+TEST_F(PluginSubMenuX11Test, SubMenuOpensOnTheDisplayAndItsItemIsChosenByItsOwnIndex)
+{
+    int stage = 0;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+            if (stage == 0) {
+                Desktop::CDesktopWindow* menu = ShownWindow(Desktop::EPopUpKind::Menu);
+                if (menu == nullptr || shown.empty())
+                    return false;
+                EXPECT_TRUE(shown.back().m_Items[0].m_HasSubMenu);
+                ClickAtScreen(menu->ConvertToScreen({40, MenuRowCentre(shown.back().m_Items, "Factory Presets")}));
+                stage = 1;
+                return false;
+            }
+            // The sub-menu: a second menu window, beside the first.
+            Desktop::CDesktopWindow* subMenu = nullptr;
+            int menus = 0;
+            for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows()) {
+                if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu && !window->IsClosed() &&
+                    m_Presenter->GetXWindow(*window) != 0 && m_Client->IsViewable(m_Presenter->GetXWindow(*window))) {
+                    ++menus;
+                    subMenu = window;
+                }
+            }
+            if (menus < 2)
+                return false;
+            SaveWindow(*subMenu, "x11-plugin-sub-menu.png");
+            EXPECT_EQ(shown.back().m_SubMenuItems.size(), 1u);
+            if (shown.back().m_SubMenuItems.empty())
+                return true;
+            ClickAtScreen(subMenu->ConvertToScreen({40, MenuRowCentre(shown.back().m_SubMenuItems[0].second, "Loud")}));
+            return true;
+        },
+        [&] {
+            for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+                if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu)
+                    window->Close();
+        });
+    MoveTo(kMenuButton);
+    m_Client->Button(1, true);
+    m_Client->Button(1, false);
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
+    Settle();
+    const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+    ASSERT_FALSE(shown.empty());
+    // Chosen in the sub-menu: its index there, under the item that opened it.
+    EXPECT_EQ(shown.back().m_ChosenPath, (std::vector<int>{0, 1}));
+    EXPECT_EQ(shown.back().m_Chosen, -1);
+    EXPECT_STREQ(plugin.internals->GetProgramName(), "Loud");
+    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), -7.0f);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

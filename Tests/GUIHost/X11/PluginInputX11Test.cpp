@@ -165,12 +165,6 @@ public:
     {
         plugin.Input(kOffsetInput).GetBeginCaptureEvent().RemoveListener(&touches);
         plugin.Input(kOffsetInput).GetEndCaptureEvent().RemoveListener(&releases);
-        // Keys and buttons a failed case left down go up.
-        if (m_Client != nullptr) {
-            m_Client->Key(XKB_KEY_Shift_L, false);
-            m_Client->Button(1, false);
-            m_Client->Sync();
-        }
         m_Presenter.reset();
         plugin.host.loop->RunUntil([&] { return plugin.host.loop->GetPendingCallCount() == 0; },
                                    Desktop::ERunLoopMode::Default, 1000);
@@ -409,6 +403,13 @@ public:
                        reinterpret_cast<const char*>(&message));
         m_Client->Sync();
     }
+    // Whether the display gives the window's X window the keyboard (keys typed now reach it).
+    bool HasXFocus(Desktop::CDesktopWindow& window)
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+            xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
+        return focus != nullptr && focus->focus == m_Presenter->GetXWindow(window);
+    }
     void SaveWindow(Desktop::CDesktopWindow& window, const char* name)
     {
         const Core::C2DRectangle frame = window.GetFrame();
@@ -463,7 +464,8 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
                 return false;
             }
             Desktop::CDesktopWindow* dialog = ShownWindow(Desktop::EPopUpKind::None);
-            if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr)
+            if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr ||
+                !HasXFocus(*dialog))
                 return false;
             dialogShown = true;
             EXPECT_EQ(plugin.host.loop->GetCurrentMode(), Desktop::ERunLoopMode::Modal);
@@ -505,73 +507,6 @@ const CDialogEnding kDialogEndings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Endings, PluginMenuX11Test, ::testing::ValuesIn(kDialogEndings),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A double click on the knob opens its fine-edit panel as a window of its own on the display.
-class PluginFineEditX11Test : public PluginMenuX11Test
-{
-public:
-    // The panel once the display shows it with the keyboard; null when it did not come.
-    Desktop::CDesktopWindow* OpenPanel()
-    {
-        MoveTo(kKnob);
-        for (int i = 0; i < 2; ++i) {
-            Button(1, true);
-            Button(1, false);
-        }
-        Desktop::CDesktopWindow* panel = nullptr;
-        PumpUntil([&] {
-            panel = ShownWindow(Desktop::EPopUpKind::None);
-            return panel != nullptr && panel->IsKey();
-        });
-        return panel != nullptr && panel->IsKey() ? panel : nullptr;
-    }
-    void TypeKeys(const std::vector<std::uint32_t>& keysyms)
-    {
-        for (const std::uint32_t keysym : keysyms)
-            Press(keysym);
-    }
-};
-
-TEST_F(PluginFineEditX11Test, TypedValueWithReturnSetsTheParameterAndClosesThePanel)
-{
-    Desktop::CDesktopWindow* panel = OpenPanel();
-    ASSERT_NE(panel, nullptr);
-    SaveWindow(*panel, "x11-plugin-fine-edit.png");
-    TypeKeys({XKB_KEY_minus, XKB_KEY_3, XKB_KEY_period, XKB_KEY_5});
-    PumpUntil([] { return false; }, 100);
-    SaveWindow(*panel, "x11-plugin-fine-edit-typed.png");
-    Press(XKB_KEY_Return);
-    EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
-    Settle();
-    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), -3.5f);
-    EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
-}
-
-TEST_F(PluginFineEditX11Test, ClickOutsideThePanelClosesItAfterTheClickIsHandled)
-{
-    Desktop::CDesktopWindow* panel = OpenPanel();
-    ASSERT_NE(panel, nullptr);
-    Settle();
-    // A click on the Reset Peak switch in the plug-in window, clear of the panel.
-    const Core::C2DRectangle frame = panel->GetFrame();
-    const C2DPoint target{100, 30};
-    ASSERT_FALSE(target.x >= frame.x && target.x < frame.x + frame.width && target.y >= frame.y &&
-                 target.y < frame.y + frame.height);
-    CCounter resets;
-    plugin.Input(kResetPeakInput).GetValueChangedEvent().AddListener(&resets);
-    MoveTo(target);
-    Button(1, true);
-    Button(1, false);
-    EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
-    Settle();
-    plugin.Input(kResetPeakInput).GetValueChangedEvent().RemoveListener(&resets);
-    EXPECT_GT(resets.count, 0) << "the click reached the switch";
-    // The panel's gesture ended with it: every touch released, Offset as it was.
-    EXPECT_GT(touches.count, 0);
-    EXPECT_EQ(releases.count, touches.count);
-    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), 0.0f);
-    EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
-}
 
 // Two factory presets: the menu's first item opens them as a sub-menu.
 class PluginSubMenuX11Test : public PluginMenuX11Test
@@ -640,6 +575,76 @@ TEST_F(PluginSubMenuX11Test, SubMenuOpensOnTheDisplayAndItsItemIsChosenByItsOwnI
     EXPECT_EQ(shown.back().m_Chosen, -1);
     EXPECT_STREQ(plugin.internals->GetProgramName(), "Loud");
     EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), -7.0f);
+    // The display's keyboard goes back to where the pointer is, as the next test expects.
+    xcb_set_input_focus(m_Client->Get(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    m_Client->Sync();
+}
+
+// A double click on the knob opens its fine-edit panel as a window of its own on the display.
+class PluginFineEditX11Test : public PluginMenuX11Test
+{
+public:
+    // The panel once the display shows it with the keyboard; null when it did not come.
+    Desktop::CDesktopWindow* OpenPanel()
+    {
+        MoveTo(kKnob);
+        for (int i = 0; i < 2; ++i) {
+            Button(1, true);
+            Button(1, false);
+        }
+        Desktop::CDesktopWindow* panel = nullptr;
+        PumpUntil([&] {
+            panel = ShownWindow(Desktop::EPopUpKind::None);
+            return panel != nullptr && panel->IsKey();
+        });
+        return panel != nullptr && panel->IsKey() ? panel : nullptr;
+    }
+    void TypeKeys(const std::vector<std::uint32_t>& keysyms)
+    {
+        for (const std::uint32_t keysym : keysyms)
+            Press(keysym);
+    }
+};
+
+TEST_F(PluginFineEditX11Test, TypedValueWithReturnSetsTheParameterAndClosesThePanel)
+{
+    Desktop::CDesktopWindow* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    SaveWindow(*panel, "x11-plugin-fine-edit.png");
+    TypeKeys({XKB_KEY_minus, XKB_KEY_3, XKB_KEY_period, XKB_KEY_5});
+    PumpUntil([] { return false; }, 100);
+    SaveWindow(*panel, "x11-plugin-fine-edit-typed.png");
+    Press(XKB_KEY_Return);
+    EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    Settle();
+    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), -3.5f);
+    EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
+}
+
+TEST_F(PluginFineEditX11Test, ClickOutsideThePanelClosesItAfterTheClickIsHandled)
+{
+    Desktop::CDesktopWindow* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    Settle();
+    // A click on the Reset Peak switch in the plug-in window, clear of the panel.
+    const Core::C2DRectangle frame = panel->GetFrame();
+    const C2DPoint target{100, 30};
+    ASSERT_FALSE(target.x >= frame.x && target.x < frame.x + frame.width && target.y >= frame.y &&
+                 target.y < frame.y + frame.height);
+    CCounter resets;
+    plugin.Input(kResetPeakInput).GetValueChangedEvent().AddListener(&resets);
+    MoveTo(target);
+    Button(1, true);
+    Button(1, false);
+    EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    Settle();
+    plugin.Input(kResetPeakInput).GetValueChangedEvent().RemoveListener(&resets);
+    EXPECT_GT(resets.count, 0) << "the click reached the switch";
+    // The panel's gesture ended with it: every touch released, Offset as it was.
+    EXPECT_GT(touches.count, 0);
+    EXPECT_EQ(releases.count, touches.count);
+    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), 0.0f);
+    EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
 }
 
 }  // namespace ZEPHAL_UNITY_ID

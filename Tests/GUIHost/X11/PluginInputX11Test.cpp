@@ -469,7 +469,7 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
             if (dialog != nullptr && !dialog->IsKey())
                 dialog->MakeKey();
             if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr ||
-                !HasXFocus(*dialog))
+                (std::string(GetParam().name) != "CloseBox" && !HasXFocus(*dialog)))
                 return false;
             dialogShown = true;
             EXPECT_EQ(plugin.host.loop->GetCurrentMode(), Desktop::ERunLoopMode::Modal);

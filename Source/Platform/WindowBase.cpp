@@ -210,6 +210,8 @@ void CWindow::RunModal()
     const Desktop::TDesktopRef<CDesktopWindow> keep(window);
     m_Modal = true;
     m_StopModal = false;
+    // A window run modally takes the keyboard, so that its keys (Escape, Return) reach it.
+    window->MakeKey();
     while (!m_StopModal && !window->IsClosed())
         loop->RunOnce(Desktop::ERunLoopMode::Modal, -1);
     m_Modal = false;

@@ -7,6 +7,8 @@
 #include "Desktop/WindowTitle.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace Zephal::Desktop {
 
@@ -52,6 +54,17 @@ public:
 
     CDesktopWindow* GetWindow() const { return m_Window; }
     int GetChosen() const { return m_Chosen; }
+    // The item whose sub-menu the user asked to open (-1: none), once.
+    int TakeSubMenuRequest() { return std::exchange(m_SubMenuRequest, -1); }
+    // Where a sub-menu of the item opens: beside the menu, level with the item (screen coordinates).
+    Core::C2DPoint SubMenuPoint(int index) const
+    {
+        int top = 1;
+        for (int i = 0; i < index && i < static_cast<int>(m_Items.size()); ++i)
+            top += HeightOf(m_Items[static_cast<std::size_t>(i)]);
+        const Core::C2DRectangle frame = m_Window->GetFrame();
+        return {frame.x + frame.width - 2, frame.y + top - 1};
+    }
 
     void OnViewInput(CDesktopView&, const CViewEvent& event) override
     {
@@ -65,6 +78,8 @@ public:
             const bool inside = event.m_Location.x >= 0 && event.m_Location.x < m_Window->GetSize().width;
             if (inside && CanChoose(item))
                 m_Chosen = item;
+            else if (inside && CanOpen(item))
+                m_SubMenuRequest = item;
             m_Pressed = false;
         }
     }
@@ -179,6 +194,14 @@ private:
         return item.m_Enabled && !item.m_Separator && !item.m_HasSubMenu;
     }
 
+    bool CanOpen(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(m_Items.size()))
+            return false;
+        const CDesktopMenuItem& item = m_Items[static_cast<std::size_t>(index)];
+        return item.m_Enabled && item.m_HasSubMenu;
+    }
+
     void Highlight(int index)
     {
         if (index == m_Highlighted)
@@ -191,6 +214,7 @@ private:
     CDesktopWindow* m_Window = nullptr;
     int m_Highlighted = -1;
     int m_Chosen = -1;
+    int m_SubMenuRequest = -1;
     bool m_Pressed = false;
 };
 
@@ -333,13 +357,35 @@ std::vector<int> CDesktopMenu::TrackOnDisplay(CDesktop& desktop, const Core::C2D
     const std::shared_ptr<bool> alive = m_Alive;
     CMenuPanel panel(m_Items, desktop, screenPoint);
     m_DisplayWindow = panel.GetWindow();
+    // The sub-menu shown beside it (one level), and the item that opened it.
+    std::unique_ptr<CMenuPanel> subPanel;
+    int subIndex = -1;
     // Drawn and shown before the first wait.
     desktop.Display();
-    while (*alive && panel.GetChosen() < 0 && !panel.GetWindow()->IsClosed() && desktop.GetPresenter() != nullptr)
+    while (*alive && panel.GetChosen() < 0 && !panel.GetWindow()->IsClosed() && desktop.GetPresenter() != nullptr) {
         loop->RunOnce(ERunLoopMode::Tracking, kMenuWaitMs);
+        if (!*alive)
+            return {-1};
+        if (subPanel != nullptr && subPanel->GetChosen() >= 0)
+            break;
+        if (subPanel != nullptr && subPanel->GetWindow()->IsClosed()) {
+            subPanel.reset();
+            subIndex = -1;
+        }
+        const int request = panel.TakeSubMenuRequest();
+        const CDesktopMenu* subMenu = request >= 0 ? GetSubMenu(request) : nullptr;
+        if (subMenu != nullptr && request != subIndex) {
+            subPanel.reset();
+            subIndex = request;
+            subPanel = std::make_unique<CMenuPanel>(subMenu->m_Items, desktop, panel.SubMenuPoint(request));
+            desktop.Display();
+        }
+    }
     if (!*alive)
         return {-1};
     m_DisplayWindow = nullptr;
+    if (subPanel != nullptr && subPanel->GetChosen() >= 0)
+        return {subIndex, subPanel->GetChosen()};
     return {panel.GetChosen()};
 }
 

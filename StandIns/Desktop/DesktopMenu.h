@@ -48,7 +48,9 @@ protected:
 // chosen or -1 when the menu was dismissed. The scripted user (CMenuScript) answers when it has an
 // answer queued or a chooser, or when the desktop is headless; on a desktop shown on a real
 // display the menu is otherwise a pop-up window of its own, whose items the user clicks (a press
-// outside it, or losing the display, dismisses it). One thread, the one whose desktop shows it.
+// outside it, or losing the display, dismisses it); a click on an item that opens a sub-menu shows
+// the sub-menu beside it (one level deep), whose items are chosen the same way. One thread, the one whose desktop shows
+// it.
 class CDesktopMenu
 {
 public:

@@ -29,6 +29,17 @@ public:
 };
 
 // What receives keyboard input and focus notices. Main thread.
+// A widget that answers the context-menu gesture (a press of the right button) made anywhere in its
+// own view or the views inside it, after the widget under the pointer had the press.
+class IContextMenuOwner
+{
+public:
+    virtual void OnContextMenuGesture() = 0;
+
+protected:
+    ~IContextMenuOwner() = default;
+};
+
 class IKeyboardTarget
 {
 public:

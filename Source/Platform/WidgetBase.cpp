@@ -532,6 +532,8 @@ void CWidget::HandleButton(COSXNativeEvent& event, bool down)
         // The second press of a double click is no press of its own.
         if (clicks < 2)
             left ? target->OnLButtonDown(mouse) : target->OnRButtonDown(mouse);
+        if (!left && clicks < 2)
+            NotifyContextMenuOwner(GetView());
         return;
     }
     left ? target->OnLButtonUp(mouse) : target->OnRButtonUp(mouse);
@@ -541,6 +543,19 @@ void CWidget::HandleButton(COSXNativeEvent& event, bool down)
         left ? target->OnLButtonClick(mouse) : target->OnRButtonClick(mouse);
     else if (clicks == 2)
         left ? target->OnLButtonDblClick(mouse) : target->OnRButtonDblClick(mouse);
+}
+
+// The nearest view, from the pressed one outwards, whose owner answers the context-menu gesture.
+void CWidget::NotifyContextMenuOwner(Desktop::CDesktopView* view)
+{
+    for (; view != nullptr; view = view->GetSuperview()) {
+        for (Desktop::IViewOwner* owner : {view->GetOwner(), view->GetAdopter()}) {
+            if (auto* menuOwner = dynamic_cast<IContextMenuOwner*>(owner)) {
+                menuOwner->OnContextMenuGesture();
+                return;
+            }
+        }
+    }
 }
 
 void CWidget::HandleKey(COSXNativeEvent& event, bool down)

@@ -184,6 +184,7 @@ protected:
 private:
     bool HasDefaultTargets();
     void HandleButton(Private::COSXNativeEvent& event, bool down);
+    static void NotifyContextMenuOwner(Desktop::CDesktopView* view);
     void HandleKey(Private::COSXNativeEvent& event, bool down);
     void HandleModifiers(Private::COSXNativeEvent& event);
     Graphics::IBitmap* GetOffscreenBitmap();

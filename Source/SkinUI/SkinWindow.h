@@ -10,6 +10,7 @@
 #include "Core/TimerSerializer.h"
 #include "GUI/CustomWidget.h"
 #include "Graphics/GraphicResourcesManager.h"
+#include "Platform/InputTarget.h"
 #include "Platform/WidgetEventsTarget.h"
 #include "SkinModel/SkinModelState.h"
 #include "SkinParser/SkinParser.h"
@@ -30,7 +31,8 @@ namespace Zephal::SkinEngine {
 class CGUISkinWindow : public GUI::CCustomWidget,
                        public virtual ISkinWindow,
                        public virtual Serialization::ISerializable,
-                       public GUI::CWidgetEventsTarget
+                       public GUI::CWidgetEventsTarget,
+                       public GUI::IContextMenuOwner
 {
 public:
     static constexpr int kModelThreadPeriodMs = 50;
@@ -105,8 +107,8 @@ public:
     // An edit gesture begins (the mark is cleared) or ends (a marked gesture stores a snapshot).
     void BeginEditGesture() { m_GestureChanged.store(false); }
     void EndEditGesture();
-    // Runs the context-menu command when there is one.
-    void OnContextMenuGesture();
+    // Runs the context-menu command when there is one: a right press anywhere in the window.
+    void OnContextMenuGesture() override;
 
     CSkinUIFactory& GetFactory() { return m_Factory; }
     CSkinParser& GetParser() { return m_Parser; }

@@ -322,6 +322,27 @@ TEST(PluginMenuTest, TheContextMenuGestureOpensTheMenuOnlyAfterTheMouseHandling)
     EXPECT_EQ(menus.GetShownMenus()[0].m_Items.front().m_Title, "Set Preset Skin...");
 }
 
+// A right press anywhere in the window, on whatever widget lies under it, is the gesture; a left
+// press is not.
+TEST(PluginMenuTest, ARightPressInTheWindowIsTheContextMenuGesture)
+{
+    CMenuFixture f;
+    f.h.Connect();
+    ASSERT_TRUE(f.h.gui->Open(f.h.HostView()));
+    auto& menus = Desktop::CMenuScript::ForThisThread();
+    f.h.gui->Show(true);
+    menus.QueueChoice(-1);
+    f.h.host.desktop->PostMouseDown(*f.h.host.window, {40, 30});
+    f.h.host.desktop->PostMouseUp(*f.h.host.window, {40, 30});
+    f.h.host.Pump();
+    EXPECT_TRUE(menus.GetShownMenus().empty());
+    f.h.host.desktop->PostMouseDown(*f.h.host.window, {40, 30}, Desktop::EMouseButton::Right);
+    f.h.host.desktop->PostMouseUp(*f.h.host.window, {40, 30}, Desktop::EMouseButton::Right);
+    f.h.host.Pump();
+    ASSERT_EQ(menus.GetShownMenus().size(), 1u);
+    EXPECT_EQ(menus.GetShownMenus()[0].m_Items.front().m_Title, "Set Preset Skin...");
+}
+
 TEST(PluginMenuTest, ChoosingEntriesRunsTheirActions)
 {
     CMenuFixture f;

@@ -5,6 +5,7 @@
 #include "Graphics/FontDescription.h"
 #include "Graphics/TextDrawer.h"
 #include "Platform/WidgetAdapter.h"
+#include "support/LongTextCases.h"
 #include "support/PlatformDesktop.h"
 #include "support/TextValueProbe.h"
 
@@ -31,31 +32,6 @@ std::uint32_t PixelAt(Desktop::CDesktopWindow& window, int x, int y)
     cairo_surface_flush(surface);
     const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const std::uint32_t*>(row)[x];
-}
-
-// Texts past a text drawer's shown length, and the first bytes a native field or tooltip shows of
-// them: cut at the length, or before it at the start of a UTF-8 character.
-struct CLongTextCase
-{
-    const char* name;
-    std::string text;
-    std::string shown;
-};
-
-std::vector<CLongTextCase> LongTextCases()
-{
-    const std::size_t limit = Graphics::CTextDrawer::kMaxShownBytes;
-    std::string euros;
-    for (int i = 0; i < 4 * 1024 * 1024; ++i)
-        euros += "\xE2\x82\xAC";
-    return {
-        {"10 MB of ASCII", std::string(10u << 20, 'a'), std::string(limit, 'a')},
-        {"exactly the length", std::string(limit, 'b'), std::string(limit, 'b')},
-        {"a two-byte character across the cut", std::string(limit - 1, 'c') + "\xC3\xA9" + "dd",
-         std::string(limit - 1, 'c')},
-        {"12 MB of three-byte characters", euros, euros.substr(0, limit / 3 * 3)},
-        {"short", "gain", "gain"},
-    };
 }
 
 class CTestEditBox : public GUI::Widgets::CTextEditBoxBase

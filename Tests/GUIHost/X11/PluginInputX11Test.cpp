@@ -242,6 +242,8 @@ public:
 const C2DPoint kKnob{100, 56};
 const C2DPoint kSlider{100, 80};
 const C2DPoint kMenuButton{100, 96};
+// Left of the menu button, on no control.
+const C2DPoint kWindowGround{10, 96};
 
 struct CGestureCase
 {
@@ -485,11 +487,10 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
             if (CPluginSettingsDialog* dialog = plugin.gui->GetOpenSettingsDialog())
                 dialog->OnCancel();
         });
-    // The skin's menu button (the window's right click runs no menu yet: nothing calls the skin
-    // window's context-menu gesture).
-    MoveTo(kMenuButton);
-    m_Client->Button(1, true);
-    m_Client->Button(1, false);
+    // A right click on the window's ground: the context-menu gesture.
+    MoveTo(kWindowGround);
+    m_Client->Button(3, true);
+    m_Client->Button(3, false);
     m_Client->Sync();
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && plugin.gui->GetOpenSettingsDialog() == nullptr; }));
     EXPECT_TRUE(dialogShown);

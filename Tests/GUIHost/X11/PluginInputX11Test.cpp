@@ -6,6 +6,7 @@
 #include "Desktop/X11Presenter.h"
 #include "GUIHost/support/PluginInstance.h"
 #include "Settings/PluginSettingsDialog.h"
+#include "X11Stepper.h"
 #include "XServer.h"
 
 #include <cairo.h>
@@ -77,56 +78,10 @@ private:
     std::function<void()> m_Body;
 };
 
-// Runs a step once every pass of whatever loop runs (a menu's tracking, a modal run) until it says
-// it is done or the time is up, when giveUp ends the wait.
-class CStepper
-{
-public:
-    CStepper(Desktop::CRunLoop& loop, std::function<bool()> step, std::function<void()> giveUp)
-        : m_Loop(loop), m_Step(std::move(step)), m_GiveUp(std::move(giveUp)),
-          m_Deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs))
-    {
-        Post();
-    }
-    ~CStepper() { *m_Alive = false; }
-    bool IsDone() const { return m_Done; }
-
-private:
-    class CCall : public Core::ICommand
-    {
-    public:
-        explicit CCall(std::function<void()> body) : m_Body(std::move(body)) {}
-        void Execute() override { m_Body(); }
-
-    private:
-        std::function<void()> m_Body;
-    };
-
-    void Post()
-    {
-        m_Loop.PerformCall(new CCall([this, alive = m_Alive] {
-            if (!*alive)
-                return;
-            m_Done = m_Step();
-            if (m_Done)
-                return;
-            if (std::chrono::steady_clock::now() < m_Deadline)
-                Post();
-            else
-                m_GiveUp();
-        }));
-    }
-
-    Desktop::CRunLoop& m_Loop;
-    std::function<bool()> m_Step;
-    std::function<void()> m_GiveUp;
-    std::chrono::steady_clock::time_point m_Deadline;
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
-    bool m_Done = false;
-};
-
 // A plug-in instance whose host window (300 x 200 at the screen's origin) shows on the shared
 // display, with a second client of the display that plays the input.
+using Desktop::Testing::CStepper;
+
 class PluginInputX11Test : public ::testing::Test
 {
 public:

@@ -3,6 +3,7 @@
 #include "Desktop/Desktop.h"
 #include "Desktop/DesktopWindow.h"
 #include "Desktop/X11Presenter.h"
+#include "X11Stepper.h"
 #include "XServer.h"
 #include "support/ViewRecorder.h"
 
@@ -152,43 +153,5 @@ inline void Type(CXClient& x, std::uint32_t keysym)
     EXPECT_TRUE(x.Key(keysym, true));
     EXPECT_TRUE(x.Key(keysym, false));
 }
-
-// Plays a script while a modal show (a menu's tracking, an alert's modal run) waits: the step runs
-// once every pass until it says it is done or the time is up, when giveUp ends the show.
-class CStepper
-{
-public:
-    CStepper(CRunLoop& loop, std::function<bool()> step, std::function<void()> giveUp)
-        : m_Loop(loop), m_Step(std::move(step)), m_GiveUp(std::move(giveUp))
-    {
-        m_Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        Post();
-    }
-    ~CStepper() { *m_Alive = false; }
-    bool IsDone() const { return m_Done; }
-
-private:
-    void Post()
-    {
-        m_Loop.PerformCall(new CDelegateCommandForTest([this, alive = m_Alive] {
-            if (!*alive)
-                return;
-            m_Done = m_Step();
-            if (m_Done)
-                return;
-            if (std::chrono::steady_clock::now() < m_Deadline)
-                Post();
-            else
-                m_GiveUp();
-        }));
-    }
-
-    CRunLoop& m_Loop;
-    std::function<bool()> m_Step;
-    std::function<void()> m_GiveUp;
-    std::chrono::steady_clock::time_point m_Deadline;
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
-    bool m_Done = false;
-};
 
 }  // namespace Zephal::Desktop::Testing

@@ -130,9 +130,11 @@ BENCHMARK(RenderCallback);
 // Whether both sides' analysers give the same curves: both run on, block by block, until the bare
 // side's outputs have just been updated (the instance publishes at the same block), and the
 // instance's published copies of the instant and peak curves are compared with the bare
-// analyser's. (The average curves are left out: an average over the whole run keeps the instance's
-// first blocks, which the host's start-up treats otherwise, and differs by a fraction of a dB for
-// ever after.) Stops the benchmark with an error where they differ.
+// analyser's. (The average curves are left out: the instance takes its parameters before its sample
+// rate, whose set-up updates the curves once before any frame, so its running mean starts with one
+// update at the floor; the bare analyser's first block sets the parameters and restarts its mean.
+// They differ by (level - floor) / updates: 3.7 dB after a second, 0.02 dB after 100,000 updates.)
+// Stops the benchmark with an error where they differ.
 bool SameCurves(benchmark::State& state, CBareSide& bare, CHostSide& host)
 {
     bool updated = false;

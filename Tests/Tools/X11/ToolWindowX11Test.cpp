@@ -2,7 +2,7 @@
 // titled with the product's name that shows the factory skin; after a second of silence the 1 kHz
 // peak moves into place while the tone plays; closing the window ends the tool with 0; the pixels
 // read back from the server equal the headless picture of the same window, which the tool writes as
-// it closes.
+// it closes. A display that goes away leaves the tool running headless.
 #include "XServer.h"
 #include "support/ToolProcess.h"
 
@@ -244,6 +244,49 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
     fs::create_directories(pictures);
     fs::copy_file(png, pictures / "tool-window-x11-headless.png", fs::copy_options::overwrite_existing);
     WritePng(shown, (pictures / "tool-window-x11-shown.png").string());
+    fs::remove_all(folder);
+}
+
+// The display goes away while the window is shown (its server killed): the tool goes on headless,
+// plays the rest of the input, says the display was lost, and still writes the picture, which shows
+// the tone's peak. Under the sanitizers the tool's own exit status carries any fault they find.
+TEST(ToolWindowX11Test, LostDisplayLeavesTheToolRunningHeadless)
+{
+    CXvfbProcess server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    CXClient client(server.GetDisplay());
+    ASSERT_TRUE(client.IsConnected());
+
+    const fs::path folder = fs::temp_directory_path() / ("orvane_tool_x11_lost_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string png = (folder / "after-loss.png").string();
+    CToolRun run;
+    CToolRunOptions options;
+    options.m_Folder = folder.string();
+    options.m_TimeoutSeconds = 60;
+    options.m_Environment = {{"ZEPHAL_PREFERENCES_FOLDER", (folder / "preferences").string()}};
+    std::thread tool([&] {
+        run = RunToolProcess({"window", ZEPHAL_MODULE_PATH, "--tone", "1000", "--seconds", "2", "--show", "--display",
+                              server.GetDisplay(), "--png", png},
+                             options);
+    });
+    const bool mapped = WaitFor([&] { return FindWindow(client, kProductName) != 0; }, 20000);
+    server.Kill();
+    tool.join();
+    ASSERT_TRUE(mapped) << run.m_Err;
+    EXPECT_EQ(run.m_Status, 0) << run.m_Err;
+    EXPECT_NE(run.m_Out.find("; display lost"), std::string::npos) << run.m_Out;
+    EXPECT_NE(run.m_Err.find("the display was lost"), std::string::npos) << run.m_Err;
+    EXPECT_EQ(run.m_Err.find("Sanitizer"), std::string::npos) << run.m_Err;
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> picture = ReadPng(png, width, height);
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    EXPECT_NEAR(PeakColumn(picture), ColumnOf(1000.0), 6);
+    const fs::path pictures = fs::path(ZEPHAL_MODULE_PATH).parent_path().parent_path() / "Tests" / "png";
+    fs::create_directories(pictures);
+    fs::copy_file(png, pictures / "tool-window-x11-after-loss.png", fs::copy_options::overwrite_existing);
     fs::remove_all(folder);
 }
 

@@ -11,6 +11,11 @@ struct CTranslatedKey
 {
     EKey key = EKey::None;
     char32_t character = 0;
+    // A composition that typed several characters carries them here (character is then 0).
+    CKeyText composed;
+
+    // What the key types.
+    CKeyText GetText() const { return composed.IsEmpty() ? CKeyText(character) : composed; }
 };
 
 // Translates an X key symbol and the character it types (0 for none). Keys without a character

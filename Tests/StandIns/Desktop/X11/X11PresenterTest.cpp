@@ -244,7 +244,8 @@ private:
 };
 
 // Compositions through a dead key, and what view A hears: one character as its key, two (J and
-// a combining accent) as a character key without a character, which the platform reads as no key.
+// a combining accent) as a character key that types both and has no single character, which the
+// platform reads as no key.
 struct CComposeCase
 {
     const char* name;
@@ -297,8 +298,8 @@ const CComposeCase kComposeCases[] = {
     {"TwoCharacters",
      XKB_KEY_j,
      true,
-     {"A modifiers (10,10) b0 m1", "A keydown k1 '0' (10,10) b0 m1", "A keyup k1 '0' (10,10) b0 m1",
-      "A modifiers (10,10) b0 m0"}},
+     {"A modifiers (10,10) b0 m1", "A keydown k1 '0' text[74 769] (10,10) b0 m1",
+      "A keyup k1 '0' text[74 769] (10,10) b0 m1", "A modifiers (10,10) b0 m0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compositions, X11ComposeTest, ::testing::ValuesIn(kComposeCases),

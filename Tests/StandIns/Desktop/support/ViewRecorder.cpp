@@ -70,6 +70,13 @@ std::string Describe(const CViewEvent& event)
     case EViewEventType::KeyDown:
     case EViewEventType::KeyUp:
         text << " k" << static_cast<int>(event.m_Key) << " '" << static_cast<std::uint32_t>(event.m_Character) << "'";
+        // A key that types several characters shows them all.
+        if (event.m_Text.GetLength() > 1) {
+            text << " text[";
+            for (const char32_t character : event.m_Text)
+                text << (&character == event.m_Text.begin() ? "" : " ") << static_cast<std::uint32_t>(character);
+            text << ']';
+        }
         break;
     default:
         break;

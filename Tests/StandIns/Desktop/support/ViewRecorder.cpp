@@ -73,8 +73,8 @@ std::string Describe(const CViewEvent& event)
         // A key that types several characters shows them all.
         if (event.m_Text.GetLength() > 1) {
             text << " text[";
-            for (const char32_t character : event.m_Text)
-                text << (&character == event.m_Text.begin() ? "" : " ") << static_cast<std::uint32_t>(character);
+            for (std::size_t i = 0; i < event.m_Text.GetLength(); ++i)
+                text << (i == 0 ? "" : " ") << static_cast<std::uint32_t>(event.m_Text[i]);
             text << ']';
         }
         break;

@@ -11,7 +11,8 @@ struct CTranslatedKey
 {
     EKey key = EKey::None;
     char32_t character = 0;
-    // A composition that typed several characters carries them here (character is then 0).
+    // The text of a composition that is no key's one character (several characters, or one
+    // without a key symbol of its own); character is then 0.
     CKeyText composed;
 
     // What the key types.

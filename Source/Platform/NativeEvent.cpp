@@ -57,9 +57,12 @@ int COSXKeyEvent::GetKeyCode() const
 int COSXKeyEvent::GetCharacter() const
 {
     const Desktop::CViewEvent* event = m_Native.GetViewEvent();
-    if (event == nullptr || event->m_Character == 0)
+    if (event == nullptr)
         return -1;
-    return static_cast<signed char>(static_cast<unsigned char>(event->m_Character & 0xFFu));
+    const Desktop::CKeyText text = event->GetTypedText();
+    if (text.GetLength() != 1)
+        return -1;
+    return static_cast<signed char>(static_cast<unsigned char>(text[0] & 0xFFu));
 }
 
 }  // namespace Zephal::GUI::Private

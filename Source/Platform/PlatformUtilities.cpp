@@ -55,7 +55,8 @@ int TranslateKeyCode(const CViewEvent* event)
     switch (event->m_Type) {
     case EViewEventType::KeyDown:
     case EViewEventType::KeyUp:
-        return TranslateKey(*event);
+        // A key that types several characters at once (a composed input) is no key of the table.
+        return event->GetTypedText().GetLength() > 1 ? kKeyNone : TranslateKey(*event);
     case EViewEventType::ModifiersChanged:
         if ((event->m_Modifiers & Desktop::kAltModifier) != 0)
             return kKeyAlt;

@@ -18,8 +18,9 @@ class CRuntimeClassRegistry;
 
 // The framework key code of a desktop key event (EKeyCode): 1 Return, 2 Space, 4 Escape, 7 to 10
 // the arrows, 11 and 12 the page keys, 6 the Menu key; 0 only for a key that types one printable
-// character; 15 for every other key (function keys, Home, End, Delete, ...) and for no event. A
-// modifier change gives 6 while Alt is held, else 5 while Shift is, else 15.
+// character; 15 for every other key (function keys, Home, End, Delete, ...), for a key that types
+// several characters (a composed input) and for no event. A modifier change gives 6 while Alt is
+// held, else 5 while Shift is, else 15.
 int TranslateKeyCode(const Desktop::CViewEvent* event);
 // 0 Alt, 1 Shift, 2 Control; false for other numbers and for no event.
 bool IsModifierKeyDown(int key, const Desktop::CViewEvent* event);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <utility>
 
 namespace Zephal::Desktop {
@@ -449,19 +450,29 @@ void CDesktop::PostWheel(CDesktopWindow& window, const C2DPoint& point, double d
 
 void CDesktop::PostKeyDown(EKey key, char32_t character)
 {
-    Post([this, key, character] { DeliverKey(EViewEventType::KeyDown, key, character); });
+    PostKeyDown(key, CKeyText(character));
 }
 
 void CDesktop::PostKeyUp(EKey key, char32_t character)
 {
-    Post([this, key, character] { DeliverKey(EViewEventType::KeyUp, key, character); });
+    PostKeyUp(key, CKeyText(character));
+}
+
+void CDesktop::PostKeyDown(EKey key, const CKeyText& text)
+{
+    Post([this, key, text] { DeliverKey(EViewEventType::KeyDown, key, text); });
+}
+
+void CDesktop::PostKeyUp(EKey key, const CKeyText& text)
+{
+    Post([this, key, text] { DeliverKey(EViewEventType::KeyUp, key, text); });
 }
 
 void CDesktop::PostModifiers(unsigned modifiers)
 {
     Post([this, modifiers] {
         m_Modifiers = modifiers & kAllModifiers;
-        DeliverKey(EViewEventType::ModifiersChanged, EKey::None, 0);
+        DeliverKey(EViewEventType::ModifiersChanged, EKey::None, CKeyText());
     });
 }
 
@@ -537,7 +548,7 @@ void CDesktop::DeliverWheel(CDesktopWindow& window, const C2DPoint& point, doubl
     Send(*target, event, false);
 }
 
-void CDesktop::DeliverKey(EViewEventType type, EKey key, char32_t character)
+void CDesktop::DeliverKey(EViewEventType type, EKey key, const CKeyText& text)
 {
     if (m_KeyWindow == nullptr)
         return;
@@ -547,7 +558,8 @@ void CDesktop::DeliverKey(EViewEventType type, EKey key, char32_t character)
         return;
     CViewEvent event = MakeEvent(type);
     event.m_Key = key;
-    event.m_Character = character;
+    event.m_Text = text;
+    event.m_Character = text.GetLength() == 1 ? text[0] : 0;
     const TDesktopRef<CDesktopWindow> window(m_KeyWindow);
     if (ClickDefaultButtonFor(*window, event))
         return;
@@ -569,37 +581,6 @@ bool CDesktop::ClickDefaultButtonFor(CDesktopWindow& window, const CViewEvent& e
 }
 
 namespace {
-
-// The next character of UTF-8 text, U+FFFD for a byte that starts no valid sequence.
-char32_t NextCharacter(const unsigned char*& text)
-{
-    const unsigned char lead = *text++;
-    int extra = 0;
-    char32_t value = lead;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        value = lead & 0x07;
-    } else if (lead >= 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-        extra = 1;
-        value = lead & 0x1F;
-    } else if (lead >= 0x80) {
-        return 0xFFFD;
-    }
-    const unsigned char* next = text;
-    for (int i = 0; i < extra; ++i, ++next) {
-        if ((*next & 0xC0) != 0x80)
-            return 0xFFFD;
-        value = (value << 6) | (*next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0xFFFD;
-    text = next;
-    return value;
-}
 
 EKey KeyOfCharacter(char32_t character)
 {
@@ -627,9 +608,9 @@ void CDesktop::PostTyping(const char* text)
 {
     if (text == nullptr)
         return;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    while (*bytes != 0) {
-        char32_t character = NextCharacter(bytes);
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        char32_t character = TakeUTF8Character(rest);
         const EKey key = KeyOfCharacter(character);
         if (character == U'\n')
             character = U'\r';

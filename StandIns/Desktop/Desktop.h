@@ -109,6 +109,10 @@ public:
     void PostWheel(CDesktopWindow& window, const Core::C2DPoint& point, double delta);
     void PostKeyDown(EKey key, char32_t character = 0);
     void PostKeyUp(EKey key, char32_t character = 0);
+    // A key that types text, as a composed input does: the event carries all of it, and its one
+    // character only when the text is one character long.
+    void PostKeyDown(EKey key, const CKeyText& text);
+    void PostKeyUp(EKey key, const CKeyText& text);
     // The modifier keys now held (kShiftModifier, ...).
     void PostModifiers(unsigned modifiers);
     // Types UTF-8 text: a key down and up for each character (Character keys; '\r' as Return,
@@ -186,7 +190,7 @@ private:
                        bool down);
     void DeliverMove(CDesktopWindow& window, const Core::C2DPoint& point);
     void DeliverWheel(CDesktopWindow& window, const Core::C2DPoint& point, double delta);
-    void DeliverKey(EViewEventType type, EKey key, char32_t character);
+    void DeliverKey(EViewEventType type, EKey key, const CKeyText& text);
     bool TakesInput(const CDesktopWindow& window) const;
     void MovePointer(CDesktopWindow* window, const Core::C2DPoint& point);
     CViewEvent MakeEvent(EViewEventType type);

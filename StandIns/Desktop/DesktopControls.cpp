@@ -519,11 +519,19 @@ bool CDesktopTextField::TakeKey(const CViewEvent& event)
         MoveCaret(m_Text.size());
         return true;
     case EKey::Character:
-    case EKey::Space:
-        if (event.m_Character < 0x20 || event.m_Character == 0x7F)
+    case EKey::Space: {
+        // Every character the key types goes in (a composed input types several); control
+        // characters type nothing, and a key of nothing else is not the field's.
+        std::string typed;
+        for (const char32_t character : event.GetTypedText()) {
+            if (character >= 0x20 && character != 0x7F)
+                typed += EncodeUTF8(character);
+        }
+        if (typed.empty())
             return false;
-        ReplaceSelection(EncodeUTF8(event.m_Character));
+        ReplaceSelection(typed);
         return true;
+    }
     default:
         return false;
     }

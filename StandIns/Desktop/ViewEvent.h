@@ -2,7 +2,10 @@
 
 #include "Core/2DPoint.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Zephal::Desktop {
 
@@ -79,6 +82,46 @@ enum class EKey
     F12,
 };
 
+// Takes the first character off non-empty UTF-8 text. A byte that starts no valid sequence (also
+// one cut short by the text's end) reads as U+FFFD and only that byte is taken.
+char32_t TakeUTF8Character(std::string_view& text);
+
+// The characters one key event types: one for most keys, several for a composed input (a dead key
+// and a letter the compose table has no single character for). Short by nature, so held in place
+// and capped at kCapacity characters; what goes beyond is dropped, never read or written.
+class CKeyText
+{
+public:
+    static constexpr std::size_t kCapacity = 16;
+
+    CKeyText() = default;
+    // One character; none for 0.
+    explicit CKeyText(char32_t character) { Append(character); }
+    // UTF-8 text up to its end or a NUL byte; a byte that starts no valid sequence (also one cut
+    // short at the end) reads as U+FFFD.
+    static CKeyText FromUTF8(std::string_view text);
+
+    // Adds a character at the end: false when the text is full or the character is 0. Surrogates
+    // and values beyond U+10FFFF are not characters: they read as U+FFFD.
+    bool Append(char32_t character);
+
+    std::size_t GetLength() const { return m_Length; }
+    bool IsEmpty() const { return m_Length == 0; }
+    // The character at index (0 past the end).
+    char32_t operator[](std::size_t index) const { return index < m_Length ? m_Characters[index] : 0; }
+    const char32_t* begin() const { return m_Characters.data(); }
+    const char32_t* end() const { return m_Characters.data() + m_Length; }
+
+    bool operator==(const CKeyText& other) const
+    {
+        return std::u32string_view(begin(), m_Length) == std::u32string_view(other.begin(), other.m_Length);
+    }
+
+private:
+    std::array<char32_t, kCapacity> m_Characters{};
+    std::size_t m_Length = 0;
+};
+
 // One event as a view's owner receives it.
 class CViewEvent
 {
@@ -99,10 +142,16 @@ public:
     // Wheel: lines turned, positive away from the user; fractional for fine wheels.
     double m_WheelDelta = 0.0;
     EKey m_Key = EKey::None;
-    // The character the key types, 0 for none.
+    // The character the key types when it types exactly one, else 0.
     char32_t m_Character = 0;
+    // Every character the key types (the desktop fills it with m_Character for a key that types
+    // one); a composed input may type several, and then m_Character is 0.
+    CKeyText m_Text;
     // A new number for every event the desktop makes, in the order it makes them.
     std::uint64_t m_Sequence = 0;
+
+    // What the key types: m_Text, or m_Character for an event made with that alone.
+    CKeyText GetTypedText() const { return m_Text.IsEmpty() ? CKeyText(m_Character) : m_Text; }
 };
 
 }  // namespace Zephal::Desktop

@@ -62,17 +62,17 @@ CTranslatedKey TranslateKeySym(std::uint32_t keysym, char32_t typed)
 {
     for (const CKeyEntry& entry : kKeys) {
         if (entry.keysym == keysym)
-            return {entry.key, entry.character};
+            return {entry.key, entry.character, {}};
     }
     if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F12) {
         const std::uint32_t index = keysym - XKB_KEY_F1;
-        return {kFunctionKeys[index], kF1Character + index};
+        return {kFunctionKeys[index], kF1Character + index, {}};
     }
     if (keysym >= XKB_KEY_Shift_L && keysym <= XKB_KEY_Hyper_R)
         return {};
     if (typed == 0 || typed > 0x10FFFF)
         return {};
-    return {EKey::Character, typed};
+    return {EKey::Character, typed, {}};
 }
 
 unsigned TranslateModifierMask(unsigned xMask)

@@ -11,6 +11,12 @@ struct CTranslatedKey
 {
     EKey key = EKey::None;
     char32_t character = 0;
+    // The text of a composition that is no key's one character (several characters, or one
+    // without a key symbol of its own); character is then 0.
+    CKeyText composed;
+
+    // What the key types.
+    CKeyText GetText() const { return composed.IsEmpty() ? CKeyText(character) : composed; }
 };
 
 // Translates an X key symbol and the character it types (0 for none). Keys without a character

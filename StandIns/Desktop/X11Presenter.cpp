@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace Zephal::Desktop {
@@ -359,7 +360,8 @@ struct CX11Presenter::CState
 
     // The key a press posts: composed through the compose table when there is one. A press that
     // starts or continues a sequence posts nothing (false); a sequence that composes more than
-    // one character posts a character key without a character, since a key carries only one.
+    // one character (or one without a key symbol of its own) posts a character key that types
+    // the composed text and has no single character.
     bool ComposeKey(xkb_keysym_t keysym, CTranslatedKey& key) const
     {
         if (composeState == nullptr || xkb_compose_state_feed(composeState, keysym) == XKB_COMPOSE_FEED_IGNORED)
@@ -371,7 +373,8 @@ struct CX11Presenter::CState
             xkb_compose_state_reset(composeState);
             return false;
         case XKB_COMPOSE_COMPOSED: {
-            char text[64] = {};
+            // Room for a key text's every character at four bytes, so the cut never splits one.
+            char text[CKeyText::kCapacity * 4 + 1] = {};
             const int length = xkb_compose_state_get_utf8(composeState, text, sizeof text);
             const xkb_keysym_t composed = xkb_compose_state_get_one_sym(composeState);
             xkb_compose_state_reset(composeState);
@@ -379,9 +382,11 @@ struct CX11Presenter::CState
             if (single != 0 && length > 0 && static_cast<std::size_t>(length) == Utf8Length(single)) {
                 key = TranslateKeySym(composed, single);
                 if (key.key == EKey::None)
-                    key = {EKey::Character, single};
+                    key = {EKey::Character, single, {}};
             } else {
-                key = {EKey::Character, 0};
+                // The library writes at most the buffer less its terminating NUL.
+                const std::size_t written = length > 0 ? std::min(std::size_t(length), sizeof text - 1) : 0;
+                key = {EKey::Character, 0, CKeyText::FromUTF8(std::string_view(text, written))};
             }
             return true;
         }
@@ -973,12 +978,12 @@ void CX11Presenter::HandleEvent(const void* raw)
                 state.heldKeys.erase(held);
             state.heldKeys.emplace_back(code, posts ? translated : CTranslatedKey{});
             if (posts && translated.key != EKey::None)
-                desktop.PostKeyDown(translated.key, translated.character);
+                desktop.PostKeyDown(translated.key, translated.GetText());
         } else if (held != state.heldKeys.end()) {
             const CTranslatedKey translated = held->second;
             state.heldKeys.erase(held);
             if (translated.key != EKey::None)
-                desktop.PostKeyUp(translated.key, translated.character);
+                desktop.PostKeyUp(translated.key, translated.GetText());
         } else {
             const CTranslatedKey translated = TranslateKeySym(keysym, typed);
             if (translated.key != EKey::None)

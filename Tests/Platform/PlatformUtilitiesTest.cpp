@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Zephal::GUI {
 namespace {
@@ -21,6 +24,16 @@ CViewEvent Key(EKey key, char32_t character = 0, EViewEventType type = EViewEven
     event.m_Type = type;
     event.m_Key = key;
     event.m_Character = character;
+    return event;
+}
+
+// A key event as the desktop makes it from a typed text: the text whole, the character only when
+// the text is one character long.
+CViewEvent Typed(EKey key, std::string_view utf8, EViewEventType type = EViewEventType::KeyDown)
+{
+    CViewEvent event = Key(key, 0, type);
+    event.m_Text = Desktop::CKeyText::FromUTF8(utf8);
+    event.m_Character = event.m_Text.GetLength() == 1 ? event.m_Text[0] : 0;
     return event;
 }
 
@@ -67,6 +80,15 @@ TEST(PlatformUtilities, KeyCodeTable)
         {Key(EKey::Tab, '\t'), kKeyNone},
         {Key(EKey::Backspace, 0x08), kKeyNone},
         {Key(EKey::None), kKeyNone},
+        // A key that types several characters (a composed input) is no key of the table; one
+        // character as a text is read as that character.
+        {Typed(EKey::Character, "J\xCC\x81"), kKeyNone},
+        {Typed(EKey::Character, "ab", EViewEventType::KeyUp), kKeyNone},
+        {Typed(EKey::Return, "\r\r"), kKeyNone},
+        {Typed(EKey::Character, std::string(64, 'x')), kKeyNone},
+        {Typed(EKey::Character, "\xC3\xA9"), kKeyCharacter},
+        {Typed(EKey::Return, "\r"), kKeyReturn},
+        {Typed(EKey::Character, "\x01"), kKeyNone},
         {Modifiers(Desktop::kAltModifier), kKeyAlt},
         {Modifiers(Desktop::kShiftModifier), kKeyShift},
         {Modifiers(Desktop::kShiftModifier | Desktop::kAltModifier), kKeyAlt},
@@ -136,6 +158,38 @@ TEST(PlatformUtilities, KeyCharacterIsTheLowByteSigned)
     Private::COSXNativeEvent empty(nullptr, nullptr);
     EXPECT_EQ(Private::COSXKeyEvent(empty).GetCharacter(), -1);
     EXPECT_EQ(Private::COSXKeyEvent(empty).GetKeyCode(), kKeyNone);
+}
+
+// A composed input of several characters reads as no key and no single character, while its
+// native event still carries every character it typed; a single one reads as before.
+TEST(PlatformUtilities, AKeyEventOfSeveralCharactersKeepsThemButHasNoCharacter)
+{
+    const struct
+    {
+        const char* name;
+        CViewEvent event;
+        int code;
+        int character;
+        std::vector<char32_t> characters;
+    } cases[] = {
+        {"Composed", Typed(EKey::Character, "J\xCC\x81"), kKeyNone, -1, {U'J', 0x301}},
+        {"ComposedRelease", Typed(EKey::Character, "J\xCC\x81", EViewEventType::KeyUp), kKeyNone, -1, {U'J', 0x301}},
+        {"OneAsText", Typed(EKey::Character, "\xC3\xA9"), kKeyCharacter, -23, {0xE9}},
+        {"OneAlone", Key(EKey::Character, 'q'), kKeyCharacter, 'q', {}},
+        {"Oversize", Typed(EKey::Character, std::string(40, 'z')), kKeyNone, -1,
+         std::vector<char32_t>(Desktop::CKeyText::kCapacity, U'z')},
+        {"InvalidBytes", Typed(EKey::Character, "\xFF\xFE"), kKeyNone, -1, {0xFFFD, 0xFFFD}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Private::COSXNativeEvent native(nullptr, &c.event);
+        const Private::COSXKeyEvent key(native);
+        EXPECT_EQ(key.GetKeyCode(), c.code);
+        EXPECT_EQ(key.GetCharacter(), c.character);
+        const Desktop::CViewEvent* carried = native.GetViewEvent();
+        ASSERT_NE(carried, nullptr);
+        EXPECT_EQ(std::vector<char32_t>(carried->m_Text.begin(), carried->m_Text.end()), c.characters);
+    }
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -135,6 +135,24 @@ TEST_F(TextEditBoxBase, LeavingTheFieldEndsTheEdit)
     EXPECT_EQ(log, (CCallLog{"begin", "set abcd", "end"}));
 }
 
+// A composed input (J and a combining acute accent, which no single character is) types both
+// characters in one change; an oversize one types what the key carries, and no more.
+TEST_F(TextEditBoxBase, AComposedInputTypesAllItsCharactersInOneChange)
+{
+    Focus();
+    const Desktop::CKeyText composed = Desktop::CKeyText::FromUTF8("J\xCC\x81");
+    desk.desktop->PostKeyDown(EKey::Character, composed);
+    desk.desktop->PostKeyUp(EKey::Character, composed);
+    desk.Pump();
+    EXPECT_EQ(log, (CCallLog{"begin", "set abcJ\xCC\x81"}));
+    EXPECT_EQ(Field().GetText(), "abcJ\xCC\x81");
+
+    Field().SelectAll();
+    desk.desktop->PostKeyDown(EKey::Character, Desktop::CKeyText::FromUTF8(std::string(100, 'w')));
+    desk.Pump();
+    EXPECT_EQ(Field().GetText(), std::string(Desktop::CKeyText::kCapacity, 'w'));
+}
+
 TEST_F(TextEditBoxBase, TheReturnReleaseNotifiesTheReturnEventOnce)
 {
     TestSupport::CChangeCounter returns;

@@ -261,6 +261,25 @@ const CControlScript kScripts[] = {
          s.m_Desktop->PostTyping("\xC3");
      },
      {"field begin", "field \"\xEF\xBF\xBD\"", "window up 1"}},
+    // A composed input types all its characters at once; its control characters type nothing, and a
+    // key of control characters alone is left to the window.
+    {"FieldTakesAComposedTextWhole",
+     [](auto& t) {
+         auto& s = static_cast<DesktopControlScriptTest&>(t);
+         s.m_Field->SelectAll();
+         s.m_Desktop->PostKeyDown(EKey::Character, CKeyText::FromUTF8("J\xCC\x81"));
+         s.m_Desktop->PostKeyUp(EKey::Character, CKeyText::FromUTF8("J\xCC\x81"));
+     },
+     {"field begin", "field \"J\xCC\x81\"", "window up 1"}},
+    {"FieldDropsTheControlCharactersOfAText",
+     [](auto& t) {
+         auto& s = static_cast<DesktopControlScriptTest&>(t);
+         s.m_Field->SelectAll();
+         s.m_Desktop->PostKeyDown(EKey::Character, CKeyText::FromUTF8("a\x01\x7F"
+                                                                      "b"));
+         s.m_Desktop->PostKeyDown(EKey::Character, CKeyText::FromUTF8("\x1B\x08"));
+     },
+     {"field begin", "field \"ab\"", "window down 1"}},
     {"FieldNotFocusedTakesNoKeys",
      [](auto& t) { static_cast<DesktopControlScriptTest&>(t).m_Desktop->PostTyping("a"); },
      {"window down 1", "window up 1"}},

@@ -206,6 +206,61 @@ TEST_F(DesktopInputTest, KeysFollowTheKeyWindow)
     EXPECT_EQ(m_Log, (std::vector<std::string>{"A become", "A keydown k5 '27' (-60,-70) b0 m0"}));
 }
 
+// What a key carries to the first responder: its whole text, and its one character only when the
+// text is one character long.
+TEST_F(DesktopInputTest, AKeyCarriesItsWholeTextAndItsCharacterOnlyWhenSingle)
+{
+    struct CCase
+    {
+        const char* name;
+        std::function<void(CDesktop&)> post;
+        EViewEventType type;
+        char32_t character;
+        std::vector<char32_t> text;
+    };
+    const CCase cases[] = {
+        {"ComposedTwoCharacters",
+         [](CDesktop& d) { d.PostKeyDown(EKey::Character, CKeyText::FromUTF8("J\xCC\x81")); },
+         EViewEventType::KeyDown,
+         0,
+         {U'J', 0x301}},
+        {"ReleaseOfAComposition",
+         [](CDesktop& d) { d.PostKeyUp(EKey::Character, CKeyText::FromUTF8("ab")); },
+         EViewEventType::KeyUp,
+         0,
+         {U'a', U'b'}},
+        {"OneCharacterAsText",
+         [](CDesktop& d) { d.PostKeyDown(EKey::Character, CKeyText(char32_t(0xE9))); },
+         EViewEventType::KeyDown,
+         0xE9,
+         {0xE9}},
+        {"OneCharacter",
+         [](CDesktop& d) { d.PostKeyDown(EKey::Return, U'\r'); },
+         EViewEventType::KeyDown,
+         U'\r',
+         {U'\r'}},
+        {"NoCharacter", [](CDesktop& d) { d.PostKeyDown(EKey::Up); }, EViewEventType::KeyDown, 0, {}},
+        {"OversizeTextCut",
+         [](CDesktop& d) { d.PostKeyDown(EKey::Character, CKeyText::FromUTF8(std::string(100, 'q'))); },
+         EViewEventType::KeyDown, 0, std::vector<char32_t>(CKeyText::kCapacity, U'q')},
+    };
+    Owner("A").m_AcceptsFirstResponder = true;
+    m_Window->MakeKey();
+    ASSERT_TRUE(m_Window->MakeFirstResponder(m_A));
+    std::vector<CViewEvent> heard;
+    Owner("A").m_OnInput = [&](CDesktopView&, const CViewEvent& event) { heard.push_back(event); };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        c.post(*m_Desktop);
+        Pump();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].m_Type, c.type);
+        EXPECT_EQ(heard[0].m_Character, c.character);
+        EXPECT_EQ(std::vector<char32_t>(heard[0].m_Text.begin(), heard[0].m_Text.end()), c.text);
+    }
+}
+
 TEST_F(DesktopInputTest, APostedCommandRunsAfterTheEvent)
 {
     CRunLoopInvoker invoker(m_Loop);

@@ -1,6 +1,8 @@
 #include "Desktop/X11Presenter.h"
 #include "Core/MemMessageLog.h"
+#include "DeadKey.h"
 #include "Desktop/Desktop.h"
+#include "Desktop/DesktopControls.h"
 #include "Desktop/DesktopWindow.h"
 #include "Desktop/WindowTitle.h"
 #include "X11Fixture.h"
@@ -200,51 +202,9 @@ const CInputCase kInputCases[] = {
 INSTANTIATE_TEST_SUITE_P(Gestures, X11InputTest, ::testing::ValuesIn(kInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A dead key put on a free key code of the shared display for one test, and taken off after.
-class CDeadKey
-{
-public:
-    explicit CDeadKey(CXClient& client) : m_Client(client)
-    {
-        const xcb_setup_t* setup = xcb_get_setup(client.Get());
-        const int first = setup->min_keycode;
-        const int count = setup->max_keycode - first + 1;
-        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> reply(
-            xcb_get_keyboard_mapping_reply(client.Get(),
-                                           xcb_get_keyboard_mapping(client.Get(), static_cast<xcb_keycode_t>(first),
-                                                                    static_cast<std::uint8_t>(count)),
-                                           nullptr),
-            &std::free);
-        if (reply == nullptr)
-            return;
-        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply.get());
-        for (int code = count - 1; code > 0 && m_Code == 0; --code) {
-            bool free = true;
-            for (int i = 0; i < reply->keysyms_per_keycode; ++i)
-                free = free && symbols[code * reply->keysyms_per_keycode + i] == 0;
-            if (free)
-                m_Code = static_cast<xcb_keycode_t>(first + code);
-        }
-        Map(XKB_KEY_dead_acute);
-    }
-    ~CDeadKey() { Map(0); }
-    bool IsMapped() const { return m_Code != 0; }
-
-private:
-    void Map(xcb_keysym_t keysym)
-    {
-        if (m_Code == 0)
-            return;
-        xcb_change_keyboard_mapping(m_Client.Get(), 1, m_Code, 1, &keysym);
-        m_Client.Sync();
-    }
-
-    CXClient& m_Client;
-    xcb_keycode_t m_Code = 0;
-};
-
 // Compositions through a dead key, and what view A hears: one character as its key, two (J and
-// a combining accent) as a character key without a character, which the platform reads as no key.
+// a combining accent) as a character key that types both and has no single character, which the
+// platform reads as no key.
 struct CComposeCase
 {
     const char* name;
@@ -297,12 +257,62 @@ const CComposeCase kComposeCases[] = {
     {"TwoCharacters",
      XKB_KEY_j,
      true,
-     {"A modifiers (10,10) b0 m1", "A keydown k1 '0' (10,10) b0 m1", "A keyup k1 '0' (10,10) b0 m1",
-      "A modifiers (10,10) b0 m0"}},
+     {"A modifiers (10,10) b0 m1", "A keydown k1 '0' text[74 769] (10,10) b0 m1",
+      "A keyup k1 '0' text[74 769] (10,10) b0 m1", "A modifiers (10,10) b0 m0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compositions, X11ComposeTest, ::testing::ValuesIn(kComposeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A composition of two characters (m and a combining grave accent, which no single character is)
+// typed into a text field shows both in it. The key's release, which the field leaves to the
+// window, carries both and no single character: the platform reads it as no key (15).
+TEST_F(X11PresenterTest, AComposedInputOfTwoCharactersTypesBothIntoATextField)
+{
+    struct CKeyLog : IWindowOwner
+    {
+        std::vector<CViewEvent> keys;
+        void OnWindowKey(CDesktopWindow&, const CViewEvent& event) override { keys.push_back(event); }
+    } keyLog;
+    CDesktopTextField field({10, 72, 180, 24});
+    field.SetText("Key ");
+    m_Window->GetContentView()->AddSubview(&field.GetView());
+    m_Window->SetOwner(&keyLog);
+    ShowWithKeyboard();
+    ASSERT_TRUE(m_Window->MakeFirstResponder(&field.GetView()));
+    CDeadKey dead(*m_Client, XKB_KEY_dead_grave);
+    ASSERT_TRUE(dead.IsMapped());
+    m_Loop->RunForMs(0);
+    PumpUntil([] { return false; }, 200);
+
+    Type(*m_Client, XKB_KEY_dead_grave);
+    Type(*m_Client, XKB_KEY_m);
+    m_Client->Sync();
+    const std::string typed = "Key m\xCC\x80";
+    EXPECT_TRUE(PumpUntil([&] { return field.GetText() == typed && !keyLog.keys.empty(); }));
+    EXPECT_EQ(field.GetText(), typed);
+    ASSERT_EQ(keyLog.keys.size(), 1u);
+    const CViewEvent& release = keyLog.keys[0];
+    EXPECT_EQ(release.m_Type, EViewEventType::KeyUp);
+    EXPECT_EQ(release.m_Key, EKey::Character);
+    EXPECT_EQ(release.m_Character, 0u);
+    EXPECT_EQ(std::vector<char32_t>(release.m_Text.begin(), release.m_Text.end()),
+              (std::vector<char32_t>{U'm', 0x300}));
+
+    // The display shows what the desktop drew: the field with both characters, the accent drawn
+    // (the field with the letter alone, caret at the same place, looks different).
+    m_Desktop->Display();
+    EXPECT_TRUE(PumpUntil([&] { return ShowsItsPixels(*m_Window); }));
+    SavePicture(*m_Window, "x11-composed-text-field.png");
+    const xcb_window_t id = m_Presenter->GetXWindow(*m_Window);
+    const std::vector<std::uint32_t> withAccent = m_Client->GetImage(id, 200, 100);
+    field.SetText("Key m");
+    m_Desktop->Display();
+    EXPECT_TRUE(PumpUntil([&] { return ShowsItsPixels(*m_Window); }));
+    EXPECT_NE(m_Client->GetImage(id, 200, 100), withAccent);
+    m_Window->SetOwner(nullptr);
+    field.GetView().RemoveFromSuperview();
+}
 
 TEST_F(X11PresenterTest, SlowSecondClickIsASingleClick)
 {

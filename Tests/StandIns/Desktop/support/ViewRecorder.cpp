@@ -70,6 +70,13 @@ std::string Describe(const CViewEvent& event)
     case EViewEventType::KeyDown:
     case EViewEventType::KeyUp:
         text << " k" << static_cast<int>(event.m_Key) << " '" << static_cast<std::uint32_t>(event.m_Character) << "'";
+        // A key that types several characters shows them all.
+        if (event.m_Text.GetLength() > 1) {
+            text << " text[";
+            for (std::size_t i = 0; i < event.m_Text.GetLength(); ++i)
+                text << (i == 0 ? "" : " ") << static_cast<std::uint32_t>(event.m_Text[i]);
+            text << ']';
+        }
         break;
     default:
         break;

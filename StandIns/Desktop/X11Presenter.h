@@ -70,8 +70,13 @@ private:
     CX11Presenter(CDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log);
     void ReadEvents();
     void HandleEvent(const void* event);
+    // A focus notice of the display: the desktop hears of a new key window (or none) unless the
+    // notice is stale, or the desktop chose a key window of its own since.
+    void TakeFocusNotice(const void* event);
     // The display gave the keyboard to a window (null: to none).
     void PostKeyWindow(CDesktopWindow* window);
+    // The desktop's key window takes the display's keyboard.
+    void SyncKeyWindow();
     void SyncWindows();
     void Present();
     bool CheckConnection();

@@ -420,13 +420,11 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
                 stage = 1;
                 return false;
             }
+            // The dialog run modally is the desktop's key window and has the display's keyboard, whatever
+            // the closing menu's focus notices said before.
             Desktop::CDesktopWindow* dialog = ShownWindow(Desktop::EPopUpKind::None);
-            // Known race (open): the closing menu's focus notice, posted by the presenter, can make the host
-            // window key after the dialog took the keyboard; the dialog is made key again here.
-            if (dialog != nullptr && !dialog->IsKey())
-                dialog->MakeKey();
             if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr ||
-                (std::string(GetParam().name) != "CloseBox" && !HasXFocus(*dialog)))
+                !HasXFocus(*dialog))
                 return false;
             dialogShown = true;
             EXPECT_EQ(plugin.host.loop->GetCurrentMode(), Desktop::ERunLoopMode::Modal);
@@ -462,17 +460,10 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
 
 const CDialogEnding kDialogEndings[] = {
     {"CloseBox", [](PluginMenuX11Test& t, Desktop::CDesktopWindow& dialog) { t.SendCloseBox(dialog); }},
-};
-// Open fault: on a fresh display the dialog does not always get the display's keyboard after the
-// menu closes (the closing menu's focus notice races the dialog's MakeKey), so Escape never
-// reaches it. Disabled until the presenter is mended; it passes when the focus arrives.
-const CDialogEnding kKeyEndings[] = {
     {"Escape", [](PluginMenuX11Test& t, Desktop::CDesktopWindow&) { t.Press(XKB_KEY_Escape); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Endings, PluginMenuX11Test, ::testing::ValuesIn(kDialogEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_KeyEndings, PluginMenuX11Test, ::testing::ValuesIn(kKeyEndings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two factory presets: the menu's first item opens them as a sub-menu.

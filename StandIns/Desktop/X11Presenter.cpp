@@ -176,6 +176,8 @@ struct CX11Presenter::CState
     // outside it is still to come (it is dropped too).
     xcb_window_t grabbed = 0;
     bool dropRelease = false;
+    // The key whose press dismissed the menus (0: none): its release is dropped too.
+    xkb_keycode_t droppedKey = 0;
 
     xcb_font_t cursorFont = 0;
     std::array<xcb_cursor_t, kCursorGlyphs.size()> cursors{};
@@ -921,6 +923,34 @@ bool CX11Presenter::TakeMenuButton(const void* raw)
     return true;
 }
 
+bool CX11Presenter::TakeMenuKey(const void* raw)
+{
+    CState& state = *m_State;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(raw);
+    if ((key->response_type & 0x7F) == XCB_KEY_RELEASE) {
+        if (state.droppedKey == 0 || key->detail != state.droppedKey)
+            return false;
+        state.droppedKey = 0;
+        return true;
+    }
+    if (xkb_state_key_get_one_sym(state.keyState, key->detail) != XKB_KEY_Escape)
+        return false;
+    // Escape dismisses the menus shown (a sub-menu with its menu), as a press outside does, and
+    // goes nowhere else.
+    bool dismissed = false;
+    for (const CShownWindow& entry : state.shown) {
+        if (entry.popUp != EPopUpKind::Menu)
+            continue;
+        if (CDesktopWindow* window = LiveWindow(*m_Desktop, &entry)) {
+            window->PostClose();
+            dismissed = true;
+        }
+    }
+    if (dismissed)
+        state.droppedKey = key->detail;
+    return dismissed;
+}
+
 void CX11Presenter::HandleEvent(const void* raw)
 {
     CState& state = *m_State;
@@ -945,6 +975,9 @@ void CX11Presenter::HandleEvent(const void* raw)
             state.ReadKeymap();
         return;
     }
+
+    if ((type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && TakeMenuKey(event))
+        return;
 
     const auto syncModifiers = [&](unsigned bits) {
         if (bits != state.modifiers) {

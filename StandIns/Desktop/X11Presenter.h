@@ -88,6 +88,8 @@ private:
     void ShowTooltip();
     // A press or release on the menu that holds the pointer; true when it was taken here.
     bool TakeMenuButton(const void* event);
+    // A key press or release while menus show; true when it was taken here (Escape).
+    bool TakeMenuKey(const void* event);
 
     CDesktop* m_Desktop;
     std::unique_ptr<CState> m_State;

@@ -466,6 +466,62 @@ const CDialogEnding kDialogEndings[] = {
 INSTANTIATE_TEST_SUITE_P(Endings, PluginMenuX11Test, ::testing::ValuesIn(kDialogEndings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class PluginMenuEscapeX11Test : public PluginMenuX11Test
+{
+};
+
+// Escape on the plug-in menu shown by a right click dismisses it: nothing chosen, no dialog, no
+// change; the window takes a drag on its knob after.
+TEST_F(PluginMenuEscapeX11Test, EscapeDismissesTheMenuWithNothingChosen)
+{
+    const std::string preferences = plugin.Path("Preferences");
+    const std::string preferencesBefore = FolderText(preferences);
+    const int historyBefore = plugin.History().GetCount();
+    const float offsetBefore = plugin.Input(kOffsetInput).Get();
+    std::uint32_t menuId = 0;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            Desktop::CDesktopWindow* menu = ShownWindow(Desktop::EPopUpKind::Menu);
+            // Done once the menu went after Escape; until then, or the time is up, it tracks.
+            if (menuId != 0)
+                return menu == nullptr;
+            if (menu == nullptr || Desktop::CMenuScript::ForThisThread().GetShownMenus().empty())
+                return false;
+            menuId = m_Presenter->GetXWindow(*menu);
+            Press(XKB_KEY_Escape);
+            return false;
+        },
+        [&] {
+            for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+                if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu)
+                    window->Close();
+        });
+    MoveTo(kWindowGround);
+    m_Client->Button(3, true);
+    m_Client->Button(3, false);
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
+    ASSERT_NE(menuId, 0u);
+    EXPECT_TRUE(PumpUntil([&] { return !m_Client->IsViewable(menuId); }));
+    Settle();
+    const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.back().m_Chosen, -1);
+    EXPECT_EQ(shown.back().m_ChosenPath, std::vector<int>{});
+    EXPECT_EQ(ShownWindow(Desktop::EPopUpKind::None), nullptr);
+    EXPECT_EQ(plugin.gui->GetOpenSettingsDialog(), nullptr);
+    EXPECT_EQ(FolderText(preferences), preferencesBefore);
+    EXPECT_EQ(plugin.History().GetCount(), historyBefore);
+    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), offsetBefore);
+    // The window works after.
+    Drag(kKnob, {kKnob.x, kKnob.y - 20});
+    Settle();
+    EXPECT_NEAR(plugin.Input(kOffsetInput).Get() - offsetBefore, 20 * kOffsetRange / 160, 0.1f);
+    EXPECT_EQ(plugin.History().GetCount(), historyBefore + 1);
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
+
 // Two factory presets: the menu's first item opens them as a sub-menu.
 class PluginSubMenuX11Test : public PluginMenuX11Test
 {

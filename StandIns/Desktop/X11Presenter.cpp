@@ -845,10 +845,11 @@ void CX11Presenter::TakeFocusNotice(const void* raw)
     if (in == (previous == notice->event))
         return;
     state.focus = in ? notice->event : 0;
-    // The desktop made a window key of its own that the display has yet to hear of: that choice
-    // is newer, and this pass gives it the keyboard.
-    const CShownWindow* key = state.FindShownKey(*m_Desktop);
-    if (state.keyRequests->pending == 0 && key != nullptr && key->id != previous)
+    // The desktop made a window key of its own that the display has yet to hear of (also one not
+    // shown yet): that choice is newer, and the pass that shows it gives it the keyboard.
+    const CShownWindow* shownKey = state.FindShownKey(*m_Desktop);
+    const xcb_window_t keyId = shownKey != nullptr ? shownKey->id : 0;
+    if (state.keyRequests->pending == 0 && m_Desktop->GetKeyWindow() != nullptr && keyId != previous)
         return;
     PostKeyWindow(in ? window : nullptr);
 }

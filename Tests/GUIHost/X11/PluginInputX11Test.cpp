@@ -1,7 +1,8 @@
 // The plug-in's window on a real X display, played through XTest as a user plays it: a table of
 // gestures on a knob and a slider (the host's touch and release, the undo steps, the fine ratio, the
-// wheel's step), and the plug-in menu's "Global Settings..." dialog run modally and ended by Escape
-// or the close box.
+// wheel's step), the plug-in menu dismissed by Escape or leading to the "Global Settings..." dialog
+// run modally and ended by Escape or the close box, and a curve display fed a live signal whose
+// pixels stand still while the dialog runs and are drawn again while the menu tracks.
 #include "DSP/DynamicAudioStream.h"
 #include "DSP/Filter.h"
 #include "DSP/OrvaneMulti.h"

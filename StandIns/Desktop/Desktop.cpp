@@ -497,7 +497,10 @@ void CDesktop::DeliverButton(CDesktopWindow& window, const C2DPoint& point, EMou
         target = TDesktopRef<CDesktopView>(window.HitTest(point));
         m_Pressed[ButtonIndex(button)] = target;
         if (button == EMouseButton::Left) {
-            window.MakeKey();
+            // A menu never takes the keyboard: the window it shows over keeps it, before and
+            // after the menu.
+            if (window.GetPopUpKind() != EPopUpKind::Menu)
+                window.MakeKey();
             if (target && target->GetWindow() == &window)
                 window.MakeFirstResponder(target.Get());
         }

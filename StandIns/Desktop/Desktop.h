@@ -38,13 +38,13 @@ class CDesktopPopUpList;
 // MouseEnter, then, with no button held, MouseMove; in a drag the pointer still leaves and enters
 // views, but only the view that took the press sees it move (MouseDrag, of the left button when
 // it is held, else the right, else the other). A press goes to the view under the pointer (a left
-// press first makes its window key and the view first responder when it accepts); the release
-// and the drags of a button go to the view that took its press, also outside it, and nowhere when
-// the press found no view or its view left the window meanwhile; a release of a button not held
-// goes to the view under the pointer. The wheel goes to the view under the pointer; keys and
-// modifier changes to the key window's first responder; without one, keys go to the window itself
-// (CDesktopWindow::PassKeyOn) and modifier changes nowhere. A key down of Return clicks the key
-// window's default button instead, when it has one that takes input.
+// press first makes its window key, unless it is a menu, and the view first responder when it
+// accepts); the release and the drags of a button go to the view that took its press, also outside
+// it, and nowhere when the press found no view or its view left the window meanwhile; a release of
+// a button not held goes to the view under the pointer. The wheel goes to the view under the
+// pointer; keys and modifier changes to the key window's first responder; without one, keys go to
+// the window itself (CDesktopWindow::PassKeyOn) and modifier changes nowhere. A key down of Return
+// clicks the key window's default button instead, when it has one that takes input.
 //
 // One thread: the run loop's. The desktop made by the constructor is that thread's current one
 // until it is destroyed (desktops of one thread end in the reverse order of their making); without

@@ -177,6 +177,8 @@ struct CX11Presenter::CState
     // outside it is still to come (it is dropped too).
     xcb_window_t grabbed = 0;
     bool dropRelease = false;
+    // The key whose press dismissed the menus (0: none): its release is dropped too.
+    xkb_keycode_t droppedKey = 0;
 
     xcb_font_t cursorFont = 0;
     std::array<xcb_cursor_t, kCursorGlyphs.size()> cursors{};
@@ -194,14 +196,19 @@ struct CX11Presenter::CState
     bool motionPending = false;
 
     unsigned modifiers = 0;  // as last posted
-    xcb_window_t focus = 0;  // the X window that has the keyboard, as last heard
+    // The X window that has the keyboard, as last heard or asked for, and the sequence number of
+    // the last request that gave it: focus notices the server sent before that request are stale.
+    xcb_window_t focus = 0;
+    std::uint32_t focusRequest = 0;
     // Key window changes the display asked for and the desktop has not made yet (shared with the
     // posted calls, which may outlive the presenter).
     struct CKeyRequests
     {
         bool alive = true;
         int pending = 0;
-        const CDesktopWindow* lastKeyWindow = nullptr;  // the key window the display knows of
+        // The key window the desktop has while changes wait, as the display's changes made it:
+        // another one means the desktop chose a key window of its own since.
+        const CDesktopWindow* expectedKey = nullptr;
     };
     std::shared_ptr<CKeyRequests> keyRequests = std::make_shared<CKeyRequests>();
 
@@ -285,6 +292,13 @@ struct CX11Presenter::CState
                 return &entry;
         }
         return nullptr;
+    }
+
+    // The desktop's key window as the display shows it, null when it does not.
+    CShownWindow* FindShownKey(const CDesktop& desktop)
+    {
+        const CDesktopWindow* key = desktop.GetKeyWindow();
+        return key != nullptr && key->IsVisible() && !key->IsClosed() ? FindShown(key) : nullptr;
     }
 
     xcb_atom_t InternAtom(const char* name, std::string& error)
@@ -538,8 +552,8 @@ void CX11Presenter::OnWindowDrawn(CDesktopWindow& window, std::span<const C2DRec
 void CX11Presenter::OnWindowRemoved(CDesktopWindow& window)
 {
     // Now, not at the next pass: a new window may take the same address before it.
-    if (m_State->keyRequests->lastKeyWindow == &window)
-        m_State->keyRequests->lastKeyWindow = nullptr;
+    if (m_State->keyRequests->expectedKey == &window)
+        m_State->keyRequests->expectedKey = nullptr;
     m_Clicks.Reset();
     CShownWindow* entry = m_State->FindShown(&window);
     if (entry == nullptr)
@@ -740,19 +754,7 @@ void CX11Presenter::SyncWindows()
     }
 
     SyncCursor(added);
-
-    // The key window takes the display's keyboard when the desktop made it key.
-    // Not while a change the display asked for waits: the desktop's key window is still the old one.
-    const CDesktopWindow* key = m_Desktop->GetKeyWindow();
-    CState::CKeyRequests& requests = *state.keyRequests;
-    if (requests.pending == 0 && key != requests.lastKeyWindow) {
-        requests.lastKeyWindow = key;
-        const CShownWindow* entry = state.FindShown(key);
-        if (entry != nullptr && entry->id != state.focus) {
-            xcb_set_input_focus(state.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
-            state.focus = entry->id;
-        }
-    }
+    SyncKeyWindow();
 }
 
 void CX11Presenter::Present()
@@ -794,21 +796,90 @@ void CX11Presenter::Present()
     }
 }
 
-// Input.
+// Keys.
+
+namespace {
+
+// The desktop window an X window shows, when both still are.
+CDesktopWindow* LiveWindow(CDesktop& desktop, const CShownWindow* entry)
+{
+    if (entry == nullptr)
+        return nullptr;
+    for (CDesktopWindow* window : desktop.GetWindows()) {
+        if (window == entry->window)
+            return window->IsClosed() ? nullptr : window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CX11Presenter::SyncKeyWindow()
+{
+    // The desktop's key window, when shown, has the display's keyboard: whatever the desktop made
+    // key last wins over what the display said before. Not while a change the display asked for
+    // waits to be made: the desktop's key window is about to change.
+    CState& state = *m_State;
+    const CShownWindow* entry = state.FindShownKey(*m_Desktop);
+    if (state.keyRequests->pending != 0 || entry == nullptr || entry->id == state.focus)
+        return;
+    const xcb_void_cookie_t request =
+        xcb_set_input_focus(state.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
+    state.focus = entry->id;
+    state.focusRequest = request.sequence;
+}
+
+void CX11Presenter::TakeFocusNotice(const void* raw)
+{
+    CState& state = *m_State;
+    const auto* event = static_cast<const xcb_generic_event_t*>(raw);
+    const auto* notice = static_cast<const xcb_focus_in_event_t*>(raw);
+    if (notice->mode == XCB_NOTIFY_MODE_GRAB || notice->mode == XCB_NOTIFY_MODE_UNGRAB ||
+        notice->detail == XCB_NOTIFY_DETAIL_INFERIOR || notice->detail == XCB_NOTIFY_DETAIL_POINTER)
+        return;
+    // Sent before the server had our last request to move the keyboard, which decided since (the
+    // difference, so that the numbers may wrap).
+    if (static_cast<std::int32_t>(event->full_sequence - state.focusRequest) < 0)
+        return;
+    CDesktopWindow* window = LiveWindow(*m_Desktop, state.FindShown(notice->event));
+    if (window == nullptr)
+        return;
+    const bool in = (event->response_type & 0x7F) == XCB_FOCUS_IN;
+    const xcb_window_t previous = state.focus;
+    // A window that has the keyboard as we asked, or loses one it did not have: nothing new.
+    if (in == (previous == notice->event))
+        return;
+    state.focus = in ? notice->event : 0;
+    // The desktop made a window key of its own that the display has yet to hear of (also one not
+    // shown yet): that choice is newer, and the pass that shows it gives it the keyboard.
+    const CShownWindow* shownKey = state.FindShownKey(*m_Desktop);
+    const xcb_window_t keyId = shownKey != nullptr ? shownKey->id : 0;
+    if (state.keyRequests->pending == 0 && m_Desktop->GetKeyWindow() != nullptr && keyId != previous)
+        return;
+    PostKeyWindow(in ? window : nullptr);
+}
 
 void CX11Presenter::PostKeyWindow(CDesktopWindow* window)
 {
     const std::shared_ptr<CState::CKeyRequests> requests = m_State->keyRequests;
-    ++requests->pending;
+    if (requests->pending++ == 0)
+        requests->expectedKey = m_Desktop->GetKeyWindow();
     m_Desktop->GetRunLoop()->PerformCall(
         new CBodyCall([requests, desktop = m_Desktop, target = TDesktopRef<CDesktopWindow>(window)] {
             if (!requests->alive)
                 return;
             --requests->pending;
+            // The desktop made another window key since the display spoke: its own choice wins
+            // (the next pass gives that window the keyboard). A key window that closed chose none.
+            const CDesktopWindow* key = desktop->GetKeyWindow();
+            if (key != requests->expectedKey && key != nullptr)
+                return;
             desktop->SetKeyWindow(target.Get());
-            requests->lastKeyWindow = desktop->GetKeyWindow();
+            requests->expectedKey = desktop->GetKeyWindow();
         }));
 }
+
+// Input.
 
 void CX11Presenter::ReadEvents()
 {
@@ -826,22 +897,6 @@ void CX11Presenter::ReadEvents()
         m_Desktop->GetRunLoop()->PerformCall(new CWakeCall);
     HandleEvent(nullptr);
 }
-
-namespace {
-
-// The desktop window an X window shows, when both still are.
-CDesktopWindow* LiveWindow(CDesktop& desktop, const CShownWindow* entry)
-{
-    if (entry == nullptr)
-        return nullptr;
-    for (CDesktopWindow* window : desktop.GetWindows()) {
-        if (window == entry->window)
-            return window->IsClosed() ? nullptr : window;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 bool CX11Presenter::TakeMenuButton(const void* raw)
 {
@@ -874,6 +929,34 @@ bool CX11Presenter::TakeMenuButton(const void* raw)
     return true;
 }
 
+bool CX11Presenter::TakeMenuKey(const void* raw)
+{
+    CState& state = *m_State;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(raw);
+    if ((key->response_type & 0x7F) == XCB_KEY_RELEASE) {
+        if (state.droppedKey == 0 || key->detail != state.droppedKey)
+            return false;
+        state.droppedKey = 0;
+        return true;
+    }
+    if (xkb_state_key_get_one_sym(state.keyState, key->detail) != XKB_KEY_Escape)
+        return false;
+    // Escape dismisses the menus shown (a sub-menu with its menu), as a press outside does, and
+    // goes nowhere else.
+    bool dismissed = false;
+    for (const CShownWindow& entry : state.shown) {
+        if (entry.popUp != EPopUpKind::Menu)
+            continue;
+        if (CDesktopWindow* window = LiveWindow(*m_Desktop, &entry)) {
+            window->PostClose();
+            dismissed = true;
+        }
+    }
+    if (dismissed)
+        state.droppedKey = key->detail;
+    return dismissed;
+}
+
 void CX11Presenter::HandleEvent(const void* raw)
 {
     CState& state = *m_State;
@@ -898,6 +981,9 @@ void CX11Presenter::HandleEvent(const void* raw)
             state.ReadKeymap();
         return;
     }
+
+    if ((type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && TakeMenuKey(event))
+        return;
 
     const auto syncModifiers = [&](unsigned bits) {
         if (bits != state.modifiers) {
@@ -993,23 +1079,9 @@ void CX11Presenter::HandleEvent(const void* raw)
         break;
     }
     case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: {
-        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-        if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB ||
-            focus->detail == XCB_NOTIFY_DETAIL_INFERIOR || focus->detail == XCB_NOTIFY_DETAIL_POINTER)
-            break;
-        CDesktopWindow* window = LiveWindow(desktop, state.FindShown(focus->event));
-        if (window == nullptr)
-            break;
-        if (type == XCB_FOCUS_IN) {
-            state.focus = focus->event;
-            PostKeyWindow(window);
-        } else if (state.focus == focus->event) {
-            state.focus = 0;
-            PostKeyWindow(nullptr);
-        }
+    case XCB_FOCUS_OUT:
+        TakeFocusNotice(event);
         break;
-    }
     case XCB_EXPOSE: {
         const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
         CShownWindow* entry = state.FindShown(expose->window);

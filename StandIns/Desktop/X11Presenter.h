@@ -23,13 +23,16 @@ class CDesktop;
 // Pointer, wheel (buttons 4 and 5: +1 and -1), keys, modifiers, focus (the key window), enter and
 // leave, size changes and the window manager's close become the desktop's own events, posted
 // through its run loop; moves are coalesced to the last place each pass. A thread of the presenter
-// waits on the connection and wakes the run loop in every mode when input arrives.
+// waits on the connection and wakes the run loop in every mode when input arrives. The desktop's
+// key window, once shown, gets the display's keyboard; a window the display gives the keyboard
+// becomes key, unless the desktop made another window key since (its latest choice wins) or the
+// notice is older than the presenter's last request for the keyboard.
 //
 // Menus and tooltips (pop-up windows) show without the window manager's frame; a menu takes the
-// pointer while it is shown, and a press outside it closes it. When the pointer rests over a
-// window for kTooltipDelayMs (in the default mode), the desktop's tooltip there shows below it,
-// and goes when the pointer moves, presses or leaves. The desktop's cursor shape shows on every
-// window.
+// pointer while it is shown, and a press outside it closes it; Escape closes every menu shown and
+// reaches no view. When the pointer rests over a window for kTooltipDelayMs (in the default
+// mode), the desktop's tooltip there shows below it, and goes when the pointer moves, presses or
+// leaves. The desktop's cursor shape shows on every window.
 //
 // A lost connection detaches the presenter: it logs that once, lets go of the display and the
 // desktop goes on headless. One thread, the desktop's; it must not outlive the desktop's thread.
@@ -70,8 +73,13 @@ private:
     CX11Presenter(CDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log);
     void ReadEvents();
     void HandleEvent(const void* event);
+    // A focus notice of the display: the desktop hears of a new key window (or none) unless the
+    // notice is stale, or the desktop chose a key window of its own since.
+    void TakeFocusNotice(const void* event);
     // The display gave the keyboard to a window (null: to none).
     void PostKeyWindow(CDesktopWindow* window);
+    // The desktop's key window takes the display's keyboard.
+    void SyncKeyWindow();
     void SyncWindows();
     void Present();
     bool CheckConnection();
@@ -83,6 +91,8 @@ private:
     void ShowTooltip();
     // A press or release on the menu that holds the pointer; true when it was taken here.
     bool TakeMenuButton(const void* event);
+    // A key press or release while menus show; true when it was taken here (Escape).
+    bool TakeMenuKey(const void* event);
 
     CDesktop* m_Desktop;
     std::unique_ptr<CState> m_State;

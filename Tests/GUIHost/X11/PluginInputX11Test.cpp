@@ -1,7 +1,13 @@
 // The plug-in's window on a real X display, played through XTest as a user plays it: a table of
 // gestures on a knob and a slider (the host's touch and release, the undo steps, the fine ratio, the
-// wheel's step), and the plug-in menu's "Global Settings..." dialog run modally and ended by Escape
-// or the close box.
+// wheel's step), the plug-in menu dismissed by Escape or leading to the "Global Settings..." dialog
+// run modally and ended by Escape or the close box, and a curve display fed a live signal whose
+// pixels stand still while the dialog runs and are drawn again while the menu tracks.
+#include "DSP/DynamicAudioStream.h"
+#include "DSP/Filter.h"
+#include "DSP/OrvaneMulti.h"
+#include "DSP/ParamsVariations.h"
+#include "DSP/ProcessData.h"
 #include "Desktop/DesktopMenu.h"
 #include "Desktop/X11Presenter.h"
 #include "GUIHost/support/PluginInstance.h"
@@ -13,6 +19,7 @@
 #include <sys/stat.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -85,7 +92,8 @@ using Desktop::Testing::CStepper;
 class PluginInputX11Test : public ::testing::Test
 {
 public:
-    explicit PluginInputX11Test(const std::string& factoryPresets = "") : plugin(KnobAndSliderSkin(), factoryPresets)
+    explicit PluginInputX11Test(const std::string& factoryPresets = "", const std::string& skin = KnobAndSliderSkin())
+        : plugin(skin, factoryPresets)
     {
         const std::filesystem::path skins = std::filesystem::path(plugin.globalSkinFile).parent_path();
         for (const char* name : {"knob_strip.png", "bar_h.png", "bar_h_selected.png", "thumb_h.png"})
@@ -314,7 +322,8 @@ struct CDialogEnding
 class PluginMenuX11Test : public PluginInputX11Test, public ::testing::WithParamInterface<CDialogEnding>
 {
 public:
-    explicit PluginMenuX11Test(const std::string& factoryPresets = "") : PluginInputX11Test(factoryPresets)
+    explicit PluginMenuX11Test(const std::string& factoryPresets = "", const std::string& skin = KnobAndSliderSkin())
+        : PluginInputX11Test(factoryPresets, skin)
     {
         Desktop::CMenuScript::ForThisThread().Clear();
     }
@@ -420,13 +429,11 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
                 stage = 1;
                 return false;
             }
+            // The dialog run modally is the desktop's key window and has the display's keyboard, whatever
+            // the closing menu's focus notices said before.
             Desktop::CDesktopWindow* dialog = ShownWindow(Desktop::EPopUpKind::None);
-            // Known race (open): the closing menu's focus notice, posted by the presenter, can make the host
-            // window key after the dialog took the keyboard; the dialog is made key again here.
-            if (dialog != nullptr && !dialog->IsKey())
-                dialog->MakeKey();
             if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr ||
-                (std::string(GetParam().name) != "CloseBox" && !HasXFocus(*dialog)))
+                !HasXFocus(*dialog))
                 return false;
             dialogShown = true;
             EXPECT_EQ(plugin.host.loop->GetCurrentMode(), Desktop::ERunLoopMode::Modal);
@@ -462,18 +469,67 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
 
 const CDialogEnding kDialogEndings[] = {
     {"CloseBox", [](PluginMenuX11Test& t, Desktop::CDesktopWindow& dialog) { t.SendCloseBox(dialog); }},
-};
-// Open fault: on a fresh display the dialog does not always get the display's keyboard after the
-// menu closes (the closing menu's focus notice races the dialog's MakeKey), so Escape never
-// reaches it. Disabled until the presenter is mended; it passes when the focus arrives.
-const CDialogEnding kKeyEndings[] = {
     {"Escape", [](PluginMenuX11Test& t, Desktop::CDesktopWindow&) { t.Press(XKB_KEY_Escape); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Endings, PluginMenuX11Test, ::testing::ValuesIn(kDialogEndings),
                          [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_KeyEndings, PluginMenuX11Test, ::testing::ValuesIn(kKeyEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
+
+class PluginMenuEscapeX11Test : public PluginMenuX11Test
+{
+};
+
+// Escape on the plug-in menu shown by a right click dismisses it: nothing chosen, no dialog, no
+// change; the window takes a drag on its knob after.
+TEST_F(PluginMenuEscapeX11Test, EscapeDismissesTheMenuWithNothingChosen)
+{
+    const std::string preferences = plugin.Path("Preferences");
+    const std::string preferencesBefore = FolderText(preferences);
+    const int historyBefore = plugin.History().GetCount();
+    const float offsetBefore = plugin.Input(kOffsetInput).Get();
+    std::uint32_t menuId = 0;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            Desktop::CDesktopWindow* menu = ShownWindow(Desktop::EPopUpKind::Menu);
+            // Done once the menu went after Escape; until then, or the time is up, it tracks.
+            if (menuId != 0)
+                return menu == nullptr;
+            if (menu == nullptr || Desktop::CMenuScript::ForThisThread().GetShownMenus().empty())
+                return false;
+            menuId = m_Presenter->GetXWindow(*menu);
+            Press(XKB_KEY_Escape);
+            return false;
+        },
+        [&] {
+            for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+                if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu)
+                    window->Close();
+        });
+    MoveTo(kWindowGround);
+    m_Client->Button(3, true);
+    m_Client->Button(3, false);
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
+    ASSERT_NE(menuId, 0u);
+    EXPECT_TRUE(PumpUntil([&] { return !m_Client->IsViewable(menuId); }));
+    Settle();
+    const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.back().m_Chosen, -1);
+    EXPECT_EQ(shown.back().m_ChosenPath, std::vector<int>{});
+    EXPECT_EQ(ShownWindow(Desktop::EPopUpKind::None), nullptr);
+    EXPECT_EQ(plugin.gui->GetOpenSettingsDialog(), nullptr);
+    EXPECT_EQ(FolderText(preferences), preferencesBefore);
+    EXPECT_EQ(plugin.History().GetCount(), historyBefore);
+    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), offsetBefore);
+    // The window works after.
+    Drag(kKnob, {kKnob.x, kKnob.y - 20});
+    Settle();
+    EXPECT_NEAR(plugin.Input(kOffsetInput).Get() - offsetBefore, 20 * kOffsetRange / 160, 0.1f);
+    EXPECT_EQ(plugin.History().GetCount(), historyBefore + 1);
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
 
 // Two factory presets: the menu's first item opens them as a sub-menu.
 class PluginSubMenuX11Test : public PluginMenuX11Test
@@ -612,6 +668,238 @@ TEST_F(PluginFineEditX11Test, ClickOutsideThePanelClosesItAfterTheClickIsHandled
     EXPECT_EQ(releases.count, touches.count);
     EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), 0.0f);
     EXPECT_FALSE(plugin.Input(kOffsetInput).IsCaptured());
+}
+
+// A skin of one curve display, 200 x 100 at the window's origin, of the first curve over a dark
+// ground; below it 40 pixels of the skin's ground, where a right click opens the plug-in menu.
+std::string CurveSkin()
+{
+    return "<SKIN width='200' height='140' background_color='#101820'>"
+           "<COLUMN spacing='0' h_margin='0' v_margin='0'>"
+           "<CURVE_GRAPH curve_id='dsp.output_curve0' x_scale='log' width='200' height='100' color='#40E0FF'/>"
+           "</COLUMN></SKIN>";
+}
+constexpr int kCurveWidth = 200;
+constexpr int kCurveHeight = 100;
+const C2DPoint kCurveGround{100, 125};
+// The display's refresh: one publication of the analyser and one timer tick of the window.
+constexpr int kTickMs = 50;
+
+// Feeds the instance's analyser as the host's render callback does, on the test's thread: a tone
+// whose pitch steps up with every publication (and starts again low), so that each publication
+// differs from the one before.
+class CSignalFeeder
+{
+public:
+    explicit CSignalFeeder(CPluginInstance& plugin) : m_Plugin(plugin), m_Variations(1, Filter::kParamCount)
+    {
+        const float values[Filter::kParamCount] = {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < Filter::kParamCount; ++i)
+            m_Variations.GetAt(0).SetAt(i, values[i]);
+        for (int c = 0; c < 2; ++c)
+            m_Inputs.GetVector()[c].SetSize(kBlock);
+    }
+
+    // Blocks until the internals say a publication is due, and the publication.
+    void PublishOnce()
+    {
+        DSP::IFilter* filter = m_Plugin.internals->GetFilter();
+        const DSP::CProcessData data{&m_Inputs, &m_Outputs, kBlock, &m_Variations, nullptr};
+        for (int block = 0; block < 1000; ++block) {
+            FillBlock();
+            filter->Process(data);
+            m_Plugin.internals->CountProcessedSamples(kBlock);
+            DSP::IOutputDataSync* sync = m_Plugin.internals->GetOutputDataSync();
+            if (sync->IsDataDue()) {
+                sync->Reset();
+                filter->UpdateOutputs();
+                m_Plugin.internals->PublishDSPOutputs();
+                break;
+            }
+        }
+        m_Frequency = m_Frequency > 8000.0 ? 150.0 : m_Frequency * 1.6;
+    }
+
+private:
+    using Filter = ::PluginsFilters::COrvaneMulti;
+    using CStreams = CoreUtilities::TDynamicCollection<DSP::CDynamicAudioStream, DSP::IAudioStream>;
+    static constexpr int kBlock = 441;  // 10 ms at the instance's 44.1 kHz
+
+    void FillBlock()
+    {
+        for (int c = 0; c < 2; ++c) {
+            float* samples = m_Inputs.GetVector()[c].GetData();
+            for (int k = 0; k < kBlock; ++k) {
+                m_Phase += 2.0 * M_PI * m_Frequency / 44100.0;
+                samples[k] = 0.5f * float(std::sin(m_Phase));
+            }
+        }
+    }
+
+    CPluginInstance& m_Plugin;
+    CStreams m_Inputs{2};
+    CStreams m_Outputs{0};
+    DSP::CDynamicParamsVariations m_Variations;
+    double m_Frequency = 150.0;
+    double m_Phase = 0.0;
+};
+
+// The window's curve display fed a live signal, its pixels read back from the server.
+class PluginCurveX11Test : public PluginMenuX11Test
+{
+public:
+    PluginCurveX11Test() : PluginMenuX11Test("", CurveSkin()) {}
+
+    std::vector<std::uint32_t> CurvePixels()
+    {
+        return m_Client->GetImage(m_Presenter->GetXWindow(*plugin.host.window), kCurveWidth, kCurveHeight);
+    }
+    // One refresh in the mode given: a new publication, the clock a tick on, a pass.
+    void Tick(Desktop::ERunLoopMode mode)
+    {
+        feeder.PublishOnce();
+        plugin.host.clock.AdvanceMs(kTickMs);
+        plugin.host.loop->RunOnce(mode);
+    }
+    // Passes of the mode for a while of real time: what they drew reaches the server.
+    void Settle(Desktop::ERunLoopMode mode)
+    {
+        plugin.host.loop->RunUntil([] { return false; }, mode, 200);
+    }
+    // The curve drawn on the display (with signal, and still): its pixels.
+    std::vector<std::uint32_t> DrawCurve()
+    {
+        for (int i = 0; i < 10; ++i)
+            Tick(Desktop::ERunLoopMode::Default);
+        Settle(Desktop::ERunLoopMode::Default);
+        const std::vector<std::uint32_t> pixels = CurvePixels();
+        EXPECT_TRUE(HasCurveColour(pixels)) << "no curve drawn";
+        return pixels;
+    }
+    // Whether the curve's cyan shows among the pixels.
+    static bool HasCurveColour(const std::vector<std::uint32_t>& pixels)
+    {
+        return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) {
+            const std::uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+            return blue > 0x80 && green > 0x80 && red < 0x80;
+        });
+    }
+
+    CSignalFeeder feeder{plugin};
+};
+
+// The spectra stop while the settings dialog runs modally, though the signal changes and the clock
+// runs (the window's timers are of the default mode only), and move again once it closed.
+TEST_F(PluginCurveX11Test, CurveStandsStillWhileTheSettingsDialogRunsAndMovesAfter)
+{
+    DrawCurve();
+    SavePicture("x11-plugin-curve-before.png");
+    std::vector<std::uint32_t> duringFirst;
+    std::vector<std::uint32_t> duringLast;
+    int stage = 0;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            if (stage == 0) {
+                Desktop::CDesktopWindow* menu = ShownWindow(Desktop::EPopUpKind::Menu);
+                const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+                if (menu == nullptr || shown.empty())
+                    return false;
+                ClickAtScreen(menu->ConvertToScreen({40, MenuRowCentre(shown.back().m_Items, "Global Settings...")}));
+                stage = 1;
+                return false;
+            }
+            Desktop::CDesktopWindow* dialog = ShownWindow(Desktop::EPopUpKind::None);
+            if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr ||
+                !HasXFocus(*dialog))
+                return false;
+            // The dialog covers none of the curve (the host window is at the screen's origin).
+            const Core::C2DRectangle frame = dialog->GetFrame();
+            EXPECT_TRUE(frame.x >= kCurveWidth || frame.y >= kCurveHeight);
+            Settle(Desktop::ERunLoopMode::Modal);
+            duringFirst = CurvePixels();
+            for (int i = 0; i < 10; ++i)
+                Tick(Desktop::ERunLoopMode::Modal);
+            Settle(Desktop::ERunLoopMode::Modal);
+            duringLast = CurvePixels();
+            SavePicture("x11-plugin-curve-during-dialog.png");
+            Press(XKB_KEY_Escape);
+            return true;
+        },
+        [&] {
+            if (CPluginSettingsDialog* dialog = plugin.gui->GetOpenSettingsDialog())
+                dialog->OnCancel();
+        });
+    MoveTo(kCurveGround);
+    m_Client->Button(3, true);
+    m_Client->Button(3, false);
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && plugin.gui->GetOpenSettingsDialog() == nullptr; }));
+    ASSERT_FALSE(duringFirst.empty());
+    EXPECT_TRUE(HasCurveColour(duringFirst));
+    EXPECT_TRUE(duringLast == duringFirst) << "the curve moved while the dialog ran";
+
+    // Closed: the next ticks draw the curve anew.
+    bool moved = false;
+    for (int i = 0; i < 20 && !moved; ++i) {
+        Tick(Desktop::ERunLoopMode::Default);
+        Settle(Desktop::ERunLoopMode::Default);
+        moved = CurvePixels() != duringLast;
+    }
+    EXPECT_TRUE(moved) << "the curve stood still after the dialog";
+    EXPECT_TRUE(HasCurveColour(CurvePixels()));
+    SavePicture("x11-plugin-curve-after-dialog.png");
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
+
+// While the plug-in menu tracks, a part of the window the display lost (cleared and exposed) is
+// drawn again: the curve shows there as before.
+TEST_F(PluginCurveX11Test, MenuTrackingRedrawsTheExposedCurve)
+{
+    const std::vector<std::uint32_t> before = DrawCurve();
+    const std::uint32_t hostId = m_Presenter->GetXWindow(*plugin.host.window);
+    bool cleared = false;
+    bool redrawn = false;
+    int stage = 0;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            Desktop::CDesktopWindow* menu = ShownWindow(Desktop::EPopUpKind::Menu);
+            if (stage == 0) {
+                if (menu == nullptr)
+                    return false;
+                EXPECT_EQ(plugin.host.loop->GetCurrentMode(), Desktop::ERunLoopMode::Tracking);
+                // The display loses the curve's pixels (to the window's white ground) and asks for them.
+                xcb_clear_area(m_Client->Get(), 1, hostId, 0, 0, kCurveWidth, kCurveHeight);
+                m_Client->Sync();
+                const std::vector<std::uint32_t> lost = CurvePixels();
+                cleared = std::all_of(lost.begin(), lost.end(), [](std::uint32_t pixel) { return pixel == 0xFFFFFF; });
+                stage = 1;
+                return false;
+            }
+            if (menu == nullptr)
+                return true;
+            if (stage == 1 && CurvePixels() == before) {
+                redrawn = true;
+                SavePicture("x11-plugin-curve-menu-exposed.png");
+                Press(XKB_KEY_Escape);
+                stage = 2;
+            }
+            return false;
+        },
+        [&] {
+            for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+                if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu)
+                    window->Close();
+        });
+    MoveTo(kCurveGround);
+    m_Client->Button(3, true);
+    m_Client->Button(3, false);
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
+    EXPECT_TRUE(cleared) << "the display did not lose the pixels";
+    EXPECT_TRUE(redrawn) << "the exposed curve was not drawn during the menu's tracking";
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
 }
 
 }  // namespace ZEPHAL_UNITY_ID

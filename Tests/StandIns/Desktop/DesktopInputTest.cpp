@@ -191,6 +191,23 @@ TEST_F(DesktopInputTest, LeftPressMakesTheWindowKeyAndAnAcceptingViewFirstRespon
     EXPECT_EQ(m_Log, expected);
 }
 
+// A menu shown over the key window takes its clicks but not the keyboard: the window keeps it.
+TEST_F(DesktopInputTest, LeftPressOnAMenuLeavesTheKeyWindowAsItIs)
+{
+    m_Window->MakeKey();
+    CDesktopWindow* menu = CDesktopWindow::Create({30, 30, 80, 40}, m_Desktop.get());
+    menu->SetPopUpKind(EPopUpKind::Menu);
+    menu->Show(true);
+    m_Desktop->PostMouseDown(*menu, {10, 10}, EMouseButton::Left);
+    m_Desktop->PostMouseUp(*menu, {10, 10});
+    Pump();
+    EXPECT_TRUE(m_Window->IsKey());
+    menu->Close();
+    Pump();
+    EXPECT_TRUE(m_Window->IsKey());
+    menu->Release();
+}
+
 TEST_F(DesktopInputTest, KeysFollowTheKeyWindow)
 {
     Owner("A").m_AcceptsFirstResponder = true;

@@ -4,10 +4,13 @@
 #include "Desktop/MessageBox.h"
 #include "X11Fixture.h"
 
+#include <xkbcommon/xkbcommon-keysyms.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,95 @@ const CMenuClickCase kMenuClickCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Clicks, X11MenuClickTest, ::testing::ValuesIn(kMenuClickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Escape on a menu shown on the display (or on its sub-menu beside it) dismisses it, choosing
+// nothing; the key reaches no view, and the window takes the keyboard and the pointer after.
+struct CMenuEscapeCase
+{
+    const char* name;
+    bool subMenuOpen;
+};
+
+class X11MenuEscapeTest : public X11PopUpTest, public ::testing::WithParamInterface<CMenuEscapeCase>
+{
+};
+
+TEST_P(X11MenuEscapeTest, DismissesTheMenu)
+{
+    ShowWithKeyboard();
+    m_Client->MovePointer(ScreenX(20), ScreenY(20));
+    m_Loop->RunForMs(0);
+    CDesktopMenu subMenu;
+    subMenu.AddItem("Quiet");
+    CDesktopMenu menu;
+    FillMenu(menu);
+    menu.AddSubMenuItem("Presets", &subMenu);
+    std::vector<xcb_window_t> menuIds;
+    bool subMenuAsked = false;
+    bool escaped = false;
+    CStepper stepper(
+        *m_Loop,
+        [&] {
+            CDesktopWindow* shown = menu.GetDisplayWindow();
+            if (escaped)
+                return shown == nullptr;
+            if (shown == nullptr || (!subMenuAsked && !ShowsItsPixels(*shown)))
+                return false;
+            if (GetParam().subMenuOpen && !subMenuAsked) {
+                // The sub-menu's item: below the third item.
+                ClickAt(shown->ConvertToScreen({30, kThirdItemY + 20}));
+                subMenuAsked = true;
+                return false;
+            }
+            // (The sub-menu overlaps its menu's edge.)
+            menuIds.clear();
+            for (CDesktopWindow* window : m_Desktop->GetWindows()) {
+                const xcb_window_t id = m_Presenter->GetXWindow(*window);
+                if (window->GetPopUpKind() == EPopUpKind::Menu && !window->IsClosed() && id != 0 &&
+                    m_Client->IsViewable(id))
+                    menuIds.push_back(id);
+            }
+            if (menuIds.size() < (GetParam().subMenuOpen ? 2u : 1u))
+                return false;
+            m_Log.clear();
+            Type(*m_Client, XKB_KEY_Escape);
+            m_Client->Sync();
+            escaped = true;
+            return false;
+        },
+        [&] { CloseMenu(menu); });
+    EXPECT_EQ(menu.Show(MenuPlace(), m_Desktop.get()), -1);
+    EXPECT_TRUE(escaped);
+    ASSERT_EQ(menuIds.size(), GetParam().subMenuOpen ? 2u : 1u);
+    for (const xcb_window_t id : menuIds)
+        EXPECT_TRUE(PumpUntil([&] { return !m_Client->IsViewable(id); }));
+    ASSERT_FALSE(CMenuScript::ForThisThread().GetShownMenus().empty());
+    EXPECT_EQ(CMenuScript::ForThisThread().GetShownMenus().back().m_ChosenPath, std::vector<int>{});
+    m_Loop->RunForMs(0);
+    EXPECT_EQ(std::count_if(m_Log.begin(), m_Log.end(),
+                            [](const std::string& line) { return line.find(" key") != std::string::npos; }),
+              0)
+        << "Escape went to a view";
+    // The window works after: its view hears the next Escape, and a click.
+    m_Client->MovePointer(ScreenX(20), ScreenY(20));
+    Type(*m_Client, XKB_KEY_Escape);
+    Click(*m_Client, 1);
+    m_Client->Sync();
+    const auto heard = [&](const char* what) {
+        return std::any_of(m_Log.begin(), m_Log.end(),
+                           [&](const std::string& line) { return line.rfind(std::string("A ") + what, 0) == 0; });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return heard("keydown") && heard("keyup") && heard("down") && heard("up"); }));
+    CMenuScript::ForThisThread().Clear();
+}
+
+const CMenuEscapeCase kMenuEscapeCases[] = {
+    {"Menu", false},
+    {"SubMenuBesideIt", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shows, X11MenuEscapeTest, ::testing::ValuesIn(kMenuEscapeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A menu answered by the script stays scripted on a real display too.

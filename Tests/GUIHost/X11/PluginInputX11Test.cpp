@@ -343,6 +343,22 @@ public:
         return nullptr;
     }
 
+    // A click of the button once the desktop saw the pointer at the point; the loop that runs next
+    // (a menu's tracking) reads it.
+    void ClickWith(int button, C2DPoint point)
+    {
+        MoveTo(point);
+        m_Client->Button(button, true);
+        m_Client->Button(button, false);
+        m_Client->Sync();
+    }
+    // A stepper's way out when a case fails half way: no menu is left tracking.
+    void CloseMenus()
+    {
+        for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+            if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu)
+                window->Close();
+    }
     // XTest input without running the loop: the loop that runs now (a menu's, a modal one) reads it.
     void ClickAtScreen(C2DPoint point)
     {
@@ -450,10 +466,7 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
                 dialog->OnCancel();
         });
     // A right click on the window's ground: the context-menu gesture.
-    MoveTo(kWindowGround);
-    m_Client->Button(3, true);
-    m_Client->Button(3, false);
-    m_Client->Sync();
+    ClickWith(3, kWindowGround);
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && plugin.gui->GetOpenSettingsDialog() == nullptr; }));
     EXPECT_TRUE(dialogShown);
     EXPECT_EQ(ticksInDialog, 0);
@@ -501,15 +514,8 @@ TEST_F(PluginMenuEscapeX11Test, EscapeDismissesTheMenuWithNothingChosen)
             Press(XKB_KEY_Escape);
             return false;
         },
-        [&] {
-            for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
-                if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu)
-                    window->Close();
-        });
-    MoveTo(kWindowGround);
-    m_Client->Button(3, true);
-    m_Client->Button(3, false);
-    m_Client->Sync();
+        [&] { CloseMenus(); });
+    ClickWith(3, kWindowGround);
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
     ASSERT_NE(menuId, 0u);
     EXPECT_TRUE(PumpUntil([&] { return !m_Client->IsViewable(menuId); }));
@@ -580,15 +586,8 @@ TEST_F(PluginSubMenuX11Test, SubMenuOpensOnTheDisplayAndItsItemIsChosenByItsOwnI
             ClickAtScreen(subMenu->ConvertToScreen({40, MenuRowCentre(shown.back().m_SubMenuItems[0].second, "Loud")}));
             return true;
         },
-        [&] {
-            for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
-                if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu)
-                    window->Close();
-        });
-    MoveTo(kMenuButton);
-    m_Client->Button(1, true);
-    m_Client->Button(1, false);
-    m_Client->Sync();
+        [&] { CloseMenus(); });
+    ClickWith(1, kMenuButton);
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
     Settle();
     const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
@@ -830,10 +829,7 @@ TEST_F(PluginCurveX11Test, CurveStandsStillWhileTheSettingsDialogRunsAndMovesAft
             if (CPluginSettingsDialog* dialog = plugin.gui->GetOpenSettingsDialog())
                 dialog->OnCancel();
         });
-    MoveTo(kCurveGround);
-    m_Client->Button(3, true);
-    m_Client->Button(3, false);
-    m_Client->Sync();
+    ClickWith(3, kCurveGround);
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && plugin.gui->GetOpenSettingsDialog() == nullptr; }));
     ASSERT_FALSE(duringFirst.empty());
     EXPECT_TRUE(HasCurveColour(duringFirst));
@@ -887,15 +883,8 @@ TEST_F(PluginCurveX11Test, MenuTrackingRedrawsTheExposedCurve)
             }
             return false;
         },
-        [&] {
-            for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
-                if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu)
-                    window->Close();
-        });
-    MoveTo(kCurveGround);
-    m_Client->Button(3, true);
-    m_Client->Button(3, false);
-    m_Client->Sync();
+        [&] { CloseMenus(); });
+    ClickWith(3, kCurveGround);
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
     EXPECT_TRUE(cleared) << "the display did not lose the pixels";
     EXPECT_TRUE(redrawn) << "the exposed curve was not drawn during the menu's tracking";

@@ -137,6 +137,17 @@ void SendClose(CXClient& client, xcb_window_t window)
     client.Sync();
 }
 
+// Runs the tool with the arguments on a thread of its own, in the folder, with its per-user folder
+// inside it; run holds the outcome once the thread is joined.
+std::thread StartTool(std::vector<std::string> arguments, const fs::path& folder, CToolRun& run)
+{
+    CToolRunOptions options;
+    options.m_Folder = folder.string();
+    options.m_TimeoutSeconds = 60;
+    options.m_Environment = {{"ZEPHAL_PREFERENCES_FOLDER", (folder / "preferences").string()}};
+    return std::thread([arguments = std::move(arguments), options, &run] { run = RunToolProcess(arguments, options); });
+}
+
 template <class TDone>
 bool WaitFor(TDone done, int timeoutMs)
 {
@@ -169,14 +180,8 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
     });
 
     CToolRun run;
-    CToolRunOptions options;
-    options.m_Folder = folder.string();
-    options.m_TimeoutSeconds = 60;
-    options.m_Environment = {{"ZEPHAL_PREFERENCES_FOLDER", (folder / "preferences").string()}};
-    std::thread tool([&] {
-        run =
-            RunToolProcess({"window", ZEPHAL_MODULE_PATH, tone, "--show", "--display", display, "--png", png}, options);
-    });
+    std::thread tool =
+        StartTool({"window", ZEPHAL_MODULE_PATH, tone, "--show", "--display", display, "--png", png}, folder, run);
 
     xcb_window_t window = 0;
     const bool mapped = WaitFor([&] { return (window = FindWindow(client, kProductName)) != 0; }, 20000);
@@ -262,15 +267,9 @@ TEST(ToolWindowX11Test, LostDisplayLeavesTheToolRunningHeadless)
     fs::create_directories(folder);
     const std::string png = (folder / "after-loss.png").string();
     CToolRun run;
-    CToolRunOptions options;
-    options.m_Folder = folder.string();
-    options.m_TimeoutSeconds = 60;
-    options.m_Environment = {{"ZEPHAL_PREFERENCES_FOLDER", (folder / "preferences").string()}};
-    std::thread tool([&] {
-        run = RunToolProcess({"window", ZEPHAL_MODULE_PATH, "--tone", "1000", "--seconds", "2", "--show", "--display",
-                              server.GetDisplay(), "--png", png},
-                             options);
-    });
+    std::thread tool = StartTool({"window", ZEPHAL_MODULE_PATH, "--tone", "1000", "--seconds", "2", "--show",
+                                  "--display", server.GetDisplay(), "--png", png},
+                                 folder, run);
     const bool mapped = WaitFor([&] { return FindWindow(client, kProductName) != 0; }, 20000);
     server.Kill();
     tool.join();

@@ -129,12 +129,8 @@ BENCHMARK(RenderCallback);
 
 // Whether both sides' analysers give the same curves: both run on, block by block, until the bare
 // side's outputs have just been updated (the instance publishes at the same block), and the
-// instance's published copies of the instant and peak curves are compared with the bare
-// analyser's. (The average curves are left out: the instance takes its parameters before its sample
-// rate, whose set-up updates the curves once before any frame, so its running mean starts with one
-// update at the floor; the bare analyser's first block sets the parameters and restarts its mean.
-// They differ by (level - floor) / updates: 3.7 dB after a second, 0.02 dB after 100,000 updates.)
-// Stops the benchmark with an error where they differ.
+// instance's published copies of all twelve curves are compared with the bare analyser's. Stops the
+// benchmark with an error where they differ.
 bool SameCurves(benchmark::State& state, CBareSide& bare, CHostSide& host)
 {
     bool updated = false;
@@ -143,8 +139,6 @@ bool SameCurves(benchmark::State& state, CBareSide& bare, CHostSide& host)
         host.RunBlock();
     }
     for (int index = 0; index < COrvaneMulti::kCurveCount; ++index) {
-        if (index % 3 == 2)
-            continue;
         for (const float x : {0.0f, 0.25f, 0.5f, 20.0f, 440.0f, 997.0f, 5000.0f, 15000.0f}) {
             const float ours = host.Curve(index, x);
             const float bares = bare.Curve(index, x);

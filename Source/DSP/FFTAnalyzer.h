@@ -152,6 +152,9 @@ private:
     TCurve m_Max;
     TCurve m_Average;
     int m_AverageCount = 0;
+    // Whether a frame was analysed since the spectrum last restarted: until then an update shows
+    // the floor but is no spectrum of the input, and the running mean does not count it.
+    bool m_FrameSinceRestart = false;
     float m_AttackCoefficient = 0;
     float m_ReleaseCoefficient = 0;
     float m_ReleaseTime = 0;
@@ -301,6 +304,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResizeCurves(int binCount
     m_SlopeFactors.Resize(binCount, m_Shrink);
     m_SlopeFactorsExponent = std::numeric_limits<float>::quiet_NaN();
     m_AverageCount = 0;
+    m_FrameSinceRestart = false;
 }
 
 // The factor by which the distance between a bin's smoothed and new power shrinks per completed frame,
@@ -407,6 +411,7 @@ template <class TSample, class TSpectrum, class TTable, class TCurve>
 void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::CompleteFrame(int& position)
 {
     m_Changed = true;
+    m_FrameSinceRestart = true;
     position = 0;
     if (m_Positions.GetSize() > 1)
         WindowHistory();
@@ -436,6 +441,7 @@ void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::Reset() noexcept
     m_SamplesSinceUpdate = 0;
     m_Changed = true;
     m_AverageCount = 0;
+    m_FrameSinceRestart = false;
 }
 
 template <class TSample, class TSpectrum, class TTable, class TCurve>
@@ -491,7 +497,7 @@ bool TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::UpdateCurves() noexcept
     for (TCurve* curve : {&m_Instant, &m_Max, &m_Average})
         curve->GetTable().UpdateGuards();
     m_SamplesSinceUpdate = 0;
-    if (m_AverageCount < INT_MAX)
+    if (m_FrameSinceRestart && m_AverageCount < INT_MAX)
         ++m_AverageCount;
     return true;
 }
@@ -514,7 +520,7 @@ template <class TSample, class TSpectrum, class TTable, class TCurve>
 void TFFTAnalyzer<TSample, TSpectrum, TTable, TCurve>::ResetAverage() noexcept
 {
     CopyTable(m_Average.GetTable(), m_Instant.GetTable());
-    m_AverageCount = 1;
+    m_AverageCount = m_FrameSinceRestart ? 1 : 0;
     m_Changed = true;
 }
 

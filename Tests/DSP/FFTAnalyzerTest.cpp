@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -374,6 +375,48 @@ TEST_F(CExactAnalyzerTest, OffsetGainRaisesEveryBinBeforeTheThreshold)
     const std::vector<float> bins = Update();
     EXPECT_NEAR(bins[0], level0 + 10 * std::log10(2.0), 1e-5);
     EXPECT_NEAR(bins[1], level1 + 10 * std::log10(2.0), 1e-5);
+}
+
+// An update between a restart and the first frame after it shows the floor, but it is no spectrum
+// of the input: the running mean starts with that first frame. (Counted, it would hold the floor's
+// level for good; an instance's set-up makes such an update before any audio.)
+TEST_F(CExactAnalyzerTest, AverageStartsWithTheFirstFrameAfterARestart)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CAnalyzer&)> restart;
+    } cases[] = {
+        {"Reset", [](CAnalyzer& a) { a.Reset(); }},
+        {"NewBinCount", [](CAnalyzer& a) { a.SetUp(4, 4, 0, 0, 1, 1); }},
+        {"ResetAverageBeforeAFrame",
+         [](CAnalyzer& a) {
+             a.Reset();
+             a.UpdateCurves();
+             a.ResetAverage();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame();
+        Update();
+        c.restart(analyzer);
+        EXPECT_TRUE(analyzer.UpdateCurves());
+        EXPECT_EQ(Bins(analyzer.GetAverageCurve())[0], -120.0f);
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+            Update();
+            EXPECT_FLOAT_EQ(Bins(analyzer.GetAverageCurve())[0], level0) << "frame " << i;
+        }
+        analyzer.SetUp(4, 4, 0, 0, 1, 2);
+    }
+    // A fresh set-up counts as a restart too.
+    CAnalyzer fresh;
+    fresh.SetUp(4, 4, 0, 0, 1, 2);
+    EXPECT_TRUE(fresh.UpdateCurves());
+    Feed(fresh, std::vector<float>(4, 1.0f));
+    fresh.UpdateCurves();
+    EXPECT_EQ(Bins(fresh.GetAverageCurve())[0], level0);
 }
 
 TEST_F(CExactAnalyzerTest, PeakDecaysPerSampleAndAverageIsARunningMean)

@@ -352,6 +352,16 @@ public:
         m_Client->Button(button, false);
         m_Client->Sync();
     }
+    // The settings dialog once it runs as the desktop's key window and has the display's keyboard;
+    // null before.
+    Desktop::CDesktopWindow* SettingsDialogWithKeyboard()
+    {
+        Desktop::CDesktopWindow* dialog = ShownWindow(Desktop::EPopUpKind::None);
+        if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr ||
+            !HasXFocus(*dialog))
+            return nullptr;
+        return dialog;
+    }
     // A stepper's way out when a case fails half way: no menu is left tracking.
     void CloseMenus()
     {
@@ -447,9 +457,8 @@ TEST_P(PluginMenuX11Test, MenuRunsGlobalSettingsModallyUntilTheUserLeavesIt)
             }
             // The dialog run modally is the desktop's key window and has the display's keyboard, whatever
             // the closing menu's focus notices said before.
-            Desktop::CDesktopWindow* dialog = ShownWindow(Desktop::EPopUpKind::None);
-            if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr ||
-                !HasXFocus(*dialog))
+            Desktop::CDesktopWindow* dialog = SettingsDialogWithKeyboard();
+            if (dialog == nullptr)
                 return false;
             dialogShown = true;
             EXPECT_EQ(plugin.host.loop->GetCurrentMode(), Desktop::ERunLoopMode::Modal);
@@ -808,9 +817,8 @@ TEST_F(PluginCurveX11Test, CurveStandsStillWhileTheSettingsDialogRunsAndMovesAft
                 stage = 1;
                 return false;
             }
-            Desktop::CDesktopWindow* dialog = ShownWindow(Desktop::EPopUpKind::None);
-            if (dialog == nullptr || !dialog->IsKey() || plugin.gui->GetOpenSettingsDialog() == nullptr ||
-                !HasXFocus(*dialog))
+            Desktop::CDesktopWindow* dialog = SettingsDialogWithKeyboard();
+            if (dialog == nullptr)
                 return false;
             // The dialog covers none of the curve (the host window is at the screen's origin).
             const Core::C2DRectangle frame = dialog->GetFrame();

@@ -5,8 +5,9 @@
 // with its origin lines and subdivisions, the twelve curves' polylines from the same functions through
 // the same axis mappings in the skin's colours and drawing order, the two frame pictures (decoded on
 // every run, as the window decodes them on every load: its image cache lets go of them when the
-// window goes), and, through the text drawer in the skin's font, the legend, the rulers' labels, the
-// kHz labels and the controls' titles and values (formatted by the parameters' own formatters). The
+// window goes), the legend's three line pictures (likewise), and, through the text drawer in the skin's
+// font, the legend, the level ruler's labels, the frequency labels and the controls' titles and
+// values (formatted by the parameters' own formatters). The
 // XML library is held on both sides. The counter "ratio" is the window's CPU time over the plain
 // side's.
 //
@@ -64,13 +65,16 @@ namespace Xerces = XERCES_CPP_NAMESPACE;
 constexpr int kWidth = 800, kHeight = 560;
 // Where the skin's layout puts its elements (the check below holds them against the areas the
 // window gives the elements it builds from the document).
-const C2DRectangle kLevelRuler{10, 30, 52, 430}, kPlot{83, 54, 681, 384}, kFrequencyRuler{62, 444, 414, 16};
-constexpr int kLevelMargin = 23, kFrequencyMargin = 21;
-constexpr int kXLines = 12, kYLines = 7, kYSubdivisions = 1, kFrequencyLabels = 7;
+const C2DRectangle kLevelRuler{10, 30, 52, 430}, kPlot{83, 54, 681, 384};
+constexpr int kLevelMargin = 23;
+constexpr int kYLines = 7, kYSubdivisions = 1;
 constexpr int kLegendY = 8, kLegendHeight = 16;
-constexpr int kKiloY = 444, kKiloWidth = 50, kKiloHeight = 16;
-constexpr int kKiloX[] = {491, 553, 614, 676, 738};
-const char* const kKiloTexts[] = {"1.3 kHz", "2.7 kHz", "5.4 kHz", "11 kHz", "22 kHz"};
+// The frequency lines (the first one the plot's left edge, where the origin line lies) and their
+// labels, each centred on its line: the first label 42 pixels wide, the others 50.
+const float kFrequencies[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+const char* const kFrequencyTexts[] = {"10 Hz", "20 Hz", "50 Hz", "100 Hz", "200 Hz", "500 Hz",
+                                       "1 kHz", "2 kHz", "5 kHz", "10 kHz", "20 kHz"};
+constexpr int kFrequencyLabelY = 444, kFrequencyLabelHeight = 16, kFirstLabelWidth = 42, kLabelWidth = 50;
 // The controls: two rows of six columns, each a title over a value (or a framed button or menu).
 constexpr int kControls = 12, kControlsPerRow = 6, kControlX = 13, kControlStep = 130, kControlWidth = 124;
 constexpr int kControlsY = 466, kControlRowStep = 46, kTitleHeight = 16, kValueY = 18, kValueHeight = 22;
@@ -80,7 +84,7 @@ constexpr int kPeakButton = 9, kAverageButton = 10, kStereoMenu = 11;
 constexpr int kFontHeight = 12;
 
 const CColor kBackground(0x15, 0x18, 0x1D), kGrid(0x2E, 0x34, 0x3D), kOrigin(0x4A, 0x52, 0x5E),
-    kSubdivision(0x20, 0x25, 0x2C), kLabel(0x8A, 0x92, 0x9C), kText(0xD0, 0xD5, 0xDC);
+    kSubdivision(0x20, 0x25, 0x2C), kLabel(0xA0, 0xA8, 0xB2), kText(0xD0, 0xD5, 0xDC);
 
 // The legend: the groups in their Instant colours, then the kinds in channel 1's shades.
 struct CLegendEntry
@@ -92,9 +96,13 @@ struct CLegendEntry
 const CLegendEntry kLegend[] = {
     {"Channel 1", 83, 80, CColor(0x4F, 0xC3, 0xF7)},      {"Channel 2", 163, 80, CColor(0xFF, 0xB7, 0x4D)},
     {"Channels avg", 243, 100, CColor(0x81, 0xC7, 0x84)}, {"Channels max", 343, 100, CColor(0xE5, 0x73, 0x73)},
-    {"Instant", 574, 70, CColor(0x4F, 0xC3, 0xF7)},       {"Average", 644, 70, CColor(0x3E, 0x90, 0xB6)},
-    {"Max", 714, 50, CColor(0x2F, 0x65, 0x7F)},
+    {"Instant", 564, 56, CColor(0xA0, 0xA8, 0xB2)},       {"Average", 640, 60, CColor(0xA0, 0xA8, 0xB2)},
+    {"Max", 720, 44, CColor(0xA0, 0xA8, 0xB2)},
 };
+// The kinds' lines in the legend, each left of its name.
+const char* const kLegendLines[] = {"Images/legend_instant.png", "Images/legend_average.png", "Images/legend_max.png"};
+constexpr int kLegendLineX[] = {544, 620, 700};
+constexpr int kLegendLineWidth = 20;
 
 // The curves in drawing order: Max first and dimmest, Instant last and brightest.
 struct CCurveStyle
@@ -285,6 +293,12 @@ public:
         const std::string folder = skin.substr(0, skin.find_last_of('/') + 1);
         m_ButtonPath = folder + "Images/button.png";
         m_MenuPath = folder + "Images/menu_button.png";
+        for (const char* line : kLegendLines)
+            m_LegendPaths.push_back(folder + line);
+        const IParamViewerConfig& x = m_Mapping.GetXViewerConfigConst();
+        for (const float frequency : kFrequencies)
+            m_FrequencyColumns.push_back(
+                RoundHalfUp(double(x.ValueToPosition(frequency, false) * float(kPlot.width - 1))));
     }
     CPlainSide(const CPlainSide&) = delete;
     CPlainSide& operator=(const CPlainSide&) = delete;
@@ -395,9 +409,11 @@ private:
     {
         const float xOrigin = m_Mapping.GetXViewerConfigConst().GetDefaultPosition(false);
         const float yOrigin = m_Mapping.GetYViewerConfigConst().GetDefaultPosition(false);
-        const auto column = [this](int u) { FillColumn(u); };
         const auto row = [this](int u) { FillRow(u); };
-        FillAxis(kPlot.width, kXLines, 0, xOrigin, column, true);
+        const int originColumn = RoundHalfUp(double(float(kPlot.width - 1) * xOrigin));
+        for (const int u : m_FrequencyColumns)
+            if (u != originColumn)
+                FillColumn(u);
         UseColour(kGrid);
         cairo_fill(m_Cairo);
         FillRow(RoundHalfUp(double(yOrigin * float(kPlot.height - 1))));
@@ -409,7 +425,7 @@ private:
         FillAxis(kPlot.height, kYLines, kYSubdivisions, yOrigin, row, true);
         UseColour(kGrid);
         cairo_fill(m_Cairo);
-        FillColumn(RoundHalfUp(double(float(kPlot.width - 1) * xOrigin)));
+        FillColumn(originColumn);
         UseColour(kOrigin);
         cairo_fill(m_Cairo);
     }
@@ -447,6 +463,11 @@ private:
     {
         for (const CLegendEntry& entry : kLegend)
             DrawText("TEXT", entry.text, {entry.x, kLegendY, entry.width, kLegendHeight}, entry.colour, 0, 1);
+        bool alpha = false;
+        for (std::size_t i = 0; i < m_LegendPaths.size(); ++i) {
+            Graphics::CSharedImage line(Graphics::LoadImageFile(m_LegendPaths[i].c_str(), &alpha));
+            m_Surface->DrawImage(line, {0, 0}, {kLegendLineX[i], kLegendY}, {kLegendLineWidth, kLegendHeight});
+        }
     }
     // The level ruler: "<value> dB" right-aligned, each label centred on its line.
     void DrawLevelLabels()
@@ -464,24 +485,15 @@ private:
         }
         Note("CURVE_YSCALE", kLevelRuler);
     }
-    // The frequency ruler's labels on the lower grid lines, "<value> Hz" in two significant digits,
-    // then the kHz labels on the upper ones.
+    // The frequency labels, each centred on its line.
     void DrawFrequencyLabels()
     {
-        const IParamViewerConfig& x = m_Mapping.GetXViewerConfigConst();
-        const double spacing = double(kPlot.width - 1) / double(kXLines - 1);
-        char text[32];
-        for (int k = 0; k < kFrequencyLabels; ++k) {
-            const double value = double(x.PositionToValue(float(k) / float(kXLines - 1)));
-            const double unit = std::pow(10.0, std::floor(std::log10(value)) - 1.0);
-            std::snprintf(text, sizeof text, "%.0f Hz", std::round(value / unit) * unit);
-            const Core::C2DSize size = MeasureRulerLabel(text);
-            const int centre = kFrequencyRuler.x + kFrequencyMargin + RoundHalfUp(double(k) * spacing);
-            DrawRulerLabel({centre - size.width / 2, kFrequencyRuler.y, size.width, size.height});
+        for (std::size_t k = 0; k < m_FrequencyColumns.size(); ++k) {
+            const int width = k == 0 ? kFirstLabelWidth : kLabelWidth;
+            DrawText("TEXT", kFrequencyTexts[k],
+                     {kPlot.x + m_FrequencyColumns[k] - width / 2, kFrequencyLabelY, width, kFrequencyLabelHeight},
+                     kLabel, 1, 0);
         }
-        Note("CURVE_XSCALE", kFrequencyRuler);
-        for (int i = 0; i < int(std::size(kKiloX)); ++i)
-            DrawText("TEXT", kKiloTexts[i], {kKiloX[i], kKiloY, kKiloWidth, kKiloHeight}, kLabel, 1, 0);
     }
     // Each control's title, then its value as the window shows it: the parameter's text and unit
     // for the text controls, the two buttons' captions and the stereo mode's text on their frames.
@@ -579,6 +591,8 @@ private:
     Core::TValue<const char*> m_RulerText;
     Graphics::CTextDrawer m_RulerLabels{m_RulerText};
     std::string m_ButtonPath, m_MenuPath;
+    std::vector<std::string> m_LegendPaths;
+    std::vector<int> m_FrequencyColumns;
     CPictureFacts* m_Facts = nullptr;
 };
 

@@ -310,7 +310,7 @@ TEST_F(FactorySkinDocumentTest, RootDescribesAFixedSizeWindowWithItsImagesBeside
         if (element.attributes.count("height") != 0) {
             EXPECT_LE(std::stoi(element.attributes.at("height")), height) << Where(element);
         }
-        // Images only as the controls' frames, each a file shipped in the skin's own folder (a
+        // Images only as the controls' frames and the legend's lines, each a file shipped in the skin's own folder (a
         // missing image draws nothing and is not reported, so it is checked here).
         for (const auto& [name, value] : element.attributes) {
             if (name.find("image") == std::string::npos)
@@ -351,11 +351,13 @@ TEST_F(FactorySkinDocumentTest, NamesExactlyThePluginsCurvesAndParameters)
         EXPECT_EQ(count, 1) << identifier;
 }
 
-// The curves, their grid and the frequency ruler share one logarithmic frequency axis.
+// The curves, their grids and any frequency ruler share one logarithmic frequency axis.
 TEST_F(FactorySkinDocumentTest, TheFrequencyAxisIsLogarithmicThroughout)
 {
     for (const char* kind : {"CURVE_GRAPH", "CURVE_GRID", "CURVE_XSCALE"}) {
-        ASSERT_FALSE(ElementsNamed(kind).empty()) << kind;
+        if (std::string(kind) != "CURVE_XSCALE") {
+            ASSERT_FALSE(ElementsNamed(kind).empty()) << kind;
+        }
         for (const TElement* element : ElementsNamed(kind))
             EXPECT_EQ(Value(*element, "x_scale"), "log") << Where(*element);
     }

@@ -1,7 +1,8 @@
-// The factory skin's window as a user reads it, checked on its pixels and left as a PNG: every label
-// centred on its grid line and none overlapping another, label texts without false precision and
-// with a space before the unit, a legend in the curves' colours, the buttons and the menu framed as
-// controls, and nothing left undrawn.
+// The factory skin's window as a user reads it, checked on its pixels and left as a PNG: frequency
+// lines on round numbers, every label centred on its grid line and none overlapping another, label
+// texts without false precision and with a space before the unit, a legend in the curves' colours,
+// every text standing out from what is behind it, the buttons and the menu framed as controls, and
+// nothing left undrawn.
 #include "SkinUI/FactorySkinPicture.h"
 #include "Graphics/SharedBitmap.h"
 #include "SkinUI/FactorySkinTesting.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,15 +30,40 @@ namespace ZEPHAL_UNITY_ID {
 using Core::C2DRectangle;
 using Core::C2DSize;
 
-const std::uint32_t kLabelColour = 0x8A929C;
+const std::uint32_t kLabelColour = 0xA0A8B2;
 const std::uint32_t kGridColour = 0x2E343D, kOriginColour = 0x4A525E;
 const std::uint32_t kFrameColour = 0x5A6573;
 // The legend: the four groups' colours and channel 1's three shades.
 const std::uint32_t kLegendColours[] = {0x4FC3F7, 0xFFB74D, 0x81C784, 0xE57373, 0x3E90B6, 0x2F657F};
 
+// The frequency lines from the left edge, and their labels.
+const double kFrequencies[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+const char* const kFrequencyTexts[] = {"10 Hz", "20 Hz", "50 Hz", "100 Hz", "200 Hz", "500 Hz",
+                                       "1 kHz", "2 kHz", "5 kHz", "10 kHz", "20 kHz"};
+constexpr int kFrequencyLines = int(std::size(kFrequencies));
+// The curves' frequency axis: 10 Hz to 22 kHz, logarithmic.
+constexpr double kLowestFrequency = 10.0, kHighestFrequency = 22000.0;
+
 int RoundHalfUp(double value)
 {
     return int(std::floor(value + 0.5));
+}
+
+// The relative luminance of a colour and the contrast of two, as the accessibility guidelines for
+// the web measure them: 1:1 for equal colours, 21:1 for black on white.
+double Luminance(std::uint32_t rgb)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(Channel(rgb, 16)) + 0.7152 * linear(Channel(rgb, 8)) + 0.0722 * linear(Channel(rgb, 0));
+}
+
+double Contrast(std::uint32_t a, std::uint32_t b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 class FactorySkinPictureTest : public ::testing::Test
@@ -53,20 +82,21 @@ protected:
     }
     void TearDown() override { skin.window.Unload(); }
 
-    // The rows of the level lines, from 0 dB down, and the columns of the frequency lines, from
-    // 10 Hz up, where the grid draws them.
+    // The rows of the level lines, from 0 dB down, and the columns where the curves' logarithmic
+    // axis puts the round frequencies.
     int LevelLine(int k) const
     {
         return plot.y + plot.height - 1 - RoundHalfUp(double(6 - k) / 6.0 * (plot.height - 1));
     }
-    int FrequencyLine(int k) const { return plot.x + RoundHalfUp(double(k) / 11.0 * (plot.width - 1)); }
-    // The band under the plot where the frequency labels are, across the window.
-    C2DRectangle FrequencyLabelBand() const
+    int FrequencyLine(int k) const
     {
-        const CBuiltElement* xRuler = First(built, "CURVE_XSCALE");
-        const C2DRectangle ruler = AreaOf(*xRuler->widget);
-        return {0, ruler.y, kFactoryWidth, ruler.height};
+        const double position =
+            std::log(kFrequencies[k] / kLowestFrequency) / std::log(kHighestFrequency / kLowestFrequency);
+        return plot.x + RoundHalfUp(position * (plot.width - 1));
     }
+    // The band under the plot where the frequency labels are, across the window: six pixels below
+    // the plot, a label's height.
+    C2DRectangle FrequencyLabelBand() const { return {0, plot.y + plot.height + 6, kFactoryWidth, 16}; }
 
     CPluginInstance plugin;
     CFactorySkinWindow skin{plugin.Connections()};
@@ -75,17 +105,25 @@ protected:
     C2DRectangle plot;
 };
 
-TEST_F(FactorySkinPictureTest, TheGridLinesLieWhereTheLabelsAreChecked)
+// The level lines where their labels are checked; the frequency lines at the round frequencies
+// (10 Hz the left edge) and at no other column.
+TEST_F(FactorySkinPictureTest, TheGridLinesLieOnRoundValues)
 {
     // (The 0 dB line lies under the curves, which read 0 dB before the analyser has run.)
     for (int k = 1; k < 7; ++k) {
         const std::uint32_t pixel = Rgb(picture, plot.x + 3, LevelLine(k));
         EXPECT_TRUE(pixel == kGridColour || pixel == kOriginColour) << k << " " << std::hex << pixel;
     }
-    for (int k = 0; k < 12; ++k) {
-        const std::uint32_t pixel = Rgb(picture, FrequencyLine(k), plot.y + 3);
-        EXPECT_TRUE(pixel == kGridColour || pixel == kOriginColour) << k << " " << std::hex << pixel;
+    std::vector<int> expected, drawn;
+    for (int k = 0; k < kFrequencyLines; ++k)
+        expected.push_back(FrequencyLine(k));
+    EXPECT_EQ(expected.front(), plot.x);
+    for (int x = plot.x; x < plot.x + plot.width; ++x) {
+        const std::uint32_t pixel = Rgb(picture, x, plot.y + 3);
+        if (pixel == kGridColour || pixel == kOriginColour)
+            drawn.push_back(x);
     }
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(FactorySkinPictureTest, EachLevelLabelIsCentredOnItsLine)
@@ -104,9 +142,9 @@ TEST_F(FactorySkinPictureTest, EachFrequencyLabelIsCentredOnItsLineAndNoneOverla
     const C2DRectangle band = FrequencyLabelBand();
     // Labels more than 6 empty columns apart are separate; the gaps inside one are narrower.
     const std::vector<CInkRun> labels = InkRuns(picture, band, kLabelColour, Ground(picture, band), false, 6);
-    ASSERT_EQ(labels.size(), 12u);
-    for (int k = 0; k < 12; ++k)
-        EXPECT_NEAR(labels[size_t(k)].Middle(), float(FrequencyLine(k)), 1.0f) << k;
+    ASSERT_EQ(labels.size(), size_t(kFrequencyLines));
+    for (int k = 0; k < kFrequencyLines; ++k)
+        EXPECT_NEAR(labels[size_t(k)].Middle(), float(FrequencyLine(k)), 1.0f) << kFrequencyTexts[k];
     // All of each label inside the window.
     EXPECT_GT(labels.front().first, 0);
     EXPECT_LT(labels.back().last, kFactoryWidth - 1);
@@ -125,8 +163,8 @@ TEST_F(FactorySkinPictureTest, TheCornerLabelsDoNotMeet)
     EXPECT_GE(rows.back().first - rows[rows.size() - 2].last, 3) << "rows between the two labels";
 }
 
-// The texts the rulers draw: whole numbers of at most two significant digits and a space before
-// the unit; with the kHz labels beside them, the frequency labels as a user reads them.
+// The texts the level ruler draws: whole numbers of at most two significant digits and a space
+// before the unit; the frequency labels as a user reads them.
 TEST_F(FactorySkinPictureTest, LabelTextsAreWrittenAsAUserReadsThem)
 {
     const auto texts = [](GUI::ILightWidget& widget) {
@@ -141,7 +179,7 @@ TEST_F(FactorySkinPictureTest, LabelTextsAreWrittenAsAUserReadsThem)
     };
     std::vector<std::string> levels = texts(*First(built, "CURVE_YSCALE")->widget);
     EXPECT_EQ(levels, (std::vector<std::string>{"-100 dB", "-120 dB", "-20 dB", "-40 dB", "-60 dB", "-80 dB", "0 dB"}));
-    std::vector<std::string> frequencies = texts(*First(built, "CURVE_XSCALE")->widget);
+    std::vector<std::string> frequencies;
     for (const CBuiltElement* text : AllNamed(built, "TEXT")) {
         const C2DRectangle area = AreaOf(*text->widget);
         if (area.y == FrequencyLabelBand().y)
@@ -149,8 +187,9 @@ TEST_F(FactorySkinPictureTest, LabelTextsAreWrittenAsAUserReadsThem)
                 frequencies.push_back(drawn);
     }
     std::sort(frequencies.begin(), frequencies.end());
-    EXPECT_EQ(frequencies, (std::vector<std::string>{"1.3 kHz", "10 Hz", "11 kHz", "160 Hz", "2.7 kHz", "20 Hz",
-                                                     "22 kHz", "330 Hz", "41 Hz", "5.4 kHz", "670 Hz", "82 Hz"}));
+    std::vector<std::string> expected(std::begin(kFrequencyTexts), std::end(kFrequencyTexts));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(frequencies, expected);
 }
 
 TEST_F(FactorySkinPictureTest, TheLegendAboveThePlotShowsEveryCurveColour)
@@ -159,6 +198,30 @@ TEST_F(FactorySkinPictureTest, TheLegendAboveThePlotShowsEveryCurveColour)
     const std::uint32_t ground = Ground(picture, legend);
     for (std::uint32_t colour : kLegendColours)
         EXPECT_GT(CountCovered(picture, legend, colour, ground), 15) << std::hex << colour;
+}
+
+// Every text and label (the legend, the rulers, the controls' titles and values, the buttons'
+// captions) stands out from what is behind it by 4.5:1 or more: its strongest pixel against the
+// colour that most of its area shows.
+TEST_F(FactorySkinPictureTest, EveryTextStandsOutFromWhatIsBehindIt)
+{
+    int texts = 0;
+    for (const CBuiltElement& element : built) {
+        if (element.name != "TEXT" && element.name != "PARAM_TEXT" && element.name != "PARAM_TEXT_CONTROL" &&
+            element.name != "CURVE_YSCALE" && element.name != "CURVE_XSCALE")
+            continue;
+        const C2DRectangle area = AreaOf(*element.widget);
+        const std::uint32_t ground = Ground(picture, area);
+        std::uint32_t ink = ground;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                if (Contrast(Rgb(picture, x, y), ground) > Contrast(ink, ground))
+                    ink = Rgb(picture, x, y);
+        ++texts;
+        EXPECT_GE(Contrast(ink, ground), 4.5)
+            << element.name << " at " << area.x << "," << area.y << ": " << std::hex << ink << " on " << ground;
+    }
+    EXPECT_GT(texts, 30);
 }
 
 // The two buttons and the menu have a frame all round, a face unlike the window's ground and their

@@ -1,7 +1,7 @@
 // End to end: the factory skin over the analyser running on an audio thread on a 1 kHz sine. After a
 // few refresh ticks on the test's thread (the GUI thread) the window's picture holds every curve
 // colour of the skin inside the graph, the sine's peak where the frequency axis maps 1 kHz, and the
-// rulers' labels; the picture is left in the tests' picture folder to be looked at.
+// axes' labels; the picture is left in the tests' picture folder to be looked at.
 #include "Graphics/SharedBitmap.h"
 #include "SkinUI/FactorySkinPicture.h"
 #include "SkinUI/FactorySkinTesting.h"
@@ -36,7 +36,7 @@ const std::uint32_t kGroupShades[4][3] = {{0x4FC3F7, 0x3E90B6, 0x2F657F},
                                           {0xFFB74D, 0xB9873F, 0x7E6033},
                                           {0x81C784, 0x619265, 0x46674B},
                                           {0xE57373, 0xA75859, 0x734144}};
-const std::uint32_t kLabelColour = 0x8A929C;
+const std::uint32_t kLabelColour = 0xA0A8B2;
 
 TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture)
 {
@@ -55,9 +55,8 @@ TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture
     ASSERT_TRUE(skin.Load(ZEPHAL_FACTORY_SKIN)) << Report(skin.host);
     EXPECT_EQ(Report(skin.host), "");
     const CBuiltElement* graph = First(built, "CURVE_GRAPH");
-    const CBuiltElement* xRuler = First(built, "CURVE_XSCALE");
     const CBuiltElement* yRuler = First(built, "CURVE_YSCALE");
-    ASSERT_TRUE(graph != nullptr && xRuler != nullptr && yRuler != nullptr);
+    ASSERT_TRUE(graph != nullptr && yRuler != nullptr);
 
     analyser.Start();
     for (int tick = 0; tick < 20; ++tick) {
@@ -108,11 +107,11 @@ TEST(FactorySkinWindowThreadsTest, TheAnalysersSineShowsInTheFactorySkinsPicture
     EXPECT_GT(bright, 0);
     EXPECT_EQ(red, 0);
 
-    // The rulers' labels are drawn in their colour.
-    for (const CBuiltElement* ruler : {xRuler, yRuler}) {
-        const C2DRectangle area = AreaOf(*ruler->widget);
-        EXPECT_GT(CountCovered(picture, area, kLabelColour, Ground(picture, area)), 50) << ruler->name;
-    }
+    // The level ruler's labels and the frequency labels (six pixels below the plot) are drawn in
+    // their colour.
+    for (const C2DRectangle& area :
+         {AreaOf(*yRuler->widget), C2DRectangle{0, plot.y + plot.height + 6, kFactoryWidth, 16}})
+        EXPECT_GT(CountCovered(picture, area, kLabelColour, Ground(picture, area)), 50) << area.y;
 
     skin.window.Unload();
 }

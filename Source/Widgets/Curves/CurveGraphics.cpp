@@ -4,6 +4,8 @@
 #include "Graphics/DrawSurface.h"
 #include "Widgets/Curves/PixelMapping.h"
 
+#include "Math/FunctionModel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -98,6 +100,7 @@ CCurveGraphics::CCurveGraphics(Controls::ICurveViewer& viewer) : m_Viewer(viewer
     m_Viewer.GetZoomChangedEvent().AddListener(&m_ExtraPixelsListener);
     GetSizeChangedEvent().AddListener(&m_ExtraPixelsListener);
     m_Viewer.GetCurveChangedEvent().AddListener(&m_CurveListener);
+    m_Viewer.GetDisplayChangedEvent().AddListener(&m_DisplayListener);
 }
 
 CCurveGraphics::~CCurveGraphics()
@@ -105,6 +108,7 @@ CCurveGraphics::~CCurveGraphics()
     m_Viewer.GetZoomChangedEvent().RemoveListener(&m_ExtraPixelsListener);
     GetSizeChangedEvent().RemoveListener(&m_ExtraPixelsListener);
     m_Viewer.GetCurveChangedEvent().RemoveListener(&m_CurveListener);
+    m_Viewer.GetDisplayChangedEvent().RemoveListener(&m_DisplayListener);
 }
 
 void CCurveGraphics::SetColor(const Graphics::CColor& colour)
@@ -174,7 +178,8 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
     const float visible = m_Viewer.GetXViewerConfigConst().GetVisibleSteps();
     if (!std::isfinite(visible))
         return;
-    if (std::trunc(visible) == -1.0f) {
+    const bool continuous = std::trunc(visible) == -1.0f;
+    if (continuous) {
         count = std::int64_t(std::trunc(double(float(length) * rate) + 0.5));
     } else {
         if (std::trunc(visible) < 2.0f)
@@ -189,70 +194,189 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
     surface.SetTransparentText(true);
     surface.SetColor(m_Color);
     surface.SetPenStyle(m_PenStyle);
-    const float argumentStep = vertical ? sy : sx;
-    if (m_GraphStyle == 0) {
+
+    CSampling key;
+    key.size = size;
+    key.vertical = vertical;
+    key.bars = m_GraphStyle != 0;
+    key.antiAlias = m_AntiAlias;
+    // Bars run on the pixel length, at most maxSamples of them; the line has count points.
+    key.count = key.bars ? maxSamples : count;
+    key.step = vertical ? sy : sx;
+    const CSampling& kept = m_Sampling;
+    if (!kept.mapped || kept.size != key.size || kept.vertical != key.vertical || kept.bars != key.bars ||
+        kept.antiAlias != key.antiAlias || kept.count != key.count || kept.step != key.step)
+        MapSampling(key);
+    const Math::IFunction& curve = m_Viewer.GetCurve().Get();
+    CSampleGrid grid;
+    const bool binned = continuous && ReadCurveSamples(curve, grid, m_Samples);
+    if (binned && !(m_Sampling.binned && m_Sampling.grid == grid)) {
+        m_Sampling.grid = grid;
+        MapBins();
+    }
+    if (!key.bars) {
         if (m_AntiAlias)
-            DrawPolyline<float>(surface, int(count), argumentStep, vertical);
+            DrawPolyline<float>(surface, curve, binned);
         else
-            DrawPolyline<int>(surface, int(count), argumentStep, vertical);
+            DrawPolyline<int>(surface, curve, binned);
     } else {
         if (m_AntiAlias)
-            DrawBars<float>(surface, argumentStep, vertical, int(maxSamples));
+            DrawBars<float>(surface, curve, binned);
         else
-            DrawBars<int>(surface, argumentStep, vertical, int(maxSamples));
+            DrawBars<int>(surface, curve, binned);
     }
 }
 
-// The argument runs as a single-precision running sum; the integer drawing evaluates the curve at
-// the unrounded sum and only places the point at the pixel it rounds to. Points whose value is not
-// a number are left out.
-template <class TCoord>
-void CCurveGraphics::DrawPolyline(IDrawSurface& surface, int count, float step, bool vertical)
+// The argument runs as a single-precision running sum; the line's points (and the float bars) take
+// the curve at the sum, the integer bars at the pixel the sum rounds to.
+void CCurveGraphics::MapSampling(const CSampling& key)
 {
-    const Core::C2DSize size = GetSize();
-    const int length = vertical ? size.height : size.width;
-    const int across = vertical ? size.width : size.height;
+    CSampling& sampling = m_Sampling;
+    sampling.size = key.size;
+    sampling.vertical = key.vertical;
+    sampling.bars = key.bars;
+    sampling.antiAlias = key.antiAlias;
+    sampling.count = key.count;
+    sampling.step = key.step;
+    sampling.binned = false;
+    sampling.pixels.clear();
+    sampling.arguments.clear();
+    const int length = key.vertical ? key.size.height : key.size.width;
     const float k = 1.0f / float(length - 1);
+    const Controls::IParamViewerConfig& x = m_Viewer.GetXViewerConfigConst();
+    float a = 0.0f;
+    if (!key.bars) {
+        sampling.pixels.reserve(std::size_t(key.count));
+        sampling.arguments.reserve(std::size_t(key.count));
+        for (std::int64_t i = 0; i < key.count; ++i, a += key.step) {
+            sampling.pixels.push_back(a);
+            sampling.arguments.push_back(x.PositionToValue(a * k));
+        }
+        sampling.endArgument = x.PositionToValue(1.0f);
+        // The sum one step past the last point, less the step: short of the end, a closing segment.
+        sampling.closing = a - key.step < float(length - 1);
+    } else {
+        for (std::int64_t i = 0; a < float(length) && i <= key.count; ++i, a += key.step) {
+            sampling.pixels.push_back(a);
+            const float at = key.antiAlias ? a : float(RoundHalfUpKept(a));
+            sampling.arguments.push_back(x.PositionToValue(at * k));
+        }
+        sampling.closing = false;
+    }
+    sampling.mapped = true;
+}
+
+// Each point covers the samples between the midpoints of its argument and its neighbours' (half
+// the distance to its neighbour beyond the first and the last point); the bounds are sample
+// indexes, so that neighbouring points share one and every sample is covered once, whichever way
+// the argument axis runs.
+void CCurveGraphics::MapBins()
+{
+    CSampling& sampling = m_Sampling;
+    const std::vector<float>& arguments = sampling.arguments;
+    const std::size_t n = arguments.size();
+    sampling.bounds.resize(n + 1);
+    const CSampleGrid& grid = sampling.grid;
+    const double scale = double(grid.count - 1) / (double(grid.last) - double(grid.first));
+    const auto bound = [&](double value) {
+        const double index = (value - double(grid.first)) * scale;
+        return std::isnan(index) ? -1 : int(std::clamp(std::ceil(index), 0.0, double(grid.count)));
+    };
+    const auto at = [&](std::size_t i) { return double(arguments[i]); };
+    const double outside = n > 1 ? 0.5 * (at(1) - at(0)) : 0.0;
+    sampling.bounds[0] = bound(at(0) - outside);
+    for (std::size_t i = 1; i < n; ++i)
+        sampling.bounds[i] = bound(0.5 * (at(i - 1) + at(i)));
+    const double beyond = n > 1 ? 0.5 * (at(n - 1) - at(n - 2)) : 0.0;
+    sampling.bounds[n] = bound(at(n - 1) + beyond);
+    sampling.binned = true;
+}
+
+// The curve at the point, and with the samples it covers the lowest and highest of them all;
+// samples that are not numbers are passed over.
+CCurveGraphics::CLevels CCurveGraphics::LevelsAt(const Math::IFunction& curve, std::size_t i, bool binned) const
+{
+    const float value = curve.Evaluate(m_Sampling.arguments[i]);
+    CLevels levels{value, value};
+    if (!binned)
+        return levels;
+    int from = m_Sampling.bounds[i];
+    int to = m_Sampling.bounds[i + 1];
+    if (from < 0 || to < 0)
+        return levels;
+    if (from > to)
+        std::swap(from, to);
+    for (int s = from; s < to; ++s) {
+        const float sample = m_Samples[std::size_t(s)];
+        if (std::isnan(sample))
+            continue;
+        // A level that is not a number gives way to the first sample.
+        if (!(sample >= levels.low))
+            levels.low = sample;
+        if (!(sample <= levels.high))
+            levels.high = sample;
+    }
+    return levels;
+}
+
+// The integer drawing evaluates the curve at the unrounded running sum and only places the point
+// at the pixel it rounds to. Points whose value is not a number are left out.
+template <class TCoord>
+void CCurveGraphics::DrawPolyline(IDrawSurface& surface, const Math::IFunction& curve, bool binned)
+{
+    const bool vertical = m_Sampling.vertical;
+    const int length = vertical ? m_Sampling.size.height : m_Sampling.size.width;
+    const int across = vertical ? m_Sampling.size.width : m_Sampling.size.height;
     using TPoint = decltype(MakePoint(vertical, TCoord(), TCoord()));
     std::vector<TPoint> points;
-    points.reserve(std::size_t(count));
-    float a = 0.0f;
-    for (int i = 0; i < count; ++i, a += step) {
+    points.reserve(m_Sampling.pixels.size());
+    for (std::size_t i = 0; i < m_Sampling.pixels.size(); ++i) {
         TCoord value{};
-        if (ValueCoordinate(CurvePosition(a * k), across, !vertical, value))
-            points.push_back(MakePoint(vertical, ArgumentCoordinate(a, TCoord()), value));
+        if (ValueCoordinate(ValuePosition(LevelsAt(curve, i, binned).high), across, !vertical, value))
+            points.push_back(MakePoint(vertical, ArgumentCoordinate(m_Sampling.pixels[i], TCoord()), value));
     }
     if (points.empty())
         return;
     DrawPolylineOn(surface, points);
-    const float last = a - step;
     TCoord end{};
-    if (last < float(length - 1) && ValueCoordinate(CurvePosition(1.0f), across, !vertical, end))
+    if (m_Sampling.closing &&
+        ValueCoordinate(ValuePosition(curve.Evaluate(m_Sampling.endArgument)), across, !vertical, end))
         DrawLineOn(surface, points.back(), MakePoint(vertical, TCoord(length - 1), end));
 }
 
 // One bar per step along the pixel length, from the base line at the y default to the curve; a bar
-// of no length is a point. The integer drawing evaluates the curve at the pixel it draws.
+// of no length is a point. A bar over several samples spans them all: from the base to the level
+// farthest from it, or to both ends when they lie on both sides of the base.
 template <class TCoord>
-void CCurveGraphics::DrawBars(IDrawSurface& surface, float step, bool vertical, int maxSamples)
+void CCurveGraphics::DrawBars(IDrawSurface& surface, const Math::IFunction& curve, bool binned)
 {
-    const Core::C2DSize size = GetSize();
-    const int length = vertical ? size.height : size.width;
-    const int across = vertical ? size.width : size.height;
-    const float k = 1.0f / float(length - 1);
+    const bool vertical = m_Sampling.vertical;
+    const int across = vertical ? m_Sampling.size.width : m_Sampling.size.height;
     TCoord base{};
     if (!ValueCoordinate(m_Viewer.GetYViewerConfigConst().GetDefaultPosition(false), across, !vertical, base))
         return;
-    float a = 0.0f;
-    for (int i = 0; a < float(length) && i <= maxSamples; ++i, a += step) {
-        const TCoord argument = ArgumentCoordinate(a, TCoord());
-        TCoord value{};
-        if (!ValueCoordinate(CurvePosition(float(argument) * k), across, !vertical, value))
+    for (std::size_t i = 0; i < m_Sampling.pixels.size(); ++i) {
+        const TCoord argument = ArgumentCoordinate(m_Sampling.pixels[i], TCoord());
+        const CLevels levels = LevelsAt(curve, i, binned);
+        TCoord high{};
+        if (!ValueCoordinate(ValuePosition(levels.high), across, !vertical, high))
             continue;
-        if (value == base)
-            DrawPointOn(surface, MakePoint(vertical, argument, value));
-        else
-            DrawLineOn(surface, MakePoint(vertical, argument, base), MakePoint(vertical, argument, value));
+        TCoord low = high;
+        if (levels.low != levels.high)
+            ValueCoordinate(ValuePosition(levels.low), across, !vertical, low);
+        if (high == base && low == base) {
+            DrawPointOn(surface, MakePoint(vertical, argument, base));
+            continue;
+        }
+        const auto drawTo = [&](TCoord end) {
+            DrawLineOn(surface, MakePoint(vertical, argument, base), MakePoint(vertical, argument, end));
+        };
+        if ((high < base && low > base) || (high > base && low < base)) {
+            drawTo(high);
+            drawTo(low);
+        } else {
+            drawTo(std::abs(high - base) >= std::abs(low - base) ? high : low);
+        }
     }
 }
 

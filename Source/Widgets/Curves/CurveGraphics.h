@@ -5,6 +5,10 @@
 #include "DataModel/CurveViewer.h"
 #include "GUI/LightWidget.h"
 #include "Graphics/2DGraphicsBase.h"
+#include "Widgets/Curves/CurveSamples.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Zephal::DataModel::GUIWidgets {
 
@@ -13,6 +17,13 @@ namespace Zephal::DataModel::GUIWidgets {
 // (vertical). The curve is sampled through the viewer's axis configurations, so zoom and offset are
 // theirs; positions outside the visible range are drawn outside the drawer. The background is not
 // painted. Main thread only.
+//
+// On a continuous argument axis, a curve known by samples (an analyser's bins) is drawn from every
+// sample as well: each point of the line takes the highest of the curve at the point and of the
+// samples between the midpoints to its neighbours, and each bar spans the lowest to the highest of
+// them, so that a peak narrower than a pixel shows at its level. The argument of every point and
+// the samples it covers are mapped once per size, sampling, axis setting and grid of samples, not
+// at every drawing.
 class CCurveGraphics : public Graphics::C2DGraphicsBase
 {
 public:
@@ -48,12 +59,47 @@ public:
 
     void OnExtraPixelsChanged() { m_ExtraPixelsChangedEvent.Notify(); }
     void OnCurveChanged() { NotifyRedrawAll(); }
+    void OnDisplayChanged() { m_Sampling.mapped = false; }
 
 private:
+    // The sample points of one drawing and what they map to, kept while the key stays the same and
+    // no axis setting changes.
+    struct CSampling
+    {
+        // The key: the drawing that these points serve.
+        Core::C2DSize size;
+        bool vertical = false;
+        bool bars = false;
+        bool antiAlias = false;
+        std::int64_t count = 0;
+        float step = 0.0f;
+        bool mapped = false;
+        // Each point's running position along the argument axis, in pixels, and its argument value.
+        std::vector<float> pixels;
+        std::vector<float> arguments;
+        // The argument value at the end of the axis, and whether the line closes there.
+        float endArgument = 0.0f;
+        bool closing = false;
+        // The samples point i covers: from bounds[i] to bounds[i + 1] (the lower of the two
+        // included, the higher not), on the grid they were found for.
+        CSampleGrid grid;
+        std::vector<int> bounds;
+        bool binned = false;
+    };
+    // The lowest and highest level a point shows.
+    struct CLevels
+    {
+        float low, high;
+    };
+
+    void MapSampling(const CSampling& key);
+    void MapBins();
+    CLevels LevelsAt(const Math::IFunction& curve, std::size_t i, bool binned) const;
     template <class TCoord>
-    void DrawPolyline(Graphics::IDrawSurface& surface, int count, float step, bool vertical);
+    void DrawPolyline(Graphics::IDrawSurface& surface, const Math::IFunction& curve, bool binned);
     template <class TCoord>
-    void DrawBars(Graphics::IDrawSurface& surface, float step, bool vertical, int maxSamples);
+    void DrawBars(Graphics::IDrawSurface& surface, const Math::IFunction& curve, bool binned);
+    float ValuePosition(float value) const { return m_Viewer.GetYViewerConfigConst().ValueToPosition(value, false); }
     float CurvePosition(float t) const { return m_Viewer.GetCurvePosition(t, false); }
 
     Controls::ICurveViewer& m_Viewer;
@@ -65,6 +111,9 @@ private:
     bool m_AntiAlias = false;
     Core::TCommand<CCurveGraphics> m_ExtraPixelsListener{this, &CCurveGraphics::OnExtraPixelsChanged};
     Core::TCommand<CCurveGraphics> m_CurveListener{this, &CCurveGraphics::OnCurveChanged};
+    Core::TCommand<CCurveGraphics> m_DisplayListener{this, &CCurveGraphics::OnDisplayChanged};
+    CSampling m_Sampling;
+    std::vector<float> m_Samples;
 };
 
 // The curve graph of skins: a light widget with a curve viewer (over the skin's placeholder curve

@@ -20,8 +20,8 @@ struct CSampleGrid
 
 // Writes the curve's samples into values (resized to the grid's count) when the curve is a
 // lookup-table function, or a combination (not compiled) of two such curves on one grid, read sample
-// by sample through its combining function; false for every other curve, for a grid of fewer than two samples and for a range that
-// is not finite and increasing. values keeps its storage from call to call.
+// by sample through its combining function; false for every other curve, for a grid of fewer than two samples and for a
+// range that is not finite and increasing. values keeps its storage from call to call.
 bool ReadCurveSamples(const Math::IFunction& curve, CSampleGrid& grid, std::vector<float>& values);
 
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -5,7 +5,7 @@
 // with its origin lines and subdivisions, the twelve curves' polylines from the same functions through
 // the same axis mappings in the skin's colours and drawing order, the two frame pictures (decoded on
 // every run, as the window decodes them on every load: its image cache lets go of them when the
-// window goes), the legend's three line pictures (likewise), and, through the text drawer in the skin's
+// window goes), the legend's picture of lines (likewise), and, through the text drawer in the skin's
 // font, the legend, the level ruler's labels, the frequency labels and the controls' titles and
 // values (formatted by the parameters' own formatters). The
 // XML library is held on both sides. The counter "ratio" is the window's CPU time over the plain
@@ -68,6 +68,8 @@ constexpr int kWidth = 800, kHeight = 560;
 const C2DRectangle kLevelRuler{10, 30, 52, 430}, kPlot{83, 54, 681, 384};
 constexpr int kLevelMargin = 23;
 constexpr int kYLines = 7, kYSubdivisions = 1;
+// The skin draws its frequency lines with three grids, one decade apart each.
+constexpr int kGrids = 3;
 constexpr int kLegendY = 8, kLegendHeight = 16;
 // The frequency lines (the first one the plot's left edge, where the origin line lies) and their
 // labels, each centred on its line: the first label 42 pixels wide, the others 50.
@@ -86,7 +88,7 @@ constexpr int kFontHeight = 12;
 const CColor kBackground(0x15, 0x18, 0x1D), kGrid(0x2E, 0x34, 0x3D), kOrigin(0x4A, 0x52, 0x5E),
     kSubdivision(0x20, 0x25, 0x2C), kLabel(0xA0, 0xA8, 0xB2), kText(0xD0, 0xD5, 0xDC);
 
-// The legend: the groups in their Instant colours, then the kinds in channel 1's shades.
+// The legend: the groups in their Instant colours, then the kinds' names in the label colour.
 struct CLegendEntry
 {
     const char* text;
@@ -99,10 +101,9 @@ const CLegendEntry kLegend[] = {
     {"Instant", 564, 56, CColor(0xA0, 0xA8, 0xB2)},       {"Average", 640, 60, CColor(0xA0, 0xA8, 0xB2)},
     {"Max", 720, 44, CColor(0xA0, 0xA8, 0xB2)},
 };
-// The kinds' lines in the legend, each left of its name.
-const char* const kLegendLines[] = {"Images/legend_instant.png", "Images/legend_average.png", "Images/legend_max.png"};
-constexpr int kLegendLineX[] = {544, 620, 700};
-constexpr int kLegendLineWidth = 20;
+// The kinds' lines in the legend, one picture behind their names.
+const char* const kLegendLines = "Images/legend_kinds.png";
+const C2DRectangle kLegendLinesArea{544, 8, 220, 16};
 
 // The curves in drawing order: Max first and dimmest, Instant last and brightest.
 struct CCurveStyle
@@ -293,8 +294,7 @@ public:
         const std::string folder = skin.substr(0, skin.find_last_of('/') + 1);
         m_ButtonPath = folder + "Images/button.png";
         m_MenuPath = folder + "Images/menu_button.png";
-        for (const char* line : kLegendLines)
-            m_LegendPaths.push_back(folder + line);
+        m_LegendPath = folder + kLegendLines;
         const IParamViewerConfig& x = m_Mapping.GetXViewerConfigConst();
         for (const float frequency : kFrequencies)
             m_FrequencyColumns.push_back(
@@ -455,19 +455,19 @@ private:
             cairo_stroke(m_Cairo);
         }
         cairo_restore(m_Cairo);
-        Note("CURVE_GRID", kPlot);
+        for (int i = 0; i < kGrids; ++i)
+            Note("CURVE_GRID", kPlot);
         for (int i = 0; i < kCurves; ++i)
             Note("CURVE_GRAPH", kPlot);
     }
     void DrawLegend()
     {
+        bool alpha = false;
+        Graphics::CSharedImage lines(Graphics::LoadImageFile(m_LegendPath.c_str(), &alpha));
+        m_Surface->DrawImage(lines, {0, 0}, {kLegendLinesArea.x, kLegendLinesArea.y},
+                             {kLegendLinesArea.width, kLegendLinesArea.height});
         for (const CLegendEntry& entry : kLegend)
             DrawText("TEXT", entry.text, {entry.x, kLegendY, entry.width, kLegendHeight}, entry.colour, 0, 1);
-        bool alpha = false;
-        for (std::size_t i = 0; i < m_LegendPaths.size(); ++i) {
-            Graphics::CSharedImage line(Graphics::LoadImageFile(m_LegendPaths[i].c_str(), &alpha));
-            m_Surface->DrawImage(line, {0, 0}, {kLegendLineX[i], kLegendY}, {kLegendLineWidth, kLegendHeight});
-        }
     }
     // The level ruler: "<value> dB" right-aligned, each label centred on its line.
     void DrawLevelLabels()
@@ -591,7 +591,7 @@ private:
     Core::TValue<const char*> m_RulerText;
     Graphics::CTextDrawer m_RulerLabels{m_RulerText};
     std::string m_ButtonPath, m_MenuPath;
-    std::vector<std::string> m_LegendPaths;
+    std::string m_LegendPath;
     std::vector<int> m_FrequencyColumns;
     CPictureFacts* m_Facts = nullptr;
 };

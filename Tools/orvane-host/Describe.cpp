@@ -16,7 +16,8 @@ const char* const kDescribeHelp = R"(usage: orvane-host describe MODULE [--rate 
 Prints what the plug-in registers: its components and their channels, every parameter with its
 id, name, range (texts at both ends, with units), default and, for parameters of few steps, every
 value text that --set accepts; the presets --preset loads; and the curves render writes, with
-their sampling at the given rate (default 44100 Hz).
+their bins at the given rate (default 44100 Hz): bin k at k x rate / N for a transform of N
+samples, as render's summary labels them, and how much higher the curves themselves place them.
 )";
 
 void PrintComponent(CTextBuffer& text, size_t index, const CHostComponentInfo& component)

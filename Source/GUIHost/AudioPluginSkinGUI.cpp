@@ -67,21 +67,6 @@ bool IsLoadableSkinFile(const char* path)
     return S_ISREG(info.st_mode) && std::uint64_t(info.st_size) <= kMaxSkinFileBytes;
 }
 
-Core::CCharString MakeSkinPathRelative(const char* path, const char* dataFolder)
-{
-    Core::CFilePath file(path);
-    file.MakeRelative(dataFolder);  // leaves the normalised path when the folder is not a prefix
-    return Core::CCharString(file.GetString());
-}
-
-Core::CCharString MakeSkinPathAbsolute(const char* path, const char* dataFolder)
-{
-    Core::CFilePath file(path);
-    if (path != nullptr && *path != '/')
-        file.MakeAbsolute(dataFolder);
-    return Core::CCharString(file.GetString());
-}
-
 // --- Life ----------------------------------------------------------------------------------------------
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI(const char* dataFolder, GUI::TRuntimeClassRegistryRef runtimeClasses)
@@ -139,6 +124,9 @@ void CAudioPluginSkinGUI::SetConnections(IPluginGUIConnections* connections)
     Core::CAutoLock guard(m_Lock);
     HookModelListeners(false);
     CloseViews();
+    // What a failed load kept, proxies of the old record's objects and models among them, goes
+    // before that record's owner may free them.
+    m_SkinWindow.Unload();
     m_RedoAction.reset();
     m_UndoAction.reset();
     if (connections == nullptr) {
@@ -345,14 +333,17 @@ bool CAudioPluginSkinGUI::LoadSkinFile()
     m_SkinWindow.Unload();
     if (!IsLoadableSkinFile(m_SkinFilePath))
         return false;
-    DefinePluginSkinConstants(m_Connections, m_SkinWindow.GetParser());
-    SkinEngine::ISkinModelExposure* requests = m_SkinWindow.PreParse(m_SkinFilePath);
+    SkinEngine::ISkinModelExposure* requests = nullptr;
+    ParseWithPluginConstants(m_Connections, m_SkinWindow.GetParser(), [this, &requests] {
+        requests = m_SkinWindow.PreParse(m_SkinFilePath);
+        return requests != nullptr;
+    });
     if (requests == nullptr)
         return false;
     std::vector<SkinEngine::ISkinModel*> otherModels;
     if (IAudioPluginModel* model = m_Connections.GetPluginModel())
         for (IPluginSkinModel* other : {model->GetPluginSkinModel(), model->GetSharedSkinModel()})
-            if (auto* skinModel = dynamic_cast<SkinEngine::ISkinModel*>(other))
+            if (SkinEngine::ISkinModel* skinModel = other != nullptr ? other->GetSkinModel() : nullptr)
                 otherModels.push_back(skinModel);
     CNamedActions actions;
     const std::pair<const char*, DataModel::Objects::IConstAction*> offered[] = {
@@ -376,7 +367,10 @@ bool CAudioPluginSkinGUI::LoadSkinFile()
     listeners.midiOutputEdited = &m_MIDIOutputEditListener;
     SkinEngine::ISkinModel& model = m_SkinWindow.GetSkinData().GetSkinModel();
     PublishPluginObjects(model, m_Connections, requests, otherModels, nullptr, actions, listeners);
-    const bool built = m_SkinWindow.Create(&m_IsolationView, m_SkinFilePath, true);
+    // The build pass runs inside Create, when the window's view opens.
+    const bool built = ParseWithPluginConstants(m_Connections, m_SkinWindow.GetParser(), [this] {
+        return m_SkinWindow.Create(&m_IsolationView, m_SkinFilePath, true);
+    });
     return built && m_SkinWindow.IsLoaded();
 }
 

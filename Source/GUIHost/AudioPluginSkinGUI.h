@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Zephal::GUI {
 class IMenu;
@@ -26,22 +27,19 @@ namespace Zephal::Audio::Plugin {
 
 class CPluginSettingsDialog;
 
-// The maker as the About box names it, and the maker's web address: the product's to give; while
-// it is empty the web entries open nothing.
+// The maker as the About box names it.
 inline constexpr const char* kMakerName = kMakerFolderName;
-inline constexpr const char* kMakerWebAddress = "";
+
+// The maker's web address that a product's description gives ("http://..." or "https://...", at
+// most one trailing '/' dropped), "" when the description is none: no other scheme, no blank or
+// control character, nothing after "://" but the host and path.
+std::string MakerWebAddressOf(const char* description);
 
 // The skin files a window accepts: regular files no larger than the skin parser reads. Anything
 // else (a FIFO, a device, a folder, a huge file, a path longer than the system takes) is refused
 // before the parser sees it, so it neither blocks nor floods the window's thread.
 constexpr std::uint64_t kMaxSkinFileBytes = 64u * 1024 * 1024;
 bool IsLoadableSkinFile(const char* path);
-
-// A skin path as the plug-in state stores it: relative to the data folder when it lies inside it
-// (the folder compared letter by letter, so /a/Data is not /a/data), else the normalised path.
-Core::CCharString MakeSkinPathRelative(const char* path, const char* dataFolder);
-// The stored form back: a path beginning with '/' stays, else it is put under the data folder.
-Core::CCharString MakeSkinPathAbsolute(const char* path, const char* dataFolder);
 
 // The controller of one plug-in instance's window: it owns the skin window and the isolation view
 // that holds it inside the host's view, chooses and loads the skin (with the fallbacks to a file the
@@ -129,6 +127,9 @@ public:
     virtual void OpenSkinsWebPage();
     virtual void OpenManual();
     virtual void OpenLegalInformation();
+    // The maker's web address, from the connected product information's description (see
+    // MakerWebAddressOf); "" without product information or address.
+    std::string GetMakerWebAddress() const;
     // Opens the maker's address followed by the query path; false, opening nothing, while the
     // product has no web address.
     bool OpenMakerWebPage(const char* queryPath);

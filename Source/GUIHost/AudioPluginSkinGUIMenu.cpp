@@ -9,7 +9,10 @@
 #include "Platform/SystemServices.h"
 #include "Plugin/AudioPluginPresets.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 namespace Zephal::Audio::Plugin {
 
@@ -42,7 +45,32 @@ bool FileExists(const char* path)
     return path != nullptr && *path != '\0' && Core::CFilePath::Exists(path);
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 }  // namespace
+
+std::string MakerWebAddressOf(const char* description)
+{
+    std::string_view address(TextOf(description));
+    std::size_t schemeLength = 0;
+    for (std::string_view scheme : {"http://", "https://"})
+        if (StartsWithIgnoringCase(address, scheme))
+            schemeLength = scheme.size();
+    // A description that is a text for people ("Multi-Track Spectrum Analyzer") names no page.
+    const auto unfit = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F || c == '"'; };
+    if (schemeLength == 0 || std::any_of(address.begin(), address.end(), unfit))
+        return "";
+    if (address.back() == '/')
+        address.remove_suffix(1);
+    if (address.size() <= schemeLength || address[schemeLength] == '/')
+        return "";
+    return std::string(address);
+}
 
 void CAudioPluginSkinGUI::AddFactoryPresets(GUI::IMenu& menu)
 {
@@ -112,8 +140,9 @@ Core::CCharString CAudioPluginSkinGUI::GetAboutText() const
         text = kNoProductName;
     text += std::string("\nby ") + kMakerName;
     // No empty parentheses while the product has no web address.
-    if (*kMakerWebAddress != '\0')
-        text += std::string(" (") + kMakerWebAddress + ")";
+    const std::string address = GetMakerWebAddress();
+    if (!address.empty())
+        text += " (" + address + ")";
     text += "\n";
     const std::pair<const char*, const char*> skinLines[] = {
         {"\nSkin: ", m_SkinWindow.GetName()},
@@ -135,11 +164,18 @@ void CAudioPluginSkinGUI::DisplayAbout()
                         GUI::kInformationalAlertStyle);
 }
 
+std::string CAudioPluginSkinGUI::GetMakerWebAddress() const
+{
+    const DataModel::Objects::IConstProductInfo* product = m_Connections.GetProductInfo();
+    return product != nullptr ? MakerWebAddressOf(product->GetDescription()) : std::string();
+}
+
 bool CAudioPluginSkinGUI::OpenMakerWebPage(const char* queryPath)
 {
-    if (*kMakerWebAddress == '\0')
+    const std::string address = GetMakerWebAddress();
+    if (address.empty())
         return false;
-    return GUI::OpenDocument((std::string(kMakerWebAddress) + (queryPath != nullptr ? queryPath : "")).c_str());
+    return GUI::OpenDocument((address + TextOf(queryPath)).c_str());
 }
 
 void CAudioPluginSkinGUI::OpenWebsite()

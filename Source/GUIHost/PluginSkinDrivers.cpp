@@ -77,16 +77,13 @@ bool LoadPluginSkin(const char* path, SkinEngine::CSkinModel& model, const IPlug
     SkinEngine::CSkinParser parser(&log);
     SetDataFolder(connections, parser);
     SkinEngine::CSkinModelFactory factory(&log, &parser, &model, nullptr);
-    DefinePluginSkinConstants(connections, parser);
-    if (!factory.RunPreParsePass(path))
+    if (!ParseWithPluginConstants(connections, parser, [&] { return factory.RunPreParsePass(path); }))
         return false;
     SkinEngine::ISkinModelExposure& requests = factory.GetTopModel().GetExposureRequests();
     ExposePluginObjects(connections, model, &requests, stateChanged, valueChanged, nullptr, nullptr);
     if (otherModel != nullptr)
         ExposeModelObjects(model, *otherModel, &requests);
-    // The parser forgets its variables after each parse.
-    DefinePluginSkinConstants(connections, parser);
-    return factory.RunModelPass(path, true);
+    return ParseWithPluginConstants(connections, parser, [&] { return factory.RunModelPass(path, true); });
 }
 
 void GetStemChannelCounts(const DSP::IProcessInfo& info, unsigned& inputs, unsigned& outputs)

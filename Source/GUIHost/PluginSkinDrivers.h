@@ -25,6 +25,17 @@ namespace Zephal::Audio::Plugin {
 // The parser's thread; allocates.
 void DefinePluginSkinConstants(const IPluginGUIConnections& connections, SkinEngine::CSkinParser& parser);
 
+// Runs one parse of parser (pass, a callable answering bool) with the plug-in's constants defined
+// for it, and answers pass's result. The parser forgets its variables at the end of every parse, so
+// every pass over a document (the pre-pass and the build or model pass) goes through here.
+// The parser's thread; allocates.
+template <class Pass>
+bool ParseWithPluginConstants(const IPluginGUIConnections& connections, SkinEngine::CSkinParser& parser, Pass&& pass)
+{
+    DefinePluginSkinConstants(connections, parser);
+    return pass();
+}
+
 // The change listeners the publication connects (each may be null).
 struct CPluginSkinListeners
 {

@@ -112,4 +112,18 @@ void CAudioPluginDllFilePaths::SetUp(const char* modulePath, const char* prefere
         m_GlobalSettingsFile = Joined(userFolder, {"global.pref"});
 }
 
+Core::CCharString MakeSkinPathRelative(const char* path, const char* dataFolder)
+{
+    Core::CFilePath file(path);
+    file.MakeRelative(dataFolder);  // leaves the normalised path when the folder is not a prefix
+    return Core::CCharString(file.GetString());
+}
+
+Core::CCharString MakeSkinPathAbsolute(const char* path, const char* dataFolder)
+{
+    Core::CFilePath file(path);
+    file.MakeAbsolute(dataFolder);  // leaves a path beginning with '/' as it is
+    return Core::CCharString(file.GetString());
+}
+
 }  // namespace Zephal::Audio::Plugin

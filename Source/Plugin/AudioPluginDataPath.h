@@ -75,6 +75,15 @@ Core::CCharString GetModuleName(const char* modulePath);
 void GetPluginDataFolder(char*& folder);
 void GetPluginDataFolder(const char* modulePath, char*& folder);
 
+// A skin path as the plug-in state and the global settings store it: relative to the data folder
+// when it lies inside it, else the normalised path. The folder is compared letter by letter, as
+// this system's file names are: "/a/Data" is not "/a/data", and stripping it would make
+// MakeSkinPathAbsolute give back another file. An empty data folder strips nothing.
+Core::CCharString MakeSkinPathRelative(const char* path, const char* dataFolder);
+// The stored form back: a path beginning with '/' stays, else it is put under the data folder
+// (an empty data folder leaves it as it is).
+Core::CCharString MakeSkinPathAbsolute(const char* path, const char* dataFolder);
+
 // base/makerFolder/pluginFolder, creating each level when missing (results ignored). Without a base
 // (null or "") nothing is created and the result is null. A new array for the caller.
 void MakeSettingsPath(const char* base, const char* makerFolder, const char* pluginFolder, char*& path);

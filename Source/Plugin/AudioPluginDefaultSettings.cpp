@@ -1,15 +1,12 @@
 #include "Plugin/AudioPluginDefaultSettings.h"
 
 #include "Core/DataStream.h"
-#include "Core/FilePath.h"
 #include "Core/Lock.h"
 #include "Core/VectorSerializer.h"
 #include "Core/XmlDataObject.h"
 
-#include <cctype>
 #include <cmath>
 #include <memory>
-#include <string>
 
 namespace Zephal::Audio::Plugin {
 
@@ -25,33 +22,6 @@ constexpr const char* kItemName = "item";
 int Smaller(int a, int b)
 {
     return a < b ? a : b;
-}
-
-bool EqualIgnoringCase(const char* a, const char* b, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// The path normalised and, when it lies inside the base folder (the prefix compared without regard
-// to letter case), made relative to it in its own letter case.
-std::string RelativeToFolder(const char* path, const char* baseFolder)
-{
-    Core::CFilePath normalised(path);
-    normalised.Normalize();
-    std::string result = normalised.GetString();
-    if (baseFolder == nullptr || *baseFolder == '\0')
-        return result;
-    Core::CFilePath base(baseFolder);
-    base.Normalize();
-    std::string prefix = base.GetString();
-    if (prefix.back() != '/')
-        prefix += '/';
-    if (result.size() >= prefix.size() && EqualIgnoringCase(result.c_str(), prefix.c_str(), prefix.size()))
-        result.erase(0, prefix.size());
-    return result;
 }
 
 // Channels and numbers dealt out in sequence: the number rises per setting; after 127 the channel
@@ -256,8 +226,8 @@ bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& str
     bool result = stream.WriteInt("version", version);
     {
         CAutoLock guard(m_SkinLock);
-        const std::string skin = RelativeToFolder(m_SkinFile, m_DataFolder);
-        result = stream.WriteString("skinFile", skin.c_str()) && result;
+        const Core::CCharString skin = MakeSkinPathRelative(m_SkinFile, m_DataFolder);
+        result = stream.WriteString("skinFile", skin) && result;
     }
     {
         CAutoLock guard(m_InputLock);
@@ -288,8 +258,7 @@ bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStre
     result = skinRead && result;
     if (skinRead) {
         const std::unique_ptr<char[]> owned(skin);
-        Core::CFilePath path(skin);
-        path.MakeAbsolute(m_DataFolder);
+        const Core::CCharString path = MakeSkinPathAbsolute(skin, m_DataFolder);
         CAutoLock guard(m_SkinLock);
         m_SkinFile = path.GetString();
     }

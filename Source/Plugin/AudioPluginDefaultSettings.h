@@ -75,8 +75,8 @@ constexpr double kMaxOutputRefreshRate = 1000.0;
 bool IsValidOutputRefreshRate(double hz);
 
 // "global.pref" (root "GlobalSettings", one element per key): "version" 3, "skinFile" (relative to
-// the data folder when the skin lies inside it, the prefix compared without regard to letter case;
-// else the whole normalised path), "inputCCSettings" and "outputCCSettings" (lists "itemCount",
+// the data folder when the skin lies inside it, MakeSkinPathRelative; else the whole normalised
+// path), "inputCCSettings" and "outputCCSettings" (lists "itemCount",
 // "item0", ... of CC settings), "outputAutomationSettings" (version 2 on), "outputRefreshRate"
 // (version 3 on). Reading takes as many items as the lists hold, whatever "itemCount" says; a
 // version 1 file leaves the automation switches off, a file before version 3 the default rate, and

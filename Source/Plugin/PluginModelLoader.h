@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace Zephal::SkinEngine {
+class ISkinModel;
+}
+
 namespace Zephal::Audio::Plugin {
 
 class IPluginGUIConnections;
@@ -28,6 +32,12 @@ public:
     virtual Core::IEventProvider& GetStateChangedEventProvider() = 0;
     // Notified when a persistent object registered with notification changes.
     virtual Core::IEventProvider& GetChangeEventProvider() = 0;
+    // The skin engine's model that holds the document's objects, null when there is none. Only the
+    // window's host, which lies above the skin engine, looks into it (the framework passes it on
+    // unseen): it publishes the objects the model exposes to the window's skin through cross-thread
+    // proxies. The pointer may be taken on any thread and stays valid as long as this object; the
+    // model itself is used on the worker thread only.
+    virtual SkinEngine::ISkinModel* GetSkinModel() = 0;
     // The serialised form holds a sub-object "state" with the persistent objects' values; reading a
     // stream without "state" changes nothing.
 };

@@ -24,6 +24,7 @@ public:
     const char* GetName() const override { return m_Model.GetName(); }
     Core::IEventProvider& GetStateChangedEventProvider() override { return m_Model.GetStateChangedEventProvider(); }
     Core::IEventProvider& GetChangeEventProvider() override { return m_Model.GetPersistentValueChangedEventProvider(); }
+    ISkinModel* GetSkinModel() override { return &m_Model; }
     bool Serialize(Serialization::IWriteDataStream& stream) const override { return m_Model.Serialize(stream); }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override { return m_Model.DeSerialize(stream); }
 

@@ -6,6 +6,7 @@
 #include "Desktop/OpenDocument.h"
 #include "GUIHost/support/SkinGUIHarness.h"
 #include "Plugin/AudioPluginPresets.h"
+#include "SkinParser/ObjectLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zephal::Audio::Plugin::Testing {
@@ -431,7 +433,67 @@ TEST(PluginLinksTest, WithoutPathsOrAWebAddressNothingIsOpened)
     EXPECT_FALSE(f.h.gui->OpenMakerWebPage("/?plugin"));
     EXPECT_FALSE(f.h.gui->OpenMakerWebPage(nullptr));
     EXPECT_TRUE(f.runner.m_Calls.empty());
-    EXPECT_STREQ(kMakerWebAddress, "");
+}
+
+// The product information's description is the maker's web address when it is one.
+TEST(PluginLinksTest, TheMakersAddressIsTheProductDescriptionWhenItIsAWebAddress)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://www.vellmaraudio.com", "http://www.vellmaraudio.com"},
+        {"https://maker.example/", "https://maker.example"},
+        {"HTTP://Maker.example/en", "HTTP://Maker.example/en"},
+        {"Multi-Track Spectrum Analyzer", ""},
+        {"www.maker.example", ""},
+        {"ftp://maker.example", ""},
+        {"javascript:alert(1)", ""},
+        {"-http://maker.example", ""},
+        {"http://", ""},
+        {"http:///", ""},
+        {"http:///etc/passwd", ""},
+        {"http://maker.example/a b", ""},
+        {"http://maker.example/\"x\"", ""},
+        {"http://maker.example\n", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& [description, address] : cases)
+        EXPECT_EQ(MakerWebAddressOf(description), address) << (description != nullptr ? description : "(null)");
+}
+
+// "Check for Updates", "Get More Skins" and the skins' "OpenWebsite" open the maker's pages through
+// the document opener, each as one argument (no shell); the About text names the address.
+TEST(PluginLinksTest, TheWebEntriesOpenTheMakersPagesAndAboutNamesTheAddress)
+{
+    const DataModel::Objects::CProductInfo product("Orvane Test", "2.5", "(c) Someone.", "https://maker.example/");
+    CMenuFixture f;
+    f.h.connections.m_ProductInfo = &product;
+    const std::string skin =
+        f.h.Write("web.xml", "<SKIN width='50' height='20'>"
+                             "<INVISIBLE_ACTION_BUTTON action_id='OpenWebsite' width='5' height='5'/></SKIN>");
+    f.h.Connect();
+    f.h.gui->SetSkinChoice(false, skin.c_str());
+    ASSERT_TRUE(f.h.gui->Open(f.h.HostView()));
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+    const std::vector<std::string> titles = Entries(f.ShowMenu().m_Items);
+    const auto indexOf = [&titles](const char* title) {
+        return int(std::find(titles.begin(), titles.end(), title) - titles.begin());
+    };
+    f.ShowMenu({indexOf("Check for Updates")});
+    f.ShowMenu({indexOf("Get More Skins")});
+    DataModel::Objects::IConstAction* action = SkinEngine::FindAction(
+        &f.h.gui->GetSkinWindow().GetSkinData().GetSkinModel().GetObjects(), "OpenWebsite", false);
+    ASSERT_NE(action, nullptr);
+    action->Execute();
+    const std::vector<std::vector<std::string>> expected = {
+        {Desktop::kDocumentOpenerPath, "https://maker.example/?plugin"},
+        {Desktop::kDocumentOpenerPath, "https://maker.example/Skins/?plugin"},
+        {Desktop::kDocumentOpenerPath, "https://maker.example/?plugin"},
+    };
+    EXPECT_EQ(f.runner.m_Calls, expected);
+    EXPECT_EQ(std::string(f.h.gui->GetAboutText())
+                  .rfind("Orvane Test (v2.5)\nby Vellmar Audio (https://maker.example)\n\n", 0),
+              0u)
+        << f.h.gui->GetAboutText();
 }
 
 // --- About ---------------------------------------------------------------------------------------

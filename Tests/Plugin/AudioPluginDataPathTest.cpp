@@ -127,5 +127,32 @@ TEST(AudioPluginDataPathTest, TheModuleOfThisCodeAndThePreferencesFolderOfTheSta
     EXPECT_EQ(PermissionBits(PathIn(preferences, "Maker/plugin_tests")), 0700);
 }
 
+// One rule for the window's preset state and the global settings: the data folder is a prefix only
+// in its own letter case, and the stored form gives the same file back.
+TEST(SkinPathTest, ASkinInsideTheDataFolderIsStoredRelativeToItLetterByLetter)
+{
+    const struct
+    {
+        const char* path;
+        const char* folder;
+        const char* stored;
+        const char* readBack;
+    } cases[] = {
+        {"/d/Name data/Skins/x.xml", "/d/Name data", "Skins/x.xml", "/d/Name data/Skins/x.xml"},
+        {"/d/Name data//Skins\\y.xml", "/d/Name data/", "Skins/y.xml", "/d/Name data/Skins/y.xml"},
+        {"/d/name data/Skins/x.xml", "/d/Name data", "/d/name data/Skins/x.xml", "/d/name data/Skins/x.xml"},
+        {"/D/Name data/Skins/x.xml", "/d/Name data", "/D/Name data/Skins/x.xml", "/D/Name data/Skins/x.xml"},
+        {"/d/Name database/z.xml", "/d/Name data", "/d/Name database/z.xml", "/d/Name database/z.xml"},
+        {"/elsewhere//skin.xml", "/d/Name data", "/elsewhere/skin.xml", "/elsewhere/skin.xml"},
+        {"/d/Name data/Skins/x.xml", "", "/d/Name data/Skins/x.xml", "/d/Name data/Skins/x.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
+        const Zephal::Core::CCharString stored = MakeSkinPathRelative(c.path, c.folder);
+        EXPECT_STREQ(stored, c.stored);
+        EXPECT_STREQ(MakeSkinPathAbsolute(stored, c.folder), c.readBack);
+    }
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -313,7 +313,9 @@ TEST_F(GlobalSettingsTest, SaveThenLoadRoundTrips)
     EXPECT_EQ(Take(reloaded->GetDefaultSettings(), 13, 2), expected);
 }
 
-TEST_F(GlobalSettingsTest, TheSkinIsStoredRelativeToTheDataFolderWhateverTheLetterCase)
+// The data folder is compared letter by letter, as the window's preset state compares it: a folder
+// that differs in letter case alone is another folder on this system.
+TEST_F(GlobalSettingsTest, TheSkinIsStoredRelativeToTheDataFolderInItsOwnLetterCase)
 {
     struct CRow
     {
@@ -323,7 +325,8 @@ TEST_F(GlobalSettingsTest, TheSkinIsStoredRelativeToTheDataFolderWhateverTheLett
     };
     const CRow rows[] = {
         {kFactorySkin, "Skins/default.xml", kFactorySkin},
-        {"/a/b/NAME DATA/Skins/x.xml", "Skins/x.xml", "/A/B/Name data/Skins/x.xml"},
+        {"/a/b/NAME DATA/Skins/x.xml", "/a/b/NAME DATA/Skins/x.xml", "/a/b/NAME DATA/Skins/x.xml"},
+        {"/A/B/Name Data/Skins/x.xml", "/A/B/Name Data/Skins/x.xml", "/A/B/Name Data/Skins/x.xml"},
         {"/A/B/Name data//Skins\\y.xml", "Skins/y.xml", "/A/B/Name data/Skins/y.xml"},
         {"/elsewhere//skin.xml", "/elsewhere/skin.xml", "/elsewhere/skin.xml"},
         {"/A/B/Name database/z.xml", "/A/B/Name database/z.xml", "/A/B/Name database/z.xml"},

@@ -77,6 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         CCommandLine{"NumberWithItsUnit", JsonToneWith({"--set", "Release=450 ms"}), 0,
                      "\"name\": \"Release\", \"value\": \"450\", \"unit\": \"ms\""},
         CCommandLine{"DescribeListsPresets", {"describe", "MODULE"}, 0, "\"High Resolution\""},
+        // The bins as the render summary labels them (k x rate / N), none above half the rate.
+        CCommandLine{"DescribeStatesTheBinsAsTheSummary",
+                     {"describe", "MODULE"},
+                     0,
+                     "Instant Spectrum(1)       256 bins, bin k at k x 44100 / 512 Hz (0 to 21963.9 Hz), transform of "
+                     "512 samples at 44100 Hz; the curve places them 0.6% higher (to 22093.2 Hz)"},
         CCommandLine{"ValueText", JsonToneWith({"--set", "Stereo Mode=Mid-Side"}), 0, "\"value\": \"Mid-Side\""},
         CCommandLine{"ValueTextAnyCase", JsonToneWith({"--set", "bypass=on"}), 0,
                      "\"name\": \"Bypass\", \"value\": \"On\""},

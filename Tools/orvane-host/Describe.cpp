@@ -16,7 +16,8 @@ const char* const kDescribeHelp = R"(usage: orvane-host describe MODULE [--rate 
 Prints what the plug-in registers: its components and their channels, every parameter with its
 id, name, range (texts at both ends, with units), default and, for parameters of few steps, every
 value text that --set accepts; the presets --preset loads; and the curves render writes, with
-their sampling at the given rate (default 44100 Hz).
+their bins at the given rate (default 44100 Hz): bin k at k x rate / N for a transform of N
+samples, as render's summary labels them, and how much higher the curves themselves place them.
 )";
 
 void PrintComponent(CTextBuffer& text, size_t index, const CHostComponentInfo& component)
@@ -44,6 +45,27 @@ void PrintParameter(CTextBuffer& text, const CParameterInfo& info)
             text.Append(" \"").Append(value).Append('"');
     }
     text.Append('\n');
+}
+
+// A curve's bins as the render summary labels them, bin k at k x rate / N for a transform of N
+// samples, and how much higher the curve itself (what the window draws) places them.
+void PrintBins(CTextBuffer& text, const CHostCurveGrid& grid, double rate)
+{
+    if (grid.m_Count < 1)
+        return;
+    text.AppendInteger(grid.m_Count).Append(" bins");
+    const int size = TransformSize(grid, rate);
+    if (size <= 0) {
+        text.Append(" placed from ").AppendFixed(grid.m_First, 1).Append(" to ").AppendFixed(grid.m_Last, 1);
+        text.Append(" Hz");
+        return;
+    }
+    const double top = (grid.m_Count - 1) * rate / size;
+    text.Append(", bin k at k x ").AppendShortest(rate).Append(" / ").AppendInteger(size).Append(" Hz (0 to ");
+    text.AppendFixed(top, 1).Append(" Hz), transform of ").AppendInteger(size).Append(" samples at ");
+    text.AppendShortest(rate).Append(" Hz; the curve places them ");
+    text.AppendFixed((grid.m_Last / top - 1.0) * 100.0, 1).Append("% higher (to ").AppendFixed(grid.m_Last, 1);
+    text.Append(" Hz)");
 }
 
 }  // namespace
@@ -98,18 +120,7 @@ int Describe(const std::vector<std::string>& arguments, std::ostream& out)
     text.Append("curves (--curve NAME):\n");
     for (const CCurveInfo& curve : instance.GetCurves()) {
         text.Append("  ").AppendPadded(curve.m_Name, 26, false);
-        const int size = TransformSize(curve.m_Grid, rate);
-        if (curve.m_Grid.m_Count > 0)
-            text.AppendInteger(curve.m_Grid.m_Count)
-                .Append(" bins up to ")
-                .AppendFixed(curve.m_Grid.m_Last, 1)
-                .Append(" Hz");
-        if (size > 0)
-            text.Append(", transform of ")
-                .AppendInteger(size)
-                .Append(" samples at ")
-                .AppendShortest(rate)
-                .Append(" Hz");
+        PrintBins(text, curve.m_Grid, rate);
         text.Append('\n');
     }
     out << text.GetText();

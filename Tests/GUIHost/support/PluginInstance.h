@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Zephal::Audio::Plugin::Testing {
 
@@ -35,8 +37,12 @@ class CPluginInstance
 public:
     using CConfig = TAudioPluginConfig<CAudioPluginDllFilePaths>;
 
+    // dataFiles: further files of the data folder (name inside it, content), written before the
+    // instance starts; modelLoader (not owned) reads its model documents.
     explicit CPluginInstance(const std::string& globalSkin = ControlsSkin("#203040"),
-                             const std::string& factoryPresets = "")
+                             const std::string& factoryPresets = "",
+                             const std::vector<std::pair<std::string, std::string>>& dataFiles = {},
+                             IPluginModelLoader* modelLoader = nullptr)
     {
         Desktop::CFilePanelScript::ForThisThread().Clear();
         Desktop::CAlertJournal::ForThisThread().Clear();
@@ -46,10 +52,12 @@ public:
         if (!factoryPresets.empty())
             m_Scratch.Write("Plugins/Orvane data/Presets/factory.presets",
                             "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Presets>" + factoryPresets + "</Presets>");
+        for (const auto& [name, content] : dataFiles)
+            m_Scratch.Write("Plugins/Orvane data/" + name, content);
         config = std::make_unique<CConfig>(module.c_str(), (m_Scratch.GetPath() + "/Preferences").c_str());
         gui = new CAudioPluginSkinGUI(dataFolder.c_str());
         internals = std::make_unique<CAudioPluginInternalsBase>(new ::PluginsFilters::COrvaneMulti(), 50.0, gui,
-                                                                nullptr, config.get());
+                                                                nullptr, config.get(), modelLoader);
         bool reset = true;
         internals->SetSampleRate(44100.0, reset);
         inputs = std::make_unique<Zephal::Testing::CHostInputParams>(internals->GetInputParamInfos());

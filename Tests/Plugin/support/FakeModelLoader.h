@@ -64,6 +64,7 @@ public:
     const char* GetName() const override { return m_Name.c_str(); }
     Core::IEventProvider& GetStateChangedEventProvider() override { return m_StateChanged; }
     Core::IEventProvider& GetChangeEventProvider() override { return m_Changed; }
+    SkinEngine::ISkinModel* GetSkinModel() override { return nullptr; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {

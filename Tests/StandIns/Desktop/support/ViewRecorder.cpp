@@ -109,8 +109,11 @@ void CRecordingOwner::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, s
 {
     if (m_LogsDraws) {
         std::string line = m_Name + " draw";
-        for (const C2DRectangle& rect : rects)
-            line += " " + Describe(rect);
+        // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on " " + a temporary string.
+        for (const C2DRectangle& rect : rects) {
+            line += ' ';
+            line += Describe(rect);
+        }
         m_Log.push_back(line);
     }
     // Fills the whole view: only the rectangles may reach the window.

@@ -126,12 +126,12 @@ Desktop::CDesktopColor CreateNSColorFromRGB(const Graphics::CColor& colour)
 void ShowMessageBox(const void*, const char* message, const char* title, int style)
 {
     CAutoreleasePoolScope pool;
-    Desktop::EAlertStyle alertStyle = Desktop::EAlertStyle::Warning;
     if (style == kInformationalAlertStyle)
-        alertStyle = Desktop::EAlertStyle::Informational;
+        Desktop::ShowInformationMessageBox(nullptr, message, title);
     else if (style == kCriticalAlertStyle)
-        alertStyle = Desktop::EAlertStyle::Critical;
-    Desktop::CAlertJournal::ForThisThread().Record(alertStyle, message, title);
+        Desktop::ShowErrorMessageBox(nullptr, message, title);
+    else
+        Desktop::ShowWarningMessageBox(nullptr, message, title);
 }
 
 void ShowErrorMessageBox(const void* owner, const char* message, const char* title)

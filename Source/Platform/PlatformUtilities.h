@@ -42,7 +42,9 @@ constexpr int kCriticalAlertStyle = 2;
 
 // A modal message box: the title is its headline, the message its informative text (null texts
 // show as empty); it returns once the user closed it. The owner is not used. A style other than
-// the three is shown as a warning. Main thread; allocates.
+// the three is shown as a warning. Recorded in the thread's alert journal; shown as the desktop's
+// alert window when the desktop presents on a display (headless, it counts as closed at once).
+// Main thread; allocates.
 void ShowMessageBox(const void* owner, const char* message, const char* title, int style);
 void ShowErrorMessageBox(const void* owner, const char* message, const char* title);
 void ShowWarningMessageBox(const void* owner, const char* message, const char* title);

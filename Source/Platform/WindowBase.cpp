@@ -210,7 +210,9 @@ void CWindow::RunModal()
     const Desktop::TDesktopRef<CDesktopWindow> keep(window);
     m_Modal = true;
     m_StopModal = false;
-    // A window run modally takes the keyboard, so that its keys (Escape, Return) reach it.
+    // A window run modally takes the keyboard, so that its keys (Escape, Return) reach it; the
+    // user's input to the other windows is dropped while it runs.
+    const Desktop::CModalSession session(*window);
     window->MakeKey();
     while (!m_StopModal && !window->IsClosed())
         loop->RunOnce(Desktop::ERunLoopMode::Modal, -1);

@@ -129,8 +129,9 @@ public:
     virtual IKeyboardTarget* GetKeyboardTarget() { return &m_KeyboardTarget; }
     // In the middle of the screen across, in its upper part down.
     void Center();
-    // Runs passes of the native window's run loop in the modal mode (calls and input are delivered,
-    // default-mode timers wait) until the window closes; returns at once without a native window.
+    // Runs passes of the native window's run loop in the modal mode (calls and the window's input
+    // are delivered, the user's input to other windows is dropped, default-mode timers wait) until
+    // the window closes; returns at once without a native window.
     void RunModal();
     // True exactly while RunModal runs.
     bool IsModal() const { return m_Modal; }

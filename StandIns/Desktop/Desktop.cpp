@@ -77,6 +77,7 @@ CDesktop::~CDesktop()
     for (CDesktopWindow* window : m_Windows)
         window->ForgetDesktop();
     m_Windows.clear();
+    m_ModalWindows.clear();
     m_KeyWindow = nullptr;
     m_PointerWindow = nullptr;
     m_Hovered.Reset();
@@ -486,6 +487,10 @@ void CDesktop::DeliverButton(CDesktopWindow& window, const C2DPoint& point, EMou
 {
     if (!TakesInput(window))
         return;
+    if (IsBlockedByModal(window)) {
+        DeliverBlockedButton(window, point, button, clickCount, down);
+        return;
+    }
     MovePointer(&window, point);
     if (!TakesInput(window))
         return;
@@ -520,11 +525,37 @@ void CDesktop::DeliverButton(CDesktopWindow& window, const C2DPoint& point, EMou
     Send(*target, event, false);
 }
 
+void CDesktop::DeliverBlockedButton(CDesktopWindow& window, const C2DPoint& point, EMouseButton button, int clickCount,
+                                    bool down)
+{
+    MovePointerOver(window, point);
+    if (down) {
+        RaiseModalWindow();
+        return;
+    }
+    const unsigned mask = ButtonMask(button);
+    if ((m_Buttons & mask) == 0)
+        return;
+    // A button pressed before the modal run (or in the modal window) is let go where it was pressed.
+    m_Buttons &= ~mask;
+    const TDesktopRef<CDesktopView> target = std::move(m_Pressed[ButtonIndex(button)]);
+    if (!target)
+        return;
+    CViewEvent event = MakeEvent(EViewEventType::MouseUp);
+    event.m_Button = button;
+    event.m_ClickCount = clickCount;
+    Send(*target, event, false);
+}
+
 void CDesktop::DeliverMove(CDesktopWindow& window, const C2DPoint& point)
 {
     if (!TakesInput(window))
         return;
-    MovePointer(&window, point);
+    // A drag still goes to the view that took its press.
+    if (IsBlockedByModal(window))
+        MovePointerOver(window, point);
+    else
+        MovePointer(&window, point);
     if (m_Buttons == 0)
         return;
     const EMouseButton button = DraggedButton(m_Buttons);
@@ -540,6 +571,10 @@ void CDesktop::DeliverWheel(CDesktopWindow& window, const C2DPoint& point, doubl
 {
     if (!TakesInput(window))
         return;
+    if (IsBlockedByModal(window)) {
+        MovePointerOver(window, point);
+        return;
+    }
     MovePointer(&window, point);
     if (!TakesInput(window))
         return;
@@ -555,6 +590,10 @@ void CDesktop::DeliverKey(EViewEventType type, EKey key, const CKeyText& text)
 {
     if (m_KeyWindow == nullptr)
         return;
+    if (IsBlockedByModal(*m_KeyWindow)) {
+        RaiseModalWindow();
+        return;
+    }
     CDesktopView* responder = m_KeyWindow->GetFirstResponder();
     // Without a first responder keys go to the window itself; modifier changes go nowhere.
     if (responder == nullptr && type == EViewEventType::ModifiersChanged)
@@ -629,18 +668,82 @@ void CDesktop::PostKeyWindow(CDesktopWindow* window)
 
 void CDesktop::PostClick(CDesktopControl& control)
 {
-    Post([alive = control.m_Alive, &control] {
-        if (*alive)
+    Post([this, alive = control.m_Alive, &control] {
+        if (*alive && !IsControlBlocked(control))
             control.UserClick();
     });
 }
 
 void CDesktop::PostChoose(CDesktopPopUpList& list, int index)
 {
-    Post([alive = list.m_Alive, &list, index] {
-        if (*alive)
+    Post([this, alive = list.m_Alive, &list, index] {
+        if (*alive && !IsControlBlocked(list))
             list.UserChoose(index);
     });
+}
+
+bool CDesktop::IsControlBlocked(const CDesktopControl& control) const
+{
+    const CDesktopWindow* window = control.GetView().GetWindow();
+    return window != nullptr && IsBlockedByModal(*window);
+}
+
+// Modal runs.
+
+void CDesktop::BeginModalSession(CDesktopWindow& window)
+{
+    m_ModalWindows.emplace_back(&window);
+}
+
+void CDesktop::EndModalSession(CDesktopWindow& window)
+{
+    for (auto it = m_ModalWindows.end(); it != m_ModalWindows.begin();) {
+        --it;
+        if (it->Get() == &window) {
+            // Moved out first: letting go of the window may end it, which calls the desktop.
+            const TDesktopRef<CDesktopWindow> ended = std::move(*it);
+            m_ModalWindows.erase(it);
+            return;
+        }
+    }
+}
+
+CDesktopWindow* CDesktop::GetModalWindow() const
+{
+    return m_ModalWindows.empty() ? nullptr : m_ModalWindows.back().Get();
+}
+
+bool CDesktop::IsBlockedByModal(const CDesktopWindow& window) const
+{
+    const CDesktopWindow* modal = GetModalWindow();
+    if (modal == nullptr || window.GetPopUpKind() != EPopUpKind::None)
+        return false;
+    for (const CDesktopWindow* above = &window; above != nullptr; above = above->GetParentWindow()) {
+        if (above == modal)
+            return false;
+    }
+    return true;
+}
+
+void CDesktop::RaiseModalWindow()
+{
+    CDesktopWindow* modal = GetModalWindow();
+    if (modal == nullptr || modal->IsClosed())
+        return;
+    modal->OrderFront();
+    modal->MakeKey();
+}
+
+CModalSession::CModalSession(CDesktopWindow& window) : m_Window(&window)
+{
+    if (CDesktop* desktop = window.GetDesktop())
+        desktop->BeginModalSession(window);
+}
+
+CModalSession::~CModalSession()
+{
+    if (CDesktop* desktop = m_Window->GetDesktop())
+        desktop->EndModalSession(*m_Window);
 }
 
 std::vector<CDesktopWindow*> CDesktop::GetWindowsInStackingOrder() const
@@ -728,6 +831,12 @@ void CDesktop::MovePointer(CDesktopWindow* window, const C2DPoint& point)
     }
     if (moved && under && m_Buttons == 0 && m_Hovered.Get() == under.Get())
         SendTracking(*under, EViewEventType::MouseMove);
+}
+
+void CDesktop::MovePointerOver(const CDesktopWindow& blocked, const C2DPoint& point)
+{
+    m_PointerScreen = blocked.ConvertToScreen(point);
+    MovePointer(nullptr, {});
 }
 
 CViewEvent CDesktop::MakeEvent(EViewEventType type)

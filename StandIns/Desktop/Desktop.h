@@ -129,6 +129,18 @@ public:
     // Windows shown, back to front: by level, then by the order they came to the front.
     std::vector<CDesktopWindow*> GetWindowsInStackingOrder() const;
 
+    // Modal runs (a platform window's RunModal, an alert, a file panel). While a window runs
+    // modally the user's input to the desktop's other windows is dropped: a press there, a key
+    // while one of them is key, or its close box raises the modal window and gives it the keyboard
+    // instead; the pointer over them is over no window. Pop-ups (menus, tooltips) and the modal
+    // window's child windows take input as usual, and the release of a button pressed before the
+    // run still reaches the view that took the press. Runs nest: the innermost decides. Sessions
+    // are begun and ended by CModalSession.
+    CDesktopWindow* GetModalWindow() const;
+    bool IsBlockedByModal(const CDesktopWindow& window) const;
+    // The modal window comes to the front and takes the keyboard (nothing without one).
+    void RaiseModalWindow();
+
     // Tooltip rectangles (view coordinates) registered on views: the rectangle's owner is asked
     // for the text when the tooltip shows. A registration holds a reference on its view until it
     // is removed. Tags are positive and never reused by the desktop.
@@ -145,6 +157,10 @@ public:
 
 private:
     friend class CDesktopView;
+    friend class CModalSession;
+
+    void BeginModalSession(CDesktopWindow& window);
+    void EndModalSession(CDesktopWindow& window);
 
     struct CTooltipRect
     {
@@ -192,7 +208,13 @@ private:
     void DeliverWheel(CDesktopWindow& window, const Core::C2DPoint& point, double delta);
     void DeliverKey(EViewEventType type, EKey key, const CKeyText& text);
     bool TakesInput(const CDesktopWindow& window) const;
+    // What a modal run leaves of the user's press or release on a window it blocks.
+    void DeliverBlockedButton(CDesktopWindow& window, const Core::C2DPoint& point, EMouseButton button, int clickCount,
+                              bool down);
+    bool IsControlBlocked(const CDesktopControl& control) const;
     void MovePointer(CDesktopWindow* window, const Core::C2DPoint& point);
+    // The pointer is over a window that a modal run blocks: over no window, as far as views know.
+    void MovePointerOver(const CDesktopWindow& blocked, const Core::C2DPoint& point);
     CViewEvent MakeEvent(EViewEventType type);
     void Send(CDesktopView& view, CViewEvent event, bool tracking);
     void SendTracking(CDesktopView& view, EViewEventType type);
@@ -230,6 +252,23 @@ private:
     std::uint64_t m_NextOrderStamp = 0;
     std::vector<CTooltipRect> m_Tooltips;
     int m_NextTooltipTag = 1;
+    // The windows running modally, innermost last.
+    std::vector<TDesktopRef<CDesktopWindow>> m_ModalWindows;
+};
+
+// A window's modal run on its desktop, for the time of a scope: while it lasts, the user's input
+// to the desktop's other windows is dropped (see CDesktop::GetModalWindow). Nothing for a window
+// without a desktop.
+class CModalSession
+{
+public:
+    explicit CModalSession(CDesktopWindow& window);
+    CModalSession(const CModalSession&) = delete;
+    CModalSession& operator=(const CModalSession&) = delete;
+    ~CModalSession();
+
+private:
+    TDesktopRef<CDesktopWindow> m_Window;
 };
 
 }  // namespace Zephal::Desktop

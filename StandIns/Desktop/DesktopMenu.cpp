@@ -7,6 +7,8 @@
 #include "Desktop/WindowTitle.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -22,13 +24,28 @@ constexpr double kMenuFontSize = 13.0;
 // How long one tracking pass waits for the display's input.
 constexpr int kMenuWaitMs = 50;
 
+constexpr unsigned kTrackingModeMask = 1u << static_cast<unsigned>(ERunLoopMode::Tracking);
+
+// A command that runs a function.
+class CMenuCall : public Core::ICommand
+{
+public:
+    explicit CMenuCall(std::function<void()> body) : m_Body(std::move(body)) {}
+    void Execute() override { m_Body(); }
+
+private:
+    std::function<void()> m_Body;
+};
+
 // A menu shown as a pop-up window: its items one under the other, the one under the pointer
-// highlighted; a press and release on an item that can be chosen chooses it.
+// highlighted; a press and release on an item that can be chosen chooses it. An item that the
+// pointer rests on for kSubMenuHoverDelayMs (a timer of the tracking mode) asks for its sub-menu,
+// or, when it opens none, for the sub-menu shown to close.
 class CMenuPanel : public IViewOwner
 {
 public:
     CMenuPanel(std::vector<CDesktopMenuItem> items, CDesktop& desktop, const Core::C2DPoint& screenPoint)
-        : m_Items(std::move(items))
+        : m_Items(std::move(items)), m_Loop(desktop.GetRunLoop()), m_HoverFire([this] { OnHoverRested(); })
     {
         const Core::C2DSize size = MeasureSize();
         const Core::C2DSize screen = desktop.GetScreenSize();
@@ -47,6 +64,7 @@ public:
     CMenuPanel& operator=(const CMenuPanel&) = delete;
     ~CMenuPanel() override
     {
+        StopHoverTimer();
         m_Window->GetContentView()->SetOwner(nullptr);
         m_Window->Close();
         m_Window->Release();
@@ -54,7 +72,8 @@ public:
 
     CDesktopWindow* GetWindow() const { return m_Window; }
     int GetChosen() const { return m_Chosen; }
-    // The item whose sub-menu the user asked to open (-1: none), once.
+    // The item whose sub-menu the user asked to open, by a click or by resting on it (-1: none),
+    // once; an item that opens none asks for the sub-menu shown to close.
     int TakeSubMenuRequest() { return std::exchange(m_SubMenuRequest, -1); }
     // Where a sub-menu of the item opens: beside the menu, level with the item (screen coordinates).
     Core::C2DPoint SubMenuPoint(int index) const
@@ -208,9 +227,38 @@ private:
             return;
         m_Highlighted = index;
         m_Window->GetContentView()->SetNeedsDisplay();
+        RestartHoverTimer();
+    }
+
+    // The pointer came to another item (or left them all): the time it rests starts anew.
+    void RestartHoverTimer()
+    {
+        StopHoverTimer();
+        const int index = m_Highlighted;
+        if (index < 0 || index >= static_cast<int>(m_Items.size()) ||
+            m_Items[static_cast<std::size_t>(index)].m_Separator)
+            return;
+        m_HoverTimer = m_Loop->AddTimer(m_Loop->Now() + std::uint64_t{kSubMenuHoverDelayMs} * 1000000u, 0, &m_HoverFire,
+                                        kTrackingModeMask);
+    }
+
+    void StopHoverTimer()
+    {
+        if (m_HoverTimer != 0)
+            m_Loop->RemoveTimer(std::exchange(m_HoverTimer, 0));
+    }
+
+    void OnHoverRested()
+    {
+        m_HoverTimer = 0;
+        if (m_Highlighted >= 0)
+            m_SubMenuRequest = m_Highlighted;
     }
 
     std::vector<CDesktopMenuItem> m_Items;
+    std::shared_ptr<CRunLoop> m_Loop;
+    CMenuCall m_HoverFire;
+    CRunLoop::TimerId m_HoverTimer = 0;
     CDesktopWindow* m_Window = nullptr;
     int m_Highlighted = -1;
     int m_Chosen = -1;
@@ -372,12 +420,16 @@ std::vector<int> CDesktopMenu::TrackOnDisplay(CDesktop& desktop, const Core::C2D
             subPanel.reset();
             subIndex = -1;
         }
+        // Another item of the menu asks: the sub-menu shown closes, and the item's own opens.
         const int request = panel.TakeSubMenuRequest();
-        const CDesktopMenu* subMenu = request >= 0 ? GetSubMenu(request) : nullptr;
-        if (subMenu != nullptr && request != subIndex) {
+        if (request >= 0 && request != subIndex) {
             subPanel.reset();
-            subIndex = request;
-            subPanel = std::make_unique<CMenuPanel>(subMenu->m_Items, desktop, panel.SubMenuPoint(request));
+            subIndex = -1;
+            const CDesktopMenu* subMenu = GetSubMenu(request);
+            if (subMenu != nullptr && m_Items[static_cast<std::size_t>(request)].m_Enabled) {
+                subIndex = request;
+                subPanel = std::make_unique<CMenuPanel>(subMenu->m_Items, desktop, panel.SubMenuPoint(request));
+            }
             desktop.Display();
         }
     }

@@ -13,6 +13,10 @@ class CDesktop;
 class CDesktopMenu;
 class CDesktopWindow;
 
+// How long the pointer rests on a menu item before its sub-menu opens (the run loop's time, so a
+// manual clock decides it).
+constexpr int kSubMenuHoverDelayMs = 200;
+
 // One item of a menu: a title with an enabled state and a check mark, or a separator (which has
 // neither and cannot be chosen). An item may open a sub-menu (not owned), whose items are then
 // chosen instead of it.
@@ -48,9 +52,10 @@ protected:
 // chosen or -1 when the menu was dismissed. The scripted user (CMenuScript) answers when it has an
 // answer queued or a chooser, or when the desktop is headless; on a desktop shown on a real
 // display the menu is otherwise a pop-up window of its own, whose items the user clicks (a press
-// outside it, or losing the display, dismisses it); a click on an item that opens a sub-menu shows
-// the sub-menu beside it (one level deep), whose items are chosen the same way. One thread, the one whose desktop shows
-// it.
+// outside it, or losing the display, dismisses it); an item that opens a sub-menu shows it beside
+// the menu (one level deep) when clicked or when the pointer rests on it for kSubMenuHoverDelayMs,
+// and resting on another item closes it again. The sub-menu's items are chosen the same way, and
+// the menu's own items stay in reach while it shows. One thread, the one whose desktop shows it.
 class CDesktopMenu
 {
 public:

@@ -153,6 +153,7 @@ CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, c
 void RunPanelModal(CDesktop& desktop, CDesktopWindow& window, const std::function<bool()>& done)
 {
     const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
+    const CModalSession session(window);
     desktop.Display();
     while (!done() && !window.IsClosed() && desktop.GetPresenter() != nullptr)
         loop->RunOnce(ERunLoopMode::Modal, kPanelWaitMs);

@@ -52,7 +52,8 @@ std::vector<std::string> WrapPanelText(const std::string& text, double width, st
 // One reference, the caller's.
 CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size);
 // Runs the desktop's loop in its modal mode (default-mode timers stay silent) until done() holds,
-// the window is closed or the display went away.
+// the window is closed or the display went away; the user's input to the other windows is dropped
+// meanwhile.
 void RunPanelModal(CDesktop& desktop, CDesktopWindow& window, const std::function<bool()>& done);
 
 }  // namespace Zephal::Desktop

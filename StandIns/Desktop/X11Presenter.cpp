@@ -29,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Zephal::Desktop {
@@ -177,6 +178,9 @@ struct CX11Presenter::CState
     // outside it is still to come (it is dropped too).
     xcb_window_t grabbed = 0;
     bool dropRelease = false;
+    // The menu that held the pointer went: another menu still shown (the menu of a closed
+    // sub-menu) takes it at the next pass.
+    bool regrab = false;
     // The key whose press dismissed the menus (0: none): its release is dropped too.
     xkb_keycode_t droppedKey = 0;
 
@@ -225,8 +229,10 @@ struct CX11Presenter::CState
                 xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
             xcb_destroy_window(connection, entry.id);
         }
-        if (grabbed == entry.id)
+        if (grabbed == entry.id) {
             grabbed = 0;
+            regrab = true;
+        }
         if (focus == entry.id)
             focus = 0;
         entry = {};
@@ -292,6 +298,39 @@ struct CX11Presenter::CState
                 return &entry;
         }
         return nullptr;
+    }
+
+    // The shown menu under a point of the screen other than the one given, topmost first; null
+    // for none. Menus sit where they were put: no window manager moves them.
+    CShownWindow* MenuAt(int rootX, int rootY, xcb_window_t except)
+    {
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            if (it->popUp != EPopUpKind::Menu || it->id == except)
+                continue;
+            if (rootX >= it->position.x && rootY >= it->position.y && rootX < it->position.x + it->width &&
+                rootY < it->position.y + it->height)
+                return &*it;
+        }
+        return nullptr;
+    }
+
+    // A press, release or move that the menu holding the pointer hears outside itself, over
+    // another menu shown (the menu beside a sub-menu): it becomes that menu's, so that its items
+    // stay in reach. False when it stays as it is.
+    template <typename TEvent>
+    bool RedirectToMenuUnder(TEvent& event)
+    {
+        const CShownWindow* holder = grabbed != 0 && event.event == grabbed ? FindShown(grabbed) : nullptr;
+        if (holder == nullptr || (event.event_x >= 0 && event.event_y >= 0 && event.event_x < holder->width &&
+                                  event.event_y < holder->height))
+            return false;
+        const CShownWindow* other = MenuAt(event.root_x, event.root_y, grabbed);
+        if (other == nullptr)
+            return false;
+        event.event = other->id;
+        event.event_x = static_cast<std::int16_t>(event.root_x - other->position.x);
+        event.event_y = static_cast<std::int16_t>(event.root_y - other->position.y);
+        return true;
     }
 
     // The desktop's key window as the display shows it, null when it does not.
@@ -753,6 +792,12 @@ void CX11Presenter::SyncWindows()
         }
     }
 
+    if (std::exchange(state.regrab, false) && state.grabbed == 0) {
+        const auto menu = std::find_if(state.shown.rbegin(), state.shown.rend(),
+                                       [](const CShownWindow& entry) { return entry.popUp == EPopUpKind::Menu; });
+        if (menu != state.shown.rend())
+            GrabPointer(state, menu->id);
+    }
     SyncCursor(added);
     SyncKeyWindow();
 }
@@ -823,6 +868,11 @@ void CX11Presenter::SyncKeyWindow()
     const CShownWindow* entry = state.FindShownKey(*m_Desktop);
     if (state.keyRequests->pending != 0 || entry == nullptr || entry->id == state.focus)
         return;
+    // A window run modally that takes the keyboard back comes to the front too.
+    if (entry->window == m_Desktop->GetModalWindow()) {
+        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(state.connection, entry->id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    }
     const xcb_void_cookie_t request =
         xcb_set_input_focus(state.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
     state.focus = entry->id;
@@ -874,6 +924,12 @@ void CX11Presenter::PostKeyWindow(CDesktopWindow* window)
             const CDesktopWindow* key = desktop->GetKeyWindow();
             if (key != requests->expectedKey && key != nullptr)
                 return;
+            // While a window runs modally, the others do not take the keyboard: it goes back to it.
+            if (target && desktop->IsBlockedByModal(*target)) {
+                desktop->RaiseModalWindow();
+                requests->expectedKey = desktop->GetKeyWindow();
+                return;
+            }
             desktop->SetKeyWindow(target.Get());
             requests->expectedKey = desktop->GetKeyWindow();
         }));
@@ -995,7 +1051,9 @@ void CX11Presenter::HandleEvent(const void* raw)
     switch (type) {
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
-        const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
+        xcb_button_press_event_t redirected = *reinterpret_cast<const xcb_button_press_event_t*>(event);
+        state.RedirectToMenuUnder(redirected);
+        const xcb_button_press_event_t* button = &redirected;
         if (type == XCB_BUTTON_PRESS)
             HideTooltip();
         if (TakeMenuButton(button))
@@ -1018,7 +1076,9 @@ void CX11Presenter::HandleEvent(const void* raw)
         break;
     }
     case XCB_MOTION_NOTIFY: {
-        const auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+        xcb_motion_notify_event_t redirected = *reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+        state.RedirectToMenuUnder(redirected);
+        const xcb_motion_notify_event_t* motion = &redirected;
         if (state.motionPending && state.motionWindow != motion->event)
             HandleEvent(nullptr);
         state.motionWindow = motion->event;
@@ -1142,8 +1202,13 @@ void CX11Presenter::HandleEvent(const void* raw)
         if (message->type != state.protocolsAtom || message->format != 32 ||
             message->data.data32[0] != state.deleteAtom)
             break;
-        if (CDesktopWindow* window = LiveWindow(desktop, state.FindShown(message->window)))
-            window->PostClose();
+        // A window that a modal run blocks keeps its close box shut: the modal window comes forward.
+        if (CDesktopWindow* window = LiveWindow(desktop, state.FindShown(message->window))) {
+            if (desktop.IsBlockedByModal(*window))
+                desktop.RaiseModalWindow();
+            else
+                window->PostClose();
+        }
         break;
     }
     default:

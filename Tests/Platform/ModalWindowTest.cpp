@@ -94,6 +94,42 @@ TEST_F(ModalWindow, OnlyTimersOfEveryModeFireDuringTheRun)
     EXPECT_EQ(defaultTicks.GetCount(), 1);
 }
 
+// The user's input to another window of the desktop is dropped while the window runs; a press
+// there brings the modal window forward with the keyboard instead.
+TEST_F(ModalWindow, InputToOtherWindowsIsDroppedDuringTheRun)
+{
+    class CInputCounter : public Desktop::IViewOwner
+    {
+    public:
+        void OnViewInput(Desktop::CDesktopView&, const Desktop::CViewEvent&) override { ++count; }
+        int count = 0;
+    } counter;
+    desk.window->GetContentView()->SetOwner(&counter);
+    ASSERT_TRUE(window.CreateInWindow(nullptr));
+    window.SetVisible(true);
+    int inputDuring = -1;
+    bool modalKeyAfterPress = false;
+    During([&] {
+        desk.desktop->SetKeyWindow(desk.window);
+        desk.desktop->PostMouseDown(*desk.window, {20, 20}, Desktop::EMouseButton::Right);
+        desk.desktop->PostMouseUp(*desk.window, {20, 20}, Desktop::EMouseButton::Right);
+        desk.desktop->PostWheel(*desk.window, {20, 20}, 1.0);
+        desk.loop->PerformCall(new CChangeCounter([&] {
+            inputDuring = counter.count;
+            modalKeyAfterPress = Native()->IsKey();
+            window.DestroyNativeView();
+        }));
+    });
+    window.RunModal();
+    EXPECT_EQ(inputDuring, 0);
+    EXPECT_TRUE(modalKeyAfterPress);
+    // After the run the window takes input again.
+    desk.desktop->PostMouseDown(*desk.window, {20, 20}, Desktop::EMouseButton::Right);
+    desk.Pump();
+    EXPECT_EQ(counter.count, 1);
+    desk.window->GetContentView()->SetOwner(nullptr);
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::PlatformTest

@@ -1,13 +1,17 @@
 #include "Desktop/Desktop.h"
+#include "Desktop/DesktopPresenter.h"
 #include "Desktop/DesktopWindow.h"
 #include "Desktop/MessageBox.h"
 #include "Platform/NativeWindow.h"
 #include "Platform/PlatformUtilities.h"
 #include "Platform/RuntimeClassRegistry.h"
+#include "Support/EventRecorders.h"
 #include "support/PlatformDesktop.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,58 @@ const CBoxCase kBoxes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxStyleTest, ::testing::ValuesIn(kBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stands for a display: the desktop shows its alerts as windows, and nothing is drawn anywhere.
+class CBlindPresenter : public Desktop::IDesktopPresenter
+{
+public:
+    void OnWindowDrawn(Desktop::CDesktopWindow&, std::span<const Core::C2DRectangle>) override {}
+    void OnWindowRemoved(Desktop::CDesktopWindow&) override {}
+    void OnDisplayPassEnded() override {}
+    void OnDesktopGone() override {}
+};
+
+class MessageBoxOnDisplayTest : public MessageBoxStyleTest
+{
+};
+
+// On a desktop that presents, every box shows as the desktop's alert window, titled with the box's
+// title and holding the keyboard, and returns once the user answered it (Return here).
+TEST_P(MessageBoxOnDisplayTest, ShowsAnAlertWindowUntilTheUserAnswers)
+{
+    PlatformTest::CPlatformDesktop desk;
+    CBlindPresenter presenter;
+    desk.desktop->SetPresenter(&presenter);
+    std::string shownTitle;
+    bool answered = false;
+    int passes = 0;
+    std::function<void()> step;
+    step = [&] {
+        for (Desktop::CDesktopWindow* window : desk.desktop->GetWindows()) {
+            if (window != desk.window && !window->IsClosed() && window->IsKey()) {
+                shownTitle = window->GetTitle();
+                desk.desktop->PostKeyDown(Desktop::EKey::Return, U'\r');
+                answered = true;
+                return;
+            }
+        }
+        // Not shown (yet): a box that never shows leaves the run to end by itself.
+        if (++passes < 100)
+            desk.loop->PerformCall(new TestSupport::CChangeCounter(step));
+    };
+    desk.loop->PerformCall(new TestSupport::CChangeCounter(step));
+    GetParam().show("Could not load preset file. Invalid preset file.", "Load Preset Error");
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shownTitle, "Load Preset Error");
+    ASSERT_EQ(CAlertJournal::ForThisThread().GetAlerts().size(), 1u);
+    EXPECT_EQ(CAlertJournal::ForThisThread().GetAlerts()[0].m_Style, GetParam().style);
+    desk.Pump();
+    EXPECT_EQ(desk.desktop->GetWindows().size(), 1u);
+    desk.desktop->SetPresenter(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxOnDisplayTest, ::testing::ValuesIn(kBoxes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The pointer's position is the last injected one, counted on the screen from its top-left

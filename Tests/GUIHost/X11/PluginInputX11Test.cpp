@@ -9,6 +9,9 @@
 #include "DSP/ParamsVariations.h"
 #include "DSP/ProcessData.h"
 #include "Desktop/DesktopMenu.h"
+#include "Desktop/FilePanel.h"
+#include "Desktop/MessageBox.h"
+#include "Desktop/MessageBoxPanel.h"
 #include "Desktop/X11Presenter.h"
 #include "GUIHost/support/PluginInstance.h"
 #include "Settings/PluginSettingsDialog.h"
@@ -897,6 +900,172 @@ TEST_F(PluginCurveX11Test, MenuTrackingRedrawsTheExposedCurve)
     EXPECT_TRUE(cleared) << "the display did not lose the pixels";
     EXPECT_TRUE(redrawn) << "the exposed curve was not drawn during the menu's tracking";
     EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
+
+// The plug-in's message boxes and modal panels on the display: About shows its title and text until
+// its button is clicked, a broken preset shows its error box, and while "Load Preset..." runs its
+// file panel the plug-in window takes no input (a right click there opens no second menu).
+class PluginModalX11Test : public PluginMenuX11Test
+{
+public:
+    ~PluginModalX11Test() override { Desktop::CFilePanelScript::ForThisThread().Clear(); }
+
+    // The window that is neither the host's nor a pop-up, once it is key with the display's keyboard.
+    Desktop::CDesktopWindow* ModalWithKeyboard()
+    {
+        Desktop::CDesktopWindow* window = ShownWindow(Desktop::EPopUpKind::None);
+        return window != nullptr && window->IsKey() && HasXFocus(*window) ? window : nullptr;
+    }
+    // Clicks the menu's item of the title once the menu shows; false before.
+    bool ChooseInMenu(const std::string& title)
+    {
+        Desktop::CDesktopWindow* menu = ShownWindow(Desktop::EPopUpKind::Menu);
+        const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+        if (menu == nullptr || shown.empty())
+            return false;
+        const int y = MenuRowCentre(shown.back().m_Items, title);
+        EXPECT_GT(y, 0) << title;
+        ClickAtScreen(menu->ConvertToScreen({40, y}));
+        return true;
+    }
+    // The alert's OK button: its bottom right corner.
+    void ClickOk(Desktop::CDesktopWindow& alert)
+    {
+        const Core::C2DRectangle frame = alert.GetFrame();
+        ClickAtScreen(alert.ConvertToScreen({frame.width - Desktop::kPanelPadding - Desktop::kPanelButtonWidth / 2,
+                                             frame.height - Desktop::kPanelPadding - Desktop::kPanelButtonHeight / 2}));
+    }
+    // Dark pixels (text) on the alert as the display shows it.
+    int DarkPixels(Desktop::CDesktopWindow& window)
+    {
+        const Core::C2DRectangle frame = window.GetFrame();
+        const std::vector<std::uint32_t> pixels =
+            m_Client->GetImage(m_Presenter->GetXWindow(window), frame.width, frame.height);
+        return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t pixel) {
+            return ((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60;
+        }));
+    }
+    void GiveUp()
+    {
+        CloseMenus();
+        if (Desktop::CDesktopWindow* window = ShownWindow(Desktop::EPopUpKind::None))
+            window->Close();
+    }
+    std::string Title(Desktop::CDesktopWindow& window)
+    {
+        return m_Client->GetProperty(m_Presenter->GetXWindow(window), "_NET_WM_NAME");
+    }
+};
+
+TEST_F(PluginModalX11Test, AboutShowsItsTitleAndTextUntilItsButtonIsClicked)
+{
+    int stage = 0;
+    std::string title;
+    int darkPixels = 0;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            if (stage == 0) {
+                stage = ChooseInMenu("About") ? 1 : 0;
+                return false;
+            }
+            Desktop::CDesktopWindow* alert = ModalWithKeyboard();
+            if (alert == nullptr)
+                return false;
+            title = Title(*alert);
+            darkPixels = DarkPixels(*alert);
+            SaveWindow(*alert, "x11-plugin-about.png");
+            ClickOk(*alert);
+            return true;
+        },
+        [&] { GiveUp(); });
+    ClickWith(3, kWindowGround);
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    EXPECT_EQ(title.rfind("About ", 0), 0u) << title;
+    // The headline and the lines of text: far more dark pixels than a button's title alone.
+    EXPECT_GT(darkPixels, 400);
+    const std::vector<std::string> alerts = TakeAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Skinning engine version"), std::string::npos) << alerts[0];
+    // The window works after.
+    const float offsetBefore = plugin.Input(kOffsetInput).Get();
+    Drag(kKnob, {kKnob.x, kKnob.y - 20});
+    Settle();
+    EXPECT_NE(plugin.Input(kOffsetInput).Get(), offsetBefore);
+}
+
+TEST_F(PluginModalX11Test, ABrokenPresetShowsItsErrorBox)
+{
+    const std::string broken = plugin.Path("broken.preset");
+    std::ofstream(broken) << "<Preset><inputParams><paramCount>12</paramC";
+    Desktop::CFilePanelScript::ForThisThread().QueueChoice(broken);
+    std::string title;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            if (title.empty() && ChooseInMenu("Load Preset..."))
+                title = "?";
+            Desktop::CDesktopWindow* alert = title.empty() ? nullptr : ModalWithKeyboard();
+            if (alert == nullptr)
+                return false;
+            title = Title(*alert);
+            SaveWindow(*alert, "x11-plugin-preset-error.png");
+            ClickOk(*alert);
+            return true;
+        },
+        [&] { GiveUp(); });
+    ClickWith(3, kWindowGround);
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    EXPECT_EQ(title, "Load Preset Error");
+    EXPECT_EQ(TakeAlerts(),
+              std::vector<std::string>{"Load Preset Error|Could not load preset file. Invalid preset file.|2"});
+}
+
+TEST_F(PluginModalX11Test, WhileTheFilePanelRunsThePluginWindowTakesNoInput)
+{
+    int stage = 0;
+    int passesAfterRightClick = 0;
+    std::size_t menusShown = 0;
+    bool panelKeptTheKeyboard = false;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            if (stage == 0) {
+                stage = ChooseInMenu("Load Preset...") ? 1 : 0;
+                return false;
+            }
+            Desktop::CDesktopWindow* panel = ModalWithKeyboard();
+            if (stage == 1) {
+                if (panel == nullptr)
+                    return false;
+                EXPECT_EQ(Title(*panel), "Load Preset");
+                menusShown = Desktop::CMenuScript::ForThisThread().GetShownMenus().size();
+                // The context-menu gesture on the plug-in window, and a key for it.
+                m_Client->MovePointer(kWindowGround.x, kWindowGround.y);
+                m_Client->Button(3, true);
+                m_Client->Button(3, false);
+                m_Client->Sync();
+                stage = 2;
+                return false;
+            }
+            // A second menu (the fault) is recorded by the menu script; it is closed so the case ends.
+            if (ShownWindow(Desktop::EPopUpKind::Menu) != nullptr)
+                CloseMenus();
+            if (++passesAfterRightClick < 20)
+                return false;
+            panelKeptTheKeyboard = panel != nullptr;
+            Press(XKB_KEY_Escape);
+            return true;
+        },
+        [&] { GiveUp(); });
+    ClickWith(3, kWindowGround);
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    EXPECT_EQ(stage, 2);
+    EXPECT_EQ(Desktop::CMenuScript::ForThisThread().GetShownMenus().size(), menusShown);
+    EXPECT_TRUE(panelKeptTheKeyboard);
+    // Cancelled: nothing loaded, nothing said.
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+    EXPECT_EQ(Desktop::CFilePanelScript::ForThisThread().GetShownPanels().size(), 1u);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -265,6 +265,115 @@ const CMenuEscapeCase kMenuEscapeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Shows, X11MenuEscapeTest, ::testing::ValuesIn(kMenuEscapeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The pointer resting on a menu's item opens its sub-menu on the display (by the loop's manual
+// clock); with the sub-menu shown, the menu's own items stay in reach: a click on one chooses it,
+// and resting on one closes the sub-menu.
+struct CSubMenuReachCase
+{
+    const char* name;
+    bool restFirst;  // rest on the first item (closing the sub-menu) before the click
+};
+
+class X11SubMenuReachTest : public X11PopUpTest, public ::testing::WithParamInterface<CSubMenuReachCase>
+{
+public:
+    // The menus the display shows.
+    int ShownMenus()
+    {
+        int count = 0;
+        for (CDesktopWindow* window : m_Desktop->GetWindows()) {
+            const xcb_window_t id = m_Presenter->GetXWindow(*window);
+            if (window->GetPopUpKind() == EPopUpKind::Menu && !window->IsClosed() && id != 0 &&
+                m_Client->IsViewable(id))
+                ++count;
+        }
+        return count;
+    }
+    // The pointer is over the menu's point as the desktop sees it.
+    bool PointerAt(CDesktopWindow& menu, const C2DPoint& point)
+    {
+        return m_Desktop->GetPointerWindow() == &menu &&
+               m_Desktop->GetPointerScreenLocation() == menu.ConvertToScreen(point);
+    }
+};
+
+TEST_P(X11SubMenuReachTest, MenuItemsStayInReachWhileTheSubMenuShows)
+{
+    WaitUntilShown(*m_Window);
+    m_Client->MovePointer(ScreenX(20), ScreenY(20));
+    m_Loop->RunForMs(0);
+    CDesktopMenu subMenu;
+    subMenu.AddItem("Quiet");
+    CDesktopMenu menu;
+    FillMenu(menu);
+    menu.AddSubMenuItem("Presets", &subMenu);
+    const C2DPoint presets{30, kThirdItemY + 20};
+    const C2DPoint first{30, 10};
+    int stage = 0;
+    bool subMenuOpened = false;
+    bool subMenuClosedByRest = false;
+    CStepper stepper(
+        *m_Loop,
+        [&] {
+            CDesktopWindow* shown = menu.GetDisplayWindow();
+            // (The sub-menu overlaps its menu's edge.)
+            if (shown == nullptr || (stage == 0 && !ShowsItsPixels(*shown)))
+                return false;
+            switch (stage) {
+            case 0:
+                m_Client->MovePointer(shown->ConvertToScreen(presets).x, shown->ConvertToScreen(presets).y);
+                m_Client->Sync();
+                stage = 1;
+                return false;
+            case 1:
+                if (!PointerAt(*shown, presets))
+                    return false;
+                m_Clock.AdvanceMs(kSubMenuHoverDelayMs);
+                stage = 2;
+                return false;
+            case 2:
+                if (ShownMenus() < 2)
+                    return false;
+                subMenuOpened = true;
+                if (!GetParam().restFirst) {
+                    ClickAt(shown->ConvertToScreen({30, kThirdItemY}));
+                    return true;
+                }
+                // Over the menu while the sub-menu holds the pointer.
+                m_Client->MovePointer(shown->ConvertToScreen(first).x, shown->ConvertToScreen(first).y);
+                m_Client->Sync();
+                stage = 3;
+                return false;
+            case 3:
+                if (!PointerAt(*shown, first))
+                    return false;
+                m_Clock.AdvanceMs(kSubMenuHoverDelayMs);
+                stage = 4;
+                return false;
+            default:
+                if (ShownMenus() != 1)
+                    return false;
+                subMenuClosedByRest = true;
+                ClickAt(shown->ConvertToScreen({30, kThirdItemY}));
+                return true;
+            }
+        },
+        [&] { CloseMenu(menu); });
+    EXPECT_EQ(menu.Show(MenuPlace(), m_Desktop.get()), 3);
+    EXPECT_TRUE(subMenuOpened);
+    EXPECT_EQ(subMenuClosedByRest, GetParam().restFirst);
+    EXPECT_TRUE(PumpUntil([&] { return ShownMenus() == 0; }));
+    CMenuScript::ForThisThread().Clear();
+}
+
+const CSubMenuReachCase kSubMenuReachCases[] = {
+    {"ClickWhileTheSubMenuShows", false},
+    {"RestOnAnotherItemThenClick", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gestures, X11SubMenuReachTest, ::testing::ValuesIn(kSubMenuReachCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A menu answered by the script stays scripted on a real display too.
 TEST_F(X11PopUpTest, ScriptedMenuShowsNoWindow)
 {

@@ -85,7 +85,7 @@ public:
                        buttonsY - kPanelPadding - (2 * kPanelPadding + kFieldHeight)};
         OpenFolder(shown.m_Folder.empty() ? std::string("/") : shown.m_Folder);
         const std::filesystem::path start = std::filesystem::path(m_Folder) / shown.m_File;
-        m_Field->SetText(shown.m_File.empty() ? (m_Folder + "/").c_str() : start.string().c_str());
+        m_Field->SetText(shown.m_File.empty() ? FolderText().c_str() : start.string().c_str());
         m_Window->MakeFirstResponder(&m_Field->GetView());
     }
     CFilePanelWindow(const CFilePanelWindow&) = delete;
@@ -186,6 +186,9 @@ private:
         return static_cast<std::size_t>(std::max(0, m_ListFrame.height - 2) / kRowHeight);
     }
 
+    // The open folder as the name field shows it: ready for a file name to be typed after it.
+    std::string FolderText() const { return m_Folder == "/" ? m_Folder : m_Folder + "/"; }
+
     void OpenFolder(const std::string& folder)
     {
         std::error_code error;
@@ -228,7 +231,7 @@ private:
                                                               : std::filesystem::path(m_Folder) / entry.name;
         if (entry.folder && clickCount >= 2) {
             OpenFolder(path.string());
-            m_Field->SetText((m_Folder == "/" ? m_Folder : m_Folder + "/").c_str());
+            m_Field->SetText(FolderText().c_str());
             return;
         }
         m_Selected = row;

@@ -53,11 +53,9 @@ TEST(DescriptorWatcherThreadsTest, WritesFromAnotherThreadWakeTheLoopInEveryMode
         CPipe pipe;
         CDescriptorWatcher watcher(pipe.ReadEnd(), loop);
         int read = 0;
-        int passesWithData = 0;
         const auto observer = loop->AddPassObserver([&] {
             const int got = pipe.Drain();
             read += got;
-            passesWithData += got > 0 ? 1 : 0;
             watcher.Rearm();
         });
         constexpr int kBytes = 2000;
@@ -71,8 +69,10 @@ TEST(DescriptorWatcherThreadsTest, WritesFromAnotherThreadWakeTheLoopInEveryMode
         // Waits of up to 10 ms each: only the wake makes the loop see the data in time.
         EXPECT_TRUE(loop->RunUntil([&] { return read == kBytes; }, mode, 20000));
         writer.join();
+        // A pass that ended its wait without a wake may drain data too (how many do depends on the
+        // scheduler), so only the wakes themselves are bounded: at least one, at most one per byte.
+        EXPECT_GE(watcher.GetWakeCount(), 1);
         EXPECT_LE(watcher.GetWakeCount(), kBytes);
-        EXPECT_LE(passesWithData, watcher.GetWakeCount() + 1);
         loop->RemovePassObserver(observer);
     }
 }

@@ -21,6 +21,14 @@ if(ZEPHAL_LIBFUZZER)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Relative relocations packed (DT_RELR): the loader reads a table of a few kilobytes instead of one of
+# megabytes (the module's 82,000 pointers), which every process that maps the module kept resident.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ZEPHAL_LINKER_PACKS_RELOCATIONS)
+if(ZEPHAL_LINKER_PACKS_RELOCATIONS)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 function(zephal_target_defaults target)
     target_compile_options(${target} PRIVATE ${ZEPHAL_WARNINGS} ${ZEPHAL_FLOAT_FLAGS})
 endfunction()

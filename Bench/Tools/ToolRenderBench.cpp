@@ -2,7 +2,7 @@
 // load it, blocks of 512, the curves read back) beside the bare analyser on the same audio with the
 // same output pacing, both in one loop (RunPaired). ratio: the tool's time over the filter's;
 // x_real_time: seconds of audio per second of the tool's CPU time. Targets: the summary alone at
-// most 1.5 times the filter; the 64-column CSV of every snapshot at least 500 times real time.
+// most 1.5 times the filter; the 64-column CSV of every snapshot at least 800 times real time.
 #include "Plugin/PluginDefinition.h"
 #include "Support/BareFilter.h"
 #include "Support/PairedRun.h"

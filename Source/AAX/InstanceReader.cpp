@@ -6,8 +6,10 @@
 #include "Plugin/GUIConnections.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace ZephalExt::AAXPlugin {
 
@@ -32,16 +34,63 @@ CHostCurveGrid GridOf(const Zephal::Math::IFunction* function, int depth = 0)
     CHostCurveGrid grid{0.0f, 0.0f, 0};
     if (!function || depth > 8)
         return grid;
-    if (GridOfTable<Zephal::Math::SplineLookupTable>(*function, grid) ||
-        GridOfTable<Zephal::Math::LinearLookupTable>(*function, grid) ||
-        GridOfTable<Zephal::Math::NearestLookupTable>(*function, grid))
+    // The analyser's kinds first: the casts are a good part of a read.
+    if (GridOfTable<Zephal::Math::SplineLookupTable>(*function, grid))
         return grid;
     if (const auto* combination = dynamic_cast<const Zephal::Math::CFunctionsCombination*>(function)) {
         const CHostCurveGrid first = GridOf(combination->GetFunc1(), depth + 1);
         const CHostCurveGrid second = GridOf(combination->GetFunc2(), depth + 1);
         return first.m_Count >= second.m_Count ? first : second;
     }
+    if (!GridOfTable<Zephal::Math::LinearLookupTable>(*function, grid))
+        GridOfTable<Zephal::Math::NearestLookupTable>(*function, grid);
     return grid;
+}
+
+bool SameGrid(const CHostCurveGrid& a, const CHostCurveGrid& b)
+{
+    return a.m_First == b.m_First && a.m_Last == b.m_Last && a.m_Count == b.m_Count;
+}
+
+template <class TTable>
+bool CopyTableSamples(const Zephal::Math::IFunction& function, const CHostCurveGrid& grid, int32_t first, float* values,
+                      int32_t count)
+{
+    const auto* lookup = dynamic_cast<const Zephal::Math::TLUTFunction<TTable>*>(&function);
+    if (!lookup)
+        return false;
+    const TTable& table = lookup->GetTable();
+    if (!SameGrid({table.GetMin(), table.GetMax(), table.GetCount()}, grid))
+        return false;
+    std::copy_n(table.GetSamples() + first, count, values);
+    return true;
+}
+
+// The function's values at points first to first + count - 1 of grid, which lie within it: a table of
+// that grid gives its samples, a combination joins its parts' values point by point, as its
+// evaluation does; any other function (and a combination whose evaluation is compiled) is
+// evaluated at the points.
+void SamplesOf(const Zephal::Math::IFunction& function, const CHostCurveGrid& grid, int32_t first, float* values,
+               int32_t count, int depth = 0)
+{
+    if (CopyTableSamples<Zephal::Math::SplineLookupTable>(function, grid, first, values, count))
+        return;
+    const auto* combination = dynamic_cast<const Zephal::Math::CFunctionsCombination*>(&function);
+    if (!combination && (CopyTableSamples<Zephal::Math::LinearLookupTable>(function, grid, first, values, count) ||
+                         CopyTableSamples<Zephal::Math::NearestLookupTable>(function, grid, first, values, count)))
+        return;
+    if (combination && depth < 8 && combination->GetCompiledEvaluation() == nullptr) {
+        std::vector<float> second(static_cast<size_t>(count));
+        SamplesOf(*combination->GetFunc1(), grid, first, values, count, depth + 1);
+        SamplesOf(*combination->GetFunc2(), grid, first, second.data(), count, depth + 1);
+        const Zephal::Math::IBinaryFunction& combine = *combination->GetCombineFunction();
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = combine.Evaluate(values[i], second[size_t(i)]);
+        return;
+    }
+    const double step = grid.m_Count > 1 ? (double(grid.m_Last) - grid.m_First) / double(grid.m_Count - 1) : 0.0;
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = function.Evaluate(float(grid.m_First + step * double(first + i)));
 }
 
 // Copies text into name as the reader's name operations promise; answers its whole length.
@@ -93,6 +142,25 @@ bool CInstanceReader::ReadCurve(int32_t index, const float* at, float* values, i
         if (!copy)
             return false;
         for (int32_t i = 0; i < count; ++i)
+            values[i] = copy->Evaluate(at[i]);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CInstanceReader::ReadCurveSamples(int32_t index, const CHostCurveGrid& grid, int32_t first, float* samples,
+                                       int32_t count, const float* at, float* values, int32_t atCount) const
+{
+    if (index < 0 || index >= GetCurveCount() || first < 0 || count < 0 || (count > 0 && !samples) ||
+        int64_t(first) + count > grid.m_Count || atCount < 0 || (atCount > 0 && (!at || !values)))
+        return false;
+    try {
+        const auto copy = m_Connections.GetOutputCurves()->GetAt(index).CreateValue();
+        if (!copy || grid.m_Count < 1 || !SameGrid(GridOf(copy.get()), grid))
+            return false;
+        SamplesOf(*copy, grid, first, samples, count);
+        for (int32_t i = 0; i < atCount; ++i)
             values[i] = copy->Evaluate(at[i]);
         return true;
     } catch (const std::exception&) {

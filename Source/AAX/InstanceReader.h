@@ -9,10 +9,12 @@ class IPluginGUIConnections;
 namespace ZephalExt::AAXPlugin {
 
 // What a host reads of an instance beside its parameters and chunks: the published curves (custom
-// data "crvs"), the presets (custom data "prst") and the parameters' units (custom data "unit"). It reads the
-// connections record that the internals fill at host initialisation, so it works whatever window controller the module
-// installs. Curves: any thread, each read takes a copy of the curve under the instance's lock. Presets: main thread.
+// data "crvs", their samples "crvk"), the presets (custom data "prst") and the parameters' units (custom data "unit").
+// It reads the connections record that the internals fill at host initialisation, so it works whatever window
+// controller the module installs. Curves: any thread, each read takes a copy of the curve under the instance's lock.
+// Presets: main thread.
 class CInstanceReader final : public AAXHost::IHostCurveReader,
+                              public AAXHost::IHostCurveSamples,
                               public AAXHost::IHostPresetList,
                               public AAXHost::IHostParameterUnits
 {
@@ -26,6 +28,8 @@ public:
     int32_t GetCurveName(int32_t index, char* name, int32_t size) const override;
     bool GetCurveGrid(int32_t index, AAXHost::CHostCurveGrid* grid) const override;
     bool ReadCurve(int32_t index, const float* at, float* values, int32_t count) const override;
+    bool ReadCurveSamples(int32_t index, const AAXHost::CHostCurveGrid& grid, int32_t first, float* samples,
+                          int32_t count, const float* at, float* values, int32_t atCount) const override;
 
     int32_t GetPresetCount() const override;
     int32_t GetPresetName(int32_t index, char* name, int32_t size) const override;

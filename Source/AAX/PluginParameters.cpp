@@ -91,17 +91,20 @@ void CAAXPluginParameters::ReadChannelCounts()
 
 int32_t CAAXPluginParameters::GetHostCustomData(int32_t type, int32_t size, void* data, int32_t* written) const noexcept
 {
-    if (type != kCustomDataGUI && type != kCustomDataCurves && type != kCustomDataPresets && type != kCustomDataUnits)
+    if (type != kCustomDataGUI && type != kCustomDataCurves && type != kCustomDataCurveSamples &&
+        type != kCustomDataPresets && type != kCustomDataUnits)
         return AAXExtEffectParameters::GetHostCustomData(type, size, data, written);
     if (size != int32_t(sizeof(void*)) || !data) {
         if (written)
             *written = 0;
         return Result::kNullObject;
     }
-    // Both answers are pointers of the instance's own objects, the same for its whole life.
+    // Every answer is a pointer of the instance's own objects, the same for its whole life.
     void* answer = m_Internals->GetGUI();
     if (type == kCustomDataCurves)
         answer = static_cast<IHostCurveReader*>(&m_Reader);
+    else if (type == kCustomDataCurveSamples)
+        answer = static_cast<IHostCurveSamples*>(&m_Reader);
     else if (type == kCustomDataPresets)
         answer = static_cast<IHostPresetList*>(&m_Reader);
     else if (type == kCustomDataUnits)

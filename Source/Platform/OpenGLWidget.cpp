@@ -2,13 +2,15 @@
 
 #include "Platform/EventInterfaces.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "Drawing/GLFunctions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Zephal::GUI::OpenGL {
+
+using Drawing::GL;
 namespace {
 
 // Below this length a trackball vector or axis counts as no movement.
@@ -26,6 +28,111 @@ struct CVector
 };
 
 constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Matrices as OpenGL keeps them: column after column.
+using CMatrix = std::array<double, 16>;
+
+CMatrix Multiply(const double a[16], const double b[16])
+{
+    CMatrix product{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                product[size_t(column * 4 + row)] += a[k * 4 + row] * b[column * 4 + k];
+    return product;
+}
+
+std::array<double, 4> Transform(const double m[16], const std::array<double, 4>& v)
+{
+    std::array<double, 4> out{};
+    for (int row = 0; row < 4; ++row)
+        out[size_t(row)] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * v[3];
+    return out;
+}
+
+// The inverse by Gauss-Jordan elimination with partial pivoting; false for a singular matrix.
+bool Invert(const double m[16], CMatrix& inverse)
+{
+    double rows[4][8];
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            rows[row][column] = m[column * 4 + row];
+            rows[row][column + 4] = row == column ? 1.0 : 0.0;
+        }
+    for (int column = 0; column < 4; ++column) {
+        int pivot = column;
+        for (int row = column + 1; row < 4; ++row)
+            if (std::fabs(rows[row][column]) > std::fabs(rows[pivot][column]))
+                pivot = row;
+        if (rows[pivot][column] == 0.0)
+            return false;
+        std::swap(rows[pivot], rows[column]);
+        const double scale = 1.0 / rows[column][column];
+        for (double& value : rows[column])
+            value *= scale;
+        for (int row = 0; row < 4; ++row) {
+            if (row == column)
+                continue;
+            const double factor = rows[row][column];
+            for (int k = 0; k < 8; ++k)
+                rows[row][k] -= factor * rows[column][k];
+        }
+    }
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            inverse[size_t(column * 4 + row)] = rows[row][column + 4];
+    return true;
+}
+
+// Multiplies the current matrix by a perspective projection: fovy degrees of view up and down, the
+// aspect width over height, and the near and far planes' distances.
+void MultPerspective(double fovy, double aspect, double zNear, double zFar)
+{
+    const double half = fovy * 0.5 * 3.14159265358979323846 / 180.0;
+    const double depth = zFar - zNear;
+    const double sine = std::sin(half);
+    if (depth == 0.0 || sine == 0.0 || aspect == 0.0)
+        return;
+    const double cotangent = std::cos(half) / sine;
+    CMatrix m{};
+    m[0] = cotangent / aspect;
+    m[5] = cotangent;
+    m[10] = -(zFar + zNear) / depth;
+    m[11] = -1.0;
+    m[14] = -2.0 * zNear * zFar / depth;
+    GL().MultMatrixd(m.data());
+}
+
+// The window point (x, y from the viewport's bottom, depth 0 to 1) of an object point.
+bool Project(double x, double y, double z, const double model[16], const double projection[16], const int viewport[4],
+             double& wx, double& wy, double& wz)
+{
+    const std::array<double, 4> clip = Transform(projection, Transform(model, {x, y, z, 1.0}));
+    if (clip[3] == 0.0)
+        return false;
+    wx = viewport[0] + (clip[0] / clip[3] * 0.5 + 0.5) * viewport[2];
+    wy = viewport[1] + (clip[1] / clip[3] * 0.5 + 0.5) * viewport[3];
+    wz = clip[2] / clip[3] * 0.5 + 0.5;
+    return true;
+}
+
+// The object point at a window point (the inverse of Project).
+bool UnProject(double wx, double wy, double wz, const double model[16], const double projection[16],
+               const int viewport[4], double& x, double& y, double& z)
+{
+    CMatrix inverse{};
+    if (viewport[2] == 0 || viewport[3] == 0 || !Invert(Multiply(projection, model).data(), inverse))
+        return false;
+    const std::array<double, 4> device{(wx - viewport[0]) / viewport[2] * 2.0 - 1.0,
+                                       (wy - viewport[1]) / viewport[3] * 2.0 - 1.0, wz * 2.0 - 1.0, 1.0};
+    const std::array<double, 4> object = Transform(inverse.data(), device);
+    if (object[3] == 0.0)
+        return false;
+    x = object[0] / object[3];
+    y = object[1] / object[3];
+    z = object[2] / object[3];
+    return true;
+}
 
 // The point of the virtual sphere under a widget point, for the trackball centre (cx, cy).
 CVector SpherePoint(const Core::C2DPoint& p, float cx, float cy, int width, int height)
@@ -46,8 +153,8 @@ CVector PlanePoint(const Core::C2DPoint& p, float depth, const int viewport[4], 
 {
     double n[3] = {0, 0, 0};
     double f[3] = {0, 0, 0};
-    gluUnProject(p.x, p.y, 0.0, kIdentity, projection, viewport, &n[0], &n[1], &n[2]);
-    gluUnProject(p.x, p.y, 1.0, kIdentity, projection, viewport, &f[0], &f[1], &f[2]);
+    UnProject(p.x, p.y, 0.0, kIdentity, projection, viewport, n[0], n[1], n[2]);
+    UnProject(p.x, p.y, 1.0, kIdentity, projection, viewport, f[0], f[1], f[2]);
     if (n[2] == f[2])
         return CVector{0.0f, 0.0f, depth};
     const auto t = float((n[2] - depth) / (n[2] - f[2]));
@@ -130,68 +237,68 @@ void COpenGLWidget::AnglesFromMatrix(const float matrix[16], float& rx, float& r
 
 void COpenGLWidget::SetupGL()
 {
-    glViewport(0, 0, GetWidth(), GetHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    GL().Viewport(0, 0, GetWidth(), GetHeight());
+    GL().MatrixMode(GL_PROJECTION);
+    GL().LoadIdentity();
     // A view of no height keeps the aspect of one pixel row.
     const float aspect = float(GetWidth()) / float(std::max(GetHeight(), 1));
-    gluPerspective(45.0, aspect, double(0.1f), 100.0);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_MULTISAMPLE);
+    MultPerspective(45.0, aspect, double(0.1f), 100.0);
+    GL().Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    GL().MatrixMode(GL_MODELVIEW);
+    GL().LoadIdentity();
+    GL().ClearDepth(1.0);
+    GL().Enable(GL_DEPTH_TEST);
+    GL().DepthFunc(GL_LEQUAL);
+    GL().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    GL().Enable(GL_BLEND);
+    GL().BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GL().ShadeModel(GL_SMOOTH);
+    GL().Enable(GL_LINE_SMOOTH);
+    GL().Enable(GL_POINT_SMOOTH);
+    GL().Enable(GL_POLYGON_SMOOTH);
+    GL().Hint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    GL().Hint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    GL().Hint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    GL().Enable(GL_MULTISAMPLE);
 }
 
 void COpenGLWidget::Render()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(m_Position[0], m_Position[1], m_Position[2]);
+    GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GL().MatrixMode(GL_MODELVIEW);
+    GL().PushMatrix();
+    GL().LoadIdentity();
+    GL().Translatef(m_Position[0], m_Position[1], m_Position[2]);
     float rotation[16];
     MakeRotationMatrix(m_Rotation[0], m_Rotation[1], m_Rotation[2], rotation);
-    glMultMatrixf(rotation);
-    glScalef(m_Ratio[0], m_Ratio[1], m_Ratio[2]);
+    GL().MultMatrixf(rotation);
+    GL().Scalef(m_Ratio[0], m_Ratio[1], m_Ratio[2]);
     DrawScene();
-    glPopMatrix();
+    GL().PopMatrix();
 }
 
 void COpenGLWidget::DrawScene()
 {
-    glTranslatef(-1.5f, 0.0f, 0.0f);
-    glBegin(GL_TRIANGLES);
+    GL().Translatef(-1.5f, 0.0f, 0.0f);
+    GL().Begin(GL_TRIANGLES);
     for (const auto& face : kPyramidFaces) {
-        glColor3f(1.0f, 0.0f, 0.0f);
-        glVertex3f(0.0f, 1.0f, 0.0f);
+        GL().Color3f(1.0f, 0.0f, 0.0f);
+        GL().Vertex3f(0.0f, 1.0f, 0.0f);
         for (const auto& corner : face) {
-            glColor3fv(corner.colour);
-            glVertex3fv(corner.corner);
+            GL().Color3fv(corner.colour);
+            GL().Vertex3fv(corner.corner);
         }
     }
-    glEnd();
-    glTranslatef(3.0f, 0.0f, 0.0f);
-    glColor3f(0.5f, 0.5f, 1.0f);
-    glBegin(GL_QUADS);
+    GL().End();
+    GL().Translatef(3.0f, 0.0f, 0.0f);
+    GL().Color3f(0.5f, 0.5f, 1.0f);
+    GL().Begin(GL_QUADS);
     for (const auto& face : kCubeFaces) {
-        glColor3fv(face.colour);
+        GL().Color3fv(face.colour);
         for (const auto& corner : face.corners)
-            glVertex3fv(corner);
+            GL().Vertex3fv(corner);
     }
-    glEnd();
+    GL().End();
 }
 
 void COpenGLWidget::StoreRatio(float& held, float ratio)
@@ -237,8 +344,8 @@ void COpenGLWidget::OnDrag(const Core::C2DPoint& from, const IMouseEvent& event)
         return;
     int viewport[4] = {0, 0, 0, 0};
     double projection[16] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    GL().GetIntegerv(GL_VIEWPORT, viewport);
+    GL().GetDoublev(GL_PROJECTION_MATRIX, projection);
     ClearCurrentOpenGLContext();
     if (event.IsModifierDown(kModifierControl) || (event.IsButtonDown(kButtonLeft) && event.IsButtonDown(kButtonRight)))
         Pan(from, to, viewport, projection);
@@ -261,7 +368,7 @@ void COpenGLWidget::Turn(const Core::C2DPoint& from, const Core::C2DPoint& to, c
                          const double projection[16])
 {
     double wx = 0.0, wy = 0.0, wz = 0.0;
-    gluProject(m_Position[0], m_Position[1], m_Position[2], kIdentity, projection, viewport, &wx, &wy, &wz);
+    Project(m_Position[0], m_Position[1], m_Position[2], kIdentity, projection, viewport, wx, wy, wz);
     const auto cx = float(wx);
     const auto cy = float(GetHeight() - wy);
     const CVector u = SpherePoint(from, cx, cy, GetWidth(), GetHeight());
@@ -272,17 +379,17 @@ void COpenGLWidget::Turn(const Core::C2DPoint& from, const Core::C2DPoint& to, c
     const double length = axis.Length();
     if (!(length > kShortestVector) || !MakeOpenGLContextCurrent())
         return;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glRotatef(angle, float(axis.x / length), float(axis.y / length), float(axis.z / length));
+    GL().MatrixMode(GL_MODELVIEW);
+    GL().PushMatrix();
+    GL().LoadIdentity();
+    GL().Rotatef(angle, float(axis.x / length), float(axis.y / length), float(axis.z / length));
     float rotation[16];
     MakeRotationMatrix(m_Rotation[0], m_Rotation[1], m_Rotation[2], rotation);
-    glMultMatrixf(rotation);
+    GL().MultMatrixf(rotation);
     float turned[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, turned);
+    GL().GetFloatv(GL_MODELVIEW_MATRIX, turned);
     AnglesFromMatrix(turned, m_Rotation[0], m_Rotation[1], m_Rotation[2]);
-    glPopMatrix();
+    GL().PopMatrix();
     ClearCurrentOpenGLContext();
     InvalidateAll();
     for (int i = 3; i < 6; ++i)

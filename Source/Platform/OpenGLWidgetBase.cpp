@@ -1,8 +1,10 @@
 #include "Platform/OpenGLWidgetBase.h"
 
-#include <GL/gl.h>
+#include "Drawing/GLFunctions.h"
 
 namespace Zephal::GUI::OpenGL {
+
+using Drawing::GL;
 namespace {
 
 Drawing::CGLPixelFormat Format(int samples)
@@ -19,7 +21,7 @@ Drawing::CGLPixelFormat Format(int samples)
 
 Core::CCharString ReadString(GLenum name)
 {
-    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    const auto* text = reinterpret_cast<const char*>(GL().GetString(name));
     return Core::CCharString(text != nullptr ? text : "");
 }
 

@@ -77,6 +77,9 @@ constexpr int32_t kCustomDataGUI = FourCharCode("igui");
 // Custom data "crvs" with a size of sizeof(void*): a pointer to the instance's IHostCurveReader, the
 // same object for the instance's life, whatever window controller the module installs.
 constexpr int32_t kCustomDataCurves = FourCharCode("crvs");
+// Custom data "crvk", sized likewise: a pointer to the instance's IHostCurveSamples (a module may not
+// offer it; the curves are then read through the IHostCurveReader alone).
+constexpr int32_t kCustomDataCurveSamples = FourCharCode("crvk");
 // Custom data "prst", sized likewise: a pointer to the instance's IHostPresetList.
 constexpr int32_t kCustomDataPresets = FourCharCode("prst");
 // Custom data "unit", sized likewise: a pointer to the instance's IHostParameterUnits.
@@ -409,6 +412,23 @@ public:
 
 protected:
     ~IHostCurveReader() = default;
+};
+
+// The samples that the published curves hold at their own grid's points (custom data
+// kCustomDataCurveSamples): what IHostCurveReader::ReadCurve reads at those points, without
+// interpolation, for a host that reads a curve where it is known. Threads and copies as there.
+class IHostCurveSamples
+{
+public:
+    // Copies count samples from point first of the grid on into samples, and the curve's values at
+    // atCount abscissas into values (as ReadCurve reads them), both from one copy of the curve, when
+    // its grid still is grid; false, nothing written, for no such curve, a curve of another grid (or
+    // none), points outside it or a negative count.
+    virtual bool ReadCurveSamples(int32_t index, const CHostCurveGrid& grid, int32_t first, float* samples,
+                                  int32_t count, const float* at, float* values, int32_t atCount) const = 0;
+
+protected:
+    ~IHostCurveSamples() = default;
 };
 
 // The presets an instance offers (custom data kCustomDataPresets), with plain values only as above.

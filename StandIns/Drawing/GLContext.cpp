@@ -1,6 +1,6 @@
 #include "Drawing/GLContext.h"
 
-#include <GL/osmesa.h>
+#include "Drawing/GLLibrary.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,12 +10,18 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;
 
-OSMesaContext NewContext(int depthBits)
+OSMesaContext NewContext(const COSMesaFunctions& osmesa, int depthBits)
 {
     const int attributes[] = {OSMESA_FORMAT,  OSMESA_RGBA,           OSMESA_DEPTH_BITS,
                               depthBits,      OSMESA_STENCIL_BITS,   0,
                               OSMESA_PROFILE, OSMESA_COMPAT_PROFILE, 0};
-    return OSMesaCreateContextAttribs(attributes, nullptr);
+    return osmesa.CreateContextAttribs(attributes, nullptr);
+}
+
+// The library's calls; only for a context that exists, which opened the library.
+const COSMesaFunctions& OSMesa()
+{
+    return OpenedGLLibrary()->m_OSMesa;
 }
 
 }  // namespace
@@ -24,10 +30,14 @@ CGLContext* CGLContext::Create(const CGLPixelFormat& format)
 {
     if (format.sampleBuffers > 0 || format.samples > 0 || format.depthBits < 0)
         return nullptr;
+    // The library is opened by the first context asked for, not before.
+    const CGLLibrary* library = OpenGLLibrary();
+    if (library == nullptr)
+        return nullptr;
     // The library's depth buffers have at most 24 bits: a deeper request gets the deepest one.
-    OSMesaContext context = NewContext(format.depthBits);
+    OSMesaContext context = NewContext(library->m_OSMesa, format.depthBits);
     if (context == nullptr && format.depthBits > 24)
-        context = NewContext(24);
+        context = NewContext(library->m_OSMesa, 24);
     if (context == nullptr)
         return nullptr;
     return new CGLContext(context, 0);
@@ -42,7 +52,7 @@ CGLContext::~CGLContext()
 {
     if (IsCurrent())
         ClearCurrent();
-    OSMesaDestroyContext(static_cast<OSMesaContext>(m_Context));
+    OSMesa().DestroyContext(static_cast<OSMesaContext>(m_Context));
 }
 
 void CGLContext::SetDrawableSize(int width, int height)
@@ -59,32 +69,36 @@ void CGLContext::SetDrawableSize(int width, int height)
 
 bool CGLContext::MakeCurrent()
 {
-    if (!OSMesaMakeCurrent(static_cast<OSMesaContext>(m_Context), m_Pixels.data(), GL_UNSIGNED_BYTE, m_Width, m_Height))
+    if (!OSMesa().MakeCurrent(static_cast<OSMesaContext>(m_Context), m_Pixels.data(), GL_UNSIGNED_BYTE, m_Width,
+                              m_Height))
         return false;
     if (m_DepthBits == 0)
-        glGetIntegerv(GL_DEPTH_BITS, &m_DepthBits);
+        GL().GetIntegerv(GL_DEPTH_BITS, &m_DepthBits);
     return true;
 }
 
 bool CGLContext::IsCurrent() const
 {
-    return OSMesaGetCurrentContext() == static_cast<OSMesaContext>(m_Context);
+    return OSMesa().GetCurrentContext() == static_cast<OSMesaContext>(m_Context);
 }
 
 void CGLContext::ClearCurrent()
 {
-    OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
+    // Before the library is open no context exists, so none is current.
+    if (const CGLLibrary* library = OpenedGLLibrary())
+        library->m_OSMesa.MakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
 }
 
 bool CGLContext::IsAnyContextCurrent()
 {
-    return OSMesaGetCurrentContext() != nullptr;
+    const CGLLibrary* library = OpenedGLLibrary();
+    return library != nullptr && library->m_OSMesa.GetCurrentContext() != nullptr;
 }
 
 void CGLContext::FlushBuffer()
 {
     if (IsCurrent())
-        glFinish();
+        GL().Finish();
 }
 
 const unsigned char* CGLContext::GetPixel(int x, int y) const

@@ -1,6 +1,7 @@
 // The CSV's band columns against a plain reading of the same state: every bin of the curve read
-// at once, each column the strongest bin of its band (or the curve at its frequency when its band
-// holds none), written alike. However the render job reads its bins, it must give these cells.
+// at once as the analyser holds it, each column the strongest bin of its band (or the curve at its
+// frequency when its band holds none), written alike. However the render job reads its bins, it
+// must give these cells.
 #include "orvane-host/RenderJob.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,10 @@ std::string CellsOf(const std::string& row)
 // The cells a plain reading gives: all bins read, each band's strongest (NaN losing to numbers).
 std::string PlainCells(const CInstance& instance, int curve, const std::vector<double>& columns, double rate)
 {
-    const CReadPoints bins = AnalysisBins(instance.GetCurveGrid(curve), rate);
+    const ZephalExt::AAXHost::CHostCurveGrid grid = instance.GetCurveGrid(curve);
+    const CReadPoints bins = AnalysisBins(grid, rate);
     std::vector<float> values(bins.m_At.size());
-    instance.ReadCurve(curve, bins.m_At.data(), values.data(), int(values.size()));
+    EXPECT_TRUE(instance.ReadCurveSamples(curve, grid, 0, values.data(), int(values.size())));
     const CColumnBands bands = MakeColumnBands(columns, bins.m_Frequencies, std::min(22000.0, rate / 2));
     CTextBuffer cells;
     for (size_t i = 0; i < columns.size(); ++i) {

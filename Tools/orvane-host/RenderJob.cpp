@@ -173,6 +173,7 @@ bool CRenderJob::UpdateBands()
             m_BandReadAt.push_back(m_Columns.m_At[i]);
     }
     m_BandValues.resize(m_BandReadAt.size());
+    m_FirstBin = low;
     m_BinCount = size_t(high - low);
     m_BandsGrid = grid;
     m_HaveBands = !bins.m_At.empty();
@@ -181,13 +182,18 @@ bool CRenderJob::UpdateBands()
 
 void CRenderJob::ReadBandColumns(int curve)
 {
-    m_Instance.ReadCurve(curve, m_BandReadAt.data(), m_BandValues.data(), int(m_BandValues.size()));
-    size_t withoutBin = m_BinCount;
+    // The bins as the analyser holds them; the curve is evaluated only where a band holds no bin.
+    const int binCount = int(m_BinCount);
+    const int withoutBin = int(m_BandValues.size() - m_BinCount);
+    if (!m_Instance.ReadCurveSamples(curve, m_BandsGrid, m_FirstBin, m_BandValues.data(), binCount,
+                                     m_BandReadAt.data() + binCount, m_BandValues.data() + binCount, withoutBin))
+        m_Instance.ReadCurve(curve, m_BandReadAt.data(), m_BandValues.data(), int(m_BandValues.size()));
+    size_t nextWithoutBin = m_BinCount;
     for (size_t i = 0; i < m_Values.size(); ++i) {
         const int first = m_Bands.m_First[i];
         const int end = m_Bands.m_End[i];
         if (first == end) {
-            m_Values[i] = m_BandValues[withoutBin++];
+            m_Values[i] = m_BandValues[nextWithoutBin++];
             continue;
         }
         m_Values[i] = Strongest(m_BandValues.data() + first, m_BandValues.data() + end);
@@ -203,7 +209,7 @@ void CRenderJob::WriteSnapshot(double seconds)
     for (int curve : m_Settings.m_Curves) {
         if (bands)
             ReadBandColumns(curve);
-        else
+        else if (!ReadBinColumns(curve))
             m_Instance.ReadCurve(curve, m_Columns.m_At.data(), m_Values.data(), int(m_Values.size()));
         row.Clear();
         row.AppendFixed(seconds, 3).Append(",\"").Append(m_Curves[size_t(curve)].m_Name).Append('"');
@@ -212,14 +218,23 @@ void CRenderJob::WriteSnapshot(double seconds)
     }
 }
 
+bool CRenderJob::ReadBinColumns(int curve)
+{
+    return m_Settings.m_BinColumns && m_ColumnsGrid.m_Count > 0 && size_t(m_ColumnsGrid.m_Count) == m_Values.size() &&
+           m_Instance.ReadCurveSamples(curve, m_ColumnsGrid, 0, m_Values.data(), m_ColumnsGrid.m_Count);
+}
+
 std::vector<CPeak> CRenderJob::FindPeaks(int curve)
 {
     const double rate = m_Source.GetSampleRate();
-    CReadPoints points = AnalysisBins(m_Instance.GetCurves()[size_t(curve)].m_Grid, rate);
+    const CHostCurveGrid grid = m_Instance.GetCurveGrid(curve);
+    CReadPoints points = AnalysisBins(grid, rate);
     if (points.m_At.empty())
         points = LogPoints(kDensePoints, std::min(kHighestFrequency, rate / 2));
     std::vector<float> values(points.m_At.size());
-    m_Instance.ReadCurve(curve, points.m_At.data(), values.data(), int(values.size()));
+    if (points.m_At.size() != size_t(grid.m_Count) ||
+        !m_Instance.ReadCurveSamples(curve, grid, 0, values.data(), grid.m_Count))
+        m_Instance.ReadCurve(curve, points.m_At.data(), values.data(), int(values.size()));
     return StrongestPeaks(points.m_Frequencies, values, kPeaksPerCurve);
 }
 

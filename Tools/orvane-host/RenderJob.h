@@ -91,6 +91,9 @@ private:
     bool UpdateBands();
     // The curve's value for each column: the strongest bin of its band, or the curve at its frequency.
     void ReadBandColumns(int curve);
+    // The curve's bins as the analyser holds them, for the --bins columns; false when they cannot be
+    // read so (the curve is then read at the columns).
+    bool ReadBinColumns(int curve);
     ZephalExt::AAXHost::CHostCurveGrid CurrentGrid() const;
     std::vector<CPeak> FindPeaks(int curve);
 
@@ -107,6 +110,7 @@ private:
     CColumnBands m_Bands;
     std::vector<float> m_BandReadAt;
     std::vector<float> m_BandValues;
+    int m_FirstBin = 0;     // the grid's point of the first bin read
     size_t m_BinCount = 0;  // the bins read, first in m_BandReadAt
     bool m_HaveBands = false;
     bool m_HeaderWritten = false;

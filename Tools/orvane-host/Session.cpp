@@ -156,6 +156,7 @@ CInstance::CInstance(CModule& module, int channels, float sampleRate) : m_Sample
     if (!m_Instance)
         throw CToolError{"the module refused to create an instance"};
     m_Curves = AskCustomData<const IHostCurveReader>(*m_Instance, kCustomDataCurves);
+    m_CurveSamples = AskCustomData<const IHostCurveSamples>(*m_Instance, kCustomDataCurveSamples);
     m_Presets = AskCustomData<IHostPresetList>(*m_Instance, kCustomDataPresets);
     m_Units = AskCustomData<const IHostParameterUnits>(*m_Instance, kCustomDataUnits);
 }
@@ -292,6 +293,12 @@ void CInstance::ReadCurve(int index, const float* frequencies, float* values, in
 {
     if (!m_Curves || !m_Curves->ReadCurve(index, frequencies, values, count))
         std::fill_n(values, count, NAN);
+}
+
+bool CInstance::ReadCurveSamples(int index, const CHostCurveGrid& grid, int first, float* samples, int count,
+                                 const float* at, float* values, int atCount) const
+{
+    return m_CurveSamples && m_CurveSamples->ReadCurveSamples(index, grid, first, samples, count, at, values, atCount);
 }
 
 std::vector<std::vector<float>> CInstance::ReadCurves(const std::vector<float>& frequencies) const

@@ -82,6 +82,11 @@ public:
     ZephalExt::AAXHost::CHostCurveGrid GetCurveGrid(int index) const;
     // Curve index's values at count frequencies; NaN when it cannot be read.
     void ReadCurve(int index, const float* frequencies, float* values, int count) const;
+    // Curve index's samples at points first to first + count - 1 of grid, as the module holds them,
+    // and its values at atCount frequencies, from one reading; false, nothing written, when the
+    // module offers no samples or the curve's grid is another.
+    bool ReadCurveSamples(int index, const ZephalExt::AAXHost::CHostCurveGrid& grid, int first, float* samples,
+                          int count, const float* at = nullptr, float* values = nullptr, int atCount = 0) const;
     // Every curve's values at the frequencies.
     std::vector<std::vector<float>> ReadCurves(const std::vector<float>& frequencies) const;
 
@@ -92,6 +97,7 @@ public:
 
 private:
     const ZephalExt::AAXHost::IHostCurveReader* m_Curves = nullptr;
+    const ZephalExt::AAXHost::IHostCurveSamples* m_CurveSamples = nullptr;  // null: the module offers none
     ZephalExt::AAXHost::IHostPresetList* m_Presets = nullptr;
     const ZephalExt::AAXHost::IHostParameterUnits* m_Units = nullptr;
     std::unique_ptr<ZephalExt::AAXHost::CHostInstance> m_Instance;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -113,27 +115,60 @@ private:
         m_Text.append(digits, size_t(WriteScaled(digits, units, decimals) - digits));
         return *this;
     }
-    // Writes AppendScaled's text at out; answers its end.
+    // Writes AppendScaled's text at out; answers its end. The digits are counted first and written
+    // in place, from the last.
     static char* WriteScaled(char* out, long long units, int decimals)
     {
-        char digits[kMaxScaledCell];
-        char* end = digits + sizeof digits;
-        char* first = end;
         const bool negative = units < 0;
         unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units) : units;
-        for (int i = 0; i < decimals; ++i, magnitude /= 10)
+        if (negative)
+            *out++ = '-';
+        int digits = decimals + 1;  // at least one before the point
+        while (digits < int(kPowersOfTen.size()) && magnitude >= kPowersOfTen[size_t(digits)])
+            ++digits;
+        char* const end = out + digits + (decimals > 0 ? 1 : 0);
+        char* first = end;
+        int written = 0;
+        for (; written + 2 <= decimals; written += 2, magnitude /= 100)
+            first = PutPair(first, unsigned(magnitude % 100));
+        for (; written < decimals; ++written, magnitude /= 10)
             *--first = char('0' + magnitude % 10);
         if (decimals > 0)
             *--first = '.';
-        do {
-            *--first = char('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude > 0);
-        if (negative)
-            *--first = '-';
-        for (; first != end; ++first)
-            *out++ = *first;
-        return out;
+        for (; magnitude >= 100; magnitude /= 100)
+            first = PutPair(first, unsigned(magnitude % 100));
+        if (magnitude >= 10)
+            PutPair(first, unsigned(magnitude));
+        else
+            *--first = char('0' + magnitude);
+        return end;
+    }
+
+    // 10^0 to 10^19, the largest that an unsigned long long holds.
+    static constexpr std::array<unsigned long long, 20> kPowersOfTen = [] {
+        std::array<unsigned long long, 20> powers{};
+        unsigned long long power = 1;
+        for (auto& entry : powers) {
+            entry = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    // "00" to "99", one after the other.
+    static constexpr std::array<char, 200> kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[size_t(2 * i)] = char('0' + i / 10);
+            pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return pairs;
+    }();
+    // Writes value (below 100) as two digits before first; answers where they start.
+    static char* PutPair(char* first, unsigned value)
+    {
+        first -= 2;
+        std::memcpy(first, kPairs.data() + 2 * value, 2);
+        return first;
     }
 
     std::string m_Text;

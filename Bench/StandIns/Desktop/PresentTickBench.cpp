@@ -16,7 +16,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,25 @@ public:
         }
     }
     const std::string& GetDisplay() const { return m_Display; }
+    // The server process's CPU time (user and system) so far, in seconds; -1 when it cannot be read.
+    double GetCpuSeconds() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(m_Pid) + "/stat");
+        std::string line;
+        if (m_Pid <= 0 || !std::getline(stat, line))
+            return -1.0;
+        // The fields after the command's closing parenthesis, from the state (field 3) on: user
+        // time is field 14, system time field 15, in clock ticks.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string field;
+        for (int number = 3; number < 14 && fields >> field; ++number) {
+        }
+        unsigned long long user = 0;
+        unsigned long long system = 0;
+        if (!(fields >> user >> system))
+            return -1.0;
+        return double(user + system) / double(sysconf(_SC_CLK_TCK));
+    }
 
 private:
     pid_t m_Pid = -1;
@@ -175,9 +196,12 @@ bool ServerShowsTheSurface(const std::string& display, std::uint32_t id, cairo_s
 }
 
 // One 50 ms tick of 12 live curves presented to an X server (drawn, copied to the server, flushed)
-// against the same tick drawn into the headless surface only. The ratio is presented over headless,
-// in the benchmark's own CPU time (the server's work is its own process's); both windows must end
-// with the same pixels, and the server must show them.
+// against the same tick drawn into the headless surface only, both in the benchmark's own CPU time:
+// "ratio" is presented over headless for the client alone. The server's work is its own process's:
+// its CPU time over the run (read from /proc before and after; it has nothing else to do, and the
+// headless side gives it nothing) is the presented side's too, so "with_server_ratio" is the client
+// and the server together over headless. Both windows must end with the same pixels, and the
+// server must show them.
 void PresentedTickOverHeadless(benchmark::State& state)
 {
     constexpr int kTicksPerTurn = 20;
@@ -196,9 +220,22 @@ void PresentedTickOverHeadless(benchmark::State& state)
     }
     headless.Tick();
     presented.Tick();
+    // A round trip first, so that the server's time before the run holds the first tick's work.
+    ServerShowsTheSurface(server.GetDisplay(), presented.presenter->GetXWindow(*presented.window),
+                          presented.window->GetSurface());
+    const double serverBefore = server.GetCpuSeconds();
     const auto seconds = Zephal::Bench::RunPaired(
         state, kTicksPerTurn, [&] { presented.Tick(); }, [&] { headless.Tick(); });
+    // A round trip: the server has handled every request of the run before its time is read.
+    const bool shown = ServerShowsTheSurface(server.GetDisplay(), presented.presenter->GetXWindow(*presented.window),
+                                             presented.window->GetSurface());
+    const double serverSeconds = server.GetCpuSeconds() - serverBefore;
     Zephal::Bench::SetPairedCounters(state, seconds, kTicksPerTurn, "presented_ms", "headless_ms");
+    const double steps = kTicksPerTurn * static_cast<double>(state.iterations());
+    if (serverBefore >= 0.0 && steps > 0.0 && seconds.second > 0.0) {
+        state.counters["server_ms"] = 1e3 * serverSeconds / steps;
+        state.counters["with_server_ratio"] = (seconds.first + serverSeconds) / seconds.second;
+    }
 
     cairo_surface_t* first = presented.window->GetSurface();
     cairo_surface_t* second = headless.window->GetSurface();
@@ -207,9 +244,12 @@ void PresentedTickOverHeadless(benchmark::State& state)
                                    cairo_image_surface_get_data(second), cairo_image_surface_get_stride(second), kWidth,
                                    kHeight))
         state.SkipWithError("the two sides drew different pixels");
-    else if (!ServerShowsTheSurface(server.GetDisplay(), presented.presenter->GetXWindow(*presented.window), first))
+    else if (!shown)
         state.SkipWithError("the server does not show the presented pixels");
+    else if (serverBefore < 0.0)
+        state.SkipWithError("the server's CPU time cannot be read from /proc");
 }
-BENCHMARK(PresentedTickOverHeadless)->Unit(benchmark::kMillisecond);
+// Enough ticks that the server's time, counted in clock ticks of 10 ms, is known to about one percent.
+BENCHMARK(PresentedTickOverHeadless)->Unit(benchmark::kMillisecond)->Iterations(25);
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "Widgets/3D/3DColorSurface.h"
 
-#include <GL/gl.h>
+#include "Drawing/GLFunctions.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Zephal::DataModel::GUIWidgets {
+
+using Drawing::GL;
 namespace {
 
 // The samples along one axis and the step between them, in display positions; false when the axis
@@ -35,8 +37,8 @@ bool SampleAxis(const Controls::IParamViewerConfig& config, int& count, float& s
 
 void Vertex(double x, double y, float z, const VMath::Vector3<float>& colour, float alpha)
 {
-    glColor4f(colour.x, colour.y, colour.z, alpha);
-    glVertex3f(float(x), float(y), z);
+    GL().Color4f(colour.x, colour.y, colour.z, alpha);
+    GL().Vertex3f(float(x), float(y), z);
 }
 
 }  // namespace
@@ -101,8 +103,8 @@ void C3DColorSurface::Draw()
     if (!std::isfinite(xStart) || !std::isfinite(yStart))
         return;
 
-    glPolygonMode(GL_FRONT_AND_BACK, m_DrawStyle == 0 ? GL_POINT : m_DrawStyle == 1 ? GL_LINE : GL_FILL);
-    glBegin(GL_QUADS);
+    GL().PolygonMode(GL_FRONT_AND_BACK, m_DrawStyle == 0 ? GL_POINT : m_DrawStyle == 1 ? GL_LINE : GL_FILL);
+    GL().Begin(GL_QUADS);
     m_Values.Resize(ny, false);
     m_ColorColumn.Resize(ny, false);
     const float alpha = GetOpacity();
@@ -143,7 +145,7 @@ void C3DColorSurface::Draw()
         }
         x = x1;
     }
-    glEnd();
+    GL().End();
 }
 
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -1,10 +1,12 @@
 #include "Widgets/3D/3DGrid.h"
 
-#include <GL/gl.h>
+#include "Drawing/GLFunctions.h"
 
 #include <cmath>
 
 namespace Zephal::DataModel::GUIWidgets {
+
+using Drawing::GL;
 namespace {
 
 // One axis of the grid: its range, origin and the step between lines, all finite.
@@ -56,8 +58,8 @@ void ForEachLine(const CGridAxis& axis, F line)
 
 void Line(float x0, float y0, float z0, float x1, float y1, float z1)
 {
-    glVertex3f(x0, y0, z0);
-    glVertex3f(x1, y1, z1);
+    GL().Vertex3f(x0, y0, z0);
+    GL().Vertex3f(x1, y1, z1);
 }
 
 }  // namespace
@@ -89,7 +91,7 @@ void C3DGrid::Draw()
     const float ys = float(y.start), ye = float(y.end), yd = float(y.origin);
     const float zs = float(z.start), ze = float(z.end), zd = float(z.origin);
     GLColor(m_Color, GetOpacity());
-    glBegin(GL_LINES);
+    GL().Begin(GL_LINES);
     ForEachLine(x, [&](float v) {
         Line(v, ys, zd, v, ye, zd);
         Line(v, yd, zs, v, yd, ze);
@@ -102,7 +104,7 @@ void C3DGrid::Draw()
         Line(xd, ys, v, xd, ye, v);
         Line(xs, yd, v, xe, yd, v);
     });
-    glEnd();
+    GL().End();
 }
 
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -1,12 +1,13 @@
 #include "Widgets/3D/3DObjectBase.h"
 
 #include "Drawing/GLContext.h"
-
-#include <GL/gl.h>
+#include "Drawing/GLFunctions.h"
 
 #include <algorithm>
 
 namespace Zephal::GUI::OpenGL {
+
+using Drawing::GL;
 
 C3DObjectBase::~C3DObjectBase()
 {
@@ -68,20 +69,20 @@ void C3DObjectBase::Render()
 {
     if (!Drawing::CGLContext::IsAnyContextCurrent())
         return;
-    glPushMatrix();
-    glTranslatef(m_Position.x, m_Position.y, m_Position.z);
+    GL().PushMatrix();
+    GL().Translatef(m_Position.x, m_Position.y, m_Position.z);
     Draw();
     for (I3DObject* child : m_Children) {
         if (child->IsVisible())
             child->Render();
     }
-    glPopMatrix();
+    GL().PopMatrix();
 }
 
 void C3DObjectBase::GLColor(const Graphics::CColor& colour, float alpha)
 {
     const float scale = 0.003921569f;
-    glColor4f(float(colour.r) * scale, float(colour.g) * scale, float(colour.b) * scale, alpha);
+    GL().Color4f(float(colour.r) * scale, float(colour.g) * scale, float(colour.b) * scale, alpha);
 }
 
 }  // namespace Zephal::GUI::OpenGL

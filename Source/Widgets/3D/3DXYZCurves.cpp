@@ -2,12 +2,14 @@
 
 #include "Core/Vector3.h"
 
-#include <GL/gl.h>
+#include "Drawing/GLFunctions.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Zephal::DataModel::GUIWidgets {
+
+using Drawing::GL;
 namespace {
 
 // The points of the line, one after another: each viewer's argument runs from the start to the
@@ -50,7 +52,7 @@ private:
 
 void Vertex(const VMath::Vector3<float>& p)
 {
-    glVertex3f(p.x, p.y, p.z);
+    GL().Vertex3f(p.x, p.y, p.z);
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ void C3DXYZCurves::Draw()
     if (count < 2 || !CPointWalk(m_XViewer, m_YViewer, count).IsFinite())
         return;
 
-    glBegin(GL_LINES);
+    GL().Begin(GL_LINES);
     GLColor(m_Color, GetOpacity());
     CPointWalk line(m_XViewer, m_YViewer, count);
     VMath::Vector3<float> previous = line.Next();
@@ -100,9 +102,9 @@ void C3DXYZCurves::Draw()
         Vertex(point);
         previous = point;
     }
-    glEnd();
+    GL().End();
 
-    glBegin(GL_QUADS);
+    GL().Begin(GL_QUADS);
     GLColor(m_Color, 0.5f * GetOpacity());
     const float bx = m_XViewer.GetYViewerConfigConst().GetDefaultPosition(false);
     const float by = m_YViewer.GetYViewerConfigConst().GetDefaultPosition(false);
@@ -116,7 +118,7 @@ void C3DXYZCurves::Draw()
         Vertex({bx, by, point.z});
         previous = point;
     }
-    glEnd();
+    GL().End();
 }
 
 }  // namespace Zephal::DataModel::GUIWidgets

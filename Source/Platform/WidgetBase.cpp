@@ -451,15 +451,18 @@ void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<
         native.CallDefault();
         return;
     }
-    // Mode 2 goes through the off-screen bitmap only for a transparent drawer, which shows black
-    // where it draws nothing. An opaque one covers every pixel of the rectangles, which the
-    // desktop shows only once drawn: it draws straight into the view's pixels as it would into the
-    // bitmap, without a bitmap made, filled and copied for each new window.
+    // Mode 2 draws an opaque drawer asked for all of the view straight into the view's pixels, as it
+    // would into the off-screen bitmap (the same bitmap surface over a bitmap of the view's size,
+    // hence the same pixels), without a bitmap made, filled and copied for each new window. A
+    // transparent drawer (black where it draws nothing) and a part of the view (whose lines the
+    // bitmap clips at the view's edges, not the part's) go through the bitmap.
+    const C2DSize size = view.GetSize();
+    const bool wholeView = rects.size() == 1 && rects.front() == C2DRectangle(0, 0, size.width, size.height);
     Drawing::CNativeContext* overPixels =
-        m_DrawMode == 2 && !IsTransparent() ? CreateContextOverPixels(target) : nullptr;
+        m_DrawMode == 2 && wholeView && !IsTransparent() ? CreateContextOverPixels(target) : nullptr;
     const bool throughBitmap = m_DrawMode == 2 && overPixels == nullptr;
     Drawing::CNativeContext* context =
-        overPixels != nullptr ? overPixels : CreateContextOverView(target, view.GetSize().height);
+        overPixels != nullptr ? overPixels : CreateContextOverView(target, size.height);
     if (context == nullptr)
         return;
     std::unique_ptr<Graphics::IDrawSurface> surface(Graphics::CreateContextSurface(context));
@@ -471,8 +474,6 @@ void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<
     if (throughBitmap) {
         DrawThroughBitmap(*drawer, *surface, region, rects);
     } else {
-        // A window made of opaque widgets needs no bitmap any more.
-        m_OffscreenBitmap.reset();
         drawer->Draw(*surface, &region);
     }
     if (auto* adapted = dynamic_cast<Graphics::IAdaptedDrawSurface*>(surface.get())) {

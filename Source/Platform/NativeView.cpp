@@ -132,9 +132,8 @@ bool IsNativeViewWhollyInvalid(void* handle)
         return false;
     const C2DRectangle bounds = view->GetBounds();
     const std::vector<C2DRectangle>& dirty = view->GetDirtyRects();
-    return std::any_of(dirty.begin(), dirty.end(), [&bounds](const C2DRectangle& rect) {
-        return rect.Intersection(bounds) == bounds;
-    });
+    return std::any_of(dirty.begin(), dirty.end(),
+                       [&bounds](const C2DRectangle& rect) { return rect.Intersection(bounds) == bounds; });
 }
 
 bool HitTestNativeView(void* handle, const C2DPoint& point)

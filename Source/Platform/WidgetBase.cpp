@@ -461,8 +461,7 @@ void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<
     Drawing::CNativeContext* overPixels =
         m_DrawMode == 2 && wholeView && !IsTransparent() ? CreateContextOverPixels(target) : nullptr;
     const bool throughBitmap = m_DrawMode == 2 && overPixels == nullptr;
-    Drawing::CNativeContext* context =
-        overPixels != nullptr ? overPixels : CreateContextOverView(target, size.height);
+    Drawing::CNativeContext* context = overPixels != nullptr ? overPixels : CreateContextOverView(target, size.height);
     if (context == nullptr)
         return;
     std::unique_ptr<Graphics::IDrawSurface> surface(Graphics::CreateContextSurface(context));

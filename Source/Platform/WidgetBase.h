@@ -16,7 +16,7 @@ class IBitmap;
 class IDrawSurface;
 class I2DGraphics;
 class ISimple2DRegion;
-}
+}  // namespace Zephal::Graphics
 
 namespace Zephal::GUI {
 

@@ -2,6 +2,8 @@
 
 #include "GUI/LayoutArithmetic.h"
 #include "Graphics/Cursor.h"
+#include "Platform/NativeView.h"
+#include "Platform/WidgetBase.h"
 #include "Platform/WidgetScreen.h"
 
 #include <algorithm>
@@ -355,6 +357,17 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
     }
 }
 
+bool CLightWidget::HostRedrawsAll() const
+{
+    // A platform widget without a view yet (a window being built) draws all of its view once it
+    // has one.
+    const auto* widget = dynamic_cast<const CWidget*>(GetHost());
+    if (widget == nullptr)
+        return false;
+    void* view = widget->GetNativeHandle();
+    return view == nullptr || IsNativeViewWhollyInvalid(view);
+}
+
 void CLightWidget::Invalidate(const Core::C2DRectangle& rect)
 {
     if (rect.width == 0 || rect.height == 0)
@@ -366,7 +379,10 @@ void CLightWidget::Invalidate(const Core::C2DRectangle& rect)
         inParent.Offset(m_Position);
         const Core::C2DSize parentSize = m_Parent->GetSize();
         inParent = inParent.Intersection(Core::C2DRectangle(0, 0, parentSize.width, parentSize.height));
-        TrimBySiblingsAbove(inParent);
+        // Trimming only narrows what the host draws again: a host that draws all of itself anyway
+        // needs none.
+        if (!HostRedrawsAll())
+            TrimBySiblingsAbove(inParent);
         m_Parent->Invalidate(inParent);
     } else if (m_Host != nullptr) {
         m_Host->Invalidate(rect);

@@ -356,6 +356,8 @@ private:
     // Cuts the bands of the rectangle (in the parent's coordinates) that opaque visible siblings
     // drawn above this widget hide.
     void TrimBySiblingsAbove(Core::C2DRectangle& rect) const;
+    // Whether the host's view waits to be drawn again whole.
+    bool HostRedrawsAll() const;
     // The light targets' step: the user target's operation, then the input-events listeners. False
     // when the widget was deleted meanwhile (by the user target or a listener), and then the caller
     // may touch nothing of it any more.

@@ -90,7 +90,7 @@ template <class TIterator>
 TDIBSurface<TIterator>::TDIBSurface(CNativeContext* context)
     : CBitmapSurface(context, context), m_Pixels(GetBitmapContextData(context)),
       m_Width(GetBitmapContextSize(context).width), m_Height(GetBitmapContextSize(context).height),
-      m_Stride(TIterator::GetStride(m_Width)), m_Packed(TIterator::Pack(CColor()))
+      m_Stride(std::size_t(context->GetBytesPerRow())), m_Packed(TIterator::Pack(CColor()))
 {
 }
 

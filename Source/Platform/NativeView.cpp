@@ -4,6 +4,9 @@
 #include "Desktop/DesktopWindow.h"
 #include "Platform/WidgetBase.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Zephal::GUI {
 
 using Core::C2DPoint;
@@ -120,6 +123,17 @@ void InvalidateNativeViewRect(void* handle, const C2DRectangle& rect)
 {
     if (CDesktopView* view = AsDesktopView(handle))
         view->SetNeedsDisplayInRect(rect);
+}
+
+bool IsNativeViewWhollyInvalid(void* handle)
+{
+    const CDesktopView* view = AsDesktopView(handle);
+    if (view == nullptr)
+        return false;
+    const C2DRectangle bounds = view->GetBounds();
+    const std::vector<C2DRectangle>& dirty = view->GetDirtyRects();
+    return std::any_of(dirty.begin(), dirty.end(),
+                       [&bounds](const C2DRectangle& rect) { return rect.Intersection(bounds) == bounds; });
 }
 
 bool HitTestNativeView(void* handle, const C2DPoint& point)

@@ -41,6 +41,8 @@ void PlaceNativeViewAbove(void* view, void* sibling);
 void InvalidateNativeView(void* view);
 // A rectangle of the view's own coordinates; nothing for one without area.
 void InvalidateNativeViewRect(void* view, const Core::C2DRectangle& rect);
+// Whether all of the view waits to be drawn again: a rectangle of it invalidated now adds nothing.
+bool IsNativeViewWhollyInvalid(void* view);
 // Whether the view or one of its subviews takes the point (view coordinates).
 bool HitTestNativeView(void* view, const Core::C2DPoint& point);
 Core::C2DSize GetNativeViewSize(void* view);

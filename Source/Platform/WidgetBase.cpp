@@ -16,6 +16,7 @@
 #include "Platform/Window.h"
 #include "Platform/WindowBase.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Zephal::GUI {
@@ -399,6 +400,49 @@ Graphics::IBitmap* CWidget::GetOffscreenBitmap()
     return m_OffscreenBitmap.get();
 }
 
+namespace {
+
+// The desktop's surface as a bitmap context over its own pixels, with the view's top-left, y-down
+// space; null unless it is a 32-bit image surface placed at whole pixels. A drawer draws there as
+// it draws into an off-screen bitmap (the same surface and line drawing, hence the same pixels).
+Drawing::CNativeContext* CreateContextOverPixels(cairo_surface_t* target)
+{
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return nullptr;
+    double x = 0, y = 0;
+    cairo_surface_get_device_offset(target, &x, &y);
+    if (x != std::floor(x) || y != std::floor(y))
+        return nullptr;
+    cairo_surface_flush(target);
+    const int height = cairo_image_surface_get_height(target);
+    Drawing::CNativeContext* context = Drawing::CNativeContext::CreateBitmap(
+        cairo_image_surface_get_data(target), cairo_image_surface_get_width(target), height,
+        cairo_image_surface_get_stride(target), Drawing::EPixelLayout::Argb32);
+    if (context == nullptr)
+        return nullptr;
+    context->SetTextMatrixFlipped(true);
+    context->Translate(0, height);
+    context->Scale(1, -1);
+    context->Translate(x, y);
+    return context;
+}
+
+// The desktop's surface as the view's context, its origin at the view's top-left corner, y down.
+Drawing::CNativeContext* CreateContextOverView(cairo_surface_t* target, int height)
+{
+    Drawing::CNativeContext* context = Drawing::CNativeContext::CreateOverSurface(target, height);
+    if (context == nullptr)
+        return nullptr;
+    // The context's device space grows upwards.
+    context->Translate(0, height);
+    context->Scale(1, -1);
+    context->SetTextMatrixFlipped(true);
+    return context;
+}
+
+}  // namespace
+
 void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<const C2DRectangle> rects)
 {
     Graphics::I2DGraphics* drawer = GetDrawer();
@@ -407,34 +451,27 @@ void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<
         native.CallDefault();
         return;
     }
-    const int height = view.GetSize().height;
-    Drawing::CNativeContext* context = Drawing::CNativeContext::CreateOverSurface(target, height);
+    // Mode 2 draws an opaque drawer asked for all of the view straight into the view's pixels, as it
+    // would into the off-screen bitmap (the same bitmap surface over a bitmap of the view's size,
+    // hence the same pixels), without a bitmap made, filled and copied for each new window. A
+    // transparent drawer (black where it draws nothing) and a part of the view (whose lines the
+    // bitmap clips at the view's edges, not the part's) go through the bitmap.
+    const C2DSize size = view.GetSize();
+    const bool wholeView = rects.size() == 1 && rects.front() == C2DRectangle(0, 0, size.width, size.height);
+    Drawing::CNativeContext* overPixels =
+        m_DrawMode == 2 && wholeView && !IsTransparent() ? CreateContextOverPixels(target) : nullptr;
+    const bool throughBitmap = m_DrawMode == 2 && overPixels == nullptr;
+    Drawing::CNativeContext* context = overPixels != nullptr ? overPixels : CreateContextOverView(target, size.height);
     if (context == nullptr)
         return;
-    // The desktop's surface has its origin at the view's top-left corner, y down; the context's
-    // device space grows upwards.
-    context->Translate(0, height);
-    context->Scale(1, -1);
-    context->SetTextMatrixFlipped(true);
     std::unique_ptr<Graphics::IDrawSurface> surface(Graphics::CreateContextSurface(context));
     if (surface == nullptr)
         return;
     Graphics::CSimple2DRegion region(rects.front());
     for (const C2DRectangle& rect : rects.subspan(1))
         region.UnionWithRectangle(rect);
-    if (m_DrawMode == 2) {
-        if (Graphics::IBitmap* bitmap = GetOffscreenBitmap()) {
-            if (IsTransparent())
-                bitmap->Clear();
-            {
-                std::unique_ptr<Graphics::IDrawSurface> offscreen(bitmap->CreateDrawSurface());
-                if (offscreen != nullptr)
-                    drawer->Draw(*offscreen, &region);
-            }
-            for (const C2DRectangle& rect : rects)
-                surface->DrawBitmapAlpha(*bitmap, C2DPoint(rect.x, rect.y), C2DPoint(rect.x, rect.y),
-                                         C2DSize(rect.width, rect.height), 255);
-        }
+    if (throughBitmap) {
+        DrawThroughBitmap(*drawer, *surface, region, rects);
     } else {
         drawer->Draw(*surface, &region);
     }
@@ -442,6 +479,26 @@ void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<
         if (Drawing::CNativeContext* detached = adapted->DetachContext())
             detached->Release();
     }
+    if (overPixels != nullptr)
+        cairo_surface_mark_dirty(target);
+}
+
+void CWidget::DrawThroughBitmap(Graphics::I2DGraphics& drawer, Graphics::IDrawSurface& surface,
+                                const Graphics::ISimple2DRegion& region, std::span<const C2DRectangle> rects)
+{
+    Graphics::IBitmap* bitmap = GetOffscreenBitmap();
+    if (bitmap == nullptr)
+        return;
+    if (IsTransparent())
+        bitmap->Clear();
+    {
+        std::unique_ptr<Graphics::IDrawSurface> offscreen(bitmap->CreateDrawSurface());
+        if (offscreen != nullptr)
+            drawer.Draw(*offscreen, &region);
+    }
+    for (const C2DRectangle& rect : rects)
+        surface.DrawBitmapAlpha(*bitmap, C2DPoint(rect.x, rect.y), C2DPoint(rect.x, rect.y),
+                                C2DSize(rect.width, rect.height), 255);
 }
 
 void CWidget::OnViewMovedToWindow(CDesktopView&)

@@ -13,7 +13,10 @@
 
 namespace Zephal::Graphics {
 class IBitmap;
-}
+class IDrawSurface;
+class I2DGraphics;
+class ISimple2DRegion;
+}  // namespace Zephal::Graphics
 
 namespace Zephal::GUI {
 
@@ -188,6 +191,10 @@ private:
     void HandleKey(Private::COSXNativeEvent& event, bool down);
     void HandleModifiers(Private::COSXNativeEvent& event);
     Graphics::IBitmap* GetOffscreenBitmap();
+    // Mode 2 for a transparent drawer: drawn into the off-screen bitmap, whose rectangles are then
+    // copied onto the view's surface.
+    void DrawThroughBitmap(Graphics::I2DGraphics& drawer, Graphics::IDrawSurface& surface,
+                           const Graphics::ISimple2DRegion& region, std::span<const Core::C2DRectangle> rects);
 
     CNativeWidgetEventsHandler m_EventsHandler{*this};
     CNativeMouseTarget m_MouseTarget{*this};

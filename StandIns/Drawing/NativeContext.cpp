@@ -52,7 +52,8 @@ CNativeContext* CNativeContext::CreateBitmap(void* pixels, int width, int height
     if (!drawable || pixels == nullptr || width <= 0 || height <= 0 || bytesPerRow < 0 ||
         std::size_t(bytesPerRow) < GetLayoutRowBytes(layout, width))
         return nullptr;
-    if (layout == EPixelLayout::Argb32 && bytesPerRow != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
+    // 32-bit rows may be longer than the bitmap is wide (a part of a window's pixels), not unaligned.
+    if (layout == EPixelLayout::Argb32 && bytesPerRow % 4 != 0)
         return nullptr;
     CNativeContext* context = new CNativeContext();
     context->m_Pixels = static_cast<unsigned char*>(pixels);

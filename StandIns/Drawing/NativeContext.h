@@ -23,7 +23,8 @@ class CNativeImage;
 class CNativeContext
 {
 public:
-    // Null for an empty size, an unknown or packed 24-bit layout, no pixels or a short stride.
+    // Null for an empty size, an unknown or packed 24-bit layout, no pixels, a short stride or
+    // 32-bit rows not aligned to 4 bytes.
     static CNativeContext* CreateBitmap(void* pixels, int width, int height, int bytesPerRow, EPixelLayout layout);
     // A context drawing into a Cairo surface of the given height (a window's), which it keeps a
     // reference on; it has no pixel memory of its own to offer.

@@ -1,6 +1,7 @@
 // The adapter as a native widget: size and enabled state both ways, drawing in both modes, the
 // cursor, focus, lifetime of the widgets it points at, and the custom and isolation widgets.
 #include "GUI/CustomWidget.h"
+#include "Graphics/SharedBitmap.h"
 #include "Platform/NativeView.h"
 #include "Platform/WidgetAdapter.h"
 #include "Support/AllocationCounter.h"
@@ -277,6 +278,7 @@ TEST(LightWidgetAdapter, OpaqueTreeDrawsTheSamePixelsInBothModes)
         f.Desk().Display();
         EXPECT_EQ(f.a->drawer.drawnRegions.back(), C2DRectangle(0, 0, 40, 40));
         EXPECT_EQ(WindowPixels(f.Window())[std::size_t(20) * 300 + 20], 0xFF0000FAu);
+        // Mode 2 makes its bitmap for the part of the view.
         EXPECT_EQ(f.adapter->GetOffscreenBitmapForTest() != nullptr, modes[i] == 2);
     }
     EXPECT_EQ(pictures[0], pictures[1]);
@@ -349,10 +351,125 @@ TEST(LightWidgetAdapter, InvalidationReachesTheViewUnchanged)
     EXPECT_FALSE(view->NeedsDisplay());
 }
 
+// A fill and anti-aliased lines, drawn by the bitmap surface's own line drawing.
+class CLinesDrawer : public Graphics::C2DGraphicsBase
+{
+public:
+    CLinesDrawer(C2DSize size, bool transparent) : m_Transparent(transparent) { SetSize(size); }
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) override
+    {
+        const C2DSize size = GetSize();
+        surface.SetFillColor(CColor(10, 20, 30));
+        surface.FillRectangle(C2DRectangle(0, 0, size.width, size.height));
+        const Graphics::C2DFloatPoint points[] = {{3.5f, 80.2f}, {60.3f, 12.7f}, {120.8f, 70.1f}, {197.2f, 5.5f}};
+        surface.SetColor(CColor(250, 180, 40));
+        surface.DrawPolylineF(points, int(std::size(points)));
+    }
+    bool HitTest(const C2DPoint&) override { return true; }
+    bool IsTransparent() override { return m_Transparent; }
+
+private:
+    bool m_Transparent;
+};
+
+class CLinesWidget : public GUI::CLightWidget
+{
+public:
+    CLinesWidget(C2DSize size, bool transparent) : drawer(size, transparent) { ConnectGraphics(); }
+    ~CLinesWidget() override { DisconnectGraphics(); }
+    Graphics::I2DGraphics* GetGraphics() override { return &drawer; }
+    CLinesDrawer drawer;
+};
+
+// In mode 2 an opaque tree asked for all of the view draws straight into the window's pixels (rows
+// longer than the view is wide); a transparent one goes through the off-screen bitmap. Either way
+// the window holds the pixels of the tree drawn into a 24-bit bitmap, lines included.
+TEST(LightWidgetAdapter, ModeTwoGivesTheOffscreenBitmapsPixelsWithOrWithoutIt)
+{
+    struct CCase
+    {
+        const char* name;
+        bool transparent;
+    };
+    const CCase cases[] = {{"opaque", false}, {"transparent", true}};
+    const C2DSize size(200, 100);
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesktopHost host;
+        auto* root = new CLinesWidget(size, c.transparent);
+        host.Host(root).SetOffscreenMode(2);
+        host.adapter->InvalidateView();
+        host.Desk().Display();
+        EXPECT_EQ(host.adapter->GetOffscreenBitmapForTest() != nullptr, c.transparent);
+
+        Graphics::CDIBBitmap expected(size, 24);
+        {
+            const std::unique_ptr<Graphics::IDrawSurface> surface(expected.CreateDrawSurface());
+            ASSERT_NE(surface, nullptr);
+            root->drawer.Draw(*surface, nullptr);
+        }
+        const std::vector<std::uint32_t> pixels = WindowPixels(host.Window());
+        int different = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                std::uint32_t want;
+                std::memcpy(&want, expected.GetBits() + (std::size_t(y) * size.width + x) * 4, 4);
+                different += pixels[std::size_t(y) * 300 + x] != (want | 0xFF000000u);
+            }
+        EXPECT_EQ(different, 0);
+    }
+}
+
+// Records the rectangles the root is asked to invalidate.
+class CRootRects : public Core::TIArgCommand<const C2DRectangle&>
+{
+public:
+    std::vector<C2DRectangle> rects;
+    void Execute(const C2DRectangle& rect) override { rects.push_back(rect); }
+};
+
+// Trimming by the opaque siblings above only narrows what the view draws again: a host without a
+// view yet (a window being built) or whose view waits to be drawn whole gets the rectangle untrimmed;
+// a view drawn already gets it trimmed.
+TEST(LightWidgetAdapter, InvalidationsAreTrimmedOnlyForAViewDrawnAlready)
+{
+    struct CCase
+    {
+        const char* name;
+        bool view;
+        bool displayed;
+        C2DRectangle atRoot;
+    };
+    // A (10, 10, 40 x 40) changes; the opaque sibling D above it covers its right half.
+    const CCase cases[] = {
+        {"no view yet", false, false, {10, 10, 40, 40}},
+        {"view not drawn yet", true, false, {10, 10, 40, 40}},
+        {"view drawn", true, true, {10, 10, 20, 40}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesktopHost host;
+        auto* root = new CTestWidget({0, 0}, {200, 100}, CColor(10, 20, 30));
+        auto* a = new CTestWidget({10, 10}, {40, 40}, CColor(200, 0, 0));
+        root->AddChild(a, true);
+        root->AddChild(new CTestWidget({30, 0}, {50, 100}, CColor(0, 200, 0)), true);
+        host.adapter = std::make_unique<GUI::CLightWidgetAdapter>(root, true);
+        if (c.view)
+            host.adapter->CreateNativeViewIn(host.ContentView());
+        if (c.displayed)
+            host.Desk().Display();
+        CRootRects recorder;
+        root->GetInvalidateRectEvent().AddListener(&recorder);
+        a->InvalidateAll();
+        root->GetInvalidateRectEvent().RemoveListener(&recorder);
+        EXPECT_EQ(recorder.rects, std::vector<C2DRectangle>{c.atRoot});
+    }
+}
+
 TEST(LightWidgetAdapter, EmptyAdapterKeepsNoBitmap)
 {
     CDesktopHost host;
-    auto* root = new CTestWidget({0, 0}, {0, 0});
+    auto* root = new CTestWidget({0, 0}, {0, 0}, {}, true);  // transparent: drawn through the bitmap
     host.Host(root);
     host.adapter->InvalidateView();
     host.Desk().Display();

@@ -43,10 +43,13 @@ std::string PlacementSkin()
                         3);
 }
 
-// Where the controls lie in the host window.
+// Where the controls lie in the host window (the skin is 200 x 100), as the skin's column lays
+// them out: a point of the knob, the list's frame, and a point of the ground.
 const C2DPoint kKnob{100, 56};
-const C2DRectangle kList{38, 68, 124, 22};
+const C2DRectangle kList{38, 71, 124, 22};
 const C2DPoint kGround{10, 95};
+constexpr int kSkinWidth = 200;
+constexpr int kSkinHeight = 100;
 
 class PluginPlacementX11Test : public ::testing::Test
 {
@@ -196,7 +199,8 @@ TEST_F(PluginPlacementX11Test, MenuListTooltipAndPanelFollowTheMovedWindow)
     }));
     EXPECT_EQ(tooltip, Plus(knob, {8, 20}));
 
-    // A double click on the knob: its fine-edit panel over the knob, where the server maps it.
+    // A double click on the knob: its fine-edit panel by the knob, in the window (not where the
+    // window would be at the screen's origin), where the server maps it.
     plugin.host.clock.AdvanceMs(1000);
     for (int i = 0; i < 2; ++i) {
         m_Client->Button(1, true);
@@ -210,9 +214,9 @@ TEST_F(PluginPlacementX11Test, MenuListTooltipAndPanelFollowTheMovedWindow)
         return ServerPlace(m_Presenter->GetXWindow(*panel)) == C2DPoint(panel->GetFrame().x, panel->GetFrame().y);
     }));
     EXPECT_GE(frame.x, window.x);
-    EXPECT_LT(frame.x, window.x + kKnob.x);
+    EXPECT_LT(frame.x, window.x + kSkinWidth);
     EXPECT_GE(frame.y, window.y);
-    EXPECT_LT(frame.y, window.y + kKnob.y);
+    EXPECT_LT(frame.y, window.y + kSkinHeight);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

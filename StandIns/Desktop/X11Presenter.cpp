@@ -1113,7 +1113,11 @@ void CX11Presenter::HandleEvent(const void* raw)
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY: {
         const auto* crossing = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
-        if (crossing->mode != XCB_NOTIFY_MODE_NORMAL || crossing->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+        // A grab that ends (a menu closed) leaves the pointer in the window it is over now: moves
+        // made while the grab held went to the menu, so this is where the window learns of them.
+        const bool ungrabbedInto = type == XCB_ENTER_NOTIFY && crossing->mode == XCB_NOTIFY_MODE_UNGRAB;
+        if ((crossing->mode != XCB_NOTIFY_MODE_NORMAL && !ungrabbedInto) ||
+            crossing->detail == XCB_NOTIFY_DETAIL_INFERIOR)
             break;
         CDesktopWindow* window = LiveWindow(desktop, state.FindShown(crossing->event));
         if (window == nullptr)
@@ -1176,17 +1180,14 @@ void CX11Presenter::HandleEvent(const void* raw)
         break;
     }
     case XCB_REPARENT_NOTIFY: {
-        // A window manager put the window in a frame of its own (or took it out): its place on the
-        // screen is asked of the server.
+        // A window manager put the window in a frame of its own (or took it out). The frame is not
+        // in its place yet: the manager's configure notices that follow tell where the window is.
         const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
         CShownWindow* entry = state.FindShown(reparent->window);
         if (entry == nullptr || reparent->event != reparent->window)
             break;
         entry->parent = reparent->parent;
         entry->pendingConfigures = 0;
-        C2DPoint place;
-        if (entry->popUp == EPopUpKind::None && state.ReadPlace(*entry, place))
-            state.FollowPlace(*entry, LiveWindow(desktop, entry), place);
         break;
     }
     case XCB_CONFIGURE_NOTIFY:

@@ -113,6 +113,14 @@ public:
         return nullptr;
     }
 
+    // A stepper's way out when a case fails half way: no menu is left tracking, shown or not.
+    void CloseMenus()
+    {
+        for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+            if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu && !window->IsClosed())
+                window->Close();
+    }
+
     void PointAt(const C2DPoint& screen)
     {
         m_Client->MovePointer(screen.x, screen.y);
@@ -136,10 +144,7 @@ public:
                 menu->Close();
                 return true;
             },
-            [&] {
-                if (Desktop::CDesktopWindow* menu = Shown(Desktop::EPopUpKind::Menu))
-                    menu->Close();
-            });
+            [&] { CloseMenus(); });
         PointAt(screen);
         m_Client->Button(button, true);
         m_Client->Button(button, false);
@@ -209,10 +214,10 @@ TEST_F(PluginPlacementX11Test, MenuListTooltipAndPanelFollowTheMovedWindow)
     m_Client->Sync();
     Desktop::CDesktopWindow* panel = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (panel = Shown(Desktop::EPopUpKind::None)) != nullptr; }));
-    const C2DRectangle frame = panel->GetOuterFrame();
     EXPECT_TRUE(PumpUntil([&] {
         return ServerPlace(m_Presenter->GetXWindow(*panel)) == C2DPoint(panel->GetFrame().x, panel->GetFrame().y);
     }));
+    const C2DRectangle frame = panel->GetOuterFrame();
     EXPECT_GE(frame.x, window.x);
     EXPECT_LT(frame.x, window.x + kSkinWidth);
     EXPECT_GE(frame.y, window.y);

@@ -195,7 +195,12 @@ TEST_F(X11PlacementTest, PopUpsAppearWhereTheServerHasTheWindowAfterItMoved)
             shown->Close();
             return true;
         },
-        [&] {});
+        [&] {
+            // No menu is left tracking, shown or not.
+            for (CDesktopWindow* candidate : m_Desktop->GetWindows())
+                if (candidate->GetPopUpKind() == EPopUpKind::Menu && !candidate->IsClosed())
+                    candidate->Close();
+        });
     m_Client->Button(1, false);
     m_Client->Sync();
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone(); }));

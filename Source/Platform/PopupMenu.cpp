@@ -46,4 +46,13 @@ int CPopupMenu::Show(IWidget* widget, const Core::C2DPoint& screenPoint)
     return *alive ? m_Selected : -1;
 }
 
+int CPopupMenu::ShowForButton(IWidget* widget, const Core::C2DRectangle& screenButton, int selected)
+{
+    const std::shared_ptr<bool> alive = m_Alive;
+    m_Selected = -1;
+    GetItemTarget().InheritRuntimeClassRegistry(GetRuntimeClassUserOfWidget(widget));
+    GetNativeMenu()->ShowForButton(screenButton, selected, DesktopOf(widget));
+    return *alive ? m_Selected : -1;
+}
+
 }  // namespace Zephal::GUI

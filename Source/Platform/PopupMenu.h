@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/2DPoint.h"
+#include "Core/2DRectangle.h"
 #include "Platform/MenuBase.h"
 
 #include <memory>
@@ -23,6 +24,10 @@ public:
     // menu: the chosen index, after its action ran, or -1. A menu destroyed during its show
     // returns -1.
     int Show(IWidget* widget, const Core::C2DPoint& screenPoint);
+    // The same for the menu of a pop-up button whose frame on the screen is given: the selected item
+    // (an index; none: the menu opens below the button) shows over the button, as desktops place
+    // a pop-up button's menu, kept on the screen.
+    int ShowForButton(IWidget* widget, const Core::C2DRectangle& screenButton, int selected);
 
 private:
     int m_Selected = -1;

@@ -415,9 +415,11 @@ void CDesktopPopUpList::UserClick()
     menu.SetItemChecked(m_Selected, true);
     C2DPoint corner;
     GetView().ConvertToScreen(corner);
+    const Core::C2DSize size = GetView().GetSize();
     // The list may go while its menu shows (a call run by the tracking).
     const std::shared_ptr<bool> alive = m_Alive;
-    const int chosen = menu.Show(corner, GetView().GetWindow()->GetDesktop());
+    const int chosen = menu.ShowForButton({corner.x, corner.y, size.width, size.height}, m_Selected,
+                                          GetView().GetWindow()->GetDesktop());
     if (chosen >= 0 && IsAlive(alive))
         UserChoose(chosen);
 }

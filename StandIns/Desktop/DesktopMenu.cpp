@@ -37,6 +37,20 @@ private:
     std::function<void()> m_Body;
 };
 
+int HeightOf(const CDesktopMenuItem& item)
+{
+    return item.m_Separator ? kMenuSeparatorHeight : kMenuItemHeight;
+}
+
+// Where an item's row starts in its menu's window (below the one-pixel border).
+int ItemTop(const std::vector<CDesktopMenuItem>& items, int index)
+{
+    int top = 1;
+    for (int i = 0; i < index && i < static_cast<int>(items.size()); ++i)
+        top += HeightOf(items[static_cast<std::size_t>(i)]);
+    return top;
+}
+
 // A menu shown as a pop-up window: its items one under the other, the one under the pointer
 // highlighted; a press and release on an item that can be chosen chooses it. An item that the
 // pointer rests on for kSubMenuHoverDelayMs (a timer of the tracking mode) asks for its sub-menu,
@@ -44,10 +58,12 @@ private:
 class CMenuPanel : public IViewOwner
 {
 public:
-    CMenuPanel(std::vector<CDesktopMenuItem> items, CDesktop& desktop, const Core::C2DPoint& screenPoint)
+    CMenuPanel(std::vector<CDesktopMenuItem> items, CDesktop& desktop, const Core::C2DPoint& screenPoint,
+               int minWidth = 0)
         : m_Items(std::move(items)), m_Loop(desktop.GetRunLoop()), m_HoverFire([this] { OnHoverRested(); })
     {
-        const Core::C2DSize size = MeasureSize();
+        Core::C2DSize size = MeasureSize();
+        size.width = std::max(size.width, std::min(minWidth, 1 << 12));
         const Core::C2DSize screen = desktop.GetScreenSize();
         // On the screen where it fits: a menu near the right or bottom edge opens the other way.
         const int x = screenPoint.x + size.width > screen.width ? std::max(0, screen.width - size.width)
@@ -78,9 +94,7 @@ public:
     // Where a sub-menu of the item opens: beside the menu, level with the item (screen coordinates).
     Core::C2DPoint SubMenuPoint(int index) const
     {
-        int top = 1;
-        for (int i = 0; i < index && i < static_cast<int>(m_Items.size()); ++i)
-            top += HeightOf(m_Items[static_cast<std::size_t>(i)]);
+        const int top = ItemTop(m_Items, index);
         const Core::C2DRectangle frame = m_Window->GetFrame();
         return {frame.x + frame.width - 2, frame.y + top - 1};
     }
@@ -130,11 +144,6 @@ public:
     bool IsViewOpaque(CDesktopView&) override { return true; }
 
 private:
-    static int HeightOf(const CDesktopMenuItem& item)
-    {
-        return item.m_Separator ? kMenuSeparatorHeight : kMenuItemHeight;
-    }
-
     static void SetFont(cairo_t* cairo)
     {
         cairo_select_font_face(cairo, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -348,6 +357,22 @@ bool CDesktopMenu::CanChoose(int index) const
 
 int CDesktopMenu::Show(const Core::C2DPoint& screenPoint, CDesktop* desktop)
 {
+    return ShowAt(screenPoint, 0, desktop);
+}
+
+int CDesktopMenu::ShowForButton(const Core::C2DRectangle& button, int selected, CDesktop* desktop)
+{
+    // The selected item's row level with the button, its text where the button shows it; with none
+    // selected the menu hangs below the button. The menu's window keeps it on the screen.
+    const CDesktopMenuItem* item = GetItem(selected);
+    const bool over = item != nullptr && !item->m_Separator;
+    const int top =
+        over ? button.y + (button.height - kMenuItemHeight) / 2 - ItemTop(m_Items, selected) : button.y + button.height;
+    return ShowAt({button.x, top}, button.width, desktop);
+}
+
+int CDesktopMenu::ShowAt(const Core::C2DPoint& screenPoint, int minWidth, CDesktop* desktop)
+{
     CDesktop& shownOn = desktop != nullptr ? *desktop : CDesktop::GetCurrent();
     const std::shared_ptr<CRunLoop> loop = shownOn.GetRunLoop();
     const std::shared_ptr<bool> alive = m_Alive;
@@ -363,7 +388,7 @@ int CDesktopMenu::Show(const Core::C2DPoint& screenPoint, CDesktop* desktop)
     ++m_ShowDepth;
     std::vector<int> answer{CMenuScript::kNotYet};
     if (shownOn.GetPresenter() != nullptr && !script.HasAnswers()) {
-        answer = TrackOnDisplay(shownOn, screenPoint);
+        answer = TrackOnDisplay(shownOn, screenPoint, minWidth);
         if (!*alive)
             return -1;
     }
@@ -399,11 +424,11 @@ int CDesktopMenu::Show(const Core::C2DPoint& screenPoint, CDesktop* desktop)
     return chosen;
 }
 
-std::vector<int> CDesktopMenu::TrackOnDisplay(CDesktop& desktop, const Core::C2DPoint& screenPoint)
+std::vector<int> CDesktopMenu::TrackOnDisplay(CDesktop& desktop, const Core::C2DPoint& screenPoint, int minWidth)
 {
     const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
     const std::shared_ptr<bool> alive = m_Alive;
-    CMenuPanel panel(m_Items, desktop, screenPoint);
+    CMenuPanel panel(m_Items, desktop, screenPoint, minWidth);
     m_DisplayWindow = panel.GetWindow();
     // The sub-menu shown beside it (one level), and the item that opened it.
     std::unique_ptr<CMenuPanel> subPanel;

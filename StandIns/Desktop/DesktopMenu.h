@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/2DPoint.h"
+#include "Core/2DRectangle.h"
 
 #include <functional>
 #include <memory>
@@ -91,6 +92,11 @@ public:
     // at the point, and waits for the user's answer. An answer that names no item that can be
     // chosen (outside the menu, disabled, a separator) chooses nothing.
     int Show(const Core::C2DPoint& screenPoint, CDesktop* desktop = nullptr);
+    // Shows the menu of a pop-up button whose frame on the screen is given, as desktops do: the
+    // selected item (an index) over the button, or with none selected the menu below the button;
+    // at least as wide as the button, and kept on the screen. The journal records the menu's
+    // top-left corner so placed.
+    int ShowForButton(const Core::C2DRectangle& button, int selected, CDesktop* desktop = nullptr);
 
 private:
     CDesktopMenuItem* FindItem(int index);
@@ -98,7 +104,8 @@ private:
     // Follows the rest of a chosen path into the sub-menu of the item; true when a leaf of a
     // sub-menu was chosen (its menu's target is told).
     // Shows the menu as a pop-up window and waits for a click: the answer, as the script gives it.
-    std::vector<int> TrackOnDisplay(CDesktop& desktop, const Core::C2DPoint& screenPoint);
+    std::vector<int> TrackOnDisplay(CDesktop& desktop, const Core::C2DPoint& screenPoint, int minWidth);
+    int ShowAt(const Core::C2DPoint& screenPoint, int minWidth, CDesktop* desktop);
     static bool ChooseInSubMenu(CDesktopMenu& subMenu, const std::vector<int>& path, std::size_t depth,
                                 std::vector<int>& chosenPath);
 

@@ -74,7 +74,10 @@ struct CShownWindow
     cairo_surface_t* surface = nullptr;
     int width = 0;
     int height = 0;
+    // Where the window's content lies on the screen, as last asked for or heard from the server.
     C2DPoint position;
+    // The window's parent: the root until a window manager puts it in a frame of its own.
+    xcb_window_t parent = 0;
     std::string title;
     bool titled = false;
     cairo_region_t* damage = nullptr;
@@ -88,6 +91,16 @@ struct CShownWindow
         bool applied = false;
     };
     std::shared_ptr<CPendingResize> resize;
+    // A place the server put the window at that the desktop window has not taken yet.
+    struct CPendingMove
+    {
+        C2DPoint position;
+        bool applied = false;
+    };
+    std::shared_ptr<CPendingMove> move;
+
+    bool IsResizing() const { return resize != nullptr && !resize->applied; }
+    bool IsMoving() const { return move != nullptr && !move->applied; }
 };
 
 // Glyphs of the X cursor font for the desktop's shapes, in ECursorShape's order.
@@ -147,6 +160,31 @@ void GrabPointer(TState& state, xcb_window_t window)
 EMouseButton ButtonOfX(xcb_button_t detail)
 {
     return detail == 3 ? EMouseButton::Right : detail == 2 ? EMouseButton::Other : EMouseButton::Left;
+}
+
+// Tells a window manager that a place asked for is the content's own (static gravity), so that the
+// manager puts its frame around the content and moves land where asked; and that the program chose
+// the window's place, unless the window lies at the screen's origin, where windows that nobody
+// placed are: the manager places those as it places any new window.
+void SetPlacementHints(xcb_connection_t* connection, xcb_window_t window, const C2DPoint& position, int width,
+                       int height)
+{
+    constexpr std::uint32_t kUserPosition = 1, kUserSize = 2, kProgramPosition = 4, kProgramSize = 8;
+    constexpr std::uint32_t kWindowGravity = 1u << 9;
+    constexpr std::uint32_t kStaticGravity = 10;
+    // The size hints' 18 fields: flags, the old place and size, minimum, maximum, increments,
+    // aspects, base size, gravity.
+    std::array<std::uint32_t, 18> hints{};
+    hints[0] = kUserSize | kProgramSize | kWindowGravity;
+    if (position != C2DPoint(0, 0))
+        hints[0] |= kUserPosition | kProgramPosition;
+    hints[1] = static_cast<std::uint32_t>(position.x);
+    hints[2] = static_cast<std::uint32_t>(position.y);
+    hints[3] = static_cast<std::uint32_t>(width);
+    hints[4] = static_cast<std::uint32_t>(height);
+    hints[17] = kStaticGravity;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        static_cast<std::uint32_t>(hints.size()), hints.data());
 }
 
 }  // namespace
@@ -338,6 +376,42 @@ struct CX11Presenter::CState
     {
         const CDesktopWindow* key = desktop.GetKeyWindow();
         return key != nullptr && key->IsVisible() && !key->IsClosed() ? FindShown(key) : nullptr;
+    }
+
+    // Where the window's content lies on the screen now, asked of the server (false when it did
+    // not answer).
+    bool ReadPlace(const CShownWindow& entry, C2DPoint& place)
+    {
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+            xcb_translate_coordinates_reply(
+                connection, xcb_translate_coordinates(connection, entry.id, screen->root, 0, 0), nullptr),
+            &std::free);
+        if (reply == nullptr)
+            return false;
+        place = {reply->dst_x, reply->dst_y};
+        return true;
+    }
+
+    // The server put the window's content at a place of the screen (the window manager placed or
+    // moved it): the desktop window follows through its loop, after the input read before, taking
+    // the last place given by then. Until it did, the presenter asks for no other place.
+    void FollowPlace(CShownWindow& entry, CDesktopWindow* window, const C2DPoint& place)
+    {
+        if (entry.IsMoving()) {
+            entry.move->position = place;
+            entry.position = place;
+            return;
+        }
+        if (place == entry.position || window == nullptr)
+            return;
+        entry.position = place;
+        entry.move = std::make_shared<CShownWindow::CPendingMove>();
+        entry.move->position = place;
+        loop->PerformCall(new CBodyCall([pending = entry.move, target = TDesktopRef<CDesktopWindow>(window)] {
+            pending->applied = true;
+            if (!target->IsClosed())
+                target->SetPosition(pending->position);
+        }));
     }
 
     xcb_atom_t InternAtom(const char* name, std::string& error)
@@ -723,10 +797,14 @@ void CX11Presenter::SyncWindows()
         if (!window->IsVisible() || window->IsClosed())
             continue;
         const C2DRectangle frame = window->GetFrame();
-        const int width = std::clamp(frame.width, 1, screenWidth);
-        const int height = std::clamp(frame.height, 1, screenHeight);
-        const C2DPoint position{ClampCoordinate(frame.x), ClampCoordinate(frame.y)};
         CShownWindow* entry = state.FindShown(window);
+        // A size or place the display gave that the desktop window has yet to take stays as it is.
+        const bool resizing = entry != nullptr && entry->IsResizing();
+        const bool moving = entry != nullptr && entry->IsMoving();
+        const int width = resizing ? entry->width : std::clamp(frame.width, 1, screenWidth);
+        const int height = resizing ? entry->height : std::clamp(frame.height, 1, screenHeight);
+        const C2DPoint position =
+            moving ? entry->position : C2DPoint{ClampCoordinate(frame.x), ClampCoordinate(frame.y)};
         if (entry == nullptr) {
             CShownWindow created;
             created.window = window;
@@ -734,6 +812,7 @@ void CX11Presenter::SyncWindows()
             created.width = width;
             created.height = height;
             created.position = position;
+            created.parent = state.screen->root;
             created.popUp = window->GetPopUpKind();
             const bool popUp = created.popUp != EPopUpKind::None;
             const std::uint32_t inputMask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
@@ -751,6 +830,8 @@ void CX11Presenter::SyncWindows()
                               XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
             xcb_change_property(state.connection, XCB_PROP_MODE_REPLACE, created.id, state.protocolsAtom, XCB_ATOM_ATOM,
                                 32, 1, &state.deleteAtom);
+            if (!popUp)
+                SetPlacementHints(state.connection, created.id, position, width, height);
             created.surface = cairo_xcb_surface_create(state.connection, created.id, state.visual, width, height);
             if (state.device == nullptr)
                 state.device = cairo_device_reference(cairo_surface_get_device(created.surface));
@@ -770,7 +851,10 @@ void CX11Presenter::SyncWindows()
             xcb_configure_window(
                 state.connection, entry->id,
                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-            ++entry->pendingConfigures;
+            // In a window manager's frame the request goes to the manager, which may grant it in
+            // its own way (or not at all): what it does is heard as any other change.
+            if (entry->parent == state.screen->root)
+                ++entry->pendingConfigures;
             if (entry->width != width || entry->height != height) {
                 cairo_xcb_surface_set_size(entry->surface, width, height);
                 const cairo_rectangle_int_t all{0, 0, width, height};
@@ -1089,7 +1173,11 @@ void CX11Presenter::HandleEvent(const void* raw)
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY: {
         const auto* crossing = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
-        if (crossing->mode != XCB_NOTIFY_MODE_NORMAL || crossing->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+        // A grab that ends (a menu closed) leaves the pointer in the window it is over now: moves
+        // made while the grab held went to the menu, so this is where the window learns of them.
+        const bool ungrabbedInto = type == XCB_ENTER_NOTIFY && crossing->mode == XCB_NOTIFY_MODE_UNGRAB;
+        if ((crossing->mode != XCB_NOTIFY_MODE_NORMAL && !ungrabbedInto) ||
+            crossing->detail == XCB_NOTIFY_DETAIL_INFERIOR)
             break;
         CDesktopWindow* window = LiveWindow(desktop, state.FindShown(crossing->event));
         if (window == nullptr)
@@ -1151,45 +1239,20 @@ void CX11Presenter::HandleEvent(const void* raw)
         }
         break;
     }
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        CShownWindow* entry = state.FindShown(configure->window);
-        if (entry == nullptr)
+    case XCB_REPARENT_NOTIFY: {
+        // A window manager put the window in a frame of its own (or took it out). The frame is not
+        // in its place yet: the manager's configure notices that follow tell where the window is.
+        const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+        CShownWindow* entry = state.FindShown(reparent->window);
+        if (entry == nullptr || reparent->event != reparent->window)
             break;
-        // The notices of our own changes carry nothing new.
-        if (entry->pendingConfigures > 0) {
-            --entry->pendingConfigures;
-            break;
-        }
-        if (configure->width == entry->width && configure->height == entry->height)
-            break;
-        entry->width = configure->width;
-        entry->height = configure->height;
-        cairo_xcb_surface_set_size(entry->surface, entry->width, entry->height);
-        CDesktopWindow* window = LiveWindow(desktop, entry);
-        if (window == nullptr)
-            break;
-        // The user resizes the window: the desktop window follows through its loop, in a pass of
-        // its tracking mode as for any live resize (default-mode timers wait), taking the last
-        // size the display gave by then.
-        const Core::C2DSize size{configure->width, configure->height};
-        if (entry->resize != nullptr && !entry->resize->applied) {
-            entry->resize->size = size;
-            break;
-        }
-        entry->resize = std::make_shared<CShownWindow::CPendingResize>();
-        entry->resize->size = size;
-        const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
-        loop->PerformCall(new CBodyCall([loop, pending = entry->resize, target = TDesktopRef<CDesktopWindow>(window)] {
-            loop->PerformCall(new CBodyCall([pending, target] {
-                pending->applied = true;
-                if (!target->IsClosed())
-                    target->SetSize(pending->size);
-            }));
-            loop->RunOnce(ERunLoopMode::Tracking, 0);
-        }));
+        entry->parent = reparent->parent;
+        entry->pendingConfigures = 0;
         break;
     }
+    case XCB_CONFIGURE_NOTIFY:
+        TakeConfigureNotice(event);
+        break;
     case XCB_MAPPING_NOTIFY: {
         // The keyboard's map changed: keys translate by the new one.
         const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
@@ -1214,6 +1277,71 @@ void CX11Presenter::HandleEvent(const void* raw)
     default:
         break;
     }
+}
+
+void CX11Presenter::TakeConfigureNotice(const void* raw)
+{
+    CState& state = *m_State;
+    CDesktop& desktop = *m_Desktop;
+    const auto* configure = static_cast<const xcb_configure_notify_event_t*>(raw);
+    CShownWindow* entry = state.FindShown(configure->window);
+    if (entry == nullptr || configure->event != configure->window)
+        return;
+    CDesktopWindow* window = LiveWindow(desktop, entry);
+    // The window manager's own notice (sent, not made by the server) tells where the content lies
+    // on the screen when the manager moved its frame; the size stays.
+    if ((configure->response_type & 0x80) != 0) {
+        if (entry->popUp == EPopUpKind::None)
+            state.FollowPlace(*entry, window, {configure->x, configure->y});
+        return;
+    }
+    // The notices of our own changes carry nothing new.
+    if (entry->pendingConfigures > 0) {
+        --entry->pendingConfigures;
+        return;
+    }
+    if (entry->popUp == EPopUpKind::None) {
+        // In a frame the notice tells the place within the frame: the screen's is asked for.
+        C2DPoint place{configure->x, configure->y};
+        if (entry->parent == state.screen->root || state.ReadPlace(*entry, place))
+            state.FollowPlace(*entry, window, place);
+    }
+    // Within the screen, as the windows the desktop shows: a larger size another client gave is
+    // taken back, so that no window's pixels outgrow the screen.
+    const int width = std::min<int>(configure->width, state.screen->width_in_pixels);
+    const int height = std::min<int>(configure->height, state.screen->height_in_pixels);
+    if (width != configure->width || height != configure->height) {
+        const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+        xcb_configure_window(state.connection, entry->id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        if (entry->parent == state.screen->root)
+            ++entry->pendingConfigures;
+    }
+    if (width == entry->width && height == entry->height)
+        return;
+    entry->width = width;
+    entry->height = height;
+    cairo_xcb_surface_set_size(entry->surface, width, height);
+    if (window == nullptr)
+        return;
+    // The user resizes the window: the desktop window follows through its loop, in a pass of its
+    // tracking mode as for any live resize (default-mode timers wait), taking the last size the
+    // display gave by then.
+    const Core::C2DSize size{width, height};
+    if (entry->IsResizing()) {
+        entry->resize->size = size;
+        return;
+    }
+    entry->resize = std::make_shared<CShownWindow::CPendingResize>();
+    entry->resize->size = size;
+    const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
+    loop->PerformCall(new CBodyCall([loop, pending = entry->resize, target = TDesktopRef<CDesktopWindow>(window)] {
+        loop->PerformCall(new CBodyCall([pending, target] {
+            pending->applied = true;
+            if (!target->IsClosed())
+                target->SetSize(pending->size);
+        }));
+        loop->RunOnce(ERunLoopMode::Tracking, 0);
+    }));
 }
 
 }  // namespace Zephal::Desktop

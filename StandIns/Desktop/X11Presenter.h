@@ -76,6 +76,8 @@ private:
     // A focus notice of the display: the desktop hears of a new key window (or none) unless the
     // notice is stale, or the desktop chose a key window of its own since.
     void TakeFocusNotice(const void* event);
+    // A window's size or place changed on the display: the desktop window follows.
+    void TakeConfigureNotice(const void* event);
     // The display gave the keyboard to a window (null: to none).
     void PostKeyWindow(CDesktopWindow* window);
     // The desktop's key window takes the display's keyboard.

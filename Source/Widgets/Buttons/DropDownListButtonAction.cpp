@@ -37,14 +37,17 @@ void CDropDownListButtonAction::Execute()
         item->GetActionInfo().SetName(m_TextViewer.Get());
         menu.AddItem(item, 1);
     }
-    menu.SetItemChecked(int(std::trunc(double(m_Control.GetValue() * m) + 0.5)), true);
+    const int checked = int(std::trunc(double(m_Control.GetValue() * m) + 0.5));
+    menu.SetItemChecked(checked, true);
 
     const std::shared_ptr<bool> alive = m_Alive;
     m_Control.BeginEdit();
-    Core::C2DPoint anchor =
-        GUI::CLightWidget::Sum(m_Widget->GetPositionInHost(), Core::C2DPoint(m_Widget->GetSize().width, 0));
-    GUI::ConvertWidgetPointToScreen(*host, anchor);
-    const int chosen = menu.Show(host, anchor);
+    // Placed as desktops place a pop-up button's menu: the checked item over the button, so that
+    // the list stays by the button (and in the window) rather than beside its right edge.
+    Core::C2DPoint corner = m_Widget->GetPositionInHost();
+    GUI::ConvertWidgetPointToScreen(*host, corner);
+    const Core::C2DSize size = m_Widget->GetSize();
+    const int chosen = menu.ShowForButton(host, {corner.x, corner.y, size.width, size.height}, checked);
     // The menu's tracking runs posted calls: one of them may have destroyed the widget and this action.
     if (!*alive)
         return;

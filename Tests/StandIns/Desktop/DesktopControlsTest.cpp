@@ -302,14 +302,15 @@ TEST_F(DesktopControlsTest, PopUpListItemsAndSelection)
     Pump();
     EXPECT_TRUE(m_Log.empty());
 
-    // A click opens the items as a menu at the list's corner on the screen, the selection checked.
+    // A click opens the items as a menu over the list (at (60, 110) on the screen, 80 by 25), the
+    // selection checked and its row (20 pixels, the first from y = 1) centred on the list.
     m_List->SelectItem(1);
     CMenuScript::ForThisThread().QueueChoice(-1);
     Click({20, 60});
     Pump();
     const auto& shown = CMenuScript::ForThisThread().GetShownMenus();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].m_ScreenPoint, C2DPoint(60, 110));
+    EXPECT_EQ(shown[0].m_ScreenPoint, C2DPoint(60, 110 + 2 - 21));
     ASSERT_EQ(shown[0].m_Items.size(), 4u);
     EXPECT_EQ(shown[0].m_Items[1].m_Title, "Mono");
     EXPECT_TRUE(shown[0].m_Items[1].m_Checked);

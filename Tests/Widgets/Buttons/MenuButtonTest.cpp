@@ -200,17 +200,20 @@ TEST(MenuButton, ReturnOpensTheMenu)
     EXPECT_FLOAT_EQ(fixture.Param().Get(), 1.0f);
 }
 
-// The menu is anchored at the button's top-right corner, in screen coordinates.
-TEST(MenuButton, AnchoredAtTheTopRightCorner)
+// The menu shows as a pop-up button's does: the checked item (the third, its row 20 pixels high
+// from y = 41) centred on the 30 x 16 button, at its left edge, in screen coordinates.
+TEST(MenuButton, CheckedItemShowsOverTheButton)
 {
-    CMenuButtonFixture fixture(kParamInteger, 0, 2, 0, 0);
+    CMenuButtonFixture fixture(kParamInteger, 0, 2, 0, 2);
     fixture.Host().Window().SetFrame({200, 100, 300, 200});
     fixture.Host().Pump();
     CMenuButtonFixture::Script().QueueChoice(-1);
     fixture.ClickIt();
     ASSERT_EQ(CMenuButtonFixture::Script().GetShownMenus().size(), 1u);
     const C2DPoint origin = fixture.Button().GetScreenPosition();
-    EXPECT_EQ(CMenuButtonFixture::Script().GetShownMenus()[0].m_ScreenPoint, C2DPoint(origin.x + 30, origin.y));
+    EXPECT_TRUE(CMenuButtonFixture::Script().GetShownMenus()[0].m_Items[2].m_Checked);
+    EXPECT_EQ(CMenuButtonFixture::Script().GetShownMenus()[0].m_ScreenPoint,
+              C2DPoint(origin.x, origin.y + (16 - 20) / 2 - 41));
     EXPECT_EQ(origin, C2DPoint(250, 130));
 }
 

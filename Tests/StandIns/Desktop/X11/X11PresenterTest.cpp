@@ -413,6 +413,34 @@ TEST_F(X11PresenterTest, ResizeOnTheDisplayResizesTheWindow)
     }));
 }
 
+// Another client makes the window 16384 by 16384: the window, its pixels and the window on the
+// display stay within the screen; shrunk again, the pixels shrink with it.
+TEST_F(X11PresenterTest, HugeSizeFromAnotherClientStaysWithinTheScreen)
+{
+    const xcb_window_t id = WaitUntilShown(*m_Window);
+    const std::uint32_t huge[] = {16384, 16384};
+    xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, huge);
+    m_Client->Sync();
+    const Zephal::Core::C2DSize screen{m_Presenter->GetScreenWidth(), m_Presenter->GetScreenHeight()};
+    const auto surfaceSize = [&] {
+        cairo_surface_t* surface = m_Window->GetSurface();
+        return surface == nullptr ? Zephal::Core::C2DSize()
+                                  : Zephal::Core::C2DSize(cairo_image_surface_get_width(surface),
+                                                          cairo_image_surface_get_height(surface));
+    };
+    int x = 0, y = 0, width = 0, height = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        return m_Window->GetSize() == screen && surfaceSize() == screen &&
+               m_Client->GetGeometry(id, x, y, width, height) && width == screen.width && height == screen.height;
+    })) << m_Window->GetSize().width
+        << " x " << m_Window->GetSize().height << ", on the display " << width << " x " << height;
+    const std::uint32_t small[] = {300, 150};
+    xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, small);
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return surfaceSize() == Zephal::Core::C2DSize(300, 150); }));
+    EXPECT_TRUE(PumpUntil([&] { return m_Client->GetImage(id, 300, 150) == HeadlessPixels(m_Window->GetSurface()); }));
+}
+
 // What the window tells of its frame changes: the run loop's mode then, and the sizes.
 class CFrameRecorder : public IWindowOwner
 {

@@ -145,6 +145,19 @@ bool CXClient::GetGeometry(xcb_window_t window, int& x, int& y, int& width, int&
     return true;
 }
 
+bool CXClient::GetScreenPlace(xcb_window_t window, int& x, int& y)
+{
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(m_Connection, xcb_translate_coordinates(m_Connection, window, m_Root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (reply == nullptr)
+        return false;
+    x = reply->dst_x;
+    y = reply->dst_y;
+    return true;
+}
+
 xcb_atom_t CXClient::Atom(const char* name)
 {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(

@@ -51,6 +51,9 @@ public:
     bool IsViewable(xcb_window_t window);
     // The window's size and place (false when it has none).
     bool GetGeometry(xcb_window_t window, int& x, int& y, int& width, int& height);
+    // Where the window's content lies on the screen, as the server has it (in a window manager's
+    // frame too); false when it has none.
+    bool GetScreenPlace(xcb_window_t window, int& x, int& y);
     // A property as bytes (empty when missing).
     std::string GetProperty(xcb_window_t window, const char* name);
     // The window's pixels as 0x00RRGGBB, row by row (empty when they cannot be read).

@@ -1,0 +1,229 @@
+// The plug-in's window moved on the display (under a window manager, by the manager), then used as
+// a person would: the plug-in menu on a right click, the Stereo Mode list, a knob's tooltip and its
+// fine-edit panel must each be mapped where the server says the window and the pointer are. These
+// cases also run under a reparenting window manager.
+#include "Desktop/DesktopMenu.h"
+#include "Desktop/DesktopTooltip.h"
+#include "Desktop/X11Presenter.h"
+#include "GUIHost/support/PluginInstance.h"
+#include "X11Stepper.h"
+#include "XServer.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace Zephal::Audio::Plugin::Testing {
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Desktop::Testing::CStepper;
+using Desktop::Testing::CXClient;
+
+constexpr int kWaitMs = 10000;
+
+C2DPoint Plus(const C2DPoint& a, const C2DPoint& b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+// Under the two controls of every test skin: a knob of Offset with a tooltip, then the Stereo Mode
+// list (124 x 22) as the factory skin has it.
+std::string PlacementSkin()
+{
+    return ControlsSkin("#203040",
+                        "<IMAGE_PARAM_KNOB param_id='dsp.input9' image='knob_strip.png' images_count='8' "
+                        "positions_count='161' pixel_range='160'><TOOLTIP text='Offset'/></IMAGE_PARAM_KNOB>"
+                        "<INVISIBLE_PARAM_MENU_BUTTON param_id='dsp.input12' width='124' height='22'/>",
+                        3);
+}
+
+// Where the controls lie in the host window (the skin is 200 x 100), as the skin's column lays
+// them out: a point of the knob, the list's frame, and a point of the ground.
+const C2DPoint kKnob{100, 56};
+const C2DRectangle kList{38, 71, 124, 22};
+const C2DPoint kGround{10, 95};
+constexpr int kSkinWidth = 200;
+constexpr int kSkinHeight = 100;
+
+class PluginPlacementX11Test : public ::testing::Test
+{
+public:
+    PluginPlacementX11Test() : plugin(PlacementSkin())
+    {
+        const std::filesystem::path skins = std::filesystem::path(plugin.globalSkinFile).parent_path();
+        std::filesystem::copy_file(std::filesystem::path(ZEPHAL_SKINUI_FIXTURES) / "knob_strip.png",
+                                   skins / "knob_strip.png", std::filesystem::copy_options::overwrite_existing);
+        Desktop::CMenuScript::ForThisThread().Clear();
+    }
+    ~PluginPlacementX11Test() override { Desktop::CMenuScript::ForThisThread().Clear(); }
+
+    void SetUp() override
+    {
+        std::string error;
+        m_Display = Desktop::Testing::SharedDisplay(error);
+        ASSERT_FALSE(m_Display.empty()) << error;
+        m_Presenter = Desktop::CX11Presenter::Open(*plugin.host.desktop, m_Display, error);
+        ASSERT_NE(m_Presenter, nullptr) << error;
+        m_Client = std::make_unique<CXClient>(m_Display);
+        ASSERT_TRUE(m_Client->IsConnected());
+        ASSERT_TRUE(plugin.Open());
+        ASSERT_TRUE(PumpUntil([&] {
+            const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
+            return id != 0 && m_Client->IsViewable(id);
+        }));
+    }
+
+    void TearDown() override
+    {
+        for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+            if (window != plugin.host.window)
+                window->Close();
+        m_Presenter.reset();
+        plugin.host.loop->RunUntil([&] { return plugin.host.loop->GetPendingCallCount() == 0; },
+                                   Desktop::ERunLoopMode::Default, 1000);
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
+    {
+        return plugin.host.loop->RunUntil(done, Desktop::ERunLoopMode::Default, timeoutMs);
+    }
+
+    C2DPoint ServerPlace(std::uint32_t id)
+    {
+        int x = -1, y = -1;
+        return m_Client->GetScreenPlace(id, x, y) ? C2DPoint(x, y) : C2DPoint(-1, -1);
+    }
+
+    // A window of the plug-in besides its own, of a pop-up kind, once the display shows it.
+    Desktop::CDesktopWindow* Shown(Desktop::EPopUpKind kind)
+    {
+        for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows()) {
+            if (window == plugin.host.window || window->IsClosed() || window->GetPopUpKind() != kind)
+                continue;
+            const std::uint32_t id = m_Presenter->GetXWindow(*window);
+            if (id != 0 && m_Client->IsViewable(id))
+                return window;
+        }
+        return nullptr;
+    }
+
+    // A stepper's way out when a case fails half way: no menu is left tracking, shown or not.
+    void CloseMenus()
+    {
+        for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+            if (window->GetPopUpKind() == Desktop::EPopUpKind::Menu && !window->IsClosed())
+                window->Close();
+    }
+
+    void PointAt(const C2DPoint& screen)
+    {
+        m_Client->MovePointer(screen.x, screen.y);
+        m_Client->Sync();
+        EXPECT_TRUE(PumpUntil([&] { return plugin.host.desktop->GetPointerScreenLocation() == screen; }))
+            << screen.x << "," << screen.y;
+    }
+
+    // Clicks with a button at a screen point; the menu this opens is read where the server mapped
+    // it, then dismissed. (-1, -1) when none came.
+    C2DPoint MenuPlaceAfterClick(int button, const C2DPoint& screen)
+    {
+        C2DPoint place{-1, -1};
+        CStepper stepper(
+            *plugin.host.loop,
+            [&] {
+                Desktop::CDesktopWindow* menu = Shown(Desktop::EPopUpKind::Menu);
+                if (menu == nullptr)
+                    return false;
+                place = ServerPlace(m_Presenter->GetXWindow(*menu));
+                menu->Close();
+                return true;
+            },
+            [&] { CloseMenus(); });
+        PointAt(screen);
+        m_Client->Button(button, true);
+        m_Client->Button(button, false);
+        m_Client->Sync();
+        EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && Shown(Desktop::EPopUpKind::Menu) == nullptr; }));
+        return place;
+    }
+
+    CPluginInstance plugin;
+    std::string m_Display;
+    std::unique_ptr<Desktop::CX11Presenter> m_Presenter;
+    std::unique_ptr<CXClient> m_Client;
+};
+
+TEST_F(PluginPlacementX11Test, MenuListTooltipAndPanelFollowTheMovedWindow)
+{
+    const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
+    const std::uint32_t place[] = {400, 327};
+    xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    m_Client->Sync();
+    C2DPoint window;
+    ASSERT_TRUE(PumpUntil([&] {
+        window = ServerPlace(id);
+        const C2DRectangle frame = plugin.host.window->GetFrame();
+        return window == C2DPoint(400, 327) && window == C2DPoint(frame.x, frame.y);
+    })) << "the server has the window at "
+        << window.x << "," << window.y;
+
+    // The plug-in menu's first item at the pointer.
+    const C2DPoint ground = Plus(window, kGround);
+    EXPECT_EQ(MenuPlaceAfterClick(3, ground), ground);
+
+    // The Stereo Mode list: its checked item over the button, at the button's left edge.
+    const C2DPoint list = MenuPlaceAfterClick(1, Plus(window, {kList.x + 60, kList.y + 11}));
+    const auto& shown = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+    ASSERT_EQ(shown.size(), 2u);
+    int checked = -1;
+    for (std::size_t i = 0; i < shown[1].m_Items.size(); ++i)
+        if (shown[1].m_Items[i].m_Checked)
+            checked = static_cast<int>(i);
+    ASSERT_GE(checked, 0);
+    EXPECT_EQ(list, Plus(window, {kList.x, kList.y + (kList.height - 20) / 2 - (1 + 20 * checked)}));
+
+    // The knob's tooltip below the pointer's tip.
+    const C2DPoint knob = Plus(window, kKnob);
+    PointAt(knob);
+    plugin.host.loop->RunForMs(0);
+    plugin.host.clock.AdvanceMs(Desktop::kTooltipDelayMs);
+    C2DPoint tooltip{-1, -1};
+    EXPECT_TRUE(PumpUntil([&] {
+        Desktop::CDesktopWindow* tip = m_Presenter->GetTooltipWindow();
+        if (tip == nullptr || m_Presenter->GetXWindow(*tip) == 0 ||
+            !m_Client->IsViewable(m_Presenter->GetXWindow(*tip)))
+            return false;
+        tooltip = ServerPlace(m_Presenter->GetXWindow(*tip));
+        return true;
+    }));
+    EXPECT_EQ(tooltip, Plus(knob, {8, 20}));
+
+    // A double click on the knob: its fine-edit panel by the knob, in the window (not where the
+    // window would be at the screen's origin), where the server maps it.
+    plugin.host.clock.AdvanceMs(1000);
+    for (int i = 0; i < 2; ++i) {
+        m_Client->Button(1, true);
+        m_Client->Button(1, false);
+    }
+    m_Client->Sync();
+    Desktop::CDesktopWindow* panel = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (panel = Shown(Desktop::EPopUpKind::None)) != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] {
+        return ServerPlace(m_Presenter->GetXWindow(*panel)) == C2DPoint(panel->GetFrame().x, panel->GetFrame().y);
+    }));
+    const C2DRectangle frame = panel->GetOuterFrame();
+    EXPECT_GE(frame.x, window.x);
+    EXPECT_LT(frame.x, window.x + kSkinWidth);
+    EXPECT_GE(frame.y, window.y);
+    EXPECT_LT(frame.y, window.y + kSkinHeight);
+}
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace
+}  // namespace Zephal::Audio::Plugin::Testing

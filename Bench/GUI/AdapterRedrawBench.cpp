@@ -5,8 +5,8 @@
 // program would: clipped to the square, it draws only the scene's items that meet it (seven of
 // about 300) and the changed square. Both windows must hold the same pixels at the end, or the
 // benchmark stops with an error. The counter "ratio" is the adapter's CPU time over Cairo's.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "Graphics/2DGraphicsBase.h"
 #include "LightWidgetScene.h"

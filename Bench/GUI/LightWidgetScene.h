@@ -2,10 +2,10 @@
 
 // The 800 x 500 light-widget tree of the drawing benchmarks (a root, ten panels, 290 leaves: fills
 // and images) and the same picture as plain fills and image copies, for the Cairo side.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "Graphics/DrawSurface.h"

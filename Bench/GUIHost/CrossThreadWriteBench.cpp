@@ -3,8 +3,8 @@
 // source's thread and one post back that copies the stored value for the users.
 #include "Core/MessageLoopThread.h"
 #include "DataModel/CaptureParam.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
 #include "GUIHost/CallCommand.h"
 #include "GUIHost/CaptureValueMTProxy.h"
 

@@ -6,9 +6,9 @@
 // side's CPU time over the direct side's; the target is at most 2.
 #include "Core/SingletonInstance.h"
 #include "DataModel/CaptureParam.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "Graphics/SharedFont.h"
 #include "Platform/WidgetAdapter.h"
 #include "Plugin/MIDICCSetting.h"

@@ -3,11 +3,11 @@
 // in its content view for the skin windows.
 
 #include "Core/2DSize.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/MessageBox.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Controls/MessageBox.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "GUI/CustomWidget.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "AAX/PluginParameters.h"
 #include "AAXHost/Host.h"
 #include "DSP/OrvaneMulti.h"
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/PreferencesFolder.h"
 #include "Support/TestFiles.h"
 #include "support/TestPlugin.h"
 

@@ -1,10 +1,10 @@
 // Feeds a light-widget tree, hosted by an adapter in a desktop window, scripted input at any
 // coordinates (wheel turns of +-1e30 and NaN included) mixed with removals, hides, disables, focus
 // changes and deletions of widgets: nothing may fault, leak or convert out of range.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "Graphics/2DGraphicsBase.h"

@@ -1,10 +1,10 @@
 // Loads arbitrary bytes as a skin into a headless skin window, then unloads it: nothing may crash,
 // hang or grow without bound, and the window must load a good skin afterwards.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/MessageBox.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Controls/MessageBox.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "Drawing/NativeFont.h"
 #include "GUI/CustomWidget.h"
 #include "SkinUI/SkinWindow.h"

@@ -4,13 +4,13 @@
 // removed or destroyed (also from inside their own listener) and menus answered with any index,
 // dismissed or destroyed while shown. Nothing may fault, leak or hang.
 #include "Core/Command.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopControls.h"
-#include "Desktop/DesktopMenu.h"
-#include "Desktop/DesktopView.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 #include <cairo.h>
 #include <cstddef>

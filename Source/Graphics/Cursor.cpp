@@ -1,6 +1,6 @@
 #include "Graphics/Cursor.h"
 
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
 
 #include <cstring>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Command.h"
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
 
 namespace Zephal::GUI {
 

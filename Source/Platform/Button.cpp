@@ -1,6 +1,6 @@
 #include "Platform/Button.h"
 
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 namespace Zephal::GUI::Widgets {
 

@@ -1,7 +1,7 @@
 #include "Platform/FileDialog.h"
 
 #include "Core/FilePath.h"
-#include "Desktop/FilePanel.h"
+#include "Desktop/Controls/FilePanel.h"
 #include "Platform/PlatformUtilities.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "Core/Command.h"
 #include "Core/Ownership.h"
 #include "DataModel/Action.h"
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "Platform/MenuInterfaces.h"
 #include "Platform/MenuItemTarget.h"
 

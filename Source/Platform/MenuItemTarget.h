@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Command.h"
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "Platform/RuntimeClassRegistry.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
 #include "Platform/WidgetBase.h"
 
 #include <memory>

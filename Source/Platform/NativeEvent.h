@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/2DRectangle.h"
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/ViewEvent.h"
 #include "Platform/EventInterfaces.h"
 #include "Platform/PlatformUtilities.h"
 

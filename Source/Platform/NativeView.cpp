@@ -1,7 +1,7 @@
 #include "Platform/NativeView.h"
 
-#include "Desktop/DesktopView.h"
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "Platform/WidgetBase.h"
 
 #include <algorithm>

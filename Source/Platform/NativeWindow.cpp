@@ -1,8 +1,8 @@
 #include "Platform/NativeWindow.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopGeometry.h"
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopGeometry.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "Platform/WindowBase.h"
 
 #include <cmath>

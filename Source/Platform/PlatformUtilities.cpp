@@ -1,8 +1,8 @@
 #include "Platform/PlatformUtilities.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopControls.h"
-#include "Desktop/MessageBox.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Controls/MessageBox.h"
+#include "Desktop/Views/Desktop.h"
 #include "Platform/EventInterfaces.h"
 #include "Platform/RuntimeClassRegistry.h"
 

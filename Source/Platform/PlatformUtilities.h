@@ -2,7 +2,7 @@
 
 #include "Core/2DPoint.h"
 #include "Core/Color.h"
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/ViewEvent.h"
 
 #include <string>
 

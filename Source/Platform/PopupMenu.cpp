@@ -1,6 +1,6 @@
 #include "Platform/PopupMenu.h"
 
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "Platform/NativeView.h"
 #include "Platform/Widget.h"
 #include "Platform/WidgetBase.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Ownership.h"
-#include "Desktop/DesktopScrollView.h"
+#include "Desktop/Controls/DesktopScrollView.h"
 #include "Platform/NativeControl.h"
 
 namespace Zephal::GUI::Widgets {

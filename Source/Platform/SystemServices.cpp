@@ -1,7 +1,7 @@
 #include "Platform/SystemServices.h"
 
-#include "Desktop/OpenDocument.h"
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/OpenDocument.h"
+#include "Desktop/Services/PreferencesFolder.h"
 #include "Platform/PlatformUtilities.h"
 
 namespace Zephal::GUI {

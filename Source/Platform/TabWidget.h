@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop/DesktopTabView.h"
+#include "Desktop/Controls/DesktopTabView.h"
 #include "Platform/NativeControl.h"
 
 namespace Zephal::GUI::Widgets {

@@ -1,6 +1,6 @@
 #include "Platform/TooltipBase.h"
 
-#include "Desktop/Desktop.h"
+#include "Desktop/Views/Desktop.h"
 #include "Graphics/Font.h"
 #include "Graphics/SharedFont.h"
 #include "Graphics/TextDrawer.h"

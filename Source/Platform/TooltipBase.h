@@ -4,7 +4,7 @@
 #include "Core/Color.h"
 #include "Core/Command.h"
 #include "Core/Value.h"
-#include "Desktop/DesktopTooltip.h"
+#include "Desktop/Controls/DesktopTooltip.h"
 #include "Platform/Widget.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "Platform/WidgetBase.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopRef.h"
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopRef.h"
 #include "Drawing/NativeContext.h"
 #include "Graphics/BitmapSurface.h"
 #include "Graphics/Cursor.h"

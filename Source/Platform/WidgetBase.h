@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Command.h"
-#include "Desktop/DesktopView.h"
+#include "Desktop/Views/DesktopView.h"
 #include "Platform/NativeEvent.h"
 #include "Platform/NativeTargets.h"
 #include "Platform/OSXThreadInvoker.h"

@@ -1,6 +1,6 @@
 #include "Platform/WidgetRoot.h"
 
-#include "Desktop/DesktopGeometry.h"
+#include "Desktop/Views/DesktopGeometry.h"
 #include "Graphics/Cursor.h"
 #include "Platform/NativeView.h"
 #include "Platform/WidgetAdapter.h"

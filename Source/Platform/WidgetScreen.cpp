@@ -1,6 +1,6 @@
 #include "Platform/WidgetScreen.h"
 
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "Platform/NativeView.h"
 #include "Platform/Widget.h"
 

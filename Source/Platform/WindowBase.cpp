@@ -1,8 +1,8 @@
 #include "Platform/WindowBase.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopRef.h"
-#include "Desktop/DesktopView.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopRef.h"
+#include "Desktop/Views/DesktopView.h"
 #include "Platform/ButtonInterface.h"
 #include "Platform/LightWidgetInterfaces.h"
 #include "Platform/NativeEvent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "Platform/NativeTargets.h"
 #include "Platform/OSXThreadInvoker.h"
 #include "Platform/OSXTimerProvider.h"

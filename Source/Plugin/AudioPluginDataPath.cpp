@@ -2,7 +2,7 @@
 
 #include "Core/FilePath.h"
 #include "Core/ModulePath.h"
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/PreferencesFolder.h"
 
 #include <initializer_list>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Settings/PluginSettingsDialog.h"
 
-#include "Desktop/DesktopRef.h"
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
+#include "Desktop/Views/DesktopRef.h"
 #include "GUI/WidgetLayoutCell.h"
 #include "Graphics/Cursor.h"
 #include "Platform/PlatformUtilities.h"

@@ -1,6 +1,6 @@
 #include "Settings/SettingsLearnMessage.h"
 
-#include "Desktop/Desktop.h"
+#include "Desktop/Views/Desktop.h"
 
 namespace Zephal::Audio::Plugin {
 

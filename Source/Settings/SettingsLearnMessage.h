@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
 #include "Plugin/MIDICCMessage.h"
 
 namespace Zephal::Audio::Plugin {

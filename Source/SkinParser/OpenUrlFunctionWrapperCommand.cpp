@@ -1,6 +1,6 @@
 #include "SkinParser/OpenUrlFunctionWrapperCommand.h"
 
-#include "Desktop/OpenDocument.h"
+#include "Desktop/Services/OpenDocument.h"
 
 namespace Zephal::SkinEngine {
 

@@ -1,7 +1,7 @@
 #include "SkinParser/SkinParsingReport.h"
 
 #include "Core/MemMessageLog.h"
-#include "Desktop/MessageBox.h"
+#include "Desktop/Controls/MessageBox.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #include "AAXHost/HostRuntimeObjects.h"
 
-#include "Desktop/DesktopView.h"
+#include "Desktop/Views/DesktopView.h"
 
 #include <algorithm>
 #include <cstring>

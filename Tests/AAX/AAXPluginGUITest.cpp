@@ -1,6 +1,6 @@
 #include "AAX/AAXPluginGUI.h"
 #include "Core/EventProvider.h"
-#include "Desktop/Desktop.h"
+#include "Desktop/Views/Desktop.h"
 #include "Platform/NativeWindow.h"
 #include "support/InstanceFixture.h"
 

@@ -1,7 +1,7 @@
 #include "DataModel/ActionWrapper.h"
 
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
 
 #include <gtest/gtest.h>
 

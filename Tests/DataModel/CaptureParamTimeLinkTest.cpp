@@ -3,9 +3,9 @@
 #include "Support/EventRecorders.h"
 #include "support/LinkTestParams.h"
 
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
 
 #include <memory>
 #include <vector>

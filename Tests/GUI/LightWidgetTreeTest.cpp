@@ -1,4 +1,4 @@
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
 #include "GUI/LightWidget.h"
 #include "GUI/TranslatedMouseEvent.h"
 #include "Graphics/Cursor.h"

@@ -2,8 +2,8 @@
 // factory presets, the posted opening; the About box's texts; the manual, legal and web links.
 #include "Core/MemDataObject.h"
 #include "DataModel/ProductInfo.h"
-#include "Desktop/DesktopMenu.h"
-#include "Desktop/OpenDocument.h"
+#include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Services/OpenDocument.h"
 #include "GUIHost/support/SkinGUIHarness.h"
 #include "Plugin/AudioPluginPresets.h"
 #include "SkinParser/ObjectLookup.h"

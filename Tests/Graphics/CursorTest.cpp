@@ -1,5 +1,5 @@
 #include "Graphics/Cursor.h"
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
 
 #include <gtest/gtest.h>
 

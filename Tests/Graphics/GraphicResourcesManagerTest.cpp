@@ -1,5 +1,5 @@
 #include "Graphics/GraphicResourcesManager.h"
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
 #include "Graphics/Cursor.h"
 #include "Graphics/Image.h"
 #include "Graphics/SharedBitmap.h"

@@ -1,4 +1,4 @@
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
 #include "Graphics/GraphicResourcesManager.h"
 #include "Graphics/SharedFont.h"
 

@@ -1,5 +1,5 @@
 #include "Platform/FileDialog.h"
-#include "Desktop/FilePanel.h"
+#include "Desktop/Controls/FilePanel.h"
 
 #include <gtest/gtest.h>
 

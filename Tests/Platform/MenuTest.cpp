@@ -1,6 +1,6 @@
 #include "Platform/Menu.h"
 #include "DataModel/Action.h"
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "Platform/PopupMenu.h"
 #include "support/PlatformDesktop.h"
 

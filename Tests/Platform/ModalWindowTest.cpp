@@ -1,7 +1,7 @@
 // Running a window modally: the nested run-loop pass in the modal mode, what ends it, and which
 // timers fire meanwhile.
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
 #include "Platform/NativeWindow.h"
 #include "Platform/WindowBase.h"
 #include "Support/EventRecorders.h"

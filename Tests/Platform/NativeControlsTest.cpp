@@ -1,5 +1,5 @@
 // The push button and the check box over the desktop's controls, driven by scripted clicks and keys.
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
 #include "Platform/Button.h"
 #include "Platform/CheckBoxBase.h"
 #include "Platform/PlatformUtilities.h"

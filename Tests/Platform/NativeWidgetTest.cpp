@@ -1,7 +1,7 @@
 // A plain native widget driven by scripted desktop input: the click and double-click rules, keys and
 // modifier changes, hover, the cursor shown, and the widget's life with its view.
-#include "Desktop/DesktopRef.h"
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
+#include "Desktop/Views/DesktopRef.h"
 #include "Graphics/Cursor.h"
 #include "Platform/PlatformUtilities.h"
 #include "Platform/WidgetAdapter.h"

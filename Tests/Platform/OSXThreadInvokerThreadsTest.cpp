@@ -1,7 +1,7 @@
 // Workers reach the main thread only through its invoker: a Send runs on the main loop (also while
 // it runs modally) and returns after the run; Posts racing a cancellation run once or are deleted
 // unrun, once.
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/RunLoop.h"
 #include "Platform/OSXThreadInvoker.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
 #include "Platform/OSXThreadInvoker.h"
 #include "Platform/OSXTimerProvider.h"
 

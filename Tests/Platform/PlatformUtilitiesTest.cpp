@@ -1,5 +1,5 @@
 #include "Platform/PlatformUtilities.h"
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/ViewEvent.h"
 #include "Platform/NativeEvent.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Platform/PopupMenu.h"
 
 #include "DataModel/Action.h"
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "support/PlatformDesktop.h"
 
 #include <gtest/gtest.h>

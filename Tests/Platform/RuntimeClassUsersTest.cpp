@@ -1,6 +1,6 @@
 // The run-time classes registered by the native objects that keep a module's registry: widgets,
 // controls, windows and menu targets, and the registry's life with its users.
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "Platform/Button.h"
 #include "Platform/DropDownListWidgetBase.h"
 #include "Platform/PopupMenu.h"

@@ -1,7 +1,7 @@
 // The scroll pane and the tab widget over the desktop's scroll and tab views: the content model,
 // line steps, and the selected-index rules.
-#include "Desktop/DesktopScrollView.h"
-#include "Desktop/DesktopTabView.h"
+#include "Desktop/Controls/DesktopScrollView.h"
+#include "Desktop/Controls/DesktopTabView.h"
 #include "Platform/ScrollablePane.h"
 #include "Platform/TabWidget.h"
 #include "Platform/WidgetAdapter.h"

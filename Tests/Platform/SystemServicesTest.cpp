@@ -1,6 +1,6 @@
 #include "Platform/SystemServices.h"
-#include "Desktop/OpenDocument.h"
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/OpenDocument.h"
+#include "Desktop/Services/PreferencesFolder.h"
 
 #include <gtest/gtest.h>
 

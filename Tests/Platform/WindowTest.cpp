@@ -1,7 +1,7 @@
 // Windows over the desktop's windows: the window root's cached state, creation, closing, keys,
 // content fitting and default buttons.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopRef.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopRef.h"
 #include "Platform/LightWidgetInterfaces.h"
 #include "Platform/NativeWindow.h"
 #include "Platform/WindowBase.h"

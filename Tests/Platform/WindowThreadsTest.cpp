@@ -1,8 +1,8 @@
 // Other threads reach a window only through its thread invoker: what they post while the window
 // closes either runs on the window's thread before the close, or is deleted unrun, once.
-#include "Desktop/Desktop.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
 #include "Platform/WindowBase.h"
 
 #include <gtest/gtest.h>

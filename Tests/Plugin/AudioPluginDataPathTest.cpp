@@ -1,5 +1,5 @@
 #include "Plugin/AudioPluginDataPath.h"
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/PreferencesFolder.h"
 
 #include "support/TextFiles.h"
 

@@ -1,5 +1,5 @@
 #include "Core/XmlDataObject.h"
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/PreferencesFolder.h"
 #include "Plugin/AudioPluginConfig.h"
 
 #include "Support/EventRecorders.h"

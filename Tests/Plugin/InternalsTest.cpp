@@ -1,5 +1,5 @@
 #include "DSP/OrvaneMulti.h"
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/PreferencesFolder.h"
 #include "Plugin/AudioPluginInternals.h"
 #include "Plugin/PluginDefinition.h"
 

@@ -1,7 +1,7 @@
 #include "Plugin/MIDICCMessage.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
 
 #include "Support/EventRecorders.h"
 

@@ -1,10 +1,10 @@
 // The settings shared between threads: the process-wide configuration built by several first
 // callers at once, the last control change written on an audio thread while the window's thread
 // reads it through a proxy, and MIDI settings edited on one thread while another maps with them.
-#include "Desktop/ManualClock.h"
-#include "Desktop/PreferencesFolder.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
+#include "Desktop/Services/PreferencesFolder.h"
 #include "Plugin/AudioPluginConfig.h"
 #include "Plugin/MIDICCMapping.h"
 #include "Plugin/MIDICCMessage.h"

@@ -1,6 +1,6 @@
 // The MIDI input and output tabs: ranges by flavour, the "All Parameters " row, Learn, the use-global
 // switch, the Min and Max texts, and the row count.
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
 #include "Graphics/Cursor.h"
 #include "support/SettingsFixture.h"
 

@@ -1,8 +1,8 @@
 // The settings window: which tabs it shows, how it ends, its saved state, its layout, and pictures
 // of its tabs.
 #include "Core/MemDataObject.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopTabView.h"
+#include "Desktop/Controls/DesktopTabView.h"
+#include "Desktop/Views/Desktop.h"
 #include "Settings/SettingsDialogSizes.h"
 #include "support/SettingsFixture.h"
 

@@ -1,5 +1,5 @@
 #include "DataModel/CaptureParamToStringLink.h"
-#include "Desktop/OpenDocument.h"
+#include "Desktop/Services/OpenDocument.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/support/ModelDocument.h"
 

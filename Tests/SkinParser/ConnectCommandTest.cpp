@@ -6,7 +6,7 @@
 #include "Core/MemMessageLog.h"
 #include "DataModel/CaptureParam.h"
 #include "DataModel/CaptureString.h"
-#include "Desktop/OpenDocument.h"
+#include "Desktop/Services/OpenDocument.h"
 #include "Math/ObjectIdentifiers.h"
 #include "Support/EventRecorders.h"
 #include "support/SkinObjects.h"

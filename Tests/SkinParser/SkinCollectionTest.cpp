@@ -3,7 +3,7 @@
 
 #include "Core/MemDataObject.h"
 #include "Core/MemMessageLog.h"
-#include "Desktop/MessageBox.h"
+#include "Desktop/Controls/MessageBox.h"
 #include "SkinParser/SkinParser.h"
 #include "SkinParser/TemplateParser.h"
 #include "support/ParserFixture.h"

@@ -1,7 +1,7 @@
 // Controls of a loaded skin driven through the desktop: every drag, click, wheel step and key press
 // on a control is one edit gesture that the window announces once at its start and once at its end;
 // the text control's state colours; a skin of buttons and pads drawn in a window.
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "SkinUI/ControlElementsTesting.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "Support/PngOutput.h"

@@ -1,7 +1,7 @@
 // Deferred opening of native views: the parent each request chooses, document order and placement,
 // and the commands the open list removes or drops unrun.
 #include "Core/AttributeReaders.h"
-#include "Desktop/DesktopView.h"
+#include "Desktop/Views/DesktopView.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "SkinUI/support/SkinHost.h"
 

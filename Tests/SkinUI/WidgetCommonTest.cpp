@@ -1,6 +1,6 @@
 // The common opening of widget elements: opacity, buffering, offscreen mode, cursors, visibility,
 // mouse sensitivity, the adapter a light element gets of its own, and the common properties.
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "Graphics/Cursor.h"
 #include "SkinUI/SkinElementsTesting.h"

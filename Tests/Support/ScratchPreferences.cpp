@@ -1,7 +1,7 @@
 // Linked into every test, fuzz and benchmark executable: before anything runs, the per-user folder
 // of the process (and of every module it loads and process it starts) becomes a scratch folder of
 // its own, removed at exit, so that no run writes into the user's real settings.
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/PreferencesFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

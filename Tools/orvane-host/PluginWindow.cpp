@@ -1,10 +1,10 @@
 #include "orvane-host/PluginWindow.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/MessageBox.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/X11Presenter.h"
+#include "Desktop/Controls/MessageBox.h"
+#include "Desktop/Display/X11Presenter.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 #include <cairo.h>
 

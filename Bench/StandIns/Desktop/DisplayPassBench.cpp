@@ -1,6 +1,6 @@
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopView.h"
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "Support/PairedRun.h"
 #include "Support/SamePixels.h"
 

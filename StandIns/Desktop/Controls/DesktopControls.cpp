@@ -1,13 +1,15 @@
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
 
-#include "Desktop/DesktopGeometry.h"
-#include "Desktop/DesktopRef.h"
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopGeometry.h"
+#include "Desktop/Views/DesktopRef.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Zephal::Desktop {
 
@@ -662,6 +664,59 @@ double CDesktopTextField::TextAdvance(cairo_t* cairo, std::size_t bytes) const
     cairo_text_extents_t extents;
     cairo_text_extents(cairo, prefix.c_str(), &extents);
     return extents.x_advance;
+}
+
+// A window's default button: defined with the buttons, since the window and the desktop know
+// buttons only by name.
+
+void CDesktopWindow::SetDefaultButton(CDesktopButton* button)
+{
+    if (button == m_DefaultButton)
+        return;
+    if (CDesktopButton* old = std::exchange(m_DefaultButton, nullptr))
+        old->m_DefaultOf = nullptr;
+    if (button == nullptr)
+        return;
+    if (button->m_DefaultOf != nullptr)
+        button->m_DefaultOf->m_DefaultButton = nullptr;
+    button->m_DefaultOf = this;
+    m_DefaultButton = button;
+}
+
+bool CDesktop::ClickDefaultButtonFor(CDesktopWindow& window, const CViewEvent& event)
+{
+    if (event.m_Type != EViewEventType::KeyDown || event.m_Key != EKey::Return || window.m_DefaultButton == nullptr)
+        return false;
+    CDesktopButton& button = *window.m_DefaultButton;
+    if (!button.TakesUserInput() || button.GetView().GetWindow() != &window)
+        return false;
+    button.PerformClick();
+    return true;
+}
+
+// Scripted input on controls: the desktop posts it, and it reaches a control that is still alive and
+// not blocked by a modal window.
+
+void CDesktop::PostClick(CDesktopControl& control)
+{
+    Post([this, alive = control.m_Alive, &control] {
+        if (*alive && !IsControlBlocked(control))
+            control.UserClick();
+    });
+}
+
+void CDesktop::PostChoose(CDesktopPopUpList& list, int index)
+{
+    Post([this, alive = list.m_Alive, &list, index] {
+        if (*alive && !IsControlBlocked(list))
+            list.UserChoose(index);
+    });
+}
+
+bool CDesktop::IsControlBlocked(const CDesktopControl& control) const
+{
+    const CDesktopWindow* window = control.GetView().GetWindow();
+    return window != nullptr && IsBlockedByModal(*window);
 }
 
 }  // namespace Zephal::Desktop

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/2DRectangle.h"
-#include "Desktop/DesktopMenu.h"
-#include "Desktop/DesktopView.h"
+#include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Views/DesktopView.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopView.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/WindowTitle.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/DesktopWindow.h"
+#include "Desktop/Views/WindowTitle.h"
 
 #include <algorithm>
 #include <cstdint>

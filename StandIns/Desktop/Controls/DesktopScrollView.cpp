@@ -1,4 +1,4 @@
-#include "Desktop/DesktopScrollView.h"
+#include "Desktop/Controls/DesktopScrollView.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/2DPoint.h"
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
 
 namespace Zephal::Desktop {
 

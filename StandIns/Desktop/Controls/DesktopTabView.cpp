@@ -1,6 +1,6 @@
-#include "Desktop/DesktopTabView.h"
+#include "Desktop/Controls/DesktopTabView.h"
 
-#include "Desktop/DesktopRef.h"
+#include "Desktop/Views/DesktopRef.h"
 
 #include <algorithm>
 #include <cmath>

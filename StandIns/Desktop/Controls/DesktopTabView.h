@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "Desktop/DesktopTooltip.h"
+#include "Desktop/Controls/DesktopTooltip.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/WindowTitle.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
+#include "Desktop/Views/WindowTitle.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Core/2DPoint.h"
-#include "Desktop/DesktopView.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/TooltipOwner.h"
 
 #include <string>
 
@@ -10,22 +11,6 @@ namespace Zephal::Desktop {
 class CDesktop;
 class CDesktopView;
 class CDesktopWindow;
-
-// What the desktop asks for the text of a tooltip rectangle when the tooltip shows: view and point
-// (view coordinates) are where the pointer rests, tag and userData those of the registration.
-// False gives no tooltip; true shows text (empty text shows an empty tooltip).
-class ITooltipOwner
-{
-public:
-    virtual bool GetTooltipText(CDesktopView& view, int tag, const Core::C2DPoint& point, void* userData,
-                                std::string& text) = 0;
-
-protected:
-    virtual ~ITooltipOwner() = default;
-};
-
-// How long the pointer rests before a tooltip shows on a real display.
-constexpr int kTooltipDelayMs = 700;
 
 // A tooltip shown on a real display: a pop-up window of its own with the text (valid UTF-8, one
 // line, cut at a screen's width) on a pale face, near a screen point and kept on the screen. It

@@ -1,12 +1,12 @@
-#include "Desktop/FilePanel.h"
+#include "Desktop/Controls/FilePanel.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopControls.h"
-#include "Desktop/DesktopView.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/MessageBoxPanel.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/WindowTitle.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Controls/MessageBoxPanel.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/DesktopWindow.h"
+#include "Desktop/Views/WindowTitle.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "Desktop/MessageBox.h"
+#include "Desktop/Controls/MessageBox.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopView.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/MessageBoxPanel.h"
+#include "Desktop/Controls/MessageBoxPanel.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "Desktop/MessageBoxPanel.h"
+#include "Desktop/Controls/MessageBoxPanel.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/WindowTitle.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
+#include "Desktop/Views/WindowTitle.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Desktop/X11Keys.h"
+#include "Desktop/Display/X11Keys.h"
 
 #include <xcb/xproto.h>
 #include <xkbcommon/xkbcommon-keysyms.h>

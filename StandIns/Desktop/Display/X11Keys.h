@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/ViewEvent.h"
 
 #include <cstdint>
 

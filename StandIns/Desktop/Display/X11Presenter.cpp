@@ -1,15 +1,15 @@
-#include "Desktop/X11Presenter.h"
+#include "Desktop/Display/X11Presenter.h"
 
 #include "Core/Command.h"
 #include "Core/MessageLog.h"
-#include "Desktop/DescriptorWatcher.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopRef.h"
-#include "Desktop/DesktopTooltip.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/WindowTitle.h"
-#include "Desktop/X11Keys.h"
+#include "Desktop/Controls/DesktopTooltip.h"
+#include "Desktop/Display/X11Keys.h"
+#include "Desktop/Loop/DescriptorWatcher.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopRef.h"
+#include "Desktop/Views/DesktopWindow.h"
+#include "Desktop/Views/WindowTitle.h"
 
 #include <cairo-xcb.h>
 #include <cairo.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Desktop/ClickCounter.h"
-#include "Desktop/DesktopPresenter.h"
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
+#include "Desktop/Views/ClickCounter.h"
+#include "Desktop/Views/DesktopPresenter.h"
 
 #include <cstdint>
 #include <memory>

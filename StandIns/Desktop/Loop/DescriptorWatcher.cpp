@@ -1,7 +1,7 @@
-#include "Desktop/DescriptorWatcher.h"
+#include "Desktop/Loop/DescriptorWatcher.h"
 
 #include "Core/Command.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/RunLoop.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,4 +1,4 @@
-#include "Desktop/ManualClock.h"
+#include "Desktop/Loop/ManualClock.h"
 
 namespace Zephal::Desktop {
 

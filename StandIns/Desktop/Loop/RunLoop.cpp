@@ -1,4 +1,4 @@
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/RunLoop.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "Desktop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
 
 #include "Core/CriticalSection.h"
 #include "Core/Event.h"

@@ -1,4 +1,4 @@
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
 
 namespace Zephal::Desktop {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TimerProvider.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/RunLoop.h"
 
 #include <memory>
 #include <unordered_map>

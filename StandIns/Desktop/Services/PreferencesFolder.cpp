@@ -1,4 +1,4 @@
-#include "Desktop/PreferencesFolder.h"
+#include "Desktop/Services/PreferencesFolder.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Desktop/ClickCounter.h"
+#include "Desktop/Views/ClickCounter.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/2DPoint.h"
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/ViewEvent.h"
 
 #include <cstdint>
 

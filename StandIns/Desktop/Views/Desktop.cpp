@@ -1,8 +1,7 @@
-#include "Desktop/Desktop.h"
+#include "Desktop/Views/Desktop.h"
 
 #include "Core/Command.h"
-#include "Desktop/DesktopControls.h"
-#include "Desktop/DesktopGeometry.h"
+#include "Desktop/Views/DesktopGeometry.h"
 
 #include <algorithm>
 #include <functional>
@@ -611,17 +610,6 @@ void CDesktop::DeliverKey(EViewEventType type, EKey key, const CKeyText& text)
         window->PassKeyOn(event);
 }
 
-bool CDesktop::ClickDefaultButtonFor(CDesktopWindow& window, const CViewEvent& event)
-{
-    if (event.m_Type != EViewEventType::KeyDown || event.m_Key != EKey::Return || window.m_DefaultButton == nullptr)
-        return false;
-    CDesktopButton& button = *window.m_DefaultButton;
-    if (!button.TakesUserInput() || button.GetView().GetWindow() != &window)
-        return false;
-    button.PerformClick();
-    return true;
-}
-
 namespace {
 
 EKey KeyOfCharacter(char32_t character)
@@ -664,28 +652,6 @@ void CDesktop::PostTyping(const char* text)
 void CDesktop::PostKeyWindow(CDesktopWindow* window)
 {
     Post([this, target = TDesktopRef<CDesktopWindow>(window)] { SetKeyWindow(target.Get()); });
-}
-
-void CDesktop::PostClick(CDesktopControl& control)
-{
-    Post([this, alive = control.m_Alive, &control] {
-        if (*alive && !IsControlBlocked(control))
-            control.UserClick();
-    });
-}
-
-void CDesktop::PostChoose(CDesktopPopUpList& list, int index)
-{
-    Post([this, alive = list.m_Alive, &list, index] {
-        if (*alive && !IsControlBlocked(list))
-            list.UserChoose(index);
-    });
-}
-
-bool CDesktop::IsControlBlocked(const CDesktopControl& control) const
-{
-    const CDesktopWindow* window = control.GetView().GetWindow();
-    return window != nullptr && IsBlockedByModal(*window);
 }
 
 // Modal runs.

@@ -1,9 +1,9 @@
-#include "Desktop/DesktopView.h"
+#include "Desktop/Views/DesktopView.h"
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopGeometry.h"
-#include "Desktop/DesktopRef.h"
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopGeometry.h"
+#include "Desktop/Views/DesktopRef.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,8 +3,8 @@
 #include "Core/2DPoint.h"
 #include "Core/2DRectangle.h"
 #include "Core/2DSize.h"
-#include "Desktop/DesktopObject.h"
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/DesktopObject.h"
+#include "Desktop/Views/ViewEvent.h"
 
 #include <cairo.h>
 

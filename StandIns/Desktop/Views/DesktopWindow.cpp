@@ -1,10 +1,9 @@
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 #include "Core/Command.h"
-#include "Desktop/DesktopControls.h"
-#include "Desktop/DesktopGeometry.h"
-#include "Desktop/DesktopRef.h"
-#include "Desktop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
+#include "Desktop/Views/DesktopGeometry.h"
+#include "Desktop/Views/DesktopRef.h"
 
 #include <algorithm>
 #include <cmath>
@@ -380,20 +379,6 @@ void CDesktopWindow::ReleaseChildren()
 {
     for (CDesktopWindow* child : std::exchange(m_Children, {}))
         child->m_Parent = nullptr;
-}
-
-void CDesktopWindow::SetDefaultButton(CDesktopButton* button)
-{
-    if (button == m_DefaultButton)
-        return;
-    if (CDesktopButton* old = std::exchange(m_DefaultButton, nullptr))
-        old->m_DefaultOf = nullptr;
-    if (button == nullptr)
-        return;
-    if (button->m_DefaultOf != nullptr)
-        button->m_DefaultOf->m_DefaultButton = nullptr;
-    button->m_DefaultOf = this;
-    m_DefaultButton = button;
 }
 
 void CDesktopWindow::PassKeyOn(const CViewEvent& event)

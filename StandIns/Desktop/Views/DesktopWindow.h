@@ -3,9 +3,9 @@
 #include "Core/2DPoint.h"
 #include "Core/2DRectangle.h"
 #include "Core/2DSize.h"
-#include "Desktop/DesktopObject.h"
-#include "Desktop/DesktopView.h"
-#include "Desktop/WindowDesktop.h"
+#include "Desktop/Views/DesktopObject.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/WindowDesktop.h"
 
 #include <cairo.h>
 

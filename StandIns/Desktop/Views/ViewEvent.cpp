@@ -1,4 +1,4 @@
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/ViewEvent.h"
 
 namespace Zephal::Desktop {
 

@@ -1,4 +1,4 @@
-#include "Desktop/WindowTitle.h"
+#include "Desktop/Views/WindowTitle.h"
 
 namespace Zephal::Desktop {
 

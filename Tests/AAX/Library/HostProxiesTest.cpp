@@ -8,7 +8,7 @@
 #include "AAX/Library/VViewContainer.h"
 #include "AAXHost/Host.h"
 #include "AAXHost/HostRuntimeObjects.h"
-#include "Desktop/DesktopView.h"
+#include "Desktop/Views/DesktopView.h"
 #include "support/TestEffect.h"
 
 #include <limits>

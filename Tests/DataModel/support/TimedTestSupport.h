@@ -6,9 +6,9 @@
 #include "DataModel/CurveInfo.h"
 #include "DataModel/StringInfo.h"
 #include "DataModel/SurfaceInfo.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
 #include "Math/Constant.h"
 
 #include "Support/EventRecorders.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "GUI/LightWidgetAdapter.h"
 #include "Platform/support/LoggingTargets.h"
 #include "TestWidgets.h"

@@ -2,9 +2,9 @@
 // a person would: the plug-in menu on a right click, the Stereo Mode list, a knob's tooltip and its
 // fine-edit panel must each be mapped where the server says the window and the pointer are. These
 // cases also run under a reparenting window manager.
-#include "Desktop/DesktopMenu.h"
-#include "Desktop/DesktopTooltip.h"
-#include "Desktop/X11Presenter.h"
+#include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Controls/DesktopTooltip.h"
+#include "Desktop/Display/X11Presenter.h"
 #include "GUIHost/support/PluginInstance.h"
 #include "X11Stepper.h"
 #include "XServer.h"

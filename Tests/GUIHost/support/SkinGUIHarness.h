@@ -4,8 +4,8 @@
 // thread's message boxes and file panels.
 #include "Core/HistoryManager.h"
 #include "Core/MemDataObject.h"
-#include "Desktop/FilePanel.h"
-#include "Desktop/MessageBox.h"
+#include "Desktop/Controls/FilePanel.h"
+#include "Desktop/Controls/MessageBox.h"
 #include "GUIHost/AudioPluginSkinGUI.h"
 #include "Graphics/SharedBitmap.h"
 #include "Plugin/AudioPluginDataPath.h"

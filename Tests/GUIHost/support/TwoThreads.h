@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/MessageLoopThread.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
 #include "GUIHost/CallCommand.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // characters (m and a combining grave accent) reads as no key (15) with no single character, and
 // goes whole into the native text edit box; single characters read as before.
 #include "DeadKey.h"
-#include "Desktop/X11Presenter.h"
+#include "Desktop/Display/X11Presenter.h"
 #include "Platform/TextEditBoxBase.h"
 #include "Platform/WidgetAdapter.h"
 #include "XServer.h"

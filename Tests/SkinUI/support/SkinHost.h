@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/MessageBox.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Controls/MessageBox.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "GUI/CustomWidget.h"
 #include "SkinUI/SkinWindow.h"
 #include "Support/TestFiles.h"

@@ -1,5 +1,5 @@
-#include "Desktop/DescriptorWatcher.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/DescriptorWatcher.h"
+#include "Desktop/Loop/RunLoop.h"
 
 #include <fcntl.h>
 #include <unistd.h>

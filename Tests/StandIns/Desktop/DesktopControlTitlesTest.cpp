@@ -1,9 +1,9 @@
 // The desktop's controls draw their titles where a user reads them: a push button's centred, a check
 // box's right of its box, a pop-up list's selected item left of its arrow, each tab's label in its
 // tab with the selected tab marked. A title draws only inside its box, grey while disabled.
-#include "Desktop/DesktopControls.h"
-#include "Desktop/DesktopTabView.h"
-#include "Desktop/DesktopWindow.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Controls/DesktopTabView.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "support/ViewRecorder.h"
 
 #include <gtest/gtest.h>

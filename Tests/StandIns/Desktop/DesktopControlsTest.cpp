@@ -1,5 +1,5 @@
-#include "Desktop/DesktopControls.h"
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "support/ViewRecorder.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Desktop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
 #include "support/ViewRecorder.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "support/ViewRecorder.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // While a window runs modally, the user's input to the desktop's other windows is dropped (a press
 // or a key raises the modal window instead); the modal window, its child windows and pop-ups take
 // input as usual.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Views/Desktop.h"
 #include "support/ViewRecorder.h"
 
 #include <functional>

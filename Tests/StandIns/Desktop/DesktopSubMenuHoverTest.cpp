@@ -1,8 +1,8 @@
 // A menu shown as a pop-up window (on a desktop with a presenter that shows nothing, so that the
 // run stays headless) opens an item's sub-menu when the pointer rests on the item for the delay,
 // by the run loop's manual clock, and closes it when the pointer rests on another item.
-#include "Desktop/DesktopMenu.h"
-#include "Desktop/DesktopPresenter.h"
+#include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Views/DesktopPresenter.h"
 #include "support/ViewRecorder.h"
 
 #include <functional>

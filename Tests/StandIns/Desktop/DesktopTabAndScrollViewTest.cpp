@@ -1,7 +1,7 @@
 // The desktop's tab view and scroll view as content models: the tab strip and its delegate, the
 // shown tab, and scrolling by line steps.
-#include "Desktop/DesktopScrollView.h"
-#include "Desktop/DesktopTabView.h"
+#include "Desktop/Controls/DesktopScrollView.h"
+#include "Desktop/Controls/DesktopTabView.h"
 #include "support/ViewRecorder.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The one-line text field draws as a platform field does: its text, the selection's highlight and
 // the caret while it has the keyboard, scrolled to keep the caret in sight, inside its border.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Views/Desktop.h"
 #include "support/ViewRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Desktop/DesktopControls.h"
-#include "Desktop/RunLoopInvoker.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
 #include "support/ViewRecorder.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Desktop/FilePanel.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Controls/FilePanel.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Desktop/MessageBox.h"
+#include "Desktop/Controls/MessageBox.h"
 
 #include <thread>
 

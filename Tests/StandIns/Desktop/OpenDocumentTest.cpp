@@ -1,4 +1,4 @@
-#include "Desktop/OpenDocument.h"
+#include "Desktop/Services/OpenDocument.h"
 
 #include <filesystem>
 #include <string>

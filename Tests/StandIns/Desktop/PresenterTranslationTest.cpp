@@ -1,6 +1,6 @@
-#include "Desktop/ClickCounter.h"
-#include "Desktop/WindowTitle.h"
-#include "Desktop/X11Keys.h"
+#include "Desktop/Display/X11Keys.h"
+#include "Desktop/Views/ClickCounter.h"
+#include "Desktop/Views/WindowTitle.h"
 
 #include <xcb/xproto.h>
 #include <xkbcommon/xkbcommon-keysyms.h>

@@ -1,5 +1,5 @@
-#include "Desktop/RunLoopInvoker.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoop.h"
 
 #include <functional>
 #include <memory>

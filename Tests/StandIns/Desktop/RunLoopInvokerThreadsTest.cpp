@@ -1,8 +1,8 @@
 #include "Core/Event.h"
 #include "Core/ThreadedTimer.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopInvoker.h"
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
 
 #include <atomic>
 #include <functional>

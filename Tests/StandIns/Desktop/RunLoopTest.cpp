@@ -1,7 +1,7 @@
-#include "Desktop/RunLoop.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoopInvoker.h"
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // The text a key event carries: UTF-8 read into at most kCapacity characters, hostile bytes read as
 // U+FFFD, nothing read or written past the cap; and the text an event made by hand types.
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/ViewEvent.h"
 
 #include <string>
 #include <string_view>

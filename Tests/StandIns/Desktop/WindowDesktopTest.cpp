@@ -1,9 +1,9 @@
 // A window needs of its desktop only what IWindowDesktop offers: over a recording desktop it registers
 // itself, takes its run loop, asks for and gives up the key, hands on Return, comes to the front and
 // leaves when it is closed and destroyed, each through one call.
-#include "Desktop/WindowDesktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Views/WindowDesktop.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Core/AsyncCommand.h"
 #include "Core/Connect.h"
 #include "DataModel/Action.h"
-#include "Desktop/RunLoopInvoker.h"
+#include "Desktop/Loop/RunLoopInvoker.h"
 #include "Graphics/Bitmap.h"
 #include "Support/PngOutput.h"
 #include "Support/RecordingSurface.h"

@@ -7,7 +7,7 @@
 #include "Widgets/Pads/GUIParamMouseCoordinates.h"
 #include "Widgets/Pads/GUIXYZoomSelector.h"
 
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "support/InputEvents.h"
 #include "support/RecordingParam.h"
 #include "support/RoutedScript.h"

@@ -1,7 +1,7 @@
 #include "Widgets/Buttons/InvisibleControls.h"
 
 #include "DataModel/Action.h"
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "Support/RecordingSurface.h"
 #include "support/RecordingParam.h"

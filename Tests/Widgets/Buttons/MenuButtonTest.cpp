@@ -1,7 +1,7 @@
 #include "Widgets/Buttons/GUIImageParamDropDownList.h"
 
 #include "DataModel/EnumToText.h"
-#include "Desktop/DesktopMenu.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "support/RecordingParam.h"
 #include "support/RoutedScript.h"

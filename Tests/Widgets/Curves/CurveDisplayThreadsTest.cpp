@@ -5,11 +5,11 @@
 // changed it. The proxies' ticks, the
 // redraw requests and the drawing all happen on the test's thread; the audio thread only publishes.
 #include "DataModel/ConstCaptureObjectTimerProxy.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/RunLoopTimerProvider.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Loop/RunLoopTimerProvider.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "GUI/GraphicsLightWidget.h"
 #include "GUI/LightWidget.h"
 #include "GUI/LightWidgetAdapter.h"

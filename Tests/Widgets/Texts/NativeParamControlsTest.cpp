@@ -12,7 +12,7 @@
 #include "support/RecordingParam.h"
 
 #include "DataModel/CaptureString.h"
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
 #include "Platform/WidgetAdapter.h"
 #include "Platform/support/PlatformDesktop.h"
 

@@ -3,7 +3,7 @@
 // The plug-in window of the fine-edit dialogs' tests: a shown 300 x 200 key window at (100, 50) of a
 // desktop on the test thread's run loop (manual clock), hosting one light-widget tree, with the
 // panels the widgets open and the text fields inside them.
-#include "Desktop/DesktopControls.h"
+#include "Desktop/Controls/DesktopControls.h"
 #include "Platform/NativeControl.h"
 #include "Widgets/FineEdit/FineEditDialogBase.h"
 #include "support/TestDesktop.h"

@@ -5,7 +5,7 @@
 // every step, so that a table can say what each row expects at its end.
 #include "support/HostedWidget.h"
 
-#include "Desktop/ViewEvent.h"
+#include "Desktop/Views/ViewEvent.h"
 #include "Platform/LightWidgetInterfaces.h"
 
 #include <vector>

@@ -3,10 +3,10 @@
 // A desktop on the test thread's run loop (manual clock) with one shown window whose content view
 // can host a light-widget tree, so that scripted input reaches the widgets through the toolkit's
 // routing.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "GUI/LightWidgetAdapter.h"
 
 #include <memory>

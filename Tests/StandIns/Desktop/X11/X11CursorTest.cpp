@@ -1,4 +1,4 @@
-#include "Desktop/PlatformCursor.h"
+#include "Desktop/Services/PlatformCursor.h"
 #include "X11Fixture.h"
 
 #include <xcb/xfixes.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/X11Presenter.h"
+#include "Desktop/Display/X11Presenter.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "X11Stepper.h"
 #include "XServer.h"
 #include "support/ViewRecorder.h"

@@ -1,10 +1,10 @@
 // The desktop's key window and the display's keyboard agree after the desktop chose a key window
 // while a focus notice of the display was still on its way: the desktop's latest choice wins over
 // what the display said before it, and the key window never goes back to the older one.
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/RunLoop.h"
-#include "Desktop/X11Presenter.h"
+#include "Desktop/Display/X11Presenter.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopWindow.h"
 #include "X11Fixture.h"
 #include "XServer.h"
 

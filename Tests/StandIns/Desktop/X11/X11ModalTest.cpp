@@ -1,6 +1,6 @@
-#include "Desktop/FilePanel.h"
-#include "Desktop/MessageBox.h"
-#include "Desktop/MessageBoxPanel.h"
+#include "Desktop/Controls/FilePanel.h"
+#include "Desktop/Controls/MessageBox.h"
+#include "Desktop/Controls/MessageBoxPanel.h"
 #include "X11Fixture.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>

@@ -3,9 +3,9 @@
 // it), and then a context menu at the pointer, a pop-up list's menu over its button, a tooltip below
 // the pointer and a panel opened by a double click must each be mapped where the server says the
 // window and the pointer are. These cases also run under a reparenting window manager.
-#include "Desktop/DesktopControls.h"
-#include "Desktop/DesktopMenu.h"
-#include "Desktop/DesktopTooltip.h"
+#include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Controls/DesktopTooltip.h"
 #include "X11Fixture.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Core/MemMessageLog.h"
-#include "Desktop/DesktopMenu.h"
-#include "Desktop/DesktopTooltip.h"
-#include "Desktop/MessageBox.h"
+#include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Controls/DesktopTooltip.h"
+#include "Desktop/Controls/MessageBox.h"
 #include "X11Fixture.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>

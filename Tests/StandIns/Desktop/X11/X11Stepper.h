@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Command.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/RunLoop.h"
 
 #include <chrono>
 #include <functional>

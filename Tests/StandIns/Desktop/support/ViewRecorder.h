@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Core/Command.h"
-#include "Desktop/Desktop.h"
-#include "Desktop/DesktopView.h"
-#include "Desktop/DesktopWindow.h"
-#include "Desktop/ManualClock.h"
-#include "Desktop/RunLoop.h"
+#include "Desktop/Loop/ManualClock.h"
+#include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/DesktopWindow.h"
 
 #include <functional>
 #include <memory>

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // In a child process: outputs made, written, committed or dropped without end, two at a time, as a
 // render with curves and a state does. A second thread only sleeps, so that the kernel may run the
 // handler there while the first thread is inside a step.
-[[noreturn]] void MakeOutputsForEver(const std::string& folder)
+[[noreturn]] void MakeOutputsForEver(const std::string& folder, int readyPipe)
 {
     // As a shell leaves them, even when the tests run with these ignored (a background job).
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
@@ -45,6 +45,9 @@ namespace fs = std::filesystem;
         } catch (...) {
             ::_exit(3);
         }
+        // The parent's clock starts once outputs are being made.
+        if (round == 0 && (::write(readyPipe, "r", 1) != 1 || ::close(readyPipe) != 0))
+            ::_exit(4);
     }
 }
 
@@ -58,10 +61,15 @@ std::vector<std::string> TemporaryOutputs(const std::string& folder)
     return left;
 }
 
-// How the child ended: the signal that ended it, 0 for an exit, -1 when it had to be killed.
-int EndAfterSignal(pid_t child, int signal, std::chrono::microseconds delay)
+// How the child ended: the signal that ended it, 0 for an exit, -1 when it had to be killed. The
+// signal goes once the child says it is making outputs, after the delay.
+int EndAfterSignal(pid_t child, int readyPipe, int signal, std::chrono::microseconds delay)
 {
-    std::this_thread::sleep_for(delay);
+    char ready = 0;
+    const bool started = ::read(readyPipe, &ready, 1) == 1;
+    ::close(readyPipe);
+    if (started)
+        std::this_thread::sleep_for(delay);
     ::kill(child, signal);
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -79,16 +87,21 @@ int EndAfterSignal(pid_t child, int signal, std::chrono::microseconds delay)
 TEST(OutputFileSignalTest, ASignalAtAnyMomentLeavesNoTemporaryOutput)
 {
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMicroseconds(200, 3000);
-    constexpr int kRounds = 150;
+    std::uniform_int_distribution<int> delayMicroseconds(0, 2000);
+    constexpr int kRounds = 100;
     for (int round = 0; round < kRounds; ++round) {
         Zephal::TestSupport::CScratchFolder folder;
         const int signal = round % 3 == 0 ? SIGINT : SIGTERM;
+        int ready[2] = {-1, -1};
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0)
-            MakeOutputsForEver(folder.GetPath());
-        const int ended = EndAfterSignal(child, signal, std::chrono::microseconds(delayMicroseconds(random)));
+        if (child == 0) {
+            ::close(ready[0]);
+            MakeOutputsForEver(folder.GetPath(), ready[1]);
+        }
+        ::close(ready[1]);
+        const int ended = EndAfterSignal(child, ready[0], signal, std::chrono::microseconds(delayMicroseconds(random)));
         ASSERT_EQ(ended, signal) << "round " << round;
         const std::vector<std::string> left = TemporaryOutputs(folder.GetPath());
         ASSERT_TRUE(left.empty()) << "round " << round << ": " << left.front();

@@ -131,8 +131,9 @@ TEST_F(HostileSkinControlsTest, APublishedPixelRangeOfNaNOrZeroLocksTheAxis)
         mouse.OnMouseDrag(WidgetsTest::CTestMouseEvent({70, 60}));
         mouse.OnLButtonUp(WidgetsTest::CTestMouseEvent({70, 60}));
         EXPECT_TRUE(std::isfinite(axis.GetValue()));
-        if (c.range == 0)
+        if (c.range == 0) {
             EXPECT_EQ(axis.GetValue(), before) << c.name << " " << c.written;
+        }
         pad.SetXPixelRange(75);
         pad.SetYPixelRange(40);
     }

@@ -124,6 +124,18 @@ struct CSignalSlot
 };
 CSignalSlot g_SignalSlots[kSignalSlots];
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slots");
+// Set by the handler before it looks at the slots: from then on no thread makes a new temporary.
+std::atomic<bool> g_Ending{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+// The process is ending by a signal whose handler runs on another thread: this thread makes
+// nothing more and waits for the end.
+[[noreturn]] void WaitForTheEnd()
+{
+    const timespec pause{1, 0};
+    for (;;)
+        ::nanosleep(&pause, nullptr);
+}
 
 // Makes a new file from the template (its last six characters "XXXXXX") and registers it for
 // removal in one step that no ending signal splits; the descriptor, or -1 with errno set. The
@@ -140,9 +152,16 @@ int MakeRegisteredTemporary(std::string& pathTemplate, int& slot)
                 slot = i;
         }
     }
+    if (slot < 0 && g_Ending.load())
+        WaitForTheEnd();
     if (slot < 0)
         return ::mkstemp(pathTemplate.data());
     CSignalSlot& filled = g_SignalSlots[slot];
+    // A handler that began on another thread before the slot was claimed may have passed it.
+    if (g_Ending.load()) {
+        filled.m_State.store(kFree);
+        WaitForTheEnd();
+    }
     std::memcpy(filled.m_Path, pathTemplate.c_str(), pathTemplate.size() + 1);
     const int descriptor = ::mkstemp(filled.m_Path);
     const int error = errno;
@@ -192,6 +211,7 @@ void WaitWhileFilling(const CSignalSlot& slot)
 extern "C" void RemoveTemporariesAndEnd(int signal)
 {
     const int savedErrno = errno;
+    g_Ending.store(true);
     for (CSignalSlot& slot : g_SignalSlots) {
         WaitWhileFilling(slot);
         int expected = kInUse;

@@ -22,6 +22,10 @@
 
 using namespace Zephal;
 
+// The leak checker's switches, when the target runs under it.
+extern "C" __attribute__((weak)) void __lsan_disable();
+extern "C" __attribute__((weak)) void __lsan_enable();
+
 namespace {
 
 class CReader
@@ -74,10 +78,22 @@ public:
         m_Desktop.reset();
     }
 
+    // Made on the first input, with a text field drawn once: Fontconfig's and Cairo's caches are
+    // filled then, while the leak checker looks away (Fontconfig keeps some of its pointers where the
+    // checker cannot follow them), and stay for the process.
     static CDesktopFixture& Get()
     {
-        static CDesktopFixture fixture;
-        return fixture;
+        static CDesktopFixture* fixture = nullptr;
+        if (fixture == nullptr) {
+            if (__lsan_disable != nullptr)
+                __lsan_disable();
+            static CDesktopFixture made;
+            made.DrawTextOnce();
+            fixture = &made;
+            if (__lsan_enable != nullptr)
+                __lsan_enable();
+        }
+        return *fixture;
     }
     void StartInput()
     {
@@ -87,6 +103,16 @@ public:
         m_Desktop->PostKeyWindow(m_Window);
         for (int i = 0; i < 50 && m_Loop->GetPendingCallCount() != 0; ++i)
             m_Loop->RunOnce();
+    }
+
+    void DrawTextOnce()
+    {
+        m_Window->Show(true);
+        Desktop::CDesktopTextField field(Core::C2DRectangle{100, 50, 75, 23});
+        field.SetText("Text 0123");
+        m_Window->GetContentView()->AddSubview(&field.GetView());
+        m_Window->Display();
+        field.GetView().RemoveFromSuperview();
     }
 
     Desktop::CRunLoop& GetLoop() { return *m_Loop; }

@@ -28,7 +28,7 @@ public:
     static constexpr std::uint64_t kMaxPictureBytes = 128ull << 20;
     static constexpr int kMaxGLViews = 16;
     static constexpr int kMaxNativeViews = 1024;
-    static constexpr int kMaxRepeatedItems = 10000;
+    static constexpr int kMaxRepeatedItems = 12000;
 
     // True when the picture is already counted or fits in what is left; false leaves it uncounted.
     // A counted picture is known by its platform image; the budget keeps a share of it so that a

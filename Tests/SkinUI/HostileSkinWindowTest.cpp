@@ -62,7 +62,7 @@ std::vector<CWindowCase> MakeCases()
     for (int i = 0; i < 40; ++i)
         forty += "<IMAGE width='20' height='20' stretch='true' image='small" + std::to_string(i) + ".png'/>";
     const char* budgetReport = "refused: the window's pictures would pass 128 MB";
-    const char* repeatReport = "the window's limit of 10000 repeated items";
+    const char* repeatReport = "the window's limit of 12000 repeated items";
     return {
         // Pictures: counted from their headers before they are decoded.
         {"4000 x 4000 PNG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.png'/>", nullptr},

@@ -17,6 +17,22 @@ namespace {
 constexpr const char* kArgumentVariable = "ZEPHAL_CHILD_ARGUMENT";
 constexpr const char* kOutputVariable = "ZEPHAL_CHILD_OUTPUT";
 
+// The most resident memory of this process image (VmHWM): unlike the rusage figure, it does not
+// carry over the parent's from before the exec.
+std::int64_t PeakResidentBytes()
+{
+    std::FILE* file = std::fopen("/proc/self/status", "r");
+    if (file == nullptr)
+        return 0;
+    char line[256];
+    long kilobytes = 0;
+    while (std::fgets(line, sizeof line, file) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
+            break;
+    std::fclose(file);
+    return std::int64_t(kilobytes) * 1024;
+}
+
 std::int64_t CurrentResidentBytes()
 {
     long pages = 0, resident = 0;
@@ -111,9 +127,7 @@ bool RunAsChild(const std::function<std::string(const std::string& argument)>& b
     const int descriptor = std::atoi(output);
     const std::int64_t start = CurrentResidentBytes();
     const std::string text = body(argument);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const std::int64_t growth = std::int64_t(usage.ru_maxrss) * 1024 - start;
+    const std::int64_t growth = PeakResidentBytes() - start;
     const bool sent = WriteAll(descriptor, &growth, sizeof growth) && WriteAll(descriptor, text.data(), text.size());
     close(descriptor);
     // The process's own clean-up runs (its scratch folders go), not the rest of the test run.

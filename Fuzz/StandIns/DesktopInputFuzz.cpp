@@ -15,11 +15,16 @@
 #include <cairo.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <memory>
 #include <string>
 
 using namespace Zephal;
+
+// The leak checker's switches, when the target runs under it.
+extern "C" __attribute__((weak)) void __lsan_disable();
+extern "C" __attribute__((weak)) void __lsan_enable();
 
 namespace {
 
@@ -55,15 +60,79 @@ private:
     std::size_t m_Position = 0;
 };
 
-class CScript : public Desktop::IControlListener, public Desktop::IMenuTarget
+// The desktop, its loop and the shown window, made once for every input: making a desktop and the
+// text field's fonts again for each input would leave the target at a few inputs a second. Each
+// input starts from the same state: no control, no menu, the window shown and key, no modifier.
+class CDesktopFixture
 {
 public:
-    explicit CScript(CReader& reader) : m_Reader(reader), m_Loop(std::make_shared<Desktop::CRunLoop>())
+    CDesktopFixture() : m_Loop(std::make_shared<Desktop::CRunLoop>())
     {
         m_Loop->SetClock(&m_Clock);
         m_Desktop = std::make_unique<Desktop::CDesktop>(m_Loop);
         m_Window = Desktop::CDesktopWindow::Create({0, 0, 240, 160}, m_Desktop.get());
+    }
+    ~CDesktopFixture()
+    {
+        m_Window->Release();
+        m_Desktop.reset();
+    }
+
+    // Made on the first input, with a text field drawn once: Fontconfig's and Cairo's caches are
+    // filled then, while the leak checker looks away (Fontconfig keeps some of its pointers where the
+    // checker cannot follow them), and stay for the process.
+    static CDesktopFixture& Get()
+    {
+        static CDesktopFixture* fixture = nullptr;
+        if (fixture == nullptr) {
+            if (__lsan_disable != nullptr)
+                __lsan_disable();
+            static CDesktopFixture made;
+            made.DrawTextOnce();
+            fixture = &made;
+            if (__lsan_enable != nullptr)
+                __lsan_enable();
+        }
+        return *fixture;
+    }
+    void StartInput()
+    {
+        m_Window->SetFrame({0, 0, 240, 160});
         m_Window->Show(true);
+        m_Desktop->PostModifiers(0);
+        m_Desktop->PostKeyWindow(m_Window);
+        for (int i = 0; i < 50 && m_Loop->GetPendingCallCount() != 0; ++i)
+            m_Loop->RunOnce();
+    }
+
+    void DrawTextOnce()
+    {
+        m_Window->Show(true);
+        Desktop::CDesktopTextField field(Core::C2DRectangle{100, 50, 75, 23});
+        field.SetText("Text 0123");
+        m_Window->GetContentView()->AddSubview(&field.GetView());
+        m_Window->Display();
+        field.GetView().RemoveFromSuperview();
+    }
+
+    Desktop::CRunLoop& GetLoop() { return *m_Loop; }
+    Desktop::CDesktop& GetDesktop() { return *m_Desktop; }
+    Desktop::CDesktopWindow* GetWindow() { return m_Window; }
+
+private:
+    Desktop::CManualClock m_Clock;
+    std::shared_ptr<Desktop::CRunLoop> m_Loop;
+    std::unique_ptr<Desktop::CDesktop> m_Desktop;
+    Desktop::CDesktopWindow* m_Window = nullptr;
+};
+
+class CScript : public Desktop::IControlListener, public Desktop::IMenuTarget
+{
+public:
+    CScript(CReader& reader, CDesktopFixture& fixture)
+        : m_Reader(reader), m_Loop(&fixture.GetLoop()), m_Desktop(&fixture.GetDesktop()), m_Window(fixture.GetWindow())
+    {
+        fixture.StartInput();
         Desktop::CMenuScript::ForThisThread().Clear();
         // Menus shown without a queued answer take one from the input, or stay open a pass.
         Desktop::CMenuScript::ForThisThread().SetChooser([this](const Desktop::CDesktopMenu&) {
@@ -77,8 +146,7 @@ public:
         DestroyControls();
         m_Menu.reset();
         Desktop::CMenuScript::ForThisThread().Clear();
-        m_Window->Release();
-        m_Desktop.reset();
+        Pump();
     }
 
     void Run()
@@ -174,7 +242,7 @@ private:
         m_Menu->SetItemChecked(m_Reader.Index(), (m_Reader.Byte() & 1) != 0);
         if ((m_Reader.Byte() & 1) != 0)
             Desktop::CMenuScript::ForThisThread().QueueChoice(m_Reader.Index());
-        m_Menu->Show(Point(), m_Desktop.get());
+        m_Menu->Show(Point(), m_Desktop);
     }
 
     void Step(int kind)
@@ -252,10 +320,9 @@ private:
     }
 
     CReader& m_Reader;
-    Desktop::CManualClock m_Clock;
-    std::shared_ptr<Desktop::CRunLoop> m_Loop;
-    std::unique_ptr<Desktop::CDesktop> m_Desktop;
-    Desktop::CDesktopWindow* m_Window = nullptr;
+    Desktop::CRunLoop* m_Loop;
+    Desktop::CDesktop* m_Desktop;
+    Desktop::CDesktopWindow* m_Window;
     std::unique_ptr<Desktop::CDesktopButton> m_Button;
     std::unique_ptr<Desktop::CDesktopCheckBox> m_CheckBox;
     std::unique_ptr<Desktop::CDesktopPopUpList> m_List;
@@ -263,16 +330,23 @@ private:
     std::unique_ptr<Desktop::CDesktopMenu> m_Menu;
 };
 
+// The text field draws its text through Cairo and Fontconfig, which keep process-wide caches until
+// told to let go: they go when the process ends, after the desktop, so that the leak check finds
+// nothing behind.
+void ReleaseFontCaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool registered = std::atexit(ReleaseFontCaches) == 0;
+    (void)registered;
     CReader reader(data, size);
-    CScript script(reader);
+    CScript script(reader, CDesktopFixture::Get());
     script.Run();
-    // The text field draws its text through Cairo and Fontconfig, which keep process-wide caches
-    // until told to let go: they go after every input, so that the leak check finds nothing behind.
-    cairo_debug_reset_static_data();
-    FcFini();
     return 0;
 }

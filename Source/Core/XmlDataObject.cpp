@@ -1,7 +1,9 @@
 #include "Core/XmlDataObject.h"
 
 #include "Core/Base64.h"
+#include "Core/CharString.h"
 #include "Core/Serializable.h"
+#include "Core/WholeFileSave.h"
 #include "Core/XmlParserLimits.h"
 
 #include <tinyxml.h>
@@ -635,15 +637,23 @@ bool CXmlDataObject::LoadFromMemory(const char* text, int length)
 
 bool CXmlDataObject::SaveFile(const char* path) const
 {
-    if (path == nullptr)
-        return false;
-    std::string out;
-    CXmlPrinter(true, out).PrintDocument(*m_Document);
-    FILE* file = std::fopen(path, "w");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    return SaveFile(path, nullptr);
+}
+
+bool CXmlDataObject::SaveFile(const char* path, Core::CCharString* reason) const
+{
+    std::string cause;
+    bool saved = false;
+    try {
+        std::string out;
+        CXmlPrinter(true, out).PrintDocument(*m_Document);
+        saved = CoreUtilities::SaveFileWhole(path, out.data(), out.size(), &cause);
+    } catch (const std::bad_alloc&) {
+        cause = "out of memory";
+    }
+    if (!saved && reason != nullptr)
+        reason->SetString(cause.c_str());
+    return saved;
 }
 
 bool CXmlDataObject::SaveToMemory(char*& text) const

@@ -10,6 +10,10 @@
 class TiXmlDocument;
 class TiXmlElement;
 
+namespace Zephal::Core {
+class CCharString;
+}
+
 namespace Zephal::Serialization {
 
 // The text stream: a data object over one element of an XML document (which it does not own). Every
@@ -117,7 +121,11 @@ public:
     // The text need not end in a NUL.
     bool LoadFromMemory(const char* text, int length);
 
+    // Saves the file form as the file's whole new content (see CoreUtilities::SaveFileWhole): a
+    // reader sees the old file or the new one, a failed save leaves the old one whole, and only a
+    // regular file (or nothing) is replaced. False on failure, with the cause in reason when given.
     bool SaveFile(const char* path) const;
+    bool SaveFile(const char* path, Core::CCharString* reason) const;
     // The compact form and a NUL, as a new array that the caller frees with array delete.
     bool SaveToMemory(char*& text) const;
 

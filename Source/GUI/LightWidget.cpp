@@ -283,6 +283,9 @@ void CLightWidget::InvalidateAll()
 
 namespace {
 
+// The most siblings above that may trim one invalidated rectangle.
+constexpr int kMaxTrimmingSiblings = 64;
+
 // Whether two rectangles share pixels; a rectangle without area shares none.
 bool Overlap(const Core::C2DRectangle& a, const Core::C2DRectangle& b)
 {
@@ -322,10 +325,13 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
         // The siblings above are the slots after this widget's. Most of them lie right of it or
         // below: the index of their kept positions skips those runs at once, and the walk touches
         // neither the siblings nor the child list, whatever the size of the family.
+        // Trimming only saves drawing: past a bound of overlapping siblings (thousands of
+        // transparent ones stacked where a layout pass has not placed them yet) the rest of the
+        // rectangle is invalidated as it is, so that a pass over a family stays linear.
         const std::vector<CChildSlot>& slots = parent->m_Slots;
         const auto cornerOf = [&slots](std::size_t index) { return slots[index].corner; };
         std::size_t above = m_SlotIndex + 1;
-        while (rect.width > 0 && rect.height > 0) {
+        for (int examined = 0; examined < kMaxTrimmingSiblings && rect.width > 0 && rect.height > 0; ++examined) {
             above = parent->m_SlotCorners.FindFirst(slots.size(), above, int64_t(rect.x) + rect.width,
                                                     int64_t(rect.y) + rect.height, cornerOf);
             if (above == CSlotCornerIndex::kNone)
@@ -341,7 +347,9 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
         const auto self = parent->m_ChildIndex.find(this);
         if (self == parent->m_ChildIndex.end())
             return;
-        for (auto it = std::next(self->second); it != parent->m_Children.end(); ++it)
+        int examined = 0;
+        for (auto it = std::next(self->second); it != parent->m_Children.end() && examined < kMaxTrimmingSiblings;
+             ++it, ++examined)
             cut(*it->Get(), it->Get()->GetPosition());
         return;
     }

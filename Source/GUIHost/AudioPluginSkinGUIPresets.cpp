@@ -1,3 +1,4 @@
+#include "Core/WholeFileSave.h"
 #include "Core/XmlDataObject.h"
 #include "GUIHost/AudioPluginSkinGUI.h"
 #include "Platform/FileDialog.h"
@@ -7,6 +8,7 @@
 #include "Plugin/MIDIController.h"
 
 #include <memory>
+#include <string>
 
 namespace Zephal::Audio::Plugin {
 
@@ -48,7 +50,12 @@ void CAudioPluginSkinGUI::SavePresetAs()
     Serialization::CXmlDataObject document(kPresetRoot);
     // Both steps are tried: a state that could not be written whole is still no reason to write nothing.
     const bool written = state->Serialize(document);
-    if (!document.SaveFile(path.get()) || !written)
+    Core::CCharString reason;
+    const bool saved = document.SaveFile(path.get(), &reason);
+    if (!saved)
+        CoreUtilities::ReportProblem(std::string("The preset was not saved to ") + path.get() + ": " +
+                                     reason.GetString());
+    if (!saved || !written)
         GUI::ShowMessageBox(m_SkinWindow.GetNativeHandle(), kSaveFailedText, kSaveFailedTitle,
                             GUI::kCriticalAlertStyle);
 }

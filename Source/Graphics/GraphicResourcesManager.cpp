@@ -83,6 +83,28 @@ ISharedImage* CGraphicResourcesManager::GetCombinedImage(const char* path, const
     return result;
 }
 
+std::uint64_t CGraphicResourcesManager::GetNewFileBytes(const char* path) const
+{
+    Core::C2DSize size;
+    if (IsEmpty(path) || m_Images.count(path) != 0 || !ReadImageFileSize(path, size))
+        return 0;
+    return std::uint64_t(size.width) * std::uint64_t(size.height) * 4;
+}
+
+std::uint64_t CGraphicResourcesManager::GetNewImageBytes(const char* path, const char* path2) const
+{
+    if (IsEmpty(path))
+        return 0;
+    if (IsEmpty(path2))
+        return GetNewFileBytes(path);
+    if (m_Images.count(std::string(path) + kCombinedSeparator + path2) != 0)
+        return 0;
+    Core::C2DSize size;
+    const std::uint64_t combined =
+        ReadImageFileSize(path, size) ? std::uint64_t(size.width) * std::uint64_t(size.height) * 4 : 0;
+    return GetNewFileBytes(path) + GetNewFileBytes(path2) + combined;
+}
+
 ISharedImage* CGraphicResourcesManager::LoadCombinedImage(const char* path, const char* path2, bool& hasAlpha,
                                                           bool& secondMissing)
 {

@@ -4,6 +4,7 @@
 #include "Graphics/Image.h"
 #include "Graphics/SharedBitmap.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,6 +28,10 @@ public:
     // The image of path with its alpha from the grey level of path2 (just the image of path
     // when path2 is empty, or when path2 cannot be loaded; that result is not cached).
     ISharedImage* GetCombinedImage(const char* path, const char* path2, bool* hasAlpha);
+    // The bytes of decoded pixels that GetCombinedImage would newly make for the same paths, four a
+    // pixel of each picture as its file's header declares it (nothing is decoded): the image of
+    // path, the image of path2 and their combination, each unless the cache holds it already.
+    std::uint64_t GetNewImageBytes(const char* path, const char* path2) const;
     // The image's alpha as an 8-bit grey bitmap; null when it does not load or has no alpha.
     ISharedBitmap* GetAlphaBitmap(const char* path);
     // The image drawn into an 8-bit grey bitmap, used as hit mask; null when it does not load.
@@ -46,6 +51,7 @@ private:
     };
 
     ISharedImage* LoadCombinedImage(const char* path, const char* path2, bool& hasAlpha, bool& secondMissing);
+    std::uint64_t GetNewFileBytes(const char* path) const;
     static ISharedImage* ShareOf(const CImageEntry& entry, bool* hasAlpha);
 
     std::unordered_map<std::string, CImageEntry> m_Images;

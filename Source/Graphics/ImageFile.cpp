@@ -178,6 +178,14 @@ CNativeImage* LoadPlatformImageFile(const char* path, bool* hasAlpha)
     return image;
 }
 
+bool ReadImageFileSize(const char* path, Core::C2DSize& size)
+{
+    int width = 0, height = 0;
+    const bool read = path != nullptr && Drawing::ReadImageFileSize(path, width, height);
+    size = read ? Core::C2DSize(width, height) : Core::C2DSize();
+    return read;
+}
+
 CNativeImage* LoadImageFile(const char* path, bool* hasAlpha)
 {
     SetFlag(hasAlpha, false);

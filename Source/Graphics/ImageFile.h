@@ -15,6 +15,9 @@ using ImageDataRelease = void (*)(void* argument, void* pixels);
 // A platform image of the file (the caller owns it): ".png" in any case goes to ReadPNGImage,
 // every other name to LoadPlatformImageFile. Null for a null or empty path.
 CNativeImage* LoadImageFile(const char* path, bool* hasAlpha);
+// The size the file's header declares, read without decoding any pixel; false (and an empty size)
+// for a file the readers would refuse from its header.
+bool ReadImageFileSize(const char* path, Core::C2DSize& size);
 // A 32-bit flipped bitmap context of the decoded, premultiplied pixels, or null.
 CNativeContext* ReadPNGImage(const char* path, bool* hasAlpha);
 // The platform reader: every image comes back 32-bit, decoded once into its pixels; hasAlpha tells

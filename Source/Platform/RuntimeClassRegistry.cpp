@@ -99,12 +99,11 @@ bool CRuntimeClassRegistry::Register(std::unique_ptr<CRuntimeClass> runtimeClass
 {
     if (!runtimeClass)
         return false;
-    CAutoLock guard(m_Lock);
-    if (m_Classes.count(runtimeClass->GetName()) != 0)
-        return false;
     runtimeClass->m_Registered = true;
+    CAutoLock guard(m_Lock);
+    // A second class of a recorded name is registered all the same; the map keeps the first.
     const std::string name = runtimeClass->GetName();
-    m_Classes.emplace(name, std::move(runtimeClass));
+    m_Classes.try_emplace(name, std::move(runtimeClass));
     return true;
 }
 

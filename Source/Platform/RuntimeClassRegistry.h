@@ -83,8 +83,8 @@ public:
     // A new, unregistered class; null for a null or empty name. A null superclass name is the
     // root object class.
     static std::unique_ptr<CRuntimeClass> AllocateRuntimeClass(const char* fullName, const char* superclassName);
-    // Records the class under its name; false for null. A second class of a name already recorded
-    // is refused and the first stays.
+    // Registers the class and records it under its name; false for null only. For a name already
+    // recorded the answer is true too, and the first class stays the recorded one.
     bool Register(std::unique_ptr<CRuntimeClass> runtimeClass);
     // Finds prefix + base name [+ "_" + superclass name] or, when there is none, makes it on the
     // superclass with makeClass adding its methods and variables, and registers it. Null for a null
@@ -101,8 +101,9 @@ public:
         if (!made)
             return nullptr;
         makeClass(*made);
-        CRuntimeClass* kept = made.get();
-        return Register(std::move(made)) ? kept : GetClassByName(name.c_str());
+        // The recorded class of the name: another thread may have recorded one first.
+        Register(std::move(made));
+        return GetClassByName(name.c_str());
     }
     // Disposes of every recorded class; the registry is empty afterwards.
     void DisposeAll();

@@ -3,6 +3,7 @@
 #include "Core/DataStream.h"
 #include "Core/Lock.h"
 #include "Core/VectorSerializer.h"
+#include "Core/WholeFileSave.h"
 #include "Core/XmlDataObject.h"
 
 #include <cmath>
@@ -93,7 +94,17 @@ void CAudioPluginDefaultSettings::Save()
         return;
     Serialization::CXmlDataObject data("GlobalSettings", Serialization::CXmlBaseDataObject::kLayoutElements);
     Serialize(data);
-    data.SaveFile(file);
+    // The old file stays whole when the save fails; the failure stops nothing and is reported once,
+    // not again at every later save that fails the same way.
+    Core::CCharString reason;
+    const bool saved = data.SaveFile(file, &reason);
+    const std::string problem =
+        saved ? std::string()
+              : std::string("The global settings were not saved to ") + file + ": " + reason.GetString();
+    CAutoLock guard(m_SaveLock);
+    if (!problem.empty() && problem != m_SaveProblem.GetString())
+        CoreUtilities::ReportProblem(problem);
+    m_SaveProblem = problem.c_str();
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* path)

@@ -35,7 +35,9 @@ public:
 
     // Resets every setting to its default, then reads "global.pref" when it can be read.
     virtual void Load() = 0;
-    // Writes "global.pref"; a failure is silent.
+    // Writes "global.pref" whole (a reader sees the old file or the new one); a failure leaves the
+    // old file as it was, and is reported on the error stream with the path and the cause, once
+    // until a save succeeds or fails otherwise.
     virtual void Save() = 0;
     // Stores the global skin path (no event).
     virtual void SetSkinFile(const char* path) = 0;
@@ -150,6 +152,10 @@ private:
     mutable System::CCriticalSection m_OutputLock;
     mutable System::CCriticalSection m_AutomationLock;
     mutable System::CCriticalSection m_SkinLock;
+    // The failure of the last save, reported once however often the same save fails again; empty
+    // after a save that succeeded. Guarded by its own lock.
+    Core::CCharString m_SaveProblem;
+    System::CCriticalSection m_SaveLock;
     Core::CCharString m_DataFolder;
     std::atomic<double> m_OutputRefreshRate{50.0};
     std::atomic<double> m_DefaultOutputRefreshRate{50.0};

@@ -26,4 +26,17 @@ public:
     virtual ~IExpansionBudget() = default;
 };
 
+// One window's budget of repeated items: REPEAT copies and collection items, however nested, so
+// that counts that each stay within their own cap cannot multiply past what a window may hold. A
+// REPEAT or a collection asks for what it is about to make before making any of it. Called on the
+// thread that loads the skin.
+class IRepeatBudget
+{
+public:
+    // How many of wanted (0 or more) may be made; the rest are left out. The first shortfall of a
+    // load is reported by the budget.
+    virtual int GrantRepeats(int wanted) = 0;
+    virtual ~IRepeatBudget() = default;
+};
+
 }  // namespace Zephal::SkinEngine

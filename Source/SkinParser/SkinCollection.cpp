@@ -108,6 +108,11 @@ void CSkinCollectionBase::UpdateItems()
 void CSkinCollectionBase::ResizeItems()
 {
     const int oldCount = m_ItemFactory->GetCount();
+    if (m_Count > oldCount) {
+        // Past the budget of the window the items belong to, the count stays at what was granted.
+        const int wanted = m_Count - oldCount;
+        m_Count = oldCount + std::clamp(m_ItemFactory->GrantItems(wanted), 0, wanted);
+    }
     const int newCount = m_Count;
     if (oldCount == newCount)
         return;

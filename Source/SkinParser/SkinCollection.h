@@ -20,6 +20,8 @@ class ISkinCollectionItem : public virtual Core::IDisconnect
 class ISkinCollectionItemFactory : public virtual Containers::IConstCount
 {
 public:
+    // How many of wanted new items may be built (all, unless a budget says otherwise).
+    virtual int GrantItems(int wanted) { return wanted; }
     virtual void BeginResize(int delta) = 0;
     virtual void CreateItem(int index, Containers::CNamedAttributes& variables) = 0;
     virtual void DeleteItem(int index) = 0;

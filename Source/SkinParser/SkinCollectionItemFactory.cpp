@@ -10,7 +10,7 @@ namespace Zephal::SkinEngine {
 
 CSkinCollectionItemFactory::CSkinCollectionItemFactory(ISkinItemBuilder* builder, IParsedTemplate* body,
                                                        CSkinParser& parser, bool reportErrors)
-    : m_Builder(builder), m_Body(body), m_ReportErrors(reportErrors)
+    : m_Builder(builder), m_Body(body), m_ReportErrors(reportErrors), m_RepeatBudget(parser.GetRepeatBudget())
 {
     parser.GetPublicState().Serialize(m_ParserState);
 }
@@ -59,6 +59,7 @@ void CSkinCollectionItemFactory::CreateItem(int index, Containers::CNamedAttribu
     }
     CSkinParser& parser = ownParser != nullptr ? *ownParser : *m_ItemParser;
     parser.GetPublicState().DeSerialize(m_ParserState);
+    parser.SetRepeatBudget(m_RepeatBudget);
     const auto replayBody = [this, &variables, &parser] {
         if (m_Body != nullptr) {
             // The body was recorded without content position: the replay always completes.

@@ -4,6 +4,7 @@
 #include "Core/MemMessageLog.h"
 #include "Core/MessageLog.h"
 #include "SkinParser/ParsedTemplate.h"
+#include "SkinParser/ParserElementHandler.h"
 #include "SkinParser/SkinCollection.h"
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
     virtual void EndResize(int delta) = 0;
     // Before an item is deleted.
     virtual void ReleaseItem(int index, ISkinCollectionItem& item) = 0;
+    // How many of wanted new items may be built.
+    virtual int GrantItems(int wanted) { return wanted; }
     virtual ~ISkinItemBuilder() = default;
 };
 
@@ -53,6 +56,7 @@ public:
     ~CSkinCollectionItemFactory() override;
 
     int GetCount() const override { return static_cast<int>(m_Items.size()); }
+    int GrantItems(int wanted) override { return m_Builder != nullptr ? m_Builder->GrantItems(wanted) : wanted; }
     void BeginResize(int delta) override;
     void CreateItem(int index, Containers::CNamedAttributes& variables) override;
     void DeleteItem(int index) override;
@@ -67,6 +71,7 @@ private:
     std::vector<std::unique_ptr<ISkinCollectionItem>> m_Items;
     CoreUtilities::CMemMessageLog m_ItemLog;
     std::unique_ptr<CSkinParser> m_ItemParser;
+    IRepeatBudget* m_RepeatBudget;
     bool m_Building = false;
 };
 

@@ -113,6 +113,10 @@ public:
     // Variables set before Parse are visible during that parse; every variable is gone after it.
     void SetVariable(const char* name, const char* value);
     bool Parse(const char* path);
+    // The budget REPEAT copies are charged to (null: none but the caps above); kept from parse to
+    // parse and handed on to the parsers that build collection items from this one's recordings.
+    void SetRepeatBudget(IRepeatBudget* budget) { m_RepeatBudget = budget; }
+    IRepeatBudget* GetRepeatBudget() const { return m_RepeatBudget; }
 
     // The element the XML reader reported last.
     const char* GetCurrentElementName() const { return m_CurrentElementName.c_str(); }
@@ -348,6 +352,7 @@ private:
     std::vector<COpenElement> m_OpenElements;
     int m_FileElementDepth = 0;
     long m_ElementCount = 0;
+    IRepeatBudget* m_RepeatBudget = nullptr;
     size_t m_ExpandedBytes = 0;
     uintptr_t m_StackBase = 0;
     bool m_LimitReported = false;

@@ -5,6 +5,7 @@
 #include "Math/FormulaBuilders.h"
 #include "Math/FunctionModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -297,11 +298,17 @@ bool CSkinParser::OnRepeatElementEnd()
     std::vector<std::string> values;
     if (!indexList.empty()) {
         values = SplitIndexList(indexList);
+        if (m_RepeatBudget != nullptr)
+            values.resize(size_t(std::clamp(m_RepeatBudget->GrantRepeats(int(std::min<size_t>(values.size(), INT_MAX))),
+                                            0, int(std::min<size_t>(values.size(), INT_MAX)))));
     } else if (count > kMaxRepeatCount) {
         LogMessage(IMessageLog::kWarning, "REPEAT: count " + std::to_string(count) + " is above the limit of " +
                                               std::to_string(kMaxRepeatCount) + ", the body is not repeated");
     } else {
-        for (int i = 0; i < count; ++i)
+        // The window's budget is asked before any copy is made.
+        const int granted =
+            m_RepeatBudget != nullptr ? std::clamp(m_RepeatBudget->GrantRepeats(count), 0, count) : count;
+        for (int i = 0; i < granted; ++i)
             values.push_back(std::to_string(start + i));
     }
     ReplayRepeat(*body, values, indexName);

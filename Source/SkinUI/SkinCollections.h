@@ -24,6 +24,9 @@ public:
     ~CSkinUICollectionItem() override;
 
     CGUISkinData& GetSkinData() { return m_SkinData; }
+    // The repeated items the item holds of its window's budget: itself and the REPEAT copies of its build.
+    void SetRepeatCharge(int charge) { m_RepeatCharge = charge; }
+    int GetRepeatCharge() const { return m_RepeatCharge; }
     // The list for the item's handler: the item itself, or null for the handler's own list.
     ISkinWidgetOpenList* GetOpenList() { return m_EnclosingList != nullptr ? this : nullptr; }
     void Add(GUI::IChildCreate* key, Core::ICommand* command) override;
@@ -38,6 +41,7 @@ private:
     ISkinUI& m_Parent;
     ISkinWidgetOpenList* m_EnclosingList;
     std::vector<GUI::IChildCreate*> m_PendingKeys;
+    int m_RepeatCharge = 0;
     CGUISkinData m_SkinData;
 };
 
@@ -69,6 +73,8 @@ public:
     void BeginResize(int delta) override;
     void EndResize(int delta) override;
     void ReleaseItem(int index, ISkinCollectionItem& item) override;
+    // Asks the window's budget of repeated items.
+    int GrantItems(int wanted) override;
 
 private:
     ISkinUI& m_SkinUI;

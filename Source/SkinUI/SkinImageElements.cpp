@@ -57,8 +57,12 @@ bool CSkinUIElementsHandler::LoadImageAttributes(const Attributes& attributes, c
     if (path == nullptr)
         return false;
     const CPath maskPath{m_Parser->ResolveStateImageAttribute(attributes, parts, MakeNameParts({"_mask"}))};
+    const char* mask = maskPath != nullptr ? maskPath.get() : "";
+    // A picture the window's budget cannot hold is refused from its header, before it is decoded.
+    if (!CanDecodePicture(m_Resources->GetNewImageBytes(path.get(), mask), path.get()))
+        return false;
     bool alpha = false;
-    image = m_Resources->GetCombinedImage(path.get(), maskPath != nullptr ? maskPath.get() : "", &alpha);
+    image = m_Resources->GetCombinedImage(path.get(), mask, &alpha);
     if (image == nullptr)
         return false;
     if (!ChargePicture(*image, path.get())) {

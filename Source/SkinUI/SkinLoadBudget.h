@@ -1,26 +1,34 @@
 #pragma once
 
+#include "Core/MessageLog.h"
 #include "Graphics/Image.h"
+#include "SkinParser/ParserElementHandler.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace Zephal::SkinEngine {
 
 // What one window's skin may make of the costly kinds of objects, so that a skin cannot multiply
 // them past what a window needs: the bytes of its decoded pictures (each picture counted once, at
-// four bytes a pixel, however many elements show it), its OpenGL views (an off-screen context
-// each) and its native views. An element past a limit is refused with a report. The factory skin
+// four bytes a pixel, however many elements show it, and refused from its file's header before it
+// is decoded), its OpenGL views (an off-screen context each), its native views and its repeated
+// items (REPEAT copies and collection items together, however nested: each count has its own cap,
+// but nesting multiplies them). An element past a limit is refused with a report. The factory skin
 // and the test skins stay far below every limit. Main thread; reset when the skin closes.
-class CSkinLoadBudget
+class CSkinLoadBudget : public IRepeatBudget
 {
 public:
     static constexpr std::uint64_t kMaxPictureBytes = 128ull << 20;
     static constexpr int kMaxGLViews = 16;
     static constexpr int kMaxNativeViews = 1024;
+    static constexpr int kMaxRepeatedItems = 12000;
 
     // True when the picture is already counted or fits in what is left; false leaves it uncounted.
     // A counted picture is known by its platform image; the budget keeps a share of it so that a
@@ -54,6 +62,29 @@ public:
             entry = m_Pictures.erase(entry);
         }
     }
+    // True when bytes more of pictures fit in what is left.
+    bool CanHoldPicture(std::uint64_t bytes) const { return bytes <= kMaxPictureBytes - m_PictureBytes; }
+    // REPEAT copies: charged to the window and to the collection item being built, if any, which
+    // gives them back when it goes.
+    int GrantRepeats(int wanted) override
+    {
+        const int granted = Grant(wanted);
+        if (m_ItemCharge != nullptr)
+            *m_ItemCharge += granted;
+        return granted;
+    }
+    // Collection items, each given back by itself when it goes.
+    int GrantItems(int wanted) { return Grant(wanted); }
+    void ReturnRepeats(int count) { m_Repeated = std::max(0, m_Repeated - std::max(count, 0)); }
+    // Where the REPEAT copies made from now on are counted as well (null: nowhere); the previous.
+    int* SetItemCharge(int* charge) { return std::exchange(m_ItemCharge, charge); }
+    int GetRepeatedCount() const { return m_Repeated; }
+    // A pass that makes every copy anew (the pre-pass, then the main pass) starts from a full
+    // budget; a shortfall already reported is not reported again.
+    void StartRepeatPass() { m_Repeated = 0; }
+    // The log that hears of the first repeated item refused in a load; kept over Reset.
+    void SetLog(Core::IMessageLog* log) { m_Log = log; }
+
     bool ChargeGLView() { return Charge(m_GLViews, kMaxGLViews); }
     bool ChargeNativeView() { return Charge(m_NativeViews, kMaxNativeViews); }
 
@@ -61,17 +92,22 @@ public:
     int GetGLViewCount() const { return m_GLViews; }
     int GetNativeViewCount() const { return m_NativeViews; }
 
-    // True the first time for each kind (0 pictures, 1 OpenGL views, 2 native views), so that a
-    // skin repeating a refused element gets one report of it.
+    // True the first time for each kind (0 pictures, 1 OpenGL views, 2 native views, 3 repeated
+    // items), so that a skin repeating a refused element gets one report of it.
     bool TakeFirstRefusal(int kind)
     {
-        const bool first = kind >= 0 && kind < 3 && !m_Reported[kind];
+        const bool first = kind >= 0 && kind < kKinds && !m_Reported[kind];
         if (first)
             m_Reported[kind] = true;
         return first;
     }
 
-    void Reset() { *this = CSkinLoadBudget(); }
+    void Reset()
+    {
+        Core::IMessageLog* log = m_Log;
+        *this = CSkinLoadBudget();
+        m_Log = log;
+    }
     // The views still held once a refused load let go of what it could; the refusals stay reported.
     void SetHeldViews(int glViews, int nativeViews)
     {
@@ -86,6 +122,24 @@ private:
         std::unique_ptr<Graphics::ISharedImage> share;
     };
 
+    static constexpr int kKinds = 4;
+    static constexpr int kRepeatedKind = 3;
+
+    int Grant(int wanted)
+    {
+        const int granted = std::clamp(wanted, 0, kMaxRepeatedItems - m_Repeated);
+        m_Repeated += granted;
+        if (granted < wanted && TakeFirstRefusal(kRepeatedKind) && m_Log != nullptr) {
+            const std::string text = "the window's limit of " + std::to_string(kMaxRepeatedItems) +
+                                     " repeated items (REPEAT copies and COLLECTION or FOREACH items, however "
+                                     "nested) is reached: " +
+                                     std::to_string(wanted - granted) + " of " + std::to_string(wanted) +
+                                     " and any further are left out";
+            m_Log->Log(Core::IMessageLog::kWarning, text.c_str(), 0);
+        }
+        return granted;
+    }
+
     static bool Charge(int& count, int limit)
     {
         if (count >= limit)
@@ -98,7 +152,10 @@ private:
     std::uint64_t m_PictureBytes = 0;
     int m_GLViews = 0;
     int m_NativeViews = 0;
-    bool m_Reported[3] = {false, false, false};
+    int m_Repeated = 0;
+    int* m_ItemCharge = nullptr;
+    Core::IMessageLog* m_Log = nullptr;
+    bool m_Reported[kKinds] = {false, false, false, false};
 };
 
 }  // namespace Zephal::SkinEngine

@@ -36,18 +36,30 @@ void CSkinUIElementsHandler::LogAtElement(int type, const std::string& text)
     Log(type, (message + text).c_str());
 }
 
-bool CSkinUIElementsHandler::ChargePicture(const Graphics::ISharedImage& image, const char* path)
+void CSkinUIElementsHandler::ReportRefusedPicture(const char* path)
 {
-    const Core::C2DSize size = image.GetSize();
-    const std::uint64_t bytes = std::uint64_t(std::max(size.width, 0)) * std::uint64_t(std::max(size.height, 0)) * 4;
-    CSkinLoadBudget& budget = WindowBudget(m_SkinUI, m_ParentSkinUI);
-    if (budget.ChargePicture(image, bytes))
-        return true;
-    if (budget.TakeFirstRefusal(kPictureKind))
+    if (WindowBudget(m_SkinUI, m_ParentSkinUI).TakeFirstRefusal(kPictureKind))
         LogAtElement(IMessageLog::kWarning, std::string("picture \"") + path +
                                                 "\" refused: the window's pictures would pass " +
                                                 std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
                                                 " MB decoded (this and any further picture are left out)");
+}
+
+bool CSkinUIElementsHandler::CanDecodePicture(std::uint64_t bytes, const char* path)
+{
+    if (WindowBudget(m_SkinUI, m_ParentSkinUI).CanHoldPicture(bytes))
+        return true;
+    ReportRefusedPicture(path);
+    return false;
+}
+
+bool CSkinUIElementsHandler::ChargePicture(const Graphics::ISharedImage& image, const char* path)
+{
+    const Core::C2DSize size = image.GetSize();
+    const std::uint64_t bytes = std::uint64_t(std::max(size.width, 0)) * std::uint64_t(std::max(size.height, 0)) * 4;
+    if (WindowBudget(m_SkinUI, m_ParentSkinUI).ChargePicture(image, bytes))
+        return true;
+    ReportRefusedPicture(path);
     return false;
 }
 

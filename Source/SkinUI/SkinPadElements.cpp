@@ -86,16 +86,16 @@ bool OpenPad(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, Graphic
     return handler.OpenWidgetCommon(widget, attributes, true, size, width == -1, height == -1, true);
 }
 
-// An axis's pixel range attribute, as the handler's "pixel_range" reader takes it: -1 (or none)
-// leaves the widget's own (false); 0 or below would make every motion infinite and is raised to 1
-// with a warning.
+// An axis's pixel range attribute: -1 (or none) leaves the widget's own (false); 0 locks the axis
+// (drags and steps leave it alone); a range below 0 would move it backwards and is raised to 0 with
+// a warning.
 bool ReadPixelRange(CSkinUIElementsHandler& handler, const Attributes& attributes, const char* name, int& range)
 {
     constexpr int kMin = std::numeric_limits<int>::min();
     constexpr int kMax = std::numeric_limits<int>::max();
     if (handler.ReadIntAttribute(attributes, name, -1, kMin, kMax) == -1)
         return false;
-    range = handler.ReadIntAttribute(attributes, name, -1, 1, kMax);
+    range = handler.ReadIntAttribute(attributes, name, -1, 0, kMax);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "SkinUI/SkinWidgetOpen.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -470,6 +471,8 @@ public:
     // The limits of the window the skin loads into (SkinLoadBudget.h), a collection item's counting
     // with its window's: each answers false past its limit, reporting the first refusal of its kind.
     bool ChargePicture(const Graphics::ISharedImage& image, const char* path);
+    // False, with the budget's report, when decoding bytes more would pass the window's budget.
+    bool CanDecodePicture(std::uint64_t bytes, const char* path);
     bool ChargeGLView();
     bool ChargeNativeView();
     Core::IMessageLog* GetLog() const { return m_Log; }
@@ -491,6 +494,7 @@ private:
         COpenFunction open;
         CCloseFunction close;
     };
+    void ReportRefusedPicture(const char* path);
     // The identifier of a request: the attribute's value, or null (with a warning) without it.
     const char* ReadRequestId(const Attributes& attributes, const char* prefix, const char* baseName);
     template <class Target, class Source, class Method>

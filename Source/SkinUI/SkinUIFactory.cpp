@@ -2,6 +2,7 @@
 
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinCollections.h"
+#include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
 namespace Zephal::SkinEngine {
@@ -69,11 +70,25 @@ bool CSkinUIFactory::PreParseModel(const char* path)
     m_PreParsed = true;
     m_Parser->Reset();
     m_Parser->SetRootElementName("SKIN");
+    // The pre-pass makes the copies the main pass will make again: each pass has the budget in full.
+    UseRepeatBudget();
     Log(IMessageLog::kInformation, "Pre-Parsing the model...");
     RegisterPreParseHandlers(m_Handler);
     m_Handler.GetModelFactory().ApplyVariables();
     m_PreParsed = m_Parser->Parse(path);
+    m_Parser->SetRepeatBudget(nullptr);
     return m_PreParsed;
+}
+
+void CSkinUIFactory::UseRepeatBudget()
+{
+    ISkinUI* skinUI = m_Window->GetSkinUI();
+    if (skinUI == nullptr)
+        return;
+    CSkinLoadBudget& budget = skinUI->GetLoadBudget();
+    budget.SetLog(m_Log);
+    budget.StartRepeatPass();
+    m_Parser->SetRepeatBudget(&budget);
 }
 
 bool CSkinUIFactory::ParseSkin(const char* path)
@@ -82,9 +97,12 @@ bool CSkinUIFactory::ParseSkin(const char* path)
         Log(IMessageLog::kInformation, "Parsing the skin...");
         m_Parser->Reset();
         m_Parser->SetRootElementName("SKIN");
+        UseRepeatBudget();
         RegisterRootHandlers();
         m_Handler.GetModelFactory().ApplyVariables();
-        if (m_Parser->Parse(path)) {
+        const bool parsed = m_Parser->Parse(path);
+        m_Parser->SetRepeatBudget(nullptr);
+        if (parsed) {
             m_PreParsed = false;
             return true;
         }

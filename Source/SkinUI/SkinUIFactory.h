@@ -62,6 +62,8 @@ public:
 
 private:
     void Log(int type, const char* text);
+    // The parser charges its REPEAT copies to the window's budget, from a full budget.
+    void UseRepeatBudget();
     bool OnSkinElement(const Attributes& attributes);
     bool OnSkinElementEnd();
     // Texts, report switches and refresh priority of the window.

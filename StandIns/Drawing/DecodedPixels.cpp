@@ -32,6 +32,11 @@ bool CDecodedPixels::Allocate(std::uint64_t width, std::uint64_t height, EPixelL
     const std::uint64_t bytesPerRow = width * 4;
     if (bytesPerRow * height > kMaxImageBytes || width * height > m_FileBytes * kMaxPixelsPerFileByte)
         return false;
+    if (m_MeasureOnly) {
+        m_Width = int(width);
+        m_Height = int(height);
+        return false;
+    }
     delete[] m_Pixels;
     m_Pixels = new (std::nothrow) unsigned char[bytesPerRow * height]();
     if (m_Pixels == nullptr)

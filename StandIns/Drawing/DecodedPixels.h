@@ -26,6 +26,10 @@ public:
     void SetFileBytes(std::uint64_t bytes) { m_FileBytes = bytes; }
     std::uint64_t GetFileBytes() const { return m_FileBytes; }
 
+    // Makes Allocate only note the size it is given (when within the limits) and answer false, so
+    // that a decoder stops right after its header: the size a file declares, read without decoding.
+    void SetMeasureOnly() { m_MeasureOnly = true; }
+
     // False, allocating nothing, for an empty size, a side beyond kMaxImageSide, more than
     // kMaxImageBytes of 32-bit rows, more than kMaxPixelsPerFileByte pixels per byte of the file or a layout other
     // than the two above.
@@ -59,6 +63,7 @@ private:
     EPixelLayout m_Layout = EPixelLayout::Unknown;  // as the decoder writes the rows
     bool m_HasAlpha = false;
     std::uint64_t m_FileBytes = 0;
+    bool m_MeasureOnly = false;
 };
 
 }  // namespace Zephal::Drawing

@@ -88,21 +88,42 @@ bool DecodePng(std::FILE* file, CDecodedPixels& pixels)
     return true;
 }
 
+namespace {
+
+// Opens the file and runs the decoder its first bytes name into pixels (sized by the file); true when
+// it decoded.
+bool DecodeFile(const char* path, CDecodedPixels& pixels)
+{
+    std::int64_t size = 0;
+    std::FILE* file = OpenImageFile(path, size);
+    if (file == nullptr)
+        return false;
+    unsigned char signature[8] = {};
+    const Decoder decoder = ChooseDecoder(signature, std::fread(signature, 1, sizeof signature, file));
+    pixels.SetFileBytes(std::uint64_t(size));
+    const bool decoded = decoder != nullptr && std::fseek(file, 0, SEEK_SET) == 0 && decoder(file, pixels);
+    std::fclose(file);
+    return decoded;
+}
+
+}  // namespace
+
+bool ReadImageFileSize(const char* path, int& width, int& height)
+{
+    CDecodedPixels pixels;
+    pixels.SetMeasureOnly();
+    DecodeFile(path, pixels);
+    width = pixels.GetWidth();
+    height = pixels.GetHeight();
+    return width > 0 && height > 0;
+}
+
 CNativeImage* ReadImageFile(const char* path, bool* hasAlpha)
 {
     if (hasAlpha != nullptr)
         *hasAlpha = false;
-    std::int64_t size = 0;
-    std::FILE* file = OpenImageFile(path, size);
-    if (file == nullptr)
-        return nullptr;
-    unsigned char signature[8] = {};
-    const Decoder decoder = ChooseDecoder(signature, std::fread(signature, 1, sizeof signature, file));
     CDecodedPixels pixels;
-    pixels.SetFileBytes(std::uint64_t(size));
-    const bool decoded = decoder != nullptr && std::fseek(file, 0, SEEK_SET) == 0 && decoder(file, pixels);
-    std::fclose(file);
-    if (!decoded)
+    if (!DecodeFile(path, pixels))
         return nullptr;
     CNativeImage* image = pixels.Release();
     if (image != nullptr && hasAlpha != nullptr)

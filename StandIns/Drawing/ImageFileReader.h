@@ -30,4 +30,9 @@ std::FILE* OpenImageFile(const char* path, std::int64_t& size);
 // is decoded.
 CNativeImage* ReadImageFile(const char* path, bool* hasAlpha = nullptr);
 
+// The size the file's header declares, read as ReadImageFile reads it but without decoding a pixel
+// or making pixel memory, so that a caller can refuse a picture it has no room for before it is
+// decoded. False (0 x 0) for whatever ReadImageFile would refuse from its header.
+bool ReadImageFileSize(const char* path, int& width, int& height);
+
 }  // namespace Zephal::Drawing

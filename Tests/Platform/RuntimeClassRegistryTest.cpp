@@ -130,8 +130,10 @@ TEST(RuntimeClassRegistryTest, RegistrationRulesAndDisposal)
     auto first = CRuntimeClassRegistry::AllocateRuntimeClass("Same", "NSView");
     CRuntimeClass* kept = first.get();
     EXPECT_TRUE(registry.Register(std::move(first)));
-    EXPECT_FALSE(registry.Register(CRuntimeClassRegistry::AllocateRuntimeClass("Same", "NSWindow")));
+    // A second class of the name is registered (true), and the first stays the one recorded.
+    EXPECT_TRUE(registry.Register(CRuntimeClassRegistry::AllocateRuntimeClass("Same", "NSWindow")));
     EXPECT_EQ(registry.GetClassByName("Same"), kept);
+    EXPECT_EQ(registry.GetCount(), 1u);
     EXPECT_EQ(kept->GetSuperclassName(), "NSView");
 
     CClassMaker maker;

@@ -6,8 +6,10 @@
 #include "support/ParamInfoLists.h"
 #include "support/TextFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 namespace ZEPHAL_UNITY_ID {
@@ -342,6 +346,63 @@ TEST_F(GlobalSettingsTest, TheSkinIsStoredRelativeToTheDataFolderInItsOwnLetterC
                   std::string::npos)
             << ReadTestFile(SettingsFile());
         EXPECT_EQ(Take(LoadedConfig()->GetDefaultSettings(), 13, 2).skin, row.readBack);
+    }
+}
+
+// A save that cannot replace "global.pref" leaves what stands there alone, never blocks (a FIFO
+// opened for writing would wait for a reader for ever), and reports one line naming the path and
+// the cause; the settings in memory stay as they were.
+TEST_F(GlobalSettingsTest, ASaveThatCannotBeDoneIsReportedOnceAndLeavesTheOldFile)
+{
+    const std::string file = SettingsFile();
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        const char* cause;
+        std::function<bool()> leftAlone;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "a FIFO stands there",
+         [&] { return std::filesystem::is_fifo(file); }},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, "a folder stands there",
+         [&] { return std::filesystem::is_directory(file); }},
+        {"a link to a full device", [&] { std::filesystem::create_symlink("/dev/full", file); },
+         "a device stands there", [&] { return std::filesystem::is_symlink(file); }},
+        {"a folder that is a file",
+         [&] {
+             std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+             WriteTextFile(std::filesystem::path(file).parent_path().string(), "not a folder");
+         },
+         "Not a directory",
+         [&] { return std::filesystem::is_regular_file(std::filesystem::path(file).parent_path()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto config = LoadedConfig();
+        c.prepare();
+        config->GetDefaultSettings().SetOutputRefreshRate(25.5);
+        testing::internal::CaptureStderr();
+        // Every opening of a window saves: the same failure is reported the first time only.
+        config->GetDefaultSettings().Save();
+        config->GetDefaultSettings().Save();
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(report.rfind("The global settings were not saved to " + file + ": ", 0), 0u) << report;
+        EXPECT_NE(report.find(c.cause), std::string::npos) << report;
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+        EXPECT_TRUE(c.leftAlone());
+        EXPECT_EQ(config->GetDefaultSettings().GetOutputRefreshRate(), 25.5);
+        std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        // Once a save succeeds, a later failure is reported again.
+        testing::internal::CaptureStderr();
+        config->GetDefaultSettings().Save();
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+        std::filesystem::remove(file);
+        c.prepare();
+        config->GetDefaultSettings().Save();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), report);
+        std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     }
 }
 

@@ -5,9 +5,11 @@
 #include "SkinUI/SkinElementsTesting.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Widgets/Pads/ParamScratchPad.h"
+#include "Widgets/support/InputEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -89,9 +91,9 @@ TEST_F(HostileSkinControlsTest, ADisabledElementTakesNoWriteThroughItsPublishedP
     }
 }
 
-// The published pixel range of a scratch pad is raised to 1 as the attribute is: NaN, 0 and
-// negative writes would make every drag move nothing.
-TEST_F(HostileSkinControlsTest, APublishedPixelRangeBelowOnePixelIsRaisedToOne)
+// A NaN written to a scratch pad's published pixel range reads 0 and locks that axis: a drag then
+// leaves it where it was, and nothing divides by the range.
+TEST_F(HostileSkinControlsTest, APublishedPixelRangeOfNaNOrZeroLocksTheAxis)
 {
     std::vector<COpened> opened;
     AddRecordedElement(window, "T_XYZ_PARAM_SCRATCH_PAD", &H::OnXYZParamScratchPadElement, &H::OnWidgetElementEnd,
@@ -109,18 +111,31 @@ TEST_F(HostileSkinControlsTest, APublishedPixelRangeBelowOnePixelIsRaisedToOne)
         float written;
         int range;
     } cases[] = {
-        {"sp.x_pixel_range", std::numeric_limits<float>::quiet_NaN(), 1},
-        {"sp.x_pixel_range", 0.0f, 1},
-        {"sp.x_pixel_range", -20.0f, 1},
+        {"sp.x_pixel_range", std::numeric_limits<float>::quiet_NaN(), 0},
+        {"sp.x_pixel_range", 0.0f, 0},
         {"sp.x_pixel_range", 120.0f, 120},
-        {"sp.y_pixel_range", std::numeric_limits<float>::quiet_NaN(), 1},
+        {"sp.y_pixel_range", std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) {
         CParameter* range = Published(window, c.name);
         ASSERT_NE(range, nullptr) << c.name;
         range->Set(c.written);
-        const int stored = std::string(c.name) == "sp.x_pixel_range" ? pad.GetXPixelRange() : pad.GetYPixelRange();
-        EXPECT_EQ(stored, c.range) << c.name << " " << c.written;
+        const bool isX = std::string(c.name) == "sp.x_pixel_range";
+        EXPECT_EQ(isX ? pad.GetXPixelRange() : pad.GetYPixelRange(), c.range) << c.name << " " << c.written;
+        EXPECT_FLOAT_EQ(range->Get(), float(c.range)) << c.name;
+        // A drag of 20 right and 10 down: a locked axis stays where it was, and nothing divides by 0.
+        auto& axis = isX ? pad.GetXControl() : pad.GetYControl();
+        const float before = axis.GetValue();
+        GUI::IMouseTarget& mouse = *pad.GetMouseTarget();
+        mouse.OnLButtonDown(WidgetsTest::CTestMouseEvent({50, 50}));
+        mouse.OnMouseDrag(WidgetsTest::CTestMouseEvent({70, 60}));
+        mouse.OnLButtonUp(WidgetsTest::CTestMouseEvent({70, 60}));
+        EXPECT_TRUE(std::isfinite(axis.GetValue()));
+        if (c.range == 0) {
+            EXPECT_EQ(axis.GetValue(), before) << c.name << " " << c.written;
+        }
+        pad.SetXPixelRange(75);
+        pad.SetYPixelRange(40);
     }
 }
 

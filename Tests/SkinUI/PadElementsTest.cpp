@@ -180,7 +180,8 @@ TEST_F(PadElementsTest, AJoystickPublishesItsAxesEnabledFlagsAndPushedWhenNamed)
 
 // --- Scratch pad --------------------------------------------------------------------------------------
 
-TEST_F(PadElementsTest, AScratchPadsPixelRangesComeFromItsAttributesWithAtLeastOnePixel)
+// 0 locks an axis; a negative range would run it backwards and locks it too, with a warning.
+TEST_F(PadElementsTest, AScratchPadsPixelRangesComeFromItsAttributesAndZeroLocksAnAxis)
 {
     const struct
     {
@@ -191,8 +192,8 @@ TEST_F(PadElementsTest, AScratchPadsPixelRangesComeFromItsAttributesWithAtLeastO
     } cases[] = {
         {"", 40, 40, false},
         {"x_pixel_range='100' y_pixel_range='-1'", 100, 40, false},
-        {"x_pixel_range='0'", 1, 40, true},
-        {"y_pixel_range='-7'", 40, 1, true},
+        {"x_pixel_range='0'", 0, 40, false},
+        {"y_pixel_range='-7'", 40, 0, true},
         {"x_pixel_range='wide'", 40, 40, false},
     };
     for (const auto& c : cases) {

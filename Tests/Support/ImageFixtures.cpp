@@ -261,6 +261,74 @@ bool WriteJpegFile(const std::string& path, const CTestPicture& picture, int qua
     return std::fclose(file) == 0;
 }
 
+namespace {
+
+// One row of a uniform picture, one or three samples a pixel.
+std::vector<unsigned char> UniformRow(int width, bool grey, unsigned char value)
+{
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x) {
+        row.push_back(value);
+        if (!grey) {
+            row.push_back(value / 2);
+            row.push_back(value / 2);
+        }
+    }
+    return row;
+}
+
+}  // namespace
+
+bool WriteUniformPngFile(const std::string& path, int width, int height, bool grey, unsigned char value)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<unsigned char> row = UniformRow(width, grey, value);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+bool WriteUniformJpegFile(const std::string& path, int width, int height, bool grey, unsigned char value)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row = UniformRow(width, grey, value);
+    for (int y = 0; y < height; ++y) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(file) == 0;
+}
+
 bool WriteGifFile(const std::string& path, const CTestPicture& picture, bool interlaced, int margin)
 {
     CPalette palette = MakePalette(picture);

@@ -69,6 +69,11 @@ struct CBmpOptions
 };
 bool WriteBmpFile(const std::string& path, const CTestPicture& picture, const CBmpOptions& options);
 
+// Pictures of any size in one colour (grey, or value in red and value / 2 in green and blue), written
+// a row at a time: large fixtures cost the test one row of memory, and a PNG of one colour is tiny.
+bool WriteUniformPngFile(const std::string& path, int width, int height, bool grey, unsigned char value);
+bool WriteUniformJpegFile(const std::string& path, int width, int height, bool grey, unsigned char value);
+
 // Writes bytes as the whole file at path; false when that fails.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 

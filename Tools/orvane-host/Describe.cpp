@@ -1,4 +1,5 @@
 #include "orvane-host/Commands.h"
+#include "orvane-host/PlayOptions.h"
 #include "orvane-host/RenderJob.h"
 #include "orvane-host/Session.h"
 #include "orvane-host/TextBuffer.h"

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,31 +84,96 @@ COutputKey KeyOf(const std::string& path)
     return key;
 }
 
+// The signals that remove the temporary outputs before they end the process.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Holds the ending signals back from the calling thread while it lives; one that arrives meanwhile
+// is handled when it ends. A step done under it is one the handler on this thread cannot split.
+class CEndingSignalsHeld
+{
+public:
+    CEndingSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kEndingSignals)
+            sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &m_Previous);
+    }
+    ~CEndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_Previous, nullptr); }
+    CEndingSignalsHeld(const CEndingSignalsHeld&) = delete;
+    CEndingSignalsHeld& operator=(const CEndingSignalsHeld&) = delete;
+
+private:
+    sigset_t m_Previous;
+};
+
 // The temporary outputs the signal handler removes. A slot is free (0), being filled (1), in use
-// (2) or being removed by the handler (3); only the handler reads a slot in use, so a path is never
-// read while it is written.
+// (2) or being removed by the handler (3). A slot is filled with the signals held on the filling
+// thread, and the file is made while the slot is being filled, so a handler on that thread never
+// sees a file that is not registered; a handler on another thread waits for the filling to end.
 constexpr int kSignalSlots = 8;
+constexpr int kFree = 0;
+constexpr int kFilling = 1;
+constexpr int kInUse = 2;
+constexpr int kRemoving = 3;
 struct CSignalSlot
 {
-    std::atomic<int> m_State{0};
+    std::atomic<int> m_State{kFree};
     char m_Path[PATH_MAX] = {};
 };
 CSignalSlot g_SignalSlots[kSignalSlots];
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slots");
+// Set by the handler before it looks at the slots: from then on no thread makes a new temporary.
+std::atomic<bool> g_Ending{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-int RegisterTemporary(const std::string& path)
+// The process is ending by a signal whose handler runs on another thread: this thread makes
+// nothing more and waits for the end.
+[[noreturn]] void WaitForTheEnd()
 {
-    if (path.size() >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < kSignalSlots; ++i) {
-        int expected = 0;
-        if (!g_SignalSlots[i].m_State.compare_exchange_strong(expected, 1))
-            continue;
-        std::memcpy(g_SignalSlots[i].m_Path, path.c_str(), path.size() + 1);
-        g_SignalSlots[i].m_State.store(2);
-        return i;
+    const timespec pause{1, 0};
+    for (;;)
+        ::nanosleep(&pause, nullptr);
+}
+
+// Makes a new file from the template (its last six characters "XXXXXX") and registers it for
+// removal in one step that no ending signal splits; the descriptor, or -1 with errno set. The
+// path made is written back to the template; slot is -1 when every slot was taken (the file is
+// then made unregistered, as before the handler knew of it).
+int MakeRegisteredTemporary(std::string& pathTemplate, int& slot)
+{
+    const CEndingSignalsHeld held;
+    slot = -1;
+    if (pathTemplate.size() < PATH_MAX) {
+        for (int i = 0; i < kSignalSlots && slot < 0; ++i) {
+            int expected = kFree;
+            if (g_SignalSlots[i].m_State.compare_exchange_strong(expected, kFilling))
+                slot = i;
+        }
     }
-    return -1;
+    if (slot < 0 && g_Ending.load())
+        WaitForTheEnd();
+    if (slot < 0)
+        return ::mkstemp(pathTemplate.data());
+    CSignalSlot& filled = g_SignalSlots[slot];
+    // A handler that began on another thread before the slot was claimed may have passed it.
+    if (g_Ending.load()) {
+        filled.m_State.store(kFree);
+        WaitForTheEnd();
+    }
+    std::memcpy(filled.m_Path, pathTemplate.c_str(), pathTemplate.size() + 1);
+    const int descriptor = ::mkstemp(filled.m_Path);
+    const int error = errno;
+    if (descriptor < 0) {
+        filled.m_State.store(kFree);
+        slot = -1;
+    } else {
+        pathTemplate = filled.m_Path;
+        filled.m_State.store(kInUse);
+    }
+    errno = error;
+    return descriptor;
 }
 
 void ReleaseTemporary(int slot)
@@ -114,16 +181,41 @@ void ReleaseTemporary(int slot)
     if (slot < 0)
         return;
     // A handler already removing it keeps the slot: the process ends with that signal.
-    int expected = 2;
-    g_SignalSlots[slot].m_State.compare_exchange_strong(expected, 0);
+    int expected = kInUse;
+    g_SignalSlots[slot].m_State.compare_exchange_strong(expected, kFree);
+}
+
+// Gets rid of the temporary file under the name (by unlinking or by renaming it over its target)
+// and releases its slot in one step that no ending signal on this thread splits; false with errno
+// when the file could not be got rid of.
+template <class TRemove>
+bool RemoveRegisteredTemporary(int slot, TRemove&& remove)
+{
+    const CEndingSignalsHeld held;
+    const bool removed = remove();
+    const int error = errno;
+    if (removed)
+        ReleaseTemporary(slot);
+    errno = error;
+    return removed;
+}
+
+// Waits, without a lock, for a slot that another thread is filling.
+void WaitWhileFilling(const CSignalSlot& slot)
+{
+    const timespec pause{0, 100000};
+    while (slot.m_State.load() == kFilling)
+        ::nanosleep(&pause, nullptr);
 }
 
 extern "C" void RemoveTemporariesAndEnd(int signal)
 {
     const int savedErrno = errno;
+    g_Ending.store(true);
     for (CSignalSlot& slot : g_SignalSlots) {
-        int expected = 2;
-        if (slot.m_State.compare_exchange_strong(expected, 3))
+        WaitWhileFilling(slot);
+        int expected = kInUse;
+        if (slot.m_State.compare_exchange_strong(expected, kRemoving))
             ::unlink(slot.m_Path);
     }
     errno = savedErrno;
@@ -142,7 +234,7 @@ void RemoveTemporaryOutputsOnSignals()
     action.sa_handler = RemoveTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (const int signal : kEndingSignals) {
         struct sigaction previous
         {
         };
@@ -223,14 +315,13 @@ COutputFile::COutputFile(const std::string& path, const std::vector<CFileIdentit
     m_Target = ResolveTarget(path);
     m_Mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
     m_Temporary = FolderOf(m_Target) + "/.orvane-host-XXXXXX";
-    m_Descriptor = ::mkstemp(m_Temporary.data());
+    m_Descriptor = MakeRegisteredTemporary(m_Temporary, m_SignalSlot);
     if (m_Descriptor < 0) {
         const int error = errno;
         m_Temporary.clear();
         Fail(error);
     }
     m_OwnsDescriptor = true;
-    m_SignalSlot = RegisterTemporary(m_Temporary);
 }
 
 COutputFile::~COutputFile()
@@ -238,7 +329,7 @@ COutputFile::~COutputFile()
     if (m_OwnsDescriptor && m_Descriptor >= 0)
         ::close(m_Descriptor);
     if (!m_Temporary.empty())
-        ::unlink(m_Temporary.c_str());
+        RemoveRegisteredTemporary(m_SignalSlot, [&] { return ::unlink(m_Temporary.c_str()) == 0; });
     ReleaseTemporary(m_SignalSlot);
 }
 
@@ -289,11 +380,12 @@ void COutputFile::Commit()
         Fail(errno);
     if (m_Temporary.empty())
         return;
-    if (std::rename(m_Temporary.c_str(), m_Target.c_str()) != 0)
+    // Renamed, the temporary name is gone: its slot goes in the same step, so that a signal never
+    // removes a name another run may have taken since.
+    if (!RemoveRegisteredTemporary(m_SignalSlot,
+                                   [&] { return std::rename(m_Temporary.c_str(), m_Target.c_str()) == 0; }))
         Fail(errno);
-    // Renamed, the temporary name is gone: a signal until the slot is released removes nothing.
     m_Temporary.clear();
-    ReleaseTemporary(m_SignalSlot);
     m_SignalSlot = -1;
 }
 

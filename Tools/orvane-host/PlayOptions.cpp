@@ -2,6 +2,7 @@
 
 #include "orvane-host/TextBuffer.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace OrvaneHost {
@@ -29,6 +30,28 @@ void CheckPlayOptions(const CPlayOptions& options)
 }
 
 }  // namespace
+
+double ParseNumber(const std::string& text, const std::string& what)
+{
+    const std::string trimmed = Trim(text);
+    const char* first = trimmed.data();
+    const char* last = first + trimmed.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '+' || *first == '-'))
+        ++first;
+    double value = 0.0;
+    std::from_chars_result result{};
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        unsigned long long integer = 0;
+        result = std::from_chars(first + 2, last, integer, 16);
+        value = double(integer);
+    } else {
+        result = std::from_chars(first, last, value);
+    }
+    if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
+        throw UsageError("not a number for " + what + ": '" + text + "'");
+    return negative ? -value : value;
+}
 
 int WholeNumber(const std::string& text, const std::string& option, int low, int high)
 {

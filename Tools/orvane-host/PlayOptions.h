@@ -31,6 +31,9 @@ struct CPlayOptions
 
 using CWarn = std::function<void(const std::string&)>;
 
+// A number in the C locale, the whole text (decimal, or a 0x hexadecimal integer); throws a usage
+// error naming what.
+double ParseNumber(const std::string& text, const std::string& what);
 // A whole number within [low, high], else a usage error naming the option.
 int WholeNumber(const std::string& text, const std::string& option, int low, int high);
 // The value after the option at arguments[i], moving i onto it; a usage error when none follows.

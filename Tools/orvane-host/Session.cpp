@@ -1,5 +1,7 @@
 #include "orvane-host/Session.h"
 
+#include "orvane-host/PlayOptions.h"
+
 #include "AAXHost/HostString.h"
 
 #include <algorithm>
@@ -21,14 +23,6 @@ constexpr char kStateMagic[8] = {'O', 'R', 'V', 'S', 'T', 'A', 'T', 'E'};
 // and is refused before it is read whole or parsed.
 constexpr size_t kMaxStateBytes = 8u << 20;
 constexpr int kMaxListedSteps = 64;  // parameters with more steps are shown by their range
-
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 template <class TInterface>
 TInterface* AskCustomData(CHostInstance& instance, int32_t type)
@@ -61,6 +55,14 @@ std::string JoinQuoted(const std::vector<std::string>& texts)
 
 }  // namespace
 
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 bool SameText(const std::string& a, const std::string& b)
 {
     const std::string x = Trim(a);
@@ -68,28 +70,6 @@ bool SameText(const std::string& a, const std::string& b)
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
                return std::tolower(static_cast<unsigned char>(p)) == std::tolower(static_cast<unsigned char>(q));
            });
-}
-
-double ParseNumber(const std::string& text, const std::string& what)
-{
-    const std::string trimmed = Trim(text);
-    const char* first = trimmed.data();
-    const char* last = first + trimmed.size();
-    const bool negative = first != last && *first == '-';
-    if (first != last && (*first == '+' || *first == '-'))
-        ++first;
-    double value = 0.0;
-    std::from_chars_result result{};
-    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
-        unsigned long long integer = 0;
-        result = std::from_chars(first + 2, last, integer, 16);
-        value = double(integer);
-    } else {
-        result = std::from_chars(first, last, value);
-    }
-    if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
-        throw UsageError("not a number for " + what + ": '" + text + "'");
-    return negative ? -value : value;
 }
 
 std::vector<std::vector<unsigned char>> ParseStateFile(const std::string& contents, const std::string& path)

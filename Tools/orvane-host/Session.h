@@ -108,9 +108,8 @@ private:
 // and its whole record, whose header's size must match; throws CToolError naming the file.
 std::vector<std::vector<unsigned char>> ParseStateFile(const std::string& contents, const std::string& path);
 
-// A number in the C locale, the whole text (decimal, or a 0x hexadecimal integer); throws a usage
-// error naming what.
-double ParseNumber(const std::string& text, const std::string& what);
+// The text without blanks (spaces, tabs) at either end.
+std::string Trim(const std::string& text);
 // Case-insensitive comparison of ASCII texts, ignoring spaces at either end.
 bool SameText(const std::string& a, const std::string& b);
 

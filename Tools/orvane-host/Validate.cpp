@@ -1,5 +1,7 @@
 #include "orvane-host/AllocationProbe.h"
 #include "orvane-host/Commands.h"
+#include "orvane-host/CostComparison.h"
+#include "orvane-host/PlayOptions.h"
 #include "orvane-host/RenderJob.h"
 #include "orvane-host/Session.h"
 #include "orvane-host/Signal.h"
@@ -10,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <iomanip>
 #include <limits>
@@ -29,10 +30,10 @@ const char* const kValidateHelp = R"(usage: orvane-host validate MODULE [--stric
 Checks the plug-in as host validators do: every sample rate, block size and channel layout; bypass;
 state save and restore (also into the other layout), garbage and out-of-range states; automation,
 parameter values outside 0..1 and every parameter's text round trip; NaN, infinite, denormal and
-full-scale input (denormals at most twice the cost of normal input); MIDI control changes; blocks
-that vary in size, of 0 samples and above 4096; several instances on several threads at once (each
-curve equal to a lone run); no allocation on the render thread after set-up; and a known tone read
-at the right frequency and level. --strict runs the long version (more rates, blocks, seeds and
+full-scale input (denormals at most twice the CPU time of normal input); MIDI control changes;
+blocks that vary in size, of 0 samples and above 4096; several instances on several threads at once
+(each curve equal to a lone run); no allocation on the render thread after set-up; and a known tone
+read at the right frequency and level. --strict runs the long version (more rates, blocks, seeds and
 threads, longer signals). Exit status 0 when every check passes, 1 otherwise.
 )";
 
@@ -392,19 +393,37 @@ std::vector<CCheck> ParameterChecks(const CValidation& validation)
     return checks;
 }
 
-double RenderSeconds(CModule& module, const CSignal& signal)
+// One side of the denormal cost check: an instance fed its own signal a slice at a time, from where
+// the last slice ended (round and round).
+class CCostSide
 {
-    CInstance instance(module, 2, float(kRate));
-    CBlockRenderer renderer(instance, 512);
-    std::string failure;
-    timespec start{};
-    timespec end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-    for (size_t frame = 0; frame + 512 <= signal.GetFrameCount(); frame += 512)
-        renderer.Render(signal, frame, 512, failure);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
-}
+public:
+    static constexpr int kSliceBlock = 512;
+
+    CCostSide(CModule& module, CSignal signal, size_t sliceFrames)
+        : m_Instance(module, 2, float(kRate)), m_Renderer(m_Instance, kSliceBlock), m_Signal(std::move(signal)),
+          m_SliceFrames(sliceFrames)
+    {
+    }
+
+    void RenderSlice()
+    {
+        std::string failure;
+        for (size_t done = 0; done < m_SliceFrames; done += kSliceBlock) {
+            if (m_Frame + kSliceBlock > m_Signal.GetFrameCount())
+                m_Frame = 0;
+            m_Renderer.Render(m_Signal, m_Frame, kSliceBlock, failure);
+            m_Frame += kSliceBlock;
+        }
+    }
+
+private:
+    CInstance m_Instance;
+    CBlockRenderer m_Renderer;
+    CSignal m_Signal;
+    size_t m_SliceFrames;
+    size_t m_Frame = 0;
+};
 
 std::vector<CCheck> InputChecks(const CValidation& validation)
 {
@@ -426,15 +445,16 @@ std::vector<CCheck> InputChecks(const CValidation& validation)
         }));
     }
     checks.push_back(Run("denormal input cost", [&](std::string& failure) {
-        const size_t length = size_t(kRate * (validation.m_Strict ? 4.0 : 1.0));
-        const CSignal normal = Noise(kRate, 2, length, 0.5f, 3);
-        const CSignal tiny = Noise(kRate, 2, length, 1e-39f, 3);
-        std::vector<double> ratios;
-        for (int run = 0; run < 3; ++run)
-            ratios.push_back(RenderSeconds(module, tiny) / RenderSeconds(module, normal));
-        std::sort(ratios.begin(), ratios.end());
-        if (ratios[1] > 2.0)
-            failure = "denormal input takes " + std::to_string(ratios[1]) + " times the time of normal input";
+        // The CPU time of both sides, in alternating slices over several rounds, judged by the best
+        // round: a machine busy elsewhere makes no side look dearer than it is.
+        const size_t length = size_t(kRate);
+        const size_t slice = size_t(kRate * (validation.m_Strict ? 0.25 : 0.1));
+        CCostSide normal(module, Noise(kRate, 2, length, 0.5f, 3), slice);
+        CCostSide tiny(module, Noise(kRate, 2, length, 1e-39f, 3), slice);
+        const CCostRounds rounds{validation.m_Strict ? 7 : 5, 4};
+        const double ratio = BestRoundCostRatio([&] { tiny.RenderSlice(); }, [&] { normal.RenderSlice(); }, rounds);
+        if (!(ratio <= 2.0))
+            failure = "denormal input takes " + std::to_string(ratio) + " times the CPU time of normal input";
         return failure.empty();
     }));
     checks.push_back(Run("known tone", [&](std::string& failure) {

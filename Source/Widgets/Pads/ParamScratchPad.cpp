@@ -6,17 +6,6 @@
 
 namespace Zephal::DataModel::GUIWidgets {
 
-namespace {
-
-// A range below one pixel would make every drag move nothing (0) or backwards; the skin's attribute
-// is raised to 1 the same way.
-int AtLeastOnePixel(int range)
-{
-    return range < 1 ? 1 : range;
-}
-
-}  // namespace
-
 CParamScratchPad::CParamScratchPad(Objects::ICaptureParam& x, Objects::ICaptureParam& y, Objects::ICaptureParam& z)
     : m_X(x), m_Y(y), m_Z(z)
 {
@@ -25,21 +14,18 @@ CParamScratchPad::CParamScratchPad(Objects::ICaptureParam& x, Objects::ICaptureP
 
 void CParamScratchPad::SetXPixelRange(int range)
 {
-    range = AtLeastOnePixel(range);
     m_MouseControl.SetXPixelRange(range);
     m_KeyboardControl.SetXPixelRange(range);
 }
 
 void CParamScratchPad::SetYPixelRange(int range)
 {
-    range = AtLeastOnePixel(range);
     m_MouseControl.SetYPixelRange(range);
     m_KeyboardControl.SetYPixelRange(range);
 }
 
 void CParamScratchPad::SetZPixelRange(int range)
 {
-    range = AtLeastOnePixel(range);
     m_MouseControl.SetZPixelRange(range);
     m_KeyboardControl.SetZPixelRange(range);
 }

@@ -19,7 +19,7 @@ public:
     // through its published position.
     void SetEnabled(bool enabled) override;
 
-    // The axis's pixel range of both controls.
+    // The axis's pixel range of both controls; 0 locks the axis (drags, keys and the wheel leave it).
     void SetXPixelRange(int range);
     void SetYPixelRange(int range);
     void SetZPixelRange(int range);

@@ -16,8 +16,9 @@ using Core::C2DSize;
 
 namespace {
 
-// The largest side of a window's pixels: a bigger window shows its top-left part.
-constexpr int kMaxSurfaceSide = 8192;
+// The largest side of a window's pixels, that of the largest view a host shows: a bigger window
+// shows its top-left part (a skin may declare 16,384 pixels a side, which would take a gigabyte).
+constexpr int kMaxSurfaceSide = 4096;
 
 // The user's close, posted through the window's invoker (which goes before the window does).
 class CCloseCommand : public Core::ICommand

@@ -185,7 +185,7 @@ TEST_F(DesktopDisplayTest, EmptyAndHugeWindowsDrawSafely)
     m_Log.clear();
     Pump();
     ASSERT_NE(m_Window->GetSurface(), nullptr);
-    EXPECT_EQ(cairo_image_surface_get_width(m_Window->GetSurface()), 8192);
+    EXPECT_EQ(cairo_image_surface_get_width(m_Window->GetSurface()), 4096);
 }
 
 TEST_F(DesktopDisplayTest, WritesTheWindowToAPNG)

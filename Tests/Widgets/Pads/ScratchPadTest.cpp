@@ -205,13 +205,65 @@ TEST(ParamScratchPad, HostileRanges)
             EXPECT_TRUE(position >= 0.0f && position <= 1.0f) << range;
         }
         EXPECT_TRUE(axes.Paired());
-        // A range below one pixel is stored as one: a drag always moves (range 0 once left every
-        // drag without effect).
-        if (range < 1) {
-            EXPECT_EQ(pad.GetXPixelRange(), 1);
-            EXPECT_EQ(pad.GetYPixelRange(), 1);
-            EXPECT_EQ(pad.GetZPixelRange(), 1);
-        }
+        // The range is kept as given (0 stays the locked axis, never a divisor).
+        EXPECT_EQ(pad.GetXPixelRange() == 0, range == 0) << range;
+        EXPECT_EQ(pad.GetUserMouseTarget()->GetZPixelRange(), float(range));
+    }
+}
+
+// A range of 0 locks its axis: drags, arrows, page keys, "+" and the wheel leave it where it is,
+// while the other axes move as usual.
+TEST(ParamScratchPad, ARangeOfZeroLocksThatAxis)
+{
+    const struct
+    {
+        const char* name;
+        int xRange, yRange, zRange;
+        std::vector<CStep> steps;
+        float x, y, z;
+    } cases[] = {
+        {"drag with x locked", 0, 40, 40, {Down(50, 50), Drag(70, 60, NAN), Up(70, 60)}, 0.5f, 0.25f, 0.5f},
+        {"drag with y locked", 40, 0, 40, {Down(50, 50), Drag(70, 60, NAN), Up(70, 60)}, 1.0f, 0.5f, 0.5f},
+        {"arrows with x locked",
+         0,
+         40,
+         40,
+         {KeyDown(GUI::kKeyRight, NAN), KeyUp(GUI::kKeyRight), KeyDown(GUI::kKeyUp, NAN), KeyUp(GUI::kKeyUp)},
+         0.5f,
+         0.525f,
+         0.5f},
+        {"page key with y locked",
+         40,
+         0,
+         40,
+         {KeyDown(GUI::kKeyPageDown, NAN), KeyUp(GUI::kKeyPageDown)},
+         0.5f,
+         0.5f,
+         0.5f},
+        {"wheel and plus with z locked",
+         40,
+         40,
+         0,
+         {Wheel(3, NAN), KeyDown(GUI::kKeyCharacter, NAN, '+'), KeyUp(GUI::kKeyCharacter, '+')},
+         0.5f,
+         0.5f,
+         0.5f},
+    };
+    for (const auto& c : cases) {
+        CAxes axes;
+        CParamScratchPad pad(axes.x, axes.y, axes.z);
+        pad.SetSize(C2DSize(100, 100));
+        pad.SetXPixelRange(c.xRange);
+        pad.SetYPixelRange(c.yRange);
+        pad.SetZPixelRange(c.zRange);
+        EXPECT_EQ(pad.GetXPixelRange(), c.xRange) << c.name;
+        EXPECT_EQ(pad.GetUserKeyboardTarget()->GetYPixelRange(), float(c.yRange)) << c.name;
+        RunScript(
+            *pad.GetMouseTarget(), *pad.GetKeyboardTarget(), c.steps, [] { return 0.0f; }, c.name);
+        EXPECT_FLOAT_EQ(pad.GetXControl().GetValue(), c.x) << c.name;
+        EXPECT_FLOAT_EQ(pad.GetYControl().GetValue(), c.y) << c.name;
+        EXPECT_FLOAT_EQ(pad.GetZControl().GetValue(), c.z) << c.name;
+        EXPECT_TRUE(axes.Paired()) << c.name;
     }
 }
 

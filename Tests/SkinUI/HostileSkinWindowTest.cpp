@@ -1,0 +1,168 @@
+// Hostile skins in a window, each loaded in a child process of its own with one display pass: the
+// child's CPU time and how far its resident memory grew are measured there, apart from the rest of
+// the test executable, and every skin must load (or be refused) with its report within seconds and
+// 256 MB.
+#include "SkinUI/SkinElementsTesting.h"
+#include "SkinUI/SkinLoadBudget.h"
+#include "SkinUI/support/SkinHost.h"
+#include "Support/AllocationCounter.h"
+#include "Support/BoundedChild.h"
+#include "Support/ImageFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Zephal::SkinEngine::Testing {
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+// The child is ended past this much CPU time; a skin must stay well within it.
+constexpr int kCpuLimitSeconds = 20;
+constexpr double kMaxCpuSeconds = 15.0;
+constexpr std::int64_t kMaxResidentGrowth = 256LL << 20;
+
+std::string Repeat(const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+// The pictures of the table, written a row at a time: those of one colour are a few kilobytes.
+void WritePictures(const std::filesystem::path& folder)
+{
+    using TestSupport::WriteUniformJpegFile;
+    using TestSupport::WriteUniformPngFile;
+    const auto at = [&folder](const char* name) { return (folder / name).string(); };
+    ASSERT_TRUE(WriteUniformPngFile(at("colour4000.png"), 4000, 4000, false, 200));
+    ASSERT_TRUE(WriteUniformJpegFile(at("colour4000.jpg"), 4000, 4000, false, 200));
+    ASSERT_TRUE(WriteUniformPngFile(at("colour8000.png"), 8000, 8000, false, 200));
+    ASSERT_TRUE(WriteUniformJpegFile(at("colour8000.jpg"), 8000, 8000, false, 200));
+    ASSERT_TRUE(WriteUniformJpegFile(at("grey8000.jpg"), 8000, 8000, true, 90));
+    ASSERT_TRUE(WriteUniformPngFile(at("zero8000.png"), 8000, 8000, false, 0));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(WriteUniformPngFile(at(("small" + std::to_string(i) + ".png").c_str()), 1000, 1000, false,
+                                        (unsigned char)(i * 6)));
+}
+
+struct CWindowCase
+{
+    const char* name;
+    std::string body;      // inside SKIN
+    const char* reported;  // a part of the report, or null for none
+};
+
+std::vector<CWindowCase> MakeCases()
+{
+    std::string forty;
+    for (int i = 0; i < 40; ++i)
+        forty += "<IMAGE width='20' height='20' stretch='true' image='small" + std::to_string(i) + ".png'/>";
+    const char* budgetReport = "refused: the window's pictures would pass 128 MB";
+    const char* repeatReport = "the window's limit of 12000 repeated items";
+    return {
+        // Pictures: counted from their headers before they are decoded.
+        {"4000 x 4000 PNG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.png'/>", nullptr},
+        {"4000 x 4000 JPEG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.jpg'/>", nullptr},
+        {"8000 x 8000 PNG", "<IMAGE width='20' height='20' image='colour8000.png'/>", budgetReport},
+        {"8000 x 8000 JPEG", "<IMAGE width='20' height='20' image='colour8000.jpg'/>", budgetReport},
+        {"8000 x 8000 grey JPEG", "<IMAGE width='20' height='20' image='grey8000.jpg'/>", budgetReport},
+        {"all-zero 8000 x 8000 PNG", "<IMAGE width='20' height='20' image='zero8000.png'/>", budgetReport},
+        {"forty different 1000 x 1000 PNGs", "<ROW>" + forty + "</ROW>", "small33.png\" refused"},
+        {"two 8000 x 8000 pictures and one of 4000",
+         "<ROW><IMAGE width='20' height='20' image='colour8000.png'/><IMAGE width='20' height='20' "
+         "image='grey8000.jpg'/><IMAGE width='20' height='20' stretch='true' image='colour4000.jpg'/></ROW>",
+         budgetReport},
+        // Repeats: one budget for the window, asked before anything is built.
+        {"10,000 x 10,000 nested collections",
+         "<COLUMN><COLLECTION id='a' count='10000'><COLLECTION id='$item_id$.b' count='10000'>"
+         "<TEXT value='$item_id$'/></COLLECTION></COLLECTION></COLUMN>",
+         repeatReport},
+        {"3 x 10,000 nested collections",
+         "<COLUMN><COLLECTION id='a' count='10000' item_name='i'><COLLECTION id='$i$.b' count='10000' "
+         "item_name='j'>"
+         "<COLLECTION id='$j$.c' count='10000'><TEXT value='$item_id$'/></COLLECTION></COLLECTION></COLLECTION>"
+         "</COLUMN>",
+         repeatReport},
+        {"REPEAT of 100,000 views",
+         "<ROW><REPEAT count='100000'><IMAGE image='plain.png' system_widget='true'/>"
+         "</REPEAT></ROW>",
+         repeatReport},
+        {"REPEAT of 10,000 x 25 texts",
+         "<COLUMN><REPEAT count='10000'><REPEAT count='25'><TEXT value='$index$'/></REPEAT></REPEAT></COLUMN>",
+         repeatReport},
+        {"recursive FOREACH",
+         "<COLUMN><COLLECTION id='c' count='10000'/><FOREACH id='f' collection_id='c'>"
+         "<FOREACH id='$item_id$.g' collection_id='c'><TEXT value='$item_id$'/></FOREACH></FOREACH></COLUMN>",
+         repeatReport},
+        {"a count of a billion", "<COLLECTION id='c' count='1000000000'><TEXT value='$item_id$'/></COLLECTION>",
+         "\"count\" = \"1000000000\" is out of range"},
+        // Layout: every child of a flat column placed once is invalidated in bounded time (the walk over
+        // the transparent siblings not yet placed above it was quadratic).
+        {"16,384 x 16,384 skin", "<ROW width='16384' height='16384'/>", nullptr},
+        {"flat COLUMN of 20,000 texts",
+         "<COLUMN>" + Repeat("<TEXT value='x' width='40' height='12'/>", 20000) + "</COLUMN>", nullptr},
+    };
+}
+
+// Loads the skin into a window of a host of its own, displays it once and unloads it; what the
+// load answered, the window's size, the repeated items and picture bytes it kept, the peak of the
+// heap and the report.
+std::string LoadInWindow(const std::string& path)
+{
+    std::string result;
+    {
+        CSkinHost host;
+        CGUISkinWindow window;
+        const std::int64_t heap = TestSupport::GetAllocatedBytes();
+        TestSupport::ResetPeakAllocatedBytes();
+        const bool loaded = host.Open(window, path);
+        // The host's window takes the skin's size, as a host's view follows its plug-in's.
+        host.window->SetSize(window.GetSize());
+        host.desktop->Display();
+        const CSkinLoadBudget& budget = window.GetSkinData().GetLoadBudget();
+        const Core::C2DSize size = window.GetSize();
+        result = std::string(loaded ? "loaded" : "refused") + " " + std::to_string(size.width) + "x" +
+                 std::to_string(size.height) + ", " + std::to_string(budget.GetRepeatedCount()) + " repeated, " +
+                 std::to_string(budget.GetPictureBytes() >> 20) + " MB of pictures, heap peak " +
+                 std::to_string((TestSupport::GetPeakAllocatedBytes() - heap) >> 20) + " MB\n" + Report(host);
+        window.Unload();
+    }
+    return result;
+}
+
+// The child's part of the table: run by the table's test in a process of its own, skipped otherwise.
+TEST(HostileSkinWindow, LoadsOneSkinInAChild)
+{
+    if (!TestSupport::RunAsChild(LoadInWindow))
+        GTEST_SKIP() << "run by EachSkinLoadsWithinSecondsAndMegabytes";
+}
+
+TEST(HostileSkinWindow, EachSkinLoadsWithinSecondsAndMegabytes)
+{
+    CSkinHost host;
+    const std::filesystem::path folder = CopyFixtures(host);
+    WritePictures(folder);
+    for (const CWindowCase& c : MakeCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = host.Write("hostile.xml", "<SKIN>" + c.body + "</SKIN>");
+        const TestSupport::CChildRun run =
+            TestSupport::RunTestInChild("HostileSkinWindow.LoadsOneSkinInAChild", path, kCpuLimitSeconds);
+        ASSERT_TRUE(run.finished) << "ended by signal " << run.signal << " after " << run.cpuSeconds << " s";
+        EXPECT_LT(run.cpuSeconds, kMaxCpuSeconds);
+        EXPECT_LT(run.residentGrowthBytes, kMaxResidentGrowth) << (run.residentGrowthBytes >> 20) << " MB";
+        if (c.reported != nullptr) {
+            EXPECT_NE(run.output.find(c.reported), std::string::npos) << run.output;
+        }
+        std::printf("[ %-40s ] %5.2f s, %4lld MB: %s", c.name, run.cpuSeconds,
+                    static_cast<long long>(run.residentGrowthBytes >> 20),
+                    run.output.substr(0, run.output.find('\n') + 1).c_str());
+    }
+}
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace
+}  // namespace Zephal::SkinEngine::Testing

@@ -1,0 +1,81 @@
+// The window command on a per-user folder where the global settings cannot be saved: the window
+// opens all the same, what stands in the file's place is left alone, and the plug-in says once why
+// it saved nothing.
+#include "support/ToolProcess.h"
+
+#include "Support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+using namespace OrvaneHostTests;
+namespace fs = std::filesystem;
+
+struct CSettingsCase
+{
+    const char* m_Name;
+    // Puts something in the way of "global.pref" in the plug-in's per-user folder.
+    std::function<void(const std::string& userFolder)> m_Prepare;
+    const char* m_Cause;
+    std::function<bool(const std::string& userFolder)> m_LeftAlone;
+};
+
+std::ostream& operator<<(std::ostream& out, const CSettingsCase& c)
+{
+    return out << c.m_Name;
+}
+
+class SettingsFileToolTest : public ::testing::TestWithParam<CSettingsCase>
+{
+};
+
+TEST_P(SettingsFileToolTest, TheWindowOpensAndTheFailedSaveIsReportedOnce)
+{
+    const CSettingsCase& c = GetParam();
+    Zephal::TestSupport::CScratchFolder folder;
+    const std::string preferences = folder.Path("preferences");
+    const std::string userFolder = preferences + "/Vellmar Audio/OrvaneMulti";
+    fs::create_directories(userFolder);
+    c.m_Prepare(userFolder);
+    CToolRunOptions options;
+    options.m_Folder = folder.GetPath();
+    options.m_Environment = {{"ZEPHAL_PREFERENCES_FOLDER", preferences}};
+    const CToolRun run = RunToolProcess(
+        {"window", ZEPHAL_MODULE_PATH, "--tone", "1000", "--seconds", "0.1", "--png", "window.png"}, options);
+    ASSERT_FALSE(run.m_TimedOut) << "the window hung";
+    EXPECT_EQ(run.m_Status, 0) << run.m_Err;
+    EXPECT_TRUE(fs::exists(folder.Path("window.png")));
+    const std::string report = "The global settings were not saved to " + userFolder + "/global.pref: ";
+    const size_t at = run.m_Err.find(report);
+    ASSERT_NE(at, std::string::npos) << run.m_Err;
+    EXPECT_EQ(run.m_Err.compare(at + report.size(), std::string(c.m_Cause).size(), c.m_Cause), 0) << run.m_Err;
+    // The window saves more than once; the same failure is reported once.
+    EXPECT_EQ(run.m_Err.find(report, at + 1), std::string::npos) << run.m_Err;
+    EXPECT_TRUE(c.m_LeftAlone(userFolder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheWay, SettingsFileToolTest,
+    ::testing::Values(
+        CSettingsCase{"Fifo", [](const std::string& user) { ::mkfifo((user + "/global.pref").c_str(), 0600); },
+                      "a FIFO stands there",
+                      [](const std::string& user) { return fs::is_fifo(user + "/global.pref"); }},
+        CSettingsCase{"Folder", [](const std::string& user) { fs::create_directory(user + "/global.pref"); },
+                      "a folder stands there",
+                      [](const std::string& user) { return fs::is_directory(user + "/global.pref"); }},
+        CSettingsCase{"LinkToAFullDevice",
+                      [](const std::string& user) { fs::create_symlink("/dev/full", user + "/global.pref"); },
+                      "a device stands there",
+                      [](const std::string& user) { return fs::is_symlink(user + "/global.pref"); }}),
+    [](const auto& info) { return std::string(info.param.m_Name); });
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace

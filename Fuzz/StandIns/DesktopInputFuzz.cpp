@@ -70,6 +70,7 @@ public:
     {
         m_Loop->SetClock(&m_Clock);
         m_Desktop = std::make_unique<Desktop::CDesktop>(m_Loop);
+        m_Desktop->HoldDisplayPasses(true);
         m_Window = Desktop::CDesktopWindow::Create({0, 0, 240, 160}, m_Desktop.get());
     }
     ~CDesktopFixture()
@@ -97,6 +98,11 @@ public:
     }
     void StartInput()
     {
+        // A destroyed control's view stays in its superview, which holds it: the views of the last
+        // input go, else the window gathers thousands and every pass walks them all.
+        Desktop::CDesktopView& content = *m_Window->GetContentView();
+        while (!content.GetSubviews().empty())
+            content.GetSubviews().back()->RemoveFromSuperview();
         m_Window->SetFrame({0, 0, 240, 160});
         m_Window->Show(true);
         m_Desktop->PostModifiers(0);
@@ -149,14 +155,20 @@ public:
         Pump();
     }
 
+    // The loop's passes do not draw (drawing after every batch of events held the target at a few
+    // dozen inputs a second); the windows are drawn now and then when the input asks, and at its end.
     void Run()
     {
         for (int steps = 0; steps < 300 && !m_Reader.AtEnd(); ++steps) {
             Step(m_Reader.Byte() % 16);
-            if (m_Reader.Byte() % 3 == 0)
+            const std::uint8_t pass = m_Reader.Byte();
+            if (pass % 3 == 0)
                 Pump();
+            if (pass % 48 == 0)
+                m_Desktop->Display();
         }
         Pump();
+        m_Desktop->Display();
     }
 
     // A listener may destroy the control that calls it, or the menu being shown.

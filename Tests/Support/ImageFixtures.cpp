@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace Zephal::TestSupport {
@@ -229,7 +230,11 @@ bool WritePngFile(const std::string& path, const CTestPicture& picture)
                                    nullptr) != 0;
 }
 
-bool WriteJpegFile(const std::string& path, const CTestPicture& picture, int quality, bool progressive, bool grey)
+namespace {
+
+// Writes a JPEG file of the given size whose row y is what rowAt(y) gives (width x 1 or 3 bytes).
+bool WriteJpegRows(const std::string& path, int width, int height, bool grey, int quality, bool progressive,
+                   const std::function<const unsigned char*(int)>& rowAt)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -239,26 +244,36 @@ bool WriteJpegFile(const std::string& path, const CTestPicture& picture, int qua
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(picture.width);
-    info.image_height = JDIMENSION(picture.height);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
     info.input_components = grey ? 1 : 3;
     info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
+    if (quality > 0)
+        jpeg_set_quality(&info, quality, TRUE);
     if (progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row;
-    for (int y = 0; y < picture.height; ++y) {
-        row.clear();
-        for (int x = 0; x < picture.width; ++x)
-            row.insert(row.end(), picture.At(x, y), picture.At(x, y) + (grey ? 1 : 3));
-        JSAMPROW rows[] = {row.data()};
+    for (int y = 0; y < height; ++y) {
+        JSAMPROW rows[] = {const_cast<unsigned char*>(rowAt(y))};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+bool WriteJpegFile(const std::string& path, const CTestPicture& picture, int quality, bool progressive, bool grey)
+{
+    std::vector<unsigned char> row;
+    return WriteJpegRows(path, picture.width, picture.height, grey, quality, progressive, [&](int y) {
+        row.clear();
+        for (int x = 0; x < picture.width; ++x)
+            row.insert(row.end(), picture.At(x, y), picture.At(x, y) + (grey ? 1 : 3));
+        return row.data();
+    });
 }
 
 namespace {
@@ -305,28 +320,8 @@ bool WriteUniformPngFile(const std::string& path, int width, int height, bool gr
 
 bool WriteUniformJpegFile(const std::string& path, int width, int height, bool grey, unsigned char value)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row = UniformRow(width, grey, value);
-    for (int y = 0; y < height; ++y) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return std::fclose(file) == 0;
+    const std::vector<unsigned char> row = UniformRow(width, grey, value);
+    return WriteJpegRows(path, width, height, grey, 0, false, [&](int) { return row.data(); });
 }
 
 bool WriteGifFile(const std::string& path, const CTestPicture& picture, bool interlaced, int margin)

@@ -64,7 +64,10 @@ CDesktop::CDesktop(std::shared_ptr<CRunLoop> loop)
       m_Previous(t_Current)
 {
     t_Current = this;
-    m_Observer = m_Loop->AddPassObserver([this] { Display(); });
+    m_Observer = m_Loop->AddPassObserver([this] {
+        if (!m_DisplayPassesHeld)
+            Display();
+    });
 }
 
 CDesktop::~CDesktop()

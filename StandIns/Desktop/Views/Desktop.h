@@ -74,6 +74,8 @@ public:
 
     // Draws every window whose views wait (after every run-loop pass, or on request).
     void Display();
+    // While held, run-loop passes leave the drawing to a later Display (a fuzzer draws once per input).
+    void HoldDisplayPasses(bool hold) { m_DisplayPassesHeld = hold; }
 
     // What shows the windows on a real display (not owned; null: headless, the default). The
     // presenter hears of every drawn rectangle and of the end of every display pass.
@@ -241,6 +243,7 @@ private:
     std::uint64_t m_Sequence = 0;
 
     bool m_Displaying = false;
+    bool m_DisplayPassesHeld = false;
     std::vector<Core::C2DRectangle> m_WindowRects;
     std::vector<Core::C2DRectangle> m_DrawRects;
     std::vector<std::size_t> m_DrawRectSources;  // for each, its rectangle in m_WindowRects

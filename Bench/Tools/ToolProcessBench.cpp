@@ -36,6 +36,10 @@
 
 extern char** environ;
 
+// The commands run as child processes only where the build makes the tool (not in a build of the
+// threaded tests alone).
+#ifdef ZEPHAL_HOST_TOOL_PATH
+
 namespace {
 
 // How one child ended and what it used.
@@ -316,3 +320,5 @@ void CurvesFileOverNumpyPeer(benchmark::State& state)
 BENCHMARK(CurvesFileOverNumpyPeer)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace
+
+#endif  // ZEPHAL_HOST_TOOL_PATH

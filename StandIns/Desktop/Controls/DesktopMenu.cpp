@@ -1,5 +1,6 @@
 #include "Desktop/Controls/DesktopMenu.h"
 
+#include "Desktop/Loop/FunctionCall.h"
 #include "Desktop/Loop/RunLoop.h"
 #include "Desktop/Views/Desktop.h"
 #include "Desktop/Views/DesktopView.h"
@@ -25,17 +26,6 @@ constexpr double kMenuFontSize = 13.0;
 constexpr int kMenuWaitMs = 50;
 
 constexpr unsigned kTrackingModeMask = 1u << static_cast<unsigned>(ERunLoopMode::Tracking);
-
-// A command that runs a function.
-class CMenuCall : public Core::ICommand
-{
-public:
-    explicit CMenuCall(std::function<void()> body) : m_Body(std::move(body)) {}
-    void Execute() override { m_Body(); }
-
-private:
-    std::function<void()> m_Body;
-};
 
 int HeightOf(const CDesktopMenuItem& item)
 {
@@ -266,7 +256,7 @@ private:
 
     std::vector<CDesktopMenuItem> m_Items;
     std::shared_ptr<CRunLoop> m_Loop;
-    CMenuCall m_HoverFire;
+    CFunctionCall m_HoverFire;
     CRunLoop::TimerId m_HoverTimer = 0;
     CDesktopWindow* m_Window = nullptr;
     int m_Highlighted = -1;

@@ -5,6 +5,7 @@
 #include "Desktop/Controls/DesktopTooltip.h"
 #include "Desktop/Display/X11Keys.h"
 #include "Desktop/Loop/DescriptorWatcher.h"
+#include "Desktop/Loop/FunctionCall.h"
 #include "Desktop/Loop/RunLoop.h"
 #include "Desktop/Views/Desktop.h"
 #include "Desktop/Views/DesktopRef.h"
@@ -54,16 +55,6 @@ class CWakeCall : public Core::ICommand
 {
 public:
     void Execute() override {}
-};
-
-class CBodyCall : public Core::ICommand
-{
-public:
-    explicit CBodyCall(std::function<void()> body) : m_Body(std::move(body)) {}
-    void Execute() override { m_Body(); }
-
-private:
-    std::function<void()> m_Body;
 };
 
 // One desktop window shown on the display.
@@ -407,7 +398,7 @@ struct CX11Presenter::CState
         entry.position = place;
         entry.move = std::make_shared<CShownWindow::CPendingMove>();
         entry.move->position = place;
-        loop->PerformCall(new CBodyCall([pending = entry.move, target = TDesktopRef<CDesktopWindow>(window)] {
+        loop->PerformCall(new CFunctionCall([pending = entry.move, target = TDesktopRef<CDesktopWindow>(window)] {
             pending->applied = true;
             if (!target->IsClosed())
                 target->SetPosition(pending->position);
@@ -999,7 +990,7 @@ void CX11Presenter::PostKeyWindow(CDesktopWindow* window)
     if (requests->pending++ == 0)
         requests->expectedKey = m_Desktop->GetKeyWindow();
     m_Desktop->GetRunLoop()->PerformCall(
-        new CBodyCall([requests, desktop = m_Desktop, target = TDesktopRef<CDesktopWindow>(window)] {
+        new CFunctionCall([requests, desktop = m_Desktop, target = TDesktopRef<CDesktopWindow>(window)] {
             if (!requests->alive)
                 return;
             --requests->pending;
@@ -1334,8 +1325,8 @@ void CX11Presenter::TakeConfigureNotice(const void* raw)
     entry->resize = std::make_shared<CShownWindow::CPendingResize>();
     entry->resize->size = size;
     const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
-    loop->PerformCall(new CBodyCall([loop, pending = entry->resize, target = TDesktopRef<CDesktopWindow>(window)] {
-        loop->PerformCall(new CBodyCall([pending, target] {
+    loop->PerformCall(new CFunctionCall([loop, pending = entry->resize, target = TDesktopRef<CDesktopWindow>(window)] {
+        loop->PerformCall(new CFunctionCall([pending, target] {
             pending->applied = true;
             if (!target->IsClosed())
                 target->SetSize(pending->size);

@@ -1,6 +1,7 @@
 #include "Desktop/Views/Desktop.h"
 
 #include "Core/Command.h"
+#include "Desktop/Loop/FunctionCall.h"
 #include "Desktop/Views/DesktopGeometry.h"
 
 #include <algorithm>
@@ -19,17 +20,6 @@ namespace {
 
 thread_local CDesktop* t_Current = nullptr;
 thread_local std::unique_ptr<CDesktop> t_Default;
-
-// One injected event waiting in the run loop.
-class CDelivery : public Core::ICommand
-{
-public:
-    explicit CDelivery(std::function<void()> body) : m_Body(std::move(body)) {}
-    void Execute() override { m_Body(); }
-
-private:
-    std::function<void()> m_Body;
-};
 
 std::size_t ButtonIndex(EMouseButton button)
 {
@@ -416,7 +406,7 @@ cairo_surface_t* CDesktop::GetScratch(int width, int height)
 
 void CDesktop::Post(std::function<void()> delivery)
 {
-    m_Loop->PerformCall(new CDelivery([alive = m_Alive, delivery = std::move(delivery)] {
+    m_Loop->PerformCall(new CFunctionCall([alive = m_Alive, delivery = std::move(delivery)] {
         if (*alive)
             delivery();
     }));

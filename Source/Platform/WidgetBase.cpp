@@ -441,6 +441,63 @@ Drawing::CNativeContext* CreateContextOverView(cairo_surface_t* target, int heig
     return context;
 }
 
+// Detaches the context the surface was made over and releases it.
+void ReleaseSurfaceContext(Graphics::IDrawSurface& surface)
+{
+    if (auto* adapted = dynamic_cast<Graphics::IAdaptedDrawSurface*>(&surface)) {
+        if (Drawing::CNativeContext* detached = adapted->DetachContext())
+            detached->Release();
+    }
+}
+
+// Copies the rectangles of an opaque 32-bit bitmap of the view's size onto the view's pixels, as
+// drawing the bitmap there at full alpha would (an opaque pixel drawn over another replaces it), with
+// no context, image or pattern made for a few rows. False, with nothing copied, unless the target is
+// a 32-bit image surface placed at whole pixels and every pixel to copy is opaque.
+bool CopyOpaqueOntoPixels(const Graphics::IBitmap& bitmap, cairo_surface_t* target, std::span<const C2DRectangle> rects)
+{
+    Drawing::CNativeContext* source = bitmap.GetNativeContext();
+    if (source == nullptr || source->GetLayout() != Drawing::EPixelLayout::Argb32 ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    double x = 0, y = 0;
+    cairo_surface_get_device_offset(target, &x, &y);
+    if (x != std::floor(x) || y != std::floor(y))
+        return false;
+    const int dx = int(x), dy = int(y);
+    const C2DRectangle inBitmap(0, 0, source->GetWidth(), source->GetHeight());
+    const C2DRectangle inTarget(-dx, -dy, cairo_image_surface_get_width(target),
+                                cairo_image_surface_get_height(target));
+    const auto sourceRow = [&](int row) {
+        return reinterpret_cast<const std::uint32_t*>(source->GetPixels() +
+                                                      std::size_t(row) * source->GetBytesPerRow());
+    };
+    const auto part = [&](const C2DRectangle& rect) { return rect.Intersection(inBitmap).Intersection(inTarget); };
+    for (const C2DRectangle& rect : rects) {
+        const C2DRectangle cut = part(rect);
+        std::uint32_t common = 0xFFFFFFFFu;  // the bits every pixel has: a loop without a branch
+        for (int row = cut.y; row < cut.y + cut.height; ++row) {
+            const std::uint32_t* pixels = sourceRow(row) + cut.x;
+            for (int i = 0; i < cut.width; ++i)
+                common &= pixels[i];
+        }
+        if (common >> 24 != 0xFF)
+            return false;
+    }
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const std::size_t stride = std::size_t(cairo_image_surface_get_stride(target));
+    for (const C2DRectangle& rect : rects) {
+        const C2DRectangle cut = part(rect);
+        for (int row = cut.y; row < cut.y + cut.height; ++row)
+            std::memcpy(data + std::size_t(row + dy) * stride + std::size_t(cut.x + dx) * 4, sourceRow(row) + cut.x,
+                        std::size_t(cut.width) * 4);
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 }  // namespace
 
 void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<const C2DRectangle> rects)
@@ -451,6 +508,9 @@ void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<
         native.CallDefault();
         return;
     }
+    Graphics::CSimple2DRegion region(rects.front());
+    for (const C2DRectangle& rect : rects.subspan(1))
+        region.UnionWithRectangle(rect);
     // Mode 2 draws an opaque drawer asked for all of the view straight into the view's pixels, as it
     // would into the off-screen bitmap (the same bitmap surface over a bitmap of the view's size,
     // hence the same pixels), without a bitmap made, filled and copied for each new window. A
@@ -460,30 +520,23 @@ void CWidget::OnViewDraw(CDesktopView& view, cairo_surface_t* target, std::span<
     const bool wholeView = rects.size() == 1 && rects.front() == C2DRectangle(0, 0, size.width, size.height);
     Drawing::CNativeContext* overPixels =
         m_DrawMode == 2 && wholeView && !IsTransparent() ? CreateContextOverPixels(target) : nullptr;
-    const bool throughBitmap = m_DrawMode == 2 && overPixels == nullptr;
+    if (m_DrawMode == 2 && overPixels == nullptr) {
+        DrawThroughBitmap(*drawer, target, size.height, region, rects);
+        return;
+    }
     Drawing::CNativeContext* context = overPixels != nullptr ? overPixels : CreateContextOverView(target, size.height);
     if (context == nullptr)
         return;
     std::unique_ptr<Graphics::IDrawSurface> surface(Graphics::CreateContextSurface(context));
     if (surface == nullptr)
         return;
-    Graphics::CSimple2DRegion region(rects.front());
-    for (const C2DRectangle& rect : rects.subspan(1))
-        region.UnionWithRectangle(rect);
-    if (throughBitmap) {
-        DrawThroughBitmap(*drawer, *surface, region, rects);
-    } else {
-        drawer->Draw(*surface, &region);
-    }
-    if (auto* adapted = dynamic_cast<Graphics::IAdaptedDrawSurface*>(surface.get())) {
-        if (Drawing::CNativeContext* detached = adapted->DetachContext())
-            detached->Release();
-    }
+    drawer->Draw(*surface, &region);
+    ReleaseSurfaceContext(*surface);
     if (overPixels != nullptr)
         cairo_surface_mark_dirty(target);
 }
 
-void CWidget::DrawThroughBitmap(Graphics::I2DGraphics& drawer, Graphics::IDrawSurface& surface,
+void CWidget::DrawThroughBitmap(Graphics::I2DGraphics& drawer, cairo_surface_t* target, int height,
                                 const Graphics::ISimple2DRegion& region, std::span<const C2DRectangle> rects)
 {
     Graphics::IBitmap* bitmap = GetOffscreenBitmap();
@@ -496,9 +549,19 @@ void CWidget::DrawThroughBitmap(Graphics::I2DGraphics& drawer, Graphics::IDrawSu
         if (offscreen != nullptr)
             drawer.Draw(*offscreen, &region);
     }
+    // The parts of an opaque picture are copied as they are; other pixels are drawn over the view's.
+    if (CopyOpaqueOntoPixels(*bitmap, target, rects))
+        return;
+    Drawing::CNativeContext* context = CreateContextOverView(target, height);
+    if (context == nullptr)
+        return;
+    std::unique_ptr<Graphics::IDrawSurface> surface(Graphics::CreateContextSurface(context));
+    if (surface == nullptr)
+        return;
     for (const C2DRectangle& rect : rects)
-        surface.DrawBitmapAlpha(*bitmap, C2DPoint(rect.x, rect.y), C2DPoint(rect.x, rect.y),
-                                C2DSize(rect.width, rect.height), 255);
+        surface->DrawBitmapAlpha(*bitmap, C2DPoint(rect.x, rect.y), C2DPoint(rect.x, rect.y),
+                                 C2DSize(rect.width, rect.height), 255);
+    ReleaseSurfaceContext(*surface);
 }
 
 void CWidget::OnViewMovedToWindow(CDesktopView&)

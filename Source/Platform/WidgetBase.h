@@ -191,9 +191,9 @@ private:
     void HandleKey(Private::COSXNativeEvent& event, bool down);
     void HandleModifiers(Private::COSXNativeEvent& event);
     Graphics::IBitmap* GetOffscreenBitmap();
-    // Mode 2 for a transparent drawer: drawn into the off-screen bitmap, whose rectangles are then
-    // copied onto the view's surface.
-    void DrawThroughBitmap(Graphics::I2DGraphics& drawer, Graphics::IDrawSurface& surface,
+    // Mode 2 for a transparent drawer or a part of the view: drawn into the off-screen bitmap, whose
+    // rectangles are then copied onto the view's surface (of the given height).
+    void DrawThroughBitmap(Graphics::I2DGraphics& drawer, cairo_surface_t* target, int height,
                            const Graphics::ISimple2DRegion& region, std::span<const Core::C2DRectangle> rects);
 
     CNativeWidgetEventsHandler m_EventsHandler{*this};

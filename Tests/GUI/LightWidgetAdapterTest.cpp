@@ -2,6 +2,7 @@
 // cursor, focus, lifetime of the widgets it points at, and the custom and isolation widgets.
 #include "GUI/CustomWidget.h"
 #include "Graphics/SharedBitmap.h"
+#include "Graphics/Simple2DRegion.h"
 #include "Platform/NativeView.h"
 #include "Platform/WidgetAdapter.h"
 #include "Support/AllocationCounter.h"
@@ -11,6 +12,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -360,13 +362,24 @@ public:
     {
         const C2DSize size = GetSize();
         surface.SetFillColor(CColor(10, 20, 30));
-        surface.FillRectangle(C2DRectangle(0, 0, size.width, size.height));
+        if (hole.width > 0) {  // left of, above, below and right of the hole
+            for (const C2DRectangle& part :
+                 {C2DRectangle(0, 0, hole.x, size.height), C2DRectangle(hole.x, 0, hole.width, hole.y),
+                  C2DRectangle(hole.x, hole.y + hole.height, hole.width, size.height),
+                  C2DRectangle(hole.x + hole.width, 0, size.width, size.height)})
+                surface.FillRectangle(part);
+        } else {
+            surface.FillRectangle(C2DRectangle(0, 0, size.width, size.height));
+        }
         const Graphics::C2DFloatPoint points[] = {{3.5f, 80.2f}, {60.3f, 12.7f}, {120.8f, 70.1f}, {197.2f, 5.5f}};
-        surface.SetColor(CColor(250, 180, 40));
+        surface.SetColor(lineColour);
         surface.DrawPolylineF(points, int(std::size(points)));
     }
     bool HitTest(const C2DPoint&) override { return true; }
     bool IsTransparent() override { return m_Transparent; }
+
+    CColor lineColour = CColor(250, 180, 40);
+    C2DRectangle hole;  // a part left undrawn, though the drawer calls itself opaque
 
 private:
     bool m_Transparent;
@@ -417,6 +430,76 @@ TEST(LightWidgetAdapter, ModeTwoGivesTheOffscreenBitmapsPixelsWithOrWithoutIt)
                 different += pixels[std::size_t(y) * 300 + x] != (want | 0xFF000000u);
             }
         EXPECT_EQ(different, 0);
+    }
+}
+
+// In mode 2 a part of an opaque tree is drawn into the off-screen bitmap and copied onto the window,
+// wherever the view lies in it: the part then holds the pixels of the changed tree drawn for that
+// part into a 24-bit bitmap (lines crossing the part's edges as the bitmap draws them), the rest those
+// of the tree before. Pixels the drawer left undrawn in the bitmap let the window's own show through.
+TEST(LightWidgetAdapter, APartialRedrawInModeTwoCopiesThePartOfTheChangedPicture)
+{
+    struct CCase
+    {
+        const char* name;
+        C2DPoint viewAt;
+        C2DRectangle hole;
+        std::vector<C2DRectangle> parts;
+    };
+    const CCase cases[] = {
+        {"at the window's corner", {0, 0}, {}, {{50, 10, 30, 30}}},
+        {"moved in the window", {30, 20}, {}, {{50, 10, 30, 30}}},
+        {"at the view's edges", {30, 20}, {}, {{0, 0, 25, 100}, {180, 60, 20, 40}}},
+        {"with a hole", {30, 20}, {44, 44, 8, 8}, {{30, 30, 30, 30}}},
+    };
+    const C2DSize size(200, 100);
+    const int width = 300;  // the host's window
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesktopHost host;
+        auto* root = new CLinesWidget(size, false);
+        root->drawer.hole = c.hole;
+        host.Host(root).SetOffscreenMode(2);
+        host.adapter->SetPosition(c.viewAt);
+        host.adapter->InvalidateView();
+        host.Desk().Display();
+        const std::vector<std::uint32_t> before = WindowPixels(host.Window());
+        root->drawer.lineColour = CColor(40, 200, 250);
+        for (const C2DRectangle& part : c.parts)
+            root->Invalidate(part);
+        host.Desk().Display();
+        const std::vector<std::uint32_t> after = WindowPixels(host.Window());
+
+        Graphics::CSimple2DRegion region(c.parts.front());
+        for (std::size_t i = 1; i < c.parts.size(); ++i)
+            region.UnionWithRectangle(c.parts[i]);
+        Graphics::CDIBBitmap picture(size, 24);
+        {
+            const std::unique_ptr<Graphics::IDrawSurface> surface(picture.CreateDrawSurface());
+            ASSERT_NE(surface, nullptr);
+            root->GetRecursiveGraphics()->Draw(*surface, &region);
+        }
+        const auto inPart = [&](int x, int y) {
+            return std::any_of(c.parts.begin(), c.parts.end(), [&](const C2DRectangle& part) {
+                return x >= part.x && x < part.x + part.width && y >= part.y && y < part.y + part.height;
+            });
+        };
+        int different = 0, shownThrough = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const int x = int(i % width) - c.viewAt.x, y = int(i / width) - c.viewAt.y;
+            std::uint32_t want = before[i];
+            if (inPart(x, y)) {
+                std::uint32_t drawn;
+                std::memcpy(&drawn, picture.GetBits() + (std::size_t(y) * size.width + x) * 4, 4);
+                ASSERT_TRUE(drawn >> 24 == 0xFF || drawn == 0) << x << ", " << y;
+                shownThrough += drawn == 0;
+                want = drawn == 0 ? before[i] : drawn;
+            }
+            different += after[i] != want;
+        }
+        EXPECT_EQ(different, 0);
+        EXPECT_EQ(shownThrough, c.hole.width * c.hole.height);
+        EXPECT_NE(after, before);
     }
 }
 

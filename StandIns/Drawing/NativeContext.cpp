@@ -312,7 +312,7 @@ void CNativeContext::FillRect(const CDrawingRect& rect)
         return;
     }
     box = box.Intersection(state.clip);
-    if (box.IsEmpty())
+    if (box.IsEmpty() || FillOpaqueBox(box))
         return;
     PrepareTarget();
     const CDrawingRect cut = ToUserRect(box.x0, box.y0, box.x1, box.y1, matrix);
@@ -320,6 +320,31 @@ void CNativeContext::FillRect(const CDrawingRect& rect)
     UseFillColor();
     cairo_fill(m_Cairo);
     EndDrawing();
+}
+
+// An opaque fill over 32-bit pixels replaces them with one word, which Cairo would compute as here:
+// each component (kept within 0 to 1) rounded to 16 bits, then its high byte. Written in place, it
+// costs no path and no compositing.
+bool CNativeContext::FillOpaqueBox(const CDeviceBox& box)
+{
+    const CState& state = m_States.back();
+    const double* fill = state.fill;
+    if (m_Pixels == nullptr || m_Layout != EPixelLayout::Argb32 || fill[3] * state.alpha != 1.0 ||
+        cairo_status(m_Cairo) != CAIRO_STATUS_SUCCESS)
+        return false;
+    std::uint32_t pixel = 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {
+        const double value = fill[c];
+        if (std::isnan(value))
+            return false;
+        const auto wide = std::uint32_t(std::clamp(value, 0.0, 1.0) * 65535.0 + 0.5);
+        pixel |= (wide >> 8) << (16 - 8 * c);
+    }
+    for (int y = box.y0; y < box.y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(m_Pixels + std::size_t(y) * std::size_t(m_BytesPerRow));
+        std::fill(row + box.x0, row + box.x1, pixel);
+    }
+    return true;
 }
 
 void CNativeContext::ClipToRect(const CDrawingRect& rect)

@@ -135,6 +135,9 @@ private:
     // The device pixels of a user-space rectangle, when the current transform maps it onto whole
     // pixels without turning it (false otherwise); matrix receives the transform.
     bool ToDeviceBox(const CDrawingRect& rect, CDeviceBox& box, cairo_matrix_t& matrix) const;
+    // Fills the box (cut to the clip) with the fill colour straight in the pixel memory when that
+    // colour is opaque over 32-bit pixels; false (nothing done) otherwise.
+    bool FillOpaqueBox(const CDeviceBox& box);
     // Copies the image unscaled and upright onto whole pixels at full alpha, cut to the clip box;
     // false (nothing done) when the copy is not such a one.
     bool CopyImageOntoPixels(const CNativeImage& image, const CDrawingRect& rect);

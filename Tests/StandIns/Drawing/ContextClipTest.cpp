@@ -407,6 +407,56 @@ TEST(DrawingContextClip, AnImageShowsItsPixelsAsTheyAreWhenDrawn)
     context->Release();
 }
 
+// An opaque fill of whole pixels is written straight into 32-bit memory: the words must be those Cairo
+// writes for the same colour, whatever the rounding of each component, out-of-range components
+// included; a translucent fill and a translucent context still blend as Cairo does.
+TEST(DrawingContextClip, OpaqueFillsWriteCairosPixels)
+{
+    std::vector<double> levels = {0.0, 1.0, -0.25, 1.5, 0.2, 0.6, 0.9, 0.5 / 65535, 1.0 - 0.5 / 65535};
+    for (int i = 0; i <= 1024; ++i)
+        levels.push_back(i / 1024.0);
+    for (int k = 0; k < 256; ++k) {
+        levels.push_back(k / 255.0);
+        levels.push_back((k * 257 + 127.5) / 65535.0);  // where 16 bits round up or down
+    }
+    struct CFill
+    {
+        double r, g, b, a, contextAlpha;
+    };
+    std::vector<CFill> fills;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        fills.push_back({levels[i], levels[(i * 7 + 3) % levels.size()], levels[(i * 13 + 5) % levels.size()], 1, 1});
+    fills.push_back({0.3, 0.4, 0.5, 0.5, 1});   // a translucent colour
+    fills.push_back({0.3, 0.4, 0.5, 1, 0.25});  // a translucent context
+    for (const CFill& fill : fills) {
+        std::vector<std::uint32_t> actual(kWidth * kHeight, 0xFF102030u);
+        std::vector<std::uint32_t> expected = actual;
+        CNativeContext* context =
+            CNativeContext::CreateBitmap(actual.data(), kWidth, kHeight, kWidth * 4, EPixelLayout::Argb32);
+        ASSERT_NE(context, nullptr);
+        context->Translate(0, kHeight);
+        context->Scale(1, -1);
+        context->SetAlpha(fill.contextAlpha);
+        context->ClipToRect(CDrawingRect{4, 3, 30, 20});
+        context->SetFillColor(fill.r, fill.g, fill.b, fill.a);
+        context->FillRect(CDrawingRect{-2, 5, 20, 40});
+        context->Release();
+
+        cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(expected.data()),
+                                                                      CAIRO_FORMAT_ARGB32, kWidth, kHeight, kWidth * 4);
+        cairo_t* cairo = cairo_create(target);
+        cairo_rectangle(cairo, 4, 3, 30, 20);
+        cairo_clip(cairo);
+        cairo_set_source_rgba(cairo, fill.r, fill.g, fill.b, fill.a * fill.contextAlpha);
+        cairo_rectangle(cairo, -2, 5, 20, 40);
+        cairo_fill(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_destroy(target);
+        ASSERT_EQ(actual, expected) << "colour " << fill.r << ", " << fill.g << ", " << fill.b << ", " << fill.a
+                                    << " at alpha " << fill.contextAlpha;
+    }
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::Drawing

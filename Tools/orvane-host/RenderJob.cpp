@@ -24,20 +24,22 @@ using CFourFloats = float __attribute__((vector_size(4 * sizeof(float))));
 float Strongest(const float* first, const float* end)
 {
     // A plain maximum from -inf (NaNs compare false); only a band that reads -inf can be all NaN.
-    // Four maxima side by side first: the one they give is the same in any order (a zero's sign
-    // aside, which its text does not show).
+    // A wide band is read four maxima side by side first: the one they give is the same in any
+    // order (a zero's sign aside, which its text does not show). Most bands are a few bins wide.
     constexpr size_t kLanes = 4;
     const auto count = size_t(end - first);
-    CFourFloats lanes = CFourFloats{} - INFINITY;
-    size_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        CFourFloats values;
-        std::memcpy(&values, first + i, sizeof values);
-        lanes = values > lanes ? values : lanes;
-    }
     float strongest = -INFINITY;
-    for (size_t k = 0; k < kLanes; ++k)
-        strongest = lanes[k] > strongest ? lanes[k] : strongest;
+    size_t i = 0;
+    if (count >= 2 * kLanes) {
+        CFourFloats lanes = CFourFloats{} - INFINITY;
+        for (; i + kLanes <= count; i += kLanes) {
+            CFourFloats values;
+            std::memcpy(&values, first + i, sizeof values);
+            lanes = values > lanes ? values : lanes;
+        }
+        for (size_t k = 0; k < kLanes; ++k)
+            strongest = lanes[k] > strongest ? lanes[k] : strongest;
+    }
     for (; i < count; ++i)
         strongest = first[i] > strongest ? first[i] : strongest;
     if (strongest == -INFINITY && std::all_of(first, end, [](float value) { return std::isnan(value); }))

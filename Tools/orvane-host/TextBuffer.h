@@ -108,6 +108,13 @@ private:
         return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
     }
 
+    // RoundHalfAway of a float times 10^decimals, below 10^15: the product (at most 31 significant
+    // bits) and it plus a half are exact, so truncation rounds it as RoundHalfAway does.
+    static long long RoundFloatHalfAway(double scaled)
+    {
+        return static_cast<long long>(scaled + std::copysign(0.5, scaled));
+    }
+
     template <int kDecimals>
     CTextBuffer& AppendCells(const float* values, size_t count)
     {
@@ -117,7 +124,7 @@ private:
             char* out = block;
             for (; i < blockEnd && IsScaledForm(values[i], kDecimals); ++i) {
                 *out++ = ',';
-                out = WriteScaled<kDecimals>(out, RoundHalfAway(values[i] * kScales[kDecimals]));
+                out = WriteScaled<kDecimals>(out, RoundFloatHalfAway(values[i] * kScales[kDecimals]));
             }
             m_Text.append(block, size_t(out - block));
             if (i < blockEnd)
@@ -162,10 +169,11 @@ private:
             *out++ = '-';
             magnitude = 0ULL - magnitude;
         }
-        out = WriteWhole(out, magnitude / kScale);
+        const unsigned long long whole = magnitude / kScale;
+        out = WriteWhole(out, whole);
         if constexpr (kDecimals > 0) {
             *out++ = '.';
-            out = WriteDigits<kDecimals>(out, unsigned(magnitude % kScale));
+            out = WriteDigits<kDecimals>(out, unsigned(magnitude - whole * kScale));
         }
         return out;
     }

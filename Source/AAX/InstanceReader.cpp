@@ -1,5 +1,6 @@
 #include "AAX/InstanceReader.h"
 
+#include "Math/BinaryFunction.h"
 #include "Math/FunctionsCombination.h"
 #include "Math/LUTFunction.h"
 #include "Plugin/AudioPluginPresets.h"
@@ -100,9 +101,19 @@ bool CopyTableSamples(const IFunction& function, const CHostCurveGrid& grid, int
     return true;
 }
 
-// values[i] = combine(values[i], second[i]).
+// values[i] = combine(values[i], second[i]). A run of many points calls the library function the
+// object applies straight, without the object (finding it costs a cast, worth it only then).
 void Combine(const Zephal::Math::IBinaryFunction& combine, float* values, const float* second, int32_t count)
 {
+    constexpr int32_t kManyPoints = 64;
+    const auto* library =
+        count >= kManyPoints ? dynamic_cast<const Zephal::Math::IBinaryLibraryFunctionObject*>(&combine) : nullptr;
+    if (library != nullptr) {
+        const Zephal::Math::BinaryLibraryFunction function = library->GetLibraryFunction();
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = function(values[i], second[i]);
+        return;
+    }
     for (int32_t i = 0; i < count; ++i)
         values[i] = combine.Evaluate(values[i], second[i]);
 }

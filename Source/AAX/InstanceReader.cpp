@@ -1,5 +1,6 @@
 #include "AAX/InstanceReader.h"
 
+#include "Math/BinaryFunction.h"
 #include "Math/FunctionsCombination.h"
 #include "Math/LUTFunction.h"
 #include "Plugin/AudioPluginPresets.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 #include <vector>
 
 namespace ZephalExt::AAXPlugin {
@@ -17,10 +19,44 @@ using AAXHost::CHostCurveGrid;
 
 namespace {
 
-template <class TTable>
-bool GridOfTable(const Zephal::Math::IFunction& function, CHostCurveGrid& grid)
+using Zephal::Math::CFunctionsCombination;
+using Zephal::Math::IFunction;
+using Zephal::Math::SplineLookupTable;
+using Zephal::Math::TLUTFunction;
+
+// Points handled at once where a reading needs room for a second row of values.
+constexpr int32_t kChunkPoints = 256;
+
+// The function when its own class is T (not one derived from it), else null. The analyser's curves
+// are of two classes, spline tables and their combinations: a comparison of the object's type and
+// a step to the whole object find them, where a dynamic_cast walks the class hierarchy, comparing
+// type names, a good part of a read's time.
+template <class T>
+const T* OfClass(const IFunction& function)
 {
-    const auto* lookup = dynamic_cast<const Zephal::Math::TLUTFunction<TTable>*>(&function);
+    return typeid(function) == typeid(T) ? static_cast<const T*>(dynamic_cast<const void*>(&function)) : nullptr;
+}
+
+// The function as a T, of that class or one derived from it; the analyser's own class first.
+template <class T>
+const T* As(const IFunction& function)
+{
+    if (const T* exact = OfClass<T>(function))
+        return exact;
+    return dynamic_cast<const T*>(&function);
+}
+
+// A combination whose evaluation joins its parts' values (none whose evaluation is compiled).
+const CFunctionsCombination* PlainCombination(const IFunction& function)
+{
+    const auto* combination = As<CFunctionsCombination>(function);
+    return combination && combination->GetCompiledEvaluation() == nullptr ? combination : nullptr;
+}
+
+template <class TTable>
+bool GridOfTable(const IFunction& function, CHostCurveGrid& grid)
+{
+    const auto* lookup = As<TLUTFunction<TTable>>(function);
     if (!lookup)
         return false;
     grid = {lookup->GetTable().GetMin(), lookup->GetTable().GetMax(), lookup->GetTable().GetCount()};
@@ -29,15 +65,14 @@ bool GridOfTable(const Zephal::Math::IFunction& function, CHostCurveGrid& grid)
 
 // A table's own points; for a combination, the finer of its parts' grids (the analyser combines
 // curves of one sampling); none for any other function.
-CHostCurveGrid GridOf(const Zephal::Math::IFunction* function, int depth = 0)
+CHostCurveGrid GridOf(const IFunction* function, int depth = 0)
 {
     CHostCurveGrid grid{0.0f, 0.0f, 0};
     if (!function || depth > 8)
         return grid;
-    // The analyser's kinds first: the casts are a good part of a read.
-    if (GridOfTable<Zephal::Math::SplineLookupTable>(*function, grid))
+    if (GridOfTable<SplineLookupTable>(*function, grid))
         return grid;
-    if (const auto* combination = dynamic_cast<const Zephal::Math::CFunctionsCombination*>(function)) {
+    if (const auto* combination = As<CFunctionsCombination>(*function)) {
         const CHostCurveGrid first = GridOf(combination->GetFunc1(), depth + 1);
         const CHostCurveGrid second = GridOf(combination->GetFunc2(), depth + 1);
         return first.m_Count >= second.m_Count ? first : second;
@@ -53,10 +88,10 @@ bool SameGrid(const CHostCurveGrid& a, const CHostCurveGrid& b)
 }
 
 template <class TTable>
-bool CopyTableSamples(const Zephal::Math::IFunction& function, const CHostCurveGrid& grid, int32_t first, float* values,
+bool CopyTableSamples(const IFunction& function, const CHostCurveGrid& grid, int32_t first, float* values,
                       int32_t count)
 {
-    const auto* lookup = dynamic_cast<const Zephal::Math::TLUTFunction<TTable>*>(&function);
+    const auto* lookup = As<TLUTFunction<TTable>>(function);
     if (!lookup)
         return false;
     const TTable& table = lookup->GetTable();
@@ -66,31 +101,75 @@ bool CopyTableSamples(const Zephal::Math::IFunction& function, const CHostCurveG
     return true;
 }
 
+// values[i] = combine(values[i], second[i]). A run of many points calls the library function the
+// object applies straight, without the object (finding it costs a cast, worth it only then).
+void Combine(const Zephal::Math::IBinaryFunction& combine, float* values, const float* second, int32_t count)
+{
+    constexpr int32_t kManyPoints = 64;
+    const auto* library =
+        count >= kManyPoints ? dynamic_cast<const Zephal::Math::IBinaryLibraryFunctionObject*>(&combine) : nullptr;
+    if (library != nullptr) {
+        const Zephal::Math::BinaryLibraryFunction function = library->GetLibraryFunction();
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = function(values[i], second[i]);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = combine.Evaluate(values[i], second[i]);
+}
+
 // The function's values at points first to first + count - 1 of grid, which lie within it: a table of
 // that grid gives its samples, a combination joins its parts' values point by point, as its
 // evaluation does; any other function (and a combination whose evaluation is compiled) is
 // evaluated at the points.
-void SamplesOf(const Zephal::Math::IFunction& function, const CHostCurveGrid& grid, int32_t first, float* values,
-               int32_t count, int depth = 0)
+void SamplesOf(const IFunction& function, const CHostCurveGrid& grid, int32_t first, float* values, int32_t count,
+               int depth = 0)
 {
-    if (CopyTableSamples<Zephal::Math::SplineLookupTable>(function, grid, first, values, count))
+    if (CopyTableSamples<SplineLookupTable>(function, grid, first, values, count))
         return;
-    const auto* combination = dynamic_cast<const Zephal::Math::CFunctionsCombination*>(&function);
+    const auto* combination = As<CFunctionsCombination>(function);
     if (!combination && (CopyTableSamples<Zephal::Math::LinearLookupTable>(function, grid, first, values, count) ||
                          CopyTableSamples<Zephal::Math::NearestLookupTable>(function, grid, first, values, count)))
         return;
     if (combination && depth < 8 && combination->GetCompiledEvaluation() == nullptr) {
-        std::vector<float> second(static_cast<size_t>(count));
-        SamplesOf(*combination->GetFunc1(), grid, first, values, count, depth + 1);
-        SamplesOf(*combination->GetFunc2(), grid, first, second.data(), count, depth + 1);
-        const Zephal::Math::IBinaryFunction& combine = *combination->GetCombineFunction();
-        for (int32_t i = 0; i < count; ++i)
-            values[i] = combine.Evaluate(values[i], second[size_t(i)]);
+        for (int32_t done = 0; done < count; done += kChunkPoints) {
+            const int32_t run = std::min(kChunkPoints, count - done);
+            float second[kChunkPoints];
+            SamplesOf(*combination->GetFunc1(), grid, first + done, values + done, run, depth + 1);
+            SamplesOf(*combination->GetFunc2(), grid, first + done, second, run, depth + 1);
+            Combine(*combination->GetCombineFunction(), values + done, second, run);
+        }
         return;
     }
     const double step = grid.m_Count > 1 ? (double(grid.m_Last) - grid.m_First) / double(grid.m_Count - 1) : 0.0;
     for (int32_t i = 0; i < count; ++i)
         values[i] = function.Evaluate(float(grid.m_First + step * double(first + i)));
+}
+
+// The function's values at the abscissas, as its Evaluate gives them: a spline table is read
+// directly, a combination part by part and joined, without a call through the interface per point
+// and part.
+void ValuesAt(const IFunction& function, const float* at, float* values, int32_t count, int depth = 0)
+{
+    if (const auto* lookup = OfClass<TLUTFunction<SplineLookupTable>>(function)) {
+        const SplineLookupTable& table = lookup->GetTable();
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = table.Lookup(at[i]);
+        return;
+    }
+    const CFunctionsCombination* combination = depth < 8 ? PlainCombination(function) : nullptr;
+    if (!combination) {
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = function.Evaluate(at[i]);
+        return;
+    }
+    for (int32_t done = 0; done < count; done += kChunkPoints) {
+        const int32_t run = std::min(kChunkPoints, count - done);
+        float second[kChunkPoints];
+        ValuesAt(*combination->GetFunc1(), at + done, values + done, run, depth + 1);
+        ValuesAt(*combination->GetFunc2(), at + done, second, run, depth + 1);
+        Combine(*combination->GetCombineFunction(), values + done, second, run);
+    }
 }
 
 // Copies text into name as the reader's name operations promise; answers its whole length.
@@ -141,8 +220,7 @@ bool CInstanceReader::ReadCurve(int32_t index, const float* at, float* values, i
         const auto copy = m_Connections.GetOutputCurves()->GetAt(index).CreateValue();
         if (!copy)
             return false;
-        for (int32_t i = 0; i < count; ++i)
-            values[i] = copy->Evaluate(at[i]);
+        ValuesAt(*copy, at, values, count);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -160,8 +238,7 @@ bool CInstanceReader::ReadCurveSamples(int32_t index, const CHostCurveGrid& grid
         if (!copy || grid.m_Count < 1 || !SameGrid(GridOf(copy.get()), grid))
             return false;
         SamplesOf(*copy, grid, first, samples, count);
-        for (int32_t i = 0; i < atCount; ++i)
-            values[i] = copy->Evaluate(at[i]);
+        ValuesAt(*copy, at, values, atCount);
         return true;
     } catch (const std::exception&) {
         return false;

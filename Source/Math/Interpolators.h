@@ -1,5 +1,9 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
 // Interpolation policies of the lookup table. Each fixes how many guard positions the table's
 // store holds beyond its samples, at which store position sample 0 lies, and how a value is read
 // at a fractional sample index. The guards hold copies of the end samples, so no policy ever
@@ -60,12 +64,28 @@ public:
 
         const T dd = y1 - y0;
         const T a1 = (y2 - y1) * dd;
-        const T s1 = a1 > T(0) ? a1 * TwoThirds / (y2 - y0) : T(0);
         const T a0 = (y0 - yBefore) * dd;
-        const T s0 = a0 > T(0) ? a0 * TwoThirds / (y1 - yBefore) : T(0);
+        // Both quotients are computed and a zero taken where the differences' signs differ: that
+        // is as often so as not on a noisy curve, and a branch on it would mostly be guessed wrong.
+        // A quotient dropped so may divide by zero; its value is never used.
+        const T s1 = KeptWhere(a1 > T(0), a1 * TwoThirds / (y2 - y0));
+        const T s0 = KeptWhere(a0 > T(0), a0 * TwoThirds / (y1 - yBefore));
         const T b = dd - s1 - T(2) * s0;
         const T c = T(2) * s1 - dd + s0 - b;
         return (dd - T(3) * b - c) * t + y0 + (c * t + T(3) * b) * t * t;
+    }
+
+private:
+    // value where keep holds, else 0, as "keep ? value : 0" gives it; for a float by masking its
+    // bits, which the compiler cannot turn back into a branch.
+    static T KeptWhere(bool keep, T value)
+    {
+        if constexpr (std::is_same_v<T, float>) {
+            const std::uint32_t mask = 0U - static_cast<std::uint32_t>(keep);
+            return std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) & mask);
+        } else {
+            return keep ? value : T(0);
+        }
     }
 };
 

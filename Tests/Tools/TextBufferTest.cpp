@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -68,6 +70,32 @@ TEST(TextBufferTest, ARowOfCellsReadsAsCellByCell)
                 expected.Append(',').AppendFixed(value, decimals);
             EXPECT_EQ(cells.GetText(), expected.GetText()) << decimals << " decimals";
         }
+    }
+}
+
+// Rows of many floats, halfway cases among them, whatever their size: the row's own rounding of a
+// float gives each cell as the rounding of any double does.
+TEST(TextBufferTest, RowsOfFloatsRoundAsSingleNumbers)
+{
+    std::mt19937 random(17);
+    std::vector<float> row;
+    for (int exponent = -12; exponent <= 40; ++exponent) {
+        std::uniform_real_distribution<float> uniform(-std::ldexp(1.0f, exponent), std::ldexp(1.0f, exponent));
+        for (int k = 0; k < 200; ++k)
+            row.push_back(uniform(random));
+    }
+    // Exact halves of the last decimal at every count of decimals, and their neighbours.
+    for (const float half : {0.5f, 0.25f, 0.125f, 0.0625f, 2.5f, 87.125f, 1023.0625f, 3.0e6f + 0.5f}) {
+        for (const float value : {half, -half, std::nextafter(half, 0.0f), std::nextafter(half, 1e9f)})
+            row.push_back(value);
+    }
+    for (int decimals : {0, 1, 2, 3}) {
+        CTextBuffer cells;
+        cells.AppendCommaFixed(row.data(), row.size(), decimals);
+        CTextBuffer expected;
+        for (float value : row)
+            expected.Append(',').AppendFixed(value, decimals);
+        EXPECT_EQ(cells.GetText(), expected.GetText()) << decimals << " decimals";
     }
 }
 

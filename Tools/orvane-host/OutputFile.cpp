@@ -342,9 +342,9 @@ void COutputFile::Write(std::string_view bytes)
 {
     if (m_Buffer.size() + bytes.size() > kBufferBytes)
         Flush();
+    // A large piece goes to the file as it is, without a copy through the buffer.
     if (bytes.size() >= kBufferBytes) {
-        m_Buffer.assign(bytes);
-        Flush();
+        WriteAll(bytes);
         return;
     }
     m_Buffer.append(bytes);
@@ -352,16 +352,21 @@ void COutputFile::Write(std::string_view bytes)
 
 void COutputFile::Flush()
 {
+    WriteAll(m_Buffer);
+    m_Buffer.clear();
+}
+
+void COutputFile::WriteAll(std::string_view bytes)
+{
     size_t done = 0;
-    while (done < m_Buffer.size()) {
-        const ssize_t written = ::write(m_Descriptor, m_Buffer.data() + done, m_Buffer.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(m_Descriptor, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             Fail(written < 0 ? errno : ENOSPC);
         done += size_t(written);
     }
-    m_Buffer.clear();
 }
 
 void COutputFile::Commit()

@@ -50,8 +50,8 @@ protected:
 // the target of a symbolic link, which stays a link) is written to a temporary file beside it and
 // renamed over it by Commit, with the mode it had (a new one: 0666 less the umask), so a failed run
 // leaves the old contents whole. Other files (FIFOs, devices) are written in place. A directory, or
-// a file the tool reads, is refused when opened. Writes are buffered; every failure throws
-// CToolError with the system's reason.
+// a file the tool reads, is refused when opened. Writes are buffered (a piece as large as the buffer
+// is written at once); every failure throws CToolError with the system's reason.
 class COutputFile final : public ITextSink
 {
 public:
@@ -69,6 +69,7 @@ public:
 
 private:
     void Flush();
+    void WriteAll(std::string_view bytes);
     [[noreturn]] void Fail(int error);
 
     std::string m_Path;

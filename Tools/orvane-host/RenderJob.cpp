@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace OrvaneHost {
 
@@ -13,14 +14,34 @@ namespace {
 constexpr double kLowestFrequency = 10.0;
 constexpr double kHighestFrequency = 22000.0;  // where the analysis stops
 constexpr int kDensePoints = 1 << 16;          // for a curve without sampling of its own
+// Rows are handed to the sink in pieces of about this size: a file writes them as they are.
+constexpr size_t kWriteBytes = size_t(1) << 16;
+
+// Four floats, as one vector register holds them; comparisons and selections work lane by lane.
+using CFourFloats = float __attribute__((vector_size(4 * sizeof(float))));
 
 // The greatest of the values, NaN reads losing to any number; NaN when all are NaN.
 float Strongest(const float* first, const float* end)
 {
     // A plain maximum from -inf (NaNs compare false); only a band that reads -inf can be all NaN.
+    // A wide band is read four maxima side by side first: the one they give is the same in any
+    // order (a zero's sign aside, which its text does not show). Most bands are a few bins wide.
+    constexpr size_t kLanes = 4;
+    const auto count = size_t(end - first);
     float strongest = -INFINITY;
-    for (const float* value = first; value != end; ++value)
-        strongest = *value > strongest ? *value : strongest;
+    size_t i = 0;
+    if (count >= 2 * kLanes) {
+        CFourFloats lanes = CFourFloats{} - INFINITY;
+        for (; i + kLanes <= count; i += kLanes) {
+            CFourFloats values;
+            std::memcpy(&values, first + i, sizeof values);
+            lanes = values > lanes ? values : lanes;
+        }
+        for (size_t k = 0; k < kLanes; ++k)
+            strongest = lanes[k] > strongest ? lanes[k] : strongest;
+    }
+    for (; i < count; ++i)
+        strongest = first[i] > strongest ? first[i] : strongest;
     if (strongest == -INFINITY && std::all_of(first, end, [](float value) { return std::isnan(value); }))
         return NAN;
     return strongest;
@@ -134,12 +155,10 @@ void CRenderJob::WriteHeader()
         m_Columns = LogPoints(m_Settings.m_BinColumns ? kDensePoints : m_Settings.m_Points, top);
     m_HaveBands = false;
     const bool bands = !m_Settings.m_BinColumns && UpdateBands();
-    CTextBuffer header;
-    header.Append(bands ? "time_s,curve (strongest bin of the band around each Hz)" : "time_s,curve");
+    m_Text.Append(bands ? "time_s,curve (strongest bin of the band around each Hz)" : "time_s,curve");
     for (double frequency : m_Columns.m_Frequencies)
-        header.Append(',').AppendFixed(frequency, 2);
-    header.Append('\n');
-    m_Csv->Write(header.GetText());
+        m_Text.Append(',').AppendFixed(frequency, 2);
+    m_Text.Append('\n');
     m_Values.resize(m_Columns.m_At.size());
     m_HeaderWritten = true;
 }
@@ -205,17 +224,22 @@ void CRenderJob::WriteSnapshot(double seconds)
     if (!m_HeaderWritten || (m_Settings.m_BinColumns && !SameGrid(m_ColumnsGrid, CurrentGrid())))
         WriteHeader();
     const bool bands = !m_Settings.m_BinColumns && UpdateBands();
-    CTextBuffer& row = m_Row;
     for (int curve : m_Settings.m_Curves) {
         if (bands)
             ReadBandColumns(curve);
         else if (!ReadBinColumns(curve))
             m_Instance.ReadCurve(curve, m_Columns.m_At.data(), m_Values.data(), int(m_Values.size()));
-        row.Clear();
-        row.AppendFixed(seconds, 3).Append(",\"").Append(m_Curves[size_t(curve)].m_Name).Append('"');
-        row.AppendCommaFixed(m_Values.data(), m_Values.size(), 2).Append('\n');
-        m_Csv->Write(row.GetText());
+        m_Text.AppendFixed(seconds, 3).Append(",\"").Append(m_Curves[size_t(curve)].m_Name).Append('"');
+        m_Text.AppendCommaFixed(m_Values.data(), m_Values.size(), 2).Append('\n');
     }
+    if (m_Text.GetSize() >= kWriteBytes)
+        WriteText();
+}
+
+void CRenderJob::WriteText()
+{
+    m_Csv->Write(m_Text.GetText());
+    m_Text.Clear();
 }
 
 bool CRenderJob::ReadBinColumns(int curve)
@@ -278,6 +302,8 @@ CRenderResult CRenderJob::Run(const std::function<void(double)>& progress)
     }
     if (m_Csv && m_Settings.m_FinalOnly && frames > 0)
         WriteSnapshot(double(frames) / rate);
+    if (m_Csv)
+        WriteText();
 
     CRenderResult result;
     result.m_Frames = frames;

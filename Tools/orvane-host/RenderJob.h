@@ -85,8 +85,11 @@ public:
     CRenderResult Run(const std::function<void(double)>& progress = {});
 
 private:
+    // Adds the snapshot's rows (and a header first when one is due) to the text for the sink.
     void WriteSnapshot(double seconds);
     void WriteHeader();
+    // Hands the text gathered so far to the sink.
+    void WriteText();
     // Follows the analyser's bins for the band columns; false when the curves show no bins.
     bool UpdateBands();
     // The curve's value for each column: the strongest bin of its band, or the curve at its frequency.
@@ -115,7 +118,7 @@ private:
     bool m_HaveBands = false;
     bool m_HeaderWritten = false;
     std::vector<float> m_Values;
-    CTextBuffer m_Row;
+    CTextBuffer m_Text;  // the rows not yet handed to the sink
 };
 
 }  // namespace OrvaneHost

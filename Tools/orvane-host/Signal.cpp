@@ -15,7 +15,26 @@ namespace OrvaneHost {
 namespace {
 
 constexpr int kMaxChannels = 1024;
-constexpr size_t kMaxReadSamples = size_t(1) << 18;  // interleaved samples read at once
+// Interleaved samples read from the file at once: the blocks a host asks for are far smaller, and
+// one read per block would cost a system call for every few kilobytes.
+constexpr size_t kReadSamples = size_t(1) << 16;
+
+// Copies count frames of one channel out of interleaved frames of channelCount channels.
+void TakeChannel(const float* interleaved, size_t channelCount, size_t channel, size_t count, float* to)
+{
+    const float* from = interleaved + channel;
+    for (size_t frame = 0; frame < count; ++frame)
+        to[frame] = from[frame * channelCount];
+}
+
+// Splits count stereo frames into their two channels in one pass.
+void SplitStereo(const float* interleaved, size_t count, float* left, float* right)
+{
+    for (size_t frame = 0; frame < count; ++frame) {
+        left[frame] = interleaved[2 * frame];
+        right[frame] = interleaved[2 * frame + 1];
+    }
+}
 
 class CSoundFileSource final : public CSignalSource
 {
@@ -34,30 +53,43 @@ public:
     {
         const size_t fileChannels = size_t(m_Info.channels);
         size_t done = 0;
-        while (done < count) {
-            const size_t want = std::min(count - done, std::max<size_t>(1, kMaxReadSamples / fileChannels));
-            m_Interleaved.resize(want * fileChannels);
-            const sf_count_t read = sf_readf_float(m_File, m_Interleaved.data(), sf_count_t(want));
-            if (read <= 0)
-                break;
-            for (int c = 0; c < channelCount; ++c) {
-                const size_t from = std::min(size_t(c), fileChannels - 1);
-                float* to = channels[c] + done;
-                for (sf_count_t frame = 0; frame < read; ++frame)
-                    to[frame] = m_Interleaved[size_t(frame) * fileChannels + from];
+        while (done < count && (m_Next < m_Held || Fill())) {
+            const size_t run = std::min(count - done, m_Held - m_Next);
+            const float* from = m_Interleaved.data() + m_Next * fileChannels;
+            if (fileChannels == 2 && channelCount == 2) {
+                SplitStereo(from, run, channels[0] + done, channels[1] + done);
+            } else {
+                for (int c = 0; c < channelCount; ++c)
+                    TakeChannel(from, fileChannels, std::min(size_t(c), fileChannels - 1), run, channels[c] + done);
             }
-            done += size_t(read);
-            if (size_t(read) < want)
-                break;
+            m_Next += run;
+            done += run;
         }
         return done;
     }
 
 private:
+    // Reads the next frames into the buffer; false at the end of the audio (or a failed read, which
+    // ends it as the end of the file does).
+    bool Fill()
+    {
+        const size_t fileChannels = size_t(m_Info.channels);
+        m_Interleaved.resize(std::max<size_t>(1, kReadSamples / fileChannels) * fileChannels);
+        const sf_count_t read =
+            m_AtEnd ? 0 : sf_readf_float(m_File, m_Interleaved.data(), sf_count_t(m_Interleaved.size() / fileChannels));
+        m_Next = 0;
+        m_Held = read > 0 ? size_t(read) : 0;
+        m_AtEnd = m_Held == 0;
+        return !m_AtEnd;
+    }
+
     SNDFILE* m_File;
     SF_INFO m_Info;
     bool m_Truncated;
-    std::vector<float> m_Interleaved;
+    std::vector<float> m_Interleaved;  // frames read and not yet taken: m_Next to m_Held
+    size_t m_Next = 0;
+    size_t m_Held = 0;
+    bool m_AtEnd = false;
 };
 
 class CToneSource final : public CSignalSource

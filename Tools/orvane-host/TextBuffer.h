@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -33,30 +34,30 @@ public:
         // Most numbers written (levels, frequencies, times) are small: scaled to whole units of the
         // last decimal, they are written as integers, several times faster than the general form.
         if (IsScaledForm(value, decimals))
-            return AppendScaled(RoundHalfAway(value * kScales[decimals]), decimals);
+            return AppendScaled(value, decimals);
         const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
         if (result.ec != std::errc())
             return AppendShortest(value);
         return Append(std::string_view(digits, size_t(result.ptr - digits)));
     }
-    // Each value as AppendFixed writes it, after a comma. The common numbers are written straight
-    // into the text's storage, a row at a time, rather than appended one by one.
+    // Each value as AppendFixed writes it, after a comma. The common numbers are formatted into a
+    // block on the stack, many cells at a time, and appended together.
     CTextBuffer& AppendCommaFixed(const float* values, size_t count, int decimals)
     {
-        for (size_t i = 0; i < count;) {
-            const size_t start = m_Text.size();
-            m_Text.resize(start + (count - i) * kMaxScaledCell);
-            char* const first = m_Text.data();
-            char* out = first + start;
-            for (; i < count && IsScaledForm(values[i], decimals); ++i) {
-                *out++ = ',';
-                out = WriteScaled(out, RoundHalfAway(values[i] * kScales[decimals]), decimals);
-            }
-            m_Text.resize(size_t(out - first));
-            if (i < count)
-                Append(',').AppendFixed(values[i++], decimals);
+        switch (decimals) {
+        case 0:
+            return AppendCells<0>(values, count);
+        case 1:
+            return AppendCells<1>(values, count);
+        case 2:
+            return AppendCells<2>(values, count);
+        case 3:
+            return AppendCells<3>(values, count);
+        default:
+            for (size_t i = 0; i < count; ++i)
+                Append(',').AppendFixed(values[i], decimals);
+            return *this;
         }
-        return *this;
     }
     // The shortest text that reads back as the same value.
     CTextBuffer& AppendShortest(double value)
@@ -91,57 +92,132 @@ private:
     static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
     // A comma, a sign, 15 digits (the scaled values stay below 10^15), a point and a leading zero.
     static constexpr size_t kMaxScaledCell = 32;
+    static constexpr size_t kCellsPerBlock = 32;
 
     static bool IsScaledForm(double value, int decimals)
     {
         return decimals >= 0 && decimals <= 3 && std::abs(value) < 1e12;  // false for NaN and infinities
     }
     // std::llround without the library call, for |value| < 2^53: the fraction left by truncation is
-    // exact, so the halfway cases round away from zero as llround does.
+    // exact, so the halfway cases round away from zero as llround does. No branch: the fraction's
+    // side is as likely one way as the other.
     static long long RoundHalfAway(double value)
     {
-        long long whole = static_cast<long long>(value);
+        const auto whole = static_cast<long long>(value);
         const double fraction = value - static_cast<double>(whole);
-        if (fraction >= 0.5)
-            ++whole;
-        else if (fraction <= -0.5)
-            --whole;
-        return whole;
+        return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
     }
-    // units / 10^decimals with all its decimals ("-0.05" for -5 and 2).
-    CTextBuffer& AppendScaled(long long units, int decimals)
+
+    // RoundHalfAway of a float times 10^decimals, below 10^15: the product (at most 31 significant
+    // bits) and it plus a half are exact, so truncation rounds it as RoundHalfAway does.
+    static long long RoundFloatHalfAway(double scaled)
     {
-        char digits[kMaxScaledCell];
-        m_Text.append(digits, size_t(WriteScaled(digits, units, decimals) - digits));
+        return static_cast<long long>(scaled + std::copysign(0.5, scaled));
+    }
+
+    template <int kDecimals>
+    CTextBuffer& AppendCells(const float* values, size_t count)
+    {
+        char block[kCellsPerBlock * kMaxScaledCell];
+        for (size_t i = 0; i < count;) {
+            const size_t blockEnd = std::min(count, i + kCellsPerBlock);
+            char* out = block;
+            for (; i < blockEnd && IsScaledForm(values[i], kDecimals); ++i) {
+                *out++ = ',';
+                out = WriteScaled<kDecimals>(out, RoundFloatHalfAway(values[i] * kScales[kDecimals]));
+            }
+            m_Text.append(block, size_t(out - block));
+            if (i < blockEnd)
+                Append(',').AppendFixed(values[i++], kDecimals);
+        }
         return *this;
     }
-    // Writes AppendScaled's text at out; answers its end. The digits are counted first and written
-    // in place, from the last.
-    static char* WriteScaled(char* out, long long units, int decimals)
+
+    // The value (IsScaledForm) with that many decimals.
+    CTextBuffer& AppendScaled(double value, int decimals)
     {
-        const bool negative = units < 0;
-        unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units) : units;
-        if (negative)
+        char digits[kMaxScaledCell];
+        char* end = digits;
+        switch (decimals) {
+        case 0:
+            end = WriteScaled<0>(digits, RoundHalfAway(value));
+            break;
+        case 1:
+            end = WriteScaled<1>(digits, RoundHalfAway(value * kScales[1]));
+            break;
+        case 2:
+            end = WriteScaled<2>(digits, RoundHalfAway(value * kScales[2]));
+            break;
+        default:
+            end = WriteScaled<3>(digits, RoundHalfAway(value * kScales[3]));
+            break;
+        }
+        m_Text.append(digits, size_t(end - digits));
+        return *this;
+    }
+
+    // Writes units / 10^kDecimals with all its decimals ("-0.05" for -5 and 2) at out, which has
+    // room for kMaxScaledCell characters; answers its end.
+    template <int kDecimals>
+    static char* WriteScaled(char* out, long long units)
+    {
+        constexpr unsigned long long kScale = kPowersOfTen[kDecimals];
+        // Branches rather than arithmetic on where the text goes (here and in WriteWhole): each
+        // cell's place would otherwise wait for the one before it to be computed.
+        unsigned long long magnitude = static_cast<unsigned long long>(units);
+        if (units < 0) {
             *out++ = '-';
-        int digits = decimals + 1;  // at least one before the point
-        while (digits < int(kPowersOfTen.size()) && magnitude >= kPowersOfTen[size_t(digits)])
+            magnitude = 0ULL - magnitude;
+        }
+        const unsigned long long whole = magnitude / kScale;
+        out = WriteWhole(out, whole);
+        if constexpr (kDecimals > 0) {
+            *out++ = '.';
+            out = WriteDigits<kDecimals>(out, unsigned(magnitude - whole * kScale));
+        }
+        return out;
+    }
+
+    // The whole number's digits; those below 1000 (nearly every level, time and frequency) by their
+    // count, which is mostly the count of the cells before.
+    static char* WriteWhole(char* out, unsigned long long whole)
+    {
+        if (whole < 10) {
+            *out = char('0' + whole);
+            return out + 1;
+        }
+        if (whole < 100)
+            return WriteDigits<2>(out, unsigned(whole));
+        if (whole < 1000)
+            return WriteDigits<3>(out, unsigned(whole));
+        int digits = 4;
+        while (digits < int(kPowersOfTen.size()) && whole >= kPowersOfTen[size_t(digits)])
             ++digits;
-        char* const end = out + digits + (decimals > 0 ? 1 : 0);
+        char* const end = out + digits;
         char* first = end;
-        int written = 0;
-        for (; written + 2 <= decimals; written += 2, magnitude /= 100)
-            first = PutPair(first, unsigned(magnitude % 100));
-        for (; written < decimals; ++written, magnitude /= 10)
-            *--first = char('0' + magnitude % 10);
-        if (decimals > 0)
-            *--first = '.';
-        for (; magnitude >= 100; magnitude /= 100)
-            first = PutPair(first, unsigned(magnitude % 100));
-        if (magnitude >= 10)
-            PutPair(first, unsigned(magnitude));
+        for (; whole >= 100; whole /= 100)
+            first = PutPair(first, unsigned(whole % 100));
+        if (whole >= 10)
+            PutPair(first, unsigned(whole));
         else
-            *--first = char('0' + magnitude);
+            *--first = char('0' + whole);
         return end;
+    }
+
+    // Exactly kCount digits of value (below 10^kCount), leading zeros included.
+    template <int kCount>
+    static char* WriteDigits(char* out, unsigned value)
+    {
+        if constexpr (kCount >= 2) {
+            out = WriteDigits<kCount - 2>(out, value / 100);
+            std::memcpy(out, kPairs.data() + 2 * (value % 100), 2);
+            return out + 2;
+        } else if constexpr (kCount == 1) {
+            *out = char('0' + value);
+            return out + 1;
+        } else {
+            return out;
+        }
     }
 
     // 10^0 to 10^19, the largest that an unsigned long long holds.

@@ -40,11 +40,25 @@ bool CSkinParser::FileExists(const char* path)
 void CSkinParser::ClearFileCache()
 {
     m_FileCache.clear();
+    m_RealPaths.clear();
+}
+
+const std::string& CSkinParser::CachedRealPath(const char* path)
+{
+    static const std::string kMissing;
+    const auto cached = m_RealPaths.find(std::string_view(path));
+    if (cached != m_RealPaths.end())
+        return cached->second;
+    // A path that does not resolve is asked again: it may be made while the skin loads.
+    std::string real = RealPath(path);
+    if (real.empty())
+        return kMissing;
+    return m_RealPaths.emplace(path, std::move(real)).first->second;
 }
 
 bool CSkinParser::IsConfined(const char* path)
 {
-    const std::string real = RealPath(path);
+    const std::string& real = CachedRealPath(path);
     if (real.empty() || IsInsideSkinFolders(real))
         return true;
     if (m_RefusedFiles.insert(path).second)

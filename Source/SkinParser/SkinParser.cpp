@@ -76,17 +76,6 @@ char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The file's identity for the include chain: its real path when it can be had.
-std::string FileIdentity(const char* path)
-{
-    std::string identity = CSkinParser::RealPath(path);
-    if (!identity.empty())
-        return identity;
-    Core::CFilePath normalized(path);
-    normalized.Normalize();
-    return normalized.GetString();
-}
-
 bool ReadWholeFile(const char* path, std::string& content)
 {
     std::error_code error;
@@ -175,7 +164,7 @@ void CSkinParser::Reset()
 void CSkinParser::ClearForNextReplay()
 {
     EndParse();
-    m_FileCache.clear();
+    ClearFileCache();
     m_Success = true;
     m_CurrentElementName.clear();
     m_Locator = nullptr;
@@ -339,7 +328,9 @@ bool CSkinParser::ParseFile(const char* path, bool refuseRecursion)
     m_CurrentFile = normalized.GetString();
 
     bool result = false;
-    const std::string identity = FileIdentity(text);
+    // The file's identity for the include chain: its real path when it can be had.
+    const std::string& real = CachedRealPath(text);
+    const std::string identity = real.empty() ? std::string(normalized.GetString()) : real;
     if (m_Stopped) {
         // The parse has ended: nothing more is read.
     } else if (!FileExists(text)) {

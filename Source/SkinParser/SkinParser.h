@@ -154,6 +154,10 @@ public:
 
     // The path with every link, "." and ".." resolved; "" when it does not exist.
     static std::string RealPath(const char* path);
+    // RealPath's answer for a path that resolves, kept like FileExists's until ClearFileCache: a
+    // skin names the same few folders and files again and again, and each resolution asks the
+    // system about every component of the path.
+    const std::string& CachedRealPath(const char* path);
 
     // Reads an integer, or a formula truncated toward zero; logs and answers false otherwise.
     bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
@@ -288,7 +292,7 @@ private:
 
     // File lookup.
     // Whether the real path lies inside the root file's folder or the data folder.
-    bool IsInsideSkinFolders(const std::string& realPath) const;
+    bool IsInsideSkinFolders(const std::string& realPath);
     // True for a path that does not exist (its reading fails on its own) or lies inside the skin's
     // folders; false, with the error logged, for one outside.
     bool IsConfined(const char* path);
@@ -306,6 +310,7 @@ private:
     size_t m_RecordsInUse = 0;
     std::string m_AttributeName;
     std::unordered_map<std::string, bool, CNameHash, std::equal_to<>> m_FileCache;
+    std::unordered_map<std::string, std::string, CNameHash, std::equal_to<>> m_RealPaths;
     TByName<COpenHandler> m_OpenHandlers;
     TByName<CCloseHandler> m_CloseHandlers;
     Core::IMessageLog* m_Log;

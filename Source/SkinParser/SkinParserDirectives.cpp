@@ -54,17 +54,16 @@ bool ReadWholeInteger(const std::string& text, int& value)
     return true;
 }
 
-bool IsInsideFolder(const std::string& realFile, const char* folder)
+bool IsInsideFolder(const std::string& realFile, const std::string& realFolder)
 {
-    std::string realFolder = CSkinParser::RealPath(folder);
     if (realFolder.empty())
         return false;
     // The folder itself counts as inside: no reader takes it for a file.
     if (realFile == realFolder)
         return true;
-    if (realFolder.back() != '/')
-        realFolder += '/';
-    return realFile.compare(0, realFolder.size(), realFolder) == 0;
+    const size_t length = realFolder.size();
+    return realFile.size() > length && realFile.compare(0, length, realFolder) == 0 &&
+           (realFolder.back() == '/' || realFile[length] == '/');
 }
 
 std::vector<std::string> SplitIndexList(const std::string& list)
@@ -104,7 +103,7 @@ bool CSkinParser::GetIncludePath(const IConstNamedAttributes& attributes, std::s
     path = joined != nullptr ? joined : "";
     delete[] joined;
     // A file that does not exist is left to the reading, which reports it.
-    const std::string real = CSkinParser::RealPath(path.c_str());
+    const std::string& real = CachedRealPath(path.c_str());
     if (real.empty())
         return true;
     if (IsInsideSkinFolders(real))
@@ -113,10 +112,11 @@ bool CSkinParser::GetIncludePath(const IConstNamedAttributes& attributes, std::s
     return false;
 }
 
-bool CSkinParser::IsInsideSkinFolders(const std::string& realPath) const
+bool CSkinParser::IsInsideSkinFolders(const std::string& realPath)
 {
     const char* root = m_RootFolder.GetLength() > 0 ? m_RootFolder.GetString() : ".";
-    return IsInsideFolder(realPath, root) || (!m_DataFolder.empty() && IsInsideFolder(realPath, m_DataFolder.c_str()));
+    return IsInsideFolder(realPath, CachedRealPath(root)) ||
+           (!m_DataFolder.empty() && IsInsideFolder(realPath, CachedRealPath(m_DataFolder.c_str())));
 }
 
 bool CSkinParser::OnIncludeElement(const IConstNamedAttributes& attributes)

@@ -60,6 +60,26 @@ TEST_F(SkinFileLookupTest, TheCacheAnswersUntilCleared)
     EXPECT_FALSE(m_Parser.FileExists(""));
 }
 
+// A file's real path, links resolved, is asked of the system once per load (a skin names the same
+// folders and pictures again and again): a link put in a checked file's place is seen once the
+// cache is cleared, as the next load clears it.
+TEST_F(SkinFileLookupTest, RealPathsAreKeptUntilTheCacheIsCleared)
+{
+    Zephal::TestSupport::CScratchFolder outside;
+    const std::string picture = outside.Write("picture.png", "png");
+    Write("in/knob.png", "png");
+    m_Attributes.SetValue("image", "in/knob.png");
+    EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "image")), m_Root + "in/knob.png");
+    m_Folder.Remove("in/knob.png");
+    std::filesystem::create_symlink(picture, m_Root + "in/knob.png");
+    EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "image")), m_Root + "in/knob.png");
+    EXPECT_TRUE(Messages().empty());
+    m_Parser.ClearFileCache();
+    EXPECT_EQ(Take(m_Parser.GetFilePathAttribute(m_Attributes, "image")), "(null)");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("file lies outside the skin's folder, refused"), std::string::npos) << Messages()[0];
+}
+
 TEST_F(SkinFileLookupTest, AttributePathsLieUnderTheRootFolder)
 {
     m_Attributes.SetValue("image", "img/knob.png");

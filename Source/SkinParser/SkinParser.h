@@ -177,11 +177,6 @@ public:
     void internalEntityDecl(const XMLCh* name, const XMLCh* value) override;
 
 private:
-    struct CNameHash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
     template <class T>
     using TByName = std::unordered_map<std::string, std::unique_ptr<T>, CNameHash, std::equal_to<>>;
 
@@ -215,6 +210,13 @@ private:
         CElementAttributes m_Attributes;
     };
     class CRecordLease;
+    // A name the XML reader gave, in UTF-8: the name table's text with its number, or the scratch
+    // text it was converted into.
+    struct CReadName
+    {
+        const std::string* text;
+        std::uint32_t number;
+    };
 
     void RegisterReservedElements();
     // INCLUDE refuses a file already being read, which would include itself without end;
@@ -233,6 +235,7 @@ private:
     template <class TName>
     void ReadElementEnd(const TName& name);
     void DropRecording();
+    CReadName ReadName(const XMLCh* name, std::string& scratch);
     // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
     const std::string* GetFileContent(const char* path, const std::string& identity);
     void BeginParse();
@@ -305,6 +308,7 @@ private:
     std::vector<std::unique_ptr<CElementRecord>> m_Records;
     size_t m_RecordsInUse = 0;
     std::string m_AttributeName;
+    CXercesNameTable m_Names;
     std::unordered_map<std::string, bool, CNameHash, std::equal_to<>> m_FileCache;
     TByName<COpenHandler> m_OpenHandlers;
     TByName<CCloseHandler> m_CloseHandlers;
@@ -328,7 +332,7 @@ private:
     bool m_TemplateRecording = false;
     const XERCES_CPP_NAMESPACE::Locator* m_Locator = nullptr;
     Containers::CNamedAttributes m_Variables;
-    Core::CCharString m_RootElementName;
+    std::string m_RootElementName;
     Core::CCharString m_CurrentFile;
     Core::CCharString m_RootFolder;
     std::string m_DataFolder;

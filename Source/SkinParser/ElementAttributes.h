@@ -51,6 +51,8 @@ public:
 
     // The value's storage for name, emptied, for the caller to fill (a new entry when name is new).
     std::string& ValueFor(std::string_view name);
+    // A new entry's value storage, emptied, for a name the caller knows the set lacks.
+    std::string& ValueForNew(std::string_view name) { return Append(name); }
     // Adds the pair unless name is present already; answers the bytes added (0 when present).
     size_t AddDefault(std::string_view name, std::string_view value);
     // Clear, then every pair of other.

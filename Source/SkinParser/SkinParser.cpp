@@ -540,6 +540,19 @@ CSkinParser::CReadName CSkinParser::ReadName(const XMLCh* name, std::string& scr
     return {&scratch, CRecordedReading::kUnnumbered};
 }
 
+bool CSkinParser::IsNewInElement(const CReadName& name)
+{
+    if (name.number == CRecordedReading::kUnnumbered)
+        return false;
+    if (m_NameStamps.size() <= name.number)
+        m_NameStamps.resize(size_t(name.number) + 1, 0);
+    // A stamp met again after its counter wrapped only sends the name to the search.
+    if (m_NameStamps[name.number] == m_ElementStamp)
+        return false;
+    m_NameStamps[name.number] = m_ElementStamp;
+    return true;
+}
+
 void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, const Xerces::Attributes& attributes)
 {
     ReadElementStart([&qName, &attributes, this](CElementRecord& record) {
@@ -549,9 +562,11 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
         if (m_Recording != nullptr && !m_Recording->AddStart(GetCurrentLine(), record.m_Name, name.number))
             DropRecording();
         const XMLSize_t count = attributes.getLength();
+        ++m_ElementStamp;
         for (XMLSize_t i = 0; i < count; ++i) {
             const CReadName attribute = ReadName(attributes.getQName(i), m_AttributeName);
-            std::string& value = record.m_Attributes.ValueFor(*attribute.text);
+            std::string& value = IsNewInElement(attribute) ? record.m_Attributes.ValueForNew(*attribute.text)
+                                                           : record.m_Attributes.ValueFor(*attribute.text);
             AppendXercesText(attributes.getValue(i), value);
             if (m_Recording != nullptr && !m_Recording->AddAttribute(*attribute.text, value, attribute.number))
                 DropRecording();
@@ -562,7 +577,8 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
 template <class TFill>
 void CSkinParser::ReadElementStart(const TFill& fill)
 {
-    if (++m_FileElementDepth > kMaxElementDepth) {
+    // Messages of the limits are built out of the way of every element's path.
+    if (++m_FileElementDepth > kMaxElementDepth) [[unlikely]] {
         StopParse("Fatal error line " + std::to_string(GetCurrentLine()) + ": elements nested deeper than " +
                   std::to_string(kMaxElementDepth) + " levels, the parse stops (" + GetReportedFile() + ")");
         return;
@@ -661,7 +677,7 @@ bool CSkinParser::ChargeElement(const char* name)
 {
     if (m_Stopped)
         return false;
-    if (++m_ElementCount <= kMaxElementsPerParse)
+    if (++m_ElementCount <= kMaxElementsPerParse) [[likely]]
         return true;
     StopParse("Line " + std::to_string(GetCurrentLine()) + ": " + name + ": more than " +
               std::to_string(kMaxElementsPerParse) + " elements and repeat copies in one load, the parse stops (" +
@@ -686,7 +702,7 @@ bool CSkinParser::StartElement(const char* name, const IConstNamedAttributes& at
 bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attributes)
 {
     const char* text = name != nullptr ? name : "";
-    if (!m_Parsing && m_OpenElements.empty()) {
+    if (!m_Parsing && m_OpenElements.empty()) [[unlikely]] {
         // Replays outside a parse (collection items) get the same limits, counted from here.
         m_StackBase = StackPosition();
         m_ElementCount = 0;
@@ -700,7 +716,7 @@ bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attrib
         m_Success = false;
         return false;
     }
-    if (IsStackExhausted()) {
+    if (IsStackExhausted()) [[unlikely]] {
         if (!m_LimitReported) {
             m_LimitReported = true;
             LogMessage(IMessageLog::kError, std::string(text) + ": element refused, the skin is nested too deeply");
@@ -712,7 +728,7 @@ bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attrib
     const bool result = DispatchStart(text, attributes, 0, open);
     // A replay paused inside this element leaves its open elements above it: they move into its
     // record, so that the element's own children and end find it on top.
-    if (m_OpenElements.size() > index + 1) {
+    if (m_OpenElements.size() > index + 1) [[unlikely]] {
         const auto paused = m_OpenElements.begin() + static_cast<std::ptrdiff_t>(index) + 1;
         open.m_Paused.assign(std::make_move_iterator(paused), std::make_move_iterator(m_OpenElements.end()));
         m_OpenElements.erase(paused, m_OpenElements.end());
@@ -829,9 +845,9 @@ bool CSkinParser::ChargeExpansion(const char* elementName, size_t length)
 {
     if (m_Stopped)
         return false;
-    if (length <= kMaxExpandedText) {
+    if (length <= kMaxExpandedText) [[likely]] {
         m_ExpandedBytes += length;
-        if (m_ExpandedBytes <= kMaxExpansionPerParse)
+        if (m_ExpandedBytes <= kMaxExpansionPerParse) [[likely]]
             return true;
     }
     // The messages are made only when a bound is passed: this runs for every element.
@@ -869,7 +885,7 @@ bool CSkinParser::HasOpenHandler(const char* name) const
 bool CSkinParser::RunOpenHandler(const char* name, const IConstNamedAttributes& attributes)
 {
     const auto found = m_OpenHandlers.find(std::string_view(name));
-    if (found != m_OpenHandlers.end())
+    if (found != m_OpenHandlers.end()) [[likely]]
         return found->second->Execute(attributes);
     LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name) + "': unknown tag");
     return true;

@@ -236,6 +236,9 @@ private:
     void ReadElementEnd(const TName& name);
     void DropRecording();
     CReadName ReadName(const XMLCh* name, std::string& scratch);
+    // True when the name is numbered and names no attribute of the element being read yet (it is
+    // then marked as naming one): its value needs no search among the element's attributes.
+    bool IsNewInElement(const CReadName& name);
     // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
     const std::string* GetFileContent(const char* path, const std::string& identity);
     void BeginParse();
@@ -309,6 +312,9 @@ private:
     size_t m_RecordsInUse = 0;
     std::string m_AttributeName;
     CXercesNameTable m_Names;
+    // By name number, the stamp of the element start that last used it; each start takes a new stamp.
+    std::vector<std::uint32_t> m_NameStamps;
+    std::uint32_t m_ElementStamp = 0;
     std::unordered_map<std::string, bool, CNameHash, std::equal_to<>> m_FileCache;
     TByName<COpenHandler> m_OpenHandlers;
     TByName<CCloseHandler> m_CloseHandlers;

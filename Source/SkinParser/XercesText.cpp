@@ -61,9 +61,12 @@ void AppendXercesText(const XMLCh* text, std::string& out)
         // appended in blocks, rather than character by character.
         char ascii[256];
         size_t length = 0;
-        while (length < sizeof ascii && *unit != 0 && *unit < 0x80)
-            ascii[length++] = static_cast<char>(*unit++);
+        while (length < sizeof ascii && static_cast<XMLCh>(unit[length] - 1) < 0x7F) {
+            ascii[length] = static_cast<char>(unit[length]);
+            ++length;
+        }
         out.append(ascii, length);
+        unit += length;
         if (length == sizeof ascii)
             continue;
         if (*unit == 0)

@@ -32,14 +32,15 @@ private:
 
 // The element and attribute names a parser has met, each converted from the XML library's UTF-16
 // once: a name met again is found by its UTF-16 text rather than converted again, and its number
-// lets a reading's record store each distinct name once. Only ASCII names are kept, at most
-// kMaxNames of them; Find answers null for any other name, which the caller converts itself.
+// lets a reading's record store each distinct name once. Only ASCII names of at most
+// kMaxNameLength characters are kept, at most kMaxNames of them (a hostile file's names stay
+// bounded); Find answers null for any other name, which the caller converts itself.
 // Used by the parsing thread only.
 class CXercesNameTable
 {
 public:
     static constexpr std::uint32_t kMaxNames = 1024;
-    static constexpr size_t kMaxNameLength = 256;
+    static constexpr size_t kMaxNameLength = 64;
 
     struct CName
     {

@@ -54,6 +54,14 @@ public:
 
     int GetCount() const { return static_cast<int>(m_Entries.size()); }
 
+    // Calls visit(name, value) for every entry, in the iterators' order, without allocating them.
+    template <class TVisit>
+    void ForEach(const TVisit& visit) const
+    {
+        for (const auto& [name, value] : m_Entries)
+            visit(name, value);
+    }
+
 private:
     struct CNameHash
     {

@@ -31,7 +31,8 @@ void CDefineParser::LogMessage(int type, const char* name, const char* text) con
 
 const CNamedAttributes* CDefineParser::FindDefinition(const char* name) const
 {
-    if (name == nullptr)
+    // Asked for every element a skin dispatches, most of which are not defined.
+    if (name == nullptr || m_Definitions.empty())
         return nullptr;
     const auto found = m_Definitions.find(std::string_view(name));
     return found != m_Definitions.end() ? found->second.get() : nullptr;
@@ -104,6 +105,17 @@ const char* CDefineParser::Expand(const char* name, Containers::INamedAttributes
     ForEachAttribute(*definition, [&attributes](const char* attribute, const char* value) {
         if (attributes.GetValue(attribute) == nullptr)
             attributes.SetValue(attribute, value);
+    });
+    return definition->GetValue("base_type");
+}
+
+const char* CDefineParser::Expand(const char* name, CElementAttributes& attributes, size_t& added) const
+{
+    const CNamedAttributes* definition = FindDefinition(name);
+    if (definition == nullptr)
+        return nullptr;
+    definition->ForEach([&attributes, &added](const std::string& attribute, const std::string& value) {
+        added += attributes.AddDefault(attribute, value);
     });
     return definition->GetValue("base_type");
 }

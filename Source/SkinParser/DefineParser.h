@@ -3,6 +3,7 @@
 #include "Core/MessageLog.h"
 #include "Core/NamedAttributes.h"
 #include "Core/Serializable.h"
+#include "SkinParser/ElementAttributes.h"
 
 #include <memory>
 #include <string>
@@ -36,16 +37,13 @@ public:
     void Undefine(const char* name);
     // Gives the element the defaults it lacks and returns the base type; null when name is not defined.
     const char* Expand(const char* name, Containers::INamedAttributes& attributes) const;
+    // The same for the parser's own set; added grows by the bytes of the defaults added.
+    const char* Expand(const char* name, CElementAttributes& attributes, size_t& added) const;
     const char* GetBaseType(const char* name) const;
     void Clear();
     int GetCount() const { return static_cast<int>(m_Definitions.size()); }
 
 private:
-    struct CNameHash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
     using CDefinitions =
         std::unordered_map<std::string, std::unique_ptr<Containers::CNamedAttributes>, CNameHash, std::equal_to<>>;
 

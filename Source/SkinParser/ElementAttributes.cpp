@@ -91,18 +91,32 @@ Containers::IConstValueIterator<const char*>* CElementAttributes::GetValuesItera
 std::string& CElementAttributes::ValueFor(std::string_view name)
 {
     CEntry* entry = Find(name);
-    if (entry == nullptr) {
-        if (m_Count == m_Entries.size())
-            m_Entries.emplace_back();
-        entry = &m_Entries[m_Count];
-        entry->m_Name.assign(name);
-        // An index in step with the list stays so.
-        if (m_Count > kLinearSearchLimit && m_Positions.size() == m_Count)
-            m_Positions.emplace(entry->m_Name, m_Count);
-        ++m_Count;
-    }
+    if (entry == nullptr)
+        return Append(name);
     entry->m_Value.clear();
     return entry->m_Value;
+}
+
+size_t CElementAttributes::AddDefault(std::string_view name, std::string_view value)
+{
+    if (Find(name) != nullptr)
+        return 0;
+    Append(name).assign(value);
+    return name.size() + value.size();
+}
+
+std::string& CElementAttributes::Append(std::string_view name)
+{
+    if (m_Count == m_Entries.size())
+        m_Entries.emplace_back();
+    CEntry& entry = m_Entries[m_Count];
+    entry.m_Name.assign(name);
+    // An index in step with the list stays so.
+    if (m_Count > kLinearSearchLimit && m_Positions.size() == m_Count)
+        m_Positions.emplace(entry.m_Name, m_Count);
+    ++m_Count;
+    entry.m_Value.clear();
+    return entry.m_Value;
 }
 
 void CElementAttributes::SetValue(const char* name, const char* value)
@@ -153,14 +167,6 @@ bool CElementAttributes::SubstituteVariables(const Containers::IConstNamedAttrib
         }
     }
     return bounded;
-}
-
-size_t CElementAttributes::GetTextLength() const
-{
-    size_t length = 0;
-    for (size_t i = 0; i < m_Count; ++i)
-        length += m_Entries[i].m_Name.size() + m_Entries[i].m_Value.size();
-    return length;
 }
 
 CElementAttributes::EExpansion

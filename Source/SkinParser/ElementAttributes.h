@@ -2,12 +2,27 @@
 
 #include "Core/NamedAttributes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace Zephal::SkinEngine {
+
+// The hash of the parser's maps by element or attribute name: names are short, and looked up for
+// every element, so a simple FNV-1a does better than the library's general hash.
+struct CNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const
+    {
+        std::uint64_t hash = 14695981039346656037u;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        return static_cast<size_t>(hash);
+    }
+};
 
 // The longest text that expanding variables, template parameters or repeat indexes may make, in bytes.
 constexpr size_t kMaxExpandedText = 64 * 1024;
@@ -36,6 +51,10 @@ public:
 
     // The value's storage for name, emptied, for the caller to fill (a new entry when name is new).
     std::string& ValueFor(std::string_view name);
+    // A new entry's value storage, emptied, for a name the caller knows the set lacks.
+    std::string& ValueForNew(std::string_view name) { return Append(name); }
+    // Adds the pair unless name is present already; answers the bytes added (0 when present).
+    size_t AddDefault(std::string_view name, std::string_view value);
     // Clear, then every pair of other.
     void Assign(const Containers::IConstNamedAttributes& other);
     // Replaces marker-name-marker references to variables in every value that holds the marker,
@@ -45,8 +64,6 @@ public:
     // false; expanded grows by the length of every value that changed.
     bool SubstituteVariables(const Containers::IConstNamedAttributes& variables, char marker,
                              size_t maxLength = kMaxExpandedText, size_t* expanded = nullptr);
-    // The total length of the names and values.
-    size_t GetTextLength() const;
 
     int GetCount() const { return static_cast<int>(m_Count); }
 
@@ -56,16 +73,13 @@ private:
         std::string m_Name;
         std::string m_Value;
     };
-    struct CNameHash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
     class CIterator;
 
     // Lists up to this long are searched entry by entry.
     static constexpr size_t kLinearSearchLimit = 16;
 
+    // A new entry for a name the set lacks; its value's storage, emptied.
+    std::string& Append(std::string_view name);
     CEntry* Find(std::string_view name);
     const CEntry* Find(std::string_view name) const;
     enum class EExpansion

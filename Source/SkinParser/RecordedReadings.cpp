@@ -2,14 +2,6 @@
 
 namespace Zephal::SkinEngine {
 
-namespace {
-
-// What an element and an attribute cost besides their texts.
-constexpr size_t kElementOverhead = sizeof(CRecordedElement);
-constexpr size_t kAttributeOverhead = sizeof(CRecordedAttribute);
-
-}  // namespace
-
 CRecordedReading::CRecordedReading(std::string_view content) : m_Content(content), m_Size(content.size())
 {
     // Room for about what a skin's markup records (names and values are about half its bytes),
@@ -19,49 +11,9 @@ CRecordedReading::CRecordedReading(std::string_view content) : m_Content(content
     m_Attributes.reserve(content.size() / 64);
 }
 
-bool CRecordedReading::Charge(size_t bytes)
+void CRecordedReading::EndRecording()
 {
-    // The bound keeps every offset and size of the text store within 32 bits.
-    static_assert(kMaxRecordBytes <= UINT32_MAX);
-    if (bytes > kMaxRecordBytes - m_Size)
-        return false;
-    m_Size += bytes;
-    return true;
-}
-
-CRecordedText CRecordedReading::Store(std::string_view text)
-{
-    const CRecordedText stored{std::uint32_t(m_Texts.size()), std::uint32_t(text.size())};
-    m_Texts.append(text);
-    return stored;
-}
-
-bool CRecordedReading::AddElement(bool start, int line, std::string_view name)
-{
-    if (!Charge(kElementOverhead + name.size()))
-        return false;
-    m_Elements.push_back(CRecordedElement{start, line, Store(name), std::uint32_t(m_Attributes.size()), 0});
-    return true;
-}
-
-bool CRecordedReading::AddStart(int line, std::string_view name)
-{
-    return AddElement(true, line, name);
-}
-
-bool CRecordedReading::AddAttribute(std::string_view name, std::string_view value)
-{
-    if (m_Elements.empty() || !m_Elements.back().start || !Charge(kAttributeOverhead + name.size() + value.size()))
-        return false;
-    const CRecordedText storedName = Store(name);
-    m_Attributes.push_back(CRecordedAttribute{storedName, Store(value)});
-    ++m_Elements.back().attributeCount;
-    return true;
-}
-
-bool CRecordedReading::AddEnd(int line, std::string_view name)
-{
-    return AddElement(false, line, name);
+    m_NamePlaces = {};
 }
 
 const CRecordedReading* CRecordedReadings::Find(const std::string& identity, std::string_view content) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,10 +47,15 @@ class CRecordedReading
 public:
     explicit CRecordedReading(std::string_view content);
 
-    // Both answer false once the record would pass kMaxRecordBytes: the record is then dropped.
-    bool AddStart(int line, std::string_view name);
-    bool AddAttribute(std::string_view name, std::string_view value);
-    bool AddEnd(int line, std::string_view name);
+    // All answer false once the record would pass kMaxRecordBytes: the record is then dropped.
+    // A name given with its number in the parser's name table (kUnnumbered for none) is stored
+    // once, however many elements and attributes bear it.
+    static constexpr std::uint32_t kUnnumbered = UINT32_MAX;
+    bool AddStart(int line, std::string_view name, std::uint32_t nameNumber = kUnnumbered);
+    bool AddAttribute(std::string_view name, std::string_view value, std::uint32_t nameNumber = kUnnumbered);
+    bool AddEnd(int line, std::string_view name, std::uint32_t nameNumber = kUnnumbered);
+    // Recording is over: the numbered names' places are no longer needed.
+    void EndRecording();
 
     const std::string& GetContent() const { return m_Content; }
     const std::vector<CRecordedElement>& GetElements() const { return m_Elements; }
@@ -69,15 +75,89 @@ public:
 
 private:
     bool Charge(size_t bytes);
-    bool AddElement(bool start, int line, std::string_view name);
+    bool AddElement(bool start, int line, std::string_view name, std::uint32_t nameNumber);
     CRecordedText Store(std::string_view text);
+    // The name's place in the store, stored on its first use when numbered; false past the bound.
+    bool StoreName(std::string_view name, std::uint32_t nameNumber, CRecordedText& stored);
 
     std::string m_Content;
     std::string m_Texts;
     std::vector<CRecordedElement> m_Elements;
     std::vector<CRecordedAttribute> m_Attributes;
+    // Where each numbered name was stored, by number; size 0 for a name not stored yet.
+    std::vector<CRecordedText> m_NamePlaces;
     size_t m_Size;
 };
+
+// Recording runs for every element of a first read: its steps are inline. An element or attribute
+// costs the size of its entry besides its texts.
+inline bool CRecordedReading::Charge(size_t bytes)
+{
+    // The bound keeps every offset and size of the text store within 32 bits.
+    static_assert(kMaxRecordBytes <= UINT32_MAX);
+    if (bytes > kMaxRecordBytes - m_Size)
+        return false;
+    m_Size += bytes;
+    return true;
+}
+
+inline CRecordedText CRecordedReading::Store(std::string_view text)
+{
+    const CRecordedText stored{std::uint32_t(m_Texts.size()), std::uint32_t(text.size())};
+    m_Texts.append(text);
+    return stored;
+}
+
+inline bool CRecordedReading::StoreName(std::string_view name, std::uint32_t nameNumber, CRecordedText& stored)
+{
+    if (nameNumber == kUnnumbered) {
+        if (!Charge(name.size()))
+            return false;
+        stored = Store(name);
+        return true;
+    }
+    if (nameNumber >= m_NamePlaces.size())
+        m_NamePlaces.resize(size_t(nameNumber) + 1);
+    CRecordedText& place = m_NamePlaces[nameNumber];
+    // An empty name is stored again each time it is used: it costs nothing.
+    if (place.size == 0) {
+        if (!Charge(name.size()))
+            return false;
+        place = Store(name);
+    }
+    stored = place;
+    return true;
+}
+
+inline bool CRecordedReading::AddElement(bool start, int line, std::string_view name, std::uint32_t nameNumber)
+{
+    CRecordedText storedName;
+    if (!Charge(sizeof(CRecordedElement)) || !StoreName(name, nameNumber, storedName))
+        return false;
+    m_Elements.push_back(CRecordedElement{start, line, storedName, std::uint32_t(m_Attributes.size()), 0});
+    return true;
+}
+
+inline bool CRecordedReading::AddStart(int line, std::string_view name, std::uint32_t nameNumber)
+{
+    return AddElement(true, line, name, nameNumber);
+}
+
+inline bool CRecordedReading::AddAttribute(std::string_view name, std::string_view value, std::uint32_t nameNumber)
+{
+    CRecordedText storedName;
+    if (m_Elements.empty() || !m_Elements.back().start || !Charge(sizeof(CRecordedAttribute) + value.size()) ||
+        !StoreName(name, nameNumber, storedName))
+        return false;
+    m_Attributes.push_back(CRecordedAttribute{storedName, Store(value)});
+    ++m_Elements.back().attributeCount;
+    return true;
+}
+
+inline bool CRecordedReading::AddEnd(int line, std::string_view name, std::uint32_t nameNumber)
+{
+    return AddElement(false, line, name, nameNumber);
+}
 
 // The readings a parser keeps from parse to parse, by file identity, so that a file read again
 // with the same bytes (the pre-pass's skin read again by the build, or the same skin reopened)

@@ -168,7 +168,7 @@ void CSkinParser::ClearForNextReplay()
     m_Success = true;
     m_CurrentElementName.clear();
     m_Locator = nullptr;
-    m_RootElementName = "";
+    m_RootElementName.clear();
     m_CurrentFile = "";
     m_DataFolder.clear();
     m_RefusedFiles.clear();
@@ -423,9 +423,10 @@ bool CSkinParser::ReadContent(const std::string& content, const std::string& ide
         --m_ReadersInUse;
         // A reading is kept only when the reader went through the whole file: the record (null once
         // a warning, an error, an entity declaration or its bound dropped it) is then all of it.
-        if (m_Recording != nullptr && !more && !m_Stopped)
+        if (m_Recording != nullptr && !more && !m_Stopped) {
+            record->EndRecording();
             m_KeptReadings.Keep(identity, std::move(record));
-        else
+        } else
             m_KeptReadings.Forget(identity);  // an earlier reading of other bytes is of no more use
         m_Recording = outerRecording;
         return m_Success;
@@ -521,19 +522,44 @@ void CSkinParser::DropRecording()
     m_Recording = nullptr;
 }
 
+CSkinParser::CReadName CSkinParser::ReadName(const XMLCh* name, std::string& scratch)
+{
+    if (const CXercesNameTable::CName* kept = m_Names.Find(name))
+        return {&kept->text, kept->number};
+    scratch.clear();
+    AppendXercesText(name, scratch);
+    return {&scratch, CRecordedReading::kUnnumbered};
+}
+
+bool CSkinParser::IsNewInElement(const CReadName& name)
+{
+    if (name.number == CRecordedReading::kUnnumbered)
+        return false;
+    if (m_NameStamps.size() <= name.number)
+        m_NameStamps.resize(size_t(name.number) + 1, 0);
+    // A stamp met again after its counter wrapped only sends the name to the search.
+    if (m_NameStamps[name.number] == m_ElementStamp)
+        return false;
+    m_NameStamps[name.number] = m_ElementStamp;
+    return true;
+}
+
 void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, const Xerces::Attributes& attributes)
 {
     ReadElementStart([&qName, &attributes, this](CElementRecord& record) {
-        AppendXercesText(qName, record.m_Name);
-        const int line = GetCurrentLine();
-        if (m_Recording != nullptr && !m_Recording->AddStart(line, record.m_Name))
+        const CReadName name = ReadName(qName, record.m_Name);
+        if (name.text != &record.m_Name)
+            record.m_Name = *name.text;
+        if (m_Recording != nullptr && !m_Recording->AddStart(GetCurrentLine(), record.m_Name, name.number))
             DropRecording();
-        for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-            m_AttributeName.clear();
-            AppendXercesText(attributes.getQName(i), m_AttributeName);
-            std::string& value = record.m_Attributes.ValueFor(m_AttributeName);
+        const XMLSize_t count = attributes.getLength();
+        ++m_ElementStamp;
+        for (XMLSize_t i = 0; i < count; ++i) {
+            const CReadName attribute = ReadName(attributes.getQName(i), m_AttributeName);
+            std::string& value = IsNewInElement(attribute) ? record.m_Attributes.ValueForNew(*attribute.text)
+                                                           : record.m_Attributes.ValueFor(*attribute.text);
             AppendXercesText(attributes.getValue(i), value);
-            if (m_Recording != nullptr && !m_Recording->AddAttribute(m_AttributeName, value))
+            if (m_Recording != nullptr && !m_Recording->AddAttribute(*attribute.text, value, attribute.number))
                 DropRecording();
         }
     });
@@ -542,7 +568,8 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
 template <class TFill>
 void CSkinParser::ReadElementStart(const TFill& fill)
 {
-    if (++m_FileElementDepth > kMaxElementDepth) {
+    // Messages of the limits are built out of the way of every element's path.
+    if (++m_FileElementDepth > kMaxElementDepth) [[unlikely]] {
         StopParse("Fatal error line " + std::to_string(GetCurrentLine()) + ": elements nested deeper than " +
                   std::to_string(kMaxElementDepth) + " levels, the parse stops (" + GetReportedFile() + ")");
         return;
@@ -572,12 +599,12 @@ void CSkinParser::ReadElementStart(const TFill& fill)
 
 void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
 {
-    std::string name;
-    ReadElementEnd([&qName, &name, this] {
-        AppendXercesText(qName, name);
-        if (m_Recording != nullptr && !m_Recording->AddEnd(GetCurrentLine(), name))
+    std::string converted;
+    ReadElementEnd([&qName, &converted, this] {
+        const CReadName name = ReadName(qName, converted);
+        if (m_Recording != nullptr && !m_Recording->AddEnd(GetCurrentLine(), *name.text, name.number))
             DropRecording();
-        return name.c_str();
+        return name.text->c_str();
     });
 }
 
@@ -641,7 +668,7 @@ bool CSkinParser::ChargeElement(const char* name)
 {
     if (m_Stopped)
         return false;
-    if (++m_ElementCount <= kMaxElementsPerParse)
+    if (++m_ElementCount <= kMaxElementsPerParse) [[likely]]
         return true;
     StopParse("Line " + std::to_string(GetCurrentLine()) + ": " + name + ": more than " +
               std::to_string(kMaxElementsPerParse) + " elements and repeat copies in one load, the parse stops (" +
@@ -666,7 +693,7 @@ bool CSkinParser::StartElement(const char* name, const IConstNamedAttributes& at
 bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attributes)
 {
     const char* text = name != nullptr ? name : "";
-    if (!m_Parsing && m_OpenElements.empty()) {
+    if (!m_Parsing && m_OpenElements.empty()) [[unlikely]] {
         // Replays outside a parse (collection items) get the same limits, counted from here.
         m_StackBase = StackPosition();
         m_ElementCount = 0;
@@ -680,7 +707,7 @@ bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attrib
         m_Success = false;
         return false;
     }
-    if (IsStackExhausted()) {
+    if (IsStackExhausted()) [[unlikely]] {
         if (!m_LimitReported) {
             m_LimitReported = true;
             LogMessage(IMessageLog::kError, std::string(text) + ": element refused, the skin is nested too deeply");
@@ -692,27 +719,29 @@ bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attrib
     const bool result = DispatchStart(text, attributes, 0, open);
     // A replay paused inside this element leaves its open elements above it: they move into its
     // record, so that the element's own children and end find it on top.
-    const auto paused = m_OpenElements.begin() + static_cast<std::ptrdiff_t>(index) + 1;
-    open.m_Paused.assign(std::make_move_iterator(paused), std::make_move_iterator(m_OpenElements.end()));
-    m_OpenElements.erase(paused, m_OpenElements.end());
+    if (m_OpenElements.size() > index + 1) [[unlikely]] {
+        const auto paused = m_OpenElements.begin() + static_cast<std::ptrdiff_t>(index) + 1;
+        open.m_Paused.assign(std::make_move_iterator(paused), std::make_move_iterator(m_OpenElements.end()));
+        m_OpenElements.erase(paused, m_OpenElements.end());
+    }
     m_OpenElements[index] = std::move(open);
     return result;
 }
 
 bool CSkinParser::CheckRoot(const char* name)
 {
-    if (m_RootElementName.GetLength() == 0)
+    if (m_RootElementName.empty())
         return true;
     if (!m_RootSeen) {
         m_RootSeen = true;
-        if (m_RootElementName.Equals(name))
+        if (m_RootElementName == name)
             return true;
-        Fail(("Invalid file: root element must be '" + std::string(m_RootElementName.GetString()) + "'").c_str());
+        Fail(("Invalid file: root element must be '" + m_RootElementName + "'").c_str());
         return false;
     }
-    if (!m_RootElementName.Equals(name))
+    if (m_RootElementName != name)
         return true;
-    Fail(("Invalid file: '" + std::string(m_RootElementName.GetString()) + "' is reserved for root element").c_str());
+    Fail(("Invalid file: '" + m_RootElementName + "' is reserved for root element").c_str());
     return false;
 }
 
@@ -785,6 +814,9 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
 
 bool CSkinParser::SubstituteVariables(const char* name, CElementAttributes& attributes)
 {
+    // Without variables no reference can be replaced: the values are not even scanned.
+    if (m_Variables.GetCount() == 0)
+        return ChargeExpansion(name, 0);
     size_t expanded = 0;
     const bool bounded = attributes.SubstituteVariables(m_Variables, '$', kMaxExpandedText, &expanded);
     return ChargeExpansion(name, bounded ? expanded : kMaxExpandedText + 1);
@@ -792,21 +824,21 @@ bool CSkinParser::SubstituteVariables(const char* name, CElementAttributes& attr
 
 const char* CSkinParser::ExpandDefinition(const char* name, CElementAttributes& attributes)
 {
-    const size_t before = attributes.GetTextLength();
-    const char* baseType = m_Definitions.Expand(name, attributes);
+    size_t added = 0;
+    const char* baseType = m_Definitions.Expand(name, attributes, added);
     if (baseType == nullptr)
         return nullptr;
     // The defaults a definition adds count as expanded text.
-    return ChargeExpansion(name, attributes.GetTextLength() - before) ? baseType : nullptr;
+    return ChargeExpansion(name, added) ? baseType : nullptr;
 }
 
 bool CSkinParser::ChargeExpansion(const char* elementName, size_t length)
 {
     if (m_Stopped)
         return false;
-    if (length <= kMaxExpandedText) {
+    if (length <= kMaxExpandedText) [[likely]] {
         m_ExpandedBytes += length;
-        if (m_ExpandedBytes <= kMaxExpansionPerParse)
+        if (m_ExpandedBytes <= kMaxExpansionPerParse) [[likely]]
             return true;
     }
     // The messages are made only when a bound is passed: this runs for every element.
@@ -844,7 +876,7 @@ bool CSkinParser::HasOpenHandler(const char* name) const
 bool CSkinParser::RunOpenHandler(const char* name, const IConstNamedAttributes& attributes)
 {
     const auto found = m_OpenHandlers.find(std::string_view(name));
-    if (found != m_OpenHandlers.end())
+    if (found != m_OpenHandlers.end()) [[likely]]
         return found->second->Execute(attributes);
     LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name) + "': unknown tag");
     return true;

@@ -181,11 +181,6 @@ public:
     void internalEntityDecl(const XMLCh* name, const XMLCh* value) override;
 
 private:
-    struct CNameHash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
     template <class T>
     using TByName = std::unordered_map<std::string, std::unique_ptr<T>, CNameHash, std::equal_to<>>;
 
@@ -219,6 +214,13 @@ private:
         CElementAttributes m_Attributes;
     };
     class CRecordLease;
+    // A name the XML reader gave, in UTF-8: the name table's text with its number, or the scratch
+    // text it was converted into.
+    struct CReadName
+    {
+        const std::string* text;
+        std::uint32_t number;
+    };
 
     void RegisterReservedElements();
     // INCLUDE refuses a file already being read, which would include itself without end;
@@ -237,6 +239,10 @@ private:
     template <class TName>
     void ReadElementEnd(const TName& name);
     void DropRecording();
+    CReadName ReadName(const XMLCh* name, std::string& scratch);
+    // True when the name is numbered and names no attribute of the element being read yet (it is
+    // then marked as naming one): its value needs no search among the element's attributes.
+    bool IsNewInElement(const CReadName& name);
     // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
     const std::string* GetFileContent(const char* path, const std::string& identity);
     void BeginParse();
@@ -309,6 +315,10 @@ private:
     std::vector<std::unique_ptr<CElementRecord>> m_Records;
     size_t m_RecordsInUse = 0;
     std::string m_AttributeName;
+    CXercesNameTable m_Names;
+    // By name number, the stamp of the element start that last used it; each start takes a new stamp.
+    std::vector<std::uint32_t> m_NameStamps;
+    std::uint32_t m_ElementStamp = 0;
     std::unordered_map<std::string, bool, CNameHash, std::equal_to<>> m_FileCache;
     std::unordered_map<std::string, std::string, CNameHash, std::equal_to<>> m_RealPaths;
     TByName<COpenHandler> m_OpenHandlers;
@@ -333,7 +343,7 @@ private:
     bool m_TemplateRecording = false;
     const XERCES_CPP_NAMESPACE::Locator* m_Locator = nullptr;
     Containers::CNamedAttributes m_Variables;
-    Core::CCharString m_RootElementName;
+    std::string m_RootElementName;
     Core::CCharString m_CurrentFile;
     Core::CCharString m_RootFolder;
     std::string m_DataFolder;

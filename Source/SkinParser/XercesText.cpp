@@ -3,6 +3,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -56,9 +57,18 @@ void AppendXercesText(const XMLCh* text, std::string& out)
         return;
     const XMLCh* unit = text;
     for (;;) {
-        // Skin texts are mostly ASCII and short: runs of it are copied as they stand, in one pass.
-        while (*unit != 0 && *unit < 0x80)
-            out.push_back(static_cast<char>(*unit++));
+        // Skin texts are mostly ASCII: runs of it are narrowed into a buffer on the stack and
+        // appended in blocks, rather than character by character.
+        char ascii[256];
+        size_t length = 0;
+        while (length < sizeof ascii && static_cast<XMLCh>(unit[length] - 1) < 0x7F) {
+            ascii[length] = static_cast<char>(unit[length]);
+            ++length;
+        }
+        out.append(ascii, length);
+        unit += length;
+        if (length == sizeof ascii)
+            continue;
         if (*unit == 0)
             return;
         char32_t code = *unit;
@@ -72,6 +82,61 @@ void AppendXercesText(const XMLCh* text, std::string& out)
         char encoded[4];
         out.append(encoded, EncodeUtf8(code, encoded));
     }
+}
+
+const CXercesNameTable::CName* CXercesNameTable::Find(const XMLCh* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    // FNV-1a over the UTF-16 units, which are the name's bytes for the ASCII names kept.
+    std::uint32_t hash = 2166136261u;
+    const XMLCh* unit = name;
+    for (; static_cast<XMLCh>(*unit - 1) < 0x7F; ++unit)
+        hash = (hash ^ *unit) * 16777619u;
+    const size_t length = static_cast<size_t>(unit - name);
+    if (*unit != 0 || length > kMaxNameLength)
+        return nullptr;
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t slot = hash & mask; !m_Slots.empty() && m_Slots[slot] != nullptr; slot = (slot + 1) & mask) {
+        const CName& kept = *m_Slots[slot];
+        if (kept.hash != hash || kept.text.size() != length)
+            continue;
+        size_t same = 0;
+        while (same < length && XMLCh(kept.text[same]) == name[same])
+            ++same;
+        if (same == length)
+            return &kept;
+    }
+    return Add(name, length, hash);
+}
+
+const CXercesNameTable::CName* CXercesNameTable::Add(const XMLCh* name, size_t length, std::uint32_t hash)
+{
+    if (m_Names.size() >= kMaxNames)
+        return nullptr;
+    // Slots stay at most half full.
+    if (2 * (m_Names.size() + 1) > m_Slots.size())
+        Rehash(std::max<size_t>(64, 2 * m_Slots.size()));
+    CName& added = m_Names.emplace_back(CName{std::string(length, '\0'), std::uint32_t(m_Names.size()), hash});
+    std::transform(name, name + length, added.text.begin(), [](XMLCh unit) { return static_cast<char>(unit); });
+    Place(added);
+    return &added;
+}
+
+void CXercesNameTable::Rehash(size_t slotCount)
+{
+    m_Slots.assign(slotCount, nullptr);
+    for (const CName& kept : m_Names)
+        Place(kept);
+}
+
+void CXercesNameTable::Place(const CName& name)
+{
+    const size_t mask = m_Slots.size() - 1;
+    size_t slot = name.hash & mask;
+    while (m_Slots[slot] != nullptr)
+        slot = (slot + 1) & mask;
+    m_Slots[slot] = &name;
 }
 
 namespace {

@@ -2,7 +2,11 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace Zephal::SkinEngine {
 
@@ -24,6 +28,38 @@ public:
 
 private:
     std::string m_Text;
+};
+
+// The element and attribute names a parser has met, each converted from the XML library's UTF-16
+// once: a name met again is found by its UTF-16 text rather than converted again, and its number
+// lets a reading's record store each distinct name once. Only ASCII names of at most
+// kMaxNameLength characters are kept, at most kMaxNames of them (a hostile file's names stay
+// bounded); Find answers null for any other name, which the caller converts itself.
+// Used by the parsing thread only.
+class CXercesNameTable
+{
+public:
+    static constexpr std::uint32_t kMaxNames = 1024;
+    static constexpr size_t kMaxNameLength = 64;
+
+    struct CName
+    {
+        std::string text;
+        std::uint32_t number;  // 0 for the first name kept, 1 for the next, ...
+        std::uint32_t hash;
+    };
+
+    // The kept name, added when new; null when the name is not kept. Entries never move.
+    const CName* Find(const XMLCh* name);
+
+private:
+    const CName* Add(const XMLCh* name, size_t length, std::uint32_t hash);
+    void Rehash(size_t slotCount);
+    void Place(const CName& name);
+
+    std::deque<CName> m_Names;
+    // Open addressing, a power of two long: the names by hash, null for an empty slot.
+    std::vector<const CName*> m_Slots;
 };
 
 // Holds one use of the XML library, which must be initialised before any reader exists and

@@ -105,6 +105,47 @@ TEST(ElementAttributesTest, AssignCopiesEveryPairAndIteratorsWalkTheLiveEntriesO
     EXPECT_EQ(ZephalTest::Describe("E", attributes), "<E c=3>");
 }
 
+TEST(ElementAttributesTest, DefaultsAddOnlyMissingNamesAndCountTheirBytes)
+{
+    CElementAttributes attributes;
+    attributes.SetValue("x", "1");
+    EXPECT_EQ(attributes.AddDefault("x", "default"), 0u);
+    EXPECT_EQ(attributes.AddDefault("size", "12"), 6u);
+    EXPECT_EQ(attributes.AddDefault("size", "13"), 0u);
+    EXPECT_EQ(attributes.AddDefault("empty", ""), 5u);
+    EXPECT_EQ(ZephalTest::Describe("E", attributes), "<E empty= size=12 x=1>");
+}
+
+// Names are found again by their UTF-16 text with the same entry and number; names the table does
+// not keep answer null, and entries stay in place while the table grows.
+TEST(XercesTextTest, NameTableKeepsAsciiNamesUpToItsBound)
+{
+    Zephal::SkinEngine::CXercesNameTable table;
+    const auto* width = table.Find(u"width");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->text, "width");
+    EXPECT_EQ(width->number, 0u);
+    EXPECT_EQ(table.Find(u"width"), width);
+    EXPECT_EQ(table.Find(u"widtH")->number, 1u);
+    EXPECT_EQ(table.Find(nullptr), nullptr);
+    EXPECT_EQ(table.Find(u"h\u00e9"), nullptr);
+    EXPECT_EQ(table.Find(std::u16string(Zephal::SkinEngine::CXercesNameTable::kMaxNameLength + 1, u'n').c_str()),
+              nullptr);
+    EXPECT_EQ(table.Find(std::u16string(Zephal::SkinEngine::CXercesNameTable::kMaxNameLength, u'n').c_str())->number,
+              2u);
+    const auto* empty = table.Find(u"");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text, "");
+    for (std::uint32_t i = 4; i < Zephal::SkinEngine::CXercesNameTable::kMaxNames; ++i) {
+        const std::string digits = std::to_string(i);
+        const std::u16string name = u"a" + std::u16string(digits.begin(), digits.end());
+        ASSERT_EQ(table.Find(name.c_str())->number, i);
+    }
+    EXPECT_EQ(table.Find(u"one more"), nullptr);
+    EXPECT_EQ(table.Find(u"width"), width);
+    EXPECT_EQ(table.Find(u"a1000")->text, "a1000");
+}
+
 struct CTranscodingCase
 {
     std::u16string m_Text;
@@ -122,6 +163,11 @@ TEST(XercesTextTest, TextsBecomeUtf8AndLoneSurrogatesTheReplacementCharacter)
                                                     "a"},
         {std::u16string(u"a").append(1, u'\xdc00'), "a\xef\xbf\xbd"},
         {std::u16string(300, u'z') + u"\u00e9", std::string(300, 'z') + "\xc3\xa9"},
+        // ASCII runs of exactly one, two and more blocks, a pair split across a block's end.
+        {std::u16string(256, u'a'), std::string(256, 'a')},
+        {std::u16string(512, u'b') + u"\u00e9" + std::u16string(700, u'c'),
+         std::string(512, 'b') + "\xc3\xa9" + std::string(700, 'c')},
+        {std::u16string(255, u'd') + u"\U0001F600", std::string(255, 'd') + "\xf0\x9f\x98\x80"},
     };
     for (const CTranscodingCase& test : cases) {
         std::string out = "prefix:";

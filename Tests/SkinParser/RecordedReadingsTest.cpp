@@ -148,6 +148,73 @@ TEST(RecordedReadingBounds, RecordStopsAtItsBound)
     EXPECT_LE(reading.GetSize(), CRecordedReading::kMaxRecordBytes);
 }
 
+// Names the parser numbers are stored once per record, however many elements bear them; names
+// it does not number are stored at each use. Both read back as given.
+TEST(RecordedReadingBounds, NumberedNamesAreStoredOnce)
+{
+    CRecordedReading numbered("content");
+    CRecordedReading plain("content");
+    for (int line = 1; line <= 3; ++line) {
+        ASSERT_TRUE(numbered.AddStart(line, "PANEL", 0));
+        ASSERT_TRUE(numbered.AddAttribute("width", "10", 1));
+        ASSERT_TRUE(numbered.AddAttribute("h\xc3\xa9", "20"));
+        ASSERT_TRUE(numbered.AddEnd(line, "PANEL", 0));
+        ASSERT_TRUE(plain.AddStart(line, "PANEL"));
+        ASSERT_TRUE(plain.AddAttribute("width", "10"));
+        ASSERT_TRUE(plain.AddAttribute("h\xc3\xa9", "20"));
+        ASSERT_TRUE(plain.AddEnd(line, "PANEL"));
+    }
+    EXPECT_EQ(plain.GetSize() - numbered.GetSize(), 5 * (2 * 3 - 1) + 5 * (3 - 1));
+    numbered.EndRecording();
+    const std::vector<Zephal::SkinEngine::CRecordedElement>& elements = numbered.GetElements();
+    ASSERT_EQ(elements.size(), 6u);
+    for (const auto& element : elements) {
+        EXPECT_EQ(numbered.GetText(element.name), "PANEL");
+        EXPECT_EQ(element.name.offset, elements.front().name.offset);
+        if (!element.start)
+            continue;
+        ASSERT_EQ(element.attributeCount, 2u);
+        const auto* attributes = numbered.GetAttributes(element);
+        EXPECT_EQ(numbered.GetText(attributes[0].name), "width");
+        EXPECT_EQ(numbered.GetText(attributes[0].value), "10");
+        EXPECT_EQ(numbered.GetText(attributes[1].name), "h\xc3\xa9");
+        EXPECT_EQ(numbered.GetText(attributes[1].value), "20");
+    }
+}
+
+// The reader's names, kept in the parser's table or converted each time (names that are not
+// ASCII, long names and names past the table's bound), reach the handlers, the record and its
+// replay alike.
+TEST(RecordedReadings, NamesKeptOrNotReachHandlersAlike)
+{
+    CParserFixture fixture;
+    fixture.m_Handlers.Register(fixture.m_Parser, {"\xc3\x84"});
+    const std::string longName(300, 'n');
+    std::string document =
+        "<SKIN>\n<A x='1' y='2'/>\n<A y='3' x='4'/>\n<\xc3\x84 \xc3\xa9='5' x='6'/>\n<B " + longName + "='7'/>\n";
+    for (int i = 0; i < 1100; ++i)
+        document += "<C a" + std::to_string(i) + "='" + std::to_string(i) + "'/>";
+    document += "\n<A x='8'/></SKIN>";
+    fixture.Write("main.xml", document);
+    const CPass first = ParseWithLines(fixture, "main.xml");
+    ASSERT_TRUE(first.result);
+    ASSERT_EQ(fixture.m_Parser.GetKeptReadingCount(), 1u);
+    const Strings expectedStart{"<SKIN>", "@1",          "<A x=1 y=2>",
+                                "@2",     "</A>",        "<A x=4 y=3>",
+                                "@3",     "</A>",        "<\xc3\x84 x=6 \xc3\xa9=5>",
+                                "@4",     "</\xc3\x84>", "<B " + longName + "=7>",
+                                "@5",     "</B>"};
+    ASSERT_GT(first.journal.size(), expectedStart.size());
+    EXPECT_EQ(Strings(first.journal.begin(), first.journal.begin() + std::ptrdiff_t(expectedStart.size())),
+              expectedStart);
+    EXPECT_EQ(first.journal[expectedStart.size() + 3 * 1099], "<C a1099=1099>");
+    EXPECT_EQ(first.journal[first.journal.size() - 4], "<A x=8>");
+    const CPass second = ParseWithLines(fixture, "main.xml");
+    EXPECT_EQ(second.result, first.result);
+    EXPECT_EQ(second.journal, first.journal);
+    EXPECT_EQ(second.messages, first.messages);
+}
+
 TEST(RecordedReadingBounds, KeptReadingsStopAtTheirBounds)
 {
     CRecordedReadings readings;

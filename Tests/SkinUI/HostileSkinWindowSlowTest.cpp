@@ -52,8 +52,9 @@ void WritePictures(const std::filesystem::path& folder)
 struct CWindowCase
 {
     const char* name;
-    std::string body;      // inside SKIN
-    const char* reported;  // a part of the report, or null for none
+    std::string body;                // inside SKIN
+    const char* reported;            // a part of the report, or null for none
+    const char* document = nullptr;  // a whole skin among the fixtures, loaded instead of the body
 };
 
 std::vector<CWindowCase> MakeCases()
@@ -105,6 +106,8 @@ std::vector<CWindowCase> MakeCases()
         {"16,384 x 16,384 skin", "<ROW width='16384' height='16384'/>", nullptr},
         {"flat COLUMN of 20,000 texts",
          "<COLUMN>" + Repeat("<TEXT value='x' width='40' height='12'/>", 20000) + "</COLUMN>", nullptr},
+        // A reproduction kept from fuzzing: collections side by side and nested, items of several widgets.
+        {"collection-heavy document", "", repeatReport, "collections_heavy.xml"},
     };
 }
 
@@ -148,7 +151,8 @@ TEST(HostileSkinWindow, EachSkinLoadsWithinSecondsAndMegabytes)
     WritePictures(folder);
     for (const CWindowCase& c : MakeCases()) {
         SCOPED_TRACE(c.name);
-        const std::string path = host.Write("hostile.xml", "<SKIN>" + c.body + "</SKIN>");
+        const std::string path = c.document != nullptr ? (folder / c.document).string()
+                                                       : host.Write("hostile.xml", "<SKIN>" + c.body + "</SKIN>");
         const TestSupport::CChildRun run =
             TestSupport::RunTestInChild("HostileSkinWindow.LoadsOneSkinInAChild", path, kCpuLimitSeconds);
         ASSERT_TRUE(run.finished) << "ended by signal " << run.signal << " after " << run.cpuSeconds << " s";

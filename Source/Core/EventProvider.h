@@ -2,8 +2,10 @@
 
 #include "Core/Command.h"
 
+#include <cstddef>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 namespace Zephal::Core {
@@ -86,22 +88,25 @@ public:
     void Add(L* listener)
     {
         m_Items.push_back(CItem{listener, false, false});
-        m_Index.emplace(listener, std::prev(m_Items.end()));
+        if (m_Index != nullptr)
+            m_Index->emplace(listener, std::prev(m_Items.end()));
+        else if (m_Items.size() > kIndexedFrom)
+            BuildIndex();
     }
 
-    // Finds the listener's entries through the index: removing one of thousands of listeners (a
-    // shared placeholder that thousands of viewers leave) does not walk the others.
+    // A long list finds the listener's entries through its index: removing one of thousands of
+    // listeners (a shared placeholder that thousands of viewers leave) does not walk the others.
     void Remove(const L* listener)
     {
-        const auto [first, last] = m_Index.equal_range(listener);
-        for (auto entry = first; entry != last; ++entry) {
-            const auto it = entry->second;
-            if (it->busy)
-                it->removed = true;
-            else
-                m_Items.erase(it);
+        if (m_Index == nullptr) {
+            for (auto it = m_Items.begin(); it != m_Items.end();)
+                it = it->listener == listener && !it->removed ? Unlink(it) : std::next(it);
+            return;
         }
-        m_Index.erase(first, last);
+        const auto [first, last] = m_Index->equal_range(listener);
+        for (auto entry = first; entry != last; ++entry)
+            Unlink(entry->second);
+        m_Index->erase(first, last);
     }
 
     bool IsEmpty() const { return m_Items.empty(); }
@@ -128,7 +133,15 @@ public:
         m_Walks = guard.next;
     }
 
-    int Count(const L* listener) const { return static_cast<int>(m_Index.count(listener)); }
+    int Count(const L* listener) const
+    {
+        if (m_Index != nullptr)
+            return static_cast<int>(m_Index->count(listener));
+        int count = 0;
+        for (const CItem& item : m_Items)
+            count += item.listener == listener && !item.removed ? 1 : 0;
+        return count;
+    }
 
 private:
     struct CItem
@@ -143,9 +156,32 @@ private:
         bool alive;
         CWalkGuard* next;
     };
+    using CItemIterator = typename std::list<CItem>::iterator;
+    using CIndex = std::unordered_multimap<const L*, CItemIterator>;
+    // Lists of a few listeners (most widgets' events) are walked; longer ones get an index. The
+    // index's table costs more than a short walk, and a window holds thousands of such lists.
+    static constexpr std::size_t kIndexedFrom = 8;
+
+    void BuildIndex()
+    {
+        m_Index = std::make_unique<CIndex>();
+        for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
+            if (!it->removed)
+                m_Index->emplace(it->listener, it);
+        }
+    }
+    // An entry whose listener runs is only marked (its walk unlinks it); the next entry.
+    CItemIterator Unlink(CItemIterator it)
+    {
+        if (!it->busy)
+            return m_Items.erase(it);
+        it->removed = true;
+        return std::next(it);
+    }
+
     std::list<CItem> m_Items;
-    // The entries not removed, by listener.
-    std::unordered_multimap<const L*, typename std::list<CItem>::iterator> m_Index;
+    // The entries not removed, by listener, once the list is long (null before).
+    std::unique_ptr<CIndex> m_Index;
     CWalkGuard* m_Walks = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <utility>
 
 namespace Zephal::SkinEngine {
 
@@ -272,6 +273,8 @@ void CSkinParser::BeginParse()
     m_Parsing = true;
     m_IncludeChain.clear();
     m_OpenElements.clear();
+    m_LeftOutDepth = 0;
+    m_LeaveOutAsked = false;
     m_FileElementDepth = 0;
     m_ElementCount = 0;
     m_ExpandedBytes = 0;
@@ -303,6 +306,8 @@ void CSkinParser::EndParse()
     m_Depth = 0;
     m_Parsing = false;
     m_OpenElements.clear();
+    m_LeftOutDepth = 0;
+    m_LeaveOutAsked = false;
     m_IncludeChain.clear();
     m_FileContents.clear();
     m_StackBase = 0;
@@ -700,12 +705,18 @@ bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attrib
         m_ExpandedBytes = 0;
         m_LimitReported = false;
         m_Stopped = false;
+        m_LeftOutDepth = 0;
     }
     const size_t index = m_OpenElements.size();
     m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}, {}});
     if (!ChargeElement(text)) {
         m_Success = false;
         return false;
+    }
+    if (m_LeftOutDepth > 0) {
+        ++m_LeftOutDepth;
+        m_OpenElements[index].m_Kind = EOpenKind::Inside;
+        return true;
     }
     if (IsStackExhausted()) [[unlikely]] {
         if (!m_LimitReported) {
@@ -806,7 +817,12 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
         ++m_Depth;
         open.m_Kind = EOpenKind::Dispatched;
         open.m_Name = name;
+        m_LeaveOutAsked = false;
         result = RunOpenHandler(name, attributes);
+        if (std::exchange(m_LeaveOutAsked, false)) {
+            open.m_Kind = EOpenKind::LeftOut;
+            m_LeftOutDepth = 1;
+        }
     }
     m_Success = m_Success && result;
     return result;
@@ -922,6 +938,14 @@ bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
     switch (open.m_Kind) {
     case EOpenKind::Refused:
     case EOpenKind::Recorded:
+        return true;
+    case EOpenKind::Inside:
+        m_LeftOutDepth = std::max(m_LeftOutDepth - 1, 0);
+        return true;
+    case EOpenKind::LeftOut:
+        m_LeftOutDepth = 0;
+        --m_Depth;
+        PopLocalVariables();
         return true;
     case EOpenKind::Definition:
         --m_Depth;

@@ -162,6 +162,11 @@ public:
     // Reads an integer, or a formula truncated toward zero; logs and answers false otherwise.
     bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
 
+    // Called by an open handler that refuses its element without failing the load: nothing inside
+    // the element is dispatched (templates, repeats and includes in it are not expanded) and its
+    // close handler does not run. Its content still counts against the parse's element limit.
+    void LeaveOutElement() { m_LeaveOutAsked = true; }
+
     // The element dispatch, also fed by replays.
     bool StartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
     bool EndElement(const char* name) override;
@@ -193,6 +198,8 @@ private:
         Recorded,    // given to the repeat or template recorder
         Instance,    // a template instance whose end continues the replay
         Content,     // recorded as collection content
+        LeftOut,     // refused by its open handler, which ran: its content is left out, no close handler runs
+        Inside,      // inside a left-out element: neither dispatched nor closed
     };
     struct COpenElement
     {
@@ -368,6 +375,9 @@ private:
     int m_FileElementDepth = 0;
     long m_ElementCount = 0;
     IRepeatBudget* m_RepeatBudget = nullptr;
+    // Elements open from a left-out one (itself counted), and the open handler's request.
+    int m_LeftOutDepth = 0;
+    bool m_LeaveOutAsked = false;
     size_t m_ExpandedBytes = 0;
     uintptr_t m_StackBase = 0;
     bool m_LimitReported = false;

@@ -101,15 +101,16 @@ ISkinCollectionItem* CSkinUIItemBuilder::BuildItem(int index, CSkinParser& parse
     handler.SetHandlerState(m_States[slot]);
     handler.SetBuildFlag(false);
     const Containers::CNamedAttributes none;
-    // The REPEAT copies of the item's build are the item's, given back with it.
+    // The REPEAT copies and widgets of the item's build are the item's, given back with it.
     CSkinLoadBudget& budget = m_SkinUI.GetLoadBudget();
-    int charge = 0;
-    int* const outerCharge = budget.SetItemCharge(&charge);
+    CSkinLoadBudget::CItemCharge charge;
+    CSkinLoadBudget::CItemCharge* const outerCharge = budget.SetItemCharge(&charge);
     handler.BeginItemModel(none);
     replayBody();
     CSkinUIFactory::BuildWidgets(handler);
     budget.SetItemCharge(outerCharge);
-    item->SetRepeatCharge(charge + 1);
+    ++charge.repeats;
+    item->SetCharge(charge);
     if (slot + 1 < m_States.size())
         m_States[slot + 1] = handler.ReadEndState();
     // What a handler of the item's own would have deleted with itself goes now.
@@ -150,7 +151,7 @@ void CSkinUIItemBuilder::ReleaseItem(int, ISkinCollectionItem& item)
     if (m_OpenList != nullptr)
         own->RemovePendingOpens();
     own->Disconnect();
-    m_SkinUI.GetLoadBudget().ReturnRepeats(own->GetRepeatCharge());
+    m_SkinUI.GetLoadBudget().Return(own->GetCharge());
 }
 
 int CSkinUIItemBuilder::GrantItems(int wanted)

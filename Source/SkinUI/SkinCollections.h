@@ -2,6 +2,7 @@
 
 #include "SkinParser/SkinCollectionItemFactory.h"
 #include "SkinUI/SkinData.h"
+#include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/SkinUIElementsHandler.h"
 
 #include <functional>
@@ -24,9 +25,9 @@ public:
     ~CSkinUICollectionItem() override;
 
     CGUISkinData& GetSkinData() { return m_SkinData; }
-    // The repeated items the item holds of its window's budget: itself and the REPEAT copies of its build.
-    void SetRepeatCharge(int charge) { m_RepeatCharge = charge; }
-    int GetRepeatCharge() const { return m_RepeatCharge; }
+    // What the item holds of its window's budget: itself and the REPEAT copies and widgets of its build.
+    void SetCharge(const CSkinLoadBudget::CItemCharge& charge) { m_Charge = charge; }
+    const CSkinLoadBudget::CItemCharge& GetCharge() const { return m_Charge; }
     // The list for the item's handler: the item itself, or null for the handler's own list.
     ISkinWidgetOpenList* GetOpenList() { return m_EnclosingList != nullptr ? this : nullptr; }
     void Add(GUI::IChildCreate* key, Core::ICommand* command) override;
@@ -41,7 +42,7 @@ private:
     ISkinUI& m_Parent;
     ISkinWidgetOpenList* m_EnclosingList;
     std::vector<GUI::IChildCreate*> m_PendingKeys;
-    int m_RepeatCharge = 0;
+    CSkinLoadBudget::CItemCharge m_Charge;
     CGUISkinData m_SkinData;
 };
 

@@ -18,10 +18,13 @@ namespace Zephal::SkinEngine {
 // What one window's skin may make of the costly kinds of objects, so that a skin cannot multiply
 // them past what a window needs: the bytes of its decoded pictures (each picture counted once, at
 // four bytes a pixel, however many elements show it, and refused from its file's header before it
-// is decoded), its OpenGL views (an off-screen context each), its native views and its repeated
-// items (REPEAT copies and collection items together, however nested: each count has its own cap,
-// but nesting multiplies them). An element past a limit is refused with a report. The factory skin
-// and the test skins stay far below every limit. Main thread; reset when the skin closes.
+// is decoded), its OpenGL views (an off-screen context each), its native views, its repeated items
+// (REPEAT copies and collection items together, however nested: each count has its own cap, but
+// nesting multiplies them) and the widgets it builds (every element that builds a widget, a layout
+// group, a tooltip or a 3-D object, written out, repeated or in a collection item: each costs a few
+// kilobytes, and a flat document or items of several widgets would otherwise make hundreds of
+// megabytes within the other limits). An element past a limit is refused with a report. The factory
+// skin and the test skins stay far below every limit. Main thread; reset when the skin closes.
 class CSkinLoadBudget : public IRepeatBudget
 {
 public:
@@ -29,6 +32,15 @@ public:
     static constexpr int kMaxGLViews = 16;
     static constexpr int kMaxNativeViews = 1024;
     static constexpr int kMaxRepeatedItems = 12000;
+    static constexpr int kMaxWidgets = 10500;
+
+    // What a collection item holds of its window's budget, given back when it goes: the repeated
+    // items (itself and the REPEAT copies of its build) and the widgets its build made.
+    struct CItemCharge
+    {
+        int repeats = 0;
+        int widgets = 0;
+    };
 
     // True when the picture is already counted or fits in what is left; false leaves it uncounted.
     // A counted picture is known by its platform image; the budget keeps a share of it so that a
@@ -70,18 +82,47 @@ public:
     {
         const int granted = Grant(wanted);
         if (m_ItemCharge != nullptr)
-            *m_ItemCharge += granted;
+            m_ItemCharge->repeats += granted;
         return granted;
     }
     // Collection items, each given back by itself when it goes.
     int GrantItems(int wanted) { return Grant(wanted); }
-    void ReturnRepeats(int count) { m_Repeated = std::max(0, m_Repeated - std::max(count, 0)); }
-    // Where the REPEAT copies made from now on are counted as well (null: nowhere); the previous.
-    int* SetItemCharge(int* charge) { return std::exchange(m_ItemCharge, charge); }
+    // One widget more, asked before it is built; charged to the collection item being built, if
+    // any. False past the limit: the first refusal of a load is reported.
+    bool ChargeWidget()
+    {
+        if (m_Widgets >= kMaxWidgets) {
+            if (TakeFirstRefusal(kWidgetKind) && m_Log != nullptr) {
+                const std::string text = "the window's limit of " + std::to_string(kMaxWidgets) +
+                                         " widgets (with layout groups, tooltips and 3-D objects) is reached: this "
+                                         "element and any further are left out, with what they hold";
+                m_Log->Log(Core::IMessageLog::kWarning, text.c_str(), 0);
+            }
+            return false;
+        }
+        ++m_Widgets;
+        if (m_ItemCharge != nullptr)
+            ++m_ItemCharge->widgets;
+        return true;
+    }
+    // What a collection item held, given back when it goes.
+    void Return(const CItemCharge& charge)
+    {
+        m_Repeated = std::max(0, m_Repeated - std::max(charge.repeats, 0));
+        m_Widgets = std::max(0, m_Widgets - std::max(charge.widgets, 0));
+    }
+    // Where the REPEAT copies and widgets made from now on are counted as well (null: nowhere);
+    // the previous.
+    CItemCharge* SetItemCharge(CItemCharge* charge) { return std::exchange(m_ItemCharge, charge); }
     int GetRepeatedCount() const { return m_Repeated; }
-    // A pass that makes every copy anew (the pre-pass, then the main pass) starts from a full
-    // budget; a shortfall already reported is not reported again.
-    void StartRepeatPass() { m_Repeated = 0; }
+    int GetWidgetCount() const { return m_Widgets; }
+    // A pass that makes every copy and widget anew (the pre-pass, then the main pass) starts from
+    // a full budget; a shortfall already reported is not reported again.
+    void StartRepeatPass()
+    {
+        m_Repeated = 0;
+        m_Widgets = 0;
+    }
     // The log that hears of the first repeated item refused in a load; kept over Reset.
     void SetLog(Core::IMessageLog* log) { m_Log = log; }
 
@@ -93,7 +134,7 @@ public:
     int GetNativeViewCount() const { return m_NativeViews; }
 
     // True the first time for each kind (0 pictures, 1 OpenGL views, 2 native views, 3 repeated
-    // items), so that a skin repeating a refused element gets one report of it.
+    // items, 4 widgets), so that a skin repeating a refused element gets one report of it.
     bool TakeFirstRefusal(int kind)
     {
         const bool first = kind >= 0 && kind < kKinds && !m_Reported[kind];
@@ -122,8 +163,9 @@ private:
         std::unique_ptr<Graphics::ISharedImage> share;
     };
 
-    static constexpr int kKinds = 4;
+    static constexpr int kKinds = 5;
     static constexpr int kRepeatedKind = 3;
+    static constexpr int kWidgetKind = 4;
 
     int Grant(int wanted)
     {
@@ -153,9 +195,10 @@ private:
     int m_GLViews = 0;
     int m_NativeViews = 0;
     int m_Repeated = 0;
-    int* m_ItemCharge = nullptr;
+    int m_Widgets = 0;
+    CItemCharge* m_ItemCharge = nullptr;
     Core::IMessageLog* m_Log = nullptr;
-    bool m_Reported[kKinds] = {false, false, false, false};
+    bool m_Reported[kKinds] = {false, false, false, false, false};
 };
 
 }  // namespace Zephal::SkinEngine

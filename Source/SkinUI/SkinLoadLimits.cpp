@@ -1,5 +1,5 @@
-// The window's limits on what a skin makes of the costly kinds: decoded pictures, OpenGL views
-// and native views.
+// The window's limits on what a skin makes of the costly kinds: decoded pictures, OpenGL views,
+// native views and widgets.
 #include "Graphics/Image.h"
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinLoadBudget.h"
@@ -82,6 +82,15 @@ bool CSkinUIElementsHandler::ChargeNativeView()
     if (budget.TakeFirstRefusal(kNativeViewKind))
         LogAtElement(IMessageLog::kError, "more than " + std::to_string(CSkinLoadBudget::kMaxNativeViews) +
                                               " native views in one window: this one and any further are refused");
+    return false;
+}
+
+bool CSkinUIElementsHandler::ChargeWidget()
+{
+    if (WindowBudget(m_SkinUI, m_ParentSkinUI).ChargeWidget())
+        return true;
+    if (m_Parser != nullptr)
+        m_Parser->LeaveOutElement();
     return false;
 }
 

@@ -285,9 +285,10 @@ public:
         : m_Handler(handler), m_Function(std::move(function))
     {
     }
+    // An added element builds something: it asks the window's budget first.
     bool Execute(const Containers::IConstNamedAttributes& attributes) override
     {
-        return m_Function(m_Handler, attributes);
+        return !m_Handler.ChargeWidget() || m_Function(m_Handler, attributes);
     }
 
 private:

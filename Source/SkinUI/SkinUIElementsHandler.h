@@ -475,6 +475,9 @@ public:
     bool CanDecodePicture(std::uint64_t bytes, const char* path);
     bool ChargeGLView();
     bool ChargeNativeView();
+    // Asked by the parser's handler of every element that builds something, before it runs: false
+    // past the window's limit of widgets, when the parser leaves the element out with all it holds.
+    bool ChargeWidget();
     Core::IMessageLog* GetLog() const { return m_Log; }
     CSkinParser* GetParser() const { return m_Parser; }
     GUI::CResourcesManager* GetResourcesManager() const { return m_Resources; }

@@ -5,6 +5,8 @@
 #include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
+#include <cstring>
+
 namespace Zephal::SkinEngine {
 
 using Core::IMessageLog;
@@ -12,6 +14,35 @@ using Core::IMessageLog;
 namespace {
 
 using CHandlerMember = bool (CSkinUIElementsHandler::*)(const Containers::IConstNamedAttributes&);
+
+// The open handler of an element that builds something: it runs only while the window's budget of
+// widgets has room. Past it the parser leaves the element out with all it holds (its close handler
+// does not run) and the load goes on, the budget having reported it once.
+class CBudgetedOpenCommand : public CSkinParser::COpenHandler
+{
+public:
+    CBudgetedOpenCommand(CSkinUIElementsHandler& handler, CHandlerMember member) : m_Handler(handler), m_Member(member)
+    {
+    }
+    bool Execute(const Containers::IConstNamedAttributes& attributes) override
+    {
+        return !m_Handler.ChargeWidget() || (m_Handler.*m_Member)(attributes);
+    }
+
+private:
+    CSkinUIElementsHandler& m_Handler;
+    CHandlerMember m_Member;
+};
+
+// Elements that build nothing a window keeps per element: fonts are shared, collections count
+// their items in the budget of repeated items.
+bool BuildsWidgets(const char* name)
+{
+    for (const char* other : {"LOAD_FONT", "COLLECTION", "FOREACH"})
+        if (std::strcmp(name, other) == 0)
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -203,7 +234,10 @@ void CSkinUIFactory::RegisterElementHandlers(CSkinUIElementsHandler& handler)
     };
     if (CSkinParser* parser = handler.GetParser()) {
         for (const CRow& row : rows) {
-            RegisterUIStartElementHandler(*parser, row.name, handler, row.open);
+            if (BuildsWidgets(row.name))
+                parser->RegisterStartElementHandler(row.name, new CBudgetedOpenCommand(handler, row.open));
+            else
+                RegisterUIStartElementHandler(*parser, row.name, handler, row.open);
             if (row.close != nullptr)
                 RegisterUIEndElementHandler(*parser, row.name, handler, row.close);
         }

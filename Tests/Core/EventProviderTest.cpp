@@ -4,6 +4,7 @@
 #include "Core/MTEventProvider.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,46 @@ TYPED_TEST(EventProviderTest, RemoveListenerRefDeletesOnlyWhenAsked)
     this->provider.RemoveListenerRef(none, true);
     this->provider.RemoveListener(&this->a);  // not connected: nothing changes
     EXPECT_EQ(none, nullptr);
+}
+
+// Short lists are walked and long ones indexed: both keep order, duplicates and removals alike,
+// also when a list grows long while a listener that removed itself is still running.
+TYPED_TEST(EventProviderTest, ShortAndLongListsKeepOrderDuplicatesAndRemovals)
+{
+    for (const int count : {3, 8, 9, 40}) {
+        SCOPED_TRACE(count);
+        TypeParam provider;
+        std::vector<std::string> journal;
+        std::vector<std::unique_ptr<CRecorder>> others;
+        CRecorder first{journal, "first"};
+        std::vector<std::string> expected;
+        first.m_Action = [&] {
+            provider.RemoveListener(&first);
+            for (int i = 0; i < count; ++i) {
+                others.push_back(std::make_unique<CRecorder>(journal, std::to_string(i)));
+                provider.AddListener(others.back().get());
+                expected.push_back(std::to_string(i));
+            }
+        };
+        provider.AddListener(&first);
+        provider.Notify();
+        expected.insert(expected.begin(), "first");
+        EXPECT_EQ(journal, expected);
+        // The removed listener is gone; one listener twice, then removed with both entries.
+        journal.clear();
+        provider.AddListener(others[1].get());
+        provider.Notify();
+        expected.erase(expected.begin());
+        expected.push_back("1");
+        EXPECT_EQ(journal, expected);
+        journal.clear();
+        provider.RemoveListener(others[1].get());
+        provider.RemoveListener(&first);
+        provider.Notify();
+        expected.pop_back();
+        expected.erase(expected.begin() + 1);
+        EXPECT_EQ(journal, expected);
+    }
 }
 
 TYPED_TEST(EventProviderTest, AddListenerRefGoesThroughTheOverridableAdd)

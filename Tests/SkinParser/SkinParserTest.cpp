@@ -283,5 +283,58 @@ TEST_F(SkinParserTest, ReadingGoesOnCleanlyAfterFatalErrorsInDocumentsAndInclude
     EXPECT_EQ(m_Handlers.m_Journal, (Strings{"<SKIN>", "<C v=2>", "</C>", "<E x=1>", "</E>", "</SKIN>"}));
 }
 
+// An open handler may refuse its element without failing the load: nothing inside it is dispatched
+// or expanded (repeats, templates, includes, the children an instance puts inside it), its close
+// handler does not run and what follows it is dispatched as before.
+TEST_F(SkinParserTest, AnElementLeftOutByItsHandlerTakesItsContentWithIt)
+{
+    struct TCase
+    {
+        const char* label;
+        std::string document;
+        Strings journal;
+    };
+    Write("inc.xml", "<PART><C/></PART>");
+    const TCase cases[] = {
+        {"children and grandchildren",
+         "<SKIN><A><B><C/></B><E/></A><B/></SKIN>",
+         {"<SKIN>", "<A>", "<B>", "</B>", "</SKIN>"}},
+        {"a repeat inside is not expanded",
+         "<SKIN><A><REPEAT count='100000'><B/></REPEAT></A><C/></SKIN>",
+         {"<SKIN>", "<A>", "<C>", "</C>", "</SKIN>"}},
+        {"an include inside is not read",
+         "<SKIN><A><INCLUDE file='inc.xml'/></A><B/></SKIN>",
+         {"<SKIN>", "<A>", "<B>", "</B>", "</SKIN>"}},
+        {"each copy of a repeat",
+         "<SKIN><REPEAT count='2'><A><B/></A><C/></REPEAT></SKIN>",
+         {"<SKIN>", "<A>", "<C>", "</C>", "<A>", "<C>", "</C>", "</SKIN>"}},
+        {"an instance's children placed inside it",
+         "<SKIN><TEMPLATE id='T'><A><TEMPLATE_INNER_CONTENT/></A><B/></TEMPLATE><T><C/></T><E/></SKIN>",
+         {"<SKIN>", "<A>", "<B>", "</B>", "<E>", "</E>", "</SKIN>"}},
+        {"a left-out element nested in kept ones",
+         "<SKIN><B><A><A/></A><C/></B></SKIN>",
+         {"<SKIN>", "<B>", "<A>", "<C>", "</C>", "</B>", "</SKIN>"}},
+    };
+    m_Handlers.m_OnOpen = [this](const std::string& name, const Zephal::Containers::IConstNamedAttributes&) {
+        if (name == "A")
+            m_Parser.LeaveOutElement();
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_Handlers.m_Journal.clear();
+        m_Log.Clear();
+        EXPECT_TRUE(ParseText(c.document));
+        EXPECT_EQ(m_Handlers.m_Journal, c.journal);
+        for (const std::string& message : Messages())
+            EXPECT_NE(message.rfind("E: ", 0), 0u) << message;
+    }
+    // A parse that stops inside a left-out element leaves nothing behind for the next one.
+    EXPECT_FALSE(ParseText("<SKIN><A><B>"));
+    m_Handlers.m_OnOpen = nullptr;
+    m_Handlers.m_Journal.clear();
+    EXPECT_TRUE(ParseText("<SKIN><B/></SKIN>"));
+    EXPECT_EQ(m_Handlers.m_Journal, (Strings{"<SKIN>", "<B>", "</B>", "</SKIN>"}));
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include "SkinUI/ControlElementsTesting.h"
 #include "SkinUI/FactorySkinTesting.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "SkinUI/SkinLoadBudget.h"
 #include "Support/AllocationCounter.h"
 #include "Support/TestFiles.h"
 #include "Widgets/Buttons/InvisibleControls.h"
@@ -117,6 +118,10 @@ TEST_F(FactorySkinWindowTest, LoadsWithoutAReportAtItsSizeWithEveryObjectConnect
     EXPECT_EQ(handler.Get3DDepth(), 0);
     EXPECT_EQ(handler.GetTextStyleDepth(), 0);
     EXPECT_EQ(handler.GetOpenCommandCount(), 0);
+    // The window's budget of widgets leaves the shipped skin a wide margin.
+    const int widgets = skin.window.GetSkinData().GetLoadBudget().GetWidgetCount();
+    EXPECT_GT(widgets, 50);
+    EXPECT_LT(widgets * 50, CSkinLoadBudget::kMaxWidgets) << widgets;
 
     // No display or control left on its placeholder; each reads an object the instance published.
     const DataModel::Objects::IConstCaptureCurve* curvePlaceholder = Model().GetCurvePlaceholder();

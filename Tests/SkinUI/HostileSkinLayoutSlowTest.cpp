@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
@@ -151,18 +152,21 @@ TEST_F(HostileSkinLayoutTest, AForEachOfAHundredOverAHundredItemsLoadsAndCloses)
     EXPECT_TRUE(host.TakeAlerts().empty());
 }
 
-// Sixty thousand parameter texts in one column: each link invalidates its text, which is trimmed by
-// the siblings drawn above it without walking all of them.
+// Sixty thousand parameter texts in one column: the window builds as many as its budget of widgets
+// holds, and says so once; each link invalidates its text, which is trimmed by the siblings drawn
+// above it without walking all of them.
 TEST_F(HostileSkinLayoutTest, AColumnOfSixtyThousandParameterTextsLoadsAndCloses)
 {
     ASSERT_TRUE(Load("<MODEL><PARAM id='p' min='0' max='10' default='5'/></MODEL><COLUMN>" +
                      Repeat("<PARAM_TEXT param_id='p'/>", 60000) + "</COLUMN>"));
     DataModel::Objects::ICaptureParam* param = Published(window, "p");
     ASSERT_NE(param, nullptr);
-    // Every text follows a change: sixty thousand invalidations more.
+    // Every text follows a change: ten thousand invalidations more.
     param->Set(7.0f);
     window.Unload();
-    EXPECT_TRUE(host.TakeAlerts().empty());
+    const std::vector<std::string> alerts = host.TakeAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts.front().find("the window's limit of"), std::string::npos) << alerts.front().substr(0, 600);
 }
 
 // A load that logs a million warnings shows one box of the first messages and the count of the rest.

@@ -52,8 +52,9 @@ void WritePictures(const std::filesystem::path& folder)
 struct CWindowCase
 {
     const char* name;
-    std::string body;      // inside SKIN
-    const char* reported;  // a part of the report, or null for none
+    std::string body;                // inside SKIN
+    std::string reported;            // a part of the report, or empty for none
+    const char* document = nullptr;  // a whole skin among the fixtures, loaded instead of the body
 };
 
 std::vector<CWindowCase> MakeCases()
@@ -63,10 +64,12 @@ std::vector<CWindowCase> MakeCases()
         forty += "<IMAGE width='20' height='20' stretch='true' image='small" + std::to_string(i) + ".png'/>";
     const char* budgetReport = "refused: the window's pictures would pass 128 MB";
     const char* repeatReport = "the window's limit of 12000 repeated items";
+    const std::string widgetReport =
+        "the window's limit of " + std::to_string(CSkinLoadBudget::kMaxWidgets) + " widgets";
     return {
         // Pictures: counted from their headers before they are decoded.
-        {"4000 x 4000 PNG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.png'/>", nullptr},
-        {"4000 x 4000 JPEG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.jpg'/>", nullptr},
+        {"4000 x 4000 PNG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.png'/>", ""},
+        {"4000 x 4000 JPEG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.jpg'/>", ""},
         {"8000 x 8000 PNG", "<IMAGE width='20' height='20' image='colour8000.png'/>", budgetReport},
         {"8000 x 8000 JPEG", "<IMAGE width='20' height='20' image='colour8000.jpg'/>", budgetReport},
         {"8000 x 8000 grey JPEG", "<IMAGE width='20' height='20' image='grey8000.jpg'/>", budgetReport},
@@ -102,14 +105,21 @@ std::vector<CWindowCase> MakeCases()
          "\"count\" = \"1000000000\" is out of range"},
         // Layout: every child of a flat column placed once is invalidated in bounded time (the walk over
         // the transparent siblings not yet placed above it was quadratic).
-        {"16,384 x 16,384 skin", "<ROW width='16384' height='16384'/>", nullptr},
+        {"16,384 x 16,384 skin", "<ROW width='16384' height='16384'/>", ""},
         {"flat COLUMN of 20,000 texts",
-         "<COLUMN>" + Repeat("<TEXT value='x' width='40' height='12'/>", 20000) + "</COLUMN>", nullptr},
+         "<COLUMN>" + Repeat("<TEXT value='x' width='40' height='12'/>", 20000) + "</COLUMN>", ""},
+        // Widgets: one budget for the window, asked before each is built.
+        {"flat COLUMN of 60,000 text controls",
+         "<MODEL><PARAM id='p' min='0' max='10' default='5'/></MODEL><COLUMN>" +
+             Repeat("<PARAM_TEXT_CONTROL param_id='p' width='40' height='12'/>", 60000) + "</COLUMN>",
+         widgetReport},
+        // A reproduction kept from fuzzing: collections side by side and nested, items of several widgets.
+        {"collection-heavy document", "", widgetReport, "collections_heavy.xml"},
     };
 }
 
 // Loads the skin into a window of a host of its own, displays it once and unloads it; what the
-// load answered, the window's size, the repeated items and picture bytes it kept, the peak of the
+// load answered, the window's size, the repeated items, widgets and picture bytes it kept, the peak of the
 // heap and the report.
 std::string LoadInWindow(const std::string& path)
 {
@@ -127,6 +137,7 @@ std::string LoadInWindow(const std::string& path)
         const Core::C2DSize size = window.GetSize();
         result = std::string(loaded ? "loaded" : "refused") + " " + std::to_string(size.width) + "x" +
                  std::to_string(size.height) + ", " + std::to_string(budget.GetRepeatedCount()) + " repeated, " +
+                 std::to_string(budget.GetWidgetCount()) + " widgets, " +
                  std::to_string(budget.GetPictureBytes() >> 20) + " MB of pictures, heap peak " +
                  std::to_string((TestSupport::GetPeakAllocatedBytes() - heap) >> 20) + " MB\n" + Report(host);
         window.Unload();
@@ -148,13 +159,14 @@ TEST(HostileSkinWindow, EachSkinLoadsWithinSecondsAndMegabytes)
     WritePictures(folder);
     for (const CWindowCase& c : MakeCases()) {
         SCOPED_TRACE(c.name);
-        const std::string path = host.Write("hostile.xml", "<SKIN>" + c.body + "</SKIN>");
+        const std::string path = c.document != nullptr ? (folder / c.document).string()
+                                                       : host.Write("hostile.xml", "<SKIN>" + c.body + "</SKIN>");
         const TestSupport::CChildRun run =
             TestSupport::RunTestInChild("HostileSkinWindow.LoadsOneSkinInAChild", path, kCpuLimitSeconds);
         ASSERT_TRUE(run.finished) << "ended by signal " << run.signal << " after " << run.cpuSeconds << " s";
         EXPECT_LT(run.cpuSeconds, kMaxCpuSeconds);
         EXPECT_LT(run.residentGrowthBytes, kMaxResidentGrowth) << (run.residentGrowthBytes >> 20) << " MB";
-        if (c.reported != nullptr) {
+        if (!c.reported.empty()) {
             EXPECT_NE(run.output.find(c.reported), std::string::npos) << run.output;
         }
         std::printf("[ %-40s ] %5.2f s, %4lld MB: %s", c.name, run.cpuSeconds,

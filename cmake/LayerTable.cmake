@@ -46,16 +46,17 @@ endfunction()
 
 # zephal_write_layer_table(<file> [LAYERS <folders, lowest first>] [NO_STANDINS <folders>]
 #                          [ENTRY_ONLY <class names>] [HOST_ONLY <folders>]
-#                          [SUBLAYERS <sub-folders, lowest first>])
+#                          [SUBLAYERS <sub-folders, lowest first>] [SUBLAYERS_ONLY <folders>])
 # LAYERS fixes the order in which library folders may depend on each other; NO_STANDINS names the
 # folders that may use no stand-in; ENTRY_ONLY names classes that only a module's own sources (and the
 # folder that defines them) may name; HOST_ONLY names the folders of host tools, which load a module
 # and read it through the host interfaces only, so that no file there may include a product header
 # (a library folder under Source/), whatever its targets link; SUBLAYERS orders sub-folders of a
 # library folder: a file in one includes from that library only its own sub-folder and those before
-# it, never the library's other files.
+# it, never the library's other files; SUBLAYERS_ONLY names library folders that hold their sources
+# only in their sub-folders of SUBLAYERS (no source directly in the folder, CMakeLists.txt aside).
 function(zephal_write_layer_table file)
-    cmake_parse_arguments(ARG "" "" "LAYERS;NO_STANDINS;ENTRY_ONLY;HOST_ONLY;SUBLAYERS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LAYERS;NO_STANDINS;ENTRY_ONLY;HOST_ONLY;SUBLAYERS;SUBLAYERS_ONLY" ${ARGN})
     _zephal_all_targets(${PROJECT_SOURCE_DIR} targets)
     set(lines "root ${PROJECT_SOURCE_DIR}\n")
     foreach(layer ${ARG_LAYERS})
@@ -72,6 +73,9 @@ function(zephal_write_layer_table file)
     endforeach()
     foreach(folder ${ARG_SUBLAYERS})
         string(APPEND lines "sublayer ${folder}\n")
+    endforeach()
+    foreach(folder ${ARG_SUBLAYERS_ONLY})
+        string(APPEND lines "sublayersonly ${folder}\n")
     endforeach()
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)

@@ -4,12 +4,16 @@
 #include "AnalyserInstance.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace ZephalExt::AAXHost;
     using ZephalExt::AAXPlugin::CAAXPluginParameters;
+    // A text whose size the header's 32-bit size cannot state is no chunk.
+    if (size > size_t(std::numeric_limits<int32_t>::max() - CAAXPluginParameters::kStateSizeOverhead))
+        return 0;
     CHostInstance& instance = ZephalExt::AAXPlugin::Fuzzing::AnalyserInstance();
     // The record is exactly as large as its header says: the text is the bytes, with no NUL added.
     std::vector<unsigned char> record(size_t(kChunkHeaderSize) + size);

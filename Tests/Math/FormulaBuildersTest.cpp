@@ -332,7 +332,8 @@ TEST(MalformedFormulaEdges, HostileTextsBuildNothing)
     const std::pair<const char*, std::string> cases[] = {
         {"literal beyond the float range", std::string(40, '9')},
         {"literal just beyond the largest float", "340282357000000000000000000000000000000"},
-        {"literal of 400 digits", "1" + std::string(400, '0') + " + a"},
+        // Two strings joined, not "1" + a temporary: GCC 12 warns (-Wrestrict, falsely) on that.
+        {"literal of 400 digits", std::string("1") + std::string(400, '0') + " + a"},
         {"parentheses one level too deep", Nested(101)},
         {"text beyond the length limit", std::string(100000, '(')},
         {"chain of operators too deep", Chain(600)},

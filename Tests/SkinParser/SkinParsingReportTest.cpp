@@ -108,8 +108,12 @@ TEST(SkinParsingReportTest, AMillionWarningsGiveAShortReportThatCountsTheRest)
     const std::string endless(50000, 'x');
     log.Log(IMessageLog::kWarning, endless.c_str(), 0);
     constexpr int kWarnings = 1000000;
-    for (int i = 1; i < kWarnings; ++i)
-        log.Log(IMessageLog::kWarning, ("w" + std::to_string(i)).c_str(), 0);
+    for (int i = 1; i < kWarnings; ++i) {
+        // Appended, not "w" + a temporary: GCC 12 warns (-Wrestrict, falsely) on that.
+        std::string text = "w";
+        text += std::to_string(i);
+        log.Log(IMessageLog::kWarning, text.c_str(), 0);
+    }
     ASSERT_EQ(log.GetAllMessagesCount(), kWarnings);
 
     ShowSkinParsingReport(log, nullptr, true, false);

@@ -5,6 +5,7 @@
 #include "Desktop/Views/WindowTitle.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Zephal::Desktop {
 
@@ -85,6 +86,12 @@ void CTooltipWindow::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, st
     cairo_move_to(cairo, kTooltipPadding, kTooltipPadding + font.ascent);
     cairo_show_text(cairo, m_Text.c_str());
     cairo_destroy(cairo);
+}
+
+// The desktop's tooltips for its presenter are controls, so they are made here.
+std::unique_ptr<IPresentedTooltip> CDesktop::ShowTooltip(const std::string& text, const Core::C2DPoint& screenPoint)
+{
+    return std::make_unique<CTooltipWindow>(*this, text, screenPoint);
 }
 
 }  // namespace Zephal::Desktop

@@ -2,14 +2,12 @@
 
 #include "Core/Command.h"
 #include "Core/MessageLog.h"
-#include "Desktop/Controls/DesktopTooltip.h"
 #include "Desktop/Display/X11Keys.h"
 #include "Desktop/Loop/DescriptorWatcher.h"
 #include "Desktop/Loop/FunctionCall.h"
 #include "Desktop/Loop/RunLoop.h"
-#include "Desktop/Views/Desktop.h"
-#include "Desktop/Views/DesktopRef.h"
-#include "Desktop/Views/DesktopWindow.h"
+#include "Desktop/Views/DesktopGeometry.h"
+#include "Desktop/Views/TooltipOwner.h"
 #include "Desktop/Views/WindowTitle.h"
 
 #include <cairo-xcb.h>
@@ -133,6 +131,12 @@ int ClampCoordinate(int value)
     return std::clamp(value, kMinCoordinate, kMaxCoordinate);
 }
 
+// A desktop window the display shows: visible and not closed.
+bool IsShowing(const CPresentedWindow& window)
+{
+    return window.visible && !window.closed;
+}
+
 // Every press, release and move goes to a menu while it is shown, so that a press outside it is
 // seen. A grab that fails (another client holds the pointer) leaves the menu to its own clicks.
 template <typename TState>
@@ -218,7 +222,7 @@ struct CX11Presenter::CState
     ECursorShape shownCursor = ECursorShape::Arrow;
     bool cursorShown = false;
 
-    std::unique_ptr<CTooltipWindow> tooltip;
+    std::unique_ptr<IPresentedTooltip> tooltip;
     std::shared_ptr<CRunLoop> loop;
     CRunLoop::TimerId tooltipTimer = 0;
     std::unique_ptr<Core::ICommand> tooltipFire;
@@ -363,10 +367,10 @@ struct CX11Presenter::CState
     }
 
     // The desktop's key window as the display shows it, null when it does not.
-    CShownWindow* FindShownKey(const CDesktop& desktop)
+    CShownWindow* FindShownKey(const IPresenterDesktop& desktop)
     {
         const CDesktopWindow* key = desktop.GetKeyWindow();
-        return key != nullptr && key->IsVisible() && !key->IsClosed() ? FindShown(key) : nullptr;
+        return key != nullptr && IsShowing(desktop.DescribeWindow(*key)) ? FindShown(key) : nullptr;
     }
 
     // Where the window's content lies on the screen now, asked of the server (false when it did
@@ -386,7 +390,7 @@ struct CX11Presenter::CState
     // The server put the window's content at a place of the screen (the window manager placed or
     // moved it): the desktop window follows through its loop, after the input read before, taking
     // the last place given by then. Until it did, the presenter asks for no other place.
-    void FollowPlace(CShownWindow& entry, CDesktopWindow* window, const C2DPoint& place)
+    void FollowPlace(IPresenterDesktop& desktop, CShownWindow& entry, CDesktopWindow* window, const C2DPoint& place)
     {
         if (entry.IsMoving()) {
             entry.move->position = place;
@@ -398,7 +402,7 @@ struct CX11Presenter::CState
         entry.position = place;
         entry.move = std::make_shared<CShownWindow::CPendingMove>();
         entry.move->position = place;
-        loop->PerformCall(new CFunctionCall([pending = entry.move, target = TDesktopRef<CDesktopWindow>(window)] {
+        loop->PerformCall(new CFunctionCall([pending = entry.move, target = desktop.HoldWindow(window)] {
             pending->applied = true;
             if (!target->IsClosed())
                 target->SetPosition(pending->position);
@@ -551,7 +555,7 @@ struct CX11Presenter::CState
     }
 };
 
-std::unique_ptr<CX11Presenter> CX11Presenter::Open(CDesktop& desktop, const std::string& displayName,
+std::unique_ptr<CX11Presenter> CX11Presenter::Open(IPresenterDesktop& desktop, const std::string& displayName,
                                                    std::string& error, Core::IMessageLog* log)
 {
     // An empty name would make XCB read the environment.
@@ -591,7 +595,7 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(CDesktop& desktop, const std:
     return presenter;
 }
 
-CX11Presenter::CX11Presenter(CDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log)
+CX11Presenter::CX11Presenter(IPresenterDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log)
     : m_Desktop(&desktop), m_State(std::move(state)), m_Log(log)
 {
 }
@@ -740,14 +744,17 @@ void CX11Presenter::ShowTooltip()
     if (m_Desktop == nullptr || !IsAttached())
         return;
     CDesktopWindow* window = m_Desktop->GetPointerWindow();
-    if (window == nullptr || window->IsClosed() || window->GetPopUpKind() != EPopUpKind::None)
+    if (window == nullptr)
+        return;
+    const CPresentedWindow shown = m_Desktop->DescribeWindow(*window);
+    if (shown.closed || shown.popUp != EPopUpKind::None)
         return;
     const C2DPoint screen = m_Desktop->GetPointerScreenLocation();
     std::string text;
-    if (!m_Desktop->AskTooltip(*window, window->ConvertFromScreen(screen), text))
+    if (!m_Desktop->AskTooltip(*window, SubtractPoints(screen, {shown.frame.x, shown.frame.y}), text))
         return;
     // Below the pointer's tip, clear of the pointer itself.
-    state.tooltip = std::make_unique<CTooltipWindow>(*m_Desktop, text, C2DPoint{screen.x + 8, screen.y + 20});
+    state.tooltip = m_Desktop->ShowTooltip(text, C2DPoint{screen.x + 8, screen.y + 20});
 }
 
 // Cursors.
@@ -776,7 +783,7 @@ void CX11Presenter::SyncWindows()
     // Shown windows whose desktop window went, closed or was hidden leave the display.
     for (CShownWindow& entry : state.shown) {
         const auto it = std::find(windows.begin(), windows.end(), entry.window);
-        if (it == windows.end() || !(*it)->IsVisible() || (*it)->IsClosed())
+        if (it == windows.end() || !IsShowing(m_Desktop->DescribeWindow(**it)))
             state.DestroyShown(entry);
     }
     std::erase_if(state.shown, [](const CShownWindow& entry) { return entry.id == 0; });
@@ -785,9 +792,10 @@ void CX11Presenter::SyncWindows()
     const int screenHeight = state.screen->height_in_pixels;
     bool added = false;
     for (CDesktopWindow* window : windows) {
-        if (!window->IsVisible() || window->IsClosed())
+        const CPresentedWindow shown = m_Desktop->DescribeWindow(*window);
+        if (!IsShowing(shown))
             continue;
-        const C2DRectangle frame = window->GetFrame();
+        const C2DRectangle frame = shown.frame;
         CShownWindow* entry = state.FindShown(window);
         // A size or place the display gave that the desktop window has yet to take stays as it is.
         const bool resizing = entry != nullptr && entry->IsResizing();
@@ -804,7 +812,7 @@ void CX11Presenter::SyncWindows()
             created.height = height;
             created.position = position;
             created.parent = state.screen->root;
-            created.popUp = window->GetPopUpKind();
+            created.popUp = shown.popUp;
             const bool popUp = created.popUp != EPopUpKind::None;
             const std::uint32_t inputMask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                             XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
@@ -855,8 +863,8 @@ void CX11Presenter::SyncWindows()
             entry->height = height;
             entry->position = position;
         }
-        if (!entry->titled || entry->title != window->GetTitle()) {
-            entry->title = window->GetTitle();
+        if (!entry->titled || entry->title != shown.title) {
+            entry->title = shown.title;
             entry->titled = true;
             const std::string shownTitle = MakeValidTitle(entry->title);
             const auto length = static_cast<std::uint32_t>(shownTitle.size());
@@ -887,7 +895,7 @@ void CX11Presenter::Present()
             if (candidate == entry.window)
                 window = candidate;
         }
-        cairo_surface_t* pixels = window != nullptr ? window->GetSurface() : nullptr;
+        cairo_surface_t* pixels = window != nullptr ? m_Desktop->DescribeWindow(*window).pixels : nullptr;
         if (pixels != nullptr) {
             cairo_t* cairo = cairo_create(entry.surface);
             for (int i = 0; i < cairo_region_num_rectangles(entry.damage); ++i) {
@@ -921,13 +929,13 @@ void CX11Presenter::Present()
 namespace {
 
 // The desktop window an X window shows, when both still are.
-CDesktopWindow* LiveWindow(CDesktop& desktop, const CShownWindow* entry)
+CDesktopWindow* LiveWindow(const IPresenterDesktop& desktop, const CShownWindow* entry)
 {
     if (entry == nullptr)
         return nullptr;
     for (CDesktopWindow* window : desktop.GetWindows()) {
         if (window == entry->window)
-            return window->IsClosed() ? nullptr : window;
+            return desktop.DescribeWindow(*window).closed ? nullptr : window;
     }
     return nullptr;
 }
@@ -990,7 +998,7 @@ void CX11Presenter::PostKeyWindow(CDesktopWindow* window)
     if (requests->pending++ == 0)
         requests->expectedKey = m_Desktop->GetKeyWindow();
     m_Desktop->GetRunLoop()->PerformCall(
-        new CFunctionCall([requests, desktop = m_Desktop, target = TDesktopRef<CDesktopWindow>(window)] {
+        new CFunctionCall([requests, desktop = m_Desktop, target = m_Desktop->HoldWindow(window)] {
             if (!requests->alive)
                 return;
             --requests->pending;
@@ -1000,12 +1008,12 @@ void CX11Presenter::PostKeyWindow(CDesktopWindow* window)
             if (key != requests->expectedKey && key != nullptr)
                 return;
             // While a window runs modally, the others do not take the keyboard: it goes back to it.
-            if (target && desktop->IsBlockedByModal(*target)) {
+            if (target->GetWindow() != nullptr && desktop->IsBlockedByModal(*target->GetWindow())) {
                 desktop->RaiseModalWindow();
                 requests->expectedKey = desktop->GetKeyWindow();
                 return;
             }
-            desktop->SetKeyWindow(target.Get());
+            desktop->SetKeyWindow(target->GetWindow());
             requests->expectedKey = desktop->GetKeyWindow();
         }));
 }
@@ -1055,7 +1063,7 @@ bool CX11Presenter::TakeMenuButton(const void* raw)
         return true;
     // A press outside the menu dismisses it, and goes nowhere else.
     if (CDesktopWindow* window = LiveWindow(*m_Desktop, entry))
-        window->PostClose();
+        m_Desktop->PostWindowClose(*window);
     state.dropRelease = true;
     return true;
 }
@@ -1079,7 +1087,7 @@ bool CX11Presenter::TakeMenuKey(const void* raw)
         if (entry.popUp != EPopUpKind::Menu)
             continue;
         if (CDesktopWindow* window = LiveWindow(*m_Desktop, &entry)) {
-            window->PostClose();
+            m_Desktop->PostWindowClose(*window);
             dismissed = true;
         }
     }
@@ -1091,7 +1099,7 @@ bool CX11Presenter::TakeMenuKey(const void* raw)
 void CX11Presenter::HandleEvent(const void* raw)
 {
     CState& state = *m_State;
-    CDesktop& desktop = *m_Desktop;
+    IPresenterDesktop& desktop = *m_Desktop;
     const auto* event = static_cast<const xcb_generic_event_t*>(raw);
     const std::uint8_t type = event != nullptr ? (event->response_type & 0x7F) : 0;
 
@@ -1212,7 +1220,7 @@ void CX11Presenter::HandleEvent(const void* raw)
         } else {
             const CTranslatedKey translated = TranslateKeySym(keysym, typed);
             if (translated.key != EKey::None)
-                desktop.PostKeyUp(translated.key, translated.character);
+                desktop.PostKeyUp(translated.key, CKeyText(translated.character));
         }
         syncModifiers(state.KeyboardModifiers());
         break;
@@ -1261,7 +1269,7 @@ void CX11Presenter::HandleEvent(const void* raw)
             if (desktop.IsBlockedByModal(*window))
                 desktop.RaiseModalWindow();
             else
-                window->PostClose();
+                desktop.PostWindowClose(*window);
         }
         break;
     }
@@ -1273,7 +1281,7 @@ void CX11Presenter::HandleEvent(const void* raw)
 void CX11Presenter::TakeConfigureNotice(const void* raw)
 {
     CState& state = *m_State;
-    CDesktop& desktop = *m_Desktop;
+    IPresenterDesktop& desktop = *m_Desktop;
     const auto* configure = static_cast<const xcb_configure_notify_event_t*>(raw);
     CShownWindow* entry = state.FindShown(configure->window);
     if (entry == nullptr || configure->event != configure->window)
@@ -1283,7 +1291,7 @@ void CX11Presenter::TakeConfigureNotice(const void* raw)
     // on the screen when the manager moved its frame; the size stays.
     if ((configure->response_type & 0x80) != 0) {
         if (entry->popUp == EPopUpKind::None)
-            state.FollowPlace(*entry, window, {configure->x, configure->y});
+            state.FollowPlace(desktop, *entry, window, {configure->x, configure->y});
         return;
     }
     // The notices of our own changes carry nothing new.
@@ -1295,7 +1303,7 @@ void CX11Presenter::TakeConfigureNotice(const void* raw)
         // In a frame the notice tells the place within the frame: the screen's is asked for.
         C2DPoint place{configure->x, configure->y};
         if (entry->parent == state.screen->root || state.ReadPlace(*entry, place))
-            state.FollowPlace(*entry, window, place);
+            state.FollowPlace(desktop, *entry, window, place);
     }
     // Within the screen, as the windows the desktop shows: a larger size another client gave is
     // taken back, so that no window's pixels outgrow the screen.
@@ -1325,7 +1333,7 @@ void CX11Presenter::TakeConfigureNotice(const void* raw)
     entry->resize = std::make_shared<CShownWindow::CPendingResize>();
     entry->resize->size = size;
     const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
-    loop->PerformCall(new CFunctionCall([loop, pending = entry->resize, target = TDesktopRef<CDesktopWindow>(window)] {
+    loop->PerformCall(new CFunctionCall([loop, pending = entry->resize, target = desktop.HoldWindow(window)] {
         loop->PerformCall(new CFunctionCall([pending, target] {
             pending->applied = true;
             if (!target->IsClosed())

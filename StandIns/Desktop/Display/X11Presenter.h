@@ -3,6 +3,7 @@
 #include "Desktop/Services/PlatformCursor.h"
 #include "Desktop/Views/ClickCounter.h"
 #include "Desktop/Views/DesktopPresenter.h"
+#include "Desktop/Views/PresenterDesktop.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +14,6 @@ class IMessageLog;
 }
 
 namespace Zephal::Desktop {
-
-class CDesktop;
 
 // Shows a desktop's windows on an X display and turns the display's input into the desktop's
 // injected events. Each shown, open window of the desktop becomes a top-level X window of its
@@ -35,15 +34,16 @@ class CDesktop;
 // leaves. The desktop's cursor shape shows on every window.
 //
 // A lost connection detaches the presenter: it logs that once, lets go of the display and the
-// desktop goes on headless. One thread, the desktop's; it must not outlive the desktop's thread.
+// desktop goes on headless. It reaches the desktop only through IPresenterDesktop. One thread, the
+// desktop's; it must not outlive the desktop's thread.
 class CX11Presenter : public IDesktopPresenter
 {
 public:
     // Connects to the display named (":1", never taken from the environment) and becomes the
     // desktop's presenter. Null, with the cause in error, when that fails. The log (not owned,
     // null: standard error) hears of a lost connection.
-    static std::unique_ptr<CX11Presenter> Open(CDesktop& desktop, const std::string& displayName, std::string& error,
-                                               Core::IMessageLog* log = nullptr);
+    static std::unique_ptr<CX11Presenter> Open(IPresenterDesktop& desktop, const std::string& displayName,
+                                               std::string& error, Core::IMessageLog* log = nullptr);
     CX11Presenter(const CX11Presenter&) = delete;
     CX11Presenter& operator=(const CX11Presenter&) = delete;
     ~CX11Presenter() override;
@@ -70,7 +70,7 @@ public:
 private:
     struct CState;
 
-    CX11Presenter(CDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log);
+    CX11Presenter(IPresenterDesktop& desktop, std::unique_ptr<CState> state, Core::IMessageLog* log);
     void ReadEvents();
     void HandleEvent(const void* event);
     // A focus notice of the display: the desktop hears of a new key window (or none) unless the
@@ -96,7 +96,7 @@ private:
     // A key press or release while menus show; true when it was taken here (Escape).
     bool TakeMenuKey(const void* event);
 
-    CDesktop* m_Desktop;
+    IPresenterDesktop* m_Desktop;
     std::unique_ptr<CState> m_State;
     Core::IMessageLog* m_Log;
     std::string m_LossReason;

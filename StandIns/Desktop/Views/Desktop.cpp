@@ -36,6 +36,28 @@ EMouseButton DraggedButton(unsigned buttons)
     return EMouseButton::Other;
 }
 
+// A reference on a window that reaches it without its desktop.
+class CWindowHold : public IWindowHold
+{
+public:
+    explicit CWindowHold(CDesktopWindow* window) : m_Window(window) {}
+    CDesktopWindow* GetWindow() const override { return m_Window.Get(); }
+    bool IsClosed() const override { return !m_Window || m_Window->IsClosed(); }
+    void SetPosition(const C2DPoint& position) override
+    {
+        if (m_Window)
+            m_Window->SetPosition(position);
+    }
+    void SetSize(const Core::C2DSize& size) override
+    {
+        if (m_Window)
+            m_Window->SetSize(size);
+    }
+
+private:
+    TDesktopRef<CDesktopWindow> m_Window;
+};
+
 // Keeps a flag set for the time of a scope.
 class CFlagScope
 {
@@ -832,6 +854,24 @@ void CDesktop::Send(CDesktopView& view, CViewEvent event, bool tracking)
         owner->OnViewTracking(view, event);
     else
         owner->OnViewInput(view, event);
+}
+
+// What the presenter reads of and does to the windows.
+
+CPresentedWindow CDesktop::DescribeWindow(const CDesktopWindow& window) const
+{
+    return {window.IsVisible(), window.IsClosed(),     window.GetFrame(),
+            window.GetTitle(),  window.GetPopUpKind(), window.GetSurface()};
+}
+
+void CDesktop::PostWindowClose(CDesktopWindow& window)
+{
+    window.PostClose();
+}
+
+std::shared_ptr<IWindowHold> CDesktop::HoldWindow(CDesktopWindow* window)
+{
+    return std::make_shared<CWindowHold>(window);
 }
 
 }  // namespace Zephal::Desktop

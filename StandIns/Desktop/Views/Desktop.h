@@ -9,6 +9,7 @@
 #include "Desktop/Views/DesktopRef.h"
 #include "Desktop/Views/DesktopView.h"
 #include "Desktop/Views/DesktopWindow.h"
+#include "Desktop/Views/PresenterDesktop.h"
 #include "Desktop/Views/TooltipOwner.h"
 #include "Desktop/Views/ViewEvent.h"
 #include "Desktop/Views/WindowDesktop.h"
@@ -49,7 +50,7 @@ class CDesktopPopUpList;
 // One thread: the run loop's. The desktop made by the constructor is that thread's current one
 // until it is destroyed (desktops of one thread end in the reverse order of their making); without
 // one, GetCurrent makes a default desktop over the thread's loop.
-class CDesktop : public IWindowDesktop
+class CDesktop : public IWindowDesktop, public IPresenterDesktop
 {
 public:
     explicit CDesktop(std::shared_ptr<CRunLoop> loop);
@@ -64,10 +65,10 @@ public:
 
     // The screen, (0, 0) at its top-left corner; 1920 by 1080 unless set.
     Core::C2DSize GetScreenSize() const { return m_ScreenSize; }
-    void SetScreenSize(const Core::C2DSize& size) { m_ScreenSize = size; }
+    void SetScreenSize(const Core::C2DSize& size) override { m_ScreenSize = size; }
 
     // Windows not yet destroyed, in creation order.
-    const std::vector<CDesktopWindow*>& GetWindows() const { return m_Windows; }
+    const std::vector<CDesktopWindow*>& GetWindows() const override { return m_Windows; }
     CDesktopWindow* GetKeyWindow() const override { return m_KeyWindow; }
     // Null leaves no key window. Both windows' owners are told. A closed window cannot be key.
     void SetKeyWindow(CDesktopWindow* window) override;
@@ -79,44 +80,44 @@ public:
 
     // What shows the windows on a real display (not owned; null: headless, the default). The
     // presenter hears of every drawn rectangle and of the end of every display pass.
-    void SetPresenter(IDesktopPresenter* presenter) { m_Presenter = presenter; }
-    IDesktopPresenter* GetPresenter() const { return m_Presenter; }
+    void SetPresenter(IDesktopPresenter* presenter) override { m_Presenter = presenter; }
+    IDesktopPresenter* GetPresenter() const override { return m_Presenter; }
 
     // The cursor shown (retained; null before one is set), as the platform layer sets it.
     void SetCursor(CPlatformCursor* cursor);
     CPlatformCursor* GetCursor() const { return m_Cursor.Get(); }
     // The shape shown: the arrow while no cursor was set.
-    ECursorShape GetCursorShape() const;
+    ECursorShape GetCursorShape() const override;
     int GetCursorChangeCount() const { return m_CursorChanges; }
 
     // The pointer: its window (null when it is over none), its place on the screen, the view
     // under it, and the buttons and modifier keys held.
-    CDesktopWindow* GetPointerWindow() const { return m_PointerWindow; }
-    Core::C2DPoint GetPointerScreenLocation() const { return m_PointerScreen; }
+    CDesktopWindow* GetPointerWindow() const override { return m_PointerWindow; }
+    Core::C2DPoint GetPointerScreenLocation() const override { return m_PointerScreen; }
     CDesktopView* GetHoveredView() const { return m_Hovered.Get(); }
-    unsigned GetButtons() const { return m_Buttons; }
+    unsigned GetButtons() const override { return m_Buttons; }
     unsigned GetModifiers() const { return m_Modifiers; }
 
     // Scripted input; points in the window's coordinates. A press of a button already held, a
     // release of one not held and a click count below 1 are taken as they come: the stand-in
     // delivers what it is told.
     void PostMouseDown(CDesktopWindow& window, const Core::C2DPoint& point, EMouseButton button = EMouseButton::Left,
-                       int clickCount = 1);
+                       int clickCount = 1) override;
     void PostMouseUp(CDesktopWindow& window, const Core::C2DPoint& point, EMouseButton button = EMouseButton::Left,
-                     int clickCount = 1);
+                     int clickCount = 1) override;
     // A move, or a drag while buttons are held.
-    void PostMouseMove(CDesktopWindow& window, const Core::C2DPoint& point);
+    void PostMouseMove(CDesktopWindow& window, const Core::C2DPoint& point) override;
     // The pointer leaves every window (the view under it gets MouseLeave).
-    void PostMouseExit();
-    void PostWheel(CDesktopWindow& window, const Core::C2DPoint& point, double delta);
+    void PostMouseExit() override;
+    void PostWheel(CDesktopWindow& window, const Core::C2DPoint& point, double delta) override;
     void PostKeyDown(EKey key, char32_t character = 0);
     void PostKeyUp(EKey key, char32_t character = 0);
     // A key that types text, as a composed input does: the event carries all of it, and its one
     // character only when the text is one character long.
-    void PostKeyDown(EKey key, const CKeyText& text);
-    void PostKeyUp(EKey key, const CKeyText& text);
+    void PostKeyDown(EKey key, const CKeyText& text) override;
+    void PostKeyUp(EKey key, const CKeyText& text) override;
     // The modifier keys now held (kShiftModifier, ...).
-    void PostModifiers(unsigned modifiers);
+    void PostModifiers(unsigned modifiers) override;
     // Types UTF-8 text: a key down and up for each character (Character keys; '\r' as Return,
     // '\t' as Tab, 0x1B as Escape, 0x08 as Backspace). Invalid UTF-8 types U+FFFD.
     void PostTyping(const char* text);
@@ -138,10 +139,10 @@ public:
     // window's child windows take input as usual, and the release of a button pressed before the
     // run still reaches the view that took the press. Runs nest: the innermost decides. Sessions
     // are begun and ended by CModalSession.
-    CDesktopWindow* GetModalWindow() const;
-    bool IsBlockedByModal(const CDesktopWindow& window) const;
+    CDesktopWindow* GetModalWindow() const override;
+    bool IsBlockedByModal(const CDesktopWindow& window) const override;
     // The modal window comes to the front and takes the keyboard (nothing without one).
-    void RaiseModalWindow();
+    void RaiseModalWindow() override;
 
     // Tooltip rectangles (view coordinates) registered on views: the rectangle's owner is asked
     // for the text when the tooltip shows. A registration holds a reference on its view until it
@@ -155,7 +156,7 @@ public:
     // The tooltip shown when the pointer rests at point of a window (window coordinates): the
     // last rectangle registered on the view under the point that holds it, whose owner gives a
     // text. False when there is none or the owner has no text.
-    bool AskTooltip(CDesktopWindow& window, const Core::C2DPoint& point, std::string& text);
+    bool AskTooltip(CDesktopWindow& window, const Core::C2DPoint& point, std::string& text) override;
 
 private:
     friend class CDesktopView;
@@ -184,6 +185,13 @@ private:
         std::size_t first;           // its rectangles in m_DrawRects, view coordinates
         std::size_t count;
     };
+
+    // What the presenter reads of and does to the windows (IPresenterDesktop). The tooltip window
+    // is a control: it is made with the controls.
+    CPresentedWindow DescribeWindow(const CDesktopWindow& window) const override;
+    void PostWindowClose(CDesktopWindow& window) override;
+    std::shared_ptr<IWindowHold> HoldWindow(CDesktopWindow* window) override;
+    std::unique_ptr<IPresentedTooltip> ShowTooltip(const std::string& text, const Core::C2DPoint& screenPoint) override;
 
     // What the windows call (IWindowDesktop).
     void AddWindow(CDesktopWindow* window) override;

@@ -5,6 +5,7 @@
 #include "Core/2DSize.h"
 #include "Desktop/Views/DesktopObject.h"
 #include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/PopUpKind.h"
 #include "Desktop/Views/WindowDesktop.h"
 
 #include <cairo.h>
@@ -32,16 +33,6 @@ enum class EWindowStyle
 };
 
 constexpr int kTitleBarHeight = 22;
-
-// What a window shown outside the window manager's care is for: nothing (an ordinary window), a
-// menu (it takes the pointer while shown, and a press outside it closes it) or a tooltip (it
-// takes no input).
-enum class EPopUpKind
-{
-    None,
-    Menu,
-    Tooltip,
-};
 
 // Window levels: a window is stacked above every window of a lower level.
 constexpr int kNormalWindowLevel = 0;

@@ -18,11 +18,20 @@ std::string Cut(std::string bytes, std::size_t length)
     return bytes;
 }
 
+// Writes count (1 to 4) bytes of value at offset; bytes too short stay as they are. Made anew by
+// appending: GCC 12 warns falsely on writing the bytes in place (-Wstringop-overflow) and on replacing
+// them (-Wrestrict).
 std::string Patch(std::string bytes, std::size_t offset, std::uint32_t value, int count, bool bigEndian = false)
 {
-    for (int i = 0; i < count && offset + std::size_t(count) <= bytes.size(); ++i)
-        bytes[offset + std::size_t(bigEndian ? count - 1 - i : i)] = char(value >> (8 * i) & 0xFF);
-    return bytes;
+    if (count < 1 || count > 4 || offset + std::size_t(count) > bytes.size())
+        return bytes;
+    char patch[4] = {};
+    for (int i = 0; i < count; ++i)
+        patch[bigEndian ? count - 1 - i : i] = char(value >> (8 * i) & 0xFF);
+    std::string patched;
+    patched.reserve(bytes.size());
+    patched.append(bytes, 0, offset).append(patch, std::size_t(count)).append(bytes, offset + std::size_t(count));
+    return patched;
 }
 
 std::uint32_t ReadLittleEndian(const std::string& bytes, std::size_t offset, int count)

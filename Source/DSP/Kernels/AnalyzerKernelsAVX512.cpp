@@ -11,7 +11,12 @@
 #include <cfloat>
 #include <cstdint>
 
+// GCC 12 at -Og reports the undefined pass-through operand that its own AVX-512 intrinsics use for
+// unmasked operations as uninitialised; the intrinsics read no such value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 
 namespace Zephal::Audio::DSP::Algorithm::Kernels {
 

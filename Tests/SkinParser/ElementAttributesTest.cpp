@@ -138,7 +138,8 @@ TEST(XercesTextTest, NameTableKeepsAsciiNamesUpToItsBound)
     EXPECT_EQ(empty->text, "");
     for (std::uint32_t i = 4; i < Zephal::SkinEngine::CXercesNameTable::kMaxNames; ++i) {
         const std::string digits = std::to_string(i);
-        const std::u16string name = u"a" + std::u16string(digits.begin(), digits.end());
+        std::u16string name = u"a";
+        name.append(digits.begin(), digits.end());
         ASSERT_EQ(table.Find(name.c_str())->number, i);
     }
     EXPECT_EQ(table.Find(u"one more"), nullptr);

@@ -31,7 +31,8 @@ CPass ParseWithLines(CParserFixture& fixture, const std::string& name)
     fixture.m_Handlers.m_Journal.clear();
     fixture.m_Log.Clear();
     fixture.m_Handlers.m_OnOpen = [&fixture](const std::string&, const auto&) {
-        fixture.m_Handlers.m_Journal.push_back("@" + std::to_string(fixture.m_Parser.GetCurrentLine()));
+        fixture.m_Handlers.m_Journal.push_back(
+            std::string("@").append(std::to_string(fixture.m_Parser.GetCurrentLine())));
     };
     const bool result = fixture.Parse(name);
     return CPass{result, fixture.m_Handlers.m_Journal, fixture.Messages()};

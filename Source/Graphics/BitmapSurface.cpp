@@ -4,6 +4,7 @@
 #include "Graphics/Font.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -38,6 +39,14 @@ void MoveOntoEdge(int code, T& x, T& y, T x0, T y0, T x1, T y1, T xmin, T xmax, 
         y = T(Wide(y0) + Wide(edge - x0) * Wide(y1 - y0) / Wide(x1 - x0));
         x = edge;
     }
+}
+
+// Whether both ends lie inside the bounds (inclusive), which leaves the segment as it is: the
+// common case, answered without the clipper's call.
+template <class T>
+bool Inside(T x0, T y0, T x1, T y1, T xmin, T xmax, T ymin, T ymax)
+{
+    return x0 >= xmin && x0 <= xmax && x1 >= xmin && x1 <= xmax && y0 >= ymin && y0 <= ymax && y1 >= ymin && y1 <= ymax;
 }
 
 // Clips the segment to the bounds (inclusive); false when nothing of it is left.
@@ -134,13 +143,6 @@ bool TDIBSurface<TIterator>::Prepare()
 }
 
 template <class TIterator>
-void TDIBSurface<TIterator>::Blend(int x, int y, int weight)
-{
-    if (x >= 0 && y >= 0 && x < m_Width && y < m_Height)
-        TIterator::Blend(Row(y), x, m_Packed, weight);
-}
-
-template <class TIterator>
 void TDIBSurface<TIterator>::DrawPoint(const C2DPoint& point)
 {
     DrawPoints(&point, 1);
@@ -179,7 +181,8 @@ void TDIBSurface<TIterator>::DrawPolyline(const C2DPoint* points, int count)
 template <class TIterator>
 void TDIBSurface<TIterator>::LineInDevice(int x0, int y0, int x1, int y1)
 {
-    if (!ClipSegment(x0, y0, x1, y1, m_XMin, m_XMax, m_YMin, m_YMax))
+    if (!Inside(x0, y0, x1, y1, m_XMin, m_XMax, m_YMin, m_YMax) &&
+        !ClipSegment(x0, y0, x1, y1, m_XMin, m_XMax, m_YMin, m_YMax))
         return;
     const bool yMajor = std::abs(x1 - x0) < std::abs(y1 - y0);
     int u0 = yMajor ? y0 : x0, t0 = yMajor ? x0 : y0;
@@ -192,11 +195,29 @@ void TDIBSurface<TIterator>::LineInDevice(int x0, int y0, int x1, int y1)
     const int step = t1 >= t0 ? 1 : -1;
     const int d = std::abs(t1 - t0);
     int error = length / 2;
-    for (int u = u0, t = t0; u <= u1; ++u) {
-        yMajor ? Write(t, u) : Write(u, t);
+    // The row pointer steps along the line, and the members are read once: a pixel written through
+    // a byte pointer could otherwise alias them, which had every pixel reload them.
+    const Packed packed = m_Packed;
+    const auto stride = std::ptrdiff_t(m_Stride);
+    if (yMajor) {
+        unsigned char* row = m_Pixels + std::ptrdiff_t(u0) * stride;
+        for (int u = u0, t = t0; u <= u1; ++u, row += stride) {
+            TIterator::Write(row, t, packed);
+            error -= d;
+            if (error < 0) {
+                t += step;
+                error += length;
+            }
+        }
+        return;
+    }
+    unsigned char* row = m_Pixels + std::ptrdiff_t(t0) * stride;
+    const std::ptrdiff_t rowStep = step * stride;
+    for (int u = u0; u <= u1; ++u) {
+        TIterator::Write(row, u, packed);
         error -= d;
         if (error < 0) {
-            t += step;
+            row += rowStep;
             error += length;
         }
     }
@@ -223,7 +244,8 @@ void TDIBSurface<TIterator>::DrawPolylineF(const C2DFloatPoint* points, int coun
 template <class TIterator>
 void TDIBSurface<TIterator>::LineFInDevice(float x0, float y0, float x1, float y1)
 {
-    if (!ClipSegment(x0, y0, x1, y1, float(m_XMin), float(m_XMax), float(m_YMin), float(m_YMax)))
+    const auto xmin = float(m_XMin), xmax = float(m_XMax), ymin = float(m_YMin), ymax = float(m_YMax);
+    if (!Inside(x0, y0, x1, y1, xmin, xmax, ymin, ymax) && !ClipSegment(x0, y0, x1, y1, xmin, xmax, ymin, ymax))
         return;
     const bool xMajor = std::fabs(y1 - y0) <= std::fabs(x1 - x0);
     float u0 = xMajor ? x0 : y0, t0 = xMajor ? y0 : x0;

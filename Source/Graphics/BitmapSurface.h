@@ -52,7 +52,11 @@ private:
     unsigned char* Row(int y) const { return m_Pixels + std::size_t(y) * m_Stride; }
     void Write(int x, int y) { TIterator::Write(Row(y), x, m_Packed); }
     // Blends with a weight; pixels outside the bitmap are never touched.
-    void Blend(int x, int y, int weight);
+    void Blend(int x, int y, int weight)
+    {
+        if (x >= 0 && y >= 0 && x < m_Width && y < m_Height)
+            TIterator::Blend(Row(y), x, m_Packed, weight);
+    }
     // Blends the pixel at (u, t) of a line along u (x-major) or t (y-major).
     void BlendAlong(bool xMajor, int u, int t, int weight) { xMajor ? Blend(u, t, weight) : Blend(t, u, weight); }
     void LineInDevice(int x0, int y0, int x1, int y1);

@@ -27,26 +27,51 @@ TEST(Rasteriser, FactoryChoosesTheSurfaceByDepth)
     EXPECT_EQ(CreateBitmapContextSurface(nullptr), nullptr);
 }
 
+struct CBresenhamCase
+{
+    C2DPoint from, to;
+    Pixels pixels;
+};
+
+// Every octant: rows and columns stepping up and down along either axis.
+const CBresenhamCase kBresenhamCases[] = {
+    {{0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+    {{4, 2}, {0, 0}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+    {{1, 0}, {2, 4}, {{1, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
+    {{2, 0}, {1, 4}, {{2, 0}, {2, 1}, {2, 2}, {1, 3}, {1, 4}}},
+    {{1, 4}, {2, 0}, {{1, 4}, {1, 3}, {2, 2}, {2, 1}, {2, 0}}},
+    {{0, 3}, {3, 0}, {{0, 3}, {1, 2}, {2, 1}, {3, 0}}},
+    {{5, 4}, {0, 4}, {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}}},
+    {{2, 2}, {2, 2}, {{2, 2}}},
+};
+
 TEST(Rasteriser, BresenhamWritesBothEnds)
 {
-    struct CCase
-    {
-        C2DPoint from, to;
-        Pixels pixels;
-    };
-    const CCase cases[] = {
-        {{0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
-        {{4, 2}, {0, 0}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
-        {{1, 0}, {2, 4}, {{1, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
-        {{0, 3}, {3, 0}, {{0, 3}, {1, 2}, {2, 1}, {3, 0}}},
-        {{2, 2}, {2, 2}, {{2, 2}}},
-    };
-    for (const CCase& c : cases) {
+    for (const CBresenhamCase& c : kBresenhamCases) {
         CSurfaceFixture fixture(6, 5);
         fixture.surface->SetColor(CColor(1, 2, 3));
         fixture.surface->DrawLine(c.from, c.to);
         EXPECT_EQ(fixture.Touched(), c.pixels) << c.from.x << "," << c.from.y << " " << c.to.x << "," << c.to.y;
         EXPECT_EQ(fixture.Word(c.from.x, c.from.y), 0xFF010203u);
+    }
+}
+
+// The 8-bit rows here are padded past their six pixels (8 bytes a row) and 16-bit pixels take two
+// bytes: the line steps from row to row by the stride, whatever the pixel's size.
+TEST(Rasteriser, BresenhamWritesTheSamePixelsAtEveryDepth)
+{
+    for (int format : {8, 16}) {
+        for (const CBresenhamCase& c : kBresenhamCases) {
+            CSurfaceFixture fixture(6, 5, format);
+            fixture.surface->SetColor(CColor(255, 255, 255));
+            fixture.surface->DrawLine(c.from, c.to);
+            Pixels lit;
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 6; ++x)
+                    if (fixture.Colour(x, y) != CColor(0, 0, 0))
+                        lit.insert({x, y});
+            EXPECT_EQ(lit, c.pixels) << format << ": " << c.from.x << "," << c.from.y << " " << c.to.x << "," << c.to.y;
+        }
     }
 }
 

@@ -248,10 +248,11 @@ bool CSkinParser::Parse(const char* path)
     }
     const CThreadLocaleScope classicNumbers;
     BeginParse();
-    if (!m_Xerces.IsReady())
+    const bool ready = AcquireXerces();
+    if (!ready)
         Fail("Unknown internal error");
     bool result = false;
-    if (m_Xerces.IsReady()) {
+    if (ready) {
         Core::CFilePath normalized(path);
         normalized.Normalize();
         m_RootFolder.Attach(normalized.GetFolder());
@@ -259,6 +260,13 @@ bool CSkinParser::Parse(const char* path)
     }
     EndParse();
     return result;
+}
+
+bool CSkinParser::AcquireXerces()
+{
+    if (!m_Xerces.has_value() || !m_Xerces->IsReady())
+        m_Xerces.emplace();
+    return m_Xerces->IsReady();
 }
 
 void CSkinParser::BeginParse()

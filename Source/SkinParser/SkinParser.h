@@ -19,6 +19,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -311,8 +312,12 @@ private:
     bool IsConfined(const char* path);
     char* SearchFile(const Containers::IConstNamedAttributes& attributes, const char* const* parts, int count);
 
-    // Held for the parser's life, so that parses do not initialise the XML library again and again.
-    CXercesUse m_Xerces;
+    // The XML library, initialised by the first parse and then held for the parser's life, so that
+    // parses do not initialise it again and again, and a parser that never reads a file (a window
+    // made but never opened) never pays for it.
+    std::optional<CXercesUse> m_Xerces;
+    // True once the library is ready for this parser; a failed initialisation is tried again.
+    bool AcquireXerces();
     XERCES_CPP_NAMESPACE::SecurityManager m_Security;
     // One reader per level of nested readings, kept from parse to parse; the first m_ReadersInUse are
     // reading.

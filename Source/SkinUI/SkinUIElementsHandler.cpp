@@ -40,11 +40,28 @@ private:
 CSkinUIElementsHandler::CHandlerState::CHandlerState()
 {
     m_FontManager.Acquire();
-    Graphics::CFontManager& manager = *Graphics::CFontManager::GetInstance();
-    m_Font = std::make_unique<Graphics::CSharedFont>(manager, manager.GetDefaultFont());
-    m_Font->SetWeight(400);
-    m_Font->SetUnderline(false);
 }
+
+Graphics::CSharedFont& CSkinUIElementsHandler::CHandlerState::GetFont() const
+{
+    if (m_Font == nullptr) {
+        Graphics::CFontManager& manager = *Graphics::CFontManager::GetInstance();
+        m_Font = std::make_unique<Graphics::CSharedFont>(manager, manager.GetDefaultFont());
+        m_Font->SetWeight(400);
+        m_Font->SetUnderline(false);
+    }
+    return *m_Font;
+}
+
+namespace {
+
+// A state's own copy of another's font, or none while the other has not made its font yet.
+std::unique_ptr<Graphics::CSharedFont> CopyFont(const std::unique_ptr<Graphics::CSharedFont>& font)
+{
+    return font != nullptr ? std::make_unique<Graphics::CSharedFont>(*font) : nullptr;
+}
+
+}  // namespace
 
 CSkinUIElementsHandler::CHandlerState::CHandlerState(const CHandlerState& other)
     : group(other.group), groupInsertionPoint(other.groupInsertionPoint), table(other.table), tableRow(other.tableRow),
@@ -52,7 +69,7 @@ CSkinUIElementsHandler::CHandlerState::CHandlerState(const CHandlerState& other)
       lightMode(other.lightMode)
 {
     m_FontManager.Acquire();
-    m_Font = std::make_unique<Graphics::CSharedFont>(*other.m_Font);
+    m_Font = CopyFont(other.m_Font);
 }
 
 CSkinUIElementsHandler::CHandlerState& CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
@@ -68,7 +85,7 @@ CSkinUIElementsHandler::CHandlerState& CSkinUIElementsHandler::CHandlerState::op
     container3D = other.container3D;
     textColor = other.textColor;
     lightMode = other.lightMode;
-    m_Font = std::make_unique<Graphics::CSharedFont>(*other.m_Font);
+    m_Font = CopyFont(other.m_Font);
     return *this;
 }
 
@@ -76,7 +93,7 @@ CSkinUIElementsHandler::CHandlerState::~CHandlerState() = default;
 
 void CSkinUIElementsHandler::CHandlerState::SetFont(const Graphics::IFontDescription& description)
 {
-    m_Font->AssignFrom(description);
+    GetFont().AssignFrom(description);
 }
 
 // --- Construction and reset ----------------------------------------------------------------------------

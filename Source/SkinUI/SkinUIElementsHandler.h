@@ -86,13 +86,14 @@ public:
     {
     public:
         // Null references, the default user-interface font at weight 400 without underline, black
-        // text, light mode.
+        // text, light mode. The font is made when first asked for: finding the system's font loads
+        // the font configuration, which a window that never reads a skin does not need.
         CHandlerState();
         CHandlerState(const CHandlerState& other);
         CHandlerState& operator=(const CHandlerState& other);
         ~CHandlerState();
 
-        Graphics::CSharedFont& GetFont() const { return *m_Font; }
+        Graphics::CSharedFont& GetFont() const;
         void SetFont(const Graphics::IFontDescription& description);
 
         Layout::IGroupLayoutCell* group = nullptr;
@@ -107,7 +108,7 @@ public:
 
     private:
         Core::TSingletonInstance<Graphics::CFontManager> m_FontManager;
-        std::unique_ptr<Graphics::CSharedFont> m_Font;
+        mutable std::unique_ptr<Graphics::CSharedFont> m_Font;  // null until first asked for
     };
 
     // A handler of an element that a later layer (or a test) adds to the language, registered after

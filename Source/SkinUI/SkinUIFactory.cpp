@@ -99,6 +99,8 @@ void CSkinUIFactory::SetRootElementHandlers(CRootOpen open, CRootClose close)
 bool CSkinUIFactory::PreParseModel(const char* path)
 {
     m_PreParsed = true;
+    // The root state's font is the system's, found before the skin adds fonts of its own.
+    m_Handler.GetHandlerState().GetFont();
     m_Parser->Reset();
     m_Parser->SetRootElementName("SKIN");
     // The pre-pass makes the copies the main pass will make again: each pass has the budget in full.

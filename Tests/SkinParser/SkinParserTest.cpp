@@ -6,6 +6,7 @@
 #include "support/ParserFixture.h"
 
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 #include <clocale>
@@ -181,6 +182,18 @@ TEST_F(SkinParserTest, WarningErrorAndFatalMessageFormats)
     EXPECT_EQ(Messages(), (Strings{"W: 12: odd thing (sub/file.xml)", "E: line 12: odd thing (sub/file.xml)",
                                    "E: Fatal error line 12: odd thing (sub/file.xml)", "W: 7:  (/elsewhere/other.xml)",
                                    "W: 7:  (x.xml)"}));
+}
+
+// A parser made for a window that never reads a skin leaves the XML library alone: its first
+// reading initialises it, and the library is kept for the readings after it.
+TEST_F(SkinParserTest, TheXMLLibraryWaitsForTheFirstReading)
+{
+    using XERCES_CPP_NAMESPACE::XMLPlatformUtils;
+    EXPECT_EQ(XMLPlatformUtils::fgMemoryManager, nullptr) << "made with the parser";
+    EXPECT_TRUE(ParseText("<SKIN><A/></SKIN>"));
+    EXPECT_NE(XMLPlatformUtils::fgMemoryManager, nullptr);
+    EXPECT_TRUE(ParseText("<SKIN><B/></SKIN>"));
+    EXPECT_EQ(m_Handlers.m_Journal, (Strings{"<SKIN>", "<A>", "</A>", "</SKIN>", "<SKIN>", "<B>", "</B>", "</SKIN>"}));
 }
 
 TEST_F(SkinParserTest, ExceptionsFromHandlersBecomeMessagesAndReadingGoesOn)

@@ -1,4 +1,4 @@
-// Making an instance of the module makes its window controller, whose skin window loads Fontconfig.
+// An instance's window loads Fontconfig the first time its skin asks for a font.
 // The module's unload would take the library, and its process-wide configuration, with it: the leak
 // checker would then see the configuration as lost. The tests hold the library themselves and
 // release its configuration once every test has run.

@@ -15,9 +15,9 @@ int main(int argc, char** argv)
     // Interrupted, the tool leaves no half-written temporary output behind.
     OrvaneHost::RemoveTemporaryOutputsOnSignals();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    // The module's windows fill Fontconfig's process-wide configuration; the tool holds the library
-    // past the module's unload and releases the configuration at the end.
-    FcInit();
+    // The module's windows fill Fontconfig's process-wide configuration when they first look for a
+    // font; the tool holds the library past the module's unload and releases the configuration at
+    // the end. It loads no configuration itself: a command that opens no window never reads it.
     const int status = OrvaneHost::RunTool(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
     FcFini();
     return status;

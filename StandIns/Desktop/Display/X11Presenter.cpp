@@ -1252,6 +1252,17 @@ void CX11Presenter::HandleEvent(const void* raw)
     case XCB_CONFIGURE_NOTIFY:
         TakeConfigureNotice(event);
         break;
+    case XCB_DESTROY_NOTIFY: {
+        // Another client destroyed a window of ours (our own destroys forget the window first): it
+        // can never show again, so it closes as by its close box, and nothing waits for it for ever.
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        CShownWindow* entry = state.FindShown(destroyed->window);
+        if (entry == nullptr || destroyed->event != destroyed->window || entry->popUp != EPopUpKind::None)
+            break;
+        if (CDesktopWindow* window = LiveWindow(desktop, entry))
+            desktop.PostWindowClose(*window);
+        break;
+    }
     case XCB_MAPPING_NOTIFY: {
         // The keyboard's map changed: keys translate by the new one.
         const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);

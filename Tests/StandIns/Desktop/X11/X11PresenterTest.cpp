@@ -387,6 +387,15 @@ TEST_F(X11PresenterTest, CloseBoxClosesTheWindow)
     EXPECT_TRUE(PumpUntil([&] { return !m_Client->IsViewable(id); }));
 }
 
+TEST_F(X11PresenterTest, AWindowDestroyedByAnotherClientCloses)
+{
+    const xcb_window_t id = WaitUntilShown(*m_Window);
+    ASSERT_NE(id, 0u);
+    xcb_destroy_window(m_Client->Get(), id);
+    m_Client->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return m_Window->IsClosed(); }));
+}
+
 TEST_F(X11PresenterTest, FocusMakesTheWindowKey)
 {
     const xcb_window_t id = WaitUntilShown(*m_Window);

@@ -20,15 +20,6 @@ namespace ZEPHAL_UNITY_ID {
 
 using Attributes = Containers::IConstNamedAttributes;
 
-std::string Repeat(const std::string& text, int count)
-{
-    std::string result;
-    result.reserve(text.size() * size_t(count));
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
 // A 10 x 10 cell that counts how often a layout places it: a group laid out again after each item
 // that leaves it places every remaining item each time.
 class CCountedCell : public Layout::CGroupLayoutCell

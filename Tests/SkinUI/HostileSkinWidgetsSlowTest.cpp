@@ -13,15 +13,6 @@ namespace Zephal::SkinEngine::Testing {
 namespace {
 namespace ZEPHAL_UNITY_ID {
 
-std::string Repeat(const std::string& text, int count)
-{
-    std::string result;
-    result.reserve(text.size() * size_t(count));
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
 // Every element that builds something asks the window's budget of widgets first: past it the
 // element is left out with all it holds (here a collection that is then never made), the window
 // shows what fits, one warning says so, and collection items give their widgets back when they go.

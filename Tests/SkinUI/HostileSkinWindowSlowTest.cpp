@@ -24,14 +24,6 @@ constexpr int kCpuLimitSeconds = 20;
 constexpr double kMaxCpuSeconds = 15.0;
 constexpr std::int64_t kMaxResidentGrowth = 256LL << 20;
 
-std::string Repeat(const std::string& text, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
 // The pictures of the table, written a row at a time: those of one colour are a few kilobytes.
 void WritePictures(const std::filesystem::path& folder)
 {

@@ -32,15 +32,6 @@ using Attributes = Containers::IConstNamedAttributes;
 constexpr double kMaxSeconds = 60.0;
 constexpr int64_t kMaxBytes = 512LL * 1024 * 1024;
 
-std::string Repeat(const std::string& text, int count)
-{
-    std::string result;
-    result.reserve(text.size() * size_t(count));
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
 // Elements that push on every stack: a 3-D view (3-D container, widget, style) and a row (cell, style).
 void AddStackingElements(CSkinUIElementsHandler& handler)
 {

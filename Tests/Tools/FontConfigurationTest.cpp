@@ -37,13 +37,8 @@ class FontConfigurationTest : public ::testing::TestWithParam<CCommand>
 TEST_P(FontConfigurationTest, LoadedOnlyByAWindow)
 {
     Zephal::TestSupport::CScratchFolder folder;
-    std::vector<std::string> arguments = GetParam().m_Arguments;
-    for (auto& argument : arguments) {
-        if (argument == "MODULE")
-            argument = ZEPHAL_MODULE_PATH;
-        else if (argument == "PNG")
-            argument = folder.GetPath() + "/window.png";
-    }
+    const std::vector<std::string> arguments =
+        WithModuleAndPicture(GetParam().m_Arguments, ZEPHAL_MODULE_PATH, folder.GetPath());
     CToolRunOptions options;
     options.m_Folder = folder.GetPath();
     options.m_Environment = {{"FC_DEBUG", "1024"}};

@@ -34,13 +34,8 @@ class GLMappingTest : public ::testing::TestWithParam<CCommand>
 TEST_P(GLMappingTest, MapsNoGLLibrary)
 {
     Zephal::TestSupport::CScratchFolder folder;
-    std::vector<std::string> arguments = GetParam().m_Arguments;
-    for (auto& argument : arguments) {
-        if (argument == "MODULE")
-            argument = ZEPHAL_MODULE_PATH;
-        else if (argument == "PNG")
-            argument = folder.GetPath() + "/window.png";
-    }
+    const std::vector<std::string> arguments =
+        WithModuleAndPicture(GetParam().m_Arguments, ZEPHAL_MODULE_PATH, folder.GetPath());
     CToolRunOptions options;
     options.m_Folder = folder.GetPath();
     options.m_Environment = {{"LD_DEBUG", "files"}};

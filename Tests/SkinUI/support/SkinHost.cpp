@@ -104,4 +104,13 @@ std::vector<std::string> Messages(const CoreUtilities::CMemMessageLog& log, int 
     return messages;
 }
 
+std::string Repeat(const std::string& text, int count)
+{
+    std::string result;
+    result.reserve(text.size() * size_t(count));
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
 }  // namespace Zephal::SkinEngine::Testing

@@ -66,4 +66,7 @@ private:
 // The messages of one type in a log, in order.
 std::vector<std::string> Messages(const CoreUtilities::CMemMessageLog& log, int type);
 
+// The text count times over (a hostile skin's many elements).
+std::string Repeat(const std::string& text, int count);
+
 }  // namespace Zephal::SkinEngine::Testing

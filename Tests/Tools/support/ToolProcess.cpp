@@ -61,6 +61,18 @@ std::string ReadAll(const std::string& path)
 
 }  // namespace
 
+std::vector<std::string> WithModuleAndPicture(std::vector<std::string> arguments, const std::string& module,
+                                              const std::string& folder)
+{
+    for (auto& argument : arguments) {
+        if (argument == "MODULE")
+            argument = module;
+        else if (argument == "PNG")
+            argument = folder + "/window.png";
+    }
+    return arguments;
+}
+
 CToolRun RunToolProcess(const std::vector<std::string>& arguments, const CToolRunOptions& options)
 {
     static int runs = 0;

@@ -27,6 +27,10 @@ struct CToolRunOptions
     std::function<bool()> m_SignalWhen;
 };
 
+// The arguments with "MODULE" replaced by the module's path and "PNG" by a picture in folder.
+std::vector<std::string> WithModuleAndPicture(std::vector<std::string> arguments, const std::string& module,
+                                              const std::string& folder);
+
 // Runs the built orvane-host with the arguments in a child process, as a shell would.
 CToolRun RunToolProcess(const std::vector<std::string>& arguments, const CToolRunOptions& options);
 

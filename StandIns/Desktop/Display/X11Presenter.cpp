@@ -105,16 +105,6 @@ constexpr std::array<std::uint16_t, 9> kCursorGlyphs = {
     58,   // open hand (hand1)
 };
 
-class CTooltipFire : public Core::ICommand
-{
-public:
-    explicit CTooltipFire(std::function<void()> fire) : m_Fire(std::move(fire)) {}
-    void Execute() override { m_Fire(); }
-
-private:
-    std::function<void()> m_Fire;
-};
-
 xcb_visualtype_t* FindVisual(const xcb_screen_t& screen)
 {
     for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem != 0; xcb_depth_next(&depths)) {
@@ -732,7 +722,7 @@ void CX11Presenter::RestartTooltip()
     HideTooltip();
     CState& state = *m_State;
     if (state.tooltipFire == nullptr)
-        state.tooltipFire = std::make_unique<CTooltipFire>([this] { ShowTooltip(); });
+        state.tooltipFire = std::make_unique<CFunctionCall>([this] { ShowTooltip(); });
     state.tooltipTimer =
         state.loop->AddTimer(state.loop->Now() + std::uint64_t{kTooltipDelayMs} * 1000000u, 0, state.tooltipFire.get());
 }

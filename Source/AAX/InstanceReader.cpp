@@ -101,17 +101,15 @@ bool CopyTableSamples(const IFunction& function, const CHostCurveGrid& grid, int
     return true;
 }
 
-// values[i] = combine(values[i], second[i]). A run of many points calls the library function the
-// object applies straight, without the object (finding it costs a cast, worth it only then).
+// values[i] = combine(values[i], second[i]). A run of many points has a library function object
+// apply its function to the whole run (finding it costs a cast, worth it only then).
 void Combine(const Zephal::Math::IBinaryFunction& combine, float* values, const float* second, int32_t count)
 {
     constexpr int32_t kManyPoints = 64;
     const auto* library =
         count >= kManyPoints ? dynamic_cast<const Zephal::Math::IBinaryLibraryFunctionObject*>(&combine) : nullptr;
     if (library != nullptr) {
-        const Zephal::Math::BinaryLibraryFunction function = library->GetLibraryFunction();
-        for (int32_t i = 0; i < count; ++i)
-            values[i] = function(values[i], second[i]);
+        library->EvaluateEach(values, second, count);
         return;
     }
     for (int32_t i = 0; i < count; ++i)
@@ -152,9 +150,7 @@ void SamplesOf(const IFunction& function, const CHostCurveGrid& grid, int32_t fi
 void ValuesAt(const IFunction& function, const float* at, float* values, int32_t count, int depth = 0)
 {
     if (const auto* lookup = OfClass<TLUTFunction<SplineLookupTable>>(function)) {
-        const SplineLookupTable& table = lookup->GetTable();
-        for (int32_t i = 0; i < count; ++i)
-            values[i] = table.Lookup(at[i]);
+        lookup->GetTable().LookupEach(at, values, count);
         return;
     }
     const CFunctionsCombination* combination = depth < 8 ? PlainCombination(function) : nullptr;

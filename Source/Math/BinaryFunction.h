@@ -59,6 +59,9 @@ class IBinaryLibraryFunctionObject
 {
 public:
     virtual BinaryLibraryFunction GetLibraryFunction() const = 0;
+    // values[i] = f(values[i], second[i]) for i < count: one call for many points, the function
+    // inlined where the library defines it inline.
+    virtual void EvaluateEach(float* values, const float* second, int count) const = 0;
 
 protected:
     ~IBinaryLibraryFunctionObject() = default;
@@ -79,6 +82,11 @@ public:
     float Evaluate(float x, float y) const override { return F(x, y); }
     IBinaryFunction* Clone() const override { return new TBinaryFunction; }
     BinaryLibraryFunction GetLibraryFunction() const override { return F; }
+    void EvaluateEach(float* values, const float* second, int count) const override
+    {
+        for (int i = 0; i < count; ++i)
+            values[i] = F(values[i], second[i]);
+    }
     bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 };
 

@@ -204,21 +204,6 @@ float Y(float, float b)
     return b;
 }
 
-float Sum(float a, float b)
-{
-    return a + b;
-}
-
-float Difference(float a, float b)
-{
-    return a - b;
-}
-
-float Product(float a, float b)
-{
-    return a * b;
-}
-
 float Division(float a, float b)
 {
     return a / b;
@@ -229,11 +214,6 @@ float Power(float a, float b)
     return std::pow(a, b);
 }
 
-float Average(float a, float b)
-{
-    return (a + b) * 0.5f;
-}
-
 float Distance(float a, float b)
 {
     return Abs(a - b);
@@ -242,16 +222,6 @@ float Distance(float a, float b)
 float Module(float a, float b)
 {
     return std::sqrt(b * b + a * a);
-}
-
-float Min(float a, float b)
-{
-    return IsGreaterOrEqual(b, a) ? a : b;
-}
-
-float Max(float a, float b)
-{
-    return IsGreaterOrEqual(a, b) ? a : b;
 }
 
 float Equality(float a, float b)

@@ -41,16 +41,35 @@ float Abs(float x);
 // Two arguments.
 float X(float a, float b);
 float Y(float a, float b);
-float Sum(float a, float b);
-float Difference(float a, float b);
-float Product(float a, float b);
 float Division(float a, float b);
 float Power(float a, float b);
-float Average(float a, float b);
 float Distance(float a, float b);
 float Module(float a, float b);
-float Min(float a, float b);
-float Max(float a, float b);
+// Defined here, so that a loop applying one of them to many points inlines it.
+inline float Sum(float a, float b)
+{
+    return a + b;
+}
+inline float Difference(float a, float b)
+{
+    return a - b;
+}
+inline float Product(float a, float b)
+{
+    return a * b;
+}
+inline float Average(float a, float b)
+{
+    return (a + b) * 0.5f;
+}
+inline float Min(float a, float b)
+{
+    return b >= a ? a : b;
+}
+inline float Max(float a, float b)
+{
+    return a >= b ? a : b;
+}
 float Equality(float a, float b);
 float NotEqual(float a, float b);
 float LowerThan(float a, float b);

@@ -10,6 +10,9 @@
 // tests an index: the table keeps every index it passes within [0, count - 1].
 namespace Zephal::Core {
 
+// The most indices one InterpolateEach call of a policy takes.
+inline constexpr int kInterpolateEachBlock = 64;
+
 // The sample nearest to the index; a half rounds up.
 template <typename T, typename U>
 class TNearestInterpolator
@@ -56,12 +59,33 @@ public:
     {
         const U d = index + U(1);
         const int p = static_cast<int>(d);
-        const U t = d - static_cast<U>(p);
-        const T yBefore = positions[p - 1];
-        const T y0 = positions[p];
-        const T y1 = positions[p + 1];
-        const T y2 = positions[p + 2];
+        return Between(positions[p - 1], positions[p], positions[p + 1], positions[p + 2], d - static_cast<U>(p));
+    }
 
+    // Interpolate at each of count indices, count at most kInterpolateEachBlock. The samples are
+    // read first, so that the arithmetic, the larger part, runs over several points at a time.
+    static void InterpolateEach(const T* positions, const U* indices, T* values, int count)
+    {
+        T yBefore[kInterpolateEachBlock], y0[kInterpolateEachBlock], y1[kInterpolateEachBlock],
+            y2[kInterpolateEachBlock];
+        U t[kInterpolateEachBlock];
+        for (int i = 0; i < count; ++i) {
+            const U d = indices[i] + U(1);
+            const int p = static_cast<int>(d);
+            t[i] = d - static_cast<U>(p);
+            yBefore[i] = positions[p - 1];
+            y0[i] = positions[p];
+            y1[i] = positions[p + 1];
+            y2[i] = positions[p + 2];
+        }
+        for (int i = 0; i < count; ++i)
+            values[i] = Between(yBefore[i], y0[i], y1[i], y2[i], t[i]);
+    }
+
+private:
+    // The curve between y0 and y1 at t in [0, 1), yBefore and y2 the samples beside them.
+    static T Between(T yBefore, T y0, T y1, T y2, U t)
+    {
         const T dd = y1 - y0;
         const T a1 = (y2 - y1) * dd;
         const T a0 = (y0 - yBefore) * dd;
@@ -75,7 +99,6 @@ public:
         return (dd - T(3) * b - c) * t + y0 + (c * t + T(3) * b) * t * t;
     }
 
-private:
     // value where keep holds, else 0, as "keep ? value : 0" gives it; for a float by masking its
     // bits, which the compiler cannot turn back into a branch.
     static T KeptWhere(bool keep, T value)

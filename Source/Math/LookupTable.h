@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ContainerInterfaces.h"
+#include "Math/Interpolators.h"
 
 #include <algorithm>
 #include <vector>
@@ -73,6 +74,10 @@ public:
     // The interpolated value at x; x is clamped to [min, max] and a NaN x reads as min.
     T Lookup(T x) const { return InterpolateAt((Clamp(x) - m_Min) * m_Scale); }
 
+    // values[i] = Lookup(x[i]) for i < count, the interpolation run over blocks of points where the
+    // policy can do several at a time.
+    void LookupEach(const T* x, T* values, int count) const;
+
     // x held within [min, max]; NaN gives min.
     T Clamp(T x) const { return x > m_Max ? m_Max : (x > m_Min ? x : m_Min); }
     // The interpolated value at a fractional sample index, held within [0, count - 1] (NaN reads
@@ -89,6 +94,8 @@ public:
 
 private:
     void UpdateScale();
+    // The index held within [0, count - 1]; NaN gives 0.
+    T HeldIndex(T index) const;
 
     int m_Count = 0;
     std::vector<T> m_Store;
@@ -157,13 +164,38 @@ T TLookupTable<T, TInterpolator>::InterpolateAt(T index) const
 {
     if (m_Count <= 0)
         return T(0);
+    return TInterpolator::Interpolate(m_Store.data(), HeldIndex(index));
+}
+
+template <typename T, typename TInterpolator>
+T TLookupTable<T, TInterpolator>::HeldIndex(T index) const
+{
     // A range too wide for a float, or an infinite or NaN bound, can make the index leave the
     // table; the guards only cover the ends.
     if (!(index >= T(0)))
-        index = T(0);
-    else if (index > m_LastIndex)
-        index = m_LastIndex;
-    return TInterpolator::Interpolate(m_Store.data(), index);
+        return T(0);
+    return index > m_LastIndex ? m_LastIndex : index;
+}
+
+template <typename T, typename TInterpolator>
+void TLookupTable<T, TInterpolator>::LookupEach(const T* x, T* values, int count) const
+{
+    if (m_Count <= 0) {
+        std::fill_n(values, std::max(count, 0), T(0));
+        return;
+    }
+    for (int done = 0; done < count; done += kInterpolateEachBlock) {
+        const int run = std::min(kInterpolateEachBlock, count - done);
+        if constexpr (requires { TInterpolator::InterpolateEach(m_Store.data(), x, values, run); }) {
+            T indices[kInterpolateEachBlock];
+            for (int i = 0; i < run; ++i)
+                indices[i] = HeldIndex((Clamp(x[done + i]) - m_Min) * m_Scale);
+            TInterpolator::InterpolateEach(m_Store.data(), indices, values + done, run);
+        } else {
+            for (int i = 0; i < run; ++i)
+                values[done + i] = Lookup(x[done + i]);
+        }
+    }
 }
 
 template <typename T, typename TInterpolator>

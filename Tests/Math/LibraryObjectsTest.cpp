@@ -128,6 +128,31 @@ TEST(LibraryObjectsTest, EveryBinaryClassEvaluatesItsLibraryFunctionXFirst)
     }
 }
 
+// Applied to a run of points at once (the inlined loop), each class gives the bits Evaluate gives
+// point by point, NaNs and the sides of an unordered comparison included.
+TEST(LibraryObjectsTest, EveryBinaryClassEvaluatesARunOfPointsAsItsPointsOneByOne)
+{
+    std::vector<float> xs, ys;
+    for (const float x : kSamples)
+        for (const float y : kSamples) {
+            xs.push_back(x);
+            ys.push_back(y);
+        }
+    for (const BinaryClass& row : kBinaryClasses) {
+        const auto function = Create<IBinaryFunction>(row.classId);
+        ASSERT_NE(function, nullptr) << row.classId;
+        const auto* library = dynamic_cast<const Zephal::Math::IBinaryLibraryFunctionObject*>(function.get());
+        ASSERT_NE(library, nullptr) << row.classId;
+        std::vector<float> values = xs;
+        library->EvaluateEach(values.data(), ys.data(), int(values.size()));
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const float expected = function->Evaluate(xs[i], ys[i]);
+            EXPECT_TRUE(SameBits(values[i], expected) || (std::isnan(values[i]) && std::isnan(expected)))
+                << row.classId << " at " << xs[i] << ", " << ys[i];
+        }
+    }
+}
+
 TEST(LibraryObjectsTest, SingletonsAreSharedAndTheirClonesAreOwnedCopies)
 {
     int unarySingletons = 0;

@@ -2,6 +2,7 @@
 #include "Math/Interpolators.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -247,6 +248,37 @@ TEST(LookupTableTest, NaNSamplesPropagate)
     // The linear formula multiplies the NaN difference by 0 at sample 0 as well.
     EXPECT_TRUE(std::isnan(table.Lookup(0)));
     EXPECT_EQ(table.Lookup(2), 2.0f);
+}
+
+// Many points read at once give the bits each Lookup gives: inside, at and beyond the ends, NaN and
+// infinities, over more points than one block of the batched interpolation holds.
+template <typename Table>
+void ExpectEachAsOneByOne(const Table& table, const char* name)
+{
+    std::vector<float> at = {NaN, -Inf, Inf, -1.0f, 0.0f, 10.0f, 11.0f, 9.999999f};
+    for (int i = 0; i < 150; ++i)
+        at.push_back(-0.5f + 11.0f * float(i) / 149.0f);
+    for (const int count : {0, 1, 7, 64, 65, int(at.size())}) {
+        std::vector<float> values(at.size(), 12345.0f);
+        table.LookupEach(at.data(), values.data(), count);
+        for (int i = 0; i < int(at.size()); ++i) {
+            const float expected = i < count ? table.Lookup(at[size_t(i)]) : 12345.0f;
+            EXPECT_TRUE(std::memcmp(&values[size_t(i)], &expected, sizeof expected) == 0 ||
+                        (std::isnan(values[size_t(i)]) && std::isnan(expected)))
+                << name << ", " << count << " points, point " << i << " at " << at[size_t(i)];
+        }
+    }
+}
+
+TEST(LookupTableTest, ManyPointsReadAtOnceAreReadAsOneByOne)
+{
+    const std::vector<float> noisy = {3.0f, -1.0f, 4.0f, 1.0f, -5.0f, 9.0f, 2.0f, 6.0f, 5.0f, -3.0f, 5.0f};
+    ExpectEachAsOneByOne(MakeTable<SplineTable>(noisy, 0.0f, 10.0f), "spline");
+    ExpectEachAsOneByOne(MakeTable<LinearTable>(noisy, 0.0f, 10.0f), "linear");
+    ExpectEachAsOneByOne(MakeTable<NearestTable>(noisy, 0.0f, 10.0f), "nearest");
+    ExpectEachAsOneByOne(MakeTable<SplineTable>({2.0f}, 0.0f, 10.0f), "one sample");
+    ExpectEachAsOneByOne(MakeTable<SplineTable>({NaN, 1.0f, 2.0f}, 0.0f, 10.0f), "NaN sample");
+    ExpectEachAsOneByOne(SplineTable(0, nullptr, 0.0f, 10.0f), "empty");
 }
 
 TEST(LookupTableTest, CountsAreHeldWithinTheLimit)

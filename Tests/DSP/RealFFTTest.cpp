@@ -257,6 +257,30 @@ TEST(RealFFTTest, TheResultDoesNotDependOnTheDataAlignment)
     }
 }
 
+// The portable kernel runs its fastest passes only on values that lie on 16 bytes and another form
+// elsewhere: wherever the data lie, it gives the same bits, in both directions and on every path (the
+// small transforms, the spectrum handed to the split through a buffer, the passes in place, the
+// permutation after the passes).
+TEST(RealFFTTest, ThePortableKernelGivesTheSameBitsWhereverTheDataLie)
+{
+    for (int n : {64, 256, 1024, 4096, 1 << 18}) {
+        const std::vector<double> x = RandomSignal(n, 90 + n);
+        CWorkAreas work(n);
+        for (int sign : {1, -1}) {
+            std::vector<double> expected = x;  // a vector's own storage lies on 16 bytes
+            Kernels::RealFFTOn(Kernels::EFFTKernel::kPortable, n, sign, expected.data(), work.ip.data(), work.w.data());
+            std::vector<double> storage(n + 3);
+            for (int offset : {1, 2, 3}) {
+                double* a = storage.data() + offset;
+                std::copy(x.begin(), x.end(), a);
+                Kernels::RealFFTOn(Kernels::EFFTKernel::kPortable, n, sign, a, work.ip.data(), work.w.data());
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), a))
+                    << "n = " << n << " sign " << sign << " offset " << offset;
+            }
+        }
+    }
+}
+
 TEST(RealFFTTest, BackwardTakesTheLayoutBackToSamples)
 {
     // y[j] = (R0 + R[n/2] (-1)^j) / 2 + sum (R[k] cos + I[k] sin)

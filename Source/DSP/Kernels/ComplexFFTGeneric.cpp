@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -240,6 +241,15 @@ private:
 
 #if defined(__SSE2__)
 
+// Whether the pair passes run on values at p. SSE2 arithmetic takes an operand straight from memory only
+// when it lies on 16 bytes: there the loads of the values fold into the additions and multiplications
+// that use them (about 5 % fewer instructions over the transform). Values off those bounds (never the
+// case for arrays of their own) take the single form, which gives the same bits.
+inline bool OnSixteenBytes(const double* p)
+{
+    return reinterpret_cast<std::uintptr_t>(p) % 16 == 0;
+}
+
 // From 64 values on, the passes work on two neighbouring values at a time (positions k and k + 1, k
 // even), their real parts in one register and their imaginary parts in another: a product by two roots
 // then takes four multiplications and two additions, and a factor i nothing. The operations on each
@@ -258,11 +268,12 @@ enum class ELayout
     kSplit
 };
 
+// A pair lies on 16 bytes (see OnSixteenBytes).
 template <ELayout Layout>
 inline CPair LoadPair(const double* p)
 {
-    const __m128d a = _mm_loadu_pd(p);
-    const __m128d b = _mm_loadu_pd(p + 2);
+    const __m128d a = _mm_load_pd(p);
+    const __m128d b = _mm_load_pd(p + 2);
     if constexpr (Layout == ELayout::kInterleaved)
         return {_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)};
     else
@@ -270,8 +281,8 @@ inline CPair LoadPair(const double* p)
 }
 inline void StorePair(double* p, CPair v)
 {
-    _mm_storeu_pd(p, v.re);
-    _mm_storeu_pd(p + 2, v.im);
+    _mm_store_pd(p, v.re);
+    _mm_store_pd(p + 2, v.im);
 }
 inline CPair Add(CPair a, CPair b)
 {
@@ -757,9 +768,13 @@ void Radix2PassPairs(int count, double* x, const CTables& tables)
 // back into x (for counts within ReversesWithLastPasses). Everything it calls is inlined into it: with
 // two forms calling the passes, the compiler's own choice left the passes and their roots out of line,
 // 2-6 % slower.
+// x and out lie on 16 bytes (see OnSixteenBytes).
 template <bool Positive, bool Into = false>
 __attribute__((flatten)) void TransformPairs(int count, double* x, const CTables& tables, double* out = nullptr)
 {
+    x = static_cast<double*>(__builtin_assume_aligned(x, 16));
+    if constexpr (Into)
+        out = static_cast<double*>(__builtin_assume_aligned(out, 16));
     int size = count;
     bool interleaved = true;  // the values not yet in the split layout
     const auto pass = [&](double* g, int groupCount, int s) {
@@ -797,7 +812,7 @@ template <bool Positive>
 void Transform(int count, double* x, const CTables& tables)
 {
 #if defined(__SSE2__)
-    if (count >= 64) {
+    if (count >= 64 && OnSixteenBytes(x)) {
         TransformPairs<Positive>(count, x, tables);
         return;
     }
@@ -1010,10 +1025,10 @@ void ForwardSplitGeneric(int n, double* a, const CTables& tables, int nc, const 
 {
     const int count = n / 2;
 #if defined(__SSE2__)
-    if (count >= 256 && count <= kBufferedCount) {
+    if (count >= 256 && count <= kBufferedCount && OnSixteenBytes(a)) {
         // The spectrum goes to the split through a buffer in natural order: the last passes store
         // each value once, at its place there, and the split reads it from there.
-        double spectrum[2 * kBufferedCount];
+        alignas(16) double spectrum[2 * kBufferedCount];
         TransformPairs<true, true>(count, a, tables, spectrum);
         RealSplit<true>(n, spectrum, a, nc, ct);
         // the bins outside the split

@@ -21,7 +21,8 @@ struct CTables
     int bitReversalBits;
 };
 
-// Portable kernel: SSE2 registers on x86 (which every x86-64 processor has), plain C++ elsewhere.
+// Portable kernel: SSE2 registers on x86 (which every x86-64 processor has), plain C++ elsewhere. Its
+// fastest passes run on values that lie on 16 bytes; elsewhere it runs slower passes with the same bits.
 void ComplexFFTGeneric(int count, double* x, bool positive, const CTables& tables);
 
 // AVX2 and FMA kernel; call only when AVX2FMAAvailable() is true.

@@ -230,39 +230,12 @@ void TDIBSurface<TIterator>::DrawLineF(const C2DFloatPoint& from, const C2DFloat
     DrawPolylineF(points, 2);
 }
 
-template <class TIterator>
-typename TDIBSurface<TIterator>::CLineTarget TDIBSurface<TIterator>::GetLineTarget() const
-{
-    CLineTarget target{};
-    target.pixels = m_Pixels;
-    target.stride = std::ptrdiff_t(m_Stride);
-    target.width = m_Width;
-    target.height = m_Height;
-    target.packed = m_Packed;
-    target.xmin = float(m_XMin);
-    target.xmax = float(m_XMax);
-    target.ymin = float(m_YMin);
-    target.ymax = float(m_YMax);
-    target.xMaxPixel = m_XMax;
-    target.yMaxPixel = m_YMax;
-    return target;
-}
-
-template <class TIterator>
-void TDIBSurface<TIterator>::DrawPolylineF(const C2DFloatPoint* points, int count)
-{
-    if (points == nullptr || count < 2 || !Prepare())
-        return;
-    const CLineTarget target = GetLineTarget();
-    const C2DFloatPoint offset = m_OffsetF;
-    for (int i = 1; i < count; ++i)
-        LineFInDevice(target, points[i - 1].x + offset.x, points[i - 1].y + offset.y, points[i].x + offset.x,
-                      points[i].y + offset.y);
-}
-
 // Anti-aliased line after Xiaolin Wu: u runs along the major axis, t along the minor one.
+// Inlined into the polyline's loop, which keeps the surface's values in registers from segment to
+// segment: a curve's one-pixel segments paid a tenth of their cost for the call.
 template <class TIterator>
-void TDIBSurface<TIterator>::LineFInDevice(const CLineTarget& target, float x0, float y0, float x1, float y1)
+[[gnu::always_inline]] inline void TDIBSurface<TIterator>::LineFInDevice(const CLineTarget& target, float x0, float y0,
+                                                                         float x1, float y1)
 {
     const float xmin = target.xmin, xmax = target.xmax, ymin = target.ymin, ymax = target.ymax;
     if (!Inside(x0, y0, x1, y1, xmin, xmax, ymin, ymax) && !ClipSegment(x0, y0, x1, y1, xmin, xmax, ymin, ymax))
@@ -321,6 +294,36 @@ void TDIBSurface<TIterator>::LineFInDevice(const CLineTarget& target, float x0, 
             target.BlendAlong(xMajor, u, i, kAlpha - w);
         intery += g;
     }
+}
+
+template <class TIterator>
+typename TDIBSurface<TIterator>::CLineTarget TDIBSurface<TIterator>::GetLineTarget() const
+{
+    CLineTarget target{};
+    target.pixels = m_Pixels;
+    target.stride = std::ptrdiff_t(m_Stride);
+    target.width = m_Width;
+    target.height = m_Height;
+    target.packed = m_Packed;
+    target.xmin = float(m_XMin);
+    target.xmax = float(m_XMax);
+    target.ymin = float(m_YMin);
+    target.ymax = float(m_YMax);
+    target.xMaxPixel = m_XMax;
+    target.yMaxPixel = m_YMax;
+    return target;
+}
+
+template <class TIterator>
+void TDIBSurface<TIterator>::DrawPolylineF(const C2DFloatPoint* points, int count)
+{
+    if (points == nullptr || count < 2 || !Prepare())
+        return;
+    const CLineTarget target = GetLineTarget();
+    const C2DFloatPoint offset = m_OffsetF;
+    for (int i = 1; i < count; ++i)
+        LineFInDevice(target, points[i - 1].x + offset.x, points[i - 1].y + offset.y, points[i].x + offset.x,
+                      points[i].y + offset.y);
 }
 
 template <class TIterator>

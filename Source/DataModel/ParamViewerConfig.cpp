@@ -1,7 +1,10 @@
 #include "DataModel/ParamViewerConfig.h"
 
 #include "DataModel/ScaleFunctionPair.h"
+#include "Math/Function.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -141,6 +144,7 @@ void CParamViewerConfig::SetReverse(bool reverse)
 void CParamViewerConfig::SetResponseCurve(int type)
 {
     GetScaleFunctionPair(type, m_Response, m_InverseResponse);
+    m_BuiltInResponse = true;
     m_ChangedEvent.Notify();
 }
 
@@ -152,6 +156,7 @@ void CParamViewerConfig::SetResponseFunctions(const Math::IFunction* response, c
     GetScaleFunctionPair(kResponseCurveLinear, identity, identityInverse);
     m_Response = response != nullptr ? response : identity;
     m_InverseResponse = inverse != nullptr ? inverse : identityInverse;
+    m_BuiltInResponse = response == nullptr && inverse == nullptr;
     m_ChangedEvent.Notify();
 }
 
@@ -242,12 +247,20 @@ float CParamViewerConfig::SnapToType(float value) const
 
 float CParamViewerConfig::ValueToPosition(float value, bool clamp) const
 {
+    return MapValue<false>(value, clamp, m_Steps != -1 ? GetDisplaySteps() : -1);
+}
+
+// displaySteps is GetDisplaySteps() when the positions are discrete, else -1. The identity response
+// (the linear ones) is applied without its call.
+template <bool IdentityResponse>
+float CParamViewerConfig::MapValue(float value, bool clamp, int displaySteps) const
+{
     const float normalized = Normalize(value);
-    float p = m_InverseResponse->Evaluate(normalized);
+    float p = IdentityResponse ? normalized : m_InverseResponse->Evaluate(normalized);
     if (m_Reversed)
         p = 1.0f - p;
     if (m_Steps != -1)
-        p = SnapPosition(p, GetDisplaySteps());
+        p = SnapPosition(p, displaySteps);
     p = p * m_Zoom - m_ZoomTerm;
     if (clamp) {
         if (p >= 1.0f)
@@ -258,16 +271,65 @@ float CParamViewerConfig::ValueToPosition(float value, bool clamp) const
     return p;
 }
 
+void CParamViewerConfig::ValuesToPositions(std::span<const float> values, std::span<float> positions, bool clamp) const
+{
+    const int displaySteps = m_Steps != -1 ? GetDisplaySteps() : -1;
+    const std::size_t count = std::min(values.size(), positions.size());
+    if (m_InverseResponse == Math::GetIdentityFunction()) {
+        for (std::size_t i = 0; i < count; ++i)
+            positions[i] = MapValue<true>(values[i], clamp, displaySteps);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        positions[i] = MapValue<false>(values[i], clamp, displaySteps);
+}
+
 float CParamViewerConfig::PositionToValue(float position) const
 {
+    return MapPosition<false>(position, GetDisplaySteps());
+}
+
+template <bool IdentityResponse>
+float CParamViewerConfig::MapPosition(float position, int displaySteps) const
+{
     float p = (position + m_ZoomTerm) * m_InverseZoom;
-    const int count = GetDisplaySteps();
-    if (count > 1)
-        p = static_cast<float>(std::trunc(static_cast<double>(count - 1) * p + 0.5) / (count - 1));
-    else if (count == 1)
+    if (displaySteps > 1)
+        p = static_cast<float>(std::trunc(static_cast<double>(displaySteps - 1) * p + 0.5) / (displaySteps - 1));
+    else if (displaySteps == 1)
         p = 0.0f;
-    const float g = m_Response->Evaluate(m_Reversed ? 1.0f - p : p);
+    const float r = m_Reversed ? 1.0f - p : p;
+    const float g = IdentityResponse ? r : m_Response->Evaluate(r);
     return SnapToType(Scale(g));
+}
+
+void CParamViewerConfig::PositionsToValues(std::span<const float> positions, std::span<float> values) const
+{
+    const int displaySteps = GetDisplaySteps();
+    const std::size_t count = std::min(positions.size(), values.size());
+    if (m_Response == Math::GetIdentityFunction()) {
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = MapPosition<true>(positions[i], displaySteps);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = MapPosition<false>(positions[i], displaySteps);
+}
+
+bool CParamViewerConfig::GetPositionMappingKey(CPositionMappingKey& key) const
+{
+    if (!m_BuiltInResponse)
+        return false;
+    key.min = std::bit_cast<std::uint32_t>(m_Min);
+    key.max = std::bit_cast<std::uint32_t>(m_Max);
+    key.ratio = std::bit_cast<std::uint32_t>(m_Ratio);
+    key.zoomTerm = std::bit_cast<std::uint32_t>(m_ZoomTerm);
+    key.inverseZoom = std::bit_cast<std::uint32_t>(m_InverseZoom);
+    key.displaySteps = GetDisplaySteps();
+    key.type = m_Info->GetType();
+    key.logScale = m_LogScale;
+    key.reversed = m_Reversed;
+    key.response = m_Response;
+    return true;
 }
 
 }  // namespace Zephal::DataModel::Controls

@@ -6,7 +6,24 @@
 #include "DataModel/Reverse.h"
 #include "Math/FunctionModel.h"
 
+#include <cstdint>
+#include <span>
+
 namespace Zephal::DataModel::Controls {
+
+// What a configuration's position-to-value mapping depends on. Configurations with equal keys map
+// every position to the same value, so that displays over different configurations can share what
+// they mapped. The numbers are kept as their bits: equal means the same bits.
+struct CPositionMappingKey
+{
+    std::uint32_t min = 0, max = 0, ratio = 0, zoomTerm = 0, inverseZoom = 0;
+    int displaySteps = -1;
+    int type = 0;
+    bool logScale = false;
+    bool reversed = false;
+    const Math::IFunction* response = nullptr;
+    bool operator==(const CPositionMappingKey&) const = default;
+};
 
 // The display mapping of one parameter: a value to a normalized position (0 at one end of the
 // range, 1 at the other; outside [0, 1] when zoomed) and back. It combines a linear or logarithmic
@@ -40,6 +57,13 @@ public:
     virtual float ValueToPosition(float value, bool clamp) const = 0;
     // The position is not clamped here.
     virtual float PositionToValue(float position) const = 0;
+    // The same mappings for many at once, each result what the call for one gives; the output may
+    // be the input's storage. Only as many as the shorter span holds are mapped.
+    virtual void ValuesToPositions(std::span<const float> values, std::span<float> positions, bool clamp) const = 0;
+    virtual void PositionsToValues(std::span<const float> positions, std::span<float> values) const = 0;
+    // The key of the position-to-value mapping; false when it goes through response functions a
+    // caller supplied, which another configuration cannot be known to share.
+    virtual bool GetPositionMappingKey(CPositionMappingKey& key) const = 0;
     // Notified after every change of a setting or of the description.
     virtual Core::IEventProvider& GetChangedEvent() const = 0;
     virtual Core::IEventProvider& GetZoomChangedEvent() const = 0;
@@ -80,6 +104,9 @@ public:
     float GetRangeEndPosition(bool clamp) const override;
     float ValueToPosition(float value, bool clamp) const override;
     float PositionToValue(float position) const override;
+    void ValuesToPositions(std::span<const float> values, std::span<float> positions, bool clamp) const override;
+    void PositionsToValues(std::span<const float> positions, std::span<float> values) const override;
+    bool GetPositionMappingKey(CPositionMappingKey& key) const override;
     Core::IEventProvider& GetChangedEvent() const override { return m_ChangedEvent; }
     Core::IEventProvider& GetZoomChangedEvent() const override { return m_ZoomChangedEvent; }
     Core::IEventProvider& GetOffsetChangedEvent() const override { return m_OffsetChangedEvent; }
@@ -101,6 +128,10 @@ private:
     float Normalize(float value) const;
     float Scale(float normalized) const;
     float SnapToType(float value) const;
+    template <bool IdentityResponse>
+    float MapValue(float value, bool clamp, int displaySteps) const;
+    template <bool IdentityResponse>
+    float MapPosition(float position, int displaySteps) const;
 
     int m_Steps = -1;
     bool m_Reversed = false;
@@ -114,6 +145,8 @@ private:
     mutable Core::CEventProvider m_InfoReplacedEvent;
     const Math::IFunction* m_Response = nullptr;
     const Math::IFunction* m_InverseResponse = nullptr;
+    // Whether the response pair is one of the process-wide built-in ones.
+    bool m_BuiltInResponse = true;
     float m_Zoom = 1.0f;
     float m_Offset = 0.0f;
     float m_Min = 0.0f;

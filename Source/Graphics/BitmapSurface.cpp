@@ -230,21 +230,14 @@ void TDIBSurface<TIterator>::DrawLineF(const C2DFloatPoint& from, const C2DFloat
     DrawPolylineF(points, 2);
 }
 
-template <class TIterator>
-void TDIBSurface<TIterator>::DrawPolylineF(const C2DFloatPoint* points, int count)
-{
-    if (points == nullptr || count < 2 || !Prepare())
-        return;
-    for (int i = 1; i < count; ++i)
-        LineFInDevice(points[i - 1].x + m_OffsetF.x, points[i - 1].y + m_OffsetF.y, points[i].x + m_OffsetF.x,
-                      points[i].y + m_OffsetF.y);
-}
-
 // Anti-aliased line after Xiaolin Wu: u runs along the major axis, t along the minor one.
+// Inlined into the polyline's loop, which keeps the surface's values in registers from segment to
+// segment: a curve's one-pixel segments paid a tenth of their cost for the call.
 template <class TIterator>
-void TDIBSurface<TIterator>::LineFInDevice(float x0, float y0, float x1, float y1)
+[[gnu::always_inline]] inline void TDIBSurface<TIterator>::LineFInDevice(const CLineTarget& target, float x0, float y0,
+                                                                         float x1, float y1)
 {
-    const auto xmin = float(m_XMin), xmax = float(m_XMax), ymin = float(m_YMin), ymax = float(m_YMax);
+    const float xmin = target.xmin, xmax = target.xmax, ymin = target.ymin, ymax = target.ymax;
     if (!Inside(x0, y0, x1, y1, xmin, xmax, ymin, ymax) && !ClipSegment(x0, y0, x1, y1, xmin, xmax, ymin, ymax))
         return;
     const bool xMajor = std::fabs(y1 - y0) <= std::fabs(x1 - x0);
@@ -255,7 +248,7 @@ void TDIBSurface<TIterator>::LineFInDevice(float x0, float y0, float x1, float y
         std::swap(t0, t1);
     }
     const float minorDelta = std::fabs(t1 - t0);
-    const int tMax = xMajor ? m_YMax : m_XMax;
+    const int tMax = xMajor ? target.yMaxPixel : target.xMaxPixel;
     const float c0 = u0 + 0.5f;
     const int uStart = int(c0);
     const int uEnd = int(u1 + 0.5f);
@@ -271,9 +264,9 @@ void TDIBSurface<TIterator>::LineFInDevice(float x0, float y0, float x1, float y
     const float q = m - float(p);
     const float gap = 1.0f - (c0 - float(uStart));
     if (const int w = int((1.0f - q) * gap * kAlpha); w != 0)
-        BlendAlong(xMajor, uStart, p, w);
+        target.BlendAlong(xMajor, uStart, p, w);
     if (const int w = int(gap * q * kAlpha); p + 1 <= tMax && w != 0)
-        BlendAlong(xMajor, uStart, p + 1, w);
+        target.BlendAlong(xMajor, uStart, p + 1, w);
     double intery = t0 + e0 + g;
     // Second end.
     const float m2 = float(t1 + e1);
@@ -281,26 +274,56 @@ void TDIBSurface<TIterator>::LineFInDevice(float x0, float y0, float x1, float y
     const float w2 = m2 - float(v);
     const float gap2 = (u1 + 0.5f) - float(int(u1 + 0.5f));
     if (const int w = int(kAlpha * (1.0f - w2) * gap2); w != 0)
-        BlendAlong(xMajor, uEnd, v, w);
+        target.BlendAlong(xMajor, uEnd, v, w);
     if (const int w = int(w2 * gap2 * kAlpha); v + 1 <= tMax && w != 0)
-        BlendAlong(xMajor, uEnd, v + 1, w);
+        target.BlendAlong(xMajor, uEnd, v + 1, w);
     // Interior.
     const int n = int(0.5f + t0);
     const bool flatOnPixel = minorDelta < kFlatLimit && std::fabs(t0 - float(n)) < kFlatLimit;
     for (int u = uStart + 1; u <= uEnd - 1; ++u) {
         if (flatOnPixel) {
-            xMajor ? Write(u, n) : Write(n, u);
+            xMajor ? target.Write(u, n) : target.Write(n, u);
             continue;
         }
         const double t = minorDelta >= kFlatLimit ? intery : double(t0);
         const int i = int(t);
         const int w = int((t - i) * kAlpha);
         if (w != 0)
-            BlendAlong(xMajor, u, i + 1, w);
+            target.BlendAlong(xMajor, u, i + 1, w);
         if (w != kAlpha)
-            BlendAlong(xMajor, u, i, kAlpha - w);
+            target.BlendAlong(xMajor, u, i, kAlpha - w);
         intery += g;
     }
+}
+
+template <class TIterator>
+typename TDIBSurface<TIterator>::CLineTarget TDIBSurface<TIterator>::GetLineTarget() const
+{
+    CLineTarget target{};
+    target.pixels = m_Pixels;
+    target.stride = std::ptrdiff_t(m_Stride);
+    target.width = m_Width;
+    target.height = m_Height;
+    target.packed = m_Packed;
+    target.xmin = float(m_XMin);
+    target.xmax = float(m_XMax);
+    target.ymin = float(m_YMin);
+    target.ymax = float(m_YMax);
+    target.xMaxPixel = m_XMax;
+    target.yMaxPixel = m_YMax;
+    return target;
+}
+
+template <class TIterator>
+void TDIBSurface<TIterator>::DrawPolylineF(const C2DFloatPoint* points, int count)
+{
+    if (points == nullptr || count < 2 || !Prepare())
+        return;
+    const CLineTarget target = GetLineTarget();
+    const C2DFloatPoint offset = m_OffsetF;
+    for (int i = 1; i < count; ++i)
+        LineFInDevice(target, points[i - 1].x + offset.x, points[i - 1].y + offset.y, points[i].x + offset.x,
+                      points[i].y + offset.y);
 }
 
 template <class TIterator>

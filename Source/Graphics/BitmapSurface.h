@@ -4,6 +4,8 @@
 #include "Graphics/DrawSurface.h"
 #include "Graphics/PixelIterators.h"
 
+#include <cstddef>
+
 namespace Zephal::Graphics {
 
 // A surface over a bitmap context, with a bitmap view of it that never releases the context.
@@ -58,9 +60,32 @@ private:
             TIterator::Blend(Row(y), x, m_Packed, weight);
     }
     // Blends the pixel at (u, t) of a line along u (x-major) or t (y-major).
-    void BlendAlong(bool xMajor, int u, int t, int weight) { xMajor ? Blend(u, t, weight) : Blend(t, u, weight); }
     void LineInDevice(int x0, int y0, int x1, int y1);
-    void LineFInDevice(float x0, float y0, float x1, float y1);
+    // What an anti-aliased line reads of the surface, copied once per polyline: a pixel written
+    // through a pointer of the pixels' type could otherwise alias the members, which had every
+    // pixel reload them.
+    struct CLineTarget
+    {
+        unsigned char* pixels;
+        std::ptrdiff_t stride;
+        int width, height;
+        Packed packed;
+        float xmin, xmax, ymin, ymax;
+        int xMaxPixel, yMaxPixel;
+        void Write(int x, int y) const { TIterator::Write(pixels + y * stride, x, packed); }
+        // Pixels outside the bitmap are never touched.
+        void Blend(int x, int y, int weight) const
+        {
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                TIterator::Blend(pixels + y * stride, x, packed, weight);
+        }
+        void BlendAlong(bool xMajor, int u, int t, int weight) const
+        {
+            xMajor ? Blend(u, t, weight) : Blend(t, u, weight);
+        }
+    };
+    CLineTarget GetLineTarget() const;
+    static void LineFInDevice(const CLineTarget& target, float x0, float y0, float x1, float y1);
     void PointFInDevice(float x, float y);
 
     unsigned char* m_Pixels;

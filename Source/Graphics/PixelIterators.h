@@ -112,6 +112,15 @@ public:
     static void Blend(unsigned char* row, int x, Packed s, int w)
     {
         std::uint32_t& d = reinterpret_cast<std::uint32_t*>(row)[x];
+        // For weights 0 to 256 each channel's d + ((s - d) * w >> 8) is (d * (256 - w) + s * w) >> 8,
+        // a sum of at most 16 bits: red and blue in one word, green in another.
+        if (static_cast<unsigned>(w) <= 256u) {
+            const auto keep = std::uint32_t(256 - w), take = std::uint32_t(w);
+            const std::uint32_t rb = (((d & 0xFF00FFu) * keep + (s & 0xFF00FFu) * take) >> 8) & 0xFF00FFu;
+            const std::uint32_t g = (((d & 0xFF00u) * keep + (s & 0xFF00u) * take) >> 8) & 0xFF00u;
+            d = 0xFF000000u | rb | g;
+            return;
+        }
         const int r = Detail::BlendChannel((d >> 16) & 255, (s >> 16) & 255, w);
         const int g = Detail::BlendChannel((d >> 8) & 255, (s >> 8) & 255, w);
         const int b = Detail::BlendChannel(d & 255, s & 255, w);

@@ -4,9 +4,14 @@
 
 #include "Support/EventRecorders.h"
 
+#include "Math/Function.h"
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -133,7 +138,96 @@ TEST(ParamViewerConfigTest, MapsValuesAndPositionsThroughEverySetting)
             break;
         }
         EXPECT_NEAR(actual, c.expected, c.tolerance) << c.name << " at " << c.input;
+        // The mapping of many at once gives the same bits, in place too.
+        float batch[2] = {c.input, c.input};
+        const std::span<const float> in(batch, 1);
+        const std::span<float> out(batch + 1, 1);
+        switch (c.direction) {
+        case kToPosition:
+        case kToClampedPosition:
+            config.ValuesToPositions(in, out, c.direction == kToClampedPosition);
+            config.ValuesToPositions(std::span<const float>(batch), std::span<float>(batch, 1),
+                                     c.direction == kToClampedPosition);
+            break;
+        case kToValue:
+            config.PositionsToValues(in, out);
+            config.PositionsToValues(std::span<const float>(batch), std::span<float>(batch, 1));
+            break;
+        }
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(batch[1]), std::bit_cast<std::uint32_t>(actual)) << c.name;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(batch[0]), std::bit_cast<std::uint32_t>(actual))
+            << c.name << " in place";
     }
+}
+
+// Two configurations share a position mapping key exactly when every position maps to the same
+// value through both; response functions a caller supplies give no key at all.
+TEST(ParamViewerConfigTest, PositionMappingKeysDifferWithEverySettingThatMapsDifferently)
+{
+    using Zephal::DataModel::Controls::CPositionMappingKey;
+    struct Case
+    {
+        const char* name;
+        int type;
+        float min, max;
+        std::function<void(CParamViewerConfig&)> change;
+        bool same;
+    };
+    const auto none = [](CParamViewerConfig&) {};
+    const Case cases[] = {
+        {"alike", kParamReal, 10, 22000, none, true},
+        {"zoom and offset back where they were", kParamReal, 10, 22000,
+         [](CParamViewerConfig& c) {
+             c.SetZoom(2.0f);
+             c.SetOffset(0.3f);
+             c.SetZoom(1.0f);
+             c.SetOffset(0.0f);
+         },
+         true},
+        {"zoom", kParamReal, 10, 22000, [](CParamViewerConfig& c) { c.SetZoom(2.0f); }, false},
+        {"offset under a zoom", kParamReal, 10, 22000,
+         [](CParamViewerConfig& c) {
+             c.SetZoom(2.0f);
+             c.SetOffset(0.25f);
+         },
+         false},
+        {"linear scale", kParamReal, 10, 22000, [](CParamViewerConfig& c) { c.SetLogScale(false); }, false},
+        {"reversed", kParamReal, 10, 22000, [](CParamViewerConfig& c) { c.SetReverse(true); }, false},
+        {"response curve", kParamReal, 10, 22000, [](CParamViewerConfig& c) { c.SetResponseCurve(0); }, false},
+        {"positions", kParamReal, 10, 22000, [](CParamViewerConfig& c) { c.SetSteps(5); }, false},
+        {"range", kParamReal, 10, 20000, none, false},
+        {"kind", kParamInteger, 10, 22000, [](CParamViewerConfig& c) { c.SetSteps(-1); }, false},
+    };
+    for (const Case& c : cases) {
+        CParamInfo firstInfo = MakeInfo(kParamReal, 10, 22000);
+        CParamViewerConfig first(firstInfo);
+        first.SetLogScale(true);
+        CParamInfo secondInfo = MakeInfo(c.type, c.min, c.max);
+        CParamViewerConfig second(secondInfo);
+        second.SetLogScale(true);
+        c.change(second);
+        CPositionMappingKey a, b;
+        ASSERT_TRUE(first.GetPositionMappingKey(a)) << c.name;
+        ASSERT_TRUE(second.GetPositionMappingKey(b)) << c.name;
+        EXPECT_EQ(a == b, c.same) << c.name;
+        if (c.same) {
+            for (float p : {0.0f, 0.123f, 0.5f, 1.0f})
+                EXPECT_EQ(first.PositionToValue(p), second.PositionToValue(p)) << c.name;
+        }
+    }
+    // The range's description changing under the configuration changes the key.
+    CParamInfo info = MakeInfo(kParamReal, 10, 22000);
+    CParamViewerConfig followed(info);
+    CPositionMappingKey before, after;
+    ASSERT_TRUE(followed.GetPositionMappingKey(before));
+    info.SetMax(44000.0f);
+    ASSERT_TRUE(followed.GetPositionMappingKey(after));
+    EXPECT_FALSE(before == after);
+    // Functions of the caller's may change or go; a built-in pair again gives a key.
+    followed.SetResponseFunctions(Zephal::Math::GetIdentityFunction(), Zephal::Math::GetIdentityFunction());
+    EXPECT_FALSE(followed.GetPositionMappingKey(after));
+    followed.SetResponseCurve(3);
+    EXPECT_TRUE(followed.GetPositionMappingKey(after));
 }
 
 // An integer that snaps to zero is +0, never -0 (whose "%.0f" text reads "-0"): at the start of a

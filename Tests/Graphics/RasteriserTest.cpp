@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Zephal::Graphics {
 namespace {
@@ -142,6 +145,89 @@ TEST(Rasteriser, SlopedAntiAliasedLineStaysInsideTheBitmap)
     const C2DFloatPoint points[] = {{-5.0f, 7.9f}, {3.3f, 7.2f}, {9.0f, 0.0f}, {7.0f, 7.0f}, {0.2f, 0.3f}};
     fixture.surface->DrawPolylineF(points, 5);  // the sanitizer checks every write
     EXPECT_FALSE(fixture.Touched().empty());
+}
+
+// Anti-aliased polylines keep their pixels to the bit at every depth, over a patterned background:
+// curves of one-pixel steps as graphs draw them, steep and flat zigzags, lines leaving the bitmap,
+// a clip and a translation. The digests are the pixels of the plain Wu drawing that any faster path
+// must reproduce.
+TEST(Rasteriser, AntiAliasedPolylinesKeepTheirPixels)
+{
+    constexpr int kWidth = 96, kHeight = 60;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24) * range;
+    };
+    const auto draw = [&](IDrawSurface& surface) {
+        std::vector<C2DFloatPoint> curve;
+        float y = 30.0f;
+        for (int x = 0; x < kWidth; ++x, y = std::clamp(y + next(6.0f) - 3.0f, 0.0f, float(kHeight - 1)))
+            curve.push_back({float(x), y});
+        surface.SetColor(CColor(79, 195, 247));
+        surface.DrawPolylineF(curve.data(), int(curve.size()));
+        std::vector<C2DFloatPoint> zigzag;
+        for (int i = 0; i < 40; ++i)
+            zigzag.push_back({next(float(kWidth - 1)), next(float(kHeight - 1))});
+        surface.SetColor(CColor(250, 40, 120));
+        surface.DrawPolylineF(zigzag.data(), int(zigzag.size()));
+        const C2DFloatPoint flat[] = {{2.0f, 5.0f}, {90.0f, 5.0f}, {90.5f, 5.3f}, {3.25f, 7.75f}, {3.25f, 50.0f}};
+        surface.SetColor(CColor(255, 255, 255));
+        surface.DrawPolylineF(flat, 5);
+        std::vector<C2DFloatPoint> outside;
+        for (int i = 0; i < 12; ++i)
+            outside.push_back({next(3.0f * kWidth) - float(kWidth), next(3.0f * kHeight) - float(kHeight)});
+        surface.SetColor(CColor(10, 200, 30));
+        surface.DrawPolylineF(outside.data(), int(outside.size()));
+        surface.SaveState();
+        surface.ClipToRectangle(C2DRectangle(20, 10, 40, 30));
+        surface.Translate(C2DPoint(7, 3));
+        surface.SetColor(CColor(200, 200, 0));
+        surface.DrawPolylineF(curve.data(), int(curve.size()));
+        surface.RestoreState();
+    };
+    const std::pair<int, std::uint64_t> depths[] = {{8, 0x99251c8b4ca5b3b1ull},
+                                                    {16, 0x93ddf730bec254d0ull},
+                                                    {24, 0xee95a9ab4f7932ddull},
+                                                    {32, 0x8985271234d7990full}};
+    for (const auto& [depth, expected] : depths) {
+        seed = 12345;
+        CSurfaceFixture fixture(kWidth, kHeight, depth);
+        unsigned char* bits = fixture.bitmap.GetBits();
+        const std::size_t bytes = std::size_t(kWidth) * std::size_t(depth / 8) * kHeight;
+        for (std::size_t i = 0; i < bytes; ++i)
+            bits[i] = (unsigned char)((i * 37) >> 3);
+        draw(*fixture.surface);
+        std::uint64_t digest = 14695981039346656037ull;
+        for (std::size_t i = 0; i < bytes; ++i)
+            digest = (digest ^ bits[i]) * 1099511628211ull;
+        EXPECT_EQ(digest, expected) << depth << " bits: 0x" << std::hex << digest;
+    }
+}
+
+// A 32-bit blend moves every channel by (s - d) * w >> 8 (floored), whatever the other channels
+// hold, for every weight a line gives and for those outside it.
+TEST(Rasteriser, ThirtyTwoBitBlendsMoveEachChannelOnItsOwn)
+{
+    const int levels[] = {0, 1, 2, 63, 127, 128, 129, 200, 254, 255};
+    const auto channel = [](int d, int s, int w) { return d + (((s - d) * w) >> 8); };
+    for (int w = -3; w <= 259; ++w) {
+        for (int dr : levels) {
+            for (int sr : levels) {
+                const int dg = 255 - dr, sg = (sr * 7) & 255, db = (dr * 13) & 255, sb = 255 - sr;
+                const std::uint32_t d =
+                    0x12000000u | std::uint32_t(dr) << 16 | std::uint32_t(dg) << 8 | std::uint32_t(db);
+                const std::uint32_t s =
+                    CDIB32BGRIterator::Pack(CColor((unsigned char)sr, (unsigned char)sg, (unsigned char)sb));
+                std::uint32_t pixel = d;
+                CDIB32BGRIterator::Blend(reinterpret_cast<unsigned char*>(&pixel), 0, s, w);
+                const std::uint32_t expected = 0xFF000000u | std::uint32_t(channel(dr, sr, w)) << 16 |
+                                               std::uint32_t(channel(dg, sg, w)) << 8 |
+                                               std::uint32_t(channel(db, sb, w));
+                ASSERT_EQ(pixel, expected) << "w " << w << " d " << std::hex << d << " s " << s;
+            }
+        }
+    }
 }
 
 TEST(Rasteriser, TranslationMovesSoftwareDrawing)

@@ -227,8 +227,6 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
     }
 }
 
-// The argument runs as a single-precision running sum; the line's points (and the float bars) take
-// the curve at the sum, the integer bars at the pixel the sum rounds to.
 void CCurveGraphics::MapSampling(const CSampling& key)
 {
     CSampling& sampling = m_Sampling;
@@ -239,30 +237,13 @@ void CCurveGraphics::MapSampling(const CSampling& key)
     sampling.count = key.count;
     sampling.step = key.step;
     sampling.binned = false;
-    sampling.pixels.clear();
-    sampling.arguments.clear();
-    const int length = key.vertical ? key.size.height : key.size.width;
-    const float k = 1.0f / float(length - 1);
-    const Controls::IParamViewerConfig& x = m_Viewer.GetXViewerConfigConst();
-    float a = 0.0f;
-    if (!key.bars) {
-        sampling.pixels.reserve(std::size_t(key.count));
-        sampling.arguments.reserve(std::size_t(key.count));
-        for (std::int64_t i = 0; i < key.count; ++i, a += key.step) {
-            sampling.pixels.push_back(a);
-            sampling.arguments.push_back(x.PositionToValue(a * k));
-        }
-        sampling.endArgument = x.PositionToValue(1.0f);
-        // The sum one step past the last point, less the step: short of the end, a closing segment.
-        sampling.closing = a - key.step < float(length - 1);
-    } else {
-        for (std::int64_t i = 0; a < float(length) && i <= key.count; ++i, a += key.step) {
-            sampling.pixels.push_back(a);
-            const float at = key.antiAlias ? a : float(RoundHalfUpKept(a));
-            sampling.arguments.push_back(x.PositionToValue(at * k));
-        }
-        sampling.closing = false;
-    }
+    CArgumentSampling points;
+    points.length = key.vertical ? key.size.height : key.size.width;
+    points.count = key.count;
+    points.step = key.step;
+    points.bars = key.bars;
+    points.antiAlias = key.antiAlias;
+    sampling.points = MapArguments(m_Viewer.GetXViewerConfigConst(), points);
     sampling.mapped = true;
 }
 
@@ -273,7 +254,7 @@ void CCurveGraphics::MapSampling(const CSampling& key)
 void CCurveGraphics::MapBins()
 {
     CSampling& sampling = m_Sampling;
-    const std::vector<float>& arguments = sampling.arguments;
+    const std::vector<float>& arguments = sampling.points->arguments;
     const std::size_t n = arguments.size();
     sampling.bounds.resize(n + 1);
     const CSampleGrid& grid = sampling.grid;
@@ -296,7 +277,7 @@ void CCurveGraphics::MapBins()
 // samples that are not numbers are passed over.
 CCurveGraphics::CLevels CCurveGraphics::LevelsAt(const Math::IFunction& curve, std::size_t i, bool binned) const
 {
-    const float value = curve.Evaluate(m_Sampling.arguments[i]);
+    const float value = curve.Evaluate(m_Sampling.points->arguments[i]);
     CLevels levels{value, value};
     if (!binned)
         return levels;
@@ -319,6 +300,29 @@ CCurveGraphics::CLevels CCurveGraphics::LevelsAt(const Math::IFunction& curve, s
     return levels;
 }
 
+// The highest level every point shows (as LevelsAt gives it), into m_Levels.
+void CCurveGraphics::ReadHighLevels(const Math::IFunction& curve, bool binned)
+{
+    const std::vector<float>& arguments = m_Sampling.points->arguments;
+    const std::size_t n = arguments.size();
+    m_Levels.resize(n);
+    const int* bounds = m_Sampling.bounds.data();
+    const float* samples = m_Samples.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        float high = curve.Evaluate(arguments[i]);
+        if (binned && bounds[i] >= 0 && bounds[i + 1] >= 0) {
+            const int from = std::min(bounds[i], bounds[i + 1]);
+            const int to = std::max(bounds[i], bounds[i + 1]);
+            for (int s = from; s < to; ++s) {
+                // A level that is not a number gives way to the first sample that is one.
+                if (!(samples[s] <= high) && !std::isnan(samples[s]))
+                    high = samples[s];
+            }
+        }
+        m_Levels[i] = high;
+    }
+}
+
 // The integer drawing evaluates the curve at the unrounded running sum and only places the point
 // at the pixel it rounds to. Points whose value is not a number are left out.
 template <class TCoord>
@@ -327,20 +331,23 @@ void CCurveGraphics::DrawPolyline(IDrawSurface& surface, const Math::IFunction& 
     const bool vertical = m_Sampling.vertical;
     const int length = vertical ? m_Sampling.size.height : m_Sampling.size.width;
     const int across = vertical ? m_Sampling.size.width : m_Sampling.size.height;
+    const CMappedArguments& mapped = *m_Sampling.points;
+    ReadHighLevels(curve, binned);
+    // The levels become their positions across the value axis, all in one call.
+    m_Viewer.GetYViewerConfigConst().ValuesToPositions(m_Levels, m_Levels, false);
     using TPoint = decltype(MakePoint(vertical, TCoord(), TCoord()));
     std::vector<TPoint> points;
-    points.reserve(m_Sampling.pixels.size());
-    for (std::size_t i = 0; i < m_Sampling.pixels.size(); ++i) {
+    points.reserve(mapped.pixels.size());
+    for (std::size_t i = 0; i < mapped.pixels.size(); ++i) {
         TCoord value{};
-        if (ValueCoordinate(ValuePosition(LevelsAt(curve, i, binned).high), across, !vertical, value))
-            points.push_back(MakePoint(vertical, ArgumentCoordinate(m_Sampling.pixels[i], TCoord()), value));
+        if (ValueCoordinate(m_Levels[i], across, !vertical, value))
+            points.push_back(MakePoint(vertical, ArgumentCoordinate(mapped.pixels[i], TCoord()), value));
     }
     if (points.empty())
         return;
     DrawPolylineOn(surface, points);
     TCoord end{};
-    if (m_Sampling.closing &&
-        ValueCoordinate(ValuePosition(curve.Evaluate(m_Sampling.endArgument)), across, !vertical, end))
+    if (mapped.closing && ValueCoordinate(ValuePosition(curve.Evaluate(mapped.endArgument)), across, !vertical, end))
         DrawLineOn(surface, points.back(), MakePoint(vertical, TCoord(length - 1), end));
 }
 
@@ -355,8 +362,9 @@ void CCurveGraphics::DrawBars(IDrawSurface& surface, const Math::IFunction& curv
     TCoord base{};
     if (!ValueCoordinate(m_Viewer.GetYViewerConfigConst().GetDefaultPosition(false), across, !vertical, base))
         return;
-    for (std::size_t i = 0; i < m_Sampling.pixels.size(); ++i) {
-        const TCoord argument = ArgumentCoordinate(m_Sampling.pixels[i], TCoord());
+    const std::vector<float>& pixels = m_Sampling.points->pixels;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const TCoord argument = ArgumentCoordinate(pixels[i], TCoord());
         const CLevels levels = LevelsAt(curve, i, binned);
         TCoord high{};
         if (!ValueCoordinate(ValuePosition(levels.high), across, !vertical, high))

@@ -5,9 +5,11 @@
 #include "DataModel/CurveViewer.h"
 #include "GUI/LightWidget.h"
 #include "Graphics/2DGraphicsBase.h"
+#include "Widgets/Curves/ArgumentMapping.h"
 #include "Widgets/Curves/CurveSamples.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -23,7 +25,7 @@ namespace Zephal::DataModel::GUIWidgets {
 // samples between the midpoints to its neighbours, and each bar spans the lowest to the highest of
 // them, so that a peak narrower than a pixel shows at its level. The argument of every point and
 // the samples it covers are mapped once per size, sampling, axis setting and grid of samples, not
-// at every drawing.
+// at every drawing; drawers whose argument axes map alike share the arguments.
 class CCurveGraphics : public Graphics::C2DGraphicsBase
 {
 public:
@@ -74,12 +76,8 @@ private:
         std::int64_t count = 0;
         float step = 0.0f;
         bool mapped = false;
-        // Each point's running position along the argument axis, in pixels, and its argument value.
-        std::vector<float> pixels;
-        std::vector<float> arguments;
-        // The argument value at the end of the axis, and whether the line closes there.
-        float endArgument = 0.0f;
-        bool closing = false;
+        // The points' positions and arguments (never null once mapped).
+        std::shared_ptr<const CMappedArguments> points;
         // The samples point i covers: from bounds[i] to bounds[i + 1] (the lower of the two
         // included, the higher not), on the grid they were found for.
         CSampleGrid grid;
@@ -95,6 +93,7 @@ private:
     void MapSampling(const CSampling& key);
     void MapBins();
     CLevels LevelsAt(const Math::IFunction& curve, std::size_t i, bool binned) const;
+    void ReadHighLevels(const Math::IFunction& curve, bool binned);
     template <class TCoord>
     void DrawPolyline(Graphics::IDrawSurface& surface, const Math::IFunction& curve, bool binned);
     template <class TCoord>
@@ -114,6 +113,8 @@ private:
     Core::TCommand<CCurveGraphics> m_DisplayListener{this, &CCurveGraphics::OnDisplayChanged};
     CSampling m_Sampling;
     std::vector<float> m_Samples;
+    // The points' levels of one drawing, then their positions; kept for the storage.
+    std::vector<float> m_Levels;
 };
 
 // The curve graph of skins: a light widget with a curve viewer (over the skin's placeholder curve

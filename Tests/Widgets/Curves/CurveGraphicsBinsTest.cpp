@@ -297,6 +297,70 @@ TEST(CurveGraphicsBins, WhatTheGraphKeepsFollowsEveryChangeOfSizeSamplingAndAxes
     }
 }
 
+// Graphs over alike axes share the arguments they mapped; a change of one graph's axis or size
+// gives it what a new graph with that change draws and leaves the other's drawing as it was, in
+// whichever order they draw.
+TEST(CurveGraphicsBins, GraphsSharingAnAxisMappingFollowTheirOwnChanges)
+{
+    CSpectrum spectrum(8192);
+    spectrum.Tone(BinBetweenColumns(spectrum, 7000.0), -26.0f);
+    spectrum.Tone(BinBetweenColumns(spectrum, 300.0), -50.0f);
+    const std::vector<std::pair<const char*, std::function<void(CSpectrumGraph&)>>> changes = {
+        {"size", [](CSpectrumGraph& p) { p.graph->SetSize(C2DSize(kWidth - 1, kHeight)); }},
+        {"zoom", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetZoom(1.5f); }},
+        {"offset",
+         [](CSpectrumGraph& p) {
+             p.viewer->GetXViewerConfig().SetZoom(2.0f);
+             p.viewer->GetXViewerConfig().SetOffset(0.7f);
+         }},
+        {"linear scale", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetLogScale(false); }},
+        {"reverse", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetReverse(true); }},
+        {"response curve", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetResponseCurve(11); }},
+        {"x range", [](CSpectrumGraph& p) { p.curve.GetCurveInfo().SetXInfo(RealAxis(20.0f, 20000.0f, "Frequency")); }},
+        {"discrete positions", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetSteps(200); }},
+        {"integer bars",
+         [](CSpectrumGraph& p) {
+             p.graph->SetAntiAlias(false);
+             p.graph->SetBargraph(1);
+         }},
+    };
+    const auto drawing = [](CSpectrumGraph& plot) {
+        CPointsProbe probe;
+        plot.graph->Draw(probe, nullptr);
+        std::vector<std::string> calls;
+        for (const auto& list : probe.GetPointLists())
+            for (const C2DFloatPoint& point : list.points)
+                calls.push_back(std::to_string(point.x) + "," + std::to_string(point.y));
+        for (const auto& call : probe.GetCalls())
+            calls.push_back(call.Describe());
+        return calls;
+    };
+    const auto make = [&](CSpectrumGraph& plot) {
+        plot.graph->SetAntiAlias(true);
+        plot.curve.Set(spectrum.curve);
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        CSpectrumGraph unchanged, changed;
+        make(unchanged);
+        make(changed);
+        const std::vector<std::string> before = drawing(unchanged);
+        ASSERT_EQ(drawing(changed), before);
+        change(changed);
+        const std::vector<std::string> after = drawing(changed);
+        CSpectrumGraph fresh;
+        make(fresh);
+        change(fresh);
+        EXPECT_EQ(after, drawing(fresh));
+        EXPECT_NE(after, before);
+        EXPECT_EQ(drawing(unchanged), before);
+        // A graph made now over the unchanged axis draws as the first did.
+        CSpectrumGraph later;
+        make(later);
+        EXPECT_EQ(drawing(later), before);
+    }
+}
+
 // A picture to look at: a 7 kHz tone at -26 dB between two columns, drawn at its level.
 TEST(CurveGraphicsBins, DrawsANarrowToneOnABitmap)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Zephal::SkinEngine {
@@ -51,9 +52,17 @@ public:
 
     // The kept name, added when new; null when the name is not kept. Entries never move.
     const CName* Find(const XMLCh* name);
+    // The same for a UTF-8 text (a name the skin language derives, such as a definition's base type).
+    const CName* FindText(std::string_view name);
+    // The name kept under number, which Find or FindText answered.
+    const CName& At(std::uint32_t number) const { return m_Names[number]; }
+    size_t GetCount() const { return m_Names.size(); }
 
 private:
-    const CName* Add(const XMLCh* name, size_t length, std::uint32_t hash);
+    template <class TUnit>
+    const CName* Lookup(const TUnit* name, size_t length, std::uint32_t hash);
+    template <class TUnit>
+    const CName* Add(const TUnit* name, size_t length, std::uint32_t hash);
     void Rehash(size_t slotCount);
     void Place(const CName& name);
 

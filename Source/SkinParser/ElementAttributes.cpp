@@ -97,28 +97,6 @@ std::string& CElementAttributes::ValueFor(std::string_view name)
     return entry->m_Value;
 }
 
-CElementAttributes::CEntry* CElementAttributes::Find(const std::string& keptName, std::uint32_t number)
-{
-    if (number == kUnnumbered || m_Count > kLinearSearchLimit)
-        return Find(std::string_view(keptName));
-    for (size_t i = 0; i < m_Count; ++i) {
-        CEntry& entry = m_Entries[i];
-        // A numbered name is found by its number; names that came without one by their text.
-        if (entry.m_NameNumber == number || (entry.m_NameNumber == kUnnumbered && entry.m_Name == keptName))
-            return &entry;
-    }
-    return nullptr;
-}
-
-std::string& CElementAttributes::ValueFor(const std::string& keptName, std::uint32_t number)
-{
-    CEntry* entry = Find(keptName, number);
-    if (entry == nullptr)
-        return number == kUnnumbered ? Append(keptName) : AppendKept(keptName, number);
-    entry->m_Value.clear();
-    return entry->m_Value;
-}
-
 size_t CElementAttributes::AddDefault(const std::string& keptName, std::uint32_t number, std::string_view value)
 {
     if (Find(keptName, number) != nullptr)
@@ -146,7 +124,7 @@ std::string& CElementAttributes::Append(std::string_view name)
     return AddEntry(entry);
 }
 
-std::string& CElementAttributes::AppendKept(const std::string& keptName, std::uint32_t number)
+std::string& CElementAttributes::AppendKeptSlowly(const std::string& keptName, std::uint32_t number)
 {
     if (m_Count == m_Entries.size())
         m_Entries.emplace_back();

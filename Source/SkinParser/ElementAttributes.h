@@ -91,6 +91,7 @@ private:
     // A new entry for a name the set lacks; its value's storage, emptied.
     std::string& Append(std::string_view name);
     std::string& AppendKept(const std::string& keptName, std::uint32_t number);
+    std::string& AppendKeptSlowly(const std::string& keptName, std::uint32_t number);
     // The new entry's value storage, emptied, once its name is set.
     std::string& AddEntry(CEntry& entry);
     CEntry* Find(std::string_view name);
@@ -116,5 +117,41 @@ private:
     // Position of every live name, for long lists; rebuilt when out of step.
     mutable std::unordered_map<std::string, size_t, CNameHash, std::equal_to<>> m_Positions;
 };
+
+// A first read fills a set for every element and a definition's defaults join it: the numbered
+// path is inline.
+inline CElementAttributes::CEntry* CElementAttributes::Find(const std::string& keptName, std::uint32_t number)
+{
+    if (number == kUnnumbered || m_Count > kLinearSearchLimit) [[unlikely]]
+        return Find(std::string_view(keptName));
+    CEntry* const end = m_Entries.data() + m_Count;
+    for (CEntry* entry = m_Entries.data(); entry != end; ++entry) {
+        // A numbered name is found by its number; names that came without one by their text.
+        if (entry->m_NameNumber == number || (entry->m_NameNumber == kUnnumbered && entry->m_Name == keptName))
+            return entry;
+    }
+    return nullptr;
+}
+
+inline std::string& CElementAttributes::ValueFor(const std::string& keptName, std::uint32_t number)
+{
+    CEntry* entry = Find(keptName, number);
+    if (entry == nullptr)
+        return number == kUnnumbered ? Append(keptName) : AppendKept(keptName, number);
+    entry->m_Value.clear();
+    return entry->m_Value;
+}
+
+inline std::string& CElementAttributes::AppendKept(const std::string& keptName, std::uint32_t number)
+{
+    // Short lists have no index to keep in step.
+    if (m_Count >= kLinearSearchLimit || m_Count == m_Entries.size()) [[unlikely]]
+        return AppendKeptSlowly(keptName, number);
+    CEntry& entry = m_Entries[m_Count++];
+    entry.m_KeptName = &keptName;
+    entry.m_NameNumber = number;
+    entry.m_Value.clear();
+    return entry.m_Value;
+}
 
 }  // namespace Zephal::SkinEngine

@@ -541,9 +541,9 @@ void CSkinParser::DropRecording()
     m_Recording = nullptr;
 }
 
-CSkinParser::CReadName CSkinParser::ReadName(const XMLCh* name, std::string& scratch)
+CSkinParser::CReadName CSkinParser::ReadName(const XMLCh* name, std::string& scratch, size_t place)
 {
-    if (const CXercesNameTable::CName* kept = m_Names.Find(name))
+    if (const CXercesNameTable::CName* kept = m_Names.Find(name, place))
         return {&kept->text, kept->number};
     scratch.clear();
     AppendXercesText(name, scratch);
@@ -553,12 +553,15 @@ CSkinParser::CReadName CSkinParser::ReadName(const XMLCh* name, std::string& scr
 void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, const Xerces::Attributes& attributes)
 {
     ReadElementStart([&qName, &attributes, this](CElementRecord& record) {
-        const CReadName name = ReadName(qName, record.m_Name);
+        const CReadName name = ReadName(qName, record.m_Name, StartPlace(qName));
+        // Its end will most likely bear the same name.
+        m_Names.Expect(EndPlace(m_FileElementDepth), name.number);
         if (m_Recording != nullptr && !m_Recording->AddStart(GetCurrentLine(), *name.text, name.number))
             DropRecording();
         const XMLSize_t count = attributes.getLength();
         for (XMLSize_t i = 0; i < count; ++i) {
-            const CReadName attribute = ReadName(attributes.getQName(i), m_AttributeName);
+            const CReadName attribute =
+                ReadName(attributes.getQName(i), m_AttributeName, AttributePlace(name.number, i));
             std::string& value = record.m_Attributes.ValueFor(*attribute.text, attribute.number);
             AppendXercesText(attributes.getValue(i), value);
             if (m_Recording != nullptr && !m_Recording->AddAttribute(*attribute.text, value, attribute.number))
@@ -608,7 +611,7 @@ void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
 {
     std::string converted;
     ReadElementEnd([&qName, &converted, this] {
-        const CReadName name = ReadName(qName, converted);
+        const CReadName name = ReadName(qName, converted, EndPlace(m_FileElementDepth + 1));
         if (m_Recording != nullptr && !m_Recording->AddEnd(GetCurrentLine(), *name.text, name.number))
             DropRecording();
         return name.text->c_str();
@@ -896,10 +899,9 @@ bool CSkinParser::SubstituteVariables(const char* name, CElementAttributes& attr
 }
 
 CSkinParser::CElementName CSkinParser::ExpandDefinition(const CElementName& name, const CElementKind* kind,
-                                                         CElementAttributes& attributes)
+                                                        CElementAttributes& attributes)
 {
-    const Containers::CNamedAttributes* definition =
-        kind != nullptr ? kind->definition : m_Definitions.Find(name.text);
+    const Containers::CNamedAttributes* definition = kind != nullptr ? kind->definition : m_Definitions.Find(name.text);
     if (definition == nullptr)
         return {nullptr, CRecordedReading::kUnnumbered};
     size_t added = 0;

@@ -17,6 +17,8 @@
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -290,7 +292,18 @@ private:
     template <class TName>
     void ReadElementEnd(const TName& name);
     void DropRecording();
-    CReadName ReadName(const XMLCh* name, std::string& scratch);
+    // The name, looked up first at place in the name table (see CXercesNameTable::Find).
+    CReadName ReadName(const XMLCh* name, std::string& scratch, size_t place);
+    // The places of the reader's names: an element start's by the text's address (the reader
+    // keeps one text per element name), an end's by its depth, an attribute's by its element and
+    // position.
+    static size_t StartPlace(const XMLCh* name) { return (reinterpret_cast<uintptr_t>(name) >> 4) & 255; }
+    static size_t EndPlace(int depth) { return 256 + static_cast<size_t>(std::clamp(depth, 0, 511)); }
+    static size_t AttributePlace(std::uint32_t element, size_t index)
+    {
+        return element != CRecordedReading::kUnnumbered && index < 8 ? 768 + ((element & 255) << 3) + index
+                                                                      : CXercesNameTable::kPlaces;
+    }
     // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
     const std::string* GetFileContent(const char* path, const std::string& identity);
     void BeginParse();

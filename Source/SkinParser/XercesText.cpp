@@ -99,6 +99,12 @@ const CXercesNameTable::CName* CXercesNameTable::Find(const XMLCh* name)
     return Lookup(name, length, hash);
 }
 
+const CXercesNameTable::CName* CXercesNameTable::GuessFirstTime(const XMLCh* name, size_t place)
+{
+    m_Guesses.resize(kPlaces, nullptr);
+    return m_Guesses[place] = Find(name);
+}
+
 const CXercesNameTable::CName* CXercesNameTable::FindText(std::string_view name)
 {
     // The same hash as Find's, so that a name has one entry whichever way it arrives.

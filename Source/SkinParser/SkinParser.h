@@ -302,7 +302,7 @@ private:
     static size_t AttributePlace(std::uint32_t element, size_t index)
     {
         return element != CRecordedReading::kUnnumbered && index < 8 ? 768 + ((element & 255) << 3) + index
-                                                                      : CXercesNameTable::kPlaces;
+                                                                     : CXercesNameTable::kPlaces;
     }
     // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
     const std::string* GetFileContent(const char* path, const std::string& identity);

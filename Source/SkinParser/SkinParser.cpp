@@ -173,6 +173,7 @@ void CSkinParser::ClearForNextReplay()
     m_CurrentElementName = &m_CurrentElementText;
     m_Locator = nullptr;
     m_RootElementName.clear();
+    ForgetKinds();
     m_CurrentFile = "";
     m_DataFolder.clear();
     m_RefusedFiles.clear();

@@ -69,6 +69,7 @@ void CDefineParser::Define(const char* name, const IConstNamedAttributes& attrib
     const char* baseType = attributes.GetValue("base_type");
     if (baseType != nullptr && !CheckBaseType(name, baseType))
         return;
+    ++m_Version;
     found->second->Clear();
     found->second->CopyFrom(attributes);
     LogMessage(Core::IMessageLog::kWarning, name,
@@ -87,14 +88,15 @@ bool CDefineParser::AddDefinition(const char* name, const IConstNamedAttributes&
     }
     if (!CheckBaseType(name, baseType))
         return false;
+    ++m_Version;
     m_Definitions.emplace(name, std::make_unique<CNamedAttributes>(attributes));
     return true;
 }
 
 void CDefineParser::Undefine(const char* name)
 {
-    if (name != nullptr)
-        m_Definitions.erase(std::string(name));
+    if (name != nullptr && m_Definitions.erase(std::string(name)) > 0)
+        ++m_Version;
 }
 
 const char* CDefineParser::Expand(const char* name, Containers::INamedAttributes& attributes) const
@@ -114,10 +116,15 @@ const char* CDefineParser::Expand(const char* name, CElementAttributes& attribut
     const CNamedAttributes* definition = FindDefinition(name);
     if (definition == nullptr)
         return nullptr;
-    definition->ForEach([&attributes, &added](const std::string& attribute, const std::string& value) {
+    AddDefaults(*definition, attributes, added);
+    return definition->GetValue("base_type");
+}
+
+void CDefineParser::AddDefaults(const CNamedAttributes& definition, CElementAttributes& attributes, size_t& added)
+{
+    definition.ForEach([&attributes, &added](const std::string& attribute, const std::string& value) {
         added += attributes.AddDefault(attribute, value);
     });
-    return definition->GetValue("base_type");
 }
 
 const char* CDefineParser::GetBaseType(const char* name) const
@@ -128,6 +135,7 @@ const char* CDefineParser::GetBaseType(const char* name) const
 
 void CDefineParser::Clear()
 {
+    ++m_Version;
     m_Definitions.clear();
 }
 
@@ -157,6 +165,7 @@ bool CDefineParser::DeSerialize(const Serialization::IReadDataStream& stream)
                                                                                                    &attributes);
         if (!stream.ReadObject(("item" + std::to_string(i)).c_str(), item))
             return false;
+        ++m_Version;
         m_Definitions.try_emplace(item.GetName().GetString(), std::move(definition));
     }
     return true;

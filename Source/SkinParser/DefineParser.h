@@ -5,6 +5,7 @@
 #include "Core/Serializable.h"
 #include "SkinParser/ElementAttributes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,15 @@ public:
     const char* Expand(const char* name, Containers::INamedAttributes& attributes) const;
     // The same for the parser's own set; added grows by the bytes of the defaults added.
     const char* Expand(const char* name, CElementAttributes& attributes, size_t& added) const;
+    // Gives the element the defaults of a definition Find answered that it lacks.
+    static void AddDefaults(const Containers::CNamedAttributes& definition, CElementAttributes& attributes,
+                            size_t& added);
     const char* GetBaseType(const char* name) const;
+    // The definition of name, null when none; it and its texts stay valid while the version holds.
+    const Containers::CNamedAttributes* Find(const char* name) const { return FindDefinition(name); }
+    // Changes with every change of the definitions, so that what a caller derived from them can be
+    // kept until then.
+    std::uint64_t GetVersion() const { return m_Version; }
     void Clear();
     int GetCount() const { return static_cast<int>(m_Definitions.size()); }
 
@@ -54,6 +63,7 @@ private:
 
     Core::IMessageLog* m_Log;
     CDefinitions m_Definitions;
+    std::uint64_t m_Version = 1;
 };
 
 }  // namespace Zephal::SkinEngine

@@ -30,7 +30,7 @@ public:
         if (IsDone())
             return nullptr;
         const CEntry& entry = m_Owner->m_Entries[m_Index];
-        return m_Names ? entry.m_Name.c_str() : entry.m_Value.c_str();
+        return m_Names ? entry.GetName().c_str() : entry.m_Value.c_str();
     }
 
 private:
@@ -44,7 +44,7 @@ const CElementAttributes::CEntry* CElementAttributes::Find(std::string_view name
 {
     if (m_Count <= kLinearSearchLimit) {
         for (size_t i = 0; i < m_Count; ++i) {
-            if (m_Entries[i].m_Name == name)
+            if (m_Entries[i].GetName() == name)
                 return &m_Entries[i];
         }
         return nullptr;
@@ -52,7 +52,7 @@ const CElementAttributes::CEntry* CElementAttributes::Find(std::string_view name
     if (m_Positions.size() != m_Count) {
         m_Positions.clear();
         for (size_t i = 0; i < m_Count; ++i)
-            m_Positions.emplace(m_Entries[i].m_Name, i);
+            m_Positions.emplace(m_Entries[i].GetName(), i);
     }
     const auto found = m_Positions.find(name);
     return found != m_Positions.end() ? &m_Entries[found->second] : nullptr;
@@ -97,6 +97,14 @@ std::string& CElementAttributes::ValueFor(std::string_view name)
     return entry->m_Value;
 }
 
+size_t CElementAttributes::AddDefault(const std::string& keptName, std::uint32_t number, std::string_view value)
+{
+    if (Find(keptName, number) != nullptr)
+        return 0;
+    (number == kUnnumbered ? Append(keptName) : AppendKept(keptName, number)).assign(value);
+    return keptName.size() + value.size();
+}
+
 size_t CElementAttributes::AddDefault(std::string_view name, std::string_view value)
 {
     if (Find(name) != nullptr)
@@ -110,10 +118,27 @@ std::string& CElementAttributes::Append(std::string_view name)
     if (m_Count == m_Entries.size())
         m_Entries.emplace_back();
     CEntry& entry = m_Entries[m_Count];
+    entry.m_KeptName = nullptr;
     entry.m_Name.assign(name);
+    entry.m_NameNumber = kUnnumbered;
+    return AddEntry(entry);
+}
+
+std::string& CElementAttributes::AppendKeptSlowly(const std::string& keptName, std::uint32_t number)
+{
+    if (m_Count == m_Entries.size())
+        m_Entries.emplace_back();
+    CEntry& entry = m_Entries[m_Count];
+    entry.m_KeptName = &keptName;
+    entry.m_NameNumber = number;
+    return AddEntry(entry);
+}
+
+std::string& CElementAttributes::AddEntry(CEntry& entry)
+{
     // An index in step with the list stays so.
     if (m_Count > kLinearSearchLimit && m_Positions.size() == m_Count)
-        m_Positions.emplace(entry.m_Name, m_Count);
+        m_Positions.emplace(entry.GetName(), m_Count);
     ++m_Count;
     entry.m_Value.clear();
     return entry.m_Value;

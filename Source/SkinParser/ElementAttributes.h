@@ -2,6 +2,7 @@
 
 #include "Core/NamedAttributes.h"
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,10 +52,15 @@ public:
 
     // The value's storage for name, emptied, for the caller to fill (a new entry when name is new).
     std::string& ValueFor(std::string_view name);
-    // A new entry's value storage, emptied, for a name the caller knows the set lacks.
-    std::string& ValueForNew(std::string_view name) { return Append(name); }
+    // The same for a name the XML reader's name table keeps under number: the set is searched by
+    // number and refers to the table's text rather than copying it, so the text must stay in place
+    // and unchanged while the set holds it. One set takes numbers from one table only.
+    static constexpr std::uint32_t kUnnumbered = UINT32_MAX;
+    std::string& ValueFor(const std::string& keptName, std::uint32_t number);
     // Adds the pair unless name is present already; answers the bytes added (0 when present).
     size_t AddDefault(std::string_view name, std::string_view value);
+    // The same for a name kept by the name table under number (as ValueFor's).
+    size_t AddDefault(const std::string& keptName, std::uint32_t number, std::string_view value);
     // Clear, then every pair of other.
     void Assign(const Containers::IConstNamedAttributes& other);
     // Replaces marker-name-marker references to variables in every value that holds the marker,
@@ -70,8 +76,12 @@ public:
 private:
     struct CEntry
     {
-        std::string m_Name;
+        const std::string& GetName() const { return m_KeptName != nullptr ? *m_KeptName : m_Name; }
+
+        const std::string* m_KeptName = nullptr;  // a numbered name's text, kept by its table
+        std::string m_Name;                       // the name's own copy when it has no number
         std::string m_Value;
+        std::uint32_t m_NameNumber = kUnnumbered;
     };
     class CIterator;
 
@@ -80,8 +90,14 @@ private:
 
     // A new entry for a name the set lacks; its value's storage, emptied.
     std::string& Append(std::string_view name);
+    std::string& AppendKept(const std::string& keptName, std::uint32_t number);
+    std::string& AppendKeptSlowly(const std::string& keptName, std::uint32_t number);
+    // The new entry's value storage, emptied, once its name is set.
+    std::string& AddEntry(CEntry& entry);
     CEntry* Find(std::string_view name);
     const CEntry* Find(std::string_view name) const;
+    // The entry of a name kept by the name table under number, null when absent.
+    CEntry* Find(const std::string& keptName, std::uint32_t number);
     enum class EExpansion
     {
         Unchanged,
@@ -101,5 +117,41 @@ private:
     // Position of every live name, for long lists; rebuilt when out of step.
     mutable std::unordered_map<std::string, size_t, CNameHash, std::equal_to<>> m_Positions;
 };
+
+// A first read fills a set for every element and a definition's defaults join it: the numbered
+// path is inline.
+inline CElementAttributes::CEntry* CElementAttributes::Find(const std::string& keptName, std::uint32_t number)
+{
+    if (number == kUnnumbered || m_Count > kLinearSearchLimit) [[unlikely]]
+        return Find(std::string_view(keptName));
+    CEntry* const end = m_Entries.data() + m_Count;
+    for (CEntry* entry = m_Entries.data(); entry != end; ++entry) {
+        // A numbered name is found by its number; names that came without one by their text.
+        if (entry->m_NameNumber == number || (entry->m_NameNumber == kUnnumbered && entry->m_Name == keptName))
+            return entry;
+    }
+    return nullptr;
+}
+
+inline std::string& CElementAttributes::ValueFor(const std::string& keptName, std::uint32_t number)
+{
+    CEntry* entry = Find(keptName, number);
+    if (entry == nullptr)
+        return number == kUnnumbered ? Append(keptName) : AppendKept(keptName, number);
+    entry->m_Value.clear();
+    return entry->m_Value;
+}
+
+inline std::string& CElementAttributes::AppendKept(const std::string& keptName, std::uint32_t number)
+{
+    // Short lists have no index to keep in step.
+    if (m_Count >= kLinearSearchLimit || m_Count == m_Entries.size()) [[unlikely]]
+        return AppendKeptSlowly(keptName, number);
+    CEntry& entry = m_Entries[m_Count++];
+    entry.m_KeptName = &keptName;
+    entry.m_NameNumber = number;
+    entry.m_Value.clear();
+    return entry.m_Value;
+}
 
 }  // namespace Zephal::SkinEngine

@@ -35,6 +35,7 @@ struct CRecordedElement
     CRecordedText name;
     std::uint32_t firstAttribute = 0;
     std::uint32_t attributeCount = 0;
+    std::uint32_t nameNumber = UINT32_MAX;  // the name's number in the recording parser's name table, if any
 };
 
 // What one reading of a file gave: the file's bytes and every element start and end, in order.
@@ -134,7 +135,7 @@ inline bool CRecordedReading::AddElement(bool start, int line, std::string_view 
     CRecordedText storedName;
     if (!Charge(sizeof(CRecordedElement)) || !StoreName(name, nameNumber, storedName))
         return false;
-    m_Elements.push_back(CRecordedElement{start, line, storedName, std::uint32_t(m_Attributes.size()), 0});
+    m_Elements.push_back(CRecordedElement{start, line, storedName, std::uint32_t(m_Attributes.size()), 0, nameNumber});
     return true;
 }
 

@@ -63,7 +63,7 @@ bool CSkinParser::IsConfined(const char* path)
         return true;
     if (m_RefusedFiles.insert(path).second)
         LogMessage(Core::IMessageLog::kError, GetReportedFile() + ":" + std::to_string(GetCurrentLine()) + ": " +
-                                                  m_CurrentElementName + ": " + path +
+                                                  *m_CurrentElementName + ": " + path +
                                                   ": file lies outside the skin's folder, refused");
     return false;
 }

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <sstream>
 #include <utility>
@@ -157,6 +158,7 @@ CSkinParser::~CSkinParser()
 
 void CSkinParser::Reset()
 {
+    ForgetKinds();
     m_OpenHandlers.clear();
     m_CloseHandlers.clear();
     RegisterReservedElements();
@@ -167,9 +169,11 @@ void CSkinParser::ClearForNextReplay()
     EndParse();
     ClearFileCache();
     m_Success = true;
-    m_CurrentElementName.clear();
+    m_CurrentElementText.clear();
+    m_CurrentElementName = &m_CurrentElementText;
     m_Locator = nullptr;
     m_RootElementName.clear();
+    ForgetKinds();
     m_CurrentFile = "";
     m_DataFolder.clear();
     m_RefusedFiles.clear();
@@ -187,6 +191,7 @@ void CSkinParser::ClearForNextReplay()
 void CSkinParser::SetRootElementName(const char* name)
 {
     m_RootElementName = name != nullptr ? name : "";
+    ForgetKinds();
 }
 
 bool CSkinParser::RegisterStartElementHandler(const char* name, COpenHandler* handler)
@@ -194,6 +199,7 @@ bool CSkinParser::RegisterStartElementHandler(const char* name, COpenHandler* ha
     std::unique_ptr<COpenHandler> owned(handler);
     if (name == nullptr)
         return false;
+    ForgetKinds();
     m_OpenHandlers[name] = std::move(owned);
     return true;
 }
@@ -203,6 +209,7 @@ bool CSkinParser::RegisterEndElementHandler(const char* name, CCloseHandler* han
     std::unique_ptr<CCloseHandler> owned(handler);
     if (name == nullptr)
         return false;
+    ForgetKinds();
     m_CloseHandlers[name] = std::move(owned);
     return true;
 }
@@ -535,46 +542,33 @@ void CSkinParser::DropRecording()
     m_Recording = nullptr;
 }
 
-CSkinParser::CReadName CSkinParser::ReadName(const XMLCh* name, std::string& scratch)
+CSkinParser::CReadName CSkinParser::ReadName(const XMLCh* name, std::string& scratch, size_t place)
 {
-    if (const CXercesNameTable::CName* kept = m_Names.Find(name))
+    if (const CXercesNameTable::CName* kept = m_Names.Find(name, place))
         return {&kept->text, kept->number};
     scratch.clear();
     AppendXercesText(name, scratch);
     return {&scratch, CRecordedReading::kUnnumbered};
 }
 
-bool CSkinParser::IsNewInElement(const CReadName& name)
-{
-    if (name.number == CRecordedReading::kUnnumbered)
-        return false;
-    if (m_NameStamps.size() <= name.number)
-        m_NameStamps.resize(size_t(name.number) + 1, 0);
-    // A stamp met again after its counter wrapped only sends the name to the search.
-    if (m_NameStamps[name.number] == m_ElementStamp)
-        return false;
-    m_NameStamps[name.number] = m_ElementStamp;
-    return true;
-}
-
 void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, const Xerces::Attributes& attributes)
 {
     ReadElementStart([&qName, &attributes, this](CElementRecord& record) {
-        const CReadName name = ReadName(qName, record.m_Name);
-        if (name.text != &record.m_Name)
-            record.m_Name = *name.text;
-        if (m_Recording != nullptr && !m_Recording->AddStart(GetCurrentLine(), record.m_Name, name.number))
+        const CReadName name = ReadName(qName, record.m_Name, StartPlace(qName));
+        // Its end will most likely bear the same name.
+        m_Names.Expect(EndPlace(m_FileElementDepth), name.number);
+        if (m_Recording != nullptr && !m_Recording->AddStart(GetCurrentLine(), *name.text, name.number))
             DropRecording();
         const XMLSize_t count = attributes.getLength();
-        ++m_ElementStamp;
         for (XMLSize_t i = 0; i < count; ++i) {
-            const CReadName attribute = ReadName(attributes.getQName(i), m_AttributeName);
-            std::string& value = IsNewInElement(attribute) ? record.m_Attributes.ValueForNew(*attribute.text)
-                                                           : record.m_Attributes.ValueFor(*attribute.text);
+            const CReadName attribute =
+                ReadName(attributes.getQName(i), m_AttributeName, AttributePlace(name.number, i));
+            std::string& value = record.m_Attributes.ValueFor(*attribute.text, attribute.number);
             AppendXercesText(attributes.getValue(i), value);
             if (m_Recording != nullptr && !m_Recording->AddAttribute(*attribute.text, value, attribute.number))
                 DropRecording();
         }
+        return name;
     });
 }
 
@@ -595,11 +589,15 @@ void CSkinParser::ReadElementStart(const TFill& fill)
     try {
         const CRecordLease lease(*this);
         CElementRecord& record = lease.Get();
-        record.m_Name.clear();
         record.m_Attributes.Clear();
-        fill(record);
-        m_CurrentElementName = record.m_Name;
-        StartOwnedElement(record.m_Name.c_str(), record.m_Attributes);
+        const CReadName name = fill(record);
+        if (name.number != CRecordedReading::kUnnumbered) {
+            m_CurrentElementName = name.text;
+        } else {
+            m_CurrentElementText = *name.text;
+            m_CurrentElementName = &m_CurrentElementText;
+        }
+        StartOwnedElement(CElementName{name.text->c_str(), name.number}, record.m_Attributes);
         return;
     } catch (const std::bad_alloc&) {
         Fail("Out of memory");
@@ -607,14 +605,14 @@ void CSkinParser::ReadElementStart(const TFill& fill)
         Fail("Internal error");
     }
     m_OpenElements.resize(open);
-    m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}, {}});
+    m_OpenElements.push_back(COpenElement{EOpenKind::Refused});
 }
 
 void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
 {
     std::string converted;
     ReadElementEnd([&qName, &converted, this] {
-        const CReadName name = ReadName(qName, converted);
+        const CReadName name = ReadName(qName, converted, EndPlace(m_FileElementDepth + 1));
         if (m_Recording != nullptr && !m_Recording->AddEnd(GetCurrentLine(), *name.text, name.number))
             DropRecording();
         return name.text->c_str();
@@ -665,12 +663,16 @@ bool CSkinParser::ReplayReading(const CRecordedReading& reading)
             ReadElementEnd([&] { return endName.assign(reading.GetText(element.name)).c_str(); });
             continue;
         }
-        ReadElementStart([&element, &reading](CElementRecord& record) {
-            record.m_Name = reading.GetText(element.name);
+        ReadElementStart([&element, &reading, this](CElementRecord& record) {
             const CRecordedAttribute* attributes = reading.GetAttributes(element);
             for (std::uint32_t i = 0; i < element.attributeCount; ++i)
                 record.m_Attributes.ValueFor(reading.GetText(attributes[i].name)) =
                     reading.GetText(attributes[i].value);
+            // The reading was recorded by this parser: its name numbers are the table's.
+            if (element.nameNumber < m_Names.GetCount())
+                return CReadName{&m_Names.At(element.nameNumber).text, element.nameNumber};
+            record.m_Name = reading.GetText(element.name);
+            return CReadName{&record.m_Name, CRecordedReading::kUnnumbered};
         });
     }
     m_Locator = outerLocator;
@@ -700,12 +702,12 @@ bool CSkinParser::StartElement(const char* name, const IConstNamedAttributes& at
     const CRecordLease lease(*this);
     CElementAttributes& copy = lease.Get().m_Attributes;
     copy.Assign(attributes);
-    return StartOwnedElement(name, copy);
+    return StartOwnedElement(CElementName{name != nullptr ? name : "", CRecordedReading::kUnnumbered}, copy);
 }
 
-bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attributes)
+bool CSkinParser::StartOwnedElement(const CElementName& name, CElementAttributes& attributes)
 {
-    const char* text = name != nullptr ? name : "";
+    const char* text = name.text;
     if (!m_Parsing && m_OpenElements.empty()) [[unlikely]] {
         // Replays outside a parse (collection items) get the same limits, counted from here.
         m_StackBase = StackPosition();
@@ -716,7 +718,7 @@ bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attrib
         m_LeftOutDepth = 0;
     }
     const size_t index = m_OpenElements.size();
-    m_OpenElements.push_back(COpenElement{EOpenKind::Refused, {}, {}});
+    m_OpenElements.push_back(COpenElement{EOpenKind::Refused});
     if (!ChargeElement(text)) {
         m_Success = false;
         return false;
@@ -734,38 +736,42 @@ bool CSkinParser::StartOwnedElement(const char* name, CElementAttributes& attrib
         m_Success = false;
         return false;
     }
-    COpenElement open{EOpenKind::Refused, {}, {}};
-    const bool result = DispatchStart(text, attributes, 0, open);
+    COpenElement open{EOpenKind::Refused};
+    const bool result = DispatchStart(name, attributes, 0, open);
     // A replay paused inside this element leaves its open elements above it: they move into its
     // record, so that the element's own children and end find it on top.
     if (m_OpenElements.size() > index + 1) [[unlikely]] {
         const auto paused = m_OpenElements.begin() + static_cast<std::ptrdiff_t>(index) + 1;
-        open.m_Paused.assign(std::make_move_iterator(paused), std::make_move_iterator(m_OpenElements.end()));
+        open.GetDetails().m_Paused.assign(std::make_move_iterator(paused),
+                                          std::make_move_iterator(m_OpenElements.end()));
         m_OpenElements.erase(paused, m_OpenElements.end());
     }
     m_OpenElements[index] = std::move(open);
     return result;
 }
 
-bool CSkinParser::CheckRoot(const char* name)
+bool CSkinParser::CheckRoot(const CElementName& name, const CElementKind* kind)
 {
     if (m_RootElementName.empty())
         return true;
+    const bool isRoot = kind != nullptr ? kind->isRoot : m_RootElementName == name.text;
     if (!m_RootSeen) {
         m_RootSeen = true;
-        if (m_RootElementName == name)
+        if (isRoot)
             return true;
         Fail(("Invalid file: root element must be '" + m_RootElementName + "'").c_str());
         return false;
     }
-    if (m_RootElementName != name)
+    if (!isRoot)
         return true;
     Fail(("Invalid file: '" + m_RootElementName + "' is reserved for root element").c_str());
     return false;
 }
 
-bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes, int chainLength, COpenElement& open)
+bool CSkinParser::DispatchStart(const CElementName& elementName, CElementAttributes& attributes, int chainLength,
+                                COpenElement& open)
 {
+    const char* name = elementName.text;
     if (m_RepeatRecording) {
         open.m_Kind = EOpenKind::Recorded;
         m_RepeatRecorder.StartElement(name, attributes);
@@ -796,17 +802,23 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
         m_Definitions.Undefine(name);
         return true;
     }
-    if (!CheckRoot(name))
+    const CElementKind* kind = KindOf(elementName.number);
+    if (!CheckRoot(elementName, kind))
         return false;
-    if (const char* baseType = ExpandDefinition(name, attributes)) {
-        if (chainLength >= CDefineParser::kMaxChainLength) {
-            Fail((std::string(name) + ": too many definitions in a chain, element refused").c_str());
-            return false;
+    if (m_Definitions.GetCount() > 0) {
+        const CElementName base = ExpandDefinition(elementName, kind, attributes);
+        if (base.text != nullptr) {
+            if (chainLength >= CDefineParser::kMaxChainLength) {
+                Fail((std::string(name) + ": too many definitions in a chain, element refused").c_str());
+                return false;
+            }
+            // A base type outside the name table belongs to a definition that a handler might
+            // replace: keep a copy.
+            const std::string copy = base.number == CRecordedReading::kUnnumbered ? base.text : "";
+            DispatchStart(base.number == CRecordedReading::kUnnumbered ? CElementName{copy.c_str(), base.number} : base,
+                          attributes, chainLength + 1, open);
+            return true;
         }
-        // The base type text belongs to a definition that a handler might replace: keep a copy.
-        const std::string base = baseType;
-        DispatchStart(base.c_str(), attributes, chainLength + 1, open);
-        return true;
     }
     if (!SubstituteVariables(name, attributes))
         return false;
@@ -824,9 +836,11 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
     } else {
         ++m_Depth;
         open.m_Kind = EOpenKind::Dispatched;
-        open.m_Name = name;
+        open.m_NameNumber = elementName.number;
+        if (kind == nullptr)
+            open.GetDetails().m_Name = name;
         m_LeaveOutAsked = false;
-        result = RunOpenHandler(name, attributes);
+        result = RunOpenHandler(elementName, kind, attributes);
         if (std::exchange(m_LeaveOutAsked, false)) {
             open.m_Kind = EOpenKind::LeftOut;
             m_LeftOutDepth = 1;
@@ -834,6 +848,45 @@ bool CSkinParser::DispatchStart(const char* name, CElementAttributes& attributes
     }
     m_Success = m_Success && result;
     return result;
+}
+
+const CSkinParser::CElementKind* CSkinParser::RefreshKind(std::uint32_t number)
+{
+    if (number >= m_Kinds.size())
+        m_Kinds.resize(m_Names.GetCount());
+    CElementKind& kind = m_Kinds[number];
+    if (kind.handlersGeneration != m_HandlersGeneration)
+        ResolveHandlers(number, kind);
+    if (kind.definitionsVersion != m_Definitions.GetVersion())
+        ResolveDefinition(number, kind);
+    return &kind;
+}
+
+void CSkinParser::ResolveHandlers(std::uint32_t number, CElementKind& kind)
+{
+    const std::string& name = m_Names.At(number).text;
+    const auto open = m_OpenHandlers.find(name);
+    const auto close = m_CloseHandlers.find(name);
+    kind.open = open != m_OpenHandlers.end() ? open->second.get() : nullptr;
+    kind.close = close != m_CloseHandlers.end() ? close->second.get() : nullptr;
+    kind.isRoot = !m_RootElementName.empty() && m_RootElementName == name;
+    kind.handlersGeneration = m_HandlersGeneration;
+}
+
+void CSkinParser::ResolveDefinition(std::uint32_t number, CElementKind& kind)
+{
+    kind.definition = m_Definitions.Find(m_Names.At(number).text.c_str());
+    kind.defaults.clear();
+    kind.baseTypeText = nullptr;
+    kind.baseType = nullptr;
+    if (kind.definition != nullptr) {
+        kind.definition->ForEach([&kind, this](const std::string& name, const std::string& value) {
+            kind.defaults.push_back(CDefinedDefault{&name, &value, m_Names.FindText(name)});
+        });
+        kind.baseTypeText = kind.definition->GetValue("base_type");
+        kind.baseType = kind.baseTypeText != nullptr ? m_Names.FindText(kind.baseTypeText) : nullptr;
+    }
+    kind.definitionsVersion = m_Definitions.GetVersion();
 }
 
 bool CSkinParser::SubstituteVariables(const char* name, CElementAttributes& attributes)
@@ -846,14 +899,28 @@ bool CSkinParser::SubstituteVariables(const char* name, CElementAttributes& attr
     return ChargeExpansion(name, bounded ? expanded : kMaxExpandedText + 1);
 }
 
-const char* CSkinParser::ExpandDefinition(const char* name, CElementAttributes& attributes)
+CSkinParser::CElementName CSkinParser::ExpandDefinition(const CElementName& name, const CElementKind* kind,
+                                                        CElementAttributes& attributes)
 {
+    const Containers::CNamedAttributes* definition = kind != nullptr ? kind->definition : m_Definitions.Find(name.text);
+    if (definition == nullptr)
+        return {nullptr, CRecordedReading::kUnnumbered};
     size_t added = 0;
-    const char* baseType = m_Definitions.Expand(name, attributes, added);
-    if (baseType == nullptr)
-        return nullptr;
+    if (kind != nullptr) {
+        for (const CDefinedDefault& value : kind->defaults)
+            added += value.keptName != nullptr
+                         ? attributes.AddDefault(value.keptName->text, value.keptName->number, *value.value)
+                         : attributes.AddDefault(*value.name, *value.value);
+    } else {
+        CDefineParser::AddDefaults(*definition, attributes, added);
+    }
+    const char* baseType = kind != nullptr ? kind->baseTypeText : definition->GetValue("base_type");
     // The defaults a definition adds count as expanded text.
-    return ChargeExpansion(name, added) ? baseType : nullptr;
+    if (baseType == nullptr || !ChargeExpansion(name.text, added))
+        return {nullptr, CRecordedReading::kUnnumbered};
+    if (kind != nullptr && kind->baseType != nullptr)
+        return {kind->baseType->text.c_str(), kind->baseType->number};
+    return {baseType, CRecordedReading::kUnnumbered};
 }
 
 bool CSkinParser::ChargeExpansion(const char* elementName, size_t length)
@@ -897,27 +964,47 @@ bool CSkinParser::HasOpenHandler(const char* name) const
     return m_OpenHandlers.find(std::string_view(name)) != m_OpenHandlers.end();
 }
 
-bool CSkinParser::RunOpenHandler(const char* name, const IConstNamedAttributes& attributes)
+bool CSkinParser::RunOpenHandler(const CElementName& name, const CElementKind* kind,
+                                 const IConstNamedAttributes& attributes)
 {
-    const auto found = m_OpenHandlers.find(std::string_view(name));
-    if (found != m_OpenHandlers.end()) [[likely]]
-        return found->second->Execute(attributes);
-    LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name) + "': unknown tag");
+    COpenHandler* handler = nullptr;
+    if (kind != nullptr) {
+        handler = kind->open;
+    } else if (const auto found = m_OpenHandlers.find(std::string_view(name.text)); found != m_OpenHandlers.end()) {
+        handler = found->second.get();
+    }
+    if (handler != nullptr) [[likely]]
+        return handler->Execute(attributes);
+    LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name.text) + "': unknown tag");
     return true;
 }
 
-bool CSkinParser::RunCloseHandler(const char* name)
+bool CSkinParser::RunCloseHandler(const COpenElement& open)
 {
-    const auto found = m_CloseHandlers.find(std::string_view(name));
+    // Handlers registered since the element's start are found again by the name's kind.
+    if (const CElementKind* kind = KindOf(open.m_NameNumber))
+        return kind->close == nullptr || kind->close->Execute();
+    const std::string_view name = open.m_Details != nullptr ? open.m_Details->m_Name : std::string_view();
+    const auto found = m_CloseHandlers.find(name);
     return found == m_CloseHandlers.end() || found->second->Execute();
+}
+
+CSkinParser::COpenDetails& CSkinParser::COpenElement::GetDetails()
+{
+    if (m_Details == nullptr)
+        m_Details = std::make_unique<COpenDetails>();
+    return *m_Details;
 }
 
 bool CSkinParser::EndElement(const char* name)
 {
     const char* text = name != nullptr ? name : "";
-    if (m_OpenElements.empty())
-        return DispatchEnd(COpenElement{EOpenKind::Dispatched, text, {}}, text);
-    const COpenElement open = std::move(m_OpenElements.back());
+    if (m_OpenElements.empty()) {
+        COpenElement unmatched{EOpenKind::Dispatched};
+        unmatched.GetDetails().m_Name = text;
+        return DispatchEnd(unmatched, text);
+    }
+    COpenElement open = std::move(m_OpenElements.back());
     m_OpenElements.pop_back();
     return DispatchEnd(open, text);
 }
@@ -933,7 +1020,7 @@ bool ClosesRecording(const CTemplateParser& recorder, const char* elementName, c
 
 }  // namespace
 
-bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
+bool CSkinParser::DispatchEnd(COpenElement& open, const char* name)
 {
     if (m_RepeatRecording && !ClosesRecording(m_RepeatRecorder, "REPEAT", name)) {
         m_RepeatRecorder.EndElement(name);
@@ -963,8 +1050,9 @@ bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
         if (!m_TemplateInstances.empty()) {
             std::unique_ptr<IParsedTemplateInstance> instance = std::move(m_TemplateInstances.back());
             m_TemplateInstances.pop_back();
-            for (const COpenElement& element : open.m_Paused)
-                m_OpenElements.push_back(element);
+            if (open.m_Details != nullptr)
+                std::move(open.m_Details->m_Paused.begin(), open.m_Details->m_Paused.end(),
+                          std::back_inserter(m_OpenElements));
             if (instance != nullptr)
                 instance->Continue();
         }
@@ -978,7 +1066,7 @@ bool CSkinParser::DispatchEnd(const COpenElement& open, const char* name)
     case EOpenKind::Dispatched:
         break;
     }
-    const bool result = RunCloseHandler(open.m_Name.c_str());
+    const bool result = RunCloseHandler(open);
     --m_Depth;
     PopLocalVariables();
     m_Success = m_Success && result;

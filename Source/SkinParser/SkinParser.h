@@ -17,6 +17,8 @@
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -120,7 +122,7 @@ public:
     IRepeatBudget* GetRepeatBudget() const { return m_RepeatBudget; }
 
     // The element the XML reader reported last.
-    const char* GetCurrentElementName() const { return m_CurrentElementName.c_str(); }
+    const char* GetCurrentElementName() const { return m_CurrentElementName->c_str(); }
     // The normalised path of the file being read.
     const char* GetCurrentFile() const { return m_CurrentFile.GetString(); }
     // The line the XML reader reached in it, 0 outside a parse.
@@ -202,13 +204,56 @@ private:
         LeftOut,     // refused by its open handler, which ran: its content is left out, no close handler runs
         Inside,      // inside a left-out element: neither dispatched nor closed
     };
+    struct COpenDetails;
+    // Every element open in the dispatch: small, as one is pushed and popped per element.
     struct COpenElement
     {
+        COpenDetails& GetDetails();
+
         EOpenKind m_Kind;
+        // A dispatched element's name number in the name table; a name without one is in the details.
+        std::uint32_t m_NameNumber = CRecordedReading::kUnnumbered;
+        std::unique_ptr<COpenDetails> m_Details = nullptr;  // null until needed
+    };
+    struct COpenDetails
+    {
+        // A dispatched element's name when the name table does not number it.
         std::string m_Name;
         // For an instance paused at its content position: the replayed elements still open, put
         // back above it when its end continues the replay.
         std::vector<COpenElement> m_Paused;
+    };
+    // An element name on its way through the dispatch: its text and its number in the name table
+    // (kUnnumbered for a name the table does not keep).
+    struct CElementName
+    {
+        const char* text;
+        std::uint32_t number;
+    };
+    // One default of a definition, its name found in the name table (null when not kept there);
+    // the texts are the definition's.
+    struct CDefinedDefault
+    {
+        const std::string* name;
+        const std::string* value;
+        const CXercesNameTable::CName* keptName;
+    };
+    // What the dispatch needs to know about one element name, resolved on its first use: the
+    // handlers and the root check until a handler is registered or the root name is set, the
+    // definition until the definitions change.
+    struct CElementKind
+    {
+        std::uint64_t handlersGeneration = 0;  // 0: never resolved
+        COpenHandler* open = nullptr;
+        CCloseHandler* close = nullptr;
+        bool isRoot = false;
+        std::uint64_t definitionsVersion = 0;
+        const Containers::CNamedAttributes* definition = nullptr;
+        std::vector<CDefinedDefault> defaults;
+        // The definition's base type, and its entry in the name table (null when the table does
+        // not keep it).
+        const char* baseTypeText = nullptr;
+        const CXercesNameTable::CName* baseType = nullptr;
     };
     struct CLocalVariable
     {
@@ -218,7 +263,7 @@ private:
     // One dispatched element's name and attributes, in storage reused from element to element.
     struct CElementRecord
     {
-        std::string m_Name;
+        std::string m_Name;  // the name's text when the name table does not keep it
         CElementAttributes m_Attributes;
     };
     class CRecordLease;
@@ -239,18 +284,26 @@ private:
     bool ReadContent(const std::string& content, const std::string& identity);
     // A kept reading of the same bytes, given to the dispatch as the XML reader gave it.
     bool ReplayReading(const CRecordedReading& reading);
-    // The element start of the XML reader or of a replay: fill names the element and gives its
-    // attributes.
+    // The element start of the XML reader or of a replay: fill gives the record its attributes and
+    // answers the element's name (a name table entry, or the record's own text).
     template <class TFill>
     void ReadElementStart(const TFill& fill);
     // The element end of the XML reader or of a replay: name() gives the element's name.
     template <class TName>
     void ReadElementEnd(const TName& name);
     void DropRecording();
-    CReadName ReadName(const XMLCh* name, std::string& scratch);
-    // True when the name is numbered and names no attribute of the element being read yet (it is
-    // then marked as naming one): its value needs no search among the element's attributes.
-    bool IsNewInElement(const CReadName& name);
+    // The name, looked up first at place in the name table (see CXercesNameTable::Find).
+    CReadName ReadName(const XMLCh* name, std::string& scratch, size_t place);
+    // The places of the reader's names: an element start's by the text's address (the reader
+    // keeps one text per element name), an end's by its depth, an attribute's by its element and
+    // position.
+    static size_t StartPlace(const XMLCh* name) { return (reinterpret_cast<uintptr_t>(name) >> 4) & 255; }
+    static size_t EndPlace(int depth) { return 256 + static_cast<size_t>(std::clamp(depth, 0, 511)); }
+    static size_t AttributePlace(std::uint32_t element, size_t index)
+    {
+        return element != CRecordedReading::kUnnumbered && index < 8 ? 768 + ((element & 255) << 3) + index
+                                                                     : CXercesNameTable::kPlaces;
+    }
     // The file's content, read once per parse; null when it cannot be read or the parse has read too much.
     const std::string* GetFileContent(const char* path, const std::string& identity);
     void BeginParse();
@@ -269,17 +322,37 @@ private:
     // Counts one element or repeat copy against the load's budget; past it, ends the parse.
     bool ChargeElement(const char* name);
     // StartElement on a set the dispatch may change.
-    bool StartOwnedElement(const char* name, CElementAttributes& attributes);
-    bool DispatchStart(const char* name, CElementAttributes& attributes, int chainLength, COpenElement& open);
-    bool DispatchEnd(const COpenElement& open, const char* name);
-    bool CheckRoot(const char* name);
+    bool StartOwnedElement(const CElementName& name, CElementAttributes& attributes);
+    bool DispatchStart(const CElementName& name, CElementAttributes& attributes, int chainLength, COpenElement& open);
+    bool DispatchEnd(COpenElement& open, const char* name);
+    bool CheckRoot(const CElementName& name, const CElementKind* kind);
+    // The kind of a numbered name (null for kUnnumbered), resolved again when out of date.
+    const CElementKind* KindOf(std::uint32_t number)
+    {
+        if (number == CRecordedReading::kUnnumbered)
+            return nullptr;
+        if (number < m_Kinds.size()) [[likely]] {
+            const CElementKind& kind = m_Kinds[number];
+            if (kind.handlersGeneration == m_HandlersGeneration &&
+                kind.definitionsVersion == m_Definitions.GetVersion()) [[likely]]
+                return &kind;
+        }
+        return RefreshKind(number);
+    }
+    const CElementKind* RefreshKind(std::uint32_t number);
+    void ResolveHandlers(std::uint32_t number, CElementKind& kind);
+    void ResolveDefinition(std::uint32_t number, CElementKind& kind);
+    // A registration or a new root name puts every resolved kind out of date.
+    void ForgetKinds() { ++m_HandlersGeneration; }
     // Substitutes the variables in the element's attributes, within the expansion bounds.
     bool SubstituteVariables(const char* name, CElementAttributes& attributes);
-    const char* ExpandDefinition(const char* name, CElementAttributes& attributes);
+    // The base type when name is defined (its defaults added), else null.
+    CElementName ExpandDefinition(const CElementName& name, const CElementKind* kind, CElementAttributes& attributes);
     bool StartInstance(IParsedTemplate& parsedTemplate, const char* name,
                        const Containers::IConstNamedAttributes& attributes);
-    bool RunOpenHandler(const char* name, const Containers::IConstNamedAttributes& attributes);
-    bool RunCloseHandler(const char* name);
+    bool RunOpenHandler(const CElementName& name, const CElementKind* kind,
+                        const Containers::IConstNamedAttributes& attributes);
+    bool RunCloseHandler(const COpenElement& open);
     void PopLocalVariables();
     bool HasOpenHandler(const char* name) const;
     void ClearRepeatState();
@@ -328,16 +401,18 @@ private:
     size_t m_RecordsInUse = 0;
     std::string m_AttributeName;
     CXercesNameTable m_Names;
-    // By name number, the stamp of the element start that last used it; each start takes a new stamp.
-    std::vector<std::uint32_t> m_NameStamps;
-    std::uint32_t m_ElementStamp = 0;
     std::unordered_map<std::string, bool, CNameHash, std::equal_to<>> m_FileCache;
     std::unordered_map<std::string, std::string, CNameHash, std::equal_to<>> m_RealPaths;
     TByName<COpenHandler> m_OpenHandlers;
     TByName<CCloseHandler> m_CloseHandlers;
+    // By name number, what the dispatch resolved for the name.
+    std::vector<CElementKind> m_Kinds;
+    std::uint64_t m_HandlersGeneration = 1;
     Core::IMessageLog* m_Log;
     bool m_Success = true;
-    std::string m_CurrentElementName;
+    // The name of the element the XML reader reported last: a name table entry, or m_CurrentElementText.
+    const std::string* m_CurrentElementName = &m_CurrentElementText;
+    std::string m_CurrentElementText;
     bool m_RootSeen = false;
     CDefineParser m_Definitions;
     CTemplateParser m_TemplateRecorder;

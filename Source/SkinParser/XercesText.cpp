@@ -96,13 +96,40 @@ const CXercesNameTable::CName* CXercesNameTable::Find(const XMLCh* name)
     const size_t length = static_cast<size_t>(unit - name);
     if (*unit != 0 || length > kMaxNameLength)
         return nullptr;
+    return Lookup(name, length, hash);
+}
+
+const CXercesNameTable::CName* CXercesNameTable::GuessFirstTime(const XMLCh* name, size_t place)
+{
+    m_Guesses.resize(kPlaces, nullptr);
+    return m_Guesses[place] = Find(name);
+}
+
+const CXercesNameTable::CName* CXercesNameTable::FindText(std::string_view name)
+{
+    // The same hash as Find's, so that a name has one entry whichever way it arrives.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        const auto unit = static_cast<unsigned char>(c);
+        if (unit - 1u >= 0x7Fu)
+            return nullptr;
+        hash = (hash ^ unit) * 16777619u;
+    }
+    if (name.size() > kMaxNameLength)
+        return nullptr;
+    return Lookup(name.data(), name.size(), hash);
+}
+
+template <class TUnit>
+const CXercesNameTable::CName* CXercesNameTable::Lookup(const TUnit* name, size_t length, std::uint32_t hash)
+{
     const size_t mask = m_Slots.size() - 1;
     for (size_t slot = hash & mask; !m_Slots.empty() && m_Slots[slot] != nullptr; slot = (slot + 1) & mask) {
         const CName& kept = *m_Slots[slot];
         if (kept.hash != hash || kept.text.size() != length)
             continue;
         size_t same = 0;
-        while (same < length && XMLCh(kept.text[same]) == name[same])
+        while (same < length && static_cast<unsigned char>(kept.text[same]) == static_cast<XMLCh>(name[same]))
             ++same;
         if (same == length)
             return &kept;
@@ -110,7 +137,8 @@ const CXercesNameTable::CName* CXercesNameTable::Find(const XMLCh* name)
     return Add(name, length, hash);
 }
 
-const CXercesNameTable::CName* CXercesNameTable::Add(const XMLCh* name, size_t length, std::uint32_t hash)
+template <class TUnit>
+const CXercesNameTable::CName* CXercesNameTable::Add(const TUnit* name, size_t length, std::uint32_t hash)
 {
     if (m_Names.size() >= kMaxNames)
         return nullptr;
@@ -118,7 +146,7 @@ const CXercesNameTable::CName* CXercesNameTable::Add(const XMLCh* name, size_t l
     if (2 * (m_Names.size() + 1) > m_Slots.size())
         Rehash(std::max<size_t>(64, 2 * m_Slots.size()));
     CName& added = m_Names.emplace_back(CName{std::string(length, '\0'), std::uint32_t(m_Names.size()), hash});
-    std::transform(name, name + length, added.text.begin(), [](XMLCh unit) { return static_cast<char>(unit); });
+    std::transform(name, name + length, added.text.begin(), [](TUnit unit) { return static_cast<char>(unit); });
     Place(added);
     return &added;
 }

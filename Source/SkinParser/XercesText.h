@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Zephal::SkinEngine {
@@ -51,15 +52,55 @@ public:
 
     // The kept name, added when new; null when the name is not kept. Entries never move.
     const CName* Find(const XMLCh* name);
+    // The same for a UTF-8 text (a name the skin language derives, such as a definition's base type).
+    const CName* FindText(std::string_view name);
+    // The name kept under number, which Find or FindText answered.
+    const CName& At(std::uint32_t number) const { return m_Names[number]; }
+    size_t GetCount() const { return m_Names.size(); }
+    // The same, trying first the name met last time at the same place (a number the caller gives,
+    // below kPlaces): a name met again where it was is recognised by one comparison, unhashed.
+    static constexpr size_t kPlaces = 4096;
+    const CName* Find(const XMLCh* name, size_t place)
+    {
+        if (place >= m_Guesses.size()) [[unlikely]]
+            return place < kPlaces ? GuessFirstTime(name, place) : Find(name);
+        const CName* guess = m_Guesses[place];
+        if (guess != nullptr && name != nullptr && Matches(*guess, name)) [[likely]]
+            return guess;
+        return m_Guesses[place] = Find(name);
+    }
+    // Makes the numbered name the first guess at place.
+    void Expect(size_t place, std::uint32_t number)
+    {
+        if (place < m_Guesses.size() && number < m_Names.size())
+            m_Guesses[place] = &m_Names[number];
+    }
 
 private:
-    const CName* Add(const XMLCh* name, size_t length, std::uint32_t hash);
+    static bool Matches(const CName& kept, const XMLCh* name)
+    {
+        // Kept texts hold no null character: a shorter name differs at its end, unread beyond.
+        const size_t length = kept.text.size();
+        for (size_t i = 0; i < length; ++i) {
+            if (name[i] != static_cast<unsigned char>(kept.text[i]))
+                return false;
+        }
+        return name[length] == 0;
+    }
+    const CName* GuessFirstTime(const XMLCh* name, size_t place);
+
+    template <class TUnit>
+    const CName* Lookup(const TUnit* name, size_t length, std::uint32_t hash);
+    template <class TUnit>
+    const CName* Add(const TUnit* name, size_t length, std::uint32_t hash);
     void Rehash(size_t slotCount);
     void Place(const CName& name);
 
     std::deque<CName> m_Names;
     // Open addressing, a power of two long: the names by hash, null for an empty slot.
     std::vector<const CName*> m_Slots;
+    // By place, the name met there last (null for none).
+    std::vector<const CName*> m_Guesses;
 };
 
 // Holds one use of the XML library, which must be initialised before any reader exists and

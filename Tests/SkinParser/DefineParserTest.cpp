@@ -46,6 +46,35 @@ TEST_F(DefinedElementsTest, RedefineUndefineAndRefusals)
                        "I: Skipping 'KNOB': unknown tag", "I: Skipping 'D': unknown tag"}));
 }
 
+// What a defined name expands into is resolved once per name and kept until the definitions
+// change: every redefinition and undefinition reaches the elements after it, through chains and
+// base types too long for the name table, when read and when replayed.
+TEST_F(DefinedElementsTest, EveryChangeOfTheDefinitionsReachesTheElementsAfterIt)
+{
+    const std::string longBase(80, 'L');
+    Write("main.xml", "<SKIN><DEFINE><K base_type='E' a='1'/><BIG base_type='K' s='9'/></DEFINE><K/><BIG/>"
+                      "<DEFINE><K base_type='X' b='2'/></DEFINE><K a='0'/><BIG/>"
+                      "<UNDEFINE><K/></UNDEFINE><K/><BIG/>"
+                      "<DEFINE><FAR base_type='" +
+                          longBase + "'/></DEFINE><FAR/></SKIN>");
+    const Strings journal{"<SKIN>", "<E a=1 base_type=E>",
+                          "</E>",   "<E a=1 base_type=K s=9>",
+                          "</E>",   "<X a=0 b=2 base_type=X>",
+                          "</X>",   "<X b=2 base_type=K s=9>",
+                          "</X>",   "</SKIN>"};
+    const Strings messages{
+        "W: K: this element has already been defined. The new definition overrides the previous one.",
+        "I: Skipping 'K': unknown tag", "I: Skipping 'K': unknown tag", "I: Skipping '" + longBase + "': unknown tag"};
+    for (const char* pass : {"read", "replayed"}) {
+        m_Handlers.m_Journal.clear();
+        m_Log.Clear();
+        EXPECT_TRUE(Parse("main.xml")) << pass;
+        EXPECT_EQ(m_Handlers.m_Journal, journal) << pass;
+        EXPECT_EQ(Messages(), messages) << pass;
+        EXPECT_EQ(m_Parser.GetKeptReadingCount(), 1u) << pass;
+    }
+}
+
 TEST_F(DefinedElementsTest, DefinitionCyclesAreRefused)
 {
     EXPECT_TRUE(ParseText("<SKIN><DEFINE><P base_type='Q'/><Q base_type='R'/><R base_type='P'/>"

@@ -5,7 +5,9 @@
 #include "SkinParser/XercesText.h"
 #include "support/ParserFixture.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,41 @@ TEST(ElementAttributesTest, DefaultsAddOnlyMissingNamesAndCountTheirBytes)
     EXPECT_EQ(ZephalTest::Describe("E", attributes), "<E empty= size=12 x=1>");
 }
 
+// Names the reader's table numbered are found by number, names set without one by their text, in
+// short and long lists; the set refers to the kept texts, also in storage reused by Clear and
+// moved by Remove.
+TEST(ElementAttributesTest, NumberedNamesAreFoundByNumberOrTextAndNameTheirEntries)
+{
+    std::vector<std::string> kept;
+    for (int i = 0; i < 24; ++i)
+        kept.push_back(NameOf(i));
+    CElementAttributes attributes;
+    for (const int count : {3, 24}) {
+        attributes.Clear();
+        attributes.SetValue("n1", "text");
+        for (int i = 0; i < count; ++i)
+            attributes.ValueFor(kept[size_t(i)], std::uint32_t(i)) = std::to_string(i);
+        attributes.ValueFor(kept[0], 0) = "again";
+        EXPECT_EQ(attributes.AddDefault(kept[2], 2, "default"), 0u) << count;
+        EXPECT_EQ(attributes.AddDefault(kept[0], 0, "default"), 0u) << count;
+        ASSERT_EQ(attributes.GetCount(), count) << count;
+        EXPECT_STREQ(attributes.GetValue("n0"), "again") << count;
+        EXPECT_STREQ(attributes.GetValue("n1"), "1") << count;
+        EXPECT_STREQ(attributes.GetValue(NameOf(count - 1).c_str()), std::to_string(count - 1).c_str()) << count;
+    }
+    attributes.Remove("n0");
+    attributes.Remove("n5");
+    EXPECT_EQ(attributes.GetValue("n0"), nullptr);
+    EXPECT_STREQ(attributes.GetValue("n6"), "6");
+    attributes.Clear();
+    const std::string unnumbered = "free";
+    attributes.ValueFor(kept[7], 7) = "7";
+    attributes.ValueFor(unnumbered, CElementAttributes::kUnnumbered) = "f";
+    EXPECT_EQ(attributes.AddDefault(kept[9], 9, "nine"), 6u);
+    EXPECT_EQ(attributes.AddDefault(unnumbered, CElementAttributes::kUnnumbered, "g"), 0u);
+    EXPECT_EQ(ZephalTest::Describe("E", attributes), "<E free=f n7=7 n9=nine>");
+}
+
 // Names are found again by their UTF-16 text with the same entry and number; names the table does
 // not keep answer null, and entries stay in place while the table grows.
 TEST(XercesTextTest, NameTableKeepsAsciiNamesUpToItsBound)
@@ -145,6 +182,46 @@ TEST(XercesTextTest, NameTableKeepsAsciiNamesUpToItsBound)
     EXPECT_EQ(table.Find(u"one more"), nullptr);
     EXPECT_EQ(table.Find(u"width"), width);
     EXPECT_EQ(table.Find(u"a1000")->text, "a1000");
+}
+
+// A guess at a place is only a first try: names that differ from it, also by being its prefix or
+// extending it, get their own entries, and any place gives the entry of the plain search.
+TEST(XercesTextTest, NameTableGuessesAreCheckedBeforeUse)
+{
+    using Zephal::SkinEngine::CXercesNameTable;
+    CXercesNameTable table;
+    const auto* width = table.Find(u"width", 3);
+    ASSERT_NE(width, nullptr);
+    const char16_t* const names[] = {u"width", u"widt", u"widths", u"height", u"", u"width", u"w\u00e9"};
+    for (const char16_t* name : names) {
+        const auto* expected = table.Find(name);
+        for (const size_t place : {size_t(3), size_t(7), CXercesNameTable::kPlaces - 1, CXercesNameTable::kPlaces})
+            EXPECT_EQ(table.Find(name, place), expected) << place;
+    }
+    table.Expect(9, width->number);
+    EXPECT_EQ(table.Find(u"widt", 9), table.Find(u"widt"));
+    table.Expect(9, width->number);
+    EXPECT_EQ(table.Find(u"width", 9), width);
+    table.Expect(9, CXercesNameTable::kMaxNames + 5);
+    EXPECT_EQ(table.Find(nullptr, 9), nullptr);
+}
+
+// A name arriving as UTF-8 text (a definition's base type) has the entry its UTF-16 form has; the
+// table keeps the same names either way.
+TEST(XercesTextTest, NameTableFindsUtf8TextsAsTheirUtf16Forms)
+{
+    Zephal::SkinEngine::CXercesNameTable table;
+    const auto* knob = table.FindText("KNOB");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(table.Find(u"KNOB"), knob);
+    EXPECT_EQ(table.FindText("KNOB"), knob);
+    const auto* image = table.Find(u"IMAGE");
+    EXPECT_EQ(table.FindText("IMAGE"), image);
+    EXPECT_EQ(&table.At(image->number), image);
+    EXPECT_EQ(table.FindText("h\xc3\xa9"), nullptr);
+    EXPECT_EQ(table.FindText(std::string_view("a\0b", 3)), nullptr);
+    EXPECT_EQ(table.FindText(std::string(Zephal::SkinEngine::CXercesNameTable::kMaxNameLength + 1, 'n')), nullptr);
+    EXPECT_EQ(table.GetCount(), 2u);
 }
 
 struct CTranscodingCase

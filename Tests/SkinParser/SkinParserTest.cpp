@@ -245,6 +245,35 @@ TEST_F(SkinParserTest, RegistrationReplacesAndRefusesNullNames)
     EXPECT_EQ(m_Handlers.m_Journal, (Strings{"<SKIN>", "</SKIN>"}));
 }
 
+// The dispatch resolves each element name once; handlers registered while a document is read
+// (also for an element open at the time) and a root name set between parses reach the elements
+// after them, whether the document is read or its kept reading replayed.
+TEST_F(SkinParserTest, RegistrationsAndANewRootNameReachTheElementsAfterThem)
+{
+    ZephalTest::CRecordingHandlers late;
+    m_Handlers.m_OnOpen = [&](const std::string& name, const Zephal::Containers::IConstNamedAttributes&) {
+        if (name == "A")
+            late.Register(m_Parser, {"LATE", "D"});
+    };
+    m_Parser.SetRootElementName("SKIN");
+    Write("main.xml", "<SKIN><LATE/><D><A/><LATE/></D><LATE/></SKIN>");
+    ASSERT_TRUE(Parse("main.xml"));
+    EXPECT_EQ(late.m_Journal, (Strings{"<LATE>", "</LATE>", "</D>", "<LATE>", "</LATE>"}));
+    EXPECT_EQ(Messages(), (Strings{"I: Skipping 'LATE': unknown tag", "I: Skipping 'D': unknown tag"}));
+    ASSERT_EQ(m_Parser.GetKeptReadingCount(), 1u);
+
+    late.m_Journal.clear();
+    m_Log.Clear();
+    ASSERT_TRUE(Parse("main.xml"));
+    EXPECT_EQ(late.m_Journal, (Strings{"<LATE>", "</LATE>", "<D>", "<LATE>", "</LATE>", "</D>", "<LATE>", "</LATE>"}));
+    EXPECT_TRUE(Messages().empty());
+
+    m_Log.Clear();
+    m_Parser.SetRootElementName("OTHER");
+    EXPECT_FALSE(Parse("main.xml"));
+    EXPECT_EQ(Messages(), (Strings{"E: Invalid file: root element must be 'OTHER'"}));
+}
+
 // Past the depth limit the reading ends, so that the XML library does not go on working through the
 // rest of the nesting (its time grows with the square of the depth); the includer stops as well.
 TEST_F(SkinParserTest, DeepNestingEndsTheParseWithOneError)

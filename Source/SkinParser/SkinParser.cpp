@@ -159,6 +159,7 @@ void CSkinParser::Reset()
 {
     m_OpenHandlers.clear();
     m_CloseHandlers.clear();
+    m_ReportUnknownTags = true;
     RegisterReservedElements();
 }
 
@@ -902,7 +903,8 @@ bool CSkinParser::RunOpenHandler(const char* name, const IConstNamedAttributes& 
     const auto found = m_OpenHandlers.find(std::string_view(name));
     if (found != m_OpenHandlers.end()) [[likely]]
         return found->second->Execute(attributes);
-    LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name) + "': unknown tag");
+    if (m_ReportUnknownTags)
+        LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name) + "': unknown tag");
     return true;
 }
 

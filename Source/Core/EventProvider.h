@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -90,7 +91,7 @@ public:
     {
         if (m_Size == m_Capacity)
             Grow();
-        Items()[m_Size] = CItem{listener, false, false};
+        Items()[m_Size] = CItem{listener, false, false, 0};
         ++m_Size;
         if (m_Index != nullptr)
             m_Index->emplace(listener, m_Size - 1);
@@ -168,6 +169,8 @@ private:
         L* listener;
         bool busy;
         bool removed;
+        // Where the entry goes when the gaps are closed (set then).
+        std::uint32_t kept;
     };
     // One running walk: cleared when the list goes while the walk's listener runs.
     struct CWalkGuard
@@ -197,16 +200,23 @@ private:
         item.removed = true;
         ++m_Marked;
     }
-    // Drops the marked entries, keeping the others' order; no walk is running.
+    // Drops the marked entries, keeping the others' order, and moves the index's positions with
+    // them; no walk is running. Allocates nothing (it may run at the end of a notification).
     void CloseGaps()
     {
         CItem* items = Items();
-        const std::size_t kept = static_cast<std::size_t>(
-            std::remove_if(items, items + m_Size, [](const CItem& item) { return item.removed; }) - items);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_Size; ++i)
+            if (!items[i].removed)
+                items[i].kept = static_cast<std::uint32_t>(kept++);
+        if (m_Index != nullptr)
+            for (auto& entry : *m_Index)
+                entry.second = items[entry.second].kept;
+        for (std::size_t i = 0; i < m_Size; ++i)
+            if (!items[i].removed)
+                items[items[i].kept] = items[i];
         m_Size = kept;
         m_Marked = 0;
-        if (m_Index != nullptr)
-            BuildIndex();
     }
     void BuildIndex()
     {

@@ -2,9 +2,9 @@
 
 #include "Core/Command.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <iterator>
-#include <list>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -69,9 +69,11 @@ namespace Detail {
 
 // The listener list shared by both providers. Entries are notified in insertion order; an entry
 // whose listener is running further up the stack is skipped (no re-entry); entries appended during
-// a walk are reached by it. Removing the entry of a running listener is safe: the entry is only
-// marked and the walk that runs it unlinks it once the listener has returned. A listener may even
-// destroy the list's owner: every walk still running learns it and stops without touching the list.
+// a walk are reached by it. Removing an entry during a walk only marks it (the walk that runs it,
+// or any other, skips it) and the outermost walk closes the gaps once it ends, so that walks go by
+// position and never free memory. A listener may even destroy the list's owner: every walk still
+// running learns it and stops without touching the list. The first entries live inside the list:
+// most providers have a listener or two, and a window makes thousands of them.
 template <class L>
 class TListenerList
 {
@@ -87,10 +89,13 @@ public:
 
     void Add(L* listener)
     {
-        m_Items.push_back(CItem{listener, false, false});
+        if (m_Size == m_Capacity)
+            Grow();
+        Items()[m_Size] = CItem{listener, false, false, 0};
+        ++m_Size;
         if (m_Index != nullptr)
-            m_Index->emplace(listener, std::prev(m_Items.end()));
-        else if (m_Items.size() > kIndexedFrom)
+            m_Index->emplace(listener, m_Size - 1);
+        else if (m_Size > kIndexedFrom)
             BuildIndex();
     }
 
@@ -99,17 +104,31 @@ public:
     void Remove(const L* listener)
     {
         if (m_Index == nullptr) {
-            for (auto it = m_Items.begin(); it != m_Items.end();)
-                it = it->listener == listener && !it->removed ? Unlink(it) : std::next(it);
-            return;
+            for (std::size_t i = 0; i < m_Size; ++i)
+                if (Items()[i].listener == listener && !Items()[i].removed)
+                    Mark(Items()[i]);
+        } else {
+            const auto [first, last] = m_Index->equal_range(listener);
+            for (auto entry = first; entry != last; ++entry)
+                Mark(Items()[entry->second]);
+            m_Index->erase(first, last);
         }
-        const auto [first, last] = m_Index->equal_range(listener);
-        for (auto entry = first; entry != last; ++entry)
-            Unlink(entry->second);
-        m_Index->erase(first, last);
+        // A short list closes its gaps at once; a long one when they make half of it, so that
+        // leaving it one by one costs no more than walking it once.
+        if (m_Walks == nullptr && (m_Index == nullptr || m_Marked * 2 > m_Size))
+            CloseGaps();
     }
 
-    bool IsEmpty() const { return m_Items.empty(); }
+    bool IsEmpty() const
+    {
+        if (m_Marked == 0)
+            return m_Size == 0;
+        // Marked entries count only while their listener runs.
+        for (std::size_t i = 0; i < m_Size; ++i)
+            if (!Items()[i].removed || Items()[i].busy)
+                return false;
+        return true;
+    }
 
     template <class Call>
     void Walk(const Call& call)
@@ -118,19 +137,20 @@ public:
         // it ends, innermost first.
         CWalkGuard guard{true, m_Walks};
         m_Walks = &guard;
-        for (auto it = m_Items.begin(); it != m_Items.end();) {
-            if (it->busy || it->removed) {
-                ++it;
+        // The entries may move while a listener runs (one added may grow the storage): each is
+        // found again by its position, which holds until the gaps are closed.
+        for (std::size_t i = 0; i < m_Size; ++i) {
+            if (Items()[i].busy || Items()[i].removed)
                 continue;
-            }
-            it->busy = true;
-            call(it->listener);
+            Items()[i].busy = true;
+            call(Items()[i].listener);
             if (!guard.alive)
                 return;
-            it->busy = false;
-            it = it->removed ? m_Items.erase(it) : std::next(it);
+            Items()[i].busy = false;
         }
         m_Walks = guard.next;
+        if (m_Walks == nullptr && m_Marked != 0 && (m_Index == nullptr || m_Marked * 2 > m_Size))
+            CloseGaps();
     }
 
     int Count(const L* listener) const
@@ -138,8 +158,8 @@ public:
         if (m_Index != nullptr)
             return static_cast<int>(m_Index->count(listener));
         int count = 0;
-        for (const CItem& item : m_Items)
-            count += item.listener == listener && !item.removed ? 1 : 0;
+        for (std::size_t i = 0; i < m_Size; ++i)
+            count += Items()[i].listener == listener && !Items()[i].removed ? 1 : 0;
         return count;
     }
 
@@ -149,6 +169,8 @@ private:
         L* listener;
         bool busy;
         bool removed;
+        // Where the entry goes when the gaps are closed (set then).
+        std::uint32_t kept;
     };
     // One running walk: cleared when the list goes while the walk's listener runs.
     struct CWalkGuard
@@ -156,30 +178,62 @@ private:
         bool alive;
         CWalkGuard* next;
     };
-    using CItemIterator = typename std::list<CItem>::iterator;
-    using CIndex = std::unordered_multimap<const L*, CItemIterator>;
+    using CIndex = std::unordered_multimap<const L*, std::size_t>;
     // Lists of a few listeners (most widgets' events) are walked; longer ones get an index. The
     // index's table costs more than a short walk, and a window holds thousands of such lists.
     static constexpr std::size_t kIndexedFrom = 8;
+    static constexpr std::size_t kInline = 2;
 
+    CItem* Items() { return m_Heap != nullptr ? m_Heap.get() : m_Inline; }
+    const CItem* Items() const { return m_Heap != nullptr ? m_Heap.get() : m_Inline; }
+
+    void Grow()
+    {
+        const std::size_t capacity = m_Capacity * 2;
+        std::unique_ptr<CItem[]> grown(new CItem[capacity]);
+        std::copy(Items(), Items() + m_Size, grown.get());
+        m_Heap = std::move(grown);
+        m_Capacity = capacity;
+    }
+    void Mark(CItem& item)
+    {
+        item.removed = true;
+        ++m_Marked;
+    }
+    // Drops the marked entries, keeping the others' order, and moves the index's positions with
+    // them; no walk is running. Allocates nothing (it may run at the end of a notification).
+    void CloseGaps()
+    {
+        CItem* items = Items();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_Size; ++i)
+            if (!items[i].removed)
+                items[i].kept = static_cast<std::uint32_t>(kept++);
+        if (m_Index != nullptr)
+            for (auto& entry : *m_Index)
+                entry.second = items[entry.second].kept;
+        for (std::size_t i = 0; i < m_Size; ++i)
+            if (!items[i].removed)
+                items[items[i].kept] = items[i];
+        m_Size = kept;
+        m_Marked = 0;
+    }
     void BuildIndex()
     {
         m_Index = std::make_unique<CIndex>();
-        for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
-            if (!it->removed)
-                m_Index->emplace(it->listener, it);
+        for (std::size_t i = 0; i < m_Size; ++i) {
+            if (!Items()[i].removed)
+                m_Index->emplace(Items()[i].listener, i);
         }
     }
-    // An entry whose listener runs is only marked (its walk unlinks it); the next entry.
-    CItemIterator Unlink(CItemIterator it)
-    {
-        if (!it->busy)
-            return m_Items.erase(it);
-        it->removed = true;
-        return std::next(it);
-    }
 
-    std::list<CItem> m_Items;
+    CItem m_Inline[kInline] = {};
+    // The entries once they outgrow m_Inline (null before).
+    std::unique_ptr<CItem[]> m_Heap;
+    std::size_t m_Size = 0;
+    std::size_t m_Capacity = kInline;
+    // Entries marked removed and not yet dropped.
+    std::size_t m_Marked = 0;
     // The entries not removed, by listener, once the list is long (null before).
     std::unique_ptr<CIndex> m_Index;
     CWalkGuard* m_Walks = nullptr;

@@ -75,6 +75,7 @@ private:
 
 void CSkinModelExposure::Request(const char* id)
 {
+    m_CheckKept = false;
     std::string text(View(id));
     if (!CoreUtilities::HasWildcard(text.c_str())) {
         m_Ids.insert(std::move(text));
@@ -143,8 +144,24 @@ int CSkinModelExposure::GetRequestedParts(const char* id)
     return GetParts(name);
 }
 
+bool CSkinModelExposure::MayHaveSubObjects(std::string_view id)
+{
+    if (!m_Patterns.empty())
+        return true;
+    if (m_CheckKept && id == m_CheckedObject)
+        return m_CheckedHasSubObjects;
+    const CName prefix{id, "."};
+    m_CheckedHasSubObjects = HasIdStartingWith(prefix.View());
+    m_CheckedObject.assign(id);
+    m_CheckKept = true;
+    return m_CheckedHasSubObjects;
+}
+
 int CSkinModelExposure::GetRequestedSubParts(const char* id, const char* prefix, const char* property)
 {
+    // Every name asked for here and every part of it begins with "<id>.".
+    if (!MayHaveSubObjects(View(id)))
+        return 0;
     CName name{View(id), ".", View(prefix), View(property)};
     return GetParts(name);
 }

@@ -51,9 +51,16 @@ private:
     bool IsRequested(std::string_view name) const;
     bool MatchesPattern(std::string_view name) const;
     bool HasIdStartingWith(std::string_view prefix) const;
+    // Whether some id or pattern may name a sub-object of the object id ("<id>." and more): an
+    // element asks for each of its properties in turn, so the last object's answer is kept.
+    bool MayHaveSubObjects(std::string_view id);
 
     std::set<std::string, std::less<>> m_Ids;
     std::vector<CPattern> m_Patterns;  // each text once
+    // The last object MayHaveSubObjects looked up and its answer; forgotten by Request.
+    std::string m_CheckedObject;
+    bool m_CheckedHasSubObjects = false;
+    bool m_CheckKept = false;
 };
 
 }  // namespace Zephal::SkinEngine

@@ -164,6 +164,7 @@ bool CSkinModelFactory::RunPreParsePass(const char* path)
 {
     m_Parser->Reset();
     m_Parser->SetRootElementName("MODEL");
+    m_Parser->SetReportUnknownTags(false);
     Log(IMessageLog::kInformation, "Pre-Parsing the model...");
     RegisterPreParseHandlers();
     ApplyVariables();

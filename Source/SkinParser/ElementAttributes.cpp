@@ -42,6 +42,8 @@ private:
 
 const CElementAttributes::CEntry* CElementAttributes::Find(std::string_view name) const
 {
+    if (!MayHold(name))
+        return nullptr;
     if (m_Count <= kLinearSearchLimit) {
         for (size_t i = 0; i < m_Count; ++i) {
             if (m_Entries[i].GetName() == name)
@@ -66,6 +68,7 @@ CElementAttributes::CEntry* CElementAttributes::Find(std::string_view name)
 void CElementAttributes::Clear()
 {
     m_Count = 0;
+    m_NameBits = 0;
     if (!m_Positions.empty())
         m_Positions.clear();
 }
@@ -74,7 +77,11 @@ const char* CElementAttributes::GetValue(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    const CEntry* entry = Find(name);
+    // Most names asked for are absent: answered here, before the search's heavier call.
+    const std::string_view view(name);
+    if (!MayHold(view))
+        return nullptr;
+    const CEntry* entry = Find(view);
     return entry != nullptr ? entry->m_Value.c_str() : nullptr;
 }
 
@@ -136,6 +143,7 @@ std::string& CElementAttributes::AppendKeptSlowly(const std::string& keptName, s
 
 std::string& CElementAttributes::AddEntry(CEntry& entry)
 {
+    m_NameBits |= NameBit(entry.GetName());
     // An index in step with the list stays so.
     if (m_Count > kLinearSearchLimit && m_Positions.size() == m_Count)
         m_Positions.emplace(entry.GetName(), m_Count);

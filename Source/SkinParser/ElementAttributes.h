@@ -88,6 +88,23 @@ private:
     // Lists up to this long are searched entry by entry.
     static constexpr size_t kLinearSearchLimit = 16;
 
+    // One of 64 bits for a name, from its length and its first, middle and last bytes: element
+    // handlers ask for many more names than an element carries, and most of those are answered by
+    // one test.
+    static std::uint64_t NameBit(std::string_view name)
+    {
+        if (name.empty())
+            return 1;
+        const auto first = static_cast<unsigned char>(name.front());
+        const auto middle = static_cast<unsigned char>(name[(name.size() - 1) / 2]);
+        const auto last = static_cast<unsigned char>(name.back());
+        const std::uint64_t mixed =
+            (name.size() * 0x9E3779B1u) ^ (first * 0x85EBCA77u) ^ (middle * 0x27D4EB2Fu) ^ (last * 0xC2B2AE3Du);
+        return std::uint64_t(1) << ((mixed >> 26) & 63);
+    }
+
+    // False when name is surely absent.
+    bool MayHold(std::string_view name) const { return (m_NameBits & NameBit(name)) != 0; }
     // A new entry for a name the set lacks; its value's storage, emptied.
     std::string& Append(std::string_view name);
     std::string& AppendKept(const std::string& keptName, std::uint32_t number);
@@ -111,6 +128,9 @@ private:
     // Entries from m_Count on are spare storage.
     std::vector<CEntry> m_Entries;
     size_t m_Count = 0;
+    // The NameBit of every live name (and of names removed since the last Clear): a name whose bit
+    // is clear is not in the set.
+    std::uint64_t m_NameBits = 0;
     // Scratch texts of SubstituteVariables.
     std::string m_Expanded;
     std::string m_VariableName;
@@ -150,6 +170,7 @@ inline std::string& CElementAttributes::AppendKept(const std::string& keptName, 
     CEntry& entry = m_Entries[m_Count++];
     entry.m_KeptName = &keptName;
     entry.m_NameNumber = number;
+    m_NameBits |= NameBit(keptName);
     entry.m_Value.clear();
     return entry.m_Value;
 }

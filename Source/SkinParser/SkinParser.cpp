@@ -161,6 +161,7 @@ void CSkinParser::Reset()
     ForgetKinds();
     m_OpenHandlers.clear();
     m_CloseHandlers.clear();
+    m_ReportUnknownTags = true;
     RegisterReservedElements();
 }
 
@@ -975,7 +976,8 @@ bool CSkinParser::RunOpenHandler(const CElementName& name, const CElementKind* k
     }
     if (handler != nullptr) [[likely]]
         return handler->Execute(attributes);
-    LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name.text) + "': unknown tag");
+    if (m_ReportUnknownTags)
+        LogMessage(IMessageLog::kInformation, "Skipping '" + std::string(name.text) + "': unknown tag");
     return true;
 }
 

@@ -119,6 +119,10 @@ public:
     // The budget REPEAT copies are charged to (null: none but the caps above); kept from parse to
     // parse and handed on to the parsers that build collection items from this one's recordings.
     void SetRepeatBudget(IRepeatBudget* budget) { m_RepeatBudget = budget; }
+    // Whether an element without an open handler is reported as an unknown tag (so after Reset).
+    // A pass that handles only some of a language's elements (a pre-pass gathering what the main
+    // pass will need) turns it off: the main pass reports the tags that are really unknown.
+    void SetReportUnknownTags(bool report) { m_ReportUnknownTags = report; }
     IRepeatBudget* GetRepeatBudget() const { return m_RepeatBudget; }
 
     // The element the XML reader reported last.
@@ -461,6 +465,7 @@ private:
     size_t m_ExpandedBytes = 0;
     uintptr_t m_StackBase = 0;
     bool m_LimitReported = false;
+    bool m_ReportUnknownTags = true;
     bool m_Stopped = false;
     bool m_Parsing = false;
 };

@@ -237,6 +237,7 @@ bool CSkinUIElementsHandler::OnParamTextControlElement(const Attributes& attribu
     ConnectConstParameter(&control->GetTextViewer(), attributes);
     Widgets::CTextControlGraphics& graphics = *control->GetGraphics();
     Graphics::CTextDrawer& text = graphics.GetTextDrawer();
+    HoldTextSize(text);
     const bool drawer = ApplyTextDrawerAttributes(text, attributes);
     const bool format =
         m_ModelFactory.ApplyValueFormatAttributes(control->GetTextViewer().GetValueToText(), attributes);
@@ -247,7 +248,8 @@ bool CSkinUIElementsHandler::OnParamTextControlElement(const Attributes& attribu
         options.flags &= ~Graphics::CTextOptions::kWordBreak;
         text.SetTextOptions(options);
     }
-    const Core::C2DSize measured = text.MeasureText(width == -1 ? 0 : width, nullptr);
+    const bool measuring = width == -1 || height == -1;
+    const Core::C2DSize measured = measuring ? text.MeasureText(width == -1 ? 0 : width, nullptr) : Core::C2DSize();
     const Core::C2DSize size(width != -1 ? width : measured.width, height != -1 ? height : measured.height);
     text.SetAutoSize(width == -1, height == -1);
     ApplyTextControlColours(*this, graphics, attributes);

@@ -36,7 +36,8 @@ struct CTextSize
 };
 
 // "width" and "height" (-1, the measured size, when absent); without a width the text never breaks
-// into words, and the dimensions without a number follow the text.
+// into words, and the dimensions without a number follow the text, measured once here (the drawer
+// held its size while the element set its text and style: see HoldTextSize).
 CTextSize SizeTextDrawer(CSkinUIElementsHandler& handler, Graphics::CTextDrawer& drawer,
                          const Containers::IConstNamedAttributes& attributes)
 {
@@ -48,6 +49,8 @@ CTextSize SizeTextDrawer(CSkinUIElementsHandler& handler, Graphics::CTextDrawer&
         drawer.SetTextOptions(options);
     }
     drawer.SetAutoSize(width == -1, height == -1);
+    if (width != -1 && height != -1)
+        return {{width, height}, true};
     // A measured size is held within the skin's limit like a given one, so that a long text cannot
     // make the layout's sums overflow.
     const Core::C2DSize measured = drawer.MeasureText(width == -1 ? 0 : width, nullptr);
@@ -65,11 +68,13 @@ bool CSkinUIElementsHandler::OnTextElement(const Attributes& attributes)
     Graphics::CTextDrawer* drawer = nullptr;
     if (attributes.GetValue("string_id") != nullptr) {
         auto* viewer = new CGUIStringViewer(*m_SkinUI->GetSkinModel().GetStringPlaceholder(), true);
+        HoldTextSize(viewer->GetDrawer());
         ConnectConstString(&viewer->GetStringViewer(), attributes, nullptr);
         widget = viewer;
         drawer = &viewer->GetDrawer();
     } else {
         auto* text = new GUI::LightWidgets::CTextLightWidget(true);
+        HoldTextSize(text->GetDrawer());
         const char* value = attributes.GetValue("value");
         if (value != nullptr && std::strlen(value) > kMaxTextBytes) {
             LogAtElement(IMessageLog::kWarning, "attribute \"value\" is longer than " + std::to_string(kMaxTextBytes) +
@@ -91,6 +96,7 @@ bool CSkinUIElementsHandler::OnTextFieldElement(const Attributes& attributes)
 {
     PushTextStyle(attributes);
     auto* field = new CGUIStringEditableViewer(*m_SkinUI->GetSkinModel().GetStringPlaceholder(), true);
+    HoldTextSize(field->GetDrawer());
     ConnectString(&field->GetStringControl(), attributes, nullptr);
     const bool styled = ApplyTextDrawerAttributes(field->GetDrawer(), attributes);
     const CTextSize text = SizeTextDrawer(*this, field->GetDrawer(), attributes);
@@ -103,6 +109,7 @@ bool CSkinUIElementsHandler::OnParamTextElement(const Attributes& attributes)
 {
     PushTextStyle(attributes);
     auto* widget = new CGUIParamTextWidget(*m_SkinUI->GetSkinModel().GetParamPlaceholder(), true);
+    HoldTextSize(widget->GetDrawer());
     ConnectConstParameter(&widget->GetViewer(), attributes);
     const bool styled = ApplyTextDrawerAttributes(widget->GetDrawer(), attributes);
     const bool formatted = m_ModelFactory.ApplyValueFormatAttributes(widget->GetViewer().GetValueToText(), attributes);

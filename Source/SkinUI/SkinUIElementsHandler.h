@@ -187,6 +187,9 @@ public:
     void PopFontAndColor();
     void ReadFontAttributes(Graphics::IFontDescription& font, const Attributes& attributes);
     bool ApplyTextDrawerAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes);
+    // Stops a new drawer measuring its text on every change of text, font or options while its
+    // element sets them up: the element sizes it once when it is ready (SetAutoSize measures then).
+    static void HoldTextSize(Graphics::CTextDrawer& drawer) { drawer.SetAutoSize(false, false); }
     const Graphics::CSharedFont& GetCurrentFont() const;
     Graphics::CColor GetCurrentTextColor() const;
     int GetTextStyleDepth() const { return static_cast<int>(m_FontStack.size()); }

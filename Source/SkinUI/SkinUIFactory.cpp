@@ -103,6 +103,7 @@ bool CSkinUIFactory::PreParseModel(const char* path)
     m_Handler.GetHandlerState().GetFont();
     m_Parser->Reset();
     m_Parser->SetRootElementName("SKIN");
+    m_Parser->SetReportUnknownTags(false);
     // The pre-pass makes the copies the main pass will make again: each pass has the budget in full.
     UseRepeatBudget();
     Log(IMessageLog::kInformation, "Pre-Parsing the model...");

@@ -2,7 +2,9 @@
 #include "Core/CallbackHelper.h"
 #include "Core/Command.h"
 #include "Core/MTEventProvider.h"
+#include "Support/AllocationCounter.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -237,6 +239,76 @@ TYPED_TEST(EventProviderTest, AddListenerRefGoesThroughTheOverridableAdd)
     counting.AddListenerRef(this->a);
     EXPECT_EQ(counting.adds, 1);
     counting.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a"}));
+}
+
+// Most providers have one or two listeners, and a window makes thousands of providers: those
+// listeners are held without allocating; a longer list grows and keeps its order.
+TYPED_TEST(EventProviderTest, OneOrTwoListenersAreHeldWithoutAllocating)
+{
+    this->journal.reserve(16);  // the journal's own growth is not the list's
+    const std::int64_t before = Zephal::TestSupport::GetAllocationCount();
+    this->provider.AddListener(&this->a);
+    this->provider.AddListenerRef(this->b);
+    this->provider.Notify();
+    this->provider.RemoveListener(&this->a);
+    this->provider.AddListener(&this->c);
+    this->provider.Notify();
+    EXPECT_EQ(Zephal::TestSupport::GetAllocationCount(), before);
+    this->provider.AddListener(&this->a);
+    this->provider.AddListener(&this->b);
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, (std::vector<std::string>{"a", "b", "b", "c", "b", "c", "a", "b"}));
+}
+
+// A long list left by its listeners one by one, in any order and also from inside a walk, keeps the
+// others in their order, each run once per notification.
+TYPED_TEST(EventProviderTest, LongListLeftOneByOneKeepsTheOthersInOrder)
+{
+    constexpr int kCount = 60;
+    std::vector<std::unique_ptr<CRecorder>> listeners;
+    for (int i = 0; i < kCount; ++i) {
+        listeners.push_back(std::make_unique<CRecorder>(this->journal, std::to_string(i)));
+        this->provider.AddListener(listeners.back().get());
+    }
+    std::vector<bool> present(kCount, true);
+    auto expected = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < kCount; ++i)
+            if (present[std::size_t(i)])
+                names.push_back(std::to_string(i));
+        return names;
+    };
+    // Every third leaves, then the first one removes every other survivor while the walk runs.
+    for (int i = 0; i < kCount; i += 3) {
+        this->provider.RemoveListener(listeners[std::size_t(i)].get());
+        present[std::size_t(i)] = false;
+    }
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, expected());
+    this->journal.clear();
+    listeners[1]->m_Action = [&] {
+        for (int i = 2; i < kCount; i += 2) {
+            this->provider.RemoveListener(listeners[std::size_t(i)].get());
+            present[std::size_t(i)] = false;
+        }
+    };
+    this->provider.Notify();
+    EXPECT_EQ(this->journal, expected());
+    listeners[1]->m_Action = nullptr;
+    // The rest leave from the last; the list ends empty and is notified again once refilled.
+    for (int i = kCount - 1; i >= 0; --i) {
+        this->journal.clear();
+        this->provider.RemoveListener(listeners[std::size_t(i)].get());
+        present[std::size_t(i)] = false;
+        this->provider.Notify();
+        ASSERT_EQ(this->journal, expected()) << i;
+        EXPECT_EQ(this->provider.GetListenerCount(listeners[std::size_t(i)].get()), 0);
+    }
+    EXPECT_FALSE(this->provider.HasListeners());
+    this->provider.AddListener(&this->a);
+    this->journal.clear();
+    this->provider.Notify();
     EXPECT_EQ(this->journal, (std::vector<std::string>{"a"}));
 }
 

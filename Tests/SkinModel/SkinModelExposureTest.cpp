@@ -159,6 +159,32 @@ TEST(SkinModelExposure, SubPartsAreThePartsOfTheJoinedName)
     }
 }
 
+// An element asks for each of its properties in turn: what an object's earlier questions learnt
+// must not hide an id requested since, nor answer for another object.
+TEST(SkinModelExposure, SubPartsFollowRequestsMadeBetweenQuestions)
+{
+    CSkinModelExposure exposure;
+    exposure.Request("knob.visible");
+    EXPECT_EQ(exposure.GetRequestedSubParts("knob", nullptr, "visible"), 1);
+    EXPECT_EQ(exposure.GetRequestedSubParts("knob", nullptr, "enabled"), 0);
+    EXPECT_EQ(exposure.GetRequestedSubParts("text", nullptr, "visible"), 0);
+    EXPECT_EQ(exposure.GetRequestedSubParts("text", "pos_", "x"), 0);
+    exposure.Request("text.pos_x");
+    EXPECT_EQ(exposure.GetRequestedSubParts("text", "pos_", "x"), 1);
+    EXPECT_EQ(exposure.GetRequestedSubParts("text", "pos_", "y"), 0);
+    exposure.Request("text.pos_y.max");
+    EXPECT_EQ(exposure.GetRequestedSubParts("text", "pos_", "y"), 16);
+    EXPECT_EQ(exposure.GetRequestedSubParts("knob", nullptr, "visible"), 1);
+    // An object whose name begins another's: "tex" has no sub-object, though "text" has.
+    EXPECT_EQ(exposure.GetRequestedSubParts("tex", "t.pos_", "x"), 0);
+    EXPECT_EQ(exposure.GetRequestedSubParts("tex", nullptr, "t"), 0);
+    // A pattern requested later reaches every object.
+    EXPECT_EQ(exposure.GetRequestedSubParts("fader", nullptr, "value"), 0);
+    exposure.Request("fader.*");
+    EXPECT_NE(exposure.GetRequestedSubParts("fader", nullptr, "value") & 1, 0);
+    EXPECT_EQ(exposure.GetRequestedSubParts("fader", nullptr, "value"), exposure.GetRequestedParts("fader.value"));
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace
 }  // namespace Zephal::SkinEngine

@@ -31,7 +31,7 @@ TEST(SkinModelFactory, TheReferencedOnlyPassCreatesWhatTheDocumentNames)
     EXPECT_NE(doc.Param("c"), nullptr);
     EXPECT_EQ(doc.m_Model.GetObjects().Find("a.info"), nullptr);
     EXPECT_EQ(doc.Messages(IMessageLog::kInformation),
-              (Strings{"Pre-Parsing the model...", "Skipping 'MODEL': unknown tag", "Parsing the model...",
+              (Strings{"Pre-Parsing the model...", "Parsing the model...",
                        "Pre-Linking objects (managing dynamic collections)...", "Setting up collections count...",
                        "Linking objects...", "Storing objects information...", "Cleaning..."}));
 }

@@ -91,6 +91,61 @@ TEST(ElementAttributesTest, LookupsHoldForShortAndLongListsAcrossRemovalsAndReus
     EXPECT_EQ(attributes.GetValue("n1"), nullptr);
 }
 
+// Most names asked of an element are absent and ruled out by a quick test of their length and a few
+// of their bytes: names that agree in those, or differ by one byte or in length, must still be told
+// apart, present or absent, before and after removals and reuse.
+TEST(ElementAttributesTest, NamesAlikeInLengthAndEndsAreToldApart)
+{
+    struct CLookup
+    {
+        const char* name;
+        const char* expected;  // null: absent
+    };
+    const CLookup lookups[] = {
+        {"text_h_align", "h"},
+        {"text_v_align", nullptr},
+        {"text_h_alig", nullptr},
+        {"text_h_alignn", nullptr},
+        {"width", "w"},
+        {"widtH", nullptr},
+        {"wi_th", nullptr},
+        {"w", nullptr},
+        {"", "empty"},
+        {"x", "x"},
+        {"y", nullptr},
+        {"X", nullptr},
+        {"abcba", nullptr},
+        {"abcda", "d"},
+    };
+    CElementAttributes attributes;
+    for (int round = 0; round < 2; ++round) {
+        attributes.Clear();
+        for (const CLookup& lookup : lookups)
+            if (lookup.expected != nullptr)
+                attributes.SetValue(lookup.name, lookup.expected);
+        for (const CLookup& lookup : lookups) {
+            const char* value = attributes.GetValue(lookup.name);
+            if (lookup.expected == nullptr)
+                EXPECT_EQ(value, nullptr) << "\"" << lookup.name << "\" round " << round;
+            else
+                EXPECT_STREQ(value, lookup.expected) << "\"" << lookup.name << "\" round " << round;
+        }
+    }
+    // A removed name is absent; the others found as before.
+    attributes.Remove("width");
+    EXPECT_EQ(attributes.GetValue("width"), nullptr);
+    EXPECT_STREQ(attributes.GetValue("text_h_align"), "h");
+    attributes.SetValue("widtH", "W");
+    EXPECT_STREQ(attributes.GetValue("widtH"), "W");
+    EXPECT_EQ(attributes.GetValue("width"), nullptr);
+    // A set cleared and refilled knows only its new names.
+    attributes.Clear();
+    attributes.SetValue("other", "o");
+    for (const CLookup& lookup : lookups)
+        EXPECT_EQ(attributes.GetValue(lookup.name), nullptr) << lookup.name;
+    EXPECT_STREQ(attributes.GetValue("other"), "o");
+}
+
 TEST(ElementAttributesTest, AssignCopiesEveryPairAndIteratorsWalkTheLiveEntriesOnly)
 {
     CNamedAttributes source;

@@ -159,6 +159,26 @@ TEST(SkinLoading, LoadReportsItsStepsInOrderAndAnnouncesLoadedOnce)
     EXPECT_EQ(loadedChanges.GetCount(), 2);
 }
 
+// The pre-pass handles only the elements that name model objects: the others are not unknown to it,
+// and the main pass alone reports a tag that is.
+TEST(SkinLoading, OnlyReallyUnknownTagsAreReportedAndEachOnce)
+{
+    CSkinHost host;
+    CGUISkinWindow window;
+    CSkinHost::InstallTestRoot(window);
+    window.SetShowInfo(true);
+    const std::string path =
+        host.Write("skin.xml", "<SKIN><COLUMN><ROW><CELL/><IMAGE/><TEXT value='t'/><GADGET/></ROW></COLUMN></SKIN>");
+
+    ASSERT_TRUE(host.Open(window, path));
+    const std::vector<std::string> lines = ReportedLines(host);
+    std::vector<std::string> skipped;
+    for (const std::string& line : lines)
+        if (line.find("unknown tag") != std::string::npos)
+            skipped.push_back(line);
+    EXPECT_EQ(skipped, std::vector<std::string>{"Skipping 'GADGET': unknown tag"});
+}
+
 TEST(SkinLoading, APreParsedSkinIsReadOnceMoreAnUnpreparedOneTwice)
 {
     CSkinHost host;

@@ -132,6 +132,41 @@ TEST_F(TextElementsTest, TextTakesItsMeasuredSizeWithoutWidthAndBreaksWordsOnlyW
     EXPECT_NE(Report(host).find("\"width\" = \"-5\""), std::string::npos);
 }
 
+// A drawn text is measured once, when its element has set its text and style: the size it shows
+// after the load is the given size in each given dimension and its text's in the others, and a
+// later text resizes the measured dimensions only.
+TEST_F(TextElementsTest, DrawnTextsShowGivenAndMeasuredDimensionsAndFollowTheirTextInTheMeasuredOnes)
+{
+    struct CSizeCase
+    {
+        const char* sizes;
+        int width, height;  // -1: measured
+    };
+    const CSizeCase sizes[] = {
+        {"", -1, -1}, {"width='90'", 90, -1}, {"height='40'", -1, 40}, {"width='90' height='40'", 90, 40}};
+    for (const CSizeCase& size : sizes) {
+        SCOPED_TRACE(size.sizes);
+        opened.clear();
+        ASSERT_TRUE(Load(std::string("<TEXT value='Wide text shown' font_size='20' ") + size.sizes + "/>"));
+        ASSERT_EQ(opened.size(), 1u);
+        CTextLightWidget& text = Light<CTextLightWidget>(0);
+        Graphics::CTextDrawer& drawer = text.GetDrawer();
+        const Core::C2DSize measured = drawer.MeasureText(0, nullptr);
+        ASSERT_GT(measured.width, 0);
+        const Core::C2DSize expected(size.width != -1 ? size.width : measured.width,
+                                     size.height != -1 ? size.height : measured.height);
+        EXPECT_EQ(CellSize(0), expected);
+        EXPECT_EQ(drawer.GetSize(), expected);
+
+        text.GetText().SetText("W");
+        const Core::C2DSize shorter = drawer.MeasureText(0, nullptr);
+        ASSERT_LT(shorter.width, measured.width);
+        EXPECT_EQ(drawer.GetSize(), Core::C2DSize(size.width != -1 ? size.width : shorter.width,
+                                                  size.height != -1 ? size.height : shorter.height));
+        window.Unload();
+    }
+}
+
 TEST_F(TextElementsTest, TextStringViewersAndFieldsShowTheModelStringAndFieldsEditIt)
 {
     ASSERT_TRUE(Load("<TEXT string_id='s' value='ignored'/><TEXT_FIELD string_id='s' width='120' height='20'/>",

@@ -2,7 +2,6 @@
 
 #include "GUI/LayoutArithmetic.h"
 #include "Graphics/Cursor.h"
-#include "Platform/NativeView.h"
 #include "Platform/WidgetBase.h"
 #include "Platform/WidgetScreen.h"
 
@@ -44,8 +43,7 @@ private:
 };
 
 CLightWidget::CLightWidget()
-    : m_Cursor(CCursor::CreateSystemCursor(0)), m_InvalidateCommand(this, &IWidgetBase::Invalidate),
-      m_ResizeCommand(this, &CLightWidget::OnGraphicsResized)
+    : m_InvalidateCommand(this, &IWidgetBase::Invalidate), m_ResizeCommand(this, &CLightWidget::OnGraphicsResized)
 {
 }
 
@@ -183,6 +181,16 @@ void CLightWidget::SetOpacity(float opacity)
 void CLightWidget::SetCursor(const ICursor* cursor)
 {
     m_Cursor.reset(cursor != nullptr ? cursor->Clone() : nullptr);
+    m_CursorChosen = true;
+}
+
+ICursor* CLightWidget::GetCursor()
+{
+    if (!m_CursorChosen) {
+        m_Cursor.reset(CCursor::CreateSystemCursor(0));
+        m_CursorChosen = true;
+    }
+    return m_Cursor.get();
 }
 
 // --- focus ---
@@ -367,13 +375,8 @@ void CLightWidget::TrimBySiblingsAbove(Core::C2DRectangle& rect) const
 
 bool CLightWidget::HostRedrawsAll() const
 {
-    // A platform widget without a view yet (a window being built) draws all of its view once it
-    // has one.
-    const auto* widget = dynamic_cast<const CWidget*>(GetHost());
-    if (widget == nullptr)
-        return false;
-    void* view = widget->GetNativeHandle();
-    return view == nullptr || IsNativeViewWhollyInvalid(view);
+    const IWidget* host = GetHost();
+    return host != nullptr && host->RedrawsWholeView();
 }
 
 void CLightWidget::Invalidate(const Core::C2DRectangle& rect)

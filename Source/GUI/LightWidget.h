@@ -217,7 +217,7 @@ public:
     void Invalidate(const Core::C2DRectangle& rect) override;
     void InvalidateAll() override;
     void SetCursor(const ICursor* cursor) override;
-    ICursor* GetCursor() override { return m_Cursor.get(); }
+    ICursor* GetCursor() override;
     Core::C2DPoint GetPositionInHost() const override;
 
     // ILightWidget
@@ -397,7 +397,9 @@ private:
     Core::C2DPoint m_Position;
     float m_Opacity = 1.0f;
     Core::TValue<EWidgetState> m_State{kNormal};
+    // The arrow until a cursor is set; made when first asked for, as most widgets never are.
     std::unique_ptr<ICursor> m_Cursor;
+    bool m_CursorChosen = false;
     ILightWidget* m_Parent = nullptr;
     IWidget* m_Host = nullptr;
     IInputManager* m_InputManager = nullptr;

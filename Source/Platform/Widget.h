@@ -107,6 +107,9 @@ public:
     // 0 draws straight into the view, 2 through an off-screen bitmap.
     virtual void SetOffscreenMode(int mode) = 0;
     virtual void SetAsyncRedraw(bool on) = 0;
+    // True when the view's next draw covers all of it (no view yet, or all of it marked): light
+    // widgets inside then need not narrow what they mark.
+    virtual bool RedrawsWholeView() const { return false; }
 };
 
 class ILightWidget;

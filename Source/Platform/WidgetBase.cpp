@@ -381,6 +381,13 @@ void CWidget::SetEnabled(bool enabled)
     GetEventsHandler()->OnEnable(Private::COSXEnableEvent(enabled));
 }
 
+bool CWidget::RedrawsWholeView() const
+{
+    // A widget without a view yet (a window being built) draws all of its view once it has one.
+    void* view = GetNativeHandle();
+    return view == nullptr || IsNativeViewWhollyInvalid(view);
+}
+
 bool CWidget::IsTransparent()
 {
     if (GetOpacity() < 1.0f)

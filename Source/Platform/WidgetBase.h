@@ -167,6 +167,7 @@ public:
     void SetSize(const Core::C2DSize& size) override;
     void SetEnabled(bool enabled) override;
     bool IsTransparent() override;
+    bool RedrawsWholeView() const override;
 
     void OnViewDraw(Desktop::CDesktopView& view, cairo_surface_t* surface,
                     std::span<const Core::C2DRectangle> rects) override;

@@ -18,6 +18,7 @@ CBaseParamTextViewer::CBaseParamTextViewer(Objects::IConstCaptureParam& param)
     }
     // From here on every formatter setting re-formats the text; the format chosen above does not.
     m_Formatter.GetChangedEvent().AddListener(&m_UpdateListener);
+    m_FormatterHeard = true;
 }
 
 CBaseParamTextViewer::~CBaseParamTextViewer()
@@ -50,16 +51,22 @@ void CBaseParamTextViewer::Connect(Objects::IConstCaptureParam& param)
     RemoveListeners();
     m_Param = &param;
     AddListeners();
-    m_Formatter.SetParamInfo(m_Param->GetInfo());
-    UpdateText();
+    DescribeParamAndFormat();
 }
 
 void CBaseParamTextViewer::OnParamInfoChanged()
 {
     if (m_Param == nullptr)
         return;
+    DescribeParamAndFormat();
+}
+
+void CBaseParamTextViewer::DescribeParamAndFormat()
+{
     m_Formatter.SetParamInfo(m_Param->GetInfo());
-    UpdateText();
+    // Once the viewer hears the formatter, the description's change has formatted the text already.
+    if (!m_FormatterHeard)
+        UpdateText();
 }
 
 bool CBaseParamTextViewer::UpdateText()

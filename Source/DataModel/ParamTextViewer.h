@@ -61,6 +61,8 @@ protected:
 private:
     void AddListeners();
     void RemoveListeners();
+    // Hands the parameter's description to the formatter and formats the text once.
+    void DescribeParamAndFormat();
 
     Objects::CParamDataToText m_Formatter{kDefaultFormat, false, kDefaultTemplate};
     Core::CCharString m_Text;
@@ -74,6 +76,8 @@ private:
     Core::TConstCommand<Core::CEventProvider> m_BeginListener{&m_BeginCaptureEvent, &Core::CEventProvider::Notify};
     Core::TConstCommand<Core::CEventProvider> m_EndListener{&m_EndCaptureEvent, &Core::CEventProvider::Notify};
     Core::TCommand<CBaseParamTextViewer> m_DescriptionListener{this, &CBaseParamTextViewer::OnParamInfoChanged};
+    // Set once the constructor has joined the formatter's change event.
+    bool m_FormatterHeard = false;
 };
 
 // The text viewer that PARAM_TEXT widgets and parameter tooltips hold.

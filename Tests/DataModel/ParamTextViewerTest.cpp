@@ -7,6 +7,7 @@
 #include "Support/EventRecorders.h"
 
 #include <clocale>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,47 @@ TEST(ParamTextViewerTest, ConnectMovesEveryListener)
     second->Set(1);
     second->GetParamInfo().SetUnit("s");
     second->BeginCapture();
+}
+
+// Counts the formattings: each change the viewer hears formats its text once, not once per path
+// that reaches it.
+class CCountingViewer : public CParamTextViewer
+{
+public:
+    using CParamTextViewer::CParamTextViewer;
+    bool UpdateText() override
+    {
+        ++formatted;
+        return CParamTextViewer::UpdateText();
+    }
+    int formatted = 0;
+};
+
+TEST(ParamTextViewerTest, EachChangeFormatsTheTextOnce)
+{
+    auto first = MakeParam(kParamReal, 0, 10, 2.5f);
+    auto second = MakeParam(kParamReal, 0, 10, 7.0f, "Hz");
+    CCountingViewer viewer(*first);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"connect", [&] { viewer.Connect(*second); }, Expected(*second, 7.0f, "Hz")},
+        {"same parameter again", [&] { viewer.Connect(*second); }, Expected(*second, 7.0f, "Hz")},
+        {"description", [&] { second->GetParamInfo().SetUnit("s"); }, Expected(*second, 7.0f, "s")},
+        {"value", [&] { second->Set(4.0f); }, Expected(*second, 4.0f, "s")},
+        {"formatter setting", [&] { viewer.GetValueToText().SetTemplate("{value}"); }, "4.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer.formatted = 0;
+        c.change();
+        EXPECT_EQ(viewer.formatted, 1);
+        EXPECT_EQ(viewer.Get(), c.text);
+    }
 }
 
 TEST(ParamTextControlTest, TypedTextIsReadAsANumberAndClamped)

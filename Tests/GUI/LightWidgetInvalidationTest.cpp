@@ -107,6 +107,27 @@ TEST(LightWidgetInvalidation, TrimmedByOpaqueSiblingsAboveAndClippedByTheParent)
     }
 }
 
+// Whatever kind of host it is, one that redraws its whole view next is asked and skips the cut.
+TEST(LightWidgetInvalidation, AHostRedrawingItsWholeViewLeavesTheRectangleUncut)
+{
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole);
+        CFakeHost host;
+        host.redrawsWholeView = whole;
+        CTestWidget root({0, 0}, {100, 100});
+        root.SetHost(&host, nullptr);
+        CTestWidget child({10, 10}, {40, 40}), cutter({30, 0}, {50, 100});
+        root.AddChild(&child, false);
+        root.AddChild(&cutter, false);
+        host.invalidated.clear();
+
+        child.InvalidateAll();
+        const Rects expected{whole ? C2DRectangle{10, 10, 40, 40} : C2DRectangle{10, 10, 20, 40}};
+        EXPECT_EQ(host.invalidated, expected);
+        root.RemoveAllChildren();
+    }
+}
+
 // Siblings placed past the rectangle, wherever they sit in the order above it, neither cut it nor
 // stop the one that overlaps from cutting.
 TEST(LightWidgetInvalidation, SiblingsPastTheRectangleLeaveTheCutToTheOneThatOverlaps)

@@ -12,6 +12,8 @@ class CFakeHost : public virtual GUI::IWidget
 {
 public:
     std::vector<Core::C2DRectangle> invalidated;
+    // What RedrawsWholeView answers.
+    bool redrawsWholeView = false;
     bool shown = true;
 
     // IEnable, I2DSize
@@ -63,6 +65,7 @@ public:
     System::IThreadInvoker* GetThreadInvoker() override { return nullptr; }
     // IWidget
     void* GetNativeHandle() const override { return nullptr; }
+    bool RedrawsWholeView() const override { return redrawsWholeView; }
     GUI::IWidget* GetParent() override { return nullptr; }
     void SetParent(GUI::IWidget*) override {}
     Containers::IIterator<GUI::IWidget>* GetChildren() override { return nullptr; }

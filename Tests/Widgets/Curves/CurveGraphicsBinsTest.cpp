@@ -246,6 +246,20 @@ TEST(CurveGraphicsBins, ABarOverSamplesOnBothSidesOfTheBaseReachesBoth)
     EXPECT_EQ(column[1].to, Core::C2DPoint(50, 80));
 }
 
+// What a graph draws, as text: its polylines' points, then its other calls.
+std::vector<std::string> DrawnCalls(CSpectrumGraph& plot)
+{
+    CPointsProbe probe;
+    plot.graph->Draw(probe, nullptr);
+    std::vector<std::string> calls;
+    for (const auto& list : probe.GetPointLists())
+        for (const C2DFloatPoint& point : list.points)
+            calls.push_back(std::to_string(point.x) + "," + std::to_string(point.y));
+    for (const auto& call : probe.GetCalls())
+        calls.push_back(call.Describe());
+    return calls;
+}
+
 // What a drawing keeps for the next follows every change: each drawing after a change equals a
 // new graph's over the same curve and settings.
 TEST(CurveGraphicsBins, WhatTheGraphKeepsFollowsEveryChangeOfSizeSamplingAndAxes)
@@ -271,29 +285,18 @@ TEST(CurveGraphicsBins, WhatTheGraphKeepsFollowsEveryChangeOfSizeSamplingAndAxes
         {"bars", [](CSpectrumGraph& p) { p.graph->SetBargraph(1); }},
         {"integer", [](CSpectrumGraph& p) { p.graph->SetAntiAlias(false); }},
     };
-    const auto drawing = [](CSpectrumGraph& plot) {
-        CPointsProbe probe;
-        plot.graph->Draw(probe, nullptr);
-        std::vector<std::string> calls;
-        for (const auto& list : probe.GetPointLists())
-            for (const C2DFloatPoint& point : list.points)
-                calls.push_back(std::to_string(point.x) + "," + std::to_string(point.y));
-        for (const auto& call : probe.GetCalls())
-            calls.push_back(call.Describe());
-        return calls;
-    };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         CSpectrumGraph kept;
         kept.graph->SetAntiAlias(true);
         kept.curve.Set(spectrum.curve);
-        drawing(kept);
+        DrawnCalls(kept);
         change(kept);
         CSpectrumGraph fresh;
         fresh.graph->SetAntiAlias(true);
         change(fresh);
         fresh.curve.Set(spectrum.curve);
-        EXPECT_EQ(drawing(kept), drawing(fresh));
+        EXPECT_EQ(DrawnCalls(kept), DrawnCalls(fresh));
     }
 }
 
@@ -324,17 +327,6 @@ TEST(CurveGraphicsBins, GraphsSharingAnAxisMappingFollowTheirOwnChanges)
              p.graph->SetBargraph(1);
          }},
     };
-    const auto drawing = [](CSpectrumGraph& plot) {
-        CPointsProbe probe;
-        plot.graph->Draw(probe, nullptr);
-        std::vector<std::string> calls;
-        for (const auto& list : probe.GetPointLists())
-            for (const C2DFloatPoint& point : list.points)
-                calls.push_back(std::to_string(point.x) + "," + std::to_string(point.y));
-        for (const auto& call : probe.GetCalls())
-            calls.push_back(call.Describe());
-        return calls;
-    };
     const auto make = [&](CSpectrumGraph& plot) {
         plot.graph->SetAntiAlias(true);
         plot.curve.Set(spectrum.curve);
@@ -344,20 +336,20 @@ TEST(CurveGraphicsBins, GraphsSharingAnAxisMappingFollowTheirOwnChanges)
         CSpectrumGraph unchanged, changed;
         make(unchanged);
         make(changed);
-        const std::vector<std::string> before = drawing(unchanged);
-        ASSERT_EQ(drawing(changed), before);
+        const std::vector<std::string> before = DrawnCalls(unchanged);
+        ASSERT_EQ(DrawnCalls(changed), before);
         change(changed);
-        const std::vector<std::string> after = drawing(changed);
+        const std::vector<std::string> after = DrawnCalls(changed);
         CSpectrumGraph fresh;
         make(fresh);
         change(fresh);
-        EXPECT_EQ(after, drawing(fresh));
+        EXPECT_EQ(after, DrawnCalls(fresh));
         EXPECT_NE(after, before);
-        EXPECT_EQ(drawing(unchanged), before);
+        EXPECT_EQ(DrawnCalls(unchanged), before);
         // A graph made now over the unchanged axis draws as the first did.
         CSpectrumGraph later;
         make(later);
-        EXPECT_EQ(drawing(later), before);
+        EXPECT_EQ(DrawnCalls(later), before);
     }
 }
 

@@ -412,14 +412,20 @@ namespace {
 // The desktop's surface as a bitmap context over its own pixels, with the view's top-left, y-down
 // space; null unless it is a 32-bit image surface placed at whole pixels. A drawer draws there as
 // it draws into an off-screen bitmap (the same surface and line drawing, hence the same pixels).
-Drawing::CNativeContext* CreateContextOverPixels(cairo_surface_t* target)
+// Whether the surface is a 32-bit image placed at whole pixels; its device offset into x and y.
+bool IsWholePixelImage(cairo_surface_t* target, double& x, double& y)
 {
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return nullptr;
-    double x = 0, y = 0;
+        return false;
     cairo_surface_get_device_offset(target, &x, &y);
-    if (x != std::floor(x) || y != std::floor(y))
+    return x == std::floor(x) && y == std::floor(y);
+}
+
+Drawing::CNativeContext* CreateContextOverPixels(cairo_surface_t* target)
+{
+    double x = 0, y = 0;
+    if (!IsWholePixelImage(target, x, y))
         return nullptr;
     cairo_surface_flush(target);
     const int height = cairo_image_surface_get_height(target);
@@ -464,13 +470,8 @@ void ReleaseSurfaceContext(Graphics::IDrawSurface& surface)
 bool CopyOpaqueOntoPixels(const Graphics::IBitmap& bitmap, cairo_surface_t* target, std::span<const C2DRectangle> rects)
 {
     Drawing::CNativeContext* source = bitmap.GetNativeContext();
-    if (source == nullptr || source->GetLayout() != Drawing::EPixelLayout::Argb32 ||
-        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return false;
     double x = 0, y = 0;
-    cairo_surface_get_device_offset(target, &x, &y);
-    if (x != std::floor(x) || y != std::floor(y))
+    if (source == nullptr || source->GetLayout() != Drawing::EPixelLayout::Argb32 || !IsWholePixelImage(target, x, y))
         return false;
     const int dx = int(x), dy = int(y);
     const C2DRectangle inBitmap(0, 0, source->GetWidth(), source->GetHeight());

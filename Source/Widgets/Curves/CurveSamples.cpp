@@ -83,9 +83,7 @@ void ReadRange(const Math::IFunction& curve, int first, int count, float* values
         ReadRange(*combination.GetFunc2(), first + done, chunk, seconds);
         float* out = values + done;
         if (library != nullptr) {
-            const Math::BinaryLibraryFunction f = library->GetLibraryFunction();
-            for (int k = 0; k < chunk; ++k)
-                out[k] = f(out[k], seconds[k]);
+            library->EvaluateEach(out, seconds, chunk);
         } else {
             for (int k = 0; k < chunk; ++k)
                 out[k] = combine.Evaluate(out[k], seconds[k]);

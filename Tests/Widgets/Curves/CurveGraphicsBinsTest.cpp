@@ -246,6 +246,13 @@ TEST(CurveGraphicsBins, ABarOverSamplesOnBothSidesOfTheBaseReachesBoth)
     EXPECT_EQ(column[1].to, Core::C2DPoint(50, 80));
 }
 
+// A change of the x axis both change tables try: zoomed in around a point off the centre.
+void ZoomInOffCentre(CSpectrumGraph& plot)
+{
+    plot.viewer->GetXViewerConfig().SetZoom(2.0f);
+    plot.viewer->GetXViewerConfig().SetOffset(0.7f);
+}
+
 // What a graph draws, as text: its polylines' points, then its other calls.
 std::vector<std::string> DrawnCalls(CSpectrumGraph& plot)
 {
@@ -271,11 +278,7 @@ TEST(CurveGraphicsBins, WhatTheGraphKeepsFollowsEveryChangeOfSizeSamplingAndAxes
         {"size", [](CSpectrumGraph& p) { p.graph->SetSize(C2DSize(400, 200)); }},
         {"sample rate", [](CSpectrumGraph& p) { p.graph->SetSampleRate(0.3f); }},
         {"zoom", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetZoom(3.0f); }},
-        {"offset",
-         [](CSpectrumGraph& p) {
-             p.viewer->GetXViewerConfig().SetZoom(2.0f);
-             p.viewer->GetXViewerConfig().SetOffset(0.7f);
-         }},
+        {"offset", ZoomInOffCentre},
         {"linear scale", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetLogScale(false); }},
         {"reverse", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetReverse(true); }},
         {"response curve", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetResponseCurve(1); }},
@@ -311,11 +314,7 @@ TEST(CurveGraphicsBins, GraphsSharingAnAxisMappingFollowTheirOwnChanges)
     const std::vector<std::pair<const char*, std::function<void(CSpectrumGraph&)>>> changes = {
         {"size", [](CSpectrumGraph& p) { p.graph->SetSize(C2DSize(kWidth - 1, kHeight)); }},
         {"zoom", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetZoom(1.5f); }},
-        {"offset",
-         [](CSpectrumGraph& p) {
-             p.viewer->GetXViewerConfig().SetZoom(2.0f);
-             p.viewer->GetXViewerConfig().SetOffset(0.7f);
-         }},
+        {"offset", ZoomInOffCentre},
         {"linear scale", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetLogScale(false); }},
         {"reverse", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetReverse(true); }},
         {"response curve", [](CSpectrumGraph& p) { p.viewer->GetXViewerConfig().SetResponseCurve(11); }},

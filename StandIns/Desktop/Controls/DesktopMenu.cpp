@@ -8,9 +8,11 @@
 #include "Desktop/Views/WindowTitle.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace Zephal::Desktop {
@@ -41,26 +43,88 @@ int ItemTop(const std::vector<CDesktopMenuItem>& items, int index)
     return top;
 }
 
-// A menu shown as a pop-up window: its items one under the other, the one under the pointer
-// highlighted; a press and release on an item that can be chosen chooses it. An item that the
-// pointer rests on for kSubMenuHoverDelayMs (a timer of the tracking mode) asks for its sub-menu,
-// or, when it opens none, for the sub-menu shown to close.
+void SetMenuFont(cairo_t* cairo)
+{
+    cairo_select_font_face(cairo, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cairo, kMenuFontSize);
+}
+
+// The size a menu's window takes for its items: as wide as its widest title (and at least
+// minWidth, within bounds), as high as its rows.
+Core::C2DSize MeasureMenu(const std::vector<CDesktopMenuItem>& items, int minWidth)
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cairo = cairo_create(scratch);
+    SetMenuFont(cairo);
+    double widest = 0.0;
+    int height = 2;
+    for (const CDesktopMenuItem& item : items) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cairo, MakeValidTitle(item.m_Title).c_str(), &extents);
+        widest = std::max(widest, extents.x_advance);
+        height += HeightOf(item);
+    }
+    cairo_destroy(cairo);
+    cairo_surface_destroy(scratch);
+    // Titles wider than a screen are cut when drawn.
+    int width = std::clamp(static_cast<int>(widest) + 2 * kMenuTextInset, kMenuMinWidth, 1 << 12);
+    width = std::max(width, std::min(minWidth, 1 << 12));
+    return {width, std::min(height, 1 << 15)};
+}
+
+// Where a menu of the size opens at a screen point: its top-left corner there, moved back onto the
+// screen where it would pass the right or bottom edge.
+Core::C2DPoint PlaceMenu(const Core::C2DPoint& point, const Core::C2DSize& size, const Core::C2DSize& screen)
+{
+    const int x = point.x + size.width > screen.width ? std::max(0, screen.width - size.width) : std::max(0, point.x);
+    const int y =
+        point.y + size.height > screen.height ? std::max(0, screen.height - size.height) : std::max(0, point.y);
+    return {x, y};
+}
+
+// Where a sub-menu of the size opens beside its menu (frame, screen coordinates), its first item
+// level with the row of the item that opens it: right of the menu, or left of it when the screen
+// has no room on the right, moved up where it would pass the bottom; never over its menu. Only when
+// neither side has room does it lie over the menu, then below the item's row (or above it), so
+// that the item stays in sight.
+Core::C2DPoint PlaceSubMenu(const Core::C2DRectangle& menu, const Core::C2DRectangle& row, const Core::C2DSize& size,
+                            const Core::C2DSize& screen)
+{
+    const int lowest = std::max(0, screen.height - size.height);
+    const int right = menu.x + menu.width;
+    if (right + size.width <= screen.width)
+        return {right, std::clamp(row.y - 1, 0, lowest)};
+    if (menu.x - size.width >= 0)
+        return {menu.x - size.width, std::clamp(row.y - 1, 0, lowest)};
+    const int x = screen.width - right >= menu.x ? std::max(0, screen.width - size.width) : 0;
+    const int below = row.y + row.height;
+    const int y = below + size.height <= screen.height ? below : std::max(0, row.y - size.height);
+    return {x, std::min(y, lowest)};
+}
+
+// A menu shown as a pop-up window: its items one under the other, the one under the pointer (or
+// chosen by the keys) highlighted; a press and release on an item that can be chosen chooses it. An
+// item that the pointer rests on for kSubMenuHoverDelayMs (a timer of the tracking mode) asks for
+// its sub-menu, or, when it opens none, for the sub-menu shown to close. The desktop gives the menu
+// in front every key: Up and Down move the highlight over the items that can be highlighted
+// (round, past the ends), a typed character to the next item whose title starts with it, Right
+// asks for the highlighted item's sub-menu, Return or Space chooses the item (or asks for its
+// sub-menu), and Left and Escape ask for the menu to close.
 class CMenuPanel : public IViewOwner
 {
 public:
-    CMenuPanel(std::vector<CDesktopMenuItem> items, CDesktop& desktop, const Core::C2DPoint& screenPoint,
-               int minWidth = 0)
+    // What the keys asked of the menu: to go one level back (Left) or to close (Escape).
+    enum class EClose
+    {
+        None,
+        Back,
+        Escape,
+    };
+
+    CMenuPanel(std::vector<CDesktopMenuItem> items, CDesktop& desktop, const Core::C2DRectangle& frame)
         : m_Items(std::move(items)), m_Loop(desktop.GetRunLoop()), m_HoverFire([this] { OnHoverRested(); })
     {
-        Core::C2DSize size = MeasureSize();
-        size.width = std::max(size.width, std::min(minWidth, 1 << 12));
-        const Core::C2DSize screen = desktop.GetScreenSize();
-        // On the screen where it fits: a menu near the right or bottom edge opens the other way.
-        const int x = screenPoint.x + size.width > screen.width ? std::max(0, screen.width - size.width)
-                                                                : std::max(0, screenPoint.x);
-        const int y = screenPoint.y + size.height > screen.height ? std::max(0, screen.height - size.height)
-                                                                  : std::max(0, screenPoint.y);
-        m_Window = CDesktopWindow::Create({x, y, size.width, size.height}, &desktop);
+        m_Window = CDesktopWindow::Create(frame, &desktop);
         m_Window->SetPopUpKind(EPopUpKind::Menu);
         m_Window->SetLevel(kAboveAllWindowLevel);
         m_Window->GetContentView()->SetOwner(this);
@@ -78,33 +142,37 @@ public:
 
     CDesktopWindow* GetWindow() const { return m_Window; }
     int GetChosen() const { return m_Chosen; }
-    // The item whose sub-menu the user asked to open, by a click or by resting on it (-1: none),
-    // once; an item that opens none asks for the sub-menu shown to close.
-    int TakeSubMenuRequest() { return std::exchange(m_SubMenuRequest, -1); }
-    // Where a sub-menu of the item opens: beside the menu, level with the item (screen coordinates).
-    Core::C2DPoint SubMenuPoint(int index) const
+    // The item whose sub-menu the user asked to open, by a click, a key or by resting on it (-1:
+    // none), once; an item that opens none asks for the sub-menu shown to close. byKey tells
+    // whether the keys asked (the sub-menu then highlights its first item).
+    int TakeSubMenuRequest(bool& byKey)
     {
-        const int top = ItemTop(m_Items, index);
-        const Core::C2DRectangle frame = m_Window->GetFrame();
-        return {frame.x + frame.width - 2, frame.y + top - 1};
+        byKey = std::exchange(m_SubMenuByKey, false);
+        return std::exchange(m_SubMenuRequest, -1);
     }
+    EClose TakeCloseRequest() { return std::exchange(m_Close, EClose::None); }
+    // The row on the screen of an item that is no separator.
+    Core::C2DRectangle ItemRow(int index) const
+    {
+        const Core::C2DRectangle frame = m_Window->GetFrame();
+        return {frame.x, frame.y + ItemTop(m_Items, index), frame.width, kMenuItemHeight};
+    }
+    // Highlights the item, when it can be highlighted, as the keys would.
+    void HighlightItem(int index)
+    {
+        if (CanHighlight(index))
+            HighlightByKey(index);
+    }
+    void HighlightFirst() { HighlightItem(Step(-1, 1)); }
+    // Told at once of every request, so that a key that follows in the same pass reaches the menu
+    // it opened or closed.
+    void SetRequestListener(std::function<void()> listener) { m_OnRequest = std::move(listener); }
 
     void OnViewInput(CDesktopView&, const CViewEvent& event) override
     {
-        if (event.m_Type == EViewEventType::MouseDown) {
-            m_Pressed = true;
-            Highlight(ItemAt(event.m_Location.y));
-        } else if (event.m_Type == EViewEventType::MouseDrag) {
-            Highlight(ItemAt(event.m_Location.y));
-        } else if (event.m_Type == EViewEventType::MouseUp && m_Pressed) {
-            const int item = ItemAt(event.m_Location.y);
-            const bool inside = event.m_Location.x >= 0 && event.m_Location.x < m_Window->GetSize().width;
-            if (inside && CanChoose(item))
-                m_Chosen = item;
-            else if (inside && CanOpen(item))
-                m_SubMenuRequest = item;
-            m_Pressed = false;
-        }
+        TakeInput(event);
+        if (m_OnRequest)
+            m_OnRequest();
     }
 
     void OnViewTracking(CDesktopView&, const CViewEvent& event) override
@@ -122,7 +190,7 @@ public:
         cairo_rectangle(cairo, 0.5, 0.5, size.width - 1.0, size.height - 1.0);
         cairo_set_line_width(cairo, 1.0);
         cairo_stroke(cairo);
-        SetFont(cairo);
+        SetMenuFont(cairo);
         int top = 1;
         for (std::size_t i = 0; i < m_Items.size(); ++i) {
             DrawItem(cairo, m_Items[i], static_cast<int>(i) == m_Highlighted, top, size.width);
@@ -134,30 +202,24 @@ public:
     bool IsViewOpaque(CDesktopView&) override { return true; }
 
 private:
-    static void SetFont(cairo_t* cairo)
+    void TakeInput(const CViewEvent& event)
     {
-        cairo_select_font_face(cairo, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cairo, kMenuFontSize);
-    }
-
-    Core::C2DSize MeasureSize() const
-    {
-        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cairo_t* cairo = cairo_create(scratch);
-        SetFont(cairo);
-        double widest = 0.0;
-        int height = 2;
-        for (const CDesktopMenuItem& item : m_Items) {
-            cairo_text_extents_t extents;
-            cairo_text_extents(cairo, MakeValidTitle(item.m_Title).c_str(), &extents);
-            widest = std::max(widest, extents.x_advance);
-            height += HeightOf(item);
+        if (event.m_Type == EViewEventType::KeyDown) {
+            TakeKey(event);
+        } else if (event.m_Type == EViewEventType::MouseDown) {
+            m_Pressed = true;
+            Highlight(ItemAt(event.m_Location.y));
+        } else if (event.m_Type == EViewEventType::MouseDrag) {
+            Highlight(ItemAt(event.m_Location.y));
+        } else if (event.m_Type == EViewEventType::MouseUp && m_Pressed) {
+            const int item = ItemAt(event.m_Location.y);
+            const bool inside = event.m_Location.x >= 0 && event.m_Location.x < m_Window->GetSize().width;
+            if (inside && CanChoose(item))
+                m_Chosen = item;
+            else if (inside && CanOpen(item))
+                m_SubMenuRequest = item;
+            m_Pressed = false;
         }
-        cairo_destroy(cairo);
-        cairo_surface_destroy(scratch);
-        // Titles wider than a screen are cut when drawn.
-        const int width = std::clamp(static_cast<int>(widest) + 2 * kMenuTextInset, kMenuMinWidth, 1 << 12);
-        return {width, std::min(height, 1 << 15)};
     }
 
     void DrawItem(cairo_t* cairo, const CDesktopMenuItem& item, bool highlighted, int top, int width) const
@@ -204,6 +266,85 @@ private:
         return -1;
     }
 
+    void TakeKey(const CViewEvent& event)
+    {
+        switch (event.m_Key) {
+        case EKey::Up:
+            HighlightByKey(Step(m_Highlighted, -1));
+            break;
+        case EKey::Down:
+            HighlightByKey(Step(m_Highlighted, 1));
+            break;
+        case EKey::Character:
+            HighlightByKey(NextStartingWith(event.m_Character));
+            break;
+        case EKey::Right:
+            if (CanOpen(m_Highlighted))
+                RequestSubMenuByKey();
+            break;
+        case EKey::Return:
+        case EKey::Space:
+            if (CanChoose(m_Highlighted))
+                m_Chosen = m_Highlighted;
+            else if (CanOpen(m_Highlighted))
+                RequestSubMenuByKey();
+            break;
+        case EKey::Left:
+            m_Close = EClose::Back;
+            break;
+        case EKey::Escape:
+            m_Close = EClose::Escape;
+            break;
+        default:
+            break;
+        }
+    }
+
+    int GetCount() const { return static_cast<int>(m_Items.size()); }
+
+    bool CanHighlight(int index) const
+    {
+        if (index < 0 || index >= GetCount())
+            return false;
+        const CDesktopMenuItem& item = m_Items[static_cast<std::size_t>(index)];
+        return item.m_Enabled && !item.m_Separator;
+    }
+
+    // The item a step (1 down, -1 up) away from the one given that can be highlighted, round past
+    // the ends; from none, the first or the last. The one given when there is no other.
+    int Step(int from, int step) const
+    {
+        const int count = GetCount();
+        int index = from >= 0 && from < count ? from : (step > 0 ? count - 1 : 0);
+        for (int n = 0; n < count; ++n) {
+            index = (index + step + count) % count;
+            if (CanHighlight(index))
+                return index;
+        }
+        return from;
+    }
+
+    // The next item after the highlighted one (round past the end) whose title starts with the
+    // character, letters in either case; the highlighted one when there is none.
+    int NextStartingWith(char32_t character) const
+    {
+        const auto fold = [](char32_t c) { return c < 0x80 ? static_cast<char32_t>(std::tolower(int(c))) : c; };
+        const int count = GetCount();
+        for (int n = 1; character != 0 && n <= count; ++n) {
+            const int index = ((m_Highlighted < 0 ? -1 : m_Highlighted) + n + count) % count;
+            std::string_view title = m_Items[static_cast<std::size_t>(index)].m_Title;
+            if (CanHighlight(index) && !title.empty() && fold(TakeUTF8Character(title)) == fold(character))
+                return index;
+        }
+        return m_Highlighted;
+    }
+
+    void RequestSubMenuByKey()
+    {
+        m_SubMenuRequest = m_Highlighted;
+        m_SubMenuByKey = true;
+    }
+
     bool CanChoose(int index) const
     {
         if (index < 0 || index >= static_cast<int>(m_Items.size()))
@@ -229,6 +370,16 @@ private:
         RestartHoverTimer();
     }
 
+    // The keys highlight an item: no time of resting starts (their sub-menus open by the keys).
+    void HighlightByKey(int index)
+    {
+        StopHoverTimer();
+        if (index == m_Highlighted)
+            return;
+        m_Highlighted = index;
+        m_Window->GetContentView()->SetNeedsDisplay();
+    }
+
     // The pointer came to another item (or left them all): the time it rests starts anew.
     void RestartHoverTimer()
     {
@@ -252,6 +403,8 @@ private:
         m_HoverTimer = 0;
         if (m_Highlighted >= 0)
             m_SubMenuRequest = m_Highlighted;
+        if (m_OnRequest)
+            m_OnRequest();
     }
 
     std::vector<CDesktopMenuItem> m_Items;
@@ -262,7 +415,110 @@ private:
     int m_Highlighted = -1;
     int m_Chosen = -1;
     int m_SubMenuRequest = -1;
+    bool m_SubMenuByKey = false;
+    EClose m_Close = EClose::None;
     bool m_Pressed = false;
+    std::function<void()> m_OnRequest;
+};
+
+// One show of a menu as pop-up windows: the menu's panel and the sub-menu's beside it (one level
+// deep), answered as the user clicks and types. The panels tell it of each request as it is made,
+// and it acts at once: the sub-menu a key opened takes the keys typed next, and a menu that was
+// answered or closed takes no more. Panels it lets go close at once and go when RemoveClosed runs,
+// outside their own calls.
+class CMenuTracking
+{
+public:
+    // The items of the sub-menu an item opens; false when it opens none (any more).
+    using CSubMenuItems = std::function<bool(int, std::vector<CDesktopMenuItem>&)>;
+
+    // highlighted: the item highlighted at first (-1: none).
+    CMenuTracking(const std::vector<CDesktopMenuItem>& items, CSubMenuItems subMenuItems, CDesktop& desktop,
+                  const Core::C2DRectangle& frame, int highlighted)
+        : m_Desktop(desktop), m_Items(items), m_SubMenuItems(std::move(subMenuItems)), m_Menu(items, desktop, frame)
+    {
+        m_Menu.SetRequestListener([this] { TakeRequests(); });
+        m_Menu.HighlightItem(highlighted);
+    }
+
+    CDesktopWindow* GetMenuWindow() const { return m_Menu.GetWindow(); }
+    bool IsDone() const { return m_Done; }
+    // The path to the item chosen: one index, two through the sub-menu, {-1} for none.
+    const std::vector<int>& GetAnswer() const { return m_Answer; }
+    void RemoveClosed() { m_Closed.clear(); }
+
+    // What the panels asked for (also a window closed from outside) is done.
+    void TakeRequests()
+    {
+        if (m_Done)
+            return;
+        if (m_SubMenu != nullptr && m_SubMenu->GetChosen() >= 0) {
+            Finish({m_SubMenuIndex, m_SubMenu->GetChosen()});
+            return;
+        }
+        if (m_Menu.GetChosen() >= 0 || m_Menu.TakeCloseRequest() == CMenuPanel::EClose::Escape ||
+            m_Menu.GetWindow()->IsClosed()) {
+            Finish({m_Menu.GetChosen()});
+            return;
+        }
+        if (m_SubMenu != nullptr &&
+            (m_SubMenu->TakeCloseRequest() != CMenuPanel::EClose::None || m_SubMenu->GetWindow()->IsClosed()))
+            CloseSubMenu();
+        // Another item of the menu asks: the sub-menu shown closes, and the item's own opens.
+        bool byKey = false;
+        const int request = m_Menu.TakeSubMenuRequest(byKey);
+        if (request >= 0 && request != m_SubMenuIndex) {
+            CloseSubMenu();
+            OpenSubMenu(request, byKey);
+        }
+    }
+
+    // Ends the show with nothing chosen (the menu went away).
+    void Dismiss() { Finish({-1}); }
+
+private:
+    void OpenSubMenu(int index, bool byKey)
+    {
+        std::vector<CDesktopMenuItem> items;
+        if (!m_Items[static_cast<std::size_t>(index)].m_Enabled || !m_SubMenuItems(index, items))
+            return;
+        const Core::C2DSize size = MeasureMenu(items, 0);
+        const Core::C2DPoint place =
+            PlaceSubMenu(m_Menu.GetWindow()->GetFrame(), m_Menu.ItemRow(index), size, m_Desktop.GetScreenSize());
+        m_SubMenu = std::make_unique<CMenuPanel>(std::move(items), m_Desktop,
+                                                 Core::C2DRectangle{place.x, place.y, size.width, size.height});
+        m_SubMenu->SetRequestListener([this] { TakeRequests(); });
+        m_SubMenuIndex = index;
+        if (byKey)
+            m_SubMenu->HighlightFirst();
+    }
+
+    void CloseSubMenu()
+    {
+        if (m_SubMenu == nullptr)
+            return;
+        m_SubMenu->GetWindow()->Close();
+        m_Closed.push_back(std::move(m_SubMenu));
+        m_SubMenuIndex = -1;
+    }
+
+    void Finish(std::vector<int> answer)
+    {
+        m_Done = true;
+        m_Answer = std::move(answer);
+        CloseSubMenu();
+        m_Menu.GetWindow()->Close();
+    }
+
+    CDesktop& m_Desktop;
+    std::vector<CDesktopMenuItem> m_Items;
+    CSubMenuItems m_SubMenuItems;
+    CMenuPanel m_Menu;
+    std::unique_ptr<CMenuPanel> m_SubMenu;
+    int m_SubMenuIndex = -1;
+    std::vector<std::unique_ptr<CMenuPanel>> m_Closed;
+    bool m_Done = false;
+    std::vector<int> m_Answer{-1};
 };
 
 }  // namespace
@@ -347,7 +603,7 @@ bool CDesktopMenu::CanChoose(int index) const
 
 int CDesktopMenu::Show(const Core::C2DPoint& screenPoint, CDesktop* desktop)
 {
-    return ShowAt(screenPoint, 0, desktop);
+    return ShowAt(screenPoint, 0, -1, desktop);
 }
 
 int CDesktopMenu::ShowForButton(const Core::C2DRectangle& button, int selected, CDesktop* desktop)
@@ -358,10 +614,10 @@ int CDesktopMenu::ShowForButton(const Core::C2DRectangle& button, int selected, 
     const bool over = item != nullptr && !item->m_Separator;
     const int top =
         over ? button.y + (button.height - kMenuItemHeight) / 2 - ItemTop(m_Items, selected) : button.y + button.height;
-    return ShowAt({button.x, top}, button.width, desktop);
+    return ShowAt({button.x, top}, button.width, over ? selected : -1, desktop);
 }
 
-int CDesktopMenu::ShowAt(const Core::C2DPoint& screenPoint, int minWidth, CDesktop* desktop)
+int CDesktopMenu::ShowAt(const Core::C2DPoint& screenPoint, int minWidth, int highlighted, CDesktop* desktop)
 {
     CDesktop& shownOn = desktop != nullptr ? *desktop : CDesktop::GetCurrent();
     const std::shared_ptr<CRunLoop> loop = shownOn.GetRunLoop();
@@ -377,8 +633,8 @@ int CDesktopMenu::ShowAt(const Core::C2DPoint& screenPoint, int minWidth, CDeskt
 
     ++m_ShowDepth;
     std::vector<int> answer{CMenuScript::kNotYet};
-    if (shownOn.GetPresenter() != nullptr && !script.HasAnswers()) {
-        answer = TrackOnDisplay(shownOn, screenPoint, minWidth);
+    if (!script.HasAnswers()) {
+        answer = Track(shownOn, screenPoint, minWidth, highlighted);
         if (!*alive)
             return -1;
     }
@@ -414,46 +670,42 @@ int CDesktopMenu::ShowAt(const Core::C2DPoint& screenPoint, int minWidth, CDeskt
     return chosen;
 }
 
-std::vector<int> CDesktopMenu::TrackOnDisplay(CDesktop& desktop, const Core::C2DPoint& screenPoint, int minWidth)
+std::vector<int> CDesktopMenu::Track(CDesktop& desktop, const Core::C2DPoint& screenPoint, int minWidth,
+                                     int highlighted)
 {
     const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
     const std::shared_ptr<bool> alive = m_Alive;
-    CMenuPanel panel(m_Items, desktop, screenPoint, minWidth);
-    m_DisplayWindow = panel.GetWindow();
-    // The sub-menu shown beside it (one level), and the item that opened it.
-    std::unique_ptr<CMenuPanel> subPanel;
-    int subIndex = -1;
+    const CMenuScript& script = CMenuScript::ForThisThread();
+    // Headless, the user's input is what the passes deliver: a pass that delivers nothing ends it.
+    const bool onDisplay = desktop.GetPresenter() != nullptr;
+    const Core::C2DSize size = MeasureMenu(m_Items, minWidth);
+    const Core::C2DPoint place = PlaceMenu(screenPoint, size, desktop.GetScreenSize());
+    const auto subMenuItems = [this, alive](int index, std::vector<CDesktopMenuItem>& items) {
+        const CDesktopMenu* subMenu = *alive ? GetSubMenu(index) : nullptr;
+        if (subMenu != nullptr)
+            items = subMenu->m_Items;
+        return subMenu != nullptr;
+    };
+    CMenuTracking tracking(m_Items, subMenuItems, desktop, {place.x, place.y, size.width, size.height}, highlighted);
+    m_DisplayWindow = tracking.GetMenuWindow();
     // Drawn and shown before the first wait.
     desktop.Display();
-    while (*alive && panel.GetChosen() < 0 && !panel.GetWindow()->IsClosed() && desktop.GetPresenter() != nullptr) {
-        loop->RunOnce(ERunLoopMode::Tracking, kMenuWaitMs);
+    while (!tracking.IsDone()) {
+        const int ran = loop->RunOnce(ERunLoopMode::Tracking, onDisplay ? kMenuWaitMs : 0);
         if (!*alive)
             return {-1};
-        if (subPanel != nullptr && subPanel->GetChosen() >= 0)
-            break;
-        if (subPanel != nullptr && subPanel->GetWindow()->IsClosed()) {
-            subPanel.reset();
-            subIndex = -1;
+        tracking.RemoveClosed();
+        // An answer the script was given meanwhile answers instead.
+        if (script.HasAnswers()) {
+            m_DisplayWindow = nullptr;
+            return {CMenuScript::kNotYet};
         }
-        // Another item of the menu asks: the sub-menu shown closes, and the item's own opens.
-        const int request = panel.TakeSubMenuRequest();
-        if (request >= 0 && request != subIndex) {
-            subPanel.reset();
-            subIndex = -1;
-            const CDesktopMenu* subMenu = GetSubMenu(request);
-            if (subMenu != nullptr && m_Items[static_cast<std::size_t>(request)].m_Enabled) {
-                subIndex = request;
-                subPanel = std::make_unique<CMenuPanel>(subMenu->m_Items, desktop, panel.SubMenuPoint(request));
-            }
-            desktop.Display();
-        }
+        tracking.TakeRequests();
+        if ((onDisplay && desktop.GetPresenter() == nullptr) || (!onDisplay && ran == 0))
+            tracking.Dismiss();
     }
-    if (!*alive)
-        return {-1};
     m_DisplayWindow = nullptr;
-    if (subPanel != nullptr && subPanel->GetChosen() >= 0)
-        return {subIndex, subPanel->GetChosen()};
-    return {panel.GetChosen()};
+    return tracking.GetAnswer();
 }
 
 bool CDesktopMenu::ChooseInSubMenu(CDesktopMenu& subMenu, const std::vector<int>& path, std::size_t depth,

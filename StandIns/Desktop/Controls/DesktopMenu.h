@@ -51,12 +51,18 @@ protected:
 // Show is modal: it runs the desktop's run loop in its tracking mode, where timers of the default
 // mode stay silent and posted calls still run, until the user answers, and returns the index
 // chosen or -1 when the menu was dismissed. The scripted user (CMenuScript) answers when it has an
-// answer queued or a chooser, or when the desktop is headless; on a desktop shown on a real
-// display the menu is otherwise a pop-up window of its own, whose items the user clicks (a press
-// outside it, or losing the display, dismisses it); an item that opens a sub-menu shows it beside
-// the menu (one level deep) when clicked or when the pointer rests on it for kSubMenuHoverDelayMs,
-// and resting on another item closes it again. The sub-menu's items are chosen the same way, and
-// the menu's own items stay in reach while it shows. One thread, the one whose desktop shows it.
+// answer queued or a chooser (also one given while the menu tracks). Otherwise the menu is a
+// pop-up window of its own, whose items the user clicks (a press outside it, or losing the display,
+// dismisses it) or picks with the keys, which the desktop gives the menu in front while one shows
+// (Up and Down move the highlight over the items that can be chosen or opened, a typed letter to
+// the next item starting with it, Return or Space chooses, Escape dismisses). An item that opens a
+// sub-menu shows it beside the menu (one level deep), never over it, when clicked, when the keys
+// open it (Right, Return or Space; its first item highlighted) or when the pointer rests on it for
+// kSubMenuHoverDelayMs, and resting on another item closes it again, as Left or Escape in the
+// sub-menu do. The sub-menu's items are chosen the same way, and the menu's own items stay in reach
+// of the pointer while it shows. On a headless desktop the window shows nowhere: the input the
+// run-loop passes deliver (scripted keys) answers it, and a pass that delivers nothing dismisses
+// it. One thread, the one whose desktop shows it.
 class CDesktopMenu
 {
 public:
@@ -85,7 +91,8 @@ public:
     // Told of the choice before Show returns (not owned; null for none).
     void SetTarget(IMenuTarget* target) { m_Target = target; }
     bool IsShown() const { return m_ShowDepth > 0; }
-    // The pop-up window showing the menu on a real display, null when there is none.
+    // The pop-up window showing the menu while the user answers it, null when there is none (also
+    // while the script answers).
     CDesktopWindow* GetDisplayWindow() const { return m_DisplayWindow; }
 
     // Shows the menu at a screen point on desktop (null: the thread's current one), its first item
@@ -93,19 +100,21 @@ public:
     // chosen (outside the menu, disabled, a separator) chooses nothing.
     int Show(const Core::C2DPoint& screenPoint, CDesktop* desktop = nullptr);
     // Shows the menu of a pop-up button whose frame on the screen is given, as desktops do: the
-    // selected item (an index) over the button, or with none selected the menu below the button;
-    // at least as wide as the button, and kept on the screen. The journal records the menu's
-    // top-left corner so placed.
+    // selected item (an index) over the button and highlighted, or with none selected the menu
+    // below the button; at least as wide as the button, and kept on the screen. The journal
+    // records the menu's top-left corner so placed.
     int ShowForButton(const Core::C2DRectangle& button, int selected, CDesktop* desktop = nullptr);
 
 private:
     CDesktopMenuItem* FindItem(int index);
     bool CanChoose(int index) const;
+    // Shows the menu as a pop-up window and waits for the user's click or keys: the answer, as the
+    // script gives it ({kNotYet} when the script was given one meanwhile). highlighted: the item
+    // highlighted at first (-1: none).
+    std::vector<int> Track(CDesktop& desktop, const Core::C2DPoint& screenPoint, int minWidth, int highlighted);
+    int ShowAt(const Core::C2DPoint& screenPoint, int minWidth, int highlighted, CDesktop* desktop);
     // Follows the rest of a chosen path into the sub-menu of the item; true when a leaf of a
     // sub-menu was chosen (its menu's target is told).
-    // Shows the menu as a pop-up window and waits for a click: the answer, as the script gives it.
-    std::vector<int> TrackOnDisplay(CDesktop& desktop, const Core::C2DPoint& screenPoint, int minWidth);
-    int ShowAt(const Core::C2DPoint& screenPoint, int minWidth, CDesktop* desktop);
     static bool ChooseInSubMenu(CDesktopMenu& subMenu, const std::vector<int>& path, std::size_t depth,
                                 std::vector<int>& chosenPath);
 

@@ -128,9 +128,11 @@ bool IsShowing(const CPresentedWindow& window)
 }
 
 // Every press, release and move goes to a menu while it is shown, so that a press outside it is
-// seen. A grab that fails (another client holds the pointer) leaves the menu to its own clicks.
+// seen, and every key, so that the menu has the keyboard whichever window had it. A grab that fails
+// (another client holds the pointer) leaves the menu to its own clicks; the keys still reach the
+// desktop while one of its windows has the keyboard, and the desktop gives them to the menu.
 template <typename TState>
-void GrabPointer(TState& state, xcb_window_t window)
+void GrabMenuInput(TState& state, xcb_window_t window)
 {
     const xcb_grab_pointer_cookie_t cookie =
         xcb_grab_pointer(state.connection, 0, window,
@@ -140,6 +142,7 @@ void GrabPointer(TState& state, xcb_window_t window)
     if (reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS)
         state.grabbed = window;
     std::free(reply);
+    xcb_grab_keyboard(state.connection, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
 }
 
 EMouseButton ButtonOfX(xcb_button_t detail)
@@ -204,8 +207,6 @@ struct CX11Presenter::CState
     // The menu that held the pointer went: another menu still shown (the menu of a closed
     // sub-menu) takes it at the next pass.
     bool regrab = false;
-    // The key whose press dismissed the menus (0: none): its release is dropped too.
-    xkb_keycode_t droppedKey = 0;
 
     xcb_font_t cursorFont = 0;
     std::array<xcb_cursor_t, kCursorGlyphs.size()> cursors{};
@@ -248,8 +249,10 @@ struct CX11Presenter::CState
         if (entry.damage != nullptr)
             cairo_region_destroy(entry.damage);
         if (connection != nullptr && !xcb_connection_has_error(connection)) {
-            if (grabbed == entry.id)
+            if (grabbed == entry.id) {
                 xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+                xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+            }
             xcb_destroy_window(connection, entry.id);
         }
         if (grabbed == entry.id) {
@@ -829,7 +832,7 @@ void CX11Presenter::SyncWindows()
             cairo_region_union_rectangle(created.damage, &all);
             xcb_map_window(state.connection, created.id);
             if (created.popUp == EPopUpKind::Menu)
-                GrabPointer(state, created.id);
+                GrabMenuInput(state, created.id);
             added = true;
             state.shown.push_back(created);
             entry = &state.shown.back();
@@ -869,7 +872,7 @@ void CX11Presenter::SyncWindows()
         const auto menu = std::find_if(state.shown.rbegin(), state.shown.rend(),
                                        [](const CShownWindow& entry) { return entry.popUp == EPopUpKind::Menu; });
         if (menu != state.shown.rend())
-            GrabPointer(state, menu->id);
+            GrabMenuInput(state, menu->id);
     }
     SyncCursor(added);
     SyncKeyWindow();
@@ -1058,34 +1061,6 @@ bool CX11Presenter::TakeMenuButton(const void* raw)
     return true;
 }
 
-bool CX11Presenter::TakeMenuKey(const void* raw)
-{
-    CState& state = *m_State;
-    const auto* key = static_cast<const xcb_key_press_event_t*>(raw);
-    if ((key->response_type & 0x7F) == XCB_KEY_RELEASE) {
-        if (state.droppedKey == 0 || key->detail != state.droppedKey)
-            return false;
-        state.droppedKey = 0;
-        return true;
-    }
-    if (xkb_state_key_get_one_sym(state.keyState, key->detail) != XKB_KEY_Escape)
-        return false;
-    // Escape dismisses the menus shown (a sub-menu with its menu), as a press outside does, and
-    // goes nowhere else.
-    bool dismissed = false;
-    for (const CShownWindow& entry : state.shown) {
-        if (entry.popUp != EPopUpKind::Menu)
-            continue;
-        if (CDesktopWindow* window = LiveWindow(*m_Desktop, &entry)) {
-            m_Desktop->PostWindowClose(*window);
-            dismissed = true;
-        }
-    }
-    if (dismissed)
-        state.droppedKey = key->detail;
-    return dismissed;
-}
-
 void CX11Presenter::HandleEvent(const void* raw)
 {
     CState& state = *m_State;
@@ -1110,9 +1085,6 @@ void CX11Presenter::HandleEvent(const void* raw)
             state.ReadKeymap();
         return;
     }
-
-    if ((type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && TakeMenuKey(event))
-        return;
 
     const auto syncModifiers = [&](unsigned bits) {
         if (bits != state.modifiers) {

@@ -28,8 +28,8 @@ namespace Zephal::Desktop {
 // notice is older than the presenter's last request for the keyboard.
 //
 // Menus and tooltips (pop-up windows) show without the window manager's frame; a menu takes the
-// pointer while it is shown, and a press outside it closes it; Escape closes every menu shown and
-// reaches no view. When the pointer rests over a window for kTooltipDelayMs (in the default
+// pointer and the keyboard while it is shown, and a press outside it closes it (the desktop gives
+// the menu its keys). When the pointer rests over a window for kTooltipDelayMs (in the default
 // mode), the desktop's tooltip there shows below it, and goes when the pointer moves, presses or
 // leaves. The desktop's cursor shape shows on every window.
 //
@@ -93,8 +93,6 @@ private:
     void ShowTooltip();
     // A press or release on the menu that holds the pointer; true when it was taken here.
     bool TakeMenuButton(const void* event);
-    // A key press or release while menus show; true when it was taken here (Escape).
-    bool TakeMenuKey(const void* event);
 
     IPresenterDesktop* m_Desktop;
     std::unique_ptr<CState> m_State;

@@ -602,20 +602,74 @@ void CDesktop::DeliverWheel(CDesktopWindow& window, const C2DPoint& point, doubl
 
 void CDesktop::DeliverKey(EViewEventType type, EKey key, const CKeyText& text)
 {
-    if (m_KeyWindow == nullptr)
-        return;
-    if (IsBlockedByModal(*m_KeyWindow)) {
-        RaiseModalWindow();
-        return;
-    }
-    CDesktopView* responder = m_KeyWindow->GetFirstResponder();
-    // Without a first responder keys go to the window itself; modifier changes go nowhere.
-    if (responder == nullptr && type == EViewEventType::ModifiersChanged)
-        return;
+    const bool forMenu = IsKeyForMenu(type, key, text);
     CViewEvent event = MakeEvent(type);
     event.m_Key = key;
     event.m_Text = text;
     event.m_Character = text.GetLength() == 1 ? text[0] : 0;
+    if (!forMenu) {
+        DeliverKeyToWindow(event);
+        return;
+    }
+    const TDesktopRef<CDesktopWindow> menu(GetFrontMenu());
+    if (!menu)
+        return;
+    CDesktopView* target = menu->GetFirstResponder() != nullptr ? menu->GetFirstResponder() : menu->GetContentView();
+    if (target != nullptr)
+        Send(*target, event, false);
+}
+
+bool CDesktop::IsKeyForMenu(EViewEventType type, EKey key, const CKeyText& text)
+{
+    // Bounds what presses without releases (a script's) may hold.
+    constexpr std::size_t kMaxHeldKeys = 32;
+    const bool menuShows = GetFrontMenu() != nullptr;
+    if (type == EViewEventType::ModifiersChanged)
+        return menuShows;
+    const auto held = std::find_if(m_HeldKeys.begin(), m_HeldKeys.end(), [&](const CHeldKey& entry) {
+        return entry.key == key && entry.character == text[0];
+    });
+    if (type == EViewEventType::KeyUp) {
+        if (held == m_HeldKeys.end())
+            return menuShows;
+        const bool toMenu = held->toMenu;
+        m_HeldKeys.erase(held);
+        return toMenu;
+    }
+    if (held != m_HeldKeys.end()) {
+        held->toMenu = menuShows;
+        return menuShows;
+    }
+    if (m_HeldKeys.size() == kMaxHeldKeys)
+        m_HeldKeys.erase(m_HeldKeys.begin());
+    m_HeldKeys.push_back({key, text[0], menuShows});
+    return menuShows;
+}
+
+CDesktopWindow* CDesktop::GetFrontMenu() const
+{
+    CDesktopWindow* front = nullptr;
+    for (CDesktopWindow* window : GetWindowsInStackingOrder()) {
+        if (window->GetPopUpKind() == EPopUpKind::Menu && !window->IsClosed())
+            front = window;
+    }
+    return front;
+}
+
+void CDesktop::DeliverKeyToWindow(const CViewEvent& event)
+{
+    if (m_KeyWindow == nullptr)
+        return;
+    // A key meant for a window that a modal run blocks goes to the modal window, which it raises.
+    if (IsBlockedByModal(*m_KeyWindow)) {
+        RaiseModalWindow();
+        if (m_KeyWindow == nullptr || IsBlockedByModal(*m_KeyWindow))
+            return;
+    }
+    CDesktopView* responder = m_KeyWindow->GetFirstResponder();
+    // Without a first responder keys go to the window itself; modifier changes go nowhere.
+    if (responder == nullptr && event.m_Type == EViewEventType::ModifiersChanged)
+        return;
     const TDesktopRef<CDesktopWindow> window(m_KeyWindow);
     if (ClickDefaultButtonFor(*window, event))
         return;

@@ -45,7 +45,12 @@ class CDesktopPopUpList;
 // a button not held goes to the view under the pointer. The wheel goes to the view under the
 // pointer; keys and modifier changes to the key window's first responder; without one, keys go to
 // the window itself (CDesktopWindow::PassKeyOn) and modifier changes nowhere. A key down of Return
-// clicks the key window's default button instead, when it has one that takes input.
+// clicks the key window's default button instead, when it has one that takes input. While a menu
+// shows, it owns the keyboard: every key and modifier change goes to the menu in front (its first
+// responder, else its content view), whatever window is key, and none reaches the window behind.
+// The release of a key goes where its press went: to the window when the press did (so a key held
+// as a menu opens is let go there), to the menu in front when the press went to a menu, and
+// nowhere when that menu has gone since.
 //
 // One thread: the run loop's. The desktop made by the constructor is that thread's current one
 // until it is destroyed (desktops of one thread end in the reverse order of their making); without
@@ -135,7 +140,7 @@ public:
     // Modal runs (a platform window's RunModal, an alert, a file panel). While a window runs
     // modally the user's input to the desktop's other windows is dropped: a press there, a key
     // while one of them is key, or its close box raises the modal window and gives it the keyboard
-    // instead; the pointer over them is over no window. Pop-ups (menus, tooltips) and the modal
+    // instead (the key goes on to it); the pointer over them is over no window. Pop-ups (menus, tooltips) and the modal
     // window's child windows take input as usual, and the release of a button pressed before the
     // run still reaches the view that took the press. Runs nest: the innermost decides. Sessions
     // are begun and ended by CModalSession.
@@ -217,6 +222,11 @@ private:
     void DeliverMove(CDesktopWindow& window, const Core::C2DPoint& point);
     void DeliverWheel(CDesktopWindow& window, const Core::C2DPoint& point, double delta);
     void DeliverKey(EViewEventType type, EKey key, const CKeyText& text);
+    // Whether the key event goes to a menu (remembering where a press went until its release).
+    bool IsKeyForMenu(EViewEventType type, EKey key, const CKeyText& text);
+    void DeliverKeyToWindow(const CViewEvent& event);
+    // The menu shown in front of the others (a sub-menu before its menu), null when none shows.
+    CDesktopWindow* GetFrontMenu() const;
     bool TakesInput(const CDesktopWindow& window) const;
     // What a modal run leaves of the user's press or release on a window it blocks.
     void DeliverBlockedButton(CDesktopWindow& window, const Core::C2DPoint& point, EMouseButton button, int clickCount,
@@ -249,6 +259,14 @@ private:
     unsigned m_Buttons = 0;
     unsigned m_Modifiers = 0;
     std::uint64_t m_Sequence = 0;
+    // Keys pressed and not yet released, and whether their press went to a menu.
+    struct CHeldKey
+    {
+        EKey key;
+        char32_t character;
+        bool toMenu;
+    };
+    std::vector<CHeldKey> m_HeldKeys;
 
     bool m_Displaying = false;
     bool m_DisplayPassesHeld = false;

@@ -169,6 +169,25 @@ TEST_F(DesktopModalSessionTest, AReleaseOfAPressBeforeTheRunReachesItsView)
     EXPECT_EQ(m_Desktop->GetButtons(), 0u);
 }
 
+// A key typed while a blocked window is key goes on to the modal window that it raises, and so do
+// the keys after it; none reaches the blocked window.
+TEST_F(DesktopModalSessionTest, KeysForABlockedWindowGoToTheModalWindow)
+{
+    m_Modal->MakeFirstResponder(m_Modal->GetContentView()->GetSubviews()[0]);
+    const CModalSession session(*m_Modal);
+    m_Desktop->PostTyping("ab");
+    m_Desktop->PostKeyDown(EKey::Escape, 0x1B);
+    Pump();
+    std::vector<std::string> keys;
+    for (const std::string& line : LinesOf("M")) {
+        if (line.rfind("M key", 0) == 0)
+            keys.push_back(line.substr(0, line.find(" (")));
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"M keydown k1 '97'", "M keyup k1 '97'", "M keydown k1 '98'",
+                                              "M keyup k1 '98'", "M keydown k5 '27'"}));
+    EXPECT_EQ(LinesOf("A"), std::vector<std::string>{});
+}
+
 // A click of a control (the user's, as scripted) in a blocked window does nothing.
 TEST_F(DesktopModalSessionTest, ControlsOfBlockedWindowsTakeNoClicks)
 {

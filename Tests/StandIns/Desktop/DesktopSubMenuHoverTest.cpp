@@ -148,7 +148,7 @@ protected:
                 const auto& record = CMenuScript::ForThisThread().GetShownMenus().back();
                 // The sub-menu opens beside the menu, level with its item.
                 const Zephal::Core::C2DRectangle menu = m_Menu.GetDisplayWindow()->GetFrame();
-                EXPECT_EQ(sub->GetFrame().x, menu.x + menu.width - 2);
+                EXPECT_EQ(sub->GetFrame().x, menu.x + menu.width);
                 for (const auto& [index, items] : record.m_SubMenuItems) {
                     if (sub->GetFrame().y == menu.y + Row(index).y - 11)
                         shown = items.front().m_Title;

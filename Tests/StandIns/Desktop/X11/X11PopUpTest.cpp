@@ -176,8 +176,9 @@ const CMenuClickCase kMenuClickCases[] = {
 INSTANTIATE_TEST_SUITE_P(Clicks, X11MenuClickTest, ::testing::ValuesIn(kMenuClickCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Escape on a menu shown on the display (or on its sub-menu beside it) dismisses it, choosing
-// nothing; the key reaches no view, and the window takes the keyboard and the pointer after.
+// Escape on a menu shown on the display dismisses it, choosing nothing; on its sub-menu beside it,
+// the first Escape closes the sub-menu only and the second the menu. The keys reach no view, and
+// the window takes the keyboard and the pointer after.
 struct CMenuEscapeCase
 {
     const char* name;
@@ -200,7 +201,19 @@ TEST_P(X11MenuEscapeTest, DismissesTheMenu)
     menu.AddSubMenuItem("Presets", &subMenu);
     std::vector<xcb_window_t> menuIds;
     bool subMenuAsked = false;
+    bool subMenuClosedAlone = false;
     bool escaped = false;
+    // The menus the display shows.
+    const auto viewableMenus = [&] {
+        std::vector<xcb_window_t> ids;
+        for (CDesktopWindow* window : m_Desktop->GetWindows()) {
+            const xcb_window_t id = m_Presenter->GetXWindow(*window);
+            if (window->GetPopUpKind() == EPopUpKind::Menu && !window->IsClosed() && id != 0 &&
+                m_Client->IsViewable(id))
+                ids.push_back(id);
+        }
+        return ids;
+    };
     CStepper stepper(
         *m_Loop,
         [&] {
@@ -215,25 +228,31 @@ TEST_P(X11MenuEscapeTest, DismissesTheMenu)
                 subMenuAsked = true;
                 return false;
             }
-            // (The sub-menu overlaps its menu's edge.)
-            menuIds.clear();
-            for (CDesktopWindow* window : m_Desktop->GetWindows()) {
-                const xcb_window_t id = m_Presenter->GetXWindow(*window);
-                if (window->GetPopUpKind() == EPopUpKind::Menu && !window->IsClosed() && id != 0 &&
-                    m_Client->IsViewable(id))
-                    menuIds.push_back(id);
+            if (!menuIds.empty()) {
+                // After the first Escape on the sub-menu: only the menu shows, and a second Escape
+                // dismisses it.
+                if (viewableMenus() != std::vector<xcb_window_t>{m_Presenter->GetXWindow(*shown)})
+                    return false;
+                subMenuClosedAlone = true;
+                Type(*m_Client, XKB_KEY_Escape);
+                m_Client->Sync();
+                escaped = true;
+                return false;
             }
-            if (menuIds.size() < (GetParam().subMenuOpen ? 2u : 1u))
+            const std::vector<xcb_window_t> ids = viewableMenus();
+            if (ids.size() < (GetParam().subMenuOpen ? 2u : 1u))
                 return false;
             m_Log.clear();
             Type(*m_Client, XKB_KEY_Escape);
             m_Client->Sync();
-            escaped = true;
+            menuIds = ids;
+            escaped = !GetParam().subMenuOpen;
             return false;
         },
         [&] { CloseMenu(menu); });
     EXPECT_EQ(menu.Show(MenuPlace(), m_Desktop.get()), -1);
     EXPECT_TRUE(escaped);
+    EXPECT_EQ(subMenuClosedAlone, GetParam().subMenuOpen);
     ASSERT_EQ(menuIds.size(), GetParam().subMenuOpen ? 2u : 1u);
     for (const xcb_window_t id : menuIds)
         EXPECT_TRUE(PumpUntil([&] { return !m_Client->IsViewable(id); }));
@@ -243,7 +262,7 @@ TEST_P(X11MenuEscapeTest, DismissesTheMenu)
     EXPECT_EQ(std::count_if(m_Log.begin(), m_Log.end(),
                             [](const std::string& line) { return line.find(" key") != std::string::npos; }),
               0)
-        << "Escape went to a view";
+        << "an Escape went to a view";
     // The window works after: its view hears the next Escape, and a click.
     m_Client->MovePointer(ScreenX(20), ScreenY(20));
     Type(*m_Client, XKB_KEY_Escape);
@@ -316,7 +335,6 @@ TEST_P(X11SubMenuReachTest, MenuItemsStayInReachWhileTheSubMenuShows)
         *m_Loop,
         [&] {
             CDesktopWindow* shown = menu.GetDisplayWindow();
-            // (The sub-menu overlaps its menu's edge.)
             if (shown == nullptr || (stage == 0 && !ShowsItsPixels(*shown)))
                 return false;
             switch (stage) {

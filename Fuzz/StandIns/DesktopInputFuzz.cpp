@@ -140,17 +140,14 @@ public:
     {
         fixture.StartInput();
         Desktop::CMenuScript::ForThisThread().Clear();
-        // Menus shown without a queued answer take one from the input, or stay open a pass.
-        Desktop::CMenuScript::ForThisThread().SetChooser([this](const Desktop::CDesktopMenu&) {
-            const std::uint8_t choice = m_Reader.Byte();
-            return choice % 5 == 0 ? Desktop::CMenuScript::kNotYet : m_Reader.Index();
-        });
+        SetInputChooser();
         MakeControls();
     }
     ~CScript()
     {
         DestroyControls();
         m_Menu.reset();
+        m_SubMenu.reset();
         Desktop::CMenuScript::ForThisThread().Clear();
         Pump();
     }
@@ -169,6 +166,15 @@ public:
         }
         Pump();
         m_Desktop->Display();
+    }
+
+    // Menus shown without a queued answer take one from the input, or stay open a pass.
+    void SetInputChooser()
+    {
+        Desktop::CMenuScript::ForThisThread().SetChooser([this](const Desktop::CDesktopMenu&) {
+            const std::uint8_t choice = m_Reader.Byte();
+            return choice % 5 == 0 ? Desktop::CMenuScript::kNotYet : m_Reader.Index();
+        });
     }
 
     // A listener may destroy the control that calls it, or the menu being shown.
@@ -222,6 +228,9 @@ private:
         case 1:
             m_Menu.reset();
             break;
+        case 2:
+            m_SubMenu.reset();
+            break;
         default:
             break;
         }
@@ -250,11 +259,40 @@ private:
             else
                 m_Menu->AddItem(m_Reader.Text().c_str(), (m_Reader.Byte() & 1) != 0);
         }
+        if ((m_Reader.Byte() & 7) == 0) {
+            if (m_SubMenu == nullptr) {
+                m_SubMenu = std::make_unique<Desktop::CDesktopMenu>(m_Reader.Text().c_str());
+                m_SubMenu->SetTarget(this);
+            }
+            m_SubMenu->AddItem(m_Reader.Text().c_str(), (m_Reader.Byte() & 1) != 0);
+            m_Menu->AddSubMenuItem(nullptr, m_SubMenu.get());
+        }
         m_Menu->SetItemEnabled(m_Reader.Index(), (m_Reader.Byte() & 1) != 0);
         m_Menu->SetItemChecked(m_Reader.Index(), (m_Reader.Byte() & 1) != 0);
-        if ((m_Reader.Byte() & 1) != 0)
+        const std::uint8_t answer = m_Reader.Byte();
+        if (answer % 3 == 0)
             Desktop::CMenuScript::ForThisThread().QueueChoice(m_Reader.Index());
-        m_Menu->Show(Point(), m_Desktop);
+        // Or the user answers with the keys (those posted before, and these).
+        const bool byKeys = answer % 3 == 1;
+        if (byKeys) {
+            Desktop::CMenuScript::ForThisThread().SetChooser(nullptr);
+            for (int i = m_Reader.Byte() % 8; i > 0; --i) {
+                const auto key = static_cast<Desktop::EKey>(m_Reader.Byte() % 31);
+                const char32_t character = static_cast<char32_t>(m_Reader.Int());
+                m_Desktop->PostKeyDown(key, character);
+                m_Desktop->PostKeyUp(key, character);
+            }
+        }
+        const Core::C2DPoint point = Point();
+        // Screens of any size a display may have, from none on.
+        if ((m_Reader.Byte() & 1) != 0) {
+            const int width = m_Reader.Byte() * 16;
+            m_Desktop->SetScreenSize({width, m_Reader.Byte() * 16});
+        }
+        if (m_Menu != nullptr)
+            m_Menu->Show(point, m_Desktop);
+        if (byKeys)
+            SetInputChooser();
     }
 
     void Step(int kind)
@@ -340,6 +378,7 @@ private:
     std::unique_ptr<Desktop::CDesktopPopUpList> m_List;
     std::unique_ptr<Desktop::CDesktopTextField> m_Field;
     std::unique_ptr<Desktop::CDesktopMenu> m_Menu;
+    std::unique_ptr<Desktop::CDesktopMenu> m_SubMenu;
 };
 
 // The text field draws its text through Cairo and Fontconfig, which keep process-wide caches until

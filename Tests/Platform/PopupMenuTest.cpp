@@ -2,6 +2,7 @@
 
 #include "DataModel/Action.h"
 #include "Desktop/Controls/DesktopMenu.h"
+#include "Platform/Menu.h"
 #include "support/PlatformDesktop.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,48 @@ TEST_F(PopupMenuTest, ShowsOnTheDesktopOfTheWidgetsWindow)
     EXPECT_EQ(m_Menu.Show(&widget, {120, 40}), 1);
     EXPECT_EQ(m_Log, (std::vector<std::string>{"pass", "Save"}));
     EXPECT_EQ(Script().GetShownMenus().back().m_ScreenPoint, Core::C2DPoint(120, 40));
+}
+
+// Answered by the user's keys while a focused widget lies behind it: the widget hears none of them;
+// the item chosen runs its action before Show returns its index, and an item of a sub-menu runs the
+// sub-menu's own action, by its index there.
+TEST_F(PopupMenuTest, KeysChooseAndTheFocusedWidgetHearsNone)
+{
+    PlatformTest::CCallLog calls;
+    PlatformTest::CLoggingNativeWidget widget(calls);
+    widget.SetPosition({10, 10});
+    widget.SetSize({100, 50});
+    widget.targets.logPositions = false;
+    ASSERT_TRUE(widget.CreateNativeViewIn(m_Desktop.ContentView()));
+    // A click gives the widget the keyboard.
+    m_Desktop.desktop->PostMouseDown(*m_Desktop.window, {20, 20});
+    m_Desktop.desktop->PostMouseUp(*m_Desktop.window, {20, 20});
+    m_Desktop.Pump();
+    ASSERT_TRUE(widget.HasFocus());
+    // The actions outlive the sub-menu whose items they are.
+    CLoggedAction quiet("Quiet", m_Log), loud("Loud", m_Log);
+    CMenu presets("Presets");
+    presets.AddItem(&quiet, 0);
+    presets.AddItem(&loud, 0);
+    m_Menu.AddSubMenu(&presets, 0);
+    calls.clear();
+    const auto type = [&](std::initializer_list<Desktop::EKey> keys) {
+        for (const Desktop::EKey key : keys) {
+            m_Desktop.desktop->PostKeyDown(key);
+            m_Desktop.desktop->PostKeyUp(key);
+        }
+    };
+    type({Desktop::EKey::Down, Desktop::EKey::Down, Desktop::EKey::Return});
+    EXPECT_EQ(m_Menu.Show(&widget, {120, 40}), 1);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"Save"});
+    // Up from no item: the sub-menu's item, the last; Right opens it at its first item.
+    type({Desktop::EKey::Up, Desktop::EKey::Right, Desktop::EKey::Down, Desktop::EKey::Return});
+    EXPECT_EQ(m_Menu.Show(&widget, {120, 40}), -1);
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"Save", "Loud"}));
+    EXPECT_EQ(Script().GetShownMenus().back().m_ChosenPath, (std::vector<int>{4, 1}));
+    m_Desktop.Pump();
+    EXPECT_EQ(calls, PlatformTest::CCallLog{});
+    EXPECT_TRUE(widget.HasFocus());
 }
 
 // A call run by the menu's tracking may destroy the menu: Show then answers -1.

@@ -72,14 +72,20 @@ Core::C2DSize MeasureMenu(const std::vector<CDesktopMenuItem>& items, int minWid
     return {width, std::min(height, 1 << 15)};
 }
 
+// Where a menu starts along one axis of the screen: at the point, moved back onto the screen where
+// it would pass its end (in 64 bits: the point may be anywhere).
+int PlaceAlong(int at, int length, int screenLength)
+{
+    if (std::int64_t{at} + length > screenLength)
+        return static_cast<int>(std::max<std::int64_t>(0, std::int64_t{screenLength} - length));
+    return std::max(0, at);
+}
+
 // Where a menu of the size opens at a screen point: its top-left corner there, moved back onto the
 // screen where it would pass the right or bottom edge.
 Core::C2DPoint PlaceMenu(const Core::C2DPoint& point, const Core::C2DSize& size, const Core::C2DSize& screen)
 {
-    const int x = point.x + size.width > screen.width ? std::max(0, screen.width - size.width) : std::max(0, point.x);
-    const int y =
-        point.y + size.height > screen.height ? std::max(0, screen.height - size.height) : std::max(0, point.y);
-    return {x, y};
+    return {PlaceAlong(point.x, size.width, screen.width), PlaceAlong(point.y, size.height, screen.height)};
 }
 
 // Where a sub-menu of the size opens beside its menu (frame, screen coordinates), its first item

@@ -13,6 +13,7 @@
 #include "Desktop/Controls/MessageBox.h"
 #include "Desktop/Controls/MessageBoxPanel.h"
 #include "Desktop/Display/X11Presenter.h"
+#include "Desktop/Services/OpenDocument.h"
 #include "GUIHost/support/PluginInstance.h"
 #include "Settings/PluginSettingsDialog.h"
 #include "X11Stepper.h"
@@ -88,8 +89,8 @@ private:
     std::function<void()> m_Body;
 };
 
-// A plug-in instance whose host window (300 x 200 at the screen's origin) shows on the shared
-// display, with a second client of the display that plays the input.
+// A plug-in instance whose host window (300 x 200, at the screen's origin unless a window manager
+// places it) shows on the shared display, with a second client of the display that plays the input.
 using Desktop::Testing::CStepper;
 
 class PluginInputX11Test : public ::testing::Test
@@ -119,6 +120,15 @@ public:
             const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
             return id != 0 && m_Client->IsViewable(id);
         }));
+        // Where the window shows (a window manager places and frames it), once the desktop has it there.
+        ASSERT_TRUE(PumpUntil([&] {
+            int x = -1, y = -1;
+            const Core::C2DRectangle frame = plugin.host.window->GetFrame();
+            if (!m_Client->GetScreenPlace(m_Presenter->GetXWindow(*plugin.host.window), x, y))
+                return false;
+            m_Origin = {x, y};
+            return frame.x == x && frame.y == y;
+        }));
         // The pointer starts clear of every control.
         MoveTo({280, 180});
         plugin.host.desktop->Display();
@@ -141,12 +151,13 @@ public:
         return plugin.host.loop->RunUntil(done, Desktop::ERunLoopMode::Default, timeoutMs);
     }
 
-    // The pointer moves to a point of the host window (at the screen's origin), and the desktop saw it.
+    // The pointer moves to a point of the host window, and the desktop saw it.
     void MoveTo(C2DPoint point)
     {
-        m_Client->MovePointer(point.x, point.y);
+        const C2DPoint screen{m_Origin.x + point.x, m_Origin.y + point.y};
+        m_Client->MovePointer(screen.x, screen.y);
         m_Client->Sync();
-        EXPECT_TRUE(PumpUntil([&] { return plugin.host.desktop->GetPointerScreenLocation() == point; }))
+        EXPECT_TRUE(PumpUntil([&] { return plugin.host.desktop->GetPointerScreenLocation() == screen; }))
             << point.x << "," << point.y;
     }
     void Button(int button, bool press)
@@ -202,6 +213,8 @@ public:
     std::string m_Display;
     std::unique_ptr<Desktop::CX11Presenter> m_Presenter;
     std::unique_ptr<CXClient> m_Client;
+    // The host window's top-left corner on the screen (the origin without a window manager).
+    C2DPoint m_Origin;
 };
 
 // Where the controls lie (host window coordinates): the knob's centre and the slider's thumb rest.
@@ -899,6 +912,118 @@ TEST_F(PluginCurveX11Test, MenuTrackingRedrawsTheExposedCurve)
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
     EXPECT_TRUE(cleared) << "the display did not lose the pixels";
     EXPECT_TRUE(redrawn) << "the exposed curve was not drawn during the menu's tracking";
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
+
+// A skin of the Precision value above the plot: the value's text control (60 x 20, centred) and
+// below it a curve display of the whole width, where a right click opens the plug-in menu.
+std::string PrecisionAndPlotSkin()
+{
+    return "<SKIN width='200' height='120' background_color='#101820'>"
+           "<COLUMN spacing='0' h_margin='0' v_margin='0'>"
+           "<PARAM_TEXT_CONTROL param_id='dsp.input1' width='60' height='20'/>"
+           "<CURVE_GRAPH curve_id='dsp.output_curve0' x_scale='log' width='200' height='100' color='#40E0FF'/>"
+           "</COLUMN></SKIN>";
+}
+constexpr int kPrecisionInput = 1;
+const C2DPoint kPrecisionValue{100, 10};
+const C2DPoint kPlot{100, 70};
+
+// The Precision value has the keyboard (a click gave it) while the plug-in menu, opened over the
+// plot, takes the keys typed on the display.
+class PluginMenuKeysX11Test : public PluginMenuX11Test
+{
+public:
+    PluginMenuKeysX11Test() : PluginMenuX11Test("", PrecisionAndPlotSkin()) {}
+
+    void SetUp() override
+    {
+        PluginMenuX11Test::SetUp();
+        if (HasFatalFailure())
+            return;
+        Desktop::SetProgramRunnerForThisThread(&m_Runner);
+        Drag(kPrecisionValue, kPrecisionValue);
+        Settle();
+    }
+    void TearDown() override
+    {
+        Desktop::SetProgramRunnerForThisThread(nullptr);
+        PluginMenuX11Test::TearDown();
+    }
+
+    float Precision() { return plugin.Input(kPrecisionInput).Get(); }
+
+    // A right click on the plot opens the plug-in menu; once the display shows it, the keys are
+    // typed, and the menu is given the time to go (then closed, when the keys left it open). The
+    // menu as the journal has it.
+    Desktop::CShownMenu TypeIntoTheMenu(const std::vector<std::uint32_t>& keysyms)
+    {
+        const auto& journal = Desktop::CMenuScript::ForThisThread().GetShownMenus();
+        const std::size_t shownBefore = journal.size();
+        bool typed = false;
+        CStepper stepper(
+            *plugin.host.loop,
+            [&] {
+                Desktop::CDesktopWindow* menu = ShownWindow(Desktop::EPopUpKind::Menu);
+                if (typed)
+                    return menu == nullptr;
+                if (menu == nullptr || journal.size() == shownBefore)
+                    return false;
+                for (const std::uint32_t keysym : keysyms)
+                    Press(keysym);
+                typed = true;
+                return false;
+            },
+            [&] { CloseMenus(); });
+        ClickWith(3, kPlot);
+        EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
+        EXPECT_TRUE(typed) << "no menu showed";
+        Settle();
+        return journal.size() > shownBefore ? journal.back() : Desktop::CShownMenu{};
+    }
+
+    Desktop::CRecordingProgramRunner m_Runner;
+};
+
+// The user's own report: Up, Up, Escape, Escape on the menu leave the focused value as it was (the
+// first Escape dismisses the menu, the second reaches the window); Up, Up, Return choose the item
+// the highlight stands on, the second last that can be chosen.
+TEST_F(PluginMenuKeysX11Test, TheMenuTakesTheKeysTheFocusedValueHearsNone)
+{
+    // The value has the keyboard: Up and Down step it.
+    Press(XKB_KEY_Up);
+    Settle();
+    EXPECT_FLOAT_EQ(Precision(), 6.0f);
+    Press(XKB_KEY_Down);
+    Settle();
+    ASSERT_FLOAT_EQ(Precision(), 5.0f) << "the value does not take the keys";
+    const int historyBefore = plugin.History().GetCount();
+
+    const Desktop::CShownMenu dismissed = TypeIntoTheMenu({XKB_KEY_Up, XKB_KEY_Up, XKB_KEY_Escape, XKB_KEY_Escape});
+    EXPECT_EQ(dismissed.m_ChosenPath, std::vector<int>{});
+    EXPECT_FLOAT_EQ(Precision(), 5.0f);
+    EXPECT_EQ(plugin.History().GetCount(), historyBefore);
+    EXPECT_FALSE(plugin.Input(kPrecisionInput).IsCaptured());
+    EXPECT_EQ(plugin.gui->GetOpenSettingsDialog(), nullptr);
+
+    const Desktop::CShownMenu answered = TypeIntoTheMenu({XKB_KEY_Up, XKB_KEY_Up, XKB_KEY_Return});
+    std::vector<int> choosable;
+    for (std::size_t i = 0; i < answered.m_Items.size(); ++i) {
+        const Desktop::CDesktopMenuItem& item = answered.m_Items[i];
+        if (item.m_Enabled && !item.m_Separator)
+            choosable.push_back(static_cast<int>(i));
+    }
+    ASSERT_GE(choosable.size(), 2u);
+    const int highlighted = choosable[choosable.size() - 2];
+    EXPECT_EQ(answered.m_ChosenPath, std::vector<int>{highlighted})
+        << "expected " << answered.m_Items[static_cast<std::size_t>(highlighted)].m_Title;
+    EXPECT_FLOAT_EQ(Precision(), 5.0f);
+    EXPECT_EQ(plugin.History().GetCount(), historyBefore);
+
+    // The value still has the keyboard after the menus.
+    Press(XKB_KEY_Up);
+    Settle();
+    EXPECT_FLOAT_EQ(Precision(), 6.0f);
     EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
 }
 

@@ -140,17 +140,20 @@ class X11MenuTypedTest : public X11MenuKeysTest, public ::testing::WithParamInte
 
 TEST_P(X11MenuTypedTest, KeysAnswerTheMenuAndReachNothingBehindIt)
 {
+    // Once typed, the menu is given the time to go (then closed, when the keys left it open).
     bool typed = false;
     CStepper stepper(
         *m_Loop,
         [&] {
+            if (typed)
+                return m_Menu.GetDisplayWindow() == nullptr;
             if (ShownMenus().empty())
                 return false;
             for (const std::uint32_t keysym : GetParam().keysyms)
                 Type(*m_Client, keysym);
             m_Client->Sync();
             typed = true;
-            return true;
+            return false;
         },
         [&] { CloseMenus(); });
     const int returned = m_Menu.Show({ScreenX(210), ScreenY(0)}, m_Desktop.get());
@@ -203,8 +206,7 @@ TEST_F(X11MenuKeysTest, TheDisplayShowsTheHighlightedItem)
             } else if (stage == 2 && ShowsHighlight(menu, 1 + 2 * 20 + 9) && !ShowsHighlight(menu, 1)) {
                 moved = true;
                 SavePicture(menu, "x11-menu-highlighted.png");
-                Type(*m_Client, XKB_KEY_Escape);
-                m_Client->Sync();
+                CloseMenus();
                 return true;
             }
             return false;
@@ -256,7 +258,9 @@ TEST_P(X11SubMenuEdgeTest, OpensLeftOfItsMenuWholeOnTheScreen)
                 Type(*m_Client, XKB_KEY_Right);
                 Type(*m_Client, XKB_KEY_Return);
                 m_Client->Sync();
-                return true;
+                stage = 3;
+            } else if (stage == 3) {
+                return m_Menu.GetDisplayWindow() == nullptr;
             }
             return false;
         },

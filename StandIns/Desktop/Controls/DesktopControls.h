@@ -294,7 +294,7 @@ private:
     void SelectWordAt(std::size_t character);
     // The primary selection holds the field's selection while it has one.
     void UpdatePrimary();
-    void SetTextBytes(std::string text);
+    void StoreText(std::string text);
 
     // Character boundaries (byte offsets, 0 and the text's size among them) and where each lies
     // from the text's start as drawn, measured with the font of the field's height when asked.

@@ -86,11 +86,11 @@ CDesktopTextField::CDesktopTextField(const C2DRectangle& frame) : CDesktopContro
 
 void CDesktopTextField::SetText(const char* text)
 {
-    SetTextBytes(text != nullptr ? text : "");
+    StoreText(text != nullptr ? text : "");
     MoveCaret(m_Text.size());
 }
 
-void CDesktopTextField::SetTextBytes(std::string text)
+void CDesktopTextField::StoreText(std::string text)
 {
     m_Text = std::move(text);
     m_Boundaries.clear();
@@ -180,8 +180,10 @@ void CDesktopTextField::TakeMouseDown(const CViewEvent& event)
         // The middle button pastes the primary selection where it is pressed. The field takes the
         // keyboard first (its edit ends when it gives it up); the text is asked for before the
         // caret moves, as moving it may let the field's own selection go.
+        // The field the keyboard leaves ends its edit, whose listener may destroy this one.
+        const std::shared_ptr<bool> alive = m_Alive;
         CDesktopWindow* window = GetView().GetWindow();
-        if (window == nullptr || !window->MakeFirstResponder(&GetView()) || !HasKeyboardFocus())
+        if (window == nullptr || !window->MakeFirstResponder(&GetView()) || !IsAlive(alive) || !HasKeyboardFocus())
             return;
         Paste(ESelection::Primary);
         MoveCaret(BoundaryAt(event.m_Location.x));
@@ -355,7 +357,7 @@ void CDesktopTextField::ReplaceSelection(const std::string& text)
     const std::size_t start = GetSelectionStart();
     std::string edited = m_Text;
     edited.replace(start, GetSelectionLength(), text);
-    SetTextBytes(std::move(edited));
+    StoreText(std::move(edited));
     MoveCaret(start + text.size());
     const std::shared_ptr<bool> alive = m_Alive;
     IControlListener* listener = GetListener();

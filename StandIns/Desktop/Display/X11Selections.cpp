@@ -50,11 +50,13 @@ std::string BytesOf(const xcb_get_property_reply_t& reply)
     return length > 0 ? std::string(bytes, static_cast<std::size_t>(length)) : std::string();
 }
 
-// The 32-bit items a property read asks for at most, so that a value of up to bytes fits and one
-// larger is told by what remains after it.
-std::uint32_t ItemsFor(std::size_t bytes)
+// A property of any type read up to kMaxSelectionBytes and one 32-bit item more, so that a larger
+// value is told by what remains after it (or by its length).
+TReply<xcb_get_property_reply_t> ReadLimited(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    return static_cast<std::uint32_t>((bytes + 3) / 4);
+    constexpr auto kItems = static_cast<std::uint32_t>((kMaxSelectionBytes + 3) / 4 + 1);
+    return Reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kItems), nullptr));
 }
 
 }  // namespace
@@ -362,12 +364,7 @@ void CX11Selections::TakeNotify(const xcb_selection_notify_event_t& event)
         }
         return;
     }
-    // One item more than the largest text tells a larger one.
-    const auto reply =
-        Reply(xcb_get_property_reply(m_Connection,
-                                     xcb_get_property(m_Connection, 0, m_Window, m_Atoms.transfer,
-                                                      XCB_GET_PROPERTY_TYPE_ANY, 0, ItemsFor(kMaxSelectionBytes) + 1),
-                                     nullptr));
+    const auto reply = ReadLimited(m_Connection, m_Window, m_Atoms.transfer);
     if (reply == nullptr) {
         Finish(std::nullopt);
         return;
@@ -392,11 +389,7 @@ void CX11Selections::TakeNotify(const xcb_selection_notify_event_t& event)
 void CX11Selections::TakeChunk()
 {
     CTransfer& transfer = *m_Transfer;
-    const auto reply =
-        Reply(xcb_get_property_reply(m_Connection,
-                                     xcb_get_property(m_Connection, 0, m_Window, m_Atoms.transfer,
-                                                      XCB_GET_PROPERTY_TYPE_ANY, 0, ItemsFor(kMaxSelectionBytes) + 1),
-                                     nullptr));
+    const auto reply = ReadLimited(m_Connection, m_Window, m_Atoms.transfer);
     if (reply == nullptr) {
         Finish(std::nullopt);
         return;

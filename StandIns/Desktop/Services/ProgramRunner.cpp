@@ -1,10 +1,11 @@
-#include "Desktop/Services/OpenDocument.h"
+#include "Desktop/Services/ProgramRunner.h"
+
+#include "Desktop/Loop/RunLoop.h"
 
 #include <cerrno>
-#include <cstring>
+#include <csignal>
 
 #include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -18,40 +19,56 @@ IProgramRunner*& ThreadRunner()
     return runner;
 }
 
-// Callers that quoted a path with blanks for a shell keep working: one pair of enclosing quotes goes.
-std::string Unquoted(const char* target)
+// The attributes that give the program the default handling of every signal and block none: a
+// host may ignore or block signals on the thread that starts it, and the program must not inherit
+// that.
+class CSpawnAttributes
 {
-    const size_t length = std::strlen(target);
-    if (length >= 2 && target[0] == '"' && target[length - 1] == '"')
-        return std::string(target + 1, length - 2);
-    return target;
-}
+public:
+    CSpawnAttributes()
+    {
+        posix_spawnattr_init(&m_Attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&m_Attributes, &signals);
+        sigfillset(&signals);
+        posix_spawnattr_setsigdefault(&m_Attributes, &signals);
+        posix_spawnattr_setflags(&m_Attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    CSpawnAttributes(const CSpawnAttributes&) = delete;
+    CSpawnAttributes& operator=(const CSpawnAttributes&) = delete;
+    ~CSpawnAttributes() { posix_spawnattr_destroy(&m_Attributes); }
+
+    const posix_spawnattr_t* Get() const { return &m_Attributes; }
+
+private:
+    posix_spawnattr_t m_Attributes;
+};
 
 }  // namespace
 
-bool CSpawnProgramRunner::Run(const std::vector<std::string>& arguments)
+int CSpawnProgramRunner::Start(const std::vector<std::string>& arguments, CRunLoop& loop)
 {
     if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
-        return false;
+        return EINVAL;
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const CSpawnAttributes attributes;
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The C library reports a program that cannot be executed (missing, not executable) here.
+    const int error = posix_spawn(&child, argv[0], nullptr, attributes.Get(), argv.data(), environ);
+    if (error != 0)
+        return error;
+    loop.AdoptChild(child);
+    return 0;
 }
 
-bool CRecordingProgramRunner::Run(const std::vector<std::string>& arguments)
+int CRecordingProgramRunner::Start(const std::vector<std::string>& arguments, CRunLoop&)
 {
     m_Calls.push_back(arguments);
-    return m_Result;
+    return m_Error;
 }
 
 void SetProgramRunnerForThisThread(IProgramRunner* runner)
@@ -59,17 +76,11 @@ void SetProgramRunnerForThisThread(IProgramRunner* runner)
     ThreadRunner() = runner;
 }
 
-bool OpenDocument(const char* target)
+IProgramRunner& GetProgramRunnerForThisThread()
 {
-    if (target == nullptr)
-        return false;
-    const std::string document = Unquoted(target);
-    // A leading '-' would be read as one of the opener's options.
-    if (document.empty() || document[0] == '-')
-        return false;
-    CSpawnProgramRunner spawner;
-    IProgramRunner* runner = ThreadRunner() != nullptr ? ThreadRunner() : &spawner;
-    return runner->Run({kDocumentOpenerPath, document});
+    // Stateless: one serves every thread.
+    static CSpawnProgramRunner spawner;
+    return ThreadRunner() != nullptr ? *ThreadRunner() : spawner;
 }
 
 }  // namespace Zephal::Desktop

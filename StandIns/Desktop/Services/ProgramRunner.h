@@ -5,45 +5,44 @@
 
 namespace Zephal::Desktop {
 
-// Runs a program given as an argument vector (program first) and answers whether it exited with
-// status 0. The desktop's own runner starts the program directly, never through a shell.
+class CRunLoop;
+
+// Starts a program given as an argument vector (program first) and leaves it running: nothing
+// waits for it to end.
 class IProgramRunner
 {
 public:
-    // Called on the caller's thread; blocks until the program ends; allocates.
-    virtual bool Run(const std::vector<std::string>& arguments) = 0;
+    // 0 once the program runs, else the error number that says why it could not be started. Its
+    // process goes to the loop, which collects it once it has ended. Called on the loop's thread;
+    // allocates; never waits for the program.
+    virtual int Start(const std::vector<std::string>& arguments, CRunLoop& loop) = 0;
     virtual ~IProgramRunner() = default;
 };
 
-// The runner that starts programs (posix_spawn, the executable named by an absolute path).
+// The runner that starts programs: posix_spawn of the executable named by an absolute path (EINVAL
+// for any other), never through a shell, with no signal blocked or ignored in the program whatever
+// the caller's thread holds. A program that is missing or cannot be executed is reported as the
+// error of its start.
 class CSpawnProgramRunner : public IProgramRunner
 {
 public:
-    bool Run(const std::vector<std::string>& arguments) override;
+    int Start(const std::vector<std::string>& arguments, CRunLoop& loop) override;
 };
 
-// A runner for tests: keeps every argument vector it is given, runs nothing, answers m_Result.
+// A runner for tests: keeps every argument vector it is given, runs nothing, answers m_Error.
 class CRecordingProgramRunner : public IProgramRunner
 {
 public:
-    bool Run(const std::vector<std::string>& arguments) override;
+    int Start(const std::vector<std::string>& arguments, CRunLoop& loop) override;
 
     std::vector<std::vector<std::string>> m_Calls;
-    bool m_Result = true;
+    int m_Error = 0;
 };
 
-// Makes runner the one OpenDocument uses on the calling thread (null restores the spawning
+// Makes runner the one the calling thread starts programs with (null restores the spawning
 // runner). The runner is not owned and must outlive its use.
 void SetProgramRunnerForThisThread(IProgramRunner* runner);
-
-// The desktop's document opener.
-constexpr const char* kDocumentOpenerPath = "/usr/bin/xdg-open";
-
-// Asks the desktop to open a file or a web address with the application registered for it: runs
-// xdg-open with the target as its single argument, without a shell, and answers true when it exited
-// with status 0. A target enclosed in double quotes loses them; an empty target, or one starting
-// with '-' (which the opener would take for an option), is refused (false).
-// Called on the caller's thread; blocks until the opener returns.
-bool OpenDocument(const char* target);
+// The runner set for the calling thread, else the spawning one.
+IProgramRunner& GetProgramRunnerForThisThread();
 
 }  // namespace Zephal::Desktop

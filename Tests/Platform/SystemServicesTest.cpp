@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,14 +54,19 @@ TEST_F(SystemServicesTest, EachTargetRunsTheOpenerOnceWithOneArgumentAndNothingE
         {"$(touch " + marker + ")", "$(touch " + marker + ")"},
         {"`touch " + marker + "`", "`touch " + marker + "`"},
     };
-    for (const auto& [target, argument] : cases)
+    std::vector<std::string> expected;
+    for (const auto& [target, argument] : cases) {
         EXPECT_TRUE(OpenDocument(target.c_str())) << target;
-    ASSERT_TRUE(WaitForRuns(std::size(cases)));
-    const std::vector<TestSupport::COpenerScript::CRun> runs = m_Opener.GetRuns();
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(runs[i].argumentCount, 1);
-        EXPECT_EQ(runs[i].target, cases[i].second);
+        expected.push_back("1 " + argument);
     }
+    ASSERT_TRUE(WaitForRuns(std::size(cases)));
+    // The openers run side by side: their order in the log is theirs.
+    std::vector<std::string> logged;
+    for (const TestSupport::COpenerScript::CRun& run : m_Opener.GetRuns())
+        logged.push_back(std::to_string(run.argumentCount) + " " + run.target);
+    std::sort(expected.begin(), expected.end());
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(logged, expected);
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_TRUE(Desktop::CAlertJournal::ForThisThread().GetAlerts().empty());
 }

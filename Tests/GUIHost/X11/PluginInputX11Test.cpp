@@ -1204,7 +1204,7 @@ TEST_F(PluginLinksX11Test, WithoutTheOpenerEachLinkShowsTheAddressToOpen)
 TEST_F(PluginModalX11Test, ThePresetPanelsOpenAtHomeThenWhereThePresetWasSaved)
 {
     TestSupport::CScratchFolder home;
-    home.Write("Presets/old.preset", "<Preset/>");
+    home.Write("presets/old.preset", "<Preset/>");
     const TestSupport::CScopedVariable homeVariable("HOME", home.GetPath().c_str());
     Desktop::ForgetLastPanelFolder();
     // Chooses the entry, then plays on its panel once it shows; the text its path field showed.
@@ -1234,23 +1234,19 @@ TEST_F(PluginModalX11Test, ThePresetPanelsOpenAtHomeThenWhereThePresetWasSaved)
         EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
         return field;
     };
-    // The list's second row (the folder Presets/): 18 pixels a row from y = 57 of the panel.
-    const C2DPoint presetsRow{60, 57 + 18 + 9};
+    // The name typed after the folder the path field shows, then Return.
     EXPECT_EQ(runPanel("Save Preset...", "x11-plugin-save-preset-panel.png",
-                       [&](Desktop::CDesktopWindow& panel) {
-                           // Where the server shows the panel (a window manager places it itself).
-                           int x = 0, y = 0;
-                           m_Client->GetScreenPlace(m_Presenter->GetXWindow(panel), x, y);
-                           for (int click = 0; click < 2; ++click)
-                               ClickAtScreen({x + presetsRow.x, y + presetsRow.y});
-                           for (std::uint32_t key : {XKB_KEY_m, XKB_KEY_i, XKB_KEY_n, XKB_KEY_e, XKB_KEY_Return})
+                       [&](Desktop::CDesktopWindow&) {
+                           for (std::uint32_t key :
+                                {XKB_KEY_p, XKB_KEY_r, XKB_KEY_e, XKB_KEY_s, XKB_KEY_e, XKB_KEY_t, XKB_KEY_s,
+                                 XKB_KEY_slash, XKB_KEY_m, XKB_KEY_i, XKB_KEY_n, XKB_KEY_e, XKB_KEY_Return})
                                Press(key);
                        }),
               home.GetPath() + "/");
-    EXPECT_FALSE(TestSupport::ReadTestFile(home.Path("Presets/mine.preset")).empty());
+    EXPECT_FALSE(TestSupport::ReadTestFile(home.Path("presets/mine.preset")).empty());
     EXPECT_EQ(runPanel("Load Preset...", "x11-plugin-load-preset-panel.png",
                        [&](Desktop::CDesktopWindow&) { Press(XKB_KEY_Escape); }),
-              home.GetPath() + "/Presets/");
+              home.GetPath() + "/presets/");
     EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
     Desktop::ForgetLastPanelFolder();
 }

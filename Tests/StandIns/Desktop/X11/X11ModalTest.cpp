@@ -82,6 +82,14 @@ public:
             panel->Close();
     }
 
+    // Whether the display gives the window's X window the keyboard (keys typed now reach it).
+    bool HasXFocus(CDesktopWindow& window)
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+            xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
+        return focus != nullptr && focus->focus == m_Presenter->GetXWindow(window);
+    }
+
 private:
     xcb_atom_t Atom(const char* name)
     {
@@ -356,7 +364,7 @@ TEST_F(X11ModalTest, AnOpenerThatCannotStartShowsOneAlertNamingTheTarget)
         *m_Loop,
         [&] {
             CDesktopWindow* alert = ShownPanel();
-            if (alert == nullptr || !alert->IsKey())
+            if (alert == nullptr || !alert->IsKey() || !HasXFocus(*alert))
                 return false;
             shownTitle = m_Client->GetProperty(m_Presenter->GetXWindow(*alert), "_NET_WM_NAME");
             showsItsPixels = ShowsItsPixels(*alert);
@@ -392,7 +400,7 @@ TEST_F(X11ModalTest, APanelWithoutAFolderOpensAtHomeThenWhereTheLastChoiceWas)
             *m_Loop,
             [&] {
                 CDesktopWindow* shown = ShownPanel();
-                if (shown == nullptr || !shown->IsKey())
+                if (shown == nullptr || !shown->IsKey() || !HasXFocus(*shown))
                     return false;
                 const auto* text =
                     dynamic_cast<CDesktopTextField*>(shown->GetContentView()->GetSubviews().at(0)->GetOwner());
@@ -412,12 +420,11 @@ TEST_F(X11ModalTest, APanelWithoutAFolderOpensAtHomeThenWhereTheLastChoiceWas)
     const auto escape = [&](CDesktopWindow&) { Type(*m_Client, XKB_KEY_Escape); };
 
     EXPECT_EQ(run("", "x11-file-panel-home.png",
-                  [&](CDesktopWindow& shown) {
-                      // Into sub/ (the list's second row), then a name typed and Return.
-                      ClickAt(shown, RowPoint(1), 2);
-                      for (std::uint32_t key : {XKB_KEY_n, XKB_KEY_e, XKB_KEY_w})
+                  [&](CDesktopWindow&) {
+                      // A name in sub/ typed after the folder the field shows, then Return.
+                      for (std::uint32_t key : {XKB_KEY_s, XKB_KEY_u, XKB_KEY_b, XKB_KEY_slash, XKB_KEY_n, XKB_KEY_e,
+                                                XKB_KEY_w, XKB_KEY_Return})
                           Type(*m_Client, key);
-                      Type(*m_Client, XKB_KEY_Return);
                   }),
               home.Path() + "/");
     const auto& shown = CFilePanelScript::ForThisThread().GetShownPanels();

@@ -1,5 +1,7 @@
 #include "Desktop/Loop/RunLoop.h"
 
+#include "Desktop/Loop/ChildReaper.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cxxabi.h>
@@ -29,6 +31,7 @@ CRunLoop::CRunLoop() : m_Thread(std::this_thread::get_id()), m_Clock(&m_Monotoni
 
 CRunLoop::~CRunLoop()
 {
+    m_Children.reset();
     std::deque<CCall> calls;
     {
         std::lock_guard<std::mutex> guard(m_Mutex);
@@ -307,6 +310,18 @@ int CRunLoop::RunUntilTime(std::uint64_t t, ERunLoopMode mode)
     ran += RunCalls();
     EndPass();
     return ran;
+}
+
+void CRunLoop::AdoptChild(pid_t child)
+{
+    if (!m_Children)
+        m_Children = std::make_unique<CChildReaper>(*this);
+    m_Children->Adopt(child);
+}
+
+std::size_t CRunLoop::GetChildCount() const
+{
+    return m_Children ? m_Children->GetChildCount() : 0;
 }
 
 ERunLoopMode CRunLoop::GetCurrentMode() const

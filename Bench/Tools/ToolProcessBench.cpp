@@ -11,13 +11,14 @@
 // The curves file (CurvesFile): render --curves of ten minutes of 48 kHz stereo (noise under a 1 kHz
 // tone) beside two peers that compute the same twelve curves from the same frames and write the same
 // columns: a compiled one (Bench/Tools/peer/CurvesPeer.cpp, FFTW's real transform and std::to_chars)
-// and a numpy one (Bench/Tools/curves_peer.py), all three in turn, the first rotating, each side's
-// child CPU time (user and system). The tool runs with the settings under which its curves are the
-// peers' (Precision 6, Release 0, blocks of 960 samples; see CurvesFile). ratio: the tool's time over
-// the compiled peer's; numpy_ratio: over the numpy peer's; x_real_time: seconds of audio per second of
-// the tool's CPU time (goal at least 800). The three files must have the same header, rows, times,
-// curve names and columns, and every value of the tool's must lie within kCurvesTolerance of the
-// compiled peer's (largest_dB: the largest difference), as the numpy peer's must.
+// and a numpy one (Bench/Tools/curves_peer.py), all in turn, the first rotating, each side's child CPU
+// time (user and system). The tool runs with the settings under which its curves are the
+// peers' (Precision 6, Release 0, blocks of 960 samples; see CurvesFile), and once more at its default
+// settings. ratio: the tool's time over the compiled peer's; numpy_ratio: over the numpy peer's;
+// x_real_time: seconds of audio per second of the tool's CPU time, default_x_real_time the same at the
+// default settings (goal at least 800). All files must have the same header, rows, times, curve names
+// and columns, and every value of the tool's at the peers' settings must lie within kCurvesTolerance of
+// the compiled peer's (largest_dB: the largest difference), as the numpy peer's must.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -318,44 +319,55 @@ struct CCurvesSide
 // The tool's settings under which its curves are the peers' (see curves_peer.py): Precision 6 (frames
 // of 1024 samples, at most one between two snapshots), Release 0 (a bin's level is its latest
 // frame's; Attack is 0 already) and blocks of a snapshot's length (the plug-in publishes at the
-// snapshot's sample).
+// snapshot's sample). The tool also runs at its default settings, as users run it (Precision 5:
+// half the bins to read; its values are not the peers', its layout is).
 void CurvesFile(benchmark::State& state)
 {
     const std::string input = WriteTenMinutes();
-    CCurvesSide sides[3] = {
-        {"tool",
-         {ZEPHAL_HOST_TOOL_PATH, "render", ZEPHAL_MODULE_PATH, input, "--curves", ScratchPath("tool.csv"), "--block",
-          "960", "--set", "Precision=6", "--set", "Release=0"},
+    const auto tool = [&](const std::string& output, std::vector<std::string> settings) {
+        std::vector<std::string> command{
+            ZEPHAL_HOST_TOOL_PATH, "render", ZEPHAL_MODULE_PATH, input, "--curves", output};
+        command.insert(command.end(), settings.begin(), settings.end());
+        return command;
+    };
+    CCurvesSide sides[4] = {
+        {"tool", tool(ScratchPath("tool.csv"), {"--block", "960", "--set", "Precision=6", "--set", "Release=0"}),
          ScratchPath("tool.csv")},
         {"compiled peer", {ZEPHAL_CURVES_COMPILED_PEER, input, ScratchPath("peer.csv")}, ScratchPath("peer.csv")},
         {"numpy peer",
          {ZEPHAL_PEER_PYTHON, ZEPHAL_CURVES_PEER, input, ScratchPath("numpy.csv")},
-         ScratchPath("numpy.csv")}};
+         ScratchPath("numpy.csv")},
+        {"tool at its defaults", tool(ScratchPath("default.csv"), {}), ScratchPath("default.csv")}};
     std::string failure;
     int firstSide = 0;
     for (auto _ : state) {
-        for (int turn = 0; turn < 3 && failure.empty(); ++turn) {
-            CCurvesSide& side = sides[(firstSide + turn) % 3];
+        for (int turn = 0; turn < 4 && failure.empty(); ++turn) {
+            CCurvesSide& side = sides[(firstSide + turn) % 4];
             const CChildRun run = RunChild(side.m_Command, ScratchPath("stdout"));
             if (!run.m_Succeeded)
                 failure = std::string("the ") + side.m_Name + " failed (the numpy peer needs python3 with numpy)";
             side.m_Seconds += run.m_CpuSeconds;
         }
-        firstSide = (firstSide + 1) % 3;
+        firstSide = (firstSide + 1) % 4;
     }
     CCurvesComparison againstPeer;
     CCurvesComparison peers;
+    CCurvesComparison defaults;
     if (failure.empty()) {
         againstPeer = CompareCurvesFiles(sides[0].m_Output, sides[1].m_Output);
         peers = CompareCurvesFiles(sides[1].m_Output, sides[2].m_Output);
+        defaults = CompareCurvesFiles(sides[3].m_Output, sides[1].m_Output);
     }
-    for (const std::string& path : {input, sides[0].m_Output, sides[1].m_Output, sides[2].m_Output})
-        std::remove(path.c_str());
+    for (const CCurvesSide& side : sides)
+        std::remove(side.m_Output.c_str());
+    std::remove(input.c_str());
     std::remove(ScratchPath("stdout").c_str());
     if (failure.empty() && !againstPeer.m_SameLayout)
         failure = "the tool and the compiled peer wrote different layouts: " + againstPeer.m_Problem;
     else if (failure.empty() && !peers.m_SameLayout)
         failure = "the two peers wrote different layouts: " + peers.m_Problem;
+    else if (failure.empty() && !defaults.m_SameLayout)
+        failure = "the tool at its defaults wrote another layout: " + defaults.m_Problem;
     else if (failure.empty() && std::max(againstPeer.m_LargestDifference, peers.m_LargestDifference) > kCurvesTolerance)
         failure = "the sides' values differ by up to " +
                   std::to_string(std::max(againstPeer.m_LargestDifference, peers.m_LargestDifference)) + " dB";
@@ -370,6 +382,7 @@ void CurvesFile(benchmark::State& state)
     state.counters["ratio"] = sides[0].m_Seconds / sides[1].m_Seconds;
     state.counters["numpy_ratio"] = sides[0].m_Seconds / sides[2].m_Seconds;
     state.counters["x_real_time"] = kSeconds * runs / sides[0].m_Seconds;
+    state.counters["default_x_real_time"] = kSeconds * runs / sides[3].m_Seconds;
     state.counters["largest_dB"] = againstPeer.m_LargestDifference;
     state.counters["rows"] = double(againstPeer.m_Rows);
 }

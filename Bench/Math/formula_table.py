@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the formula benchmarks and prints, from the medians, our formulas beside muparser's.
 
-Usage: formula_table.py <path to math_bench> [repetitions]
+Usage: formula_table.py <path to math_bench> [repetitions] [extra benchmark flags...]
 
 Every benchmark of one run is repeated in a random order (Google Benchmark's random interleaving),
 so the two sides of a ratio see the same load. Evaluation is timed per evaluation of a formula
@@ -13,11 +13,11 @@ import subprocess
 import sys
 
 
-def run(bench, repetitions):
+def run(bench, repetitions, extra):
     output = subprocess.run(
         [bench, "--benchmark_filter=BM_Formula(Evaluate|Compile)_", f"--benchmark_repetitions={repetitions}",
          "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
-         "--benchmark_format=json"],
+         "--benchmark_format=json"] + extra,
         check=True, capture_output=True, text=True).stdout
     medians = {}
     for entry in json.loads(output)["benchmarks"]:
@@ -75,7 +75,7 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    medians = run(sys.argv[1], repetitions)
+    medians = run(sys.argv[1], repetitions, sys.argv[3:])
     print(f"medians of {repetitions} repetitions, CPU time, interleaved\n")
     evaluation = evaluation_table(medians)
     print()

@@ -10,6 +10,7 @@
 #include "DSP/OrvaneMulti.h"
 #include "DSP/OutputDataSync.h"
 #include "DSP/ParamsVariations.h"
+#include "FftwRealTransform.h"
 #include "Support/PairedRun.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <fftw3.h>
 
 namespace {
 
@@ -173,6 +173,7 @@ public:
         std::memcpy(m_Buffer, frame, m_Size * sizeof(double));
         m_FFT.Forward(m_Buffer);
         benchmark::DoNotOptimize(m_Buffer);
+        benchmark::ClobberMemory();
     }
     // Bin k's squared magnitude, 0 <= k <= N / 2 (Re X[0] and Re X[N/2] first, then Re and Im of each).
     double Power(int k) const
@@ -188,36 +189,10 @@ private:
 };
 
 // FFTW's planned real transform (FFTW_MEASURE, double).
-class CFftwTransform
+class CFftwTransform : public Bench::CFftwRealTransform
 {
 public:
-    explicit CFftwTransform(int size)
-        : m_Size(size), m_Buffer(fftw_alloc_real(size)), m_Spectrum(fftw_alloc_complex(size / 2 + 1)),
-          m_Plan(fftw_plan_dft_r2c_1d(size, m_Buffer, m_Spectrum, FFTW_MEASURE))
-    {
-    }
-    CFftwTransform(const CFftwTransform&) = delete;
-    CFftwTransform& operator=(const CFftwTransform&) = delete;
-    ~CFftwTransform()
-    {
-        fftw_destroy_plan(m_Plan);
-        fftw_free(m_Spectrum);
-        fftw_free(m_Buffer);
-    }
-
-    void Transform(const double* frame)
-    {
-        std::memcpy(m_Buffer, frame, m_Size * sizeof(double));
-        fftw_execute(m_Plan);
-        benchmark::DoNotOptimize(m_Spectrum);
-    }
-    double Power(int k) const { return m_Spectrum[k][0] * m_Spectrum[k][0] + m_Spectrum[k][1] * m_Spectrum[k][1]; }
-
-private:
-    const int m_Size;
-    double* m_Buffer;
-    fftw_complex* m_Spectrum;
-    fftw_plan m_Plan;
+    explicit CFftwTransform(int size) : CFftwRealTransform(size, FFTW_MEASURE) {}
 };
 
 // A noise frame of the size, as doubles.

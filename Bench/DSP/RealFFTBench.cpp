@@ -6,6 +6,7 @@
 // on a cache line (the AVX-512 kernel's registers are a cache line wide; data 32 bytes off a line costs it
 // about a fifth more, and RealFFT then runs the AVX2 kernel instead).
 #include "DSP/Kernels/FFTKernels.h"
+#include "FftwRealTransform.h"
 #include "Support/PairedRun.h"
 
 #include <algorithm>
@@ -67,18 +68,9 @@ void BM_FftwRealToComplex(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> input = Signal(n);
-    double* a = fftw_alloc_real(n);
-    fftw_complex* spectrum = fftw_alloc_complex(n / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(n, a, spectrum, FFTW_MEASURE);
-    for (auto _ : state) {
-        std::memcpy(a, input.data(), n * sizeof(double));
-        fftw_execute(plan);
-        benchmark::DoNotOptimize(spectrum);
-        benchmark::ClobberMemory();
-    }
-    fftw_destroy_plan(plan);
-    fftw_free(spectrum);
-    fftw_free(a);
+    Zephal::Bench::CFftwRealTransform fftw(n, FFTW_MEASURE);
+    for (auto _ : state)
+        fftw.Transform(input.data());
 }
 
 void BM_FftwHalfComplexInPlace(benchmark::State& state)
@@ -109,19 +101,12 @@ public:
     CKernelAndFftw(Kernels::EFFTKernel kernel, int n)
         : m_Kernel(kernel), m_Size(n), m_Input(Signal(n)),
           m_Ours(static_cast<double*>(std::aligned_alloc(64, n * sizeof(double)))),
-          m_Ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0), m_W(n / 2), m_Theirs(fftw_alloc_real(n)),
-          m_Spectrum(fftw_alloc_complex(n / 2 + 1)), m_Plan(fftw_plan_dft_r2c_1d(n, m_Theirs, m_Spectrum, FFTW_PATIENT))
+          m_Ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0), m_W(n / 2), m_Theirs(n, FFTW_PATIENT)
     {
     }
     CKernelAndFftw(const CKernelAndFftw&) = delete;
     CKernelAndFftw& operator=(const CKernelAndFftw&) = delete;
-    ~CKernelAndFftw()
-    {
-        fftw_destroy_plan(m_Plan);
-        fftw_free(m_Spectrum);
-        fftw_free(m_Theirs);
-        std::free(m_Ours);
-    }
+    ~CKernelAndFftw() { std::free(m_Ours); }
 
     void RunOurs()
     {
@@ -131,13 +116,7 @@ public:
         benchmark::ClobberMemory();
     }
 
-    void RunTheirs()
-    {
-        std::memcpy(m_Theirs, m_Input.data(), m_Size * sizeof(double));
-        fftw_execute(m_Plan);
-        benchmark::DoNotOptimize(m_Spectrum);
-        benchmark::ClobberMemory();
-    }
+    void RunTheirs() { m_Theirs.Transform(m_Input.data()); }
 
     // Whether both sides' last spectra agree: ours holds Re X[0], Re X[n/2], then Re X[k] and
     // -Im X[k] for 0 < k < n/2 (the sine sum); FFTW's holds X[k] for 0 <= k <= n/2. Describes the first
@@ -147,14 +126,14 @@ public:
         const int half = m_Size / 2;
         double largest = 0.0;
         for (int k = 0; k <= half; ++k)
-            largest = std::max(largest, std::abs(m_Spectrum[k][0]) + std::abs(m_Spectrum[k][1]));
+            largest = std::max(largest, std::abs(m_Theirs.Bin(k)[0]) + std::abs(m_Theirs.Bin(k)[1]));
         const double tolerance = 1e-6 * largest;
         for (int k = 0; k <= half; ++k) {
             const double re = k == 0 ? m_Ours[0] : k == half ? m_Ours[1] : m_Ours[2 * k];
             const double im = k == 0 || k == half ? 0.0 : -m_Ours[2 * k + 1];
-            if (std::abs(re - m_Spectrum[k][0]) > tolerance || std::abs(im - m_Spectrum[k][1]) > tolerance) {
-                std::snprintf(message, size, "bin %d: %g%+gi ours, %g%+gi FFTW", k, re, im, m_Spectrum[k][0],
-                              m_Spectrum[k][1]);
+            const fftw_complex& theirs = m_Theirs.Bin(k);
+            if (std::abs(re - theirs[0]) > tolerance || std::abs(im - theirs[1]) > tolerance) {
+                std::snprintf(message, size, "bin %d: %g%+gi ours, %g%+gi FFTW", k, re, im, theirs[0], theirs[1]);
                 return false;
             }
         }
@@ -168,9 +147,7 @@ private:
     double* m_Ours;
     std::vector<int> m_Ip;
     std::vector<double> m_W;
-    double* m_Theirs;
-    fftw_complex* m_Spectrum;
-    fftw_plan m_Plan;
+    Zephal::Bench::CFftwRealTransform m_Theirs;
 };
 
 // Argument 0: the kernel (0 portable, 1 AVX2 and FMA, 2 AVX-512), argument 1: the size. Turns of

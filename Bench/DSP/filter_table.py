@@ -74,10 +74,11 @@ def main():
     (precision, block), worst = max(rows.items(), key=lambda row: row[1][0])
     print()
     first = rows[(1, 64)]
+    shortest = "" if (precision, block) == (1, 64) else (
+        f"; Precision 1, 64-sample blocks {first[0]:.2f}x, {first[1]:.2f}–{first[2]:.2f}x")
     print(f"figure: at most {worst[0]:.2f}x (Precision {precision}, {block}-sample blocks; its repetitions "
-          f"{worst[1]:.2f}–{worst[2]:.2f}x; Precision 1, 64-sample blocks {first[0]:.2f}x, {first[1]:.2f}–"
-          f"{first[2]:.2f}x); {rows[(5, 480)][3]:.0f}x real time at Precision 5, {rows[(10, 480)][3]:.0f}x at 10 "
-          f"(480-sample blocks)")
+          f"{worst[1]:.2f}–{worst[2]:.2f}x{shortest}); {rows[(5, 480)][3]:.0f}x real time at Precision 5, "
+          f"{rows[(10, 480)][3]:.0f}x at 10 (480-sample blocks)")
 
 
 if __name__ == "__main__":

@@ -214,7 +214,9 @@ def run_job(key, job, build, cores, logs):
         return dict(lines), seconds
     with open(out) as file:
         entries = json.load(file)["benchmarks"]
-    failed = [entry["run_name"] for entry in entries if entry.get("error_occurred")]
+    # A kernel the processor lacks is no disagreement: its rows read as missing.
+    failed = [entry["run_name"] for entry in entries
+              if entry.get("error_occurred") and not entry.get("error_message", "").startswith("the processor lacks")]
     if failed:
         raise RuntimeError(f"{key}: {', '.join(failed)} failed (see {logs}/{key}.txt)")
     return [entry for entry in entries if entry.get("run_type") == "iteration"], seconds

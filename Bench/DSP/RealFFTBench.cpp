@@ -34,12 +34,16 @@ std::vector<double> Signal(int n)
     return x;
 }
 
-// Whether the processor has the kernel's instructions.
-bool KernelRuns(Kernels::EFFTKernel kernel)
+// Whether the processor has the kernel's instructions; the benchmark is skipped with an error where it
+// lacks them.
+bool KernelRuns(benchmark::State& state, Kernels::EFFTKernel kernel)
 {
-    return kernel == Kernels::EFFTKernel::kPortable ||
-           (kernel == Kernels::EFFTKernel::kAVX2 && Kernels::AVX2FMAAvailable()) ||
-           (kernel == Kernels::EFFTKernel::kAVX512 && Kernels::AVX512Available());
+    const bool runs = kernel == Kernels::EFFTKernel::kPortable ||
+                      (kernel == Kernels::EFFTKernel::kAVX2 && Kernels::AVX2FMAAvailable()) ||
+                      (kernel == Kernels::EFFTKernel::kAVX512 && Kernels::AVX512Available());
+    if (!runs)
+        state.SkipWithError("the processor lacks this kernel's instructions");
+    return runs;
 }
 
 // Argument 0: the kernel (0 portable, 1 AVX2 and FMA, 2 AVX-512), argument 1: the size.
@@ -47,10 +51,8 @@ void BM_RealFFT(benchmark::State& state)
 {
     const auto kernel = static_cast<Kernels::EFFTKernel>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    if (!KernelRuns(kernel)) {
-        state.SkipWithError("the processor lacks this kernel's instructions");
+    if (!KernelRuns(state, kernel))
         return;
-    }
     const std::vector<double> input = Signal(n);
     double* a = static_cast<double*>(std::aligned_alloc(64, n * sizeof(double)));
     std::vector<int> ip(2 + static_cast<int>(std::sqrt(n / 2.0)) + 1, 0);
@@ -156,10 +158,8 @@ void BM_RealFFTOverFftwPaired(benchmark::State& state)
 {
     const auto kernel = static_cast<Kernels::EFFTKernel>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    if (!KernelRuns(kernel)) {
-        state.SkipWithError("the processor lacks this kernel's instructions");
+    if (!KernelRuns(state, kernel))
         return;
-    }
     CKernelAndFftw sides(kernel, n);
     sides.RunOurs();
     sides.RunTheirs();

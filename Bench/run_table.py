@@ -7,7 +7,9 @@ Each row's command runs on a core of its own (taskset -c), as many commands at o
 given; the children a command starts (the X server of the presented tick, the tool and its peers)
 share its core. A command's benchmark JSON (or, for the table scripts, its "figure" lines) gives the
 row's figure: for a ratio, the median of the repetitions and their range in brackets. Every output
-goes to <build>/bench-table/, one file per command. --only runs the rows whose text holds WORD.
+goes to <build>/bench-table/, one file per command. --only runs the rows whose text holds WORD. A row whose
+command fails (a benchmark whose sides disagree stops with an error) shows the failure, and the run exits
+with status 1.
 Run from the repository's root, on a Release build with the benchmarks (-DZEPHAL_BUILD_BENCHMARKS=ON).
 """
 import concurrent.futures
@@ -265,6 +267,9 @@ def main():
     for key in keys:
         if not isinstance(results[key], Exception):
             print(f"{key}: {results[key][1]:.0f} s")
+    failures = [key for key in keys if isinstance(results[key], Exception)]
+    if failures:
+        sys.exit(f"failed: {', '.join(failures)}")
 
 
 if __name__ == "__main__":

@@ -145,6 +145,9 @@ void CGUISkinData::ReleaseRefusedLoad(Graphics::CGraphicResourcesManager* resour
     for (GUI::IChildCreate* widget : m_NativeWidgets)
         if (auto* native = dynamic_cast<GUI::CWidget*>(widget))
             ReleasePicturesOf(native->GetDrawer());
+    // The hit masks nobody uses go first: each holds a share of the picture it is read from.
+    if (resources != nullptr)
+        resources->Purge(false);
     m_Budget.ReleasePictures(resources != nullptr ? resources->GetCachedImages() : std::unordered_set<const void*>());
     if (resources != nullptr)
         resources->Purge(false);

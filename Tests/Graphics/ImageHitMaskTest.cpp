@@ -69,7 +69,8 @@ TEST(ImageHitMask, AnswersAsTheGreyBitmapDrawnFromThePicture)
     };
     const CCase cases[] = {
         {"every alpha level", 32, EveryLevel, true},
-        {"opaque colours", 32, [](int x, int y) { return 0xFF000000u | std::uint32_t(x * 16) << 16 | std::uint32_t(y * 16); }},
+        {"opaque colours", 32,
+         [](int x, int y) { return 0xFF000000u | std::uint32_t(x * 16) << 16 | std::uint32_t(y * 16); }},
         {"fully transparent", 32, [](int, int) { return 0u; }},
         {"8-bit grey", 8, [](int x, int y) { return std::uint32_t(x * 16 + y) * 0x010101u; }},
         {"16-bit colour", 16, [](int x, int y) { return std::uint32_t(x * 16) << 16 | std::uint32_t(y * 16) << 8; }},
@@ -110,9 +111,8 @@ TEST(ImageHitMask, AnswersAsTheGreyBitmapDrawnFromThePicture)
 // alive while a copy of the mask lives, and one share of it for all copies.
 TEST(ImageHitMask, KeepsNoPixelsOfItsOwnAndHoldsThePicture)
 {
-    std::unique_ptr<ISharedImage> picture = MakePicture(C2DSize(1000, 1000), 32, [](int x, int) {
-        return x < 500 ? 0xFF000000u : 0u;
-    });
+    std::unique_ptr<ISharedImage> picture =
+        MakePicture(C2DSize(1000, 1000), 32, [](int x, int) { return x < 500 ? 0xFF000000u : 0u; });
     const std::int64_t before = TestSupport::GetAllocatedBytes();
     std::unique_ptr<ISharedBitmap> mask(CImageHitMask::Create(*picture, CImageHitMask::ELevel::kAlpha));
     EXPECT_LT(TestSupport::GetAllocatedBytes() - before, 4096);

@@ -572,6 +572,37 @@ TEST(HostileSkins, ARefusedLoadReleasesItsDecodedPictures)
     }
 }
 
+// A refused load lets go of the pictures of the light widgets that views host as well: the window's
+// background with its stretched copy (drawn by the root light widget or by the window itself) and a
+// system widget's picture.
+TEST(HostileSkins, ARefusedLoadReleasesThePicturesViewsHost)
+{
+    constexpr std::int64_t kPictureBytes = 2000LL * 2000 * 4;
+    const struct
+    {
+        const char* name;
+        const char* skin;
+    } cases[] = {
+        {"root light widget", "<SKIN background_image='back.png' stretch='true' width='400' height='300'>"},
+        {"window", "<SKIN light_mode='false' background_image='back.png' stretch='true' width='400' height='300'>"},
+        {"system widget", "<SKIN><IMAGE system_widget='true' image='back.png' width='40' height='30'/>"},
+    };
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    ASSERT_TRUE(TestSupport::WriteUniformPngFile((folders.skin / "back.png").string(), 2000, 2000, false, 90));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folders.Write("back.xml", std::string(c.skin) + "<IMAGE image='../plain.png'/></SKIN>");
+        CGUISkinWindow window;
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        EXPECT_FALSE(host.Open(window, (folders.skin / "back.xml").string()));
+        EXPECT_EQ(window.GetSkinData().GetLoadBudget().GetPictureBytes(), 0u);
+        EXPECT_LT(TestSupport::GetAllocatedBytes() - before, kPictureBytes / 2);
+        host.desktop->Display();
+        window.Unload();
+    }
+}
+
 // A skin naming a picture outside its folder is refused, with the file and line in its report;
 // the same picture inside the folder loads.
 TEST(HostileSkins, ASkinNamingAPictureOutsideItsFolderIsRefused)

@@ -3,15 +3,18 @@
 // it saved nothing.
 #include "support/ToolProcess.h"
 
+#include "Support/SignalledChild.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 namespace ZEPHAL_UNITY_ID {
@@ -76,6 +79,33 @@ INSTANTIATE_TEST_SUITE_P(
                       "a device stands there",
                       [](const std::string& user) { return fs::is_symlink(user + "/global.pref"); }}),
     [](const auto& info) { return std::string(info.param.m_Name); });
+
+// A run killed while the plug-in saved its global settings left the new file in the per-user
+// folder; the next run's save removes it, and keeps one whose process still runs.
+TEST(SettingsFileSweepTest, TheNextWindowRunSweepsWhatAKilledRunLeft)
+{
+    Zephal::TestSupport::CScratchFolder folder;
+    const std::string preferences = folder.Path("preferences");
+    const std::string userFolder = preferences + "/Vellmar Audio/OrvaneMulti";
+    fs::create_directories(userFolder);
+    const auto temporaryOf = [&](int process) {
+        return userFolder + "/.global.pref." + std::to_string(process) + ".1234567890123.0.tmp";
+    };
+    const std::string stale = temporaryOf(Zephal::TestSupport::GoneProcessId());
+    const std::string live = temporaryOf(::getpid());
+    for (const std::string& path : {stale, live})
+        std::ofstream(path) << "<GlobalSettings>";
+    CToolRunOptions options;
+    options.m_Folder = folder.GetPath();
+    options.m_Environment = {{"ZEPHAL_PREFERENCES_FOLDER", preferences}};
+    const CToolRun run = RunToolProcess(
+        {"window", ZEPHAL_MODULE_PATH, "--tone", "1000", "--seconds", "0.1", "--png", "window.png"}, options);
+    ASSERT_FALSE(run.m_TimedOut) << "the window hung";
+    EXPECT_EQ(run.m_Status, 0) << run.m_Err;
+    EXPECT_TRUE(fs::is_regular_file(userFolder + "/global.pref"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+}
 
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -168,10 +168,7 @@ extern "C" void RemoveSavesAndEnd(int signal)
         for (unsigned round = 1;; ++round)
             save(round);
     }).detach();
-    std::thread([] {
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }).detach();
+    Zephal::TestSupport::StartSleepingThread();
     ready();
     for (unsigned round = 1;; ++round)
         save(round);

@@ -9,6 +9,14 @@
 
 namespace Zephal::TestSupport {
 
+void StartSleepingThread()
+{
+    std::thread([] {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }).detach();
+}
+
 int GoneProcessId()
 {
     const pid_t child = ::fork();

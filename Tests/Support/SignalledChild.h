@@ -16,6 +16,10 @@ namespace Zephal::TestSupport {
 int EndChildBySignal(const std::function<void(const std::function<void()>& ready)>& body, int signal,
                      std::chrono::microseconds delay);
 
+// In a child: starts a thread that only sleeps, so that a signal may be handled on a thread that is
+// in no step of the work.
+void StartSleepingThread();
+
 // A process number that no process has: that of a child that has ended and been waited for.
 int GoneProcessId();
 

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <random>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -27,10 +26,7 @@ namespace fs = std::filesystem;
 [[noreturn]] void MakeOutputsForEver(const std::string& folder, const std::function<void()>& ready)
 {
     OrvaneHost::RemoveTemporaryOutputsOnSignals();
-    std::thread([] {
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }).detach();
+    Zephal::TestSupport::StartSleepingThread();
     for (unsigned round = 0;; ++round) {
         try {
             OrvaneHost::COutputFile curves(folder + "/c.csv", {});

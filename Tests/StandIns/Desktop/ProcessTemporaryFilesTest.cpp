@@ -76,10 +76,7 @@ void WriteOutput(const std::string& folder, const std::string& text)
         for (;;)
             Zephal::CoreUtilities::SaveFileWhole(settings.c_str(), large.data(), large.size());
     }).detach();
-    std::thread([] {
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }).detach();
+    Zephal::TestSupport::StartSleepingThread();
     ready();
     const std::string output(1 << 16, 'o');
     for (;;)

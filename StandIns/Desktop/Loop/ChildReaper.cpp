@@ -21,38 +21,15 @@ bool HasEnded(pid_t child)
 
 }  // namespace
 
-CChildReaper::~CChildReaper()
-{
-    Collect();
-    StopWatching();
-}
-
 void CChildReaper::Adopt(pid_t child)
 {
-    if (child <= 0)
-        return;
-    m_Children.push_back(child);
-    if (m_Observer == 0)
-        m_Observer = m_Loop.AddPassObserver([this] { Collect(); });
-    if (m_Timer == 0)
-        m_Timer = m_Loop.AddTimer(m_Loop.Now() + kWakeIntervalNs, kWakeIntervalNs, &m_Wake, kAllModesMask);
+    if (child > 0)
+        m_Children.push_back(child);
 }
 
 void CChildReaper::Collect()
 {
     std::erase_if(m_Children, HasEnded);
-    if (m_Children.empty())
-        StopWatching();
-}
-
-void CChildReaper::StopWatching()
-{
-    if (m_Observer != 0)
-        m_Loop.RemovePassObserver(m_Observer);
-    if (m_Timer != 0)
-        m_Loop.RemoveTimer(m_Timer);
-    m_Observer = 0;
-    m_Timer = 0;
 }
 
 }  // namespace Zephal::Desktop

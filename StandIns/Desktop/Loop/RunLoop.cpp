@@ -31,7 +31,8 @@ CRunLoop::CRunLoop() : m_Thread(std::this_thread::get_id()), m_Clock(&m_Monotoni
 
 CRunLoop::~CRunLoop()
 {
-    m_Children.reset();
+    if (m_Children)
+        m_Children->Collect();
     std::deque<CCall> calls;
     {
         std::lock_guard<std::mutex> guard(m_Mutex);
@@ -315,8 +316,23 @@ int CRunLoop::RunUntilTime(std::uint64_t t, ERunLoopMode mode)
 void CRunLoop::AdoptChild(pid_t child)
 {
     if (!m_Children)
-        m_Children = std::make_unique<CChildReaper>(*this);
+        m_Children = std::make_unique<CChildReaper>();
     m_Children->Adopt(child);
+    if (m_Children->GetChildCount() == 0 || m_ChildObserver != 0)
+        return;
+    m_ChildObserver = AddPassObserver([this] { CollectChildren(); });
+    m_ChildWakeTimer = AddTimer(Now() + kChildWakeIntervalNs, kChildWakeIntervalNs, &m_ChildWake, kAllModesMask);
+}
+
+void CRunLoop::CollectChildren()
+{
+    m_Children->Collect();
+    if (m_Children->GetChildCount() > 0)
+        return;
+    RemovePassObserver(m_ChildObserver);
+    RemoveTimer(m_ChildWakeTimer);
+    m_ChildObserver = 0;
+    m_ChildWakeTimer = 0;
 }
 
 std::size_t CRunLoop::GetChildCount() const

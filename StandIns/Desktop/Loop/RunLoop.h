@@ -140,8 +140,21 @@ private:
     std::vector<ERunLoopMode> m_Modes;
     std::vector<std::pair<ObserverId, std::function<void()>>> m_PassObservers;
     ObserverId m_NextObserverId = 1;
-    // Made on the first adoption; let go first, while the loop it uses is whole.
-    std::unique_ptr<CChildReaper> m_Children;
+    // A timer's command that does nothing: the pass it wakes collects the children.
+    class CWakeOnly : public Core::ICommand
+    {
+    public:
+        void Execute() override {}
+    };
+    // While children run, every pass ends by collecting those that ended, and a timer of every mode
+    // wakes an idle loop now and then so that an ended child is collected soon.
+    static constexpr std::uint64_t kChildWakeIntervalNs = 100'000'000;
+    void CollectChildren();
+
+    std::unique_ptr<CChildReaper> m_Children;  // made on the first adoption
+    ObserverId m_ChildObserver = 0;
+    TimerId m_ChildWakeTimer = 0;
+    CWakeOnly m_ChildWake;
 };
 
 }  // namespace Zephal::Desktop

@@ -73,6 +73,8 @@ CDesktopWindow::~CDesktopWindow()
         owner->OnWindowDestroyed(*this);
     DetachFromParent();
     ReleaseChildren();
+    DetachFromServed();
+    ReleaseTransients();
     SetDefaultButton(nullptr);
     if (m_Desktop != nullptr)
         m_Desktop->RemoveWindow(this);
@@ -177,6 +179,8 @@ void CDesktopWindow::Close()
         owner->OnWindowWillClose(*this);
     DetachFromParent();
     ReleaseChildren();
+    DetachFromServed();
+    ReleaseTransients();
     if (m_Desktop != nullptr && IsKey())
         m_Desktop->SetKeyWindow(nullptr);
     MakeFirstResponder(nullptr);
@@ -350,18 +354,29 @@ void CDesktopWindow::RaiseAboveAll()
     MakeKey();
 }
 
+bool CDesktopWindow::CanServe(const CDesktopWindow* window) const
+{
+    if (window->m_Desktop != m_Desktop || m_Closed || window->m_Closed || m_Destroying || window->m_Destroying)
+        return false;
+    // Every window above through either link, each once.
+    std::vector<const CDesktopWindow*> above{window};
+    for (std::size_t i = 0; i < above.size(); ++i) {
+        if (above[i] == this)
+            return false;
+        for (const CDesktopWindow* next : {above[i]->m_Parent, above[i]->m_TransientFor}) {
+            if (next != nullptr && std::find(above.begin(), above.end(), next) == above.end())
+                above.push_back(next);
+        }
+    }
+    return true;
+}
+
 bool CDesktopWindow::SetParentWindow(CDesktopWindow* parent)
 {
     if (parent == m_Parent)
         return true;
-    if (parent != nullptr) {
-        if (parent->m_Desktop != m_Desktop || m_Closed || parent->m_Closed || m_Destroying || parent->m_Destroying)
-            return false;
-        for (const CDesktopWindow* above = parent; above != nullptr; above = above->m_Parent) {
-            if (above == this)
-                return false;
-        }
-    }
+    if (parent != nullptr && !CanServe(parent))
+        return false;
     DetachFromParent();
     if (parent != nullptr) {
         m_Parent = parent;
@@ -380,6 +395,32 @@ void CDesktopWindow::ReleaseChildren()
 {
     for (CDesktopWindow* child : std::exchange(m_Children, {}))
         child->m_Parent = nullptr;
+}
+
+bool CDesktopWindow::SetTransientFor(CDesktopWindow* window)
+{
+    if (window == m_TransientFor)
+        return true;
+    if (window != nullptr && !CanServe(window))
+        return false;
+    DetachFromServed();
+    if (window != nullptr) {
+        m_TransientFor = window;
+        window->m_Transients.push_back(this);
+    }
+    return true;
+}
+
+void CDesktopWindow::DetachFromServed()
+{
+    if (CDesktopWindow* served = std::exchange(m_TransientFor, nullptr))
+        std::erase(served->m_Transients, this);
+}
+
+void CDesktopWindow::ReleaseTransients()
+{
+    for (CDesktopWindow* transient : std::exchange(m_Transients, {}))
+        transient->m_TransientFor = nullptr;
 }
 
 void CDesktopWindow::PassKeyOn(const CViewEvent& event)

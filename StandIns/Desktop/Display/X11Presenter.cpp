@@ -4,6 +4,7 @@
 #include "Core/MessageLog.h"
 #include "Desktop/Display/X11Keys.h"
 #include "Desktop/Display/X11ManagerHints.h"
+#include "Desktop/Display/X11Selections.h"
 #include "Desktop/Loop/DescriptorWatcher.h"
 #include "Desktop/Loop/FunctionCall.h"
 #include "Desktop/Loop/RunLoop.h"
@@ -183,6 +184,7 @@ struct CX11Presenter::CState
     std::vector<std::pair<xkb_keycode_t, CTranslatedKey>> heldKeys;
     std::unique_ptr<CDescriptorWatcher> watcher;
     std::vector<CShownWindow> shown;
+    std::unique_ptr<CX11Selections> selections;
 
     // The menu window that holds the pointer (0: none), and whether the release of a press
     // outside it is still to come (it is dropped too).
@@ -256,6 +258,7 @@ struct CX11Presenter::CState
         for (CShownWindow& entry : shown)
             DestroyShown(entry);
         shown.clear();
+        selections.reset();
         if (device != nullptr) {
             cairo_device_finish(device);
             cairo_device_destroy(device);
@@ -594,6 +597,9 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(IPresenterDesktop& desktop, c
     if (!error.empty() || !state->managerHints.SetUp(state->connection, state->screen->root, error) ||
         !state->SetUpKeyboard(error))
         return nullptr;
+    state->selections = CX11Selections::Open(state->connection, *state->screen, desktop, desktop.GetRunLoop(), error);
+    if (state->selections == nullptr)
+        return nullptr;
     state->watcher =
         std::make_unique<CDescriptorWatcher>(xcb_get_file_descriptor(state->connection), desktop.GetRunLoop());
     state->loop = desktop.GetRunLoop();
@@ -601,6 +607,11 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(IPresenterDesktop& desktop, c
     desktop.SetScreenSize({state->screen->width_in_pixels, state->screen->height_in_pixels});
     auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(desktop, std::move(state), log));
     desktop.SetPresenter(presenter.get());
+    // What the desktop held before it was shown is offered to the display's programs too.
+    for (const ESelection selection : {ESelection::Clipboard, ESelection::Primary}) {
+        if (desktop.GetSelectionText(selection) != nullptr)
+            presenter->OnSelectionTaken(selection);
+    }
     return presenter;
 }
 
@@ -723,6 +734,33 @@ void CX11Presenter::Detach(const std::string& reason)
     if (m_Desktop != nullptr && m_Desktop->GetPresenter() == this)
         m_Desktop->SetPresenter(nullptr);
     m_State->Close();
+}
+
+// Selections.
+
+void CX11Presenter::OnSelectionTaken(ESelection selection)
+{
+    if (IsAttached() && m_State->selections != nullptr)
+        m_State->selections->Take(selection);
+}
+
+void CX11Presenter::OnSelectionReleased(ESelection selection)
+{
+    if (IsAttached() && m_State->selections != nullptr)
+        m_State->selections->Release(selection);
+}
+
+bool CX11Presenter::RequestSelection(ESelection selection, const CSelectionReceiver& receiver)
+{
+    if (!IsAttached() || m_State->selections == nullptr)
+        return false;
+    m_State->selections->Request(selection, receiver);
+    return true;
+}
+
+std::uint32_t CX11Presenter::GetSelectionWindow() const
+{
+    return m_State->selections != nullptr ? m_State->selections->GetWindow() : 0;
 }
 
 // Tooltips.
@@ -1137,6 +1175,8 @@ void CX11Presenter::HandleEvent(const void* raw)
         return;
     }
 
+    if (state.selections != nullptr && state.selections->HandleEvent(*event))
+        return;
     if ((type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && TakeMenuKey(event))
         return;
 

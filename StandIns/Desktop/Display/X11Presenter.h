@@ -36,6 +36,10 @@ namespace Zephal::Desktop {
 // mode), the desktop's tooltip there shows below it, and goes when the pointer moves, presses or
 // leaves. The desktop's cursor shape shows on every window.
 //
+// The desktop's selections are the display's CLIPBOARD and PRIMARY (CX11Selections): what the
+// desktop holds is offered to the display's other programs, and a paste of a selection the desktop
+// does not hold reads the display's.
+//
 // A lost connection detaches the presenter: it logs that once, lets go of the display and the
 // desktop goes on headless. It reaches the desktop only through IPresenterDesktop. One thread, the
 // desktop's; it must not outlive the desktop's thread.
@@ -64,11 +68,16 @@ public:
     CDesktopWindow* GetTooltipWindow() const;
     // The cursor shape the windows show.
     ECursorShape GetShownCursorShape() const;
+    // The X window that owns the desktop's selections on the display, 0 while detached.
+    std::uint32_t GetSelectionWindow() const;
 
     void OnWindowDrawn(CDesktopWindow& window, std::span<const Core::C2DRectangle> rects) override;
     void OnWindowRemoved(CDesktopWindow& window) override;
     void OnDisplayPassEnded() override;
     void OnDesktopGone() override;
+    void OnSelectionTaken(ESelection selection) override;
+    void OnSelectionReleased(ESelection selection) override;
+    bool RequestSelection(ESelection selection, const CSelectionReceiver& receiver) override;
 
 private:
     struct CState;

@@ -5,6 +5,7 @@
 #include "Core/2DSize.h"
 #include "Desktop/Services/PlatformCursor.h"
 #include "Desktop/Views/PopUpKind.h"
+#include "Desktop/Views/Selection.h"
 #include "Desktop/Views/ViewEvent.h"
 
 #include <cairo.h>
@@ -128,6 +129,12 @@ public:
     virtual void PostKeyDown(EKey key, const CKeyText& text) = 0;
     virtual void PostKeyUp(EKey key, const CKeyText& text) = 0;
     virtual void PostModifiers(unsigned modifiers) = 0;
+
+    // The desktop's own text of a selection it holds (null: it holds none), valid until the
+    // desktop's next change of it.
+    virtual const std::string* GetSelectionText(ESelection selection) const = 0;
+    // Another program took the selection: the desktop's own text of it goes.
+    virtual void LoseSelection(ESelection selection) = 0;
 
 protected:
     ~IPresenterDesktop() = default;

@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -34,6 +35,40 @@ using WidgetsTest::CDialogDesktop;
 using WidgetsTest::CRecordingParam;
 using WidgetsTest::CTestImages;
 using WidgetsTest::CTestMouseEvent;
+
+// The panel's pixels after a display pass, also left as a PNG to look at.
+std::unique_ptr<Graphics::CDIBBitmap> PanelPicture(Desktop::CDesktopWindow& panel, const char* name)
+{
+    panel.Display();
+    cairo_surface_t* pixels = panel.GetSurface();
+    EXPECT_NE(pixels, nullptr);
+    const int width = pixels != nullptr ? cairo_image_surface_get_width(pixels) : 1;
+    const int height = pixels != nullptr ? cairo_image_surface_get_height(pixels) : 1;
+    auto picture = std::make_unique<Graphics::CDIBBitmap>(C2DSize(width, height), 32);
+    if (pixels == nullptr)
+        return picture;
+    cairo_surface_flush(pixels);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(picture->GetBits() + std::size_t(row) * width * 4,
+                    cairo_image_surface_get_data(pixels) + std::size_t(row) * cairo_image_surface_get_stride(pixels),
+                    std::size_t(width) * 4);
+    EXPECT_FALSE(TestSupport::WritePng(*picture, name).empty());
+    return picture;
+}
+
+bool IsInk(std::uint32_t pixel)
+{
+    return int((pixel >> 16) & 0xFF) < 110 && int((pixel >> 8) & 0xFF) < 110 && int(pixel & 0xFF) < 110;
+}
+
+// Dark pixels of a column of the field (field coordinates), its border left out.
+int InkInColumn(const Graphics::CDIBBitmap& picture, const C2DPoint& field, const C2DSize& size, int column)
+{
+    int ink = 0;
+    for (int y = field.y + 1; y < field.y + size.height - 1; ++y)
+        ink += IsInk(TestSupport::PixelAt(picture, field.x + column, y)) ? 1 : 0;
+    return ink;
+}
 
 // A real parameter "Gain" from -24 to 24 dB at 0, whose gesture events are counted (the host's touch
 // and release), and the plug-in window at (100, 50) of the screen.
@@ -155,18 +190,8 @@ TEST_F(ParamFineEditDialog, ShowsTheValueAllSelectedThenTheUnitInAPanelTitledWit
     EXPECT_EQ(Ends(), 0);
 
     // A picture to look at.
-    panel->Display();
-    cairo_surface_t* pixels = panel->GetSurface();
-    ASSERT_NE(pixels, nullptr);
-    cairo_surface_flush(pixels);
-    const int width = cairo_image_surface_get_width(pixels);
-    const int height = cairo_image_surface_get_height(pixels);
-    Graphics::CDIBBitmap picture(C2DSize(width, height), 32);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(picture.GetBits() + std::size_t(row) * width * 4,
-                    cairo_image_surface_get_data(pixels) + std::size_t(row) * cairo_image_surface_get_stride(pixels),
-                    std::size_t(width) * 4);
-    EXPECT_FALSE(TestSupport::WritePng(picture, "fine_edit_dialog.png").empty());
+    const std::unique_ptr<Graphics::CDIBBitmap> shown = PanelPicture(*panel, "fine_edit_dialog.png");
+    const Graphics::CDIBBitmap& picture = *shown;
     // The field shows its value selected, as typing will replace it: dark glyphs on the highlight.
     const C2DPoint at = Dialog()->GetParamEditBox().GetPosition();
     int highlight = 0, ink = 0;
@@ -401,6 +426,52 @@ TEST(PlaceFineEditPanel, KeepsTheControlInViewAndThePanelOnTheScreen)
         SCOPED_TRACE(test.name);
         EXPECT_EQ(PlaceFineEditPanel(test.control, test.point, C2DSize(100, 45), test.screen), test.placed);
     }
+}
+
+// Abs Threshold at -120 dB: a value longer than the field opens selected and shown from its start,
+// its sign and leading digits in sight, not its tail; typed on at its end, the caret stays in sight.
+TEST_F(ParamDialogFixture, ALongValueOpensSelectedAndShownFromItsStart)
+{
+    CRecordingParam threshold(Objects::kParamReal, -120.0f, 0.0f, -120.0f, -120.0f);
+    threshold.GetParamInfo().CopyFrom(
+        Objects::CParamInfo(Objects::kParamReal, -120.0f, 0.0f, -120.0f, "Abs Threshold", "dB", nullptr, nullptr, 0));
+    auto* control = new CGUIParamTextControl(threshold, true);
+    desk.Host(control);
+    desk.DoubleClick({1, 1});
+    CGUISysParamFineEditDialog* dialog = control->GetUserMouseTarget()->GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    Desktop::CDesktopTextField* field = CDialogDesktop::Field(*dialog);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetText(), "-120.000000");
+    EXPECT_EQ(field->GetSelectionLength(), field->GetText().size());
+    EXPECT_EQ(field->GetScrollOffset(), 0.0);
+
+    const C2DPoint at = dialog->GetParamEditBox().GetPosition();
+    const C2DSize box = dialog->GetParamEditBox().GetSize();
+    const std::unique_ptr<Graphics::CDIBBitmap> opened =
+        PanelPicture(*CDialogDesktop::Panel(dialog), "fine_edit_dialog_long_value.png");
+    // The text is wider than the field: nothing of it lies in the padding left of its start, where a
+    // scrolled text's cut glyph would; the minus sign starts the text.
+    ASSERT_GT(Desktop::MeasureControlTitle(field->GetText(), box.height - 2), box.width - 8.0);
+    for (int column = 1; column < 4; ++column)
+        EXPECT_EQ(InkInColumn(*opened, at, box, column), 0) << column;
+    EXPECT_GT(InkInColumn(*opened, at, box, 5), 0);
+
+    // End and typing: the caret, just after the last digit, inside the field's right edge.
+    desk.Desk().PostKeyDown(Desktop::EKey::End);
+    desk.Type("5");
+    EXPECT_EQ(field->GetText(), "-120.0000005");
+    EXPECT_GT(field->GetScrollOffset(), 0.0);
+    const std::unique_ptr<Graphics::CDIBBitmap> typing =
+        PanelPicture(*CDialogDesktop::Panel(dialog), "fine_edit_dialog_caret_at_end.png");
+    int caret = 0;
+    for (int column = box.width - 2; column > 0 && caret == 0; --column)
+        caret = InkInColumn(*typing, at, box, column) >= box.height - 10 ? column : 0;
+    EXPECT_GT(caret, box.width - 8);
+    EXPECT_LT(caret, box.width - 1);
+    desk.Type("\r");
+    EXPECT_FLOAT_EQ(threshold.Get(), -120.0f);
+    desk.DestroyTree();
 }
 
 // Parameters that are not real keep the edit box's whole-number format.

@@ -327,6 +327,14 @@ public:
         Type(*m_Client, keysym);
         m_Client->Sync();
     }
+    void PressWithShift(std::uint32_t keysym, int times)
+    {
+        EXPECT_TRUE(m_Client->Key(XKB_KEY_Shift_L, true));
+        for (int i = 0; i < times; ++i)
+            Type(*m_Client, keysym);
+        EXPECT_TRUE(m_Client->Key(XKB_KEY_Shift_L, false));
+        m_Client->Sync();
+    }
 };
 
 TEST_P(X11FilePanelTest, AnswersWhatTheUserChose)
@@ -378,6 +386,15 @@ const CFilePanelCase kFilePanelCases[] = {
          Panel(t).Press(XKB_KEY_Return);
      },
      "new.wav"},
+    // The name field selects as desktop fields do: typing replaces the name selected with Shift.
+    {"SelectTheNameWithShiftAndTypeAnother",
+     [](X11ModalTest& t, CDesktopWindow& w) {
+         Panel(t).ClickRow(w, 3);
+         Panel(t).PressWithShift(XKB_KEY_Left, 5);
+         Panel(t).TypeText("b.wav");
+         Panel(t).Press(XKB_KEY_Return);
+     },
+     "b.wav"},
     {"OpenTheSubFolderThenOk",
      [](X11ModalTest& t, CDesktopWindow& w) {
          Panel(t).ClickRow(w, 1, 2);

@@ -71,10 +71,7 @@ CDesktopWindow::~CDesktopWindow()
     m_Invoker.reset();
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowDestroyed(*this);
-    DetachFromParent();
-    ReleaseChildren();
-    DetachFromServed();
-    ReleaseTransients();
+    CutLinks();
     SetDefaultButton(nullptr);
     if (m_Desktop != nullptr)
         m_Desktop->RemoveWindow(this);
@@ -177,10 +174,7 @@ void CDesktopWindow::Close()
     m_Closing = true;
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowWillClose(*this);
-    DetachFromParent();
-    ReleaseChildren();
-    DetachFromServed();
-    ReleaseTransients();
+    CutLinks();
     if (m_Desktop != nullptr && IsKey())
         m_Desktop->SetKeyWindow(nullptr);
     MakeFirstResponder(nullptr);
@@ -371,56 +365,48 @@ bool CDesktopWindow::CanServe(const CDesktopWindow* window) const
     return true;
 }
 
-bool CDesktopWindow::SetParentWindow(CDesktopWindow* parent)
+bool CDesktopWindow::LinkUp(TLinkUp up, TLinksDown down, CDesktopWindow* window)
 {
-    if (parent == m_Parent)
+    if (window == this->*up)
         return true;
-    if (parent != nullptr && !CanServe(parent))
+    if (window != nullptr && !CanServe(window))
         return false;
-    DetachFromParent();
-    if (parent != nullptr) {
-        m_Parent = parent;
-        parent->m_Children.push_back(this);
+    CutUp(up, down);
+    if (window != nullptr) {
+        this->*up = window;
+        (window->*down).push_back(this);
     }
     return true;
 }
 
-void CDesktopWindow::DetachFromParent()
+void CDesktopWindow::CutUp(TLinkUp up, TLinksDown down)
 {
-    if (CDesktopWindow* parent = std::exchange(m_Parent, nullptr))
-        std::erase(parent->m_Children, this);
+    if (CDesktopWindow* above = std::exchange(this->*up, nullptr))
+        std::erase(above->*down, this);
 }
 
-void CDesktopWindow::ReleaseChildren()
+void CDesktopWindow::CutDown(TLinkUp up, TLinksDown down)
 {
-    for (CDesktopWindow* child : std::exchange(m_Children, {}))
-        child->m_Parent = nullptr;
+    for (CDesktopWindow* below : std::exchange(this->*down, {}))
+        below->*up = nullptr;
+}
+
+void CDesktopWindow::CutLinks()
+{
+    CutUp(&CDesktopWindow::m_Parent, &CDesktopWindow::m_Children);
+    CutDown(&CDesktopWindow::m_Parent, &CDesktopWindow::m_Children);
+    CutUp(&CDesktopWindow::m_TransientFor, &CDesktopWindow::m_Transients);
+    CutDown(&CDesktopWindow::m_TransientFor, &CDesktopWindow::m_Transients);
+}
+
+bool CDesktopWindow::SetParentWindow(CDesktopWindow* parent)
+{
+    return LinkUp(&CDesktopWindow::m_Parent, &CDesktopWindow::m_Children, parent);
 }
 
 bool CDesktopWindow::SetTransientFor(CDesktopWindow* window)
 {
-    if (window == m_TransientFor)
-        return true;
-    if (window != nullptr && !CanServe(window))
-        return false;
-    DetachFromServed();
-    if (window != nullptr) {
-        m_TransientFor = window;
-        window->m_Transients.push_back(this);
-    }
-    return true;
-}
-
-void CDesktopWindow::DetachFromServed()
-{
-    if (CDesktopWindow* served = std::exchange(m_TransientFor, nullptr))
-        std::erase(served->m_Transients, this);
-}
-
-void CDesktopWindow::ReleaseTransients()
-{
-    for (CDesktopWindow* transient : std::exchange(m_Transients, {}))
-        transient->m_TransientFor = nullptr;
+    return LinkUp(&CDesktopWindow::m_TransientFor, &CDesktopWindow::m_Transients, window);
 }
 
 void CDesktopWindow::PassKeyOn(const CViewEvent& event)

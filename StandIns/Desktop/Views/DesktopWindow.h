@@ -214,13 +214,18 @@ private:
     friend class CDesktopView;
     friend class CDesktopButton;
 
-    void DetachFromParent();
-    void ReleaseChildren();
+    // A kind of link to a window above (the parent, the served window) and that window's list of
+    // the windows below it (its children, the windows that serve it).
+    using TLinkUp = CDesktopWindow* CDesktopWindow::*;
+    using TLinksDown = std::vector<CDesktopWindow*> CDesktopWindow::*;
     // Refused links: to the window itself, across desktops, with a closed or going window, or
     // one that would close a loop through parents and served windows.
     bool CanServe(const CDesktopWindow* window) const;
-    void DetachFromServed();
-    void ReleaseTransients();
+    bool LinkUp(TLinkUp up, TLinksDown down, CDesktopWindow* window);
+    void CutUp(TLinkUp up, TLinksDown down);
+    void CutDown(TLinkUp up, TLinksDown down);
+    // Every link up and down, of both kinds (the window closes or goes).
+    void CutLinks();
 
     CDesktopWindow(const Core::C2DRectangle& frame, IWindowDesktop* desktop);
     ~CDesktopWindow();

@@ -160,6 +160,43 @@ public:
         return place;
     }
 
+    // Another client moves the plug-in window (under a window manager, the manager does): where the
+    // server then has it, once the desktop's frame followed.
+    C2DPoint MoveWindowTo(const C2DPoint& place)
+    {
+        const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
+        const std::uint32_t values[] = {std::uint32_t(place.x), std::uint32_t(place.y)};
+        xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        m_Client->Sync();
+        C2DPoint window;
+        EXPECT_TRUE(PumpUntil([&] {
+            window = ServerPlace(id);
+            const C2DRectangle frame = plugin.host.window->GetFrame();
+            return window == place && window == C2DPoint(frame.x, frame.y);
+        })) << "the server has the window at "
+            << window.x << "," << window.y;
+        return window;
+    }
+
+    // A double click where the pointer is: the fine-edit panel it opens once the display shows it
+    // where the desktop put it (null when none came).
+    Desktop::CDesktopWindow* DoubleClickForPanel()
+    {
+        plugin.host.clock.AdvanceMs(1000);
+        for (int i = 0; i < 2; ++i) {
+            m_Client->Button(1, true);
+            m_Client->Button(1, false);
+        }
+        m_Client->Sync();
+        Desktop::CDesktopWindow* panel = nullptr;
+        if (!PumpUntil([&] { return (panel = Shown(Desktop::EPopUpKind::None)) != nullptr; }))
+            return nullptr;
+        EXPECT_TRUE(PumpUntil([&] {
+            return ServerPlace(m_Presenter->GetXWindow(*panel)) == C2DPoint(panel->GetFrame().x, panel->GetFrame().y);
+        }));
+        return panel;
+    }
+
     // The panel's rectangle as a person sees it on the display: where the server has its content,
     // grown by the frame a window manager put around it (bare, by the desktop's title bar above).
     C2DRectangle VisiblePanel(Desktop::CDesktopWindow& panel)
@@ -200,17 +237,8 @@ public:
 
 TEST_F(PluginPlacementX11Test, MenuListTooltipAndPanelFollowTheMovedWindow)
 {
-    const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
-    const std::uint32_t place[] = {400, 327};
-    xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-    m_Client->Sync();
-    C2DPoint window;
-    ASSERT_TRUE(PumpUntil([&] {
-        window = ServerPlace(id);
-        const C2DRectangle frame = plugin.host.window->GetFrame();
-        return window == C2DPoint(400, 327) && window == C2DPoint(frame.x, frame.y);
-    })) << "the server has the window at "
-        << window.x << "," << window.y;
+    const C2DPoint window = MoveWindowTo({400, 327});
+    ASSERT_EQ(window, C2DPoint(400, 327));
 
     // The plug-in menu's first item at the pointer.
     const C2DPoint ground = Plus(window, kGround);
@@ -245,17 +273,8 @@ TEST_F(PluginPlacementX11Test, MenuListTooltipAndPanelFollowTheMovedWindow)
 
     // A double click on the knob: its fine-edit panel by the knob, in the window (not where the
     // window would be at the screen's origin), where the server maps it.
-    plugin.host.clock.AdvanceMs(1000);
-    for (int i = 0; i < 2; ++i) {
-        m_Client->Button(1, true);
-        m_Client->Button(1, false);
-    }
-    m_Client->Sync();
-    Desktop::CDesktopWindow* panel = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (panel = Shown(Desktop::EPopUpKind::None)) != nullptr; }));
-    EXPECT_TRUE(PumpUntil([&] {
-        return ServerPlace(m_Presenter->GetXWindow(*panel)) == C2DPoint(panel->GetFrame().x, panel->GetFrame().y);
-    }));
+    Desktop::CDesktopWindow* panel = DoubleClickForPanel();
+    ASSERT_NE(panel, nullptr);
     const C2DRectangle frame = panel->GetOuterFrame();
     EXPECT_GE(frame.x, window.x);
     EXPECT_LT(frame.x, window.x + kSkinWidth);
@@ -285,33 +304,16 @@ TEST_F(PluginPlacementX11Test, FineEditPanelAtTheScreensBottomEdgeStaysOnItAndLe
     const int screenWidth = m_Presenter->GetScreenWidth();
     const int screenHeight = m_Presenter->GetScreenHeight();
     const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
-    const std::uint32_t place[] = {300, std::uint32_t(screenHeight - kSkinHeight)};
-    xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-    m_Client->Sync();
-    C2DPoint window;
-    ASSERT_TRUE(PumpUntil([&] {
-        window = ServerPlace(id);
-        const C2DRectangle frame = plugin.host.window->GetFrame();
-        return window == C2DPoint(300, screenHeight - kSkinHeight) && window == C2DPoint(frame.x, frame.y);
-    })) << "the server has the window at "
-        << window.x << "," << window.y;
+    const C2DPoint window = MoveWindowTo({300, screenHeight - kSkinHeight});
+    ASSERT_EQ(window, C2DPoint(300, screenHeight - kSkinHeight));
 
     PointAt(Plus(window, kKnob));
-    plugin.host.clock.AdvanceMs(1000);
-    for (int i = 0; i < 2; ++i) {
-        m_Client->Button(1, true);
-        m_Client->Button(1, false);
-    }
-    m_Client->Sync();
-    Desktop::CDesktopWindow* panel = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (panel = Shown(Desktop::EPopUpKind::None)) != nullptr; }));
+    Desktop::CDesktopWindow* panel = DoubleClickForPanel();
+    ASSERT_NE(panel, nullptr);
     const std::uint32_t panelId = m_Presenter->GetXWindow(*panel);
     const bool managed = m_Client->HasWindowManager();
     int left = 0, right = 0, top = 0, bottom = 0;
-    EXPECT_TRUE(PumpUntil([&] {
-        return ServerPlace(panelId) == C2DPoint(panel->GetFrame().x, panel->GetFrame().y) &&
-               (!managed || m_Client->GetFrameExtents(panelId, left, right, top, bottom));
-    }));
+    EXPECT_TRUE(!managed || PumpUntil([&] { return m_Client->GetFrameExtents(panelId, left, right, top, bottom); }));
 
     const C2DRectangle knob{window.x + kKnobFrame.x, window.y + kKnobFrame.y, kKnobFrame.width, kKnobFrame.height};
     const C2DRectangle outer = panel->GetOuterFrame();

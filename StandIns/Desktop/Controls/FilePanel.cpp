@@ -105,12 +105,12 @@ struct CListEntry
 class CFilePanelWindow : public IViewOwner, public IWindowOwner, public IControlListener
 {
 public:
-    CFilePanelWindow(CDesktop& desktop, const CShownFilePanel& shown) : m_Shown(shown)
+    CFilePanelWindow(CDesktop& desktop, const CShownFilePanel& shown, const void* owner) : m_Shown(shown)
     {
         const char* title = !shown.m_Title.empty()                 ? shown.m_Title.c_str()
                             : shown.m_Kind == EFilePanelKind::Save ? "Save"
                                                                    : "Open";
-        m_Window = CreatePanelWindow(desktop, title, {kPanelWidth, kPanelHeight});
+        m_Window = CreatePanelWindow(desktop, title, {kPanelWidth, kPanelHeight}, owner);
         m_Window->SetOwner(this);
         m_Window->GetContentView()->SetOwner(this);
         m_Field = std::make_unique<CDesktopTextField>(
@@ -306,9 +306,9 @@ private:
 };
 
 // Shows the panel on the display until the user answers.
-std::optional<std::string> AskOnDisplay(CDesktop& desktop, const CShownFilePanel& shown)
+std::optional<std::string> AskOnDisplay(CDesktop& desktop, const CShownFilePanel& shown, const void* owner)
 {
-    CFilePanelWindow panel(desktop, shown);
+    CFilePanelWindow panel(desktop, shown, owner);
     RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
     return panel.GetAnswer();
 }
@@ -381,7 +381,8 @@ bool CDesktopFilePanel::RunModal(const std::string& folder, const std::string& f
     const bool onDisplay = desktop.GetPresenter() != nullptr && !script.HasAnswers();
     if (!onDisplay)
         desktop.GetRunLoop()->RunOnce(ERunLoopMode::Modal, 0);
-    std::optional<std::string> answer = onDisplay ? AskOnDisplay(desktop, m_Shown) : script.TakeAnswer(m_Shown);
+    std::optional<std::string> answer =
+        onDisplay ? AskOnDisplay(desktop, m_Shown, m_Owner) : script.TakeAnswer(m_Shown);
     // An empty path is no choice.
     if (answer && answer->empty())
         answer.reset();

@@ -83,6 +83,9 @@ public:
     // Null: every type.
     void SetAllowedFileTypes(const std::vector<std::string>* types);
     void SetTreatsFilePackagesAsDirectories(bool on) { m_Shown.m_PackagesBrowsable = on; }
+    // The window the panel serves on a display, named by a native view or window handle (null: the
+    // key window), as CreatePanelWindow takes it.
+    void SetOwner(const void* owner) { m_Owner = owner; }
     // True when the user confirmed a path, which GetFileName then gives; its folder becomes the
     // last one used. An empty folder opens the default panel folder.
     bool RunModal(const std::string& folder, const std::string& file);
@@ -91,6 +94,7 @@ public:
 private:
     CShownFilePanel m_Shown;
     std::string m_FileName;
+    const void* m_Owner = nullptr;
 };
 
 }  // namespace Zephal::Desktop

@@ -19,6 +19,9 @@ namespace Zephal::Desktop {
 // injected events. Each shown, open window of the desktop becomes a top-level X window of its
 // content's size (capped at the screen, at least 1 by 1) titled with its title as valid UTF-8;
 // what the display passes draw is copied to it, exposed parts are copied again (once per pass).
+// A window manager reads what each window is (CX11ManagerHints): the program's, an ordinary
+// window, a dialog or a utility panel, the window it serves, whether it runs modally, and a size
+// it keeps unless the desktop window is resizable.
 // Pointer, wheel (buttons 4 and 5: +1 and -1), keys, modifiers, focus (the key window), enter and
 // leave, size changes and the window manager's close become the desktop's own events, posted
 // through its run loop; moves are coalesced to the last place each pass. A thread of the presenter

@@ -21,6 +21,15 @@ class CDesktopWindow;
 class CRunLoop;
 class IDesktopPresenter;
 
+// What a window is to a window manager: an ordinary window, a dialog (a titled window that serves
+// another or runs modally) or a utility panel.
+enum class EWindowRole
+{
+    Normal,
+    Dialog,
+    Utility,
+};
+
 // What a presenter shows of a desktop window, as the desktop has it now.
 struct CPresentedWindow
 {
@@ -33,6 +42,12 @@ struct CPresentedWindow
     EPopUpKind popUp = EPopUpKind::None;
     // The pixels as the last display pass left them (null for an empty window).
     cairo_surface_t* pixels = nullptr;
+    EWindowRole role = EWindowRole::Normal;
+    // The window it serves (null: none), shown above it and listed with it.
+    const CDesktopWindow* served = nullptr;
+    // The user may change its size; it runs modally now.
+    bool resizable = false;
+    bool modal = false;
 };
 
 // A reference on a desktop window for a call the presenter posts to the run loop: the window stays

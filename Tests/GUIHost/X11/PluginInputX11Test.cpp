@@ -409,6 +409,23 @@ public:
                        reinterpret_cast<const char*>(&message));
         m_Client->Sync();
     }
+    // Whether a window of the plug-in beside its own shows a window manager a modal dialog that
+    // serves the plug-in window (kept above it, listed with it); the cause when it does not.
+    std::string ServesThePluginWindowModally(Desktop::CDesktopWindow& window)
+    {
+        const std::uint32_t id = m_Presenter->GetXWindow(window);
+        const std::uint32_t host = m_Presenter->GetXWindow(*plugin.host.window);
+        std::string faults;
+        if (m_Client->GetValues(id, "WM_TRANSIENT_FOR") != std::vector<std::uint32_t>{host})
+            faults += "it serves no plug-in window; ";
+        if (m_Client->GetAtomNames(id, "_NET_WM_WINDOW_TYPE") != std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"})
+            faults += "it is no dialog; ";
+        const std::vector<std::string> state = m_Client->GetAtomNames(id, "_NET_WM_STATE");
+        for (const char* expected : {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"})
+            if (std::find(state.begin(), state.end(), expected) == state.end())
+                faults += std::string("its state lacks ") + expected + "; ";
+        return faults;
+    }
     // Whether the display gives the window's X window the keyboard (keys typed now reach it).
     bool HasXFocus(Desktop::CDesktopWindow& window)
     {
@@ -837,6 +854,7 @@ TEST_F(PluginCurveX11Test, CurveStandsStillWhileTheSettingsDialogRunsAndMovesAft
             // The dialog covers none of the curve (the host window is at the screen's origin).
             const Core::C2DRectangle frame = dialog->GetFrame();
             EXPECT_TRUE(frame.x >= kCurveWidth || frame.y >= kCurveHeight);
+            EXPECT_EQ(ServesThePluginWindowModally(*dialog), "");
             Settle(Desktop::ERunLoopMode::Modal);
             duringFirst = CurvePixels();
             for (int i = 0; i < 10; ++i)
@@ -973,6 +991,7 @@ TEST_F(PluginModalX11Test, AboutShowsItsTitleAndTextUntilItsButtonIsClicked)
 {
     int stage = 0;
     std::string title;
+    std::string managerFaults = "never looked";
     int darkPixels = 0;
     CStepper stepper(
         *plugin.host.loop,
@@ -985,6 +1004,7 @@ TEST_F(PluginModalX11Test, AboutShowsItsTitleAndTextUntilItsButtonIsClicked)
             if (alert == nullptr)
                 return false;
             title = Title(*alert);
+            managerFaults = ServesThePluginWindowModally(*alert);
             darkPixels = DarkPixels(*alert);
             SaveWindow(*alert, "x11-plugin-about.png");
             ClickOk(*alert);
@@ -994,6 +1014,7 @@ TEST_F(PluginModalX11Test, AboutShowsItsTitleAndTextUntilItsButtonIsClicked)
     ClickWith(3, kWindowGround);
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
     EXPECT_EQ(title.rfind("About ", 0), 0u) << title;
+    EXPECT_EQ(managerFaults, "");
     // The headline and the lines of text: far more dark pixels than a button's title alone.
     EXPECT_GT(darkPixels, 400);
     const std::vector<std::string> alerts = TakeAlerts();
@@ -1051,6 +1072,7 @@ TEST_F(PluginModalX11Test, WhileTheFilePanelRunsThePluginWindowTakesNoInput)
                 if (panel == nullptr)
                     return false;
                 EXPECT_EQ(Title(*panel), "Load Preset");
+                EXPECT_EQ(ServesThePluginWindowModally(*panel), "");
                 menusShown = Desktop::CMenuScript::ForThisThread().GetShownMenus().size();
                 // The context-menu gesture on the plug-in window, and a key for it.
                 m_Client->MovePointer(kWindowGround.x, kWindowGround.y);

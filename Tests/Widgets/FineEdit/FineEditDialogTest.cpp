@@ -162,9 +162,11 @@ TEST_F(ParamFineEditDialog, ShowsTheValueAllSelectedThenTheUnitInAPanelTitledWit
     EXPECT_TRUE(panel->IsVisible());
     EXPECT_TRUE(panel->IsKey());
     EXPECT_EQ(panel->GetParentWindow(), nullptr);
-    // Its top-left corner at the pointer.
-    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(20, 30).x);
-    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(20, 30).y);
+    EXPECT_EQ(panel->GetTransientFor(), &desk.Window()) << "no child, but the plug-in window's panel";
+    // Its top-left corner under the knob (a frame's border apart), at the pointer across: the knob
+    // stays in view.
+    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(20, 44).x);
+    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(20, 44).y);
 
     Desktop::CDesktopTextField* field = CDialogDesktop::Field(*Dialog());
     ASSERT_NE(field, nullptr);
@@ -330,7 +332,7 @@ TEST_F(ParamFineEditDialog, AClosePostedByDeactivationDoesNothingOnceTheDialogIs
     ExpectOneGestureClosed();
 }
 
-TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelAtTheKnobsOrigin)
+TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelUnderTheKnobAtItsLeftEdge)
 {
     desk.Desk().PostMouseMove(desk.Window(), {20, 30});  // auto focus
     desk.Pump();
@@ -338,12 +340,26 @@ TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelAtTheKnobsOrigin)
     ASSERT_NE(knob->GetUserKeyboardTarget()->GetDialog(), nullptr);
     Desktop::CDesktopWindow* panel = CDialogDesktop::Panel(knob->GetUserKeyboardTarget()->GetDialog());
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(0, 0).x);
-    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(0, 0).y);
+    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(0, 44).x);
+    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(0, 44).y);
     EXPECT_TRUE(panel->IsKey());
     EXPECT_EQ(Dialog(), nullptr);  // the mouse control keeps its own
     desk.Type("E");                // the panel's field has the keyboard now: it types there
     EXPECT_EQ(desk.OpenPanelCount(), 1);
+}
+
+// The plug-in window near the bottom of a low screen (the knob lies from 50 to 90 down, the screen
+// ends at 120): the panel opens above the knob, whole on the screen.
+TEST_F(ParamFineEditDialog, NearTheScreensBottomThePanelOpensAboveTheKnob)
+{
+    desk.Desk().SetScreenSize({1024, 120});
+    Open();
+    ASSERT_NE(Panel(), nullptr);
+    const Core::C2DRectangle frame = Panel()->GetOuterFrame();
+    EXPECT_EQ(frame.x, OnScreen(20, 0).x);
+    EXPECT_EQ(frame.y + frame.height, OnScreen(0, -4).y) << "its bottom a border's width above the knob";
+    EXPECT_GE(frame.y, 0);
+    EXPECT_EQ(frame.height, Desktop::kTitleBarHeight + 23);
 }
 
 TEST_F(ParamFineEditDialog, FollowsTheControlConnectedToAnotherParameter)
@@ -366,6 +382,50 @@ TEST_F(ParamFineEditDialog, FollowsTheControlConnectedToAnotherParameter)
     EXPECT_FALSE(other.IsCaptured());
     EXPECT_FALSE(param.IsCaptured());
     desk.DestroyTree();  // the knob goes before the parameter it now holds
+}
+
+// Where a panel of 100 x 45 goes for a control and a point (screen coordinates). The control is the
+// value the user chose: the panel never covers it while the screen has room, and never leaves the
+// screen when it fits on it.
+TEST(PlaceFineEditPanel, KeepsTheControlInViewAndThePanelOnTheScreen)
+{
+    using Core::C2DRectangle;
+    struct CCase
+    {
+        const char* name;
+        C2DRectangle control;
+        C2DPoint point;
+        C2DRectangle screen;
+        C2DPoint placed;
+    };
+    const C2DRectangle screen{0, 0, 800, 570};
+    const CCase cases[] = {
+        {"room below: under the control, at the point across", {100, 200, 60, 16}, {130, 208}, screen, {130, 220}},
+        // A window filling the screen, the value at 540: the panel goes above it.
+        {"no room below: above the control", {100, 532, 60, 16}, {130, 540}, screen, {130, 483}},
+        {"at the right edge: pulled left onto the screen", {740, 200, 60, 16}, {790, 208}, screen, {700, 220}},
+        {"at the left edge of a screen not at the origin",
+         {-300, 200, 60, 16},
+         {-290, 208},
+         {-400, 0, 400, 570},
+         {-290, 220}},
+        // A control as high as the screen: beside it, level with the point.
+        {"neither: right of the control", {100, 0, 60, 570}, {130, 300}, screen, {164, 278}},
+        {"neither, no room right: left of it", {720, 0, 60, 570}, {750, 300}, screen, {616, 278}},
+        {"neither, as wide as the screen: past the point", {0, 0, 800, 570}, {300, 300}, screen, {316, 278}},
+        {"neither, the point at the right: before it", {0, 0, 800, 570}, {750, 300}, screen, {634, 278}},
+        {"level with a point near the top: kept on the screen", {100, 0, 60, 570}, {130, 5}, screen, {164, 0}},
+        {"a screen smaller than the panel: its top-left corner on it", {0, 0, 10, 10}, {5, 5}, {0, 0, 50, 30}, {0, 0}},
+        {"far coordinates do not overflow",
+         {2147483000, 2147483000, 600, 600},
+         {2147483100, 2147483100},
+         {2147482000, 2147482000, 1600, 1600},
+         {2147483100, 2147482951}},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(PlaceFineEditPanel(test.control, test.point, C2DSize(100, 45), test.screen), test.placed);
+    }
 }
 
 // Abs Threshold at -120 dB: a value longer than the field opens selected and shown from its start,
@@ -460,14 +520,14 @@ protected:
     CParamScratchPad* pad = nullptr;
 };
 
-TEST_F(ScratchPadDialog, ADoubleClickOpensZsPanelAtThePointerAndEAtTheCentre)
+TEST_F(ScratchPadDialog, ADoubleClickOpensZsPanelUnderThePadAtThePointerAndEAtTheCentre)
 {
     desk.DoubleClick({10, 12});
     CGUISysParamFineEditDialog* clicked = pad->GetUserMouseTarget()->GetDialog();
     ASSERT_NE(clicked, nullptr);
     EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetTitle(), "Gain");
-    EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetOuterFrame().x, OnScreen(10, 12).x);
-    EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetOuterFrame().y, OnScreen(10, 12).y);
+    EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetOuterFrame().x, OnScreen(10, 44).x);
+    EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetOuterFrame().y, OnScreen(10, 44).y);
     desk.Type("\r");
 
     desk.Desk().PostKeyWindow(&desk.Window());
@@ -476,8 +536,8 @@ TEST_F(ScratchPadDialog, ADoubleClickOpensZsPanelAtThePointerAndEAtTheCentre)
     desk.Type("E");
     CGUISysParamFineEditDialog* typed = pad->GetUserKeyboardTarget()->GetDialog();
     ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(CDialogDesktop::Panel(typed)->GetOuterFrame().x, OnScreen(30, 20).x);
-    EXPECT_EQ(CDialogDesktop::Panel(typed)->GetOuterFrame().y, OnScreen(30, 20).y);
+    EXPECT_EQ(CDialogDesktop::Panel(typed)->GetOuterFrame().x, OnScreen(30, 44).x);
+    EXPECT_EQ(CDialogDesktop::Panel(typed)->GetOuterFrame().y, OnScreen(30, 44).y);
     EXPECT_EQ(desk.OpenPanelCount(), 1);
     desk.Type("-2\r");
     EXPECT_FLOAT_EQ(param.Get(), -2.0f);

@@ -215,6 +215,62 @@ TEST_F(X11ModalTest, AlertIgnoresClicksBesideItsButtonAndCutsLongTexts)
     EXPECT_GT(frame.height, 200);
 }
 
+// The window an alert serves on the display (its WM_TRANSIENT_FOR): the window the owner handle
+// names, itself or by one of its views; else the key window. A handle of something else is never
+// followed.
+TEST_F(X11ModalTest, AnAlertServesTheWindowItsOwnerNamesElseTheKeyWindow)
+{
+    const auto other = TDesktopRef<CDesktopWindow>::Adopt(CDesktopWindow::Create({400, 60, 120, 80}, m_Desktop.get()));
+    CDesktopView* otherView = CDesktopView::Create({10, 10, 20, 20});
+    other->GetContentView()->AddSubview(otherView);
+    otherView->Release();
+    other->Show(true);
+    m_Window->MakeKey();
+    const xcb_window_t main = WaitUntilShown(*m_Window);
+    const xcb_window_t second = WaitUntilShown(*other);
+    int unrelated = 0;
+    struct CCase
+    {
+        const char* name;
+        const void* owner;
+        xcb_window_t served;
+    };
+    const CCase cases[] = {
+        {"the window", other->GetHandle(), second},
+        {"a view of it", otherView->GetHandle(), second},
+        {"none: the key window", nullptr, main},
+        {"something else: the key window", &unrelated, main},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::uint32_t> served;
+        CStepper stepper(
+            *m_Loop,
+            [&] {
+                for (CDesktopWindow* window : m_Desktop->GetWindows()) {
+                    if (window->GetStyle() != EWindowStyle::Titled || window->IsClosed() || !window->IsKey() ||
+                        !ShowsItsPixels(*window))
+                        continue;
+                    served = m_Client->GetValues(m_Presenter->GetXWindow(*window), "WM_TRANSIENT_FOR");
+                    Type(*m_Client, XKB_KEY_Return);
+                    m_Client->Sync();
+                    return true;
+                }
+                return false;
+            },
+            [&] {
+                for (CDesktopWindow* window : m_Desktop->GetWindows())
+                    if (window->GetStyle() == EWindowStyle::Titled)
+                        window->Close();
+            });
+        ShowErrorMessageBox(test.owner, "The preset could not be read.", "Load Preset Error");
+        EXPECT_TRUE(stepper.IsDone());
+        EXPECT_EQ(served, std::vector<std::uint32_t>{test.served});
+        m_Window->MakeKey();
+    }
+    other->Close();
+}
+
 TEST(X11HeadlessAlertTest, HeadlessAlertReturnsAtOnce)
 {
     CDesktopFixture fixture;

@@ -5,7 +5,8 @@ Usage: formula_table.py <path to math_bench> [repetitions]
 
 Every benchmark of one run is repeated in a random order (Google Benchmark's random interleaving),
 so the two sides of a ratio see the same load. Evaluation is timed per evaluation of a formula
-of a and b; compilation per formula, from text to a formula that evaluates.
+of a and b; compilation per formula, from text to a formula that evaluates; rejection per
+malformed text, from text to the refusal.
 """
 import json
 import subprocess
@@ -14,7 +15,7 @@ import sys
 
 def run(bench, repetitions):
     output = subprocess.run(
-        [bench, "--benchmark_filter=BM_Formula(Evaluate|Compile)_", f"--benchmark_repetitions={repetitions}",
+        [bench, "--benchmark_filter=BM_Formula(Evaluate|Compile|Reject)_", f"--benchmark_repetitions={repetitions}",
          "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
          "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
@@ -66,6 +67,18 @@ def compile_table(medians):
     print(f"\nhighest compile ratio ours / muparser new: {worst:.2f}")
 
 
+def reject_table(medians):
+    print("| malformed text | ours us | muparser new us | ours / muparser new |")
+    print("|---|---|---|---|")
+    worst = 0.0
+    for index, kind in rows(medians, "Reject"):
+        per = lambda side: nanoseconds(medians[f"BM_FormulaReject_{side}/{index}"]) / 1e3
+        ours, mu = per("Ours"), per("Muparser")
+        worst = max(worst, ours / mu)
+        print(f"| {kind} | {ours:.1f} | {mu:.1f} | {ours / mu:.2f} |")
+    print(f"\nhighest reject ratio ours / muparser new: {worst:.2f}")
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -75,6 +88,8 @@ def main():
     evaluation_table(medians)
     print()
     compile_table(medians)
+    print()
+    reject_table(medians)
 
 
 if __name__ == "__main__":

@@ -302,9 +302,10 @@ std::string Outcome(const std::string& text)
            (parser.GetTree() != nullptr ? ZephalTest::TreeText(*parser.GetTree()) : "-");
 }
 
-// A thread keeps the runtime's recognisers from one parse to the next. Whatever the thread parsed
-// before (valid or not, short or long enough to need more than one pool of tokens), a text gives
-// what it gives on a thread that has parsed nothing yet.
+// A thread keeps the runtime's recognisers from one parse to the next, also after a parse that
+// failed. Whatever the thread parsed before (valid or not, with tokens the parser made up for
+// missing ones, short or long enough to need more than one pool of tokens), a text gives what it
+// gives on a thread that has parsed nothing yet.
 TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
 {
     std::string manyTokens = "x";
@@ -317,6 +318,11 @@ TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
     const std::vector<std::string> texts = {
         "x || y == -f(2.50)",
         "1 +",
+        "(1",
+        "((",
+        "f(x,",
+        "(1",
+        "1 2",
         "'a' = #d# or false",
         "x @",
         manyTokens,
@@ -341,6 +347,21 @@ TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;
+}
+
+// Failed parses in a row, many of them with tokens made up for missing ones (their texts pile up
+// in the runtime until the thread's recognisers are made anew), keep giving what they give on a
+// fresh thread, and so do the valid parses between them.
+TEST(FormulaParserLimits, ManyFailedParsesInARowChangeNothing)
+{
+    const std::vector<std::string> texts = {"((((", "(1", "1 +", "f(x,", "a + b", "x @"};
+    std::vector<std::string> fresh;
+    for (const std::string& text : texts)
+        std::thread([&] { fresh.push_back(Outcome(text)); }).join();
+
+    for (int round = 0; round < 300; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            ASSERT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -302,6 +302,15 @@ std::string Outcome(const std::string& text)
            (parser.GetTree() != nullptr ? ZephalTest::TreeText(*parser.GetTree()) : "-");
 }
 
+// Each text's outcome on a thread that has parsed nothing before.
+std::vector<std::string> OutcomesOnFreshThreads(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> outcomes;
+    for (const std::string& text : texts)
+        std::thread([&] { outcomes.push_back(Outcome(text)); }).join();
+    return outcomes;
+}
+
 // A thread keeps the runtime's recognisers from one parse to the next, also after a parse that
 // failed. Whatever the thread parsed before (valid or not, with tokens the parser made up for
 // missing ones, short or long enough to need more than one pool of tokens), a text gives what it
@@ -340,10 +349,7 @@ TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
         "x | y",
         "a.b <= 1e5 != 2.5",
     };
-    std::vector<std::string> fresh;
-    for (const std::string& text : texts)
-        std::thread([&] { fresh.push_back(Outcome(text)); }).join();
-
+    const std::vector<std::string> fresh = OutcomesOnFreshThreads(texts);
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;
@@ -355,10 +361,7 @@ TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
 TEST(FormulaParserLimits, ManyFailedParsesInARowChangeNothing)
 {
     const std::vector<std::string> texts = {"((((", "(1", "1 +", "f(x,", "a + b", "x @"};
-    std::vector<std::string> fresh;
-    for (const std::string& text : texts)
-        std::thread([&] { fresh.push_back(Outcome(text)); }).join();
-
+    const std::vector<std::string> fresh = OutcomesOnFreshThreads(texts);
     for (int round = 0; round < 300; ++round)
         for (std::size_t i = 0; i < texts.size(); ++i)
             ASSERT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;

@@ -64,6 +64,11 @@ std::vector<CWindowCase> MakeCases()
     const char* invalidReport = "- error: Line 1:'";
     // n terms of a sum: "first+0+0...".
     const auto sum = [](int terms, const char* first) { return first + Repeat("+0", terms - 1); };
+    // An image repeated as often as the count says, in each of 100,000 copies.
+    const auto countInCopies = [](const std::string& count) {
+        return "<COLUMN><REPEAT count='100000'><REPEAT count='" + count +
+               "'><IMAGE image='plain.png'/></REPEAT></REPEAT></COLUMN>";
+    };
     return {
         // Pictures: counted from their headers before they are decoded.
         {"4000 x 4000 PNG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.png'/>", ""},
@@ -115,26 +120,14 @@ std::vector<CWindowCase> MakeCases()
         {"collection-heavy document", "", widgetReport, "collections_heavy.xml"},
         // Formulas: each text compiled once per load, every evaluation counted by its length, and the
         // load's work bounded, also over the window's collection items.
-        {"a 3,000-term count in 100,000 copies",
-         "<COLUMN><REPEAT count='100000'><REPEAT count='" + sum(3000, "0") +
-             "'><IMAGE image='plain.png'/></REPEAT></REPEAT></COLUMN>",
-         invalidReport},
-        {"a 1,000-term count in 100,000 copies",
-         "<COLUMN><REPEAT count='100000'><REPEAT count='" + sum(1000, "0") +
-             "'><IMAGE image='plain.png'/></REPEAT></REPEAT></COLUMN>",
-         invalidReport},
+        {"a 3,000-term count in 100,000 copies", countInCopies(sum(3000, "0")), invalidReport},
+        {"a 1,000-term count in 100,000 copies", countInCopies(sum(1000, "0")), invalidReport},
         {"a 1,000-term count nested three deep",
          "<COLUMN><REPEAT count='100'><REPEAT count='100'><REPEAT count='100'><REPEAT count='" + sum(1000, "0") +
              "'><IMAGE image='plain.png'/></REPEAT></REPEAT></REPEAT></REPEAT></COLUMN>",
          invalidReport},
-        {"a count that differs in every copy",
-         "<COLUMN><REPEAT count='100000'><REPEAT count='" + sum(400, "$index$*0") +
-             "'><IMAGE image='plain.png'/></REPEAT></REPEAT></COLUMN>",
-         formulaReport},
-        {"a malformed count that differs in every copy",
-         "<COLUMN><REPEAT count='100000'><REPEAT count='" + sum(400, "($index$") +
-             "'><IMAGE image='plain.png'/></REPEAT></REPEAT></COLUMN>",
-         invalidReport},
+        {"a count that differs in every copy", countInCopies(sum(400, "$index$*0")), formulaReport},
+        {"a malformed count that differs in every copy", countInCopies(sum(400, "($index$")), invalidReport},
         {"a long variable formula that differs in every copy",
          "<COLUMN><REPEAT count='100000'><VARIABLE id='v' override='true' formula='" + sum(400, "$index$") +
              "'/><TEXT value='$v$'/></REPEAT></COLUMN>",

@@ -120,6 +120,9 @@ std::vector<CWindowCase> MakeCases()
         {"collection-heavy document", "", widgetReport, "collections_heavy.xml"},
         // Formulas: each text compiled once per load, every evaluation counted by its length, and the
         // load's work bounded, also over the window's collection items.
+        {"the skin parser fuzz target's short timeout",
+         "<REPEAT count='99999'><REPEAT count='9'><REPEAT count='" + sum(45, "0") + "'/></REPEAT></REPEAT>",
+         repeatReport},
         {"a 3,000-term count in 100,000 copies", countInCopies(sum(3000, "0")), invalidReport},
         {"a 1,000-term count in 100,000 copies", countInCopies(sum(1000, "0")), invalidReport},
         {"a 1,000-term count nested three deep",

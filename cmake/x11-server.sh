@@ -3,7 +3,10 @@
 #   x11-server.sh start <dir> [openbox]   starts Xvfb on a free display (Xvfb picks it: -displayfd)
 #                               and writes the display (":N") to <dir>/display and its process id to
 #                               <dir>/pid; with "openbox", also that window manager (a reparenting
-#                               one) on it, its process id in <dir>/wm-pid, once it manages windows
+#                               one) on it, its process id in <dir>/wm-pid, once it manages windows.
+#                               The manager reads openbox-rc.xml beside this script, and its home and
+#                               XDG folders are in <dir>/wm-home, so that the user's own configuration
+#                               plays no part and the user's home stays as it was
 #   x11-server.sh stop <dir>    stops them
 # When Xvfb cannot start, start fails with the cause, which it also writes to <dir>/failure for the
 # tests to report.
@@ -12,6 +15,7 @@ command=${1:?start or stop}
 dir=${2:?folder}
 manager=${3:-}
 mkdir -p "$dir"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 fail() {
     echo "x11 server: $*" >&2
@@ -22,7 +26,13 @@ fail() {
 # Starts the window manager on the display and waits until it has taken the screen (it runs the
 # start-up command only then).
 start_manager() {
-    DISPLAY=$1 setsid openbox --sm-disable --startup "touch '$dir/wm-ready'" >"$dir/wm-log" 2>&1 </dev/null &
+    local home=$dir/wm-home
+    rm -rf "$home"
+    mkdir -p "$home/config" "$home/config-dirs" "$home/cache" "$home/data" "$home/state"
+    HOME=$home XDG_CONFIG_HOME=$home/config XDG_CONFIG_DIRS=$home/config-dirs XDG_CACHE_HOME=$home/cache \
+        XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_DATA_DIRS=/usr/local/share:/usr/share \
+        DISPLAY=$1 setsid openbox --sm-disable --config-file "$here/openbox-rc.xml" \
+        --startup "touch '$dir/wm-ready'" >"$dir/wm-log" 2>&1 </dev/null &
     local wm=$!
     echo "$wm" >"$dir/wm-pid"
     for _ in $(seq 1 200); do

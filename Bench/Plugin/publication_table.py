@@ -10,7 +10,8 @@ a few per cent; load from the rest of the machine only ever slows a side down. S
 side, the fastest of the processes' medians and their ratio, and the median and range of the processes'
 own ratios.
 It also runs both sides paired in one loop, ten seconds of audio each in turn, which cancels most of the
-machine's drift, and gives the median over the processes of each process's median of that ratio.
+machine's drift, and gives the median over the processes of each process's median of that ratio. The last line ("figure: ...")
+sums that up for Bench/run_table.py.
 """
 import json
 import statistics
@@ -46,6 +47,7 @@ def main():
     print("| Precision | filter alone ms | with publication ms | added | added, per process: median (range) "
           "| added, paired: median (range) |")
     print("|---|---|---|---|---|---|")
+    figures = []
     for precision in (5, 10):
         alone = [milliseconds(r[f"BM_FilterSecond/{precision}"]) for r in runs]
         published = [milliseconds(r[f"BM_PublishedFilterSecond/{precision}"]) for r in runs]
@@ -55,6 +57,10 @@ def main():
         print(f"| {precision} | {min(alone):.3f} | {min(published):.3f} | {best:+.1f}% "
               f"| {statistics.median(ratios):+.1f}% ({min(ratios):+.1f}% to {max(ratios):+.1f}%) "
               f"| {statistics.median(paired):+.1f}% ({paired[0]:+.1f}% to {paired[-1]:+.1f}%) |")
+        figures.append(f"{statistics.median(paired):+.1f} % ({paired[0]:+.1f} to {paired[-1]:+.1f}) at Precision "
+                       f"{precision}")
+    print()
+    print(f"figure: {', '.join(figures)} (paired, median of the processes)")
 
 
 if __name__ == "__main__":

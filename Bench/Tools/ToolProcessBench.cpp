@@ -8,12 +8,17 @@
 // output (describe's text, render's curves file, window's picture). Goals: describe and render at
 // most 30 MB, the factory skin's window at most 45 MB.
 //
-// The curves file (CurvesFileOverNumpyPeer): render --curves of ten minutes of 48 kHz stereo (noise
-// under a 1 kHz tone) beside a numpy peer (Bench/Tools/curves_peer.py) that computes the same twelve
-// curves by a short-time Fourier transform and writes the same columns; both in turn, each side's
-// child CPU time (user and system). x_real_time: seconds of audio per second of the tool's CPU
-// time (goal at least 800); ratio: the tool's time over the peer's. Both files must have the same
-// rows, times, curve names and columns, and agree on the tone's column.
+// The curves file (CurvesFile): render --curves of ten minutes of 48 kHz stereo (noise under a 1 kHz
+// tone) beside two peers that compute the same twelve curves from the same frames and write the same
+// columns: a compiled one (Bench/Tools/peer/CurvesPeer.cpp, FFTW's real transform and std::to_chars)
+// and a numpy one (Bench/Tools/curves_peer.py), all in turn, the first rotating, each side's child CPU
+// time (user and system). The tool runs with the settings under which its curves are the
+// peers' (Precision 6, Release 0, blocks of 960 samples; see CurvesFile), and once more at its default
+// settings. ratio: the tool's time over the compiled peer's; numpy_ratio: over the numpy peer's;
+// x_real_time: seconds of audio per second of the tool's CPU time, default_x_real_time the same at the
+// default settings (goal at least 800). All files must have the same header, rows, times, curve names
+// and columns, and every value of the tool's at the peers' settings must lie within kCurvesTolerance of
+// the compiled peer's (largest_dB: the largest difference), as the numpy peer's must.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +38,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -227,97 +234,159 @@ std::string WriteTenMinutes()
     return path;
 }
 
-// The rows of a curves file: the header's columns, then per row its time, curve name and values.
-struct CCurvesFile
+// What comparing two curves files found: whether they have the same layout (header, rows, times,
+// curve names, columns per row) and the largest difference of a value; problem says what differs.
+struct CCurvesComparison
 {
-    size_t m_HeaderColumns = 0;
-    std::vector<std::string> m_Times;
-    std::vector<std::string> m_Names;
-    std::vector<std::vector<float>> m_Values;
+    bool m_SameLayout = false;
+    double m_LargestDifference = 0.0;
+    size_t m_Rows = 0;
+    std::string m_Problem;
 };
 
-CCurvesFile ReadCurvesFile(const std::string& path)
+// The time and curve name of a row ("0.020,\"Instant Spectrum(1)\"") and its values.
+bool ReadRow(const std::string& line, std::string& key, std::vector<float>& values)
 {
-    CCurvesFile curves;
-    std::ifstream file(path);
-    std::string line;
-    if (std::getline(file, line))
-        curves.m_HeaderColumns = size_t(std::count(line.begin(), line.end(), ',')) + 1;
-    while (std::getline(file, line)) {
-        const size_t nameStart = line.find(",\"");
-        const size_t nameEnd = line.find("\",", nameStart + 2);
-        if (nameStart == std::string::npos || nameEnd == std::string::npos)
-            continue;
-        curves.m_Times.push_back(line.substr(0, nameStart));
-        curves.m_Names.push_back(line.substr(nameStart + 2, nameEnd - nameStart - 2));
-        std::vector<float> values;
-        const char* cursor = line.c_str() + nameEnd + 2;
-        char* end = nullptr;
-        for (float value = std::strtof(cursor, &end); end != cursor; value = std::strtof(cursor, &end)) {
-            values.push_back(value);
-            cursor = *end == ',' ? end + 1 : end;
-        }
-        curves.m_Values.push_back(std::move(values));
-    }
-    return curves;
-}
-
-// The same rows, times, names and columns, and in the last snapshot the same strongest column of
-// every instant curve (the tone's).
-bool SameColumns(const CCurvesFile& a, const CCurvesFile& b)
-{
-    if (a.m_HeaderColumns != b.m_HeaderColumns || a.m_Times != b.m_Times || a.m_Names != b.m_Names ||
-        a.m_Values.size() != b.m_Values.size() || a.m_Values.empty())
+    const size_t nameStart = line.find(",\"");
+    const size_t nameEnd = nameStart == std::string::npos ? nameStart : line.find("\",", nameStart + 2);
+    if (nameEnd == std::string::npos)
         return false;
-    for (size_t row = a.m_Values.size() - 12; row < a.m_Values.size(); ++row) {
-        const auto& x = a.m_Values[row];
-        const auto& y = b.m_Values[row];
-        if (x.size() != y.size() || x.size() + 2 != a.m_HeaderColumns)
+    key.assign(line, 0, nameEnd + 1);
+    values.clear();
+    const char* cursor = line.data() + nameEnd + 1;
+    const char* end = line.data() + line.size();
+    while (cursor < end && *cursor == ',') {
+        float value = 0.0f;
+        const auto [next, error] = std::from_chars(cursor + 1, end, value);
+        if (error != std::errc())
             return false;
-        if (a.m_Names[row].rfind("Instant", 0) == 0 &&
-            std::max_element(x.begin(), x.end()) - x.begin() != std::max_element(y.begin(), y.end()) - y.begin())
-            return false;
+        values.push_back(value);
+        cursor = next;
     }
-    return true;
+    return cursor == end;
 }
 
-void CurvesFileOverNumpyPeer(benchmark::State& state)
+// Reads both files row by row: every row's every value is compared.
+CCurvesComparison CompareCurvesFiles(const std::string& first, const std::string& second)
+{
+    CCurvesComparison result;
+    std::ifstream files[2] = {std::ifstream(first), std::ifstream(second)};
+    std::string lines[2];
+    if (!std::getline(files[0], lines[0]) || !std::getline(files[1], lines[1]) || lines[0] != lines[1]) {
+        result.m_Problem = "the headers differ";
+        return result;
+    }
+    const size_t columns = size_t(std::count(lines[0].begin(), lines[0].end(), ',')) - 1;
+    std::string keys[2];
+    std::vector<float> values[2];
+    for (;;) {
+        const bool more[2] = {bool(std::getline(files[0], lines[0])), bool(std::getline(files[1], lines[1]))};
+        if (!more[0] || !more[1]) {
+            result.m_SameLayout = more[0] == more[1] && result.m_Rows > 0;
+            if (!result.m_SameLayout)
+                result.m_Problem = "the files have different numbers of rows";
+            return result;
+        }
+        ++result.m_Rows;
+        if (!ReadRow(lines[0], keys[0], values[0]) || !ReadRow(lines[1], keys[1], values[1]) || keys[0] != keys[1] ||
+            values[0].size() != columns || values[1].size() != columns) {
+            result.m_Problem = "row " + std::to_string(result.m_Rows) + " differs in its layout";
+            return result;
+        }
+        for (size_t i = 0; i < columns; ++i)
+            result.m_LargestDifference =
+                std::max(result.m_LargestDifference, std::abs(double(values[0][i]) - double(values[1][i])));
+    }
+}
+
+// Both sides write a value with two decimals, each within half a hundredth of its own, so that the
+// same curve may read a hundredth apart (0.01 dB); printed values differ by whole hundredths, and this
+// admits one. What else parts them is far smaller: the tool's running mean of the decibels in single
+// precision, (count x mean + level) / (count + 1) per frame, each step rounding count x mean by up to
+// half a unit in its last place, drifts by at most about 0.001 dB over the 28,125 frames of ten
+// minutes; the transforms (ours and FFTW's) and the logarithms differ only in a double's last bits.
+constexpr double kCurvesTolerance = 0.015;
+
+// A side of the curves file's benchmark: its command and the file it writes.
+struct CCurvesSide
+{
+    const char* m_Name;
+    std::vector<std::string> m_Command;
+    std::string m_Output;
+    double m_Seconds = 0.0;
+};
+
+// The tool's settings under which its curves are the peers' (see curves_peer.py): Precision 6 (frames
+// of 1024 samples, at most one between two snapshots), Release 0 (a bin's level is its latest
+// frame's; Attack is 0 already) and blocks of a snapshot's length (the plug-in publishes at the
+// snapshot's sample). The tool also runs at its default settings, as users run it (Precision 5:
+// half the bins to read; its values are not the peers', its layout is).
+void CurvesFile(benchmark::State& state)
 {
     const std::string input = WriteTenMinutes();
-    const std::string outputs[2] = {ScratchPath("tool.csv"), ScratchPath("peer.csv")};
-    const std::vector<std::string> commands[2] = {
-        {ZEPHAL_HOST_TOOL_PATH, "render", ZEPHAL_MODULE_PATH, input, "--curves", outputs[0]},
-        {ZEPHAL_PEER_PYTHON, ZEPHAL_CURVES_PEER, input, outputs[1]}};
-    double seconds[2] = {0.0, 0.0};
-    bool toolFirst = true;
-    bool failed = false;
+    const auto tool = [&](const std::string& output, std::vector<std::string> settings) {
+        std::vector<std::string> command{
+            ZEPHAL_HOST_TOOL_PATH, "render", ZEPHAL_MODULE_PATH, input, "--curves", output};
+        command.insert(command.end(), settings.begin(), settings.end());
+        return command;
+    };
+    CCurvesSide sides[4] = {
+        {"tool", tool(ScratchPath("tool.csv"), {"--block", "960", "--set", "Precision=6", "--set", "Release=0"}),
+         ScratchPath("tool.csv")},
+        {"compiled peer", {ZEPHAL_CURVES_COMPILED_PEER, input, ScratchPath("peer.csv")}, ScratchPath("peer.csv")},
+        {"numpy peer",
+         {ZEPHAL_PEER_PYTHON, ZEPHAL_CURVES_PEER, input, ScratchPath("numpy.csv")},
+         ScratchPath("numpy.csv")},
+        {"tool at its defaults", tool(ScratchPath("default.csv"), {}), ScratchPath("default.csv")}};
+    std::string failure;
+    int firstSide = 0;
     for (auto _ : state) {
-        for (int turn = 0; turn < 2 && !failed; ++turn) {
-            const int side = (turn == 0) == toolFirst ? 0 : 1;
-            const CChildRun run = RunChild(commands[side], ScratchPath("stdout"));
-            failed = !run.m_Succeeded;
-            seconds[side] += run.m_CpuSeconds;
+        for (int turn = 0; turn < 4 && failure.empty(); ++turn) {
+            CCurvesSide& side = sides[(firstSide + turn) % 4];
+            const CChildRun run = RunChild(side.m_Command, ScratchPath("stdout"));
+            if (!run.m_Succeeded)
+                failure = std::string("the ") + side.m_Name + " failed (the numpy peer needs python3 with numpy)";
+            side.m_Seconds += run.m_CpuSeconds;
         }
-        toolFirst = !toolFirst;
+        firstSide = (firstSide + 1) % 4;
     }
-    const bool same = !failed && SameColumns(ReadCurvesFile(outputs[0]), ReadCurvesFile(outputs[1]));
-    for (const std::string& path : {input, outputs[0], outputs[1], ScratchPath("stdout")})
-        std::remove(path.c_str());
-    if (failed) {
-        state.SkipWithError("a side failed (the peer needs python3 with numpy: scripts/setup installs it)");
-        return;
+    CCurvesComparison againstPeer;
+    CCurvesComparison peers;
+    CCurvesComparison defaults;
+    if (failure.empty()) {
+        againstPeer = CompareCurvesFiles(sides[0].m_Output, sides[1].m_Output);
+        peers = CompareCurvesFiles(sides[1].m_Output, sides[2].m_Output);
+        defaults = CompareCurvesFiles(sides[3].m_Output, sides[1].m_Output);
     }
-    if (!same) {
-        state.SkipWithError("the tool and the peer wrote different columns");
+    for (const CCurvesSide& side : sides)
+        std::remove(side.m_Output.c_str());
+    std::remove(input.c_str());
+    std::remove(ScratchPath("stdout").c_str());
+    if (failure.empty() && !againstPeer.m_SameLayout)
+        failure = "the tool and the compiled peer wrote different layouts: " + againstPeer.m_Problem;
+    else if (failure.empty() && !peers.m_SameLayout)
+        failure = "the two peers wrote different layouts: " + peers.m_Problem;
+    else if (failure.empty() && !defaults.m_SameLayout)
+        failure = "the tool at its defaults wrote another layout: " + defaults.m_Problem;
+    else if (failure.empty() && std::max(againstPeer.m_LargestDifference, peers.m_LargestDifference) > kCurvesTolerance)
+        failure = "the sides' values differ by up to " +
+                  std::to_string(std::max(againstPeer.m_LargestDifference, peers.m_LargestDifference)) + " dB";
+    if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
         return;
     }
     const auto runs = double(state.iterations());
-    state.counters["tool_s"] = seconds[0] / runs;
-    state.counters["peer_s"] = seconds[1] / runs;
-    state.counters["ratio"] = seconds[0] / seconds[1];
-    state.counters["x_real_time"] = kSeconds * runs / seconds[0];
+    state.counters["tool_s"] = sides[0].m_Seconds / runs;
+    state.counters["peer_s"] = sides[1].m_Seconds / runs;
+    state.counters["numpy_s"] = sides[2].m_Seconds / runs;
+    state.counters["ratio"] = sides[0].m_Seconds / sides[1].m_Seconds;
+    state.counters["numpy_ratio"] = sides[0].m_Seconds / sides[2].m_Seconds;
+    state.counters["x_real_time"] = kSeconds * runs / sides[0].m_Seconds;
+    state.counters["default_x_real_time"] = kSeconds * runs / sides[3].m_Seconds;
+    state.counters["largest_dB"] = againstPeer.m_LargestDifference;
+    state.counters["rows"] = double(againstPeer.m_Rows);
 }
-BENCHMARK(CurvesFileOverNumpyPeer)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(CurvesFile)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace
 

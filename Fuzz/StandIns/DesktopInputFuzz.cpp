@@ -1,8 +1,9 @@
 // Feeds the headless desktop's scripted input to a window of native controls (a button, a check
 // box, a pop-up list, a text field) and to pop-up menus: presses, releases, drags and wheel turns at
 // any coordinates, keys, typed UTF-8, clicks and choices at any index, controls disabled, hidden,
-// removed or destroyed (also from inside their own listener) and menus answered with any index,
-// dismissed or destroyed while shown. Nothing may fault, leak or hang.
+// removed or destroyed (also from inside their own listener), menus answered with any index,
+// dismissed or destroyed while shown, and any bytes on the clipboard and the primary selection for
+// the field to paste. Nothing may fault, leak or hang.
 #include "Core/Command.h"
 #include "Desktop/Controls/DesktopControls.h"
 #include "Desktop/Controls/DesktopMenu.h"
@@ -160,7 +161,7 @@ public:
     void Run()
     {
         for (int steps = 0; steps < 300 && !m_Reader.AtEnd(); ++steps) {
-            Step(m_Reader.Byte() % 16);
+            Step(m_Reader.Byte() % 17);
             const std::uint8_t pass = m_Reader.Byte();
             if (pass % 3 == 0)
                 Pump();
@@ -324,6 +325,18 @@ private:
         case 14:
             desk.PostKeyWindow((m_Reader.Byte() & 1) != 0 ? m_Window : nullptr);
             break;
+        case 15: {
+            // What another program offers: the input's bytes, now and then repeated past what the
+            // field takes.
+            const std::string text = m_Reader.Text();
+            std::string offered;
+            for (int times = (m_Reader.Byte() & 1) != 0 ? 500 : 1; times > 0; --times)
+                offered += text;
+            const auto selection =
+                (m_Reader.Byte() & 1) != 0 ? Desktop::ESelection::Clipboard : Desktop::ESelection::Primary;
+            desk.SetSelectionText(selection, offered);
+            break;
+        }
         default:
             if (m_Field != nullptr)
                 m_Field->SelectAll();

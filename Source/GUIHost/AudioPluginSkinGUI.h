@@ -130,8 +130,9 @@ public:
     // The maker's web address, from the connected product information's description (see
     // MakerWebAddressOf); "" without product information or address.
     std::string GetMakerWebAddress() const;
-    // Opens the maker's address followed by the query path; false, opening nothing, while the
-    // product has no web address.
+    // Opens the maker's address followed by the query path: true once the desktop's opener runs;
+    // false, opening nothing, while the product has no web address, and when the opener cannot be
+    // started (the user is told).
     bool OpenMakerWebPage(const char* queryPath);
     // The About box's title and text.
     Core::CCharString GetAboutTitle() const;

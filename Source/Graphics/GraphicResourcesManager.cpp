@@ -3,6 +3,7 @@
 #include "Graphics/Image.h"
 #include "Graphics/ImageConversion.h"
 #include "Graphics/ImageFile.h"
+#include "Graphics/ImageHitMask.h"
 #include "Graphics/SharedBitmap.h"
 
 namespace Zephal::Graphics {
@@ -120,6 +121,8 @@ ISharedImage* CGraphicResourcesManager::LoadCombinedImage(const char* path, cons
     return CombineImageWithMask(*image, *mask);
 }
 
+// The hit masks are read from the pictures they are made of: a mask shares its picture, whose
+// cache entry therefore stays while the mask is used, and costs nothing beside it.
 ISharedBitmap* CGraphicResourcesManager::GetAlphaBitmap(const char* path)
 {
     if (IsEmpty(path))
@@ -132,9 +135,11 @@ ISharedBitmap* CGraphicResourcesManager::GetAlphaBitmap(const char* path)
     std::unique_ptr<ISharedImage> image(GetImage(path, &hasAlpha));
     if (image == nullptr || !hasAlpha)
         return nullptr;
-    ISharedBitmap* bitmap = ExtractAlphaBitmap(*image);
-    m_Bitmaps.emplace(key, std::unique_ptr<ISharedBitmap>(bitmap->Share()));
-    return bitmap;
+    ISharedBitmap* mask = CImageHitMask::Create(*image, CImageHitMask::ELevel::kAlpha);
+    if (mask == nullptr)
+        return nullptr;
+    m_Bitmaps.emplace(key, std::unique_ptr<ISharedBitmap>(mask->Share()));
+    return mask;
 }
 
 ISharedBitmap* CGraphicResourcesManager::GetMaskBitmap(const char* path)
@@ -147,10 +152,20 @@ ISharedBitmap* CGraphicResourcesManager::GetMaskBitmap(const char* path)
     std::unique_ptr<ISharedImage> image(GetImage(path, nullptr));
     if (image == nullptr)
         return nullptr;
-    auto* mask = new CDIBBitmap(image->GetSize(), 1);
-    DrawImageIntoBitmap(*image, *mask, Core::C2DPoint(0, 0));
+    ISharedBitmap* mask = CImageHitMask::Create(*image, CImageHitMask::ELevel::kGrey);
+    if (mask == nullptr)
+        return nullptr;
     m_Bitmaps.emplace(path, std::unique_ptr<ISharedBitmap>(mask->Share()));
     return mask;
+}
+
+void CGraphicResourcesManager::ReleaseUnusedImage(const char* path)
+{
+    if (IsEmpty(path))
+        return;
+    auto found = m_Images.find(path);
+    if (found != m_Images.end() && found->second.image != nullptr && found->second.image->GetReferenceCount() == 1)
+        m_Images.erase(found);
 }
 
 std::unordered_set<const void*> CGraphicResourcesManager::GetCachedImages() const

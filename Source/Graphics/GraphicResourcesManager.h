@@ -32,10 +32,14 @@ public:
     // pixel of each picture as its file's header declares it (nothing is decoded): the image of
     // path, the image of path2 and their combination, each unless the cache holds it already.
     std::uint64_t GetNewImageBytes(const char* path, const char* path2) const;
-    // The image's alpha as an 8-bit grey bitmap; null when it does not load or has no alpha.
+    // The image's alpha as an 8-bit grey hit mask; null when it does not load or has no alpha.
+    // Both masks are read from the image itself (a share of it, no pixels of their own).
     ISharedBitmap* GetAlphaBitmap(const char* path);
-    // The image drawn into an 8-bit grey bitmap, used as hit mask; null when it does not load.
+    // The grey levels of the image drawn over black, used as hit mask; null when it does not load.
     ISharedBitmap* GetMaskBitmap(const char* path);
+    // Drops the cached image of path when nobody but the cache holds it (a remembered failure
+    // stays): a picture decoded only to be combined with another goes as soon as it is done with.
+    void ReleaseUnusedImage(const char* path);
     // All: empty both caches. Otherwise drop the entries nobody but the cache holds (a remembered
     // failure stays).
     void Purge(bool all);

@@ -47,6 +47,17 @@ void CImageGraphics::SetDrawMode(int mode)
     NotifyRedrawAll();
 }
 
+void CImageGraphics::SetStretchCacheLimit(std::uint64_t pixels)
+{
+    m_StretchCacheLimit = pixels;
+}
+
+bool CImageGraphics::KeepsStretchCache() const
+{
+    const C2DSize size = GetSize();
+    return std::uint64_t(std::max(size.width, 0)) * std::uint64_t(std::max(size.height, 0)) <= m_StretchCacheLimit;
+}
+
 void CImageGraphics::ReleasePictures()
 {
     m_Catalog.ReleaseImages();
@@ -65,6 +76,10 @@ void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* region)
         DrawTiles(surface, area);
     } else if (m_DrawMode == kStretch) {
         UpdateStretchCache();
+        if (!KeepsStretchCache()) {
+            DrawStretched(surface, area);
+            return;
+        }
         const C2DPoint at(area.x, area.y);
         const C2DSize part(area.width, area.height);
         if (m_Catalog.IsTransparent(0))
@@ -99,8 +114,28 @@ void CImageGraphics::DrawTiles(IDrawSurface& surface, const C2DRectangle& area) 
     }
 }
 
+// The picture stretched over the whole drawer and drawn only inside the area, at full opacity like
+// the copy.
+void CImageGraphics::DrawStretched(IDrawSurface& surface, const C2DRectangle& area) const
+{
+    const ISharedImage* image = m_Catalog.GetImage(0);
+    const C2DSize from = image->GetSize();
+    const C2DSize to = GetSize();
+    surface.SaveState();
+    surface.ClipToRectangle(area);
+    surface.DrawImageStretched(*image, C2DRectangle(0, 0, from.width, from.height),
+                               C2DRectangle(0, 0, to.width, to.height));
+    surface.RestoreState();
+}
+
 void CImageGraphics::UpdateStretchCache()
 {
+    // A drawer past its limit keeps no copy, and lets go of the one it had.
+    if (!KeepsStretchCache()) {
+        m_StretchCache.SetSize(C2DSize(0, 0));
+        m_CacheDirty = true;
+        return;
+    }
     if (m_StretchCache.GetSize() != GetSize()) {
         m_StretchCache.SetSize(GetSize());  // clears the content
         m_CacheDirty = true;

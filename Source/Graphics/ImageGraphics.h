@@ -5,6 +5,8 @@
 #include "Graphics/PictureHolder.h"
 #include "Graphics/SharedBitmap.h"
 
+#include <cstdint>
+
 namespace Zephal::Graphics {
 
 // Floor modulo: the offset of a coordinate inside a tile of the given size, also left of or above
@@ -26,6 +28,10 @@ public:
     void SetImage(const ISharedImage& image, const ISharedBitmap* mask);
     void SetAlphaImage(const ISharedImage& image, const ISharedBitmap* mask, std::uint8_t opacity);
     void SetDrawMode(int mode);
+    // The most pixels the stretched copy may hold (no bound at first): a drawer larger than that
+    // keeps no copy and stretches its picture at each draw instead (to the same pixels but where
+    // Cairo's sampling of the moved picture takes the next step of a blend weight: a level or two).
+    void SetStretchCacheLimit(std::uint64_t pixels);
     int GetDrawMode() const { return m_DrawMode; }
     Core::C2DSize GetImageSize() const { return m_Catalog.GetImageSize(0); }
     void SetSizeToImage() { SetSize(GetImageSize()); }
@@ -40,11 +46,14 @@ public:
 
 private:
     void DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& area) const;
+    bool KeepsStretchCache() const;
+    void DrawStretched(IDrawSurface& surface, const Core::C2DRectangle& area) const;
 
     CImageCatalog m_Catalog{1};
     int m_DrawMode = kPlain;
     CDIBBitmap m_StretchCache{Core::C2DSize(0, 0), 32};
     bool m_CacheDirty = false;
+    std::uint64_t m_StretchCacheLimit = UINT64_MAX;
 };
 
 }  // namespace Zephal::Graphics

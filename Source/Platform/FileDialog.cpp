@@ -3,6 +3,7 @@
 #include "Core/FilePath.h"
 #include "Desktop/Controls/FilePanel.h"
 #include "Platform/PlatformUtilities.h"
+#include "Platform/Widget.h"
 
 #include <cstring>
 
@@ -67,11 +68,12 @@ std::string CFileDialog::GetInitialFileName() const
     return TakeText(Core::CFilePath(m_InitialPath.GetString()).GetFileName());
 }
 
-bool CFileDialog::Run(IWidget*, char** result)
+bool CFileDialog::Run(IWidget* parent, char** result)
 {
     CAutoreleasePoolScope pool;
     if (result != nullptr)
         *result = nullptr;
+    m_Panel->SetOwner(parent != nullptr ? parent->GetNativeHandle() : nullptr);
     m_Panel->SetTreatsFilePackagesAsDirectories(true);
     if (!RunPanel())
         return false;

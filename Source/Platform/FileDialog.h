@@ -37,8 +37,8 @@ public:
     // file name the one preselected. Null empties it.
     void SetInitialPath(const char* path);
 
-    // The parent is not used. True when the user confirmed, with the path in result; false on
-    // cancel, with result null and nothing allocated.
+    // The panel serves the parent's window on a display (null: the key window). True when the user
+    // confirmed, with the path in result; false on cancel, with result null and nothing allocated.
     bool Run(IWidget* parent, char** result);
 
 protected:

@@ -123,15 +123,15 @@ Desktop::CDesktopColor CreateNSColorFromRGB(const Graphics::CColor& colour)
     return Desktop::CDesktopColor{colour.r / 255.0, colour.g / 255.0, colour.b / 255.0};
 }
 
-void ShowMessageBox(const void*, const char* message, const char* title, int style)
+void ShowMessageBox(const void* owner, const char* message, const char* title, int style)
 {
     CAutoreleasePoolScope pool;
     if (style == kInformationalAlertStyle)
-        Desktop::ShowInformationMessageBox(nullptr, message, title);
+        Desktop::ShowInformationMessageBox(owner, message, title);
     else if (style == kCriticalAlertStyle)
-        Desktop::ShowErrorMessageBox(nullptr, message, title);
+        Desktop::ShowErrorMessageBox(owner, message, title);
     else
-        Desktop::ShowWarningMessageBox(nullptr, message, title);
+        Desktop::ShowWarningMessageBox(owner, message, title);
 }
 
 void ShowErrorMessageBox(const void* owner, const char* message, const char* title)

@@ -41,7 +41,8 @@ constexpr int kInformationalAlertStyle = 1;
 constexpr int kCriticalAlertStyle = 2;
 
 // A modal message box: the title is its headline, the message its informative text (null texts
-// show as empty); it returns once the user closed it. The owner is not used. A style other than
+// show as empty); it returns once the user closed it. The owner (a native view or window handle,
+// or null) is the window the box serves on a display. A style other than
 // the three is shown as a warning. Recorded in the thread's alert journal; shown as the desktop's
 // alert window when the desktop presents on a display (headless, it counts as closed at once).
 // Main thread; allocates.

@@ -1,6 +1,6 @@
 #include "Platform/SystemServices.h"
 
-#include "Desktop/Services/OpenDocument.h"
+#include "Desktop/Controls/OpenDocument.h"
 #include "Desktop/Services/PreferencesFolder.h"
 #include "Platform/PlatformUtilities.h"
 

@@ -9,8 +9,9 @@ void GetPreferencesFolder(char** result);
 
 // Asks the system to open a file path or a web address with the application registered for it.
 // The target reaches the opener as its single argument, never through a shell; one pair of
-// enclosing double quotes is dropped. True when the opener exited with status 0; false for null,
-// empty, or a target starting with '-'. Main thread; blocks until the opener returns.
+// enclosing double quotes is dropped. True once the opener runs; false for null, empty, or a target
+// starting with '-' (nothing runs), and when the opener cannot be started, which a warning box that
+// names the target tells the user. Main thread; never waits for the opener to end.
 bool OpenDocument(const char* target);
 
 }  // namespace Zephal::GUI

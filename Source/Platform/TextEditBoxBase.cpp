@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kIBeamCursor = 12;
 
+// The field holds what the box shows of its bound text, and the user's typing and pastes stay
+// within that: a longer text would be cut when it came back from the bound text.
+static_assert(Desktop::CDesktopTextField::kMaxTextBytes <= Graphics::CTextDrawer::kMaxShownBytes);
+
 }  // namespace
 
 CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char*>& text)
@@ -117,6 +121,11 @@ void CTextEditBoxBase::HandleNSEvent(Private::COSXNativeEvent& event)
 {
     CNativeControl::HandleNSEvent(event);
     const Desktop::CViewEvent* viewEvent = event.GetViewEvent();
+    // The widget's dispatch hands the second press of a double click to no target; the field
+    // selects a word with it.
+    if (viewEvent != nullptr && viewEvent->m_Type == Desktop::EViewEventType::MouseDown &&
+        viewEvent->m_Button == Desktop::EMouseButton::Left && viewEvent->m_ClickCount >= 2)
+        event.CallDefault();
     if (viewEvent != nullptr && viewEvent->m_Type == Desktop::EViewEventType::KeyUp &&
         TranslateKeyCode(viewEvent) == kKeyReturn)
         m_ReturnEvent.Notify();

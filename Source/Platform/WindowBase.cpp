@@ -234,8 +234,11 @@ bool CWindow::CreatePanel(void* parentWindow)
 {
     if (!CreateNativeWindow(parentWindow, Desktop::EWindowStyle::Panel))
         return false;
-    if (CDesktopWindow* window = GetDesktopWindow())
+    // No child of the parent, but still the parent's panel: a display keeps it above the parent.
+    if (CDesktopWindow* window = GetDesktopWindow()) {
+        window->SetTransientFor(window->GetParentWindow());
         window->SetParentWindow(nullptr);
+    }
     return IsCreated();
 }
 

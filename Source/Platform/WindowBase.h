@@ -139,7 +139,8 @@ public:
 protected:
     // A titled window with a close box.
     bool CreateFrameWindow(void* parentWindow);
-    // A utility panel (titled, no buttons) that takes the parent's level, but stays no child of it.
+    // A utility panel (titled, no buttons) that takes the parent's level, but stays no child of it:
+    // it only serves the parent.
     bool CreatePanel(void* parentWindow);
     // The native window of a style from the stored position and size (the whole frame, title bar
     // included), made a child of the parent window when there is one; the events handler may

@@ -1,6 +1,6 @@
 #include "SkinParser/OpenUrlFunctionWrapperCommand.h"
 
-#include "Desktop/Services/OpenDocument.h"
+#include "Desktop/Controls/OpenDocument.h"
 
 namespace Zephal::SkinEngine {
 

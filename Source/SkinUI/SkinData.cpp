@@ -2,6 +2,7 @@
 
 #include "GUI/LayoutCell.h"
 #include "GUI/LayoutTable.h"
+#include "GUI/LightWidgetAdapter.h"
 #include "Graphics/Font.h"
 #include "Graphics/GraphicResourcesManager.h"
 #include "Graphics/PictureHolder.h"
@@ -142,9 +143,17 @@ void CGUISkinData::ReleaseRefusedLoad(Graphics::CGraphicResourcesManager* resour
     Clear();
     for (GUI::ILightWidget* widget : m_LightWidgets)
         ReleasePicturesOf(widget->GetGraphics());
-    for (GUI::IChildCreate* widget : m_NativeWidgets)
+    for (GUI::IChildCreate* widget : m_NativeWidgets) {
         if (auto* native = dynamic_cast<GUI::CWidget*>(widget))
             ReleasePicturesOf(native->GetDrawer());
+        // The light widget a view hosts (the window's root with its background, a system widget)
+        // is not among the light widgets.
+        if (auto* adapter = dynamic_cast<GUI::CLightWidgetAdapter*>(widget); adapter != nullptr && adapter->GetRoot())
+            ReleasePicturesOf(adapter->GetRoot()->GetGraphics());
+    }
+    // The hit masks nobody uses go first: each holds a share of the picture it is read from.
+    if (resources != nullptr)
+        resources->Purge(false);
     m_Budget.ReleasePictures(resources != nullptr ? resources->GetCachedImages() : std::unordered_set<const void*>());
     if (resources != nullptr)
         resources->Purge(false);

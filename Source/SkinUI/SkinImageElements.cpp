@@ -11,6 +11,7 @@
 #include "Widgets/Images/PushableImageWidgetGraphics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 
@@ -58,28 +59,50 @@ bool CSkinUIElementsHandler::LoadImageAttributes(const Attributes& attributes, c
         return false;
     const CPath maskPath{m_Parser->ResolveStateImageAttribute(attributes, parts, MakeNameParts({"_mask"}))};
     const char* mask = maskPath != nullptr ? maskPath.get() : "";
-    // A picture the window's budget cannot hold is refused from its header, before it is decoded.
-    if (!CanDecodePicture(m_Resources->GetNewImageBytes(path.get(), mask), path.get()))
+    const CPath mouseMaskPath{
+        m_Parser->ResolveStateImageAttribute(attributes, parts, MakeNameParts({"_mouse", "_mask"}))};
+    // A picture the window's budget cannot hold, with the picture its mouse mask is read from, is
+    // refused from their headers, before they are decoded.
+    if (!CanDecodePicture(GetNewPictureBytes(path.get(), mask, mouseMaskPath.get()), path.get()))
         return false;
     bool alpha = false;
-    image = m_Resources->GetCombinedImage(path.get(), mask, &alpha);
-    if (image == nullptr)
+    std::unique_ptr<Graphics::ISharedImage> picture{m_Resources->GetCombinedImage(path.get(), mask, &alpha)};
+    if (picture == nullptr)
         return false;
-    if (!ChargePicture(*image, path.get())) {
+    // The hit mask is read from a picture that stays with it: the mouse mask's, else the picture's
+    // own alpha (that of its file, before any mask was combined in).
+    const char* hitPath = mouseMaskPath != nullptr ? mouseMaskPath.get() : path.get();
+    std::unique_ptr<Graphics::ISharedBitmap> hit;
+    if (mouseMaskPath != nullptr)
+        hit.reset(m_Resources->GetMaskBitmap(hitPath));
+    else if (alpha)
+        hit.reset(m_Resources->GetAlphaBitmap(hitPath));
+    const std::unique_ptr<Graphics::ISharedImage> hitPicture{hit != nullptr ? m_Resources->GetImage(hitPath, nullptr)
+                                                                            : nullptr};
+    if (!ChargePicture(*picture, hitPicture.get(), path.get())) {
         // Past the window's budget the picture is left out, and its memory freed unless another
         // window shows it.
-        delete image;
-        image = nullptr;
+        hit.reset();
+        picture.reset();
         m_Resources->Purge(false);
         return false;
     }
-    const CPath mouseMaskPath{
-        m_Parser->ResolveStateImageAttribute(attributes, parts, MakeNameParts({"_mouse", "_mask"}))};
-    if (alpha && mouseMaskPath == nullptr)
-        hitMask = m_Resources->GetAlphaBitmap(path.get());
-    else if (mouseMaskPath != nullptr)
-        hitMask = m_Resources->GetMaskBitmap(mouseMaskPath.get());
+    // What was decoded only to be combined goes now, unless it is shown or read as a hit mask.
+    if (*mask != '\0') {
+        m_Resources->ReleaseUnusedImage(path.get());
+        m_Resources->ReleaseUnusedImage(mask);
+    }
+    image = picture.release();
+    hitMask = hit.release();
     return alpha;
+}
+
+std::uint64_t CSkinUIElementsHandler::GetNewPictureBytes(const char* path, const char* mask,
+                                                         const char* mouseMask) const
+{
+    const std::uint64_t bytes = m_Resources->GetNewImageBytes(path, mask);
+    const bool counted = mouseMask == nullptr || std::strcmp(mouseMask, path) == 0 || std::strcmp(mouseMask, mask) == 0;
+    return counted ? bytes : bytes + m_Resources->GetNewImageBytes(mouseMask, "");
 }
 
 bool CSkinUIElementsHandler::LoadImageAttribute(const Attributes& attributes, const char* name,
@@ -128,6 +151,7 @@ bool CSkinUIElementsHandler::OnImageElement(const Attributes& attributes)
     const int height = ReadIntAttribute(attributes, "height", -1, -1, kMaxPixels);
     const Core::C2DSize imageSize = drawer.GetSize();
     const Core::C2DSize size(width != -1 ? width : imageSize.width, height != -1 ? height : imageSize.height);
+    ChargeStretchedCopy(drawer, size);
     return OpenWidgetCommon(widget, attributes, false, size, width == -1 && repeat, height == -1 && repeat, true);
 }
 

@@ -17,8 +17,9 @@ namespace Zephal::SkinEngine {
 
 // What one window's skin may make of the costly kinds of objects, so that a skin cannot multiply
 // them past what a window needs: the bytes of its decoded pictures (each picture counted once, at
-// four bytes a pixel, however many elements show it, and refused from its file's header before it
-// is decoded), its OpenGL views (an off-screen context each), its native views, its repeated items
+// four bytes a pixel, however many elements show it or read their hit masks from it, and refused
+// from its file's header before it is decoded) with the stretched copies its drawers keep, its
+// OpenGL views (an off-screen context each), its native views, its repeated items
 // (REPEAT copies and collection items together, however nested: each count has its own cap, but
 // nesting multiplies them) and the widgets it builds (every element that builds a widget, a layout
 // group, a tooltip or a 3-D object, written out, repeated or in a collection item: each costs a few
@@ -63,11 +64,36 @@ public:
         m_PictureBytes += bytes;
         return true;
     }
-    // After a refused load's drawers let go of their pictures: a picture that no one holds but this
-    // budget and the cache (its native image in cached) is uncounted, the others stay counted, and
-    // every share of the budget goes, so that the cache's purge frees what nobody shows.
+    // The same for a picture and the one its hit mask is read from (often the picture itself): both
+    // are counted, or neither.
+    bool ChargePicture(const Graphics::ISharedImage& picture, std::uint64_t bytes,
+                       const Graphics::ISharedImage& maskPicture, std::uint64_t maskBytes)
+    {
+        const bool same = maskPicture.GetNativeImage() == picture.GetNativeImage();
+        const std::uint64_t wanted =
+            GetUncountedBytes(picture, bytes) + (same ? 0 : GetUncountedBytes(maskPicture, maskBytes));
+        if (wanted > kMaxPictureBytes - m_PictureBytes)
+            return false;
+        return ChargePicture(picture, bytes) && ChargePicture(maskPicture, maskBytes);
+    }
+    // The stretched copy of a picture that one drawer keeps, counted with the pictures: true when
+    // its bytes fit in what is left (a drawer refused one stretches its picture at each draw).
+    bool ChargeStretchedCopy(std::uint64_t bytes)
+    {
+        if (bytes > kMaxPictureBytes - m_PictureBytes)
+            return false;
+        m_PictureBytes += bytes;
+        m_CopyBytes += bytes;
+        return true;
+    }
+    // After a refused load's drawers let go of their pictures and copies: a picture that no one
+    // holds but this budget and the cache (its native image in cached) is uncounted, the others
+    // stay counted, and every share of the budget goes, so that the cache's purge frees what nobody
+    // shows.
     void ReleasePictures(const std::unordered_set<const void*>& cached)
     {
+        m_PictureBytes -= m_CopyBytes;
+        m_CopyBytes = 0;
         for (auto entry = m_Pictures.begin(); entry != m_Pictures.end();) {
             CChargedPicture& picture = entry->second;
             const int others =
@@ -194,6 +220,11 @@ private:
         std::unique_ptr<Graphics::ISharedImage> share;
     };
 
+    std::uint64_t GetUncountedBytes(const Graphics::ISharedImage& picture, std::uint64_t bytes) const
+    {
+        return m_Pictures.count(picture.GetNativeImage()) != 0 ? 0 : bytes;
+    }
+
     static constexpr int kKinds = 6;
     static constexpr int kRepeatedKind = 3;
     static constexpr int kWidgetKind = 4;
@@ -224,6 +255,7 @@ private:
 
     std::unordered_map<const void*, CChargedPicture> m_Pictures;
     std::uint64_t m_PictureBytes = 0;
+    std::uint64_t m_CopyBytes = 0;  // of m_PictureBytes, the stretched copies
     int m_GLViews = 0;
     int m_NativeViews = 0;
     int m_Repeated = 0;

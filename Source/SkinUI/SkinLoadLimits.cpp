@@ -1,6 +1,7 @@
 // The window's limits on what a skin makes of the costly kinds: decoded pictures, OpenGL views,
 // native views and widgets.
 #include "Graphics/Image.h"
+#include "Graphics/ImageGraphics.h"
 #include "SkinParser/SkinParser.h"
 #include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/SkinUIElementsHandler.h"
@@ -26,6 +27,13 @@ constexpr int kNativeViewKind = 2;
 CSkinLoadBudget& WindowBudget(ISkinUI* skinUI, ISkinUI* parentSkinUI)
 {
     return (parentSkinUI != nullptr ? parentSkinUI : skinUI)->GetLoadBudget();
+}
+
+// Four bytes a pixel, as pictures are decoded.
+std::uint64_t DecodedBytes(const Graphics::ISharedImage& image)
+{
+    const Core::C2DSize size = image.GetSize();
+    return std::uint64_t(std::max(size.width, 0)) * std::uint64_t(std::max(size.height, 0)) * 4;
 }
 
 }  // namespace
@@ -57,14 +65,26 @@ bool CSkinUIElementsHandler::CanDecodePicture(std::uint64_t bytes, const char* p
     return false;
 }
 
-bool CSkinUIElementsHandler::ChargePicture(const Graphics::ISharedImage& image, const char* path)
+bool CSkinUIElementsHandler::ChargePicture(const Graphics::ISharedImage& image,
+                                           const Graphics::ISharedImage* maskPicture, const char* path)
 {
-    const Core::C2DSize size = image.GetSize();
-    const std::uint64_t bytes = std::uint64_t(std::max(size.width, 0)) * std::uint64_t(std::max(size.height, 0)) * 4;
-    if (WindowBudget(m_SkinUI, m_ParentSkinUI).ChargePicture(image, bytes))
+    CSkinLoadBudget& budget = WindowBudget(m_SkinUI, m_ParentSkinUI);
+    const bool charged = maskPicture != nullptr ? budget.ChargePicture(image, DecodedBytes(image), *maskPicture,
+                                                                       DecodedBytes(*maskPicture))
+                                                : budget.ChargePicture(image, DecodedBytes(image));
+    if (charged)
         return true;
     ReportRefusedPicture(path);
     return false;
+}
+
+void CSkinUIElementsHandler::ChargeStretchedCopy(Graphics::CImageGraphics& drawer, const Core::C2DSize& size)
+{
+    if (drawer.GetDrawMode() != Graphics::CImageGraphics::kStretch || drawer.GetImageSize() == Core::C2DSize(0, 0))
+        return;
+    const std::uint64_t pixels = std::uint64_t(std::max(size.width, 0)) * std::uint64_t(std::max(size.height, 0));
+    const bool kept = WindowBudget(m_SkinUI, m_ParentSkinUI).ChargeStretchedCopy(pixels * 4);
+    drawer.SetStretchCacheLimit(kept ? pixels : 0);
 }
 
 bool CSkinUIElementsHandler::ChargeGLView()

@@ -87,6 +87,8 @@ bool CSkinUIFactory::OnSkinElement(const Attributes& attributes)
         const Core::C2DSize current = m_Window->GetSize();
         size = Core::C2DSize(width != -1 ? width : current.width, height != -1 ? height : current.height);
     }
+    if (auto* picture = dynamic_cast<Graphics::CImageGraphics*>(background.drawer.get()))
+        m_Handler.ChargeStretchedCopy(*picture, size);
     const bool autoWidth = width == -1 && background.fitsContent;
     const bool autoHeight = height == -1 && background.fitsContent;
 

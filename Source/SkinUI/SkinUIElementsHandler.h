@@ -28,6 +28,9 @@
 #include <utility>
 #include <vector>
 
+namespace Zephal::Graphics {
+class CImageGraphics;
+}  // namespace Zephal::Graphics
 namespace Zephal::GUI::OpenGL {
 class I3DObject;
 }
@@ -474,9 +477,17 @@ public:
     void LogAtElement(int type, const std::string& text);
     // The limits of the window the skin loads into (SkinLoadBudget.h), a collection item's counting
     // with its window's: each answers false past its limit, reporting the first refusal of its kind.
-    bool ChargePicture(const Graphics::ISharedImage& image, const char* path);
+    // A picture is counted with the one its hit mask is read from (null: none), both or neither.
+    bool ChargePicture(const Graphics::ISharedImage& image, const Graphics::ISharedImage* maskPicture,
+                       const char* path);
+    // A stretching drawer of the size keeps its stretched copy while the window's budget holds it,
+    // else it stretches its picture at each draw; nothing for other drawers.
+    void ChargeStretchedCopy(Graphics::CImageGraphics& drawer, const Core::C2DSize& size);
     // False, with the budget's report, when decoding bytes more would pass the window's budget.
     bool CanDecodePicture(std::uint64_t bytes, const char* path);
+    // The bytes a picture would newly decode, with its mask and the mouse mask (may be null) that
+    // stays as its hit mask, read from their files' headers.
+    std::uint64_t GetNewPictureBytes(const char* path, const char* mask, const char* mouseMask) const;
     bool ChargeGLView();
     bool ChargeNativeView();
     // Asked by the parser's handler of every element that builds something, before it runs: false

@@ -2,6 +2,7 @@
 
 #include "Core/DynamicObject.h"
 #include "Core/Ownership.h"
+#include "Graphics/PictureHolder.h"
 #include "Platform/NativeWindow.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinParser/SkinParsingReport.h"
@@ -135,6 +136,8 @@ bool CGUISkinWindow::OnCreate()
         // What was built stays until Unload: the view that the failed open removes takes nothing
         // of it along. What it holds that costs goes at once.
         m_Log.Clear();
+        if (auto* background = dynamic_cast<Graphics::IPictureHolder*>(m_Background.get()))
+            background->ReleasePictures();
         m_SkinData.ReleaseRefusedLoad(GUI::CResourcesManager::GetInstance());
         m_KeepsFailedLoad = true;
     }

@@ -5,6 +5,7 @@
 #include "Core/CharString.h"
 #include "Core/XmlDataObject.h"
 
+#include "Support/SignalledChild.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,108 @@ TEST(WholeFileSaveTest, TheDataObjectSavesWholeAndTellsWhyItCouldNot)
     EXPECT_FALSE(document.SaveFile(folder.Path("fifo").c_str(), &reason));
     EXPECT_NE(std::string(reason.GetString()).find("a FIFO"), std::string::npos) << reason.GetString();
     EXPECT_FALSE(document.SaveFile(nullptr, &reason));
+}
+
+std::string TemporaryOf(const std::string& name, const std::string& process, const std::string& clock = "1234567890123",
+                        const std::string& attempt = "0")
+{
+    return "." + name + "." + process + "." + clock + "." + attempt + ".tmp";
+}
+
+enum class EPlanted
+{
+    File,
+    Link,
+    Folder,
+    Fifo,
+    OtherUsersFile,
+};
+
+// Puts what the case names in the folder; false when this process cannot (another user's file
+// needs the right to give files away).
+bool Plant(const CScratchFolder& folder, const std::string& name, EPlanted kind)
+{
+    const std::string path = folder.Path(name.c_str());
+    switch (kind) {
+    case EPlanted::File:
+        folder.Write(name, "what a saver left");
+        return true;
+    case EPlanted::Link:
+        return ::symlink("victim", path.c_str()) == 0;
+    case EPlanted::Folder:
+        folder.Write(name + "/inside", "kept");
+        return true;
+    case EPlanted::Fifo:
+        return ::mkfifo(path.c_str(), 0600) == 0;
+    case EPlanted::OtherUsersFile:
+        folder.Write(name, "another user's");
+        return ::chown(path.c_str(), 65534, 65534) == 0;
+    }
+    return false;
+}
+
+// A save first removes what savers of the same file, since gone, left beside it (killed while they
+// saved): only regular files of this user named as a save names its new file, whose process no
+// longer runs. A live process's file stays (this one's: another thread may be saving), so do links
+// (and what they name), folders, other users' files, names that only look alike, and other files'.
+TEST(WholeFileSaveTest, ASaveSweepsWhatGoneSaversOfItsFileLeftAndNothingElse)
+{
+    CScratchFolder folder;
+    const std::string gone = std::to_string(Zephal::TestSupport::GoneProcessId());
+    const std::string self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+    const struct
+    {
+        std::string name;
+        EPlanted kind;
+        bool swept;
+    } planted[] = {
+        {TemporaryOf("global.pref", gone), EPlanted::File, true},
+        {TemporaryOf("global.pref", gone, "0000000000", "99"), EPlanted::File, true},
+        {TemporaryOf("global.pref", self), EPlanted::File, false},
+        {TemporaryOf("global.pref", parent), EPlanted::File, false},
+        {TemporaryOf("global.pref", "1"), EPlanted::File, false},
+        {TemporaryOf("global.pref", gone, "2234567890123"), EPlanted::Link, false},
+        {TemporaryOf("global.pref", gone, "3234567890123"), EPlanted::Folder, false},
+        {TemporaryOf("global.pref", gone, "4234567890123"), EPlanted::Fifo, false},
+        {TemporaryOf("global.pref", gone, "5234567890123"), EPlanted::OtherUsersFile, false},
+        {TemporaryOf("global.pref", ""), EPlanted::File, false},
+        {TemporaryOf("global.pref", "0"), EPlanted::File, false},
+        {TemporaryOf("global.pref", "4194305"), EPlanted::File, false},
+        {TemporaryOf("global.pref", "99999999999999999999"), EPlanted::File, false},
+        {TemporaryOf("global.pref", "-" + gone), EPlanted::File, false},
+        {TemporaryOf("global.pref", "+" + gone), EPlanted::File, false},
+        {TemporaryOf("global.pref", "0" + gone), EPlanted::File, false},
+        {TemporaryOf("global.pref", gone, "123"), EPlanted::File, false},
+        {TemporaryOf("global.pref", gone, "12345678901x3"), EPlanted::File, false},
+        {TemporaryOf("global.pref", gone, "1234567890123", "100"), EPlanted::File, false},
+        {TemporaryOf("global.pref", gone, "1234567890123", ""), EPlanted::File, false},
+        {TemporaryOf("global.pref", gone, "1234567890123", "0."), EPlanted::File, false},
+        {TemporaryOf("global.pref", "5." + gone), EPlanted::File, false},
+        {TemporaryOf("global.pref.5", gone), EPlanted::File, false},
+        {TemporaryOf("other.pref", gone), EPlanted::File, false},
+        {TemporaryOf("global.pref", gone) + ".bak", EPlanted::File, false},
+        {TemporaryOf("global.pref", gone).substr(1), EPlanted::File, false},
+        {".orvane-host-a1B2c3", EPlanted::File, false},
+    };
+    folder.Write("victim", "what a link names");
+    std::vector<std::string> made;
+    for (const auto& p : planted) {
+        if (Plant(folder, p.name, p.kind))
+            made.push_back(p.name);
+    }
+    ASSERT_TRUE(Save(folder.Path("global.pref"), "saved"));
+    EXPECT_EQ(ReadTestFile(folder.Path("global.pref")), "saved");
+    for (const auto& p : planted) {
+        if (std::find(made.begin(), made.end(), p.name) == made.end())
+            continue;
+        const bool stands = fs::exists(fs::symlink_status(folder.Path(p.name.c_str())));
+        EXPECT_EQ(stands, !p.swept) << p.name;
+    }
+    EXPECT_EQ(ReadTestFile(folder.Path("victim")), "what a link names");
+    // The other file's own save sweeps what its gone saver left.
+    ASSERT_TRUE(Save(folder.Path("other.pref"), "saved"));
+    EXPECT_FALSE(fs::exists(folder.Path(TemporaryOf("other.pref", gone).c_str())));
 }
 
 }  // namespace ZEPHAL_UNITY_ID

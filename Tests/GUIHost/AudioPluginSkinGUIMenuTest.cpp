@@ -3,10 +3,13 @@
 #include "Core/MemDataObject.h"
 #include "DataModel/ProductInfo.h"
 #include "Desktop/Controls/DesktopMenu.h"
-#include "Desktop/Services/OpenDocument.h"
+#include "Desktop/Controls/OpenDocument.h"
+#include "Desktop/Services/ProgramRunner.h"
 #include "GUIHost/support/SkinGUIHarness.h"
 #include "Plugin/AudioPluginPresets.h"
 #include "SkinParser/ObjectLookup.h"
+#include "Support/FakeThreading.h"
+#include "Support/OpenerScript.h"
 
 #include <gtest/gtest.h>
 
@@ -494,6 +497,102 @@ TEST(PluginLinksTest, TheWebEntriesOpenTheMakersPagesAndAboutNamesTheAddress)
                   .rfind("Orvane Test (v2.5)\nby Vellmar Audio (https://maker.example)\n\n", 0),
               0u)
         << f.h.gui->GetAboutText();
+}
+
+// A plug-in window with the maker's web address, "Check for Updates" in its menu and a skin button
+// bound to "OpenWebsite".
+class CWebLinksFixture : public CMenuFixture
+{
+public:
+    CWebLinksFixture()
+    {
+        h.connections.m_ProductInfo = &product;
+        const std::string skin =
+            h.Write("web.xml", "<SKIN width='50' height='20'>"
+                               "<INVISIBLE_ACTION_BUTTON action_id='OpenWebsite' width='5' height='5'/></SKIN>");
+        h.Connect();
+        h.gui->SetSkinChoice(false, skin.c_str());
+        EXPECT_TRUE(h.gui->Open(h.HostView()));
+        EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+    }
+    // Chooses "Check for Updates" in the menu; true once the menu returned with it chosen.
+    bool CheckForUpdates()
+    {
+        const std::vector<std::string> titles = Entries(ShowMenu().m_Items);
+        const int index = int(std::find(titles.begin(), titles.end(), "Check for Updates") - titles.begin());
+        return ShowMenu({index}).m_Chosen == index;
+    }
+    // The skin's "OpenWebsite" action, as its button runs it.
+    void SkinOpensWebsite()
+    {
+        DataModel::Objects::IConstAction* action = SkinEngine::FindAction(
+            &h.gui->GetSkinWindow().GetSkinData().GetSkinModel().GetObjects(), "OpenWebsite", false);
+        ASSERT_NE(action, nullptr);
+        action->Execute();
+    }
+
+    const DataModel::Objects::CProductInfo product{"Orvane Test", "2.5", "(c) Someone.", "https://maker.example/"};
+};
+
+// An opener that keeps running (xdg-open with a browser in the foreground) leaves the window
+// turning: the menu returns at once, the window's timers fire and its posted calls run while the
+// openers run, and the window's loop collects them once they end, leaving no zombie.
+TEST(PluginLinksTest, ASlowOpenerLeavesTheWindowTurningAndIsCollected)
+{
+    CWebLinksFixture f;
+    TestSupport::COpenerScript opener(TestSupport::EOpenerKind::Slow);
+    Desktop::CRunLoop& loop = *f.h.host.loop;
+    TestSupport::CCountingCommand tick;
+    TestSupport::CCountingCommand posted;
+    loop.AddTimer(loop.Now() + 20'000'000u, 20'000'000u, &tick);
+
+    EXPECT_TRUE(f.CheckForUpdates());
+    f.SkinOpensWebsite();
+    ASSERT_TRUE(loop.RunUntil([&] { return opener.GetRuns().size() == 2; }));
+    auto* call = new TestSupport::CCountingCommand;
+    call->action = &posted;
+    loop.PerformCall(call);
+    f.h.host.clock.AdvanceMs(100);
+    loop.RunOnce();
+    EXPECT_EQ(posted.runs, 1);
+    EXPECT_GT(tick.runs, 0);
+    const std::vector<TestSupport::COpenerScript::CRun> runs = opener.GetRuns();
+    for (const TestSupport::COpenerScript::CRun& run : runs) {
+        EXPECT_EQ(run.target, "https://maker.example/?plugin");
+        EXPECT_EQ(run.argumentCount, 1);
+        EXPECT_NE(TestSupport::ProcessState(run.pid), 0);
+        EXPECT_NE(TestSupport::ProcessState(run.pid), 'Z');
+    }
+    EXPECT_EQ(loop.GetChildCount(), 2u);
+
+    opener.Release();
+    EXPECT_TRUE(loop.RunUntil([&] { return loop.GetChildCount() == 0; }, Desktop::ERunLoopMode::Default, 10000));
+    for (const TestSupport::COpenerScript::CRun& run : runs)
+        EXPECT_EQ(TestSupport::ProcessState(run.pid), 0);
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
+
+// On a machine without the opener, each asks the user, in one warning, to open the address
+// themselves.
+TEST(PluginLinksTest, WithoutTheOpenerTheUserIsToldTheAddressToOpen)
+{
+    for (const TestSupport::EOpenerKind kind :
+         {TestSupport::EOpenerKind::Missing, TestSupport::EOpenerKind::NotExecutable}) {
+        CWebLinksFixture f;
+        TestSupport::COpenerScript opener(kind);
+        EXPECT_TRUE(f.CheckForUpdates());
+        std::vector<std::string> alerts = TakeAlerts();
+        f.SkinOpensWebsite();
+        for (const std::string& alert : TakeAlerts())
+            alerts.push_back(alert);
+        ASSERT_EQ(alerts.size(), 2u);
+        for (const std::string& alert : alerts) {
+            EXPECT_EQ(alert.rfind(std::string(Desktop::kOpenerFailedTitle) + "|", 0), 0u) << alert;
+            EXPECT_NE(alert.find("\nhttps://maker.example/?plugin|0"), std::string::npos) << alert;
+        }
+        EXPECT_FALSE(f.h.gui->OpenMakerWebPage("/?plugin"));
+        TakeAlerts();
+    }
 }
 
 // --- About ---------------------------------------------------------------------------------------

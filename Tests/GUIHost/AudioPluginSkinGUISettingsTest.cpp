@@ -7,6 +7,7 @@
 #include "DataModel/ProductInfo.h"
 #include "Desktop/Controls/DesktopMenu.h"
 #include "Desktop/Controls/DesktopTabView.h"
+#include "Desktop/Views/Desktop.h"
 #include "GUIHost/support/FakePlugin.h"
 #include "GUIHost/support/SkinGUIHarness.h"
 #include "Settings/PluginSettingsDialog.h"
@@ -420,6 +421,78 @@ TEST(SettingsFromWindowTest, TheGlobalDialogSavesItsSettingsAndReloadsOnlyAWindo
         EXPECT_EQ(std::string(f.h.gui->GetSkinFilePath()), c.presetUsesGlobal ? newGlobal : own);
         // The preset's live mapping is the instance's business, not the global dialog's.
         EXPECT_EQ(f.plugin.OutputMapping(0).GetChannel(), 0);
+    }
+}
+
+// The skin path replaced as a user replaces a field's text, by the mouse and keys: the stored path
+// is exactly the new one (not the new one appended to the old).
+TEST(SettingsFromWindowTest, ASkinPathReplacedInTheFieldIsStoredExactly)
+{
+    using Desktop::EKey;
+    const auto field = [](CPluginSettingsDialog& dialog) {
+        return Desktop::AsDesktopView(dialog.GetGeneralPane().GetSkinPathEditBox().GetNativeHandle());
+    };
+    // A press and release at a point of the field (its own coordinates).
+    const auto click = [field](CPluginSettingsDialog& dialog, int x, int clicks = 1) {
+        Desktop::CDesktopView* view = field(dialog);
+        Desktop::CDesktopWindow* window = view->GetWindow();
+        const Core::C2DPoint at = view->GetOriginInWindow();
+        const Core::C2DPoint point(at.x + x, at.y + view->GetSize().height / 2);
+        window->GetDesktop()->PostMouseDown(*window, point, Desktop::EMouseButton::Left, clicks);
+        window->GetDesktop()->PostMouseUp(*window, point, Desktop::EMouseButton::Left, clicks);
+    };
+    const auto control = [field](CPluginSettingsDialog& dialog, char32_t letter) {
+        Desktop::CDesktop& desktop = *field(dialog)->GetWindow()->GetDesktop();
+        desktop.PostModifiers(Desktop::kControlModifier);
+        desktop.PostKeyDown(EKey::Character, letter);
+        desktop.PostKeyUp(EKey::Character, letter);
+        desktop.PostModifiers(0);
+    };
+    const auto drag = [field](CPluginSettingsDialog& dialog, int from, int to) {
+        Desktop::CDesktopView* view = field(dialog);
+        Desktop::CDesktopWindow* window = view->GetWindow();
+        const Core::C2DPoint at = view->GetOriginInWindow();
+        const int y = at.y + view->GetSize().height / 2;
+        window->GetDesktop()->PostMouseDown(*window, {at.x + from, y});
+        window->GetDesktop()->PostMouseMove(*window, {at.x + to, y});
+        window->GetDesktop()->PostMouseUp(*window, {at.x + to, y});
+    };
+    struct
+    {
+        const char* name;
+        std::function<void(CPluginSettingsDialog&, const std::string&)> replace;
+    } cases[] = {
+        {"select all and type",
+         [&](CPluginSettingsDialog& dialog, const std::string& path) {
+             click(dialog, 100);
+             control(dialog, U'a');
+             field(dialog)->GetWindow()->GetDesktop()->PostTyping(path.c_str());
+         }},
+        // As copied from a terminal's line, with its line break.
+        {"select all and paste",
+         [&](CPluginSettingsDialog& dialog, const std::string& path) {
+             Desktop::CDesktop& desktop = *field(dialog)->GetWindow()->GetDesktop();
+             desktop.SetSelectionText(Desktop::ESelection::Clipboard, path + "\n");
+             click(dialog, 100);
+             control(dialog, U'a');
+             control(dialog, U'v');
+         }},
+        {"drag over it and type",
+         [&](CPluginSettingsDialog& dialog, const std::string& path) {
+             drag(dialog, 440, 1);
+             field(dialog)->GetWindow()->GetDesktop()->PostTyping(path.c_str());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSettingsFixture f;
+        const std::string newGlobal = f.h.Write("new-global.xml", SizedSkin(110, 70));
+        ASSERT_NE(f.h.settings.SkinFile(), newGlobal);
+        f.ConnectAndOpen();
+        const CStep replace = [&](CPluginSettingsDialog& dialog) { c.replace(dialog, newGlobal); };
+        f.Run(true, {replace, [](CPluginSettingsDialog&) {}, kOk});
+        EXPECT_EQ(f.h.settings.SkinFile(), newGlobal);
+        EXPECT_EQ(std::string(f.h.gui->GetSkinFilePath()), newGlobal);
     }
 }
 

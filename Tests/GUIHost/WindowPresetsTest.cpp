@@ -1,7 +1,9 @@
 // Presets from the plug-in window: a preset file saved and loaded back, the panels and the error
 // boxes, factory presets, the reset of the preset's MIDI mappings, and hostile preset files.
 #include "Core/MemDataObject.h"
+#include "Desktop/Controls/DesktopMenu.h"
 #include "GUIHost/support/PluginInstance.h"
+#include "Support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,56 @@ struct CPresetCase
     int panels;
     const char* programAfter;
 };
+
+// "Load Preset..." and "Save Preset..." of the plug-in's menu name no folder: their panels open at
+// the user's home, then in the folder of the preset last chosen in a panel; never at "/".
+TEST(WindowPresetsTest, ThePresetPanelsOpenAtHomeThenWhereTheLastPresetWas)
+{
+    CPluginInstance plugin;
+    const TestSupport::CScratchFolder home;
+    const TestSupport::CScopedVariable homeVariable("HOME", home.GetPath().c_str());
+    Desktop::ForgetLastPanelFolder();
+    ASSERT_TRUE(plugin.Open());
+    Desktop::CMenuScript& menus = Desktop::CMenuScript::ForThisThread();
+    const auto chooseInMenu = [&](const std::string& entry) {
+        menus.SetChooser([entry](const Desktop::CDesktopMenu& menu) {
+            for (int i = 0; i < menu.GetItemCount(); ++i)
+                if (menu.GetItem(i)->m_Title == entry)
+                    return i;
+            return -1;
+        });
+        plugin.gui->OpenMenu();
+        plugin.host.Pump();
+    };
+    CFilePanelScript& panels = CFilePanelScript::ForThisThread();
+    panels.QueueCancel();
+    chooseInMenu("Load Preset...");
+    home.Write("Presets/old.preset", "<Preset/>");
+    panels.QueueChoice(home.Path("Presets/mine"));
+    chooseInMenu("Save Preset...");
+    panels.QueueCancel();
+    chooseInMenu("Load Preset...");
+    panels.QueueCancel();
+    chooseInMenu("Save Preset...");
+    menus.Clear();
+
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+    EXPECT_FALSE(TestSupport::ReadTestFile(home.Path("Presets/mine.preset")).empty());
+    const std::vector<Desktop::CShownFilePanel>& shown = panels.GetShownPanels();
+    ASSERT_EQ(shown.size(), 4u);
+    const std::pair<const char*, std::string> expected[] = {
+        {"Load Preset", home.GetPath() + "/"},
+        {"Save Preset As", home.GetPath() + "/"},
+        {"Load Preset", home.GetPath() + "/Presets/"},
+        {"Save Preset As", home.GetPath() + "/Presets/"},
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].m_Title, expected[i].first) << i;
+        EXPECT_EQ(shown[i].m_Folder, expected[i].second) << i;
+        EXPECT_EQ(shown[i].m_File, "") << i;
+    }
+    Desktop::ForgetLastPanelFolder();
+}
 
 TEST(WindowPresetsTest, PresetFileOperationsShowTheirErrorsAndAskForTheirUndoSteps)
 {

@@ -2,6 +2,7 @@
 #include "Desktop/Services/PlatformCursor.h"
 #include "Graphics/Cursor.h"
 #include "Graphics/Image.h"
+#include "Graphics/ImageConversion.h"
 #include "Graphics/SharedBitmap.h"
 #include "Support/TestFiles.h"
 #include "support/GraphicsTestSupport.h"
@@ -106,8 +107,8 @@ TEST_F(GraphicResourcesManagerTest, MasksAndAlphaBitmapsShareThePathKey)
     std::unique_ptr<ISharedBitmap> alpha(m_Manager.GetAlphaBitmap(clear.c_str()));
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->GetBitsPerPixel(), 8);
-    EXPECT_EQ(alpha->GetBits()[0], 128);
-    EXPECT_EQ(alpha->GetBits()[1], 0);
+    EXPECT_EQ(GetBitmapPixel(*alpha, Core::C2DPoint(0, 0)), CColor(128, 128, 128));
+    EXPECT_EQ(GetBitmapPixel(*alpha, Core::C2DPoint(1, 0)), CColor(0, 0, 0));
 
     std::unique_ptr<ISharedBitmap> mask(m_Manager.GetMaskBitmap(clear.c_str()));
     std::unique_ptr<ISharedImage> image(m_Manager.GetImage(clear.c_str(), nullptr));
@@ -116,8 +117,56 @@ TEST_F(GraphicResourcesManagerTest, MasksAndAlphaBitmapsShareThePathKey)
     EXPECT_EQ(mask->GetReferenceCount(), 2);
     EXPECT_NE(image, nullptr);
     std::unique_ptr<ISharedBitmap> again(m_Manager.GetMaskBitmap(clear.c_str()));
-    EXPECT_EQ(again->GetBits(), mask->GetBits());
+    EXPECT_EQ(again->GetReferenceCount(), 3);
     EXPECT_EQ(m_Manager.GetMaskBitmap(m_Scratch.Path("none.png").c_str()), nullptr);
+}
+
+// A mask is read from its picture, which it shares: the picture's cache entry stays while a mask
+// of it is used, so it is decoded once; a partial purge drops the unused masks before the pictures.
+TEST_F(GraphicResourcesManagerTest, MasksHoldTheirPictureInTheCache)
+{
+    const std::string clear = Copy("rgba.png", "clear.png");
+    std::unique_ptr<ISharedBitmap> alpha(m_Manager.GetAlphaBitmap(clear.c_str()));
+    ASSERT_NE(alpha, nullptr);
+    std::unique_ptr<ISharedImage> image(m_Manager.GetImage(clear.c_str(), nullptr));
+    const CNativeImage* decoded = image->GetNativeImage();
+    // The caller, the cache and the cached mask.
+    EXPECT_EQ(image->GetReferenceCount(), 3);
+    image.reset();
+    m_Manager.Purge(false);
+    image.reset(m_Manager.GetImage(clear.c_str(), nullptr));
+    EXPECT_EQ(image->GetNativeImage(), decoded);
+    image.reset();
+    alpha.reset();
+    m_Manager.Purge(false);
+    EXPECT_TRUE(m_Manager.GetCachedImages().empty());
+}
+
+// A picture decoded only to be combined with another is dropped as soon as nobody else holds it;
+// one still shown, or read as a mask, stays; a remembered failure stays remembered.
+TEST_F(GraphicResourcesManagerTest, UnusedImagesAreReleasedOneByOne)
+{
+    const std::string colour = Copy("rgb.png", "colour.png");
+    const std::string grey = Copy("grey16.png", "grey.png");
+    const std::string clear = Copy("rgba.png", "clear.png");
+    const std::string late = m_Scratch.Path("late.png");
+    std::unique_ptr<ISharedImage> combined(m_Manager.GetCombinedImage(colour.c_str(), grey.c_str(), nullptr));
+    std::unique_ptr<ISharedImage> shown(m_Manager.GetImage(grey.c_str(), nullptr));
+    std::unique_ptr<ISharedBitmap> mask(m_Manager.GetMaskBitmap(clear.c_str()));
+    EXPECT_EQ(m_Manager.GetImage(late.c_str(), nullptr), nullptr);
+    EXPECT_EQ(m_Manager.GetCachedImages().size(), 4u);
+    for (const std::string& path : {colour, grey, clear, late, std::string()})
+        m_Manager.ReleaseUnusedImage(path.c_str());
+    m_Manager.ReleaseUnusedImage(nullptr);
+    const auto cached = m_Manager.GetCachedImages();
+    EXPECT_EQ(cached.size(), 3u);
+    EXPECT_EQ(cached.count(combined->GetNativeImage()), 1u);
+    EXPECT_EQ(cached.count(shown->GetNativeImage()), 1u);
+    EXPECT_EQ(m_Manager.GetNewImageBytes(colour.c_str(), ""), 3u * 2 * 4);  // to be decoded again
+    EXPECT_EQ(m_Manager.GetNewImageBytes(grey.c_str(), ""), 0u);
+    EXPECT_EQ(m_Manager.GetNewImageBytes(clear.c_str(), ""), 0u);
+    Copy("rgb.png", "late.png");
+    EXPECT_EQ(m_Manager.GetImage(late.c_str(), nullptr), nullptr);
 }
 
 TEST(ResourcesManager, UsersOwnTheSharedInstance)

@@ -4,11 +4,14 @@
 #include "Graphics/ImageGraphics.h"
 #include "Graphics/PixelAccess.h"
 #include "Graphics/Simple2DRegion.h"
+#include "Support/AllocationCounter.h"
 #include "Support/EventRecorders.h"
 #include "support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -176,6 +179,98 @@ TEST(ImageGraphics, StretchCacheForgetsTheReplacedImage)
         EXPECT_EQ(second.Word(0, 0), c.word) << c.name;
         EXPECT_EQ(second.Word(7, 5), c.word) << c.name;
     }
+}
+
+// The largest difference of one channel between two premultiplied words.
+int ChannelDistance(std::uint32_t a, std::uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(most, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
+    return most;
+}
+
+// A drawer past its limit keeps no stretched copy and draws the same picture without it, over what
+// is already there, for the whole drawer or a region of it, enlarged or reduced, with or without
+// transparency: the same pixels but where Cairo's fixed-point sampling of the moved picture takes
+// the next step of a blend weight (1/128 of the step between two source pixels: two levels at most).
+TEST(ImageGraphics, StretchingWithoutTheCopyDrawsTheSamePicture)
+{
+    struct CCase
+    {
+        const char* name;
+        C2DSize picture;
+        C2DSize drawer;
+        bool alpha;
+    };
+    const CCase cases[] = {
+        {"enlarged, opaque", C2DSize(3, 2), C2DSize(41, 29), false},
+        {"enlarged, transparent", C2DSize(5, 4), C2DSize(37, 23), true},
+        {"reduced, transparent", C2DSize(40, 30), C2DSize(9, 7), true},
+        {"its own size", C2DSize(12, 8), C2DSize(12, 8), true},
+    };
+    const auto word = [](int x, int y) {
+        const std::uint32_t alpha = std::uint32_t(255 - 11 * ((x + 2 * y) % 20));
+        return alpha << 24 | (alpha * std::uint32_t(x % 7) / 6) << 16 | (alpha * std::uint32_t(y % 5) / 4) << 8 |
+               alpha / 2;
+    };
+    const std::uint32_t background = 0xFF1EA05Au;
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ISharedImage> image =
+            MakeImage(c.picture, [&](int x, int y) { return c.alpha ? word(x, y) : word(x, y) | 0xFF000000u; });
+        const std::uint64_t pixels = std::uint64_t(c.drawer.width) * std::uint64_t(c.drawer.height);
+        for (const C2DRectangle region : {C2DRectangle(0, 0, c.drawer.width, c.drawer.height),
+                                          C2DRectangle(2, 3, c.drawer.width / 2, c.drawer.height - 4)}) {
+            std::vector<std::uint32_t> drawn[2];
+            for (const bool copy : {true, false}) {
+                CImageGraphics drawer;
+                drawer.SetAlphaImage(*image, nullptr, 128);
+                drawer.SetDrawMode(CImageGraphics::kStretch);
+                drawer.SetSize(c.drawer);
+                drawer.SetStretchCacheLimit(copy ? pixels : pixels - 1);
+                CSurfaceFixture fixture(c.drawer.width + 6, c.drawer.height + 6);
+                fixture.surface->SetFillColor(CColor(30, 160, 90));
+                fixture.surface->FillRectangle(C2DRectangle(0, 0, c.drawer.width + 6, c.drawer.height + 6));
+                fixture.surface->Translate(C2DPoint(5, 1));
+                const CSimple2DRegion clip(region);
+                drawer.Draw(*fixture.surface, &clip);
+                EXPECT_TRUE(drawer.HitTest(C2DPoint(0, 0)));
+                for (int y = 0; y < c.drawer.height + 6; ++y)
+                    for (int x = 0; x < c.drawer.width + 6; ++x)
+                        drawn[copy ? 0 : 1].push_back(fixture.Word(x, y));
+            }
+            int same = 0, shown = 0;
+            for (size_t i = 0; i < drawn[0].size(); ++i) {
+                ASSERT_LE(ChannelDistance(drawn[0][i], drawn[1][i]), 2) << i << " " << region.x;
+                same += drawn[0][i] == drawn[1][i] ? 1 : 0;
+                shown += drawn[0][i] != background ? 1 : 0;
+            }
+            // Only the region is drawn, and nearly all of it alike.
+            EXPECT_EQ(shown, region.width * region.height) << region.x;
+            EXPECT_GT(same, int(drawn[0].size()) * 9 / 10) << region.x;
+        }
+    }
+}
+
+TEST(ImageGraphics, AStretchCacheLimitLetsGoOfTheCopy)
+{
+    std::unique_ptr<ISharedImage> image = MakeImage(C2DSize(2, 2), [](int, int) { return 0xFFFF0000u; });
+    CImageGraphics drawer;
+    drawer.SetImage(*image, nullptr);
+    drawer.SetDrawMode(CImageGraphics::kStretch);
+    drawer.SetSize(C2DSize(100, 100));
+    CSurfaceFixture fixture(100, 100), larger(100, 101);
+    const int64_t before = TestSupport::GetAllocatedBytes();
+    drawer.Draw(*fixture.surface, nullptr);
+    EXPECT_GE(TestSupport::GetAllocatedBytes() - before, 100 * 100 * 4);
+    // Grown past its limit, the drawer frees its copy and still draws the picture.
+    drawer.SetStretchCacheLimit(100 * 100);
+    drawer.SetSize(C2DSize(100, 101));
+    drawer.Draw(*larger.surface, nullptr);
+    EXPECT_LT(TestSupport::GetAllocatedBytes() - before, 4096);
+    EXPECT_EQ(larger.Word(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(larger.Word(99, 100), 0xFFFF0000u);
 }
 
 TEST(ImageConversion, AlphaBitmapsOfOpaqueAndTransparentImages)

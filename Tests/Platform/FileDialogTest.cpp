@@ -1,5 +1,7 @@
 #include "Platform/FileDialog.h"
 #include "Desktop/Controls/FilePanel.h"
+#include "Support/ScopedVariable.h"
+#include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +16,25 @@ namespace ZEPHAL_UNITY_ID {
 using Desktop::CFilePanelScript;
 using Desktop::CShownFilePanel;
 
+// The panels of the thread scripted; the user's home is a scratch folder and no panel was used yet.
 class FileDialogTest : public ::testing::Test
 {
 protected:
-    FileDialogTest() { Script().Clear(); }
-    ~FileDialogTest() override { Script().Clear(); }
+    FileDialogTest()
+    {
+        Script().Clear();
+        Desktop::ForgetLastPanelFolder();
+    }
+    ~FileDialogTest() override
+    {
+        Script().Clear();
+        Desktop::ForgetLastPanelFolder();
+    }
     static CFilePanelScript& Script() { return CFilePanelScript::ForThisThread(); }
     static const CShownFilePanel& LastPanel() { return Script().GetShownPanels().back(); }
+
+    TestSupport::CScratchFolder m_Home;
+    TestSupport::CScopedVariable m_HomeVariable{"HOME", m_Home.GetPath().c_str()};
 };
 
 // What the user chose, under which default extension, and the path the caller receives.
@@ -68,7 +82,7 @@ const CChoiceCase kChoices[] = {
 INSTANTIATE_TEST_SUITE_P(Choices, FileDialogChoiceTest, ::testing::ValuesIn(kChoices),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Where the panel starts, for each initial path.
+// Where the panel starts, for each initial path (a null folder: the user's home).
 struct CStartCase
 {
     const char* name;
@@ -90,7 +104,7 @@ TEST_P(FileDialogStartTest, ThePanelStartsInTheFolderWithTheFilePreselected)
     char* result = nullptr;
     EXPECT_FALSE(dialog.Run(nullptr, &result));
     ASSERT_EQ(Script().GetShownPanels().size(), 1u);
-    EXPECT_EQ(LastPanel().m_Folder, c.folder);
+    EXPECT_EQ(LastPanel().m_Folder, c.folder != nullptr ? c.folder : m_Home.GetPath() + "/");
     EXPECT_EQ(LastPanel().m_File, c.file);
 }
 
@@ -98,8 +112,8 @@ const CStartCase kStarts[] = {
     {"FileInAFolder", "/home/x/Skins/my.xml", "/home/x/Skins/", "my.xml"},
     {"TrailingSlashPreselectsNoFile", "/home/x/Skins/", "/home/x/Skins/", ""},
     {"Normalised", "\\home\\x//Skins///my.xml", "/home/x/Skins/", "my.xml"},
-    {"NoneSet", nullptr, "", ""},
-    {"BareName", "my.xml", "", "my.xml"},
+    {"NoneSet", nullptr, nullptr, ""},
+    {"BareName", "my.xml", nullptr, "my.xml"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Starts, FileDialogStartTest, ::testing::ValuesIn(kStarts),

@@ -1,16 +1,19 @@
 #include "Platform/SystemServices.h"
-#include "Desktop/Services/OpenDocument.h"
+#include "Desktop/Controls/MessageBox.h"
+#include "Desktop/Loop/RunLoop.h"
 #include "Desktop/Services/PreferencesFolder.h"
+#include "Desktop/Views/Desktop.h"
+#include "Support/OpenerScript.h"
+#include "Support/ScopedVariable.h"
+#include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pwd.h>
@@ -20,69 +23,30 @@ namespace Zephal::GUI {
 namespace {
 namespace ZEPHAL_UNITY_ID {
 
-namespace fs = std::filesystem;
-
-// Runs a stand-in opener script in place of the desktop's opener, without a shell between: the
-// script writes how many arguments it got and the first one to a log.
-class CScriptOpener : public Desktop::IProgramRunner
-{
-public:
-    explicit CScriptOpener(const fs::path& folder) : m_Script(folder / "opener"), m_Log(folder / "log")
-    {
-        std::ofstream(m_Script) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << m_Log.string() << "'\n";
-        fs::permissions(m_Script, fs::perms::owner_all);
-    }
-    bool Run(const std::vector<std::string>& arguments) override
-    {
-        std::vector<std::string> replaced = arguments;
-        EXPECT_EQ(replaced.at(0), Desktop::kDocumentOpenerPath);
-        replaced[0] = m_Script.string();
-        return Desktop::CSpawnProgramRunner().Run(replaced);
-    }
-    std::vector<std::string> LogLines() const
-    {
-        std::ifstream in(m_Log);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-
-private:
-    fs::path m_Script;
-    fs::path m_Log;
-};
-
+// The platform's opener goes through the desktop's, with a quick opener script of the test's own in
+// place of xdg-open: the script logs its arguments, and the window's loop collects it.
 class SystemServicesTest : public ::testing::Test
 {
 protected:
-    SystemServicesTest()
+    SystemServicesTest() { Desktop::CAlertJournal::ForThisThread().Clear(); }
+    ~SystemServicesTest() override { Desktop::CAlertJournal::ForThisThread().Clear(); }
+
+    // Runs the thread's loop until the opener logged count starts and the loop collected them.
+    bool WaitForRuns(std::size_t count)
     {
-        m_Folder = fs::temp_directory_path() / ("zephal-open-" + std::to_string(getpid()));
-        fs::remove_all(m_Folder);
-        fs::create_directories(m_Folder);
-        m_Opener = std::make_unique<CScriptOpener>(m_Folder);
-        Desktop::SetProgramRunnerForThisThread(m_Opener.get());
-    }
-    ~SystemServicesTest() override
-    {
-        Desktop::SetProgramRunnerForThisThread(nullptr);
-        fs::remove_all(m_Folder);
+        const std::shared_ptr<Desktop::CRunLoop>& loop = Desktop::CDesktop::GetCurrent().GetRunLoop();
+        return loop->RunUntil([&] { return m_Opener.GetRuns().size() == count && loop->GetChildCount() == 0; },
+                              Desktop::ERunLoopMode::Default, 10000);
     }
 
-    fs::path m_Folder;
-    std::unique_ptr<CScriptOpener> m_Opener;
+    TestSupport::COpenerScript m_Opener{TestSupport::EOpenerKind::Quick};
+    TestSupport::CScratchFolder m_Folder;
 };
 
 TEST_F(SystemServicesTest, EachTargetRunsTheOpenerOnceWithOneArgumentAndNothingElse)
 {
-    const std::string marker = (m_Folder / "x").string();
-    struct CCase
-    {
-        std::string target;
-        std::string argument;
-    };
-    const CCase cases[] = {
+    const std::string marker = m_Folder.Path("x");
+    const std::pair<std::string, std::string> cases[] = {
         {"/home/u/My Documents/Orvane Manual.pdf", "/home/u/My Documents/Orvane Manual.pdf"},
         {"\"/home/u/quoted path.pdf\"", "/home/u/quoted path.pdf"},
         {"https://example.org/?plugin", "https://example.org/?plugin"},
@@ -91,12 +55,20 @@ TEST_F(SystemServicesTest, EachTargetRunsTheOpenerOnceWithOneArgumentAndNothingE
         {"`touch " + marker + "`", "`touch " + marker + "`"},
     };
     std::vector<std::string> expected;
-    for (const CCase& c : cases) {
-        EXPECT_TRUE(OpenDocument(c.target.c_str())) << c.target;
-        expected.push_back("1|" + c.argument);
+    for (const auto& [target, argument] : cases) {
+        EXPECT_TRUE(OpenDocument(target.c_str())) << target;
+        expected.push_back("1 " + argument);
     }
-    EXPECT_EQ(m_Opener->LogLines(), expected);
-    EXPECT_FALSE(fs::exists(marker));
+    ASSERT_TRUE(WaitForRuns(std::size(cases)));
+    // The openers run side by side: their order in the log is theirs.
+    std::vector<std::string> logged;
+    for (const TestSupport::COpenerScript::CRun& run : m_Opener.GetRuns())
+        logged.push_back(std::to_string(run.argumentCount) + " " + run.target);
+    std::sort(expected.begin(), expected.end());
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(logged, expected);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_TRUE(Desktop::CAlertJournal::ForThisThread().GetAlerts().empty());
 }
 
 TEST_F(SystemServicesTest, OptionLikeOrEmptyTargetsAreRefusedWithoutRunningTheOpener)
@@ -104,34 +76,21 @@ TEST_F(SystemServicesTest, OptionLikeOrEmptyTargetsAreRefusedWithoutRunningTheOp
     for (const char* target : {"-e", "--version", "\"-e\"", "", "\"\""})
         EXPECT_FALSE(OpenDocument(target)) << target;
     EXPECT_FALSE(OpenDocument(nullptr));
-    EXPECT_TRUE(m_Opener->LogLines().empty());
+    EXPECT_TRUE(WaitForRuns(0));
+    EXPECT_TRUE(Desktop::CAlertJournal::ForThisThread().GetAlerts().empty());
 }
 
-// An environment variable set or unset for one test, restored afterwards.
-class CScopedVariable
+// The answer is true once the opener runs: without one it is false, and the user is told.
+TEST(SystemServicesOpenerTest, AnOpenerThatCannotStartIsFalseAndTold)
 {
-public:
-    CScopedVariable(const char* name, const char* value) : m_Name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_Old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~CScopedVariable()
-    {
-        if (m_Old)
-            setenv(m_Name.c_str(), m_Old->c_str(), 1);
-        else
-            unsetenv(m_Name.c_str());
-    }
-
-private:
-    std::string m_Name;
-    std::optional<std::string> m_Old;
-};
+    Desktop::CAlertJournal::ForThisThread().Clear();
+    TestSupport::COpenerScript opener(TestSupport::EOpenerKind::Missing);
+    EXPECT_FALSE(OpenDocument("https://example.org/?plugin"));
+    ASSERT_EQ(Desktop::CAlertJournal::ForThisThread().GetAlerts().size(), 1u);
+    EXPECT_NE(Desktop::CAlertJournal::ForThisThread().GetAlerts()[0].m_Message.find("https://example.org/?plugin"),
+              std::string::npos);
+    Desktop::CAlertJournal::ForThisThread().Clear();
+}
 
 std::string TakeFolder()
 {
@@ -144,7 +103,7 @@ std::string TakeFolder()
 TEST(PreferencesFolder, TheOverrideOrConfigOfTheHomeFromThePasswordDatabase)
 {
     {
-        CScopedVariable scratch(Desktop::kPreferencesFolderVariable, "/tmp/zephal-scratch-prefs");
+        TestSupport::CScopedVariable scratch(Desktop::kPreferencesFolderVariable, "/tmp/zephal-scratch-prefs");
         EXPECT_EQ(TakeFolder(), "/tmp/zephal-scratch-prefs");
         Desktop::SetPreferencesFolderOverride("/tmp/zephal-override");
         EXPECT_EQ(TakeFolder(), "/tmp/zephal-override");
@@ -153,9 +112,9 @@ TEST(PreferencesFolder, TheOverrideOrConfigOfTheHomeFromThePasswordDatabase)
         Desktop::SetPreferencesFolderOverride(nullptr);
     }
     // Without an override, HOME or XDG_CONFIG_HOME: ".config" of the password entry's home.
-    CScopedVariable scratch(Desktop::kPreferencesFolderVariable, nullptr);
-    CScopedVariable home("HOME", nullptr);
-    CScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
+    TestSupport::CScopedVariable scratch(Desktop::kPreferencesFolderVariable, nullptr);
+    TestSupport::CScopedVariable home("HOME", nullptr);
+    TestSupport::CScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
     const passwd* entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
     std::string expected = entry->pw_dir;

@@ -52,11 +52,21 @@ protected:
         desk.desktop->SetKeyWindow(desk.window);
         log.clear();
     }
-    // Clicks into the field, so that it takes the keyboard.
-    void Focus()
+    // Clicks into the field right of its text, so that it takes the keyboard with the caret at the end.
+    void Focus() { Click(80); }
+    // A click at x of the window, on the field's line.
+    void Click(int x, int clicks = 1)
     {
-        desk.desktop->PostMouseDown(*desk.window, {20, 20});
-        desk.desktop->PostMouseUp(*desk.window, {20, 20});
+        desk.desktop->PostMouseDown(*desk.window, {x, 20}, Desktop::EMouseButton::Left, clicks);
+        desk.desktop->PostMouseUp(*desk.window, {x, 20}, Desktop::EMouseButton::Left, clicks);
+        desk.Pump();
+    }
+    void Control(char32_t letter)
+    {
+        desk.desktop->PostModifiers(Desktop::kControlModifier);
+        desk.desktop->PostKeyDown(EKey::Character, letter);
+        desk.desktop->PostKeyUp(EKey::Character, letter);
+        desk.desktop->PostModifiers(0);
         desk.Pump();
     }
     Desktop::CDesktopTextField& Field() { return *box.Field(); }
@@ -226,6 +236,39 @@ TEST_F(TextEditBoxBase, SelectAllSelectsTheTextAndTakesTheKeyboard)
     box.SelectAll();
     EXPECT_EQ(Field().GetSelectionLength(), 3u);
     EXPECT_TRUE(box.HasFocus());
+}
+
+// The widget hands the second press of a double click to no target of its own: the field still
+// takes it and selects the word under the pointer.
+TEST_F(TextEditBoxBase, ADoubleClickSelectsTheWordUnderThePointer)
+{
+    text.SetText("abc def");
+    const int def = 10 + 4 + static_cast<int>(Desktop::MeasureControlTitle("abc d", 21));
+    Click(def);
+    Click(def, 2);
+    EXPECT_EQ(Field().GetSelectionStart(), 4u);
+    EXPECT_EQ(Field().GetSelectionLength(), 3u);
+    EXPECT_TRUE(log.empty());
+}
+
+// A paste replaces the selection as one change of the edit, written to the text at once, and the
+// edit ends as a typed one does.
+TEST_F(TextEditBoxBase, APasteIsOneChangeOfTheEdit)
+{
+    desk.desktop->SetSelectionText(Desktop::ESelection::Clipboard, "/new/skin.xml\n");
+    Focus();
+    Control(U'a');
+    Control(U'v');
+    EXPECT_EQ(log, (CCallLog{"begin", "set /new/skin.xml"}));
+    desk.desktop->PostKeyDown(EKey::Tab, '\t');
+    desk.Pump();
+    EXPECT_EQ(log, (CCallLog{"begin", "set /new/skin.xml", "set /new/skin.xml", "end"}));
+    EXPECT_STREQ(text.GetText(), "/new/skin.xml");
+    // Copying the selection puts the text on the clipboard, and changes nothing.
+    desk.desktop->SetSelectionText(Desktop::ESelection::Clipboard, "");
+    Control(U'c');
+    EXPECT_EQ(*desk.desktop->GetSelectionText(Desktop::ESelection::Clipboard), "/new/skin.xml");
+    EXPECT_EQ(log.size(), 4u);
 }
 
 TEST_F(TextEditBoxBase, ABoxWithoutViewOnlyKeepsItsSettings)

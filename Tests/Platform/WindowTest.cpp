@@ -344,6 +344,8 @@ TEST_F(Window, PanelTakesTheParentsLevelButStaysNoChild)
     EXPECT_EQ(window.Native()->GetLevel(), Desktop::kFloatingWindowLevel);
     EXPECT_EQ(window.GetWindow(), nullptr);
     EXPECT_TRUE(parent.Native()->GetChildWindows().empty());
+    // Still the parent's panel: a display keeps it above the parent.
+    EXPECT_EQ(window.Native()->GetTransientFor(), parent.Native());
 }
 
 TEST_F(Window, CreatedInAWidgetTakesTheWidgetsWindowAsParent)

@@ -1,5 +1,6 @@
 #include "DataModel/CaptureParamToStringLink.h"
-#include "Desktop/Services/OpenDocument.h"
+#include "Desktop/Controls/OpenDocument.h"
+#include "Desktop/Services/ProgramRunner.h"
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinModel/support/ModelDocument.h"
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ constexpr std::int64_t kMaxResidentGrowth = 256LL << 20;
 // The pictures of the table, written a row at a time: those of one colour are a few kilobytes.
 void WritePictures(const std::filesystem::path& folder)
 {
+    using TestSupport::WriteUniformAlphaPngFile;
     using TestSupport::WriteUniformJpegFile;
     using TestSupport::WriteUniformPngFile;
     const auto at = [&folder](const char* name) { return (folder / name).string(); };
@@ -39,6 +41,28 @@ void WritePictures(const std::filesystem::path& folder)
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(WriteUniformPngFile(at(("small" + std::to_string(i) + ".png").c_str()), 1000, 1000, false,
                                         (unsigned char)(i * 6)));
+    // Pictures that bring hit masks: transparent ones (their alpha), and pictures with a mask
+    // companion or a mouse mask of their own.
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(WriteUniformAlphaPngFile(at(("clear" + n + ".png").c_str()), 1000, 1000, 0, 0));
+        ASSERT_TRUE(
+            WriteUniformPngFile(at(("masked" + n + ".png").c_str()), 1000, 1000, false, (unsigned char)(i * 6)));
+        ASSERT_TRUE(
+            WriteUniformPngFile(at(("masked" + n + "_mask.png").c_str()), 1000, 1000, true, (unsigned char)(100 + i)));
+        ASSERT_TRUE(
+            WriteUniformPngFile(at(("mouse" + n + ".png").c_str()), 1000, 1000, true, (unsigned char)(100 + i)));
+    }
+    ASSERT_TRUE(WriteUniformAlphaPngFile(at("tiny.png"), 8, 8, 200, 128));
+}
+
+// A LAYER_STACK of count elements, the i-th made by element(i).
+std::string LayerStack(int count, const std::function<std::string(const std::string&)>& element)
+{
+    std::string body = "<LAYER_STACK>";
+    for (int i = 0; i < count; ++i)
+        body += element(std::to_string(i));
+    return body + "</LAYER_STACK>";
 }
 
 struct CWindowCase
@@ -78,6 +102,28 @@ std::vector<CWindowCase> MakeCases()
         {"8000 x 8000 grey JPEG", "<IMAGE width='20' height='20' image='grey8000.jpg'/>", budgetReport},
         {"all-zero 8000 x 8000 PNG", "<IMAGE width='20' height='20' image='zero8000.png'/>", budgetReport},
         {"forty different 1000 x 1000 PNGs", "<ROW>" + forty + "</ROW>", "small33.png\" refused"},
+        // Hit masks: read from the pictures, and every picture they keep counted.
+        {"33 all-zero RGBA 1000 x 1000 PNGs",
+         LayerStack(33, [](const std::string& n) { return "<IMAGE image='clear" + n + ".png'/>"; }), ""},
+        {"20 all-zero RGBA 1000 x 1000 PNGs",
+         LayerStack(20, [](const std::string& n) { return "<IMAGE image='clear" + n + ".png'/>"; }), ""},
+        {"40 all-zero RGBA 1000 x 1000 PNGs",
+         LayerStack(40, [](const std::string& n) { return "<IMAGE image='clear" + n + ".png'/>"; }),
+         "clear33.png\" refused"},
+        {"40 1000 x 1000 PNGs with masks",
+         LayerStack(40, [](const std::string& n) { return "<IMAGE image='masked" + n + ".png'/>"; }), budgetReport},
+        {"40 1000 x 1000 PNGs with mouse masks",
+         LayerStack(40,
+                    [](const std::string& n) {
+                        return "<IMAGE image='small" + n + ".png' image_mouse_mask='mouse" + n + ".png'/>";
+                    }),
+         budgetReport},
+        // Stretched copies: the window keeps what its budget holds, and stretches the others at each draw.
+        {"8 stretched 3000 x 3000 IMAGEs",
+         LayerStack(
+             8,
+             [](const std::string&) { return "<IMAGE image='tiny.png' stretch='true' width='3000' height='3000'/>"; }),
+         ""},
         {"two 8000 x 8000 pictures and one of 4000",
          "<ROW><IMAGE width='20' height='20' image='colour8000.png'/><IMAGE width='20' height='20' "
          "image='grey8000.jpg'/><IMAGE width='20' height='20' stretch='true' image='colour4000.jpg'/></ROW>",

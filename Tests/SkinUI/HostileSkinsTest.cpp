@@ -7,6 +7,7 @@
 #include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/support/SkinHost.h"
 #include "Support/AllocationCounter.h"
+#include "Support/ImageFixtures.h"
 #include "Support/PngOutput.h"
 
 #include <gtest/gtest.h>
@@ -522,7 +523,8 @@ TEST(HostileSkins, ARefusedLoadReleasesItsDecodedPictures)
         const CSkinLoadBudget& budget = window.GetSkinData().GetLoadBudget();
         if (loads) {
             EXPECT_GE(held, kPictures * kPictureBytes);
-            EXPECT_EQ(std::int64_t(budget.GetPictureBytes()), kPictures * kPictureBytes);
+            // With the stretched drawer's copy.
+            EXPECT_EQ(std::int64_t(budget.GetPictureBytes()), kPictures * kPictureBytes + 40 * 40 * 4);
         } else {
             EXPECT_LT(held, kPictureBytes / 2) << "the pictures are freed at the refusal";
             EXPECT_EQ(budget.GetPictureBytes(), 0u);
@@ -567,6 +569,37 @@ TEST(HostileSkins, ARefusedLoadReleasesItsDecodedPictures)
         if (!loads) {
             EXPECT_LT(TestSupport::GetAllocatedBytes() - before, kPictureBytes / 2);
         }
+    }
+}
+
+// A refused load lets go of the pictures of the light widgets that views host as well: the window's
+// background with its stretched copy (drawn by the root light widget or by the window itself) and a
+// system widget's picture.
+TEST(HostileSkins, ARefusedLoadReleasesThePicturesViewsHost)
+{
+    constexpr std::int64_t kPictureBytes = 2000LL * 2000 * 4;
+    const struct
+    {
+        const char* name;
+        const char* skin;
+    } cases[] = {
+        {"root light widget", "<SKIN background_image='back.png' stretch='true' width='400' height='300'>"},
+        {"window", "<SKIN light_mode='false' background_image='back.png' stretch='true' width='400' height='300'>"},
+        {"system widget", "<SKIN><IMAGE system_widget='true' image='back.png' width='40' height='30'/>"},
+    };
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    ASSERT_TRUE(TestSupport::WriteUniformPngFile((folders.skin / "back.png").string(), 2000, 2000, false, 90));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folders.Write("back.xml", std::string(c.skin) + "<IMAGE image='../plain.png'/></SKIN>");
+        CGUISkinWindow window;
+        const int64_t before = TestSupport::GetAllocatedBytes();
+        EXPECT_FALSE(host.Open(window, (folders.skin / "back.xml").string()));
+        EXPECT_EQ(window.GetSkinData().GetLoadBudget().GetPictureBytes(), 0u);
+        EXPECT_LT(TestSupport::GetAllocatedBytes() - before, kPictureBytes / 2);
+        host.desktop->Display();
+        window.Unload();
     }
 }
 
@@ -659,12 +692,14 @@ TEST(HostileSkins, PicturesInAWindowAreHeldOnce)
         int count;
         std::int64_t pixelBytes;  // what the window keeps
     };
-    // Forty of 4 MB: the first 33 fit the window's budget of 128 MB (134,217,728 bytes).
+    // Forty of 4 MB: the first 33 fit the window's budget of 128 MB (134,217,728 bytes), each with
+    // the 20 x 20 stretched copy its drawer keeps.
+    constexpr std::int64_t kCopy = 20 * 20 * 4;
     const CCase cases[] = {
-        {"one 4000 x 4000 PNG", ".png", 4000, 1, 4000LL * 4000 * 4},
-        {"one 4000 x 4000 BMP", ".bmp", 4000, 1, 4000LL * 4000 * 4},
-        {"forty 1000 x 1000 PNG", ".png", 1000, 40, 33LL * 1000 * 1000 * 4},
-        {"forty 1000 x 1000 BMP", ".bmp", 1000, 40, 33LL * 1000 * 1000 * 4},
+        {"one 4000 x 4000 PNG", ".png", 4000, 1, 4000LL * 4000 * 4 + kCopy},
+        {"one 4000 x 4000 BMP", ".bmp", 4000, 1, 4000LL * 4000 * 4 + kCopy},
+        {"forty 1000 x 1000 PNG", ".png", 1000, 40, 33 * (1000LL * 1000 * 4 + kCopy)},
+        {"forty 1000 x 1000 BMP", ".bmp", 1000, 40, 33 * (1000LL * 1000 * 4 + kCopy)},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -698,6 +733,89 @@ TEST(HostileSkins, PicturesInAWindowAreHeldOnce)
         EXPECT_EQ(std::int64_t(window.GetSkinUI()->GetLoadBudget().GetPictureBytes()), c.pixelBytes);
         window.Unload();
     }
+}
+
+// The window's picture budget counts what the window keeps of its pictures: each picture once,
+// the picture a hit mask is read from (the mouse mask's own, or the picture's alpha, which costs
+// nothing more), a mask's picture that stays as mouse mask, and each stretched copy a drawer keeps;
+// a copy the budget cannot hold is not kept, and the picture is stretched at each draw instead.
+TEST(HostileSkins, ThePictureBudgetCountsWhatTheWindowKeeps)
+{
+    constexpr std::int64_t kPicture = 100 * 100 * 4;
+    const struct
+    {
+        const char* name;
+        std::string skin;  // inside SKIN, or a whole SKIN element
+        std::int64_t bytes;
+    } cases[] = {
+        {"transparent", "<IMAGE image='clear.png'/>", kPicture},
+        {"opaque", "<IMAGE image='opaque.png'/>", kPicture},
+        {"with a mouse mask", "<IMAGE image='opaque.png' image_mouse_mask='pointer.png'/>", kPicture + 50 * 50 * 4},
+        {"transparent with a mouse mask", "<IMAGE image='clear.png' image_mouse_mask='pointer.png'/>",
+         kPicture + 50 * 50 * 4},
+        {"its own mouse mask", "<IMAGE image='opaque.png' image_mouse_mask='opaque.png'/>", kPicture},
+        {"with a mask, which is its mouse mask too", "<IMAGE image='masked.png'/>", 2 * kPicture},
+        {"a picture and its mouse mask shown twice",
+         "<ROW><IMAGE image='opaque.png' image_mouse_mask='pointer.png'/><IMAGE image='pointer.png'/>"
+         "<IMAGE image='opaque.png' image_mouse_mask='pointer.png'/></ROW>",
+         kPicture + 50 * 50 * 4},
+        {"stretched", "<IMAGE image='clear.png' stretch='true' width='300' height='200'/>", kPicture + 300 * 200 * 4},
+        {"tiled", "<IMAGE image='clear.png' repeat='true' width='300' height='200'/>", kPicture},
+        {"stretched past the budget", "<IMAGE image='clear.png' stretch='true' width='16384' height='4000'/>",
+         kPicture},
+        {"a stretched background", "<SKIN background_image='opaque.png' stretch='true' width='300' height='200'/>",
+         kPicture + 300 * 200 * 4},
+    };
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    const auto at = [&folders](const char* name) { return (folders.skin / name).string(); };
+    ASSERT_TRUE(TestSupport::WriteUniformAlphaPngFile(at("clear.png"), 100, 100, 200, 100));
+    ASSERT_TRUE(TestSupport::WriteUniformPngFile(at("opaque.png"), 100, 100, false, 200));
+    ASSERT_TRUE(TestSupport::WriteUniformPngFile(at("pointer.png"), 50, 50, true, 120));
+    ASSERT_TRUE(TestSupport::WriteUniformPngFile(at("masked.png"), 100, 100, false, 200));
+    ASSERT_TRUE(TestSupport::WriteUniformPngFile(at("masked_mask.png"), 100, 100, true, 150));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folders.Write("budget.xml", c.skin.rfind("<SKIN", 0) == 0 ? c.skin : "<SKIN>" + c.skin + "</SKIN>");
+        CGUISkinWindow window;
+        ASSERT_TRUE(host.Open(window, (folders.skin / "budget.xml").string()));
+        host.window->SetSize(Core::C2DSize(400, 300));
+        host.desktop->Display();
+        EXPECT_EQ(std::int64_t(window.GetSkinData().GetLoadBudget().GetPictureBytes()), c.bytes);
+        EXPECT_EQ(Report(host), "");
+        window.Unload();
+    }
+}
+
+// A picture and its mask, decoded only to be combined, go as soon as the combination is made: the
+// load peaks near what the window keeps (the combined pictures, and the masks read as hit masks),
+// not at every picture decoded for it.
+TEST(HostileSkins, PicturesDecodedOnlyToBeCombinedGoAtOnce)
+{
+    constexpr int kCount = 10;
+    constexpr std::int64_t kPicture = 1000LL * 1000 * 4;
+    CSkinHost host;
+    const CSkinFolders folders(host);
+    std::string body;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(TestSupport::WriteUniformPngFile((folders.skin / ("pair" + n + ".png")).string(), 1000, 1000, false,
+                                                     (unsigned char)(i * 20)));
+        ASSERT_TRUE(TestSupport::WriteUniformPngFile((folders.skin / ("pair" + n + "_mask.png")).string(), 1000, 1000,
+                                                     true, (unsigned char)(100 + i)));
+        body += "<IMAGE width='10' height='10' image='pair" + n + ".png'/>";
+    }
+    folders.Write("pairs.xml", "<SKIN><ROW>" + body + "</ROW></SKIN>");
+    CGUISkinWindow window;
+    const int64_t before = TestSupport::GetAllocatedBytes();
+    TestSupport::ResetPeakAllocatedBytes();
+    ASSERT_TRUE(host.Open(window, (folders.skin / "pairs.xml").string()));
+    const int64_t peak = TestSupport::GetPeakAllocatedBytes() - before;
+    const std::int64_t kept = 2 * kCount * kPicture;
+    EXPECT_EQ(std::int64_t(window.GetSkinData().GetLoadBudget().GetPictureBytes()), kept);
+    // One combination's own decoding and copies (both pictures, two drawn copies, the result) on top.
+    EXPECT_LT(peak, kept + 5 * kPicture + kPicture / 2) << peak;
+    window.Unload();
 }
 
 // A number with text after it keeps the element's default (with a warning) rather than its

@@ -1,12 +1,20 @@
 // Images named by elements: IMAGE sizes and draw modes, state variants, masks and hit masks, and
 // IMAGE_GROUP_BOX parts, with the fixture pictures beside the skin.
 #include "GUI/GraphicsLightWidget.h"
+#include "Graphics/ImageCatalog.h"
+#include "Graphics/ImageConversion.h"
+#include "Graphics/ImageFile.h"
 #include "SkinUI/SkinElementsTesting.h"
+#include "Support/ImageFixtures.h"
 #include "Widgets/Images/ImageGroupBox.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Zephal::SkinEngine::Testing {
 namespace {
@@ -118,6 +126,89 @@ TEST_F(ImageElementsTest, MasksGiveAlphaAndHitMasksInTheirOrder)
     EXPECT_TRUE(loaded[1].hitMask);
     EXPECT_FALSE(loaded[2].alpha);
     EXPECT_TRUE(loaded[2].hitMask);
+}
+
+// A 16 x 16 picture whose alpha takes every level once, running down the columns, with colours
+// that differ in each channel; opaque when asked.
+TestSupport::CTestPicture EveryLevelPicture(bool opaque)
+{
+    TestSupport::CTestPicture picture{16, 16, std::vector<unsigned char>(16 * 16 * 4)};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            unsigned char* pixel = picture.At(x, y);
+            pixel[0] = (unsigned char)(x * 17);
+            pixel[1] = (unsigned char)(y * 17);
+            pixel[2] = (unsigned char)(255 - x * 8 - y * 7);
+            pixel[3] = opaque ? 255 : (unsigned char)(x * 16 + y);
+        }
+    return picture;
+}
+
+// The hit mask a picture got before masks were read from the pictures: its alpha extracted, or
+// its mouse mask drawn into an 8-bit grey bitmap, from the files decoded anew.
+std::unique_ptr<Graphics::ISharedBitmap> DrawnHitMask(const std::string& picture, const std::string& mouseMask)
+{
+    bool alpha = false;
+    if (!mouseMask.empty()) {
+        const Graphics::CSharedImage image(Graphics::LoadImageFile(mouseMask.c_str(), nullptr));
+        auto mask = std::make_unique<Graphics::CDIBBitmap>(image.GetSize(), 1);
+        Graphics::DrawImageIntoBitmap(image, *mask, Core::C2DPoint(0, 0));
+        return mask;
+    }
+    const Graphics::CSharedImage image(Graphics::LoadImageFile(picture.c_str(), &alpha));
+    return std::unique_ptr<Graphics::ISharedBitmap>(alpha ? Graphics::ExtractAlphaBitmap(image) : nullptr);
+}
+
+// Every kind of picture answers hit tests at every point as with the grey bitmaps that were made
+// for it before: transparent without a mouse mask (its alpha), with a mouse mask (also itself
+// transparent), combined with a mask (the mask doubles as mouse mask), opaque (no hit mask).
+TEST_F(ImageElementsTest, EveryKindOfPictureHitsWhereItsMaskDrawnAsBeforeDid)
+{
+    const std::string folder = std::filesystem::path(host.Write("marker.txt", "")).parent_path().string();
+    ASSERT_TRUE(TestSupport::WritePngFile(folder + "/levels.png", EveryLevelPicture(false)));
+    ASSERT_TRUE(TestSupport::WritePngFile(folder + "/opaque.png", EveryLevelPicture(true)));
+    ASSERT_TRUE(TestSupport::WritePngFile(folder + "/pointer.png", TestSupport::ToGrey(EveryLevelPicture(false))));
+    ASSERT_TRUE(TestSupport::WritePngFile(folder + "/opaque_mask.png", TestSupport::ToGrey(EveryLevelPicture(true))));
+    const struct
+    {
+        const char* name;
+        const char* element;
+        const char* mouseMask;  // the file the hit mask was drawn from, if any
+        bool anyMiss;
+    } cases[] = {
+        {"transparent", "<T_IMAGE image='levels.png'/>", "", true},
+        {"mouse mask", "<T_IMAGE image='levels.png' image_mouse_mask='pointer.png'/>", "pointer.png", true},
+        {"opaque with a mouse mask", "<T_IMAGE image='plain.png' image_mouse_mask='pointer.png'/>", "pointer.png",
+         true},
+        {"combined with a mask", "<T_IMAGE image='opaque.png'/>", "opaque_mask.png", true},
+        {"opaque", "<T_IMAGE image='plain.png'/>", "", false},
+    };
+    std::string body;
+    for (const auto& c : cases)
+        body += c.element;
+    ASSERT_TRUE(Load("<LAYER_STACK>" + body + "</LAYER_STACK>"));
+    ASSERT_EQ(opened.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string picture =
+            std::string(cases[i].element).substr(std::string(cases[i].element).find("image='") + 7);
+        const std::string file = folder + "/" + picture.substr(0, picture.find('\''));
+        const std::string mouse = cases[i].mouseMask[0] != '\0' ? folder + "/" + cases[i].mouseMask : "";
+        const std::unique_ptr<Graphics::ISharedBitmap> drawn = DrawnHitMask(file, mouse);
+        EXPECT_EQ(drawn != nullptr, cases[i].anyMiss);
+        const Graphics::CSharedImage image(Graphics::LoadImageFile(file.c_str(), nullptr));
+        Graphics::CImageCatalog before(1);
+        before.SetAlphaImage(0, image, drawn.get(), 255);
+        int misses = 0;
+        const Core::C2DSize size = DrawerOf(i).GetImageSize();
+        for (int y = -1; y <= 17; ++y)
+            for (int x = -1; x <= 17; ++x) {
+                const bool hit = before.HitTest(0, Core::C2DPoint(x, y), 0.2f, Core::C2DPoint(0, 0));
+                ASSERT_EQ(DrawerOf(i).HitTest(Core::C2DPoint(x, y)), hit) << x << "," << y;
+                misses += !hit && x >= 0 && y >= 0 && x < size.width && y < size.height ? 1 : 0;
+            }
+        EXPECT_EQ(misses > 0, cases[i].anyMiss) << misses;
+    }
 }
 
 TEST_F(ImageElementsTest, AGroupBoxUsesItsImageForEveryMissingPart)

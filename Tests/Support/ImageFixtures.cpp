@@ -292,9 +292,9 @@ std::vector<unsigned char> UniformRow(int width, bool grey, unsigned char value)
     return row;
 }
 
-}  // namespace
-
-bool WriteUniformPngFile(const std::string& path, int width, int height, bool grey, unsigned char value)
+// A PNG of the colour type whose every row is row.
+bool WriteRepeatedRowPng(const std::string& path, int width, int height, int colourType,
+                         const std::vector<unsigned char>& row)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -307,15 +307,31 @@ bool WriteUniformPngFile(const std::string& path, int width, int height, bool gr
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<unsigned char> row = UniformRow(width, grey, value);
     for (int y = 0; y < height; ++y)
         png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+bool WriteUniformPngFile(const std::string& path, int width, int height, bool grey, unsigned char value)
+{
+    return WriteRepeatedRowPng(path, width, height, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                               UniformRow(width, grey, value));
+}
+
+bool WriteUniformAlphaPngFile(const std::string& path, int width, int height, unsigned char value, unsigned char alpha)
+{
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(),
+                   {value, static_cast<unsigned char>(value / 2), static_cast<unsigned char>(value / 2), alpha});
+    return WriteRepeatedRowPng(path, width, height, PNG_COLOR_TYPE_RGB_ALPHA, row);
 }
 
 bool WriteUniformJpegFile(const std::string& path, int width, int height, bool grey, unsigned char value)

@@ -72,6 +72,8 @@ bool WriteBmpFile(const std::string& path, const CTestPicture& picture, const CB
 // Pictures of any size in one colour (grey, or value in red and value / 2 in green and blue), written
 // a row at a time: large fixtures cost the test one row of memory, and a PNG of one colour is tiny.
 bool WriteUniformPngFile(const std::string& path, int width, int height, bool grey, unsigned char value);
+// The same in colour with an alpha channel of one level (straight, not premultiplied).
+bool WriteUniformAlphaPngFile(const std::string& path, int width, int height, unsigned char value, unsigned char alpha);
 bool WriteUniformJpegFile(const std::string& path, int width, int height, bool grey, unsigned char value);
 
 // Writes bytes as the whole file at path; false when that fails.

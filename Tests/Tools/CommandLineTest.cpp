@@ -141,6 +141,44 @@ TEST(CommandLineUsageTest, UsageErrorsPointToTheUsageOnce)
     }
 }
 
+// Run through a script that names its own help, a usage error points there instead, even after the
+// tool's usage line, which names a command the user did not type; run directly, to the tool's own.
+TEST(CommandLineUsageTest, UsageErrorsPointToTheHelpOfWhatTheUserRan)
+{
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char* helpCommand;  // null: run directly
+        const char* says;
+    } cases[] = {
+        {{"render", ZEPHAL_MODULE_PATH, "--volume", "3"},
+         "scripts/analyse --help",
+         "orvane-host: unknown option --volume\n(scripts/analyse --help shows the usage)\n"},
+        {{"render", ZEPHAL_MODULE_PATH, "a.wav", "b.wav"},
+         "scripts/analyse --help",
+         "orvane-host: usage: orvane-host render MODULE [INPUT] [options]\n(scripts/analyse --help shows the usage)\n"},
+        {{"render", ZEPHAL_MODULE_PATH, "--volume", "3"},
+         nullptr,
+         "orvane-host: unknown option --volume\n(orvane-host render --help shows the usage)\n"},
+        {{"render", ZEPHAL_MODULE_PATH, "--volume", "3"},
+         "",
+         "orvane-host: unknown option --volume\n(orvane-host render --help shows the usage)\n"},
+        {{"render", ZEPHAL_MODULE_PATH, "--volume", "3"},
+         "two\nlines",
+         "orvane-host: unknown option --volume\n(orvane-host render --help shows the usage)\n"},
+    };
+    for (const auto& c : cases) {
+        Zephal::TestSupport::CScratchFolder folder;
+        CToolRunOptions options;
+        options.m_Folder = folder.GetPath();
+        if (c.helpCommand != nullptr)
+            options.m_Environment = {{"ORVANE_HOST_HELP_COMMAND", c.helpCommand}};
+        const CToolRun run = RunToolProcess(c.arguments, options);
+        EXPECT_EQ(run.m_Status, 2) << run.m_Err;
+        EXPECT_EQ(run.m_Err, c.says) << (c.helpCommand ? c.helpCommand : "(directly)");
+    }
+}
+
 // A module named without a folder is the file in the current folder, not one on the library path.
 TEST(CommandLineModuleTest, ModuleNamedWithoutAFolder)
 {

@@ -153,6 +153,21 @@ INSTANTIATE_TEST_SUITE_P(
                          return std::vector<std::string>{f.Path("dir.wav")};
                      },
                      1, "is a directory"},
+        CHostileCase{"MissingFile", Args({"missing.wav"}), 1, "orvane-host: cannot read missing.wav: no such file\n"},
+        CHostileCase{"FileUnderAFile",
+                     [](const CCaseFolder& f) {
+                         f.m_Scratch.Write("plain", "a file");
+                         return std::vector<std::string>{"plain/in.wav"};
+                     },
+                     1, "orvane-host: cannot read plain/in.wav: a part of its path is not a directory\n"},
+        CHostileCase{"NoFrames",
+                     [](const CCaseFolder& f) {
+                         f.RawWav("none.wav", 48000, 2, 0, 0);
+                         return std::vector<std::string>{"none.wav"};
+                     },
+                     1, "orvane-host: the input none.wav holds no audio\n"},
+        CHostileCase{"ToneShorterThanASample", Args({"--tone", "1000", "--seconds", "0.00001"}), 1,
+                     " s holds no audio (it is shorter than one sample at 44100 Hz)\n"},
         CHostileCase{"EmptyFile",
                      [](const CCaseFolder& f) { return std::vector<std::string>{f.m_Scratch.Write("e.wav", "")}; }, 1,
                      "not a sound file"},

@@ -3,15 +3,18 @@
 // it saved nothing.
 #include "support/ToolProcess.h"
 
+#include "Support/SignalledChild.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 namespace ZEPHAL_UNITY_ID {
@@ -33,6 +36,24 @@ std::ostream& operator<<(std::ostream& out, const CSettingsCase& c)
     return out << c.m_Name;
 }
 
+// A scratch per-user folder with the plug-in's own folder in it, and a short window run on it.
+struct CUserFolder
+{
+    Zephal::TestSupport::CScratchFolder m_Scratch;
+    std::string m_Preferences = m_Scratch.Path("preferences");
+    std::string m_Plugin = m_Preferences + "/Vellmar Audio/OrvaneMulti";
+
+    CUserFolder() { fs::create_directories(m_Plugin); }
+    CToolRun RunWindow() const
+    {
+        CToolRunOptions options;
+        options.m_Folder = m_Scratch.GetPath();
+        options.m_Environment = {{"ZEPHAL_PREFERENCES_FOLDER", m_Preferences}};
+        return RunToolProcess(
+            {"window", ZEPHAL_MODULE_PATH, "--tone", "1000", "--seconds", "0.1", "--png", "window.png"}, options);
+    }
+};
+
 class SettingsFileToolTest : public ::testing::TestWithParam<CSettingsCase>
 {
 };
@@ -40,19 +61,13 @@ class SettingsFileToolTest : public ::testing::TestWithParam<CSettingsCase>
 TEST_P(SettingsFileToolTest, TheWindowOpensAndTheFailedSaveIsReportedOnce)
 {
     const CSettingsCase& c = GetParam();
-    Zephal::TestSupport::CScratchFolder folder;
-    const std::string preferences = folder.Path("preferences");
-    const std::string userFolder = preferences + "/Vellmar Audio/OrvaneMulti";
-    fs::create_directories(userFolder);
+    const CUserFolder folder;
+    const std::string& userFolder = folder.m_Plugin;
     c.m_Prepare(userFolder);
-    CToolRunOptions options;
-    options.m_Folder = folder.GetPath();
-    options.m_Environment = {{"ZEPHAL_PREFERENCES_FOLDER", preferences}};
-    const CToolRun run = RunToolProcess(
-        {"window", ZEPHAL_MODULE_PATH, "--tone", "1000", "--seconds", "0.1", "--png", "window.png"}, options);
+    const CToolRun run = folder.RunWindow();
     ASSERT_FALSE(run.m_TimedOut) << "the window hung";
     EXPECT_EQ(run.m_Status, 0) << run.m_Err;
-    EXPECT_TRUE(fs::exists(folder.Path("window.png")));
+    EXPECT_TRUE(fs::exists(folder.m_Scratch.Path("window.png")));
     const std::string report = "The global settings were not saved to " + userFolder + "/global.pref: ";
     const size_t at = run.m_Err.find(report);
     ASSERT_NE(at, std::string::npos) << run.m_Err;
@@ -76,6 +91,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "a device stands there",
                       [](const std::string& user) { return fs::is_symlink(user + "/global.pref"); }}),
     [](const auto& info) { return std::string(info.param.m_Name); });
+
+// A run killed while the plug-in saved its global settings left the new file in the per-user
+// folder; the next run's save removes it, and keeps one whose process still runs.
+TEST(SettingsFileSweepTest, TheNextWindowRunSweepsWhatAKilledRunLeft)
+{
+    const CUserFolder folder;
+    const auto temporaryOf = [&](int process) {
+        return folder.m_Plugin + "/.global.pref." + std::to_string(process) + ".1234567890123.0.tmp";
+    };
+    const std::string stale = temporaryOf(Zephal::TestSupport::GoneProcessId());
+    const std::string live = temporaryOf(::getpid());
+    for (const std::string& path : {stale, live})
+        std::ofstream(path) << "<GlobalSettings>";
+    const CToolRun run = folder.RunWindow();
+    ASSERT_FALSE(run.m_TimedOut) << "the window hung";
+    EXPECT_EQ(run.m_Status, 0) << run.m_Err;
+    EXPECT_TRUE(fs::is_regular_file(folder.m_Plugin + "/global.pref"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+}
 
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -2,6 +2,7 @@
 // read of the whole file gives them, whatever the block size and the file's channel count, and reads
 // the file in large pieces: a host asks for
 // a few hundred frames at a time, and a system call per block made long files slow to read.
+#include "orvane-host/Session.h"
 #include "orvane-host/Signal.h"
 
 #include "Support/TestFiles.h"
@@ -10,10 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sndfile.h>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 namespace ZEPHAL_UNITY_ID {
@@ -121,6 +127,53 @@ TEST(SoundFileReadTest, SmallBlocksReadTheFileInLargePieces)
     // 375 blocks of 512 frames; the file itself in pieces of 256 kB at least, and the count's own
     // reads of /proc.
     EXPECT_LT(calls, 40);
+}
+
+// The message of the failure OpenSoundFile throws, or "" when it opens the file.
+std::string FailureOf(const std::string& path)
+{
+    try {
+        OpenSoundFile(path);
+    } catch (const CToolError& error) {
+        return error.m_Message;
+    }
+    return {};
+}
+
+// A file that cannot be read is told in the tool's words, never in the sound library's ("System
+// error : No such file or directory.").
+TEST(SoundFileReadTest, AFileThatCannotBeReadIsToldInTheToolsWords)
+{
+    namespace fs = std::filesystem;
+    Zephal::TestSupport::CScratchFolder folder;
+    folder.Write("plain", "a file");
+    folder.Write("empty.wav", "");
+    folder.Write("locked.wav", "RIFF");
+    ::chmod(folder.Path("locked.wav").c_str(), 0);
+    fs::create_directory(folder.Path("dir.wav"));
+    fs::create_symlink("loop2.wav", folder.Path("loop1.wav"));
+    fs::create_symlink("loop1.wav", folder.Path("loop2.wav"));
+    const struct
+    {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"missing.wav", "no such file"},
+        {"plain/in.wav", "a part of its path is not a directory"},
+        {"dir.wav", "it is a directory"},
+        {"loop1.wav", "its symbolic links loop"},
+        {"empty.wav", "not a sound file in a format this tool reads (WAV, AIFF, FLAC, Ogg, ...)"},
+        // Anyone may read anything as the superuser.
+        {"locked.wav", ::geteuid() == 0 ? nullptr : "permission denied"},
+    };
+    for (const auto& c : cases) {
+        if (c.says == nullptr)
+            continue;
+        EXPECT_EQ(FailureOf(folder.Path(c.name)), "cannot read " + folder.Path(c.name) + ": " + c.says);
+    }
+    EXPECT_EQ(ReadFailure(EACCES), "permission denied");
+    EXPECT_EQ(ReadFailure(EPERM), "permission denied");
+    EXPECT_EQ(ReadFailure(EIO), "input/output error");
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -2,16 +2,15 @@
 
 #include "orvane-host/Session.h"
 
-#include <atomic>
+#include "Desktop/Services/ProcessTemporaryFiles.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,141 +83,15 @@ COutputKey KeyOf(const std::string& path)
     return key;
 }
 
-// The signals that remove the temporary outputs before they end the process.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-
-// Holds the ending signals back from the calling thread while it lives; one that arrives meanwhile
-// is handled when it ends. A step done under it is one the handler on this thread cannot split.
-class CEndingSignalsHeld
+int MakeUniqueFile(char* pathTemplate)
 {
-public:
-    CEndingSignalsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal : kEndingSignals)
-            sigaddset(&held, signal);
-        ::pthread_sigmask(SIG_BLOCK, &held, &m_Previous);
-    }
-    ~CEndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_Previous, nullptr); }
-    CEndingSignalsHeld(const CEndingSignalsHeld&) = delete;
-    CEndingSignalsHeld& operator=(const CEndingSignalsHeld&) = delete;
-
-private:
-    sigset_t m_Previous;
-};
-
-// The temporary outputs the signal handler removes. A slot is free (0), being filled (1), in use
-// (2) or being removed by the handler (3). A slot is filled with the signals held on the filling
-// thread, and the file is made while the slot is being filled, so a handler on that thread never
-// sees a file that is not registered; a handler on another thread waits for the filling to end.
-constexpr int kSignalSlots = 8;
-constexpr int kFree = 0;
-constexpr int kFilling = 1;
-constexpr int kInUse = 2;
-constexpr int kRemoving = 3;
-struct CSignalSlot
-{
-    std::atomic<int> m_State{kFree};
-    char m_Path[PATH_MAX] = {};
-};
-CSignalSlot g_SignalSlots[kSignalSlots];
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slots");
-// Set by the handler before it looks at the slots: from then on no thread makes a new temporary.
-std::atomic<bool> g_Ending{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
-
-// The process is ending by a signal whose handler runs on another thread: this thread makes
-// nothing more and waits for the end.
-[[noreturn]] void WaitForTheEnd()
-{
-    const timespec pause{1, 0};
-    for (;;)
-        ::nanosleep(&pause, nullptr);
-}
-
-// Makes a new file from the template (its last six characters "XXXXXX") and registers it for
-// removal in one step that no ending signal splits; the descriptor, or -1 with errno set. The
-// path made is written back to the template; slot is -1 when every slot was taken (the file is
-// then made unregistered, as before the handler knew of it).
-int MakeRegisteredTemporary(std::string& pathTemplate, int& slot)
-{
-    const CEndingSignalsHeld held;
-    slot = -1;
-    if (pathTemplate.size() < PATH_MAX) {
-        for (int i = 0; i < kSignalSlots && slot < 0; ++i) {
-            int expected = kFree;
-            if (g_SignalSlots[i].m_State.compare_exchange_strong(expected, kFilling))
-                slot = i;
-        }
-    }
-    if (slot < 0 && g_Ending.load())
-        WaitForTheEnd();
-    if (slot < 0)
-        return ::mkstemp(pathTemplate.data());
-    CSignalSlot& filled = g_SignalSlots[slot];
-    // A handler that began on another thread before the slot was claimed may have passed it.
-    if (g_Ending.load()) {
-        filled.m_State.store(kFree);
-        WaitForTheEnd();
-    }
-    std::memcpy(filled.m_Path, pathTemplate.c_str(), pathTemplate.size() + 1);
-    const int descriptor = ::mkstemp(filled.m_Path);
-    const int error = errno;
-    if (descriptor < 0) {
-        filled.m_State.store(kFree);
-        slot = -1;
-    } else {
-        pathTemplate = filled.m_Path;
-        filled.m_State.store(kInUse);
-    }
-    errno = error;
-    return descriptor;
-}
-
-void ReleaseTemporary(int slot)
-{
-    if (slot < 0)
-        return;
-    // A handler already removing it keeps the slot: the process ends with that signal.
-    int expected = kInUse;
-    g_SignalSlots[slot].m_State.compare_exchange_strong(expected, kFree);
-}
-
-// Gets rid of the temporary file under the name (by unlinking or by renaming it over its target)
-// and releases its slot in one step that no ending signal on this thread splits; false with errno
-// when the file could not be got rid of.
-template <class TRemove>
-bool RemoveRegisteredTemporary(int slot, TRemove&& remove)
-{
-    const CEndingSignalsHeld held;
-    const bool removed = remove();
-    const int error = errno;
-    if (removed)
-        ReleaseTemporary(slot);
-    errno = error;
-    return removed;
-}
-
-// Waits, without a lock, for a slot that another thread is filling.
-void WaitWhileFilling(const CSignalSlot& slot)
-{
-    const timespec pause{0, 100000};
-    while (slot.m_State.load() == kFilling)
-        ::nanosleep(&pause, nullptr);
+    return ::mkstemp(pathTemplate);
 }
 
 extern "C" void RemoveTemporariesAndEnd(int signal)
 {
-    const int savedErrno = errno;
-    g_Ending.store(true);
-    for (CSignalSlot& slot : g_SignalSlots) {
-        WaitWhileFilling(slot);
-        int expected = kInUse;
-        if (slot.m_State.compare_exchange_strong(expected, kRemoving))
-            ::unlink(slot.m_Path);
-    }
-    errno = savedErrno;
+    // Every temporary file of the process: the tool's outputs and the files its module is saving.
+    Zephal::Desktop::RemoveRegisteredTemporariesForTheEnd();
     // The handler was reset to the default on entry: the signal, pending until the handler returns,
     // then ends the process as it would have without the handler.
     ::raise(signal);
@@ -234,7 +107,7 @@ void RemoveTemporaryOutputsOnSignals()
     action.sa_handler = RemoveTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (const int signal : kEndingSignals) {
+    for (const int signal : Zephal::Desktop::kEndingSignals) {
         struct sigaction previous
         {
         };
@@ -315,7 +188,7 @@ COutputFile::COutputFile(const std::string& path, const std::vector<CFileIdentit
     m_Target = ResolveTarget(path);
     m_Mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
     m_Temporary = FolderOf(m_Target) + "/.orvane-host-XXXXXX";
-    m_Descriptor = MakeRegisteredTemporary(m_Temporary, m_SignalSlot);
+    m_Descriptor = Zephal::Desktop::MakeRegisteredTemporary(m_Temporary, m_SignalSlot, MakeUniqueFile);
     if (m_Descriptor < 0) {
         const int error = errno;
         m_Temporary.clear();
@@ -329,8 +202,7 @@ COutputFile::~COutputFile()
     if (m_OwnsDescriptor && m_Descriptor >= 0)
         ::close(m_Descriptor);
     if (!m_Temporary.empty())
-        RemoveRegisteredTemporary(m_SignalSlot, [&] { return ::unlink(m_Temporary.c_str()) == 0; });
-    ReleaseTemporary(m_SignalSlot);
+        Zephal::Desktop::RemoveRegisteredTemporary(m_SignalSlot, m_Temporary.c_str());
 }
 
 void COutputFile::Fail(int error)
@@ -385,10 +257,7 @@ void COutputFile::Commit()
         Fail(errno);
     if (m_Temporary.empty())
         return;
-    // Renamed, the temporary name is gone: its slot goes in the same step, so that a signal never
-    // removes a name another run may have taken since.
-    if (!RemoveRegisteredTemporary(m_SignalSlot,
-                                   [&] { return std::rename(m_Temporary.c_str(), m_Target.c_str()) == 0; }))
+    if (!Zephal::Desktop::RenameRegisteredTemporary(m_SignalSlot, m_Temporary.c_str(), m_Target.c_str()))
         Fail(errno);
     m_Temporary.clear();
     m_SignalSlot = -1;

@@ -32,8 +32,9 @@ std::string DataFolderOf(const std::string& module);
 // links); throws CToolError.
 void CheckNotTheModule(const std::string& output, const std::string& module);
 
-// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every temporary output still open, then end the
-// process by the same signal (a shell reports 128 + its number). Call once, from main.
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every temporary file of the process (the outputs
+// still open, and the files the loaded module is saving whole), then end the process by the same
+// signal (a shell reports 128 + its number). Call once, from main.
 void RemoveTemporaryOutputsOnSignals();
 
 // Where text output goes.
@@ -75,7 +76,7 @@ private:
     std::string m_Path;
     std::string m_Target;     // the file to replace (the link's target for a link); empty in place
     std::string m_Temporary;  // empty when written in place
-    int m_SignalSlot = -1;    // where the signal handler finds m_Temporary; -1: not registered
+    int m_SignalSlot = -1;    // where the process's table of temporaries holds m_Temporary; -1: not there
     int m_Descriptor = -1;
     bool m_OwnsDescriptor = false;
     mode_t m_Mode = 0;

@@ -141,6 +141,15 @@ std::unique_ptr<CSignalSource> OpenPlaySource(const CPlayOptions& options, const
     return source;
 }
 
+CToolError NoAudioError(const CPlayOptions& options)
+{
+    if (options.m_Input)
+        return CToolError{"the input " + *options.m_Input + " holds no audio"};
+    return CToolError{"the tone of " + Shortest(options.m_Seconds.value_or(1.0)) +
+                      " s holds no audio (it is shorter than one sample at " +
+                      Shortest(options.m_Rate.value_or(44100.0)) + " Hz)"};
+}
+
 void ApplyPlaySettings(CInstance& instance, const CPlayOptions& options, const CWarn& warn)
 {
     if (options.m_StateIn && instance.LoadState(*options.m_StateIn) == 0)

@@ -49,6 +49,8 @@ void FinishPlayOptions(CPlayOptions& options, const std::vector<std::string>& po
 std::vector<CFileIdentity> IdentifyInputs(const CPlayOptions& options);
 // The file or the generated tone, warning of what the options cannot do with it.
 std::unique_ptr<CSignalSource> OpenPlaySource(const CPlayOptions& options, const CWarn& warn);
+// The failure of a run whose input gave not one sample, naming the input.
+CToolError NoAudioError(const CPlayOptions& options);
 // The state, the preset, then the settings, so that each holds from the first block.
 void ApplyPlaySettings(CInstance& instance, const CPlayOptions& options, const CWarn& warn);
 

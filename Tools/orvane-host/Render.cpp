@@ -364,7 +364,7 @@ int CRenderCommand::Run(std::ostream& out, bool showProgress)
     if (progress)
         m_Warnings << "\r              \r" << std::flush;
     if (result.m_Frames == 0)
-        throw CToolError{"the input holds no audio"};
+        throw NoAudioError(m_Options);
     WarnAfter(result, *source);
     if (curves)
         curves->Commit();

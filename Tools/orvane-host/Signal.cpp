@@ -3,12 +3,17 @@
 #include "orvane-host/Session.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <numbers>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace OrvaneHost {
 
@@ -39,11 +44,17 @@ void SplitStereo(const float* interleaved, size_t count, float* left, float* rig
 class CSoundFileSource final : public CSignalSource
 {
 public:
-    CSoundFileSource(SNDFILE* file, const SF_INFO& info, bool truncated)
-        : m_File(file), m_Info(info), m_Truncated(truncated)
+    CSoundFileSource(SNDFILE* file, int descriptor, const SF_INFO& info, bool truncated)
+        : m_File(file), m_Descriptor(descriptor), m_Info(info), m_Truncated(truncated)
     {
     }
-    ~CSoundFileSource() override { sf_close(m_File); }
+    ~CSoundFileSource() override
+    {
+        sf_close(m_File);
+        ::close(m_Descriptor);
+    }
+    CSoundFileSource(const CSoundFileSource&) = delete;
+    CSoundFileSource& operator=(const CSoundFileSource&) = delete;
 
     double GetSampleRate() const override { return m_Info.samplerate; }
     int GetChannels() const override { return m_Info.channels; }
@@ -84,6 +95,7 @@ private:
     }
 
     SNDFILE* m_File;
+    int m_Descriptor;  // the file's, which the library reads and leaves open
     SF_INFO m_Info;
     bool m_Truncated;
     std::vector<float> m_Interleaved;  // frames read and not yet taken: m_Next to m_Held
@@ -202,33 +214,82 @@ bool IsShorterThanItsHeader(const std::string& log)
     return log.find("(should be") != std::string::npos;
 }
 
+// Why the sound library could not open a file it could read, in the tool's words: its error code
+// (sf_error), and the system's error when it was one.
+std::string SoundFileFailure(int error, int systemError)
+{
+    switch (error) {
+    case SF_ERR_SYSTEM:
+        return systemError != 0 ? ReadFailure(systemError) : "reading it failed";
+    case SF_ERR_MALFORMED_FILE:
+        return "a damaged sound file (its header does not hold together)";
+    case SF_ERR_UNSUPPORTED_ENCODING:
+        return "a sound file in an encoding this tool does not read";
+    case SF_ERR_UNRECOGNISED_FORMAT:
+        return "not a sound file in a format this tool reads (WAV, AIFF, FLAC, Ogg, ...)";
+    default:
+        return "not a sound file this tool reads (damaged, or of a kind it does not know)";
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<CSignalSource> OpenSoundFile(const std::string& path)
 {
+    // Opened here, so that what keeps the file from being read is told in the tool's words.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw CToolError{"cannot read " + path + ": " + ReadFailure(errno)};
     struct stat status
     {
     };
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-        throw CToolError{"cannot read " + path + ": it is a directory"};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        throw CToolError{"cannot read " + path + ": " + ReadFailure(EISDIR)};
+    }
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    errno = 0;
+    SNDFILE* file = sf_open_fd(descriptor, SFM_READ, &info, SF_FALSE);
     if (!file) {
+        const int systemError = errno;
         const int error = sf_error(nullptr);
+        ::close(descriptor);
         const std::string log = HeaderLog(nullptr);
         std::string reason = HeaderProblem(LoggedNumber(log, "Channels"), LoggedNumber(log, "Sample Rate"));
-        if (reason.empty() && error == SF_ERR_UNRECOGNISED_FORMAT)
-            reason = "not a sound file in a format this tool reads (WAV, AIFF, FLAC, Ogg, ...)";
         if (reason.empty())
-            reason = sf_strerror(nullptr);
+            reason = SoundFileFailure(error, systemError);
         throw CToolError{"cannot read " + path + ": " + reason};
     }
     const std::string problem = HeaderProblem(info.channels, info.samplerate);
     if (!problem.empty()) {
         sf_close(file);
+        ::close(descriptor);
         throw CToolError{"cannot read " + path + ": " + problem};
     }
-    return std::make_unique<CSoundFileSource>(file, info, IsShorterThanItsHeader(HeaderLog(file)));
+    return std::make_unique<CSoundFileSource>(file, descriptor, info, IsShorterThanItsHeader(HeaderLog(file)));
+}
+
+std::string ReadFailure(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "no such file";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EISDIR:
+        return "it is a directory";
+    case ENOTDIR:
+        return "a part of its path is not a directory";
+    case ELOOP:
+        return "its symbolic links loop";
+    default:
+        break;
+    }
+    std::string text = std::strerror(error);
+    if (!text.empty())
+        text.front() = char(std::tolower(static_cast<unsigned char>(text.front())));
+    return text;
 }
 
 std::unique_ptr<CSignalSource> MakeToneSource(double frequency, double seconds, double sampleRate, int channels,

@@ -26,8 +26,11 @@ public:
     virtual size_t Read(float* const* channels, int channelCount, size_t count) = 0;
 };
 
-// Opens a sound file (any format libsndfile reads) and checks what its header says; throws CToolError.
+// Opens a sound file (any format libsndfile reads) and checks what its header says; throws CToolError
+// ("cannot read FILE: " and why, in the tool's words).
 std::unique_ptr<CSignalSource> OpenSoundFile(const std::string& path);
+// What keeps a file from being read, as the tool says it: "no such file", "permission denied", ...
+std::string ReadFailure(int error);
 // A sine of the given frequency and amplitude on every channel.
 std::unique_ptr<CSignalSource> MakeToneSource(double frequency, double seconds, double sampleRate, int channels,
                                               float amplitude = 0.5f);

@@ -1,6 +1,8 @@
 #include "orvane-host/Commands.h"
 #include "orvane-host/Session.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 namespace OrvaneHost {
@@ -22,6 +24,22 @@ commands:
 
 "orvane-host COMMAND --help" describes a command. Exit status: 0 done, 1 failed, 2 wrong usage.
 )";
+
+// A script that runs the tool for the user (scripts/analyse) names in this variable the command that
+// shows its own usage, so that a usage error points to what the user ran and can run again.
+constexpr const char* kHelpCommandVariable = "ORVANE_HOST_HELP_COMMAND";
+
+// The help command a script named, or "" when none (or one that is not a line of plain text).
+std::string ScriptHelpCommand()
+{
+    const char* named = std::getenv(kHelpCommandVariable);
+    if (named == nullptr)
+        return {};
+    const std::string command = named;
+    const bool plain = std::all_of(command.begin(), command.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+    return plain ? command : std::string();
+}
 
 bool AsksForHelp(const std::vector<std::string>& arguments)
 {
@@ -57,9 +75,15 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return 2;
     } catch (const CToolError& error) {
         errors << "orvane-host: " << error.m_Message << "\n";
-        // One pointer to the usage: none after a message that is the usage line itself.
-        if (error.m_Status == 2 && !AsksForHelp(rest) && error.m_Message.rfind("usage:", 0) != 0)
-            errors << "(orvane-host " << (command.empty() ? "" : command + " ") << "--help shows the usage)\n";
+        // One pointer to the usage: none after a message that is this tool's usage line itself, unless
+        // the user ran the tool through a script, whose own usage differs.
+        const std::string scriptHelp = ScriptHelpCommand();
+        const bool isUsageLine = error.m_Message.rfind("usage:", 0) == 0;
+        if (error.m_Status == 2 && !AsksForHelp(rest) && (!isUsageLine || !scriptHelp.empty()))
+            errors << "("
+                   << (scriptHelp.empty() ? "orvane-host " + (command.empty() ? "" : command + " ") + "--help"
+                                          : scriptHelp)
+                   << " shows the usage)\n";
         return error.m_Status;
     } catch (const std::exception& error) {
         errors << "orvane-host: " << error.what() << "\n";

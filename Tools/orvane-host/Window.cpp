@@ -157,7 +157,7 @@ int CWindowCommand::Run(std::ostream& out)
 
     const size_t frames = Play(instance, *source, m_Options.m_Block, window, m_Options.m_Show);
     if (frames == 0)
-        throw CToolError{"the input holds no audio"};
+        throw NoAudioError(m_Options);
     window.RunFor(CPluginWindow::kSettleMs);
     if (m_Options.m_Show) {
         window.RunUntilClosed();

@@ -1,7 +1,12 @@
 #include "Widgets/FineEdit/FineEditDialogBase.h"
 
 #include "GUI/LayoutOptions.h"
+#include "GUI/LightWidget.h"
 #include "GUI/WidgetLayoutCell.h"
+#include "Platform/NativeWindow.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace Zephal::DataModel::GUIWidgets {
 
@@ -12,6 +17,11 @@ constexpr int kContentSpacing = 2;
 constexpr int kHorizontalLayout = 0;
 constexpr int kVerticalLayout = 1;
 constexpr int kCentred = 1;
+// How far a panel set beside the pointer keeps from it (the arrow's size).
+constexpr int kPointerClearance = 16;
+// How far a panel keeps from the control: the border a window manager's frame adds around the panel
+// stays clear of it too.
+constexpr int kControlClearance = 4;
 
 // Adds a cell for the widget, at its current size, centred both ways.
 void AddWidgetCell(GUI::CWidgetLayoutCell& row, GUI::IWidget& widget)
@@ -145,11 +155,61 @@ void CFineEditDialogBase::EndGesture()
     m_Gesture.EndCapture();
 }
 
-void OpenFineEditDialog(CFineEditDialogBase& dialog, void* parentWindow, const Core::C2DPoint& screenPoint)
+namespace {
+
+// Across, for a panel of the width beside a control within [left, right): right of the control,
+// else left of it, else right of the point, else left of the point.
+std::int64_t BesideAcross(const Core::C2DRectangle& control, int pointX, std::int64_t width, std::int64_t left,
+                          std::int64_t right)
+{
+    const std::int64_t after = std::int64_t(control.x) + control.width + kControlClearance;
+    const std::int64_t before = std::int64_t(control.x) - kControlClearance - width;
+    const std::int64_t pastPoint = std::int64_t(pointX) + kPointerClearance;
+    if (after + width <= right)
+        return after;
+    if (before >= left)
+        return before;
+    if (pastPoint + width <= right)
+        return pastPoint;
+    return std::int64_t(pointX) - kPointerClearance - width;
+}
+
+}  // namespace
+
+Core::C2DPoint PlaceFineEditPanel(const Core::C2DRectangle& control, const Core::C2DPoint& point,
+                                  const Core::C2DSize& panel, const Core::C2DRectangle& screen)
+{
+    const std::int64_t top = screen.y;
+    const std::int64_t bottom = top + screen.height;
+    const std::int64_t left = screen.x;
+    const std::int64_t right = left + screen.width;
+    const std::int64_t width = std::max(panel.width, 0);
+    const std::int64_t height = std::max(panel.height, 0);
+    const std::int64_t below = std::int64_t(control.y) + control.height + kControlClearance;
+    const std::int64_t above = std::int64_t(control.y) - kControlClearance - height;
+    std::int64_t x = point.x;
+    std::int64_t y = below;
+    if (below + height > bottom)
+        y = above;
+    if (below + height > bottom && above < top) {
+        // No room under or over the control: level with the point, beside the control.
+        y = point.y - height / 2;
+        x = BesideAcross(control, point.x, width, left, right);
+    }
+    // Whole on the screen where it fits; a larger panel keeps its top-left corner on it.
+    x = std::max(std::min(x, right - width), left);
+    y = std::max(std::min(y, bottom - height), top);
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+void OpenFineEditDialog(CFineEditDialogBase& dialog, GUI::ILightWidget& control, const Core::C2DPoint& screenPoint)
 {
     dialog.SetVisible(false);
-    dialog.CreateNative(parentWindow);
-    dialog.SetPosition(screenPoint);
+    dialog.CreateNative(control.GetWindow());
+    const Core::C2DPoint origin = GUI::CLightWidget::GetScreenOrigin(control);
+    const Core::C2DSize size = control.GetSize();
+    const Core::C2DRectangle controlOnScreen(origin.x, origin.y, size.width, size.height);
+    dialog.SetPosition(PlaceFineEditPanel(controlOnScreen, screenPoint, dialog.GetSize(), GUI::GetMainScreenFrame()));
     dialog.BringToFront();
     dialog.SetVisible(true);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/2DPoint.h"
+#include "Core/2DRectangle.h"
+#include "Core/2DSize.h"
 #include "Core/Command.h"
 #include "DataModel/Capture.h"
 #include "Platform/TextEditBoxBase.h"
@@ -78,9 +80,18 @@ private:
     Core::TCommand<CFineEditDialogBase> m_CloseCommand{this, &CFineEditDialogBase::OnCloseRequest};
 };
 
-// Shows a dialog just made: hidden while its panel is made with the parent window given (null for
-// none), moved so that its top-left corner lies at the screen point, made the key window in front,
-// then shown.
-void OpenFineEditDialog(CFineEditDialogBase& dialog, void* parentWindow, const Core::C2DPoint& screenPoint);
+// Where a panel of a size (title bar included) goes for a point the user chose on a control (both
+// on the screen), so that the value the control shows stays in view and the panel lies whole on the
+// screen: its top-left corner a few pixels below the control (a window manager's border fits
+// between), at the point across; above the control when the screen has no room below; when it has
+// neither, beside the control (right, else left; else beside the point) level with the point. A
+// panel larger than the screen keeps its top-left corner on it.
+Core::C2DPoint PlaceFineEditPanel(const Core::C2DRectangle& control, const Core::C2DPoint& point,
+                                  const Core::C2DSize& panel, const Core::C2DRectangle& screen);
+
+// Shows a dialog just made for the control that opens it: hidden while its panel is made with the
+// control's window as parent, placed for the screen point (PlaceFineEditPanel, on the main screen),
+// made the key window in front, then shown.
+void OpenFineEditDialog(CFineEditDialogBase& dialog, GUI::ILightWidget& control, const Core::C2DPoint& screenPoint);
 
 }  // namespace Zephal::DataModel::GUIWidgets

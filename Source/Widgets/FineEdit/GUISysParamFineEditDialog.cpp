@@ -57,9 +57,8 @@ void OpenParamFineEditDialog(std::unique_ptr<CGUISysParamFineEditDialog>& slot, 
                              Controls::IParamControl& control, const Core::C2DPoint& screenPoint)
 {
     slot.reset();
-    void* parentWindow = widget.GetWindow();
     slot = std::make_unique<CGUISysParamFineEditDialog>(control);
-    OpenFineEditDialog(*slot, parentWindow, screenPoint);
+    OpenFineEditDialog(*slot, widget, screenPoint);
 }
 
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -44,8 +44,8 @@ private:
 };
 
 // What every opener of a parameter dialog does: the slot's previous dialog is deleted, a new one on
-// the control is made, kept in the slot and shown at the screen point, its panel made with the
-// widget's native window as parent.
+// the control is made, kept in the slot and shown for the screen point by the widget
+// (OpenFineEditDialog), its panel made with the widget's native window as parent.
 void OpenParamFineEditDialog(std::unique_ptr<CGUISysParamFineEditDialog>& slot, GUI::ILightWidget& widget,
                              Controls::IParamControl& control, const Core::C2DPoint& screenPoint);
 

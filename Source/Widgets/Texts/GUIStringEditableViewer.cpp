@@ -14,11 +14,10 @@ CGUIStringEditableViewer::CMouseEvents::~CMouseEvents() = default;
 void CGUIStringEditableViewer::CMouseEvents::OnLButtonClick(const GUI::IMouseEvent& event)
 {
     m_Dialog.reset();
-    void* parentWindow = m_Viewer.GetWindow();
     m_Dialog = std::make_unique<CGUISysStringFineEditDialog>(m_Viewer.GetStringControl());
     Core::C2DPoint point = event.GetPosition();
     CLightWidget::ClientToScreen(m_Viewer, point);
-    OpenFineEditDialog(*m_Dialog, parentWindow, point);
+    OpenFineEditDialog(*m_Dialog, m_Viewer, point);
     CMouseTarget::OnLButtonClick(event);
 }
 

@@ -3,13 +3,17 @@
 #include "Core/2DRectangle.h"
 #include "Desktop/Controls/DesktopMenu.h"
 #include "Desktop/Views/DesktopView.h"
+#include "Desktop/Views/Selection.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Zephal::Desktop {
 
+class CDesktop;
 class CDesktopControl;
 class CDesktopPopUpList;
 class CDesktopTextField;
@@ -216,24 +220,38 @@ private:
     int m_Selected = -1;
 };
 
-// A one-line text field. Text set from code raises nothing. Typing (keys while the field is its
-// window's first responder) inserts characters over the selection, Backspace and Delete remove,
-// Left, Right, Home and End move the caret; the first change of an edit begins it. Return and Tab
-// end the edit and select the whole text; giving up the keyboard ends it too. Every other key
-// (Escape, key releases: Return's release among them) goes on to the window.
+// A one-line text field, edited as desktop fields are. Text set from code raises nothing. While the
+// field is its window's first responder: typing inserts characters over the selection, Backspace
+// and Delete remove, Left, Right, Home and End move the caret and select with Shift; a click places
+// the caret, a drag or a Shift click selects, a double click selects a word; Ctrl+A selects all,
+// Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the desktop's clipboard, and a middle click
+// pastes the primary selection (which holds the field's selection while it has one). Pasted text
+// is cleaned: invalid UTF-8 shows as U+FFFD, line breaks at its ends go and those within it become
+// a space, tabs become spaces and other control characters go. The user's typing and pastes keep
+// the text within kMaxTextBytes: one that would pass it changes nothing. The first change of an
+// edit begins it; Return and Tab end it and select the whole text; giving up the keyboard ends it
+// too. Every other key (Escape, other shortcuts, key releases: Return's among them) goes on to the
+// window. The field shows its text from its start while it has no keyboard, and when its whole
+// text is selected from code; otherwise it scrolls so that the caret stays in sight.
 class CDesktopTextField : public CDesktopControl
 {
 public:
+    static constexpr std::size_t kMaxTextBytes = 4096;
+
     explicit CDesktopTextField(const Core::C2DRectangle& frame = {0, 0, 75, 23});
 
     // Null is "". The caret goes to the end.
     void SetText(const char* text);
     const std::string& GetText() const { return m_Text; }
-    // Selects the whole text and makes the field its window's first responder.
+    // Selects the whole text, shown from its start, and makes the field its window's first responder.
     void SelectAll();
     // The selection in bytes of the UTF-8 text; an empty one is the caret.
-    std::size_t GetSelectionStart() const { return m_SelectionStart; }
-    std::size_t GetSelectionLength() const { return m_SelectionLength; }
+    std::size_t GetSelectionStart() const { return std::min(m_Anchor, m_Caret); }
+    std::size_t GetSelectionLength() const { return m_Anchor > m_Caret ? m_Anchor - m_Caret : m_Caret - m_Anchor; }
+    // The end of the selection that Shift and a drag move (the caret when the selection is empty).
+    std::size_t GetCaret() const { return m_Caret; }
+    // How far the text is scrolled to the left, in pixels: 0 shows it from its start.
+    double GetScrollOffset() const { return HasKeyboardFocus() ? m_Scroll : 0.0; }
     bool IsEditing() const { return m_Editing; }
     // Ends the edit under way (the listener's OnTextEndEditing); nothing when none is.
     void EndEditing();
@@ -245,6 +263,8 @@ public:
     void SetBordered(bool bordered);
     bool IsBordered() const { return m_Bordered; }
 
+    // The pointer places the caret and selects; keys go to the control's default handling.
+    void OnViewInput(CDesktopView& view, const CViewEvent& event) override;
     bool ResignFirstResponder(CDesktopView& view) override;
 
 protected:
@@ -257,21 +277,54 @@ private:
     static constexpr CDesktopColor kSelectionColour{0.70, 0.84, 1.0};
 
     bool HasKeyboardFocus() const;
-    // The width of the text's first bytes as drawn with the context's font.
-    double TextAdvance(cairo_t* cairo, std::size_t bytes) const;
+    CDesktop* GetDesktop() const;
+    // Keys with Control: the field's shortcuts (true when taken).
+    bool TakeShortcut(const CViewEvent& event);
+    bool TakeTyping(const CViewEvent& event);
+    void TakeMouseDown(const CViewEvent& event);
+    void Paste(ESelection selection);
+    void InsertPasted(const std::string& text);
+    void Copy();
     void ReplaceSelection(const std::string& text);
     void Erase(bool forward);
-    void MoveCaret(std::size_t position);
+    // Moves the caret: with extend the anchor stays (a selection), else it follows.
+    void MoveCaret(std::size_t position, bool extend = false);
+    void Select(std::size_t anchor, std::size_t caret);
+    void SelectWhole();
+    void SelectWordAt(std::size_t character);
+    // The primary selection holds the field's selection while it has one.
+    void UpdatePrimary();
+    void StoreText(std::string text);
+
+    // Character boundaries (byte offsets, 0 and the text's size among them) and where each lies
+    // from the text's start as drawn, measured with the font of the field's height when asked.
+    std::size_t BoundaryIndex(std::size_t position) const;
     std::size_t PreviousBoundary(std::size_t position) const;
     std::size_t NextBoundary(std::size_t position) const;
+    const std::vector<double>& Positions() const;
+    double PositionOf(std::size_t position) const;
+    // The boundary nearest to a point of the view, and the character under it (its index).
+    std::size_t BoundaryAt(double viewX) const;
+    std::size_t CharacterAt(double viewX) const;
+    // The room the text shows in: from its left edge (view coordinates), that wide.
+    double TextLeft() const;
+    double TextWidth() const;
+    double InnerHeight() const;
+    void RevealCaret();
+    void ClampScroll();
 
     std::string m_Text;
-    std::size_t m_SelectionStart = 0;
-    std::size_t m_SelectionLength = 0;
+    std::size_t m_Anchor = 0;
+    std::size_t m_Caret = 0;
+    double m_Scroll = 0.0;
+    bool m_Dragging = false;
     bool m_Editing = false;
     CDesktopColor m_TextColour;
     CDesktopColor m_BackgroundColour{1.0, 1.0, 1.0};
     bool m_Bordered = true;
+    std::vector<std::size_t> m_Boundaries{0};
+    mutable std::vector<double> m_Positions;
+    mutable double m_PositionsHeight = -1.0;
 };
 
 }  // namespace Zephal::Desktop

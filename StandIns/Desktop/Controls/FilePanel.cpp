@@ -3,6 +3,7 @@
 #include "Desktop/Controls/DesktopControls.h"
 #include "Desktop/Controls/MessageBoxPanel.h"
 #include "Desktop/Loop/RunLoop.h"
+#include "Desktop/Services/HomeFolder.h"
 #include "Desktop/Views/Desktop.h"
 #include "Desktop/Views/DesktopView.h"
 #include "Desktop/Views/DesktopWindow.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace Zephal::Desktop {
@@ -23,6 +25,46 @@ constexpr int kFieldHeight = 24;
 constexpr int kRowHeight = 18;
 // A folder with more entries lists the first ones (by name).
 constexpr std::size_t kMaxListedEntries = 5000;
+
+// The folder of the last path chosen in a panel of this process: kept for the whole process, as
+// the platform's panels keep it.
+struct CLastPanelFolder
+{
+    std::mutex lock;
+    std::string folder;
+};
+
+CLastPanelFolder& LastPanelFolder()
+{
+    static CLastPanelFolder last;
+    return last;
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+std::string EndingInSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// The folder of a chosen absolute path becomes the last one used, when it is one.
+void RememberPanelFolder(const std::string& chosen)
+{
+    if (chosen.empty() || chosen[0] != '/')
+        return;
+    const std::string folder = chosen.substr(0, chosen.rfind('/') + 1);
+    if (!IsFolder(folder))
+        return;
+    CLastPanelFolder& last = LastPanelFolder();
+    const std::lock_guard guard(last.lock);
+    last.folder = folder;
+}
 
 std::string Lowered(std::string text)
 {
@@ -63,12 +105,12 @@ struct CListEntry
 class CFilePanelWindow : public IViewOwner, public IWindowOwner, public IControlListener
 {
 public:
-    CFilePanelWindow(CDesktop& desktop, const CShownFilePanel& shown) : m_Shown(shown)
+    CFilePanelWindow(CDesktop& desktop, const CShownFilePanel& shown, const void* owner) : m_Shown(shown)
     {
         const char* title = !shown.m_Title.empty()                 ? shown.m_Title.c_str()
                             : shown.m_Kind == EFilePanelKind::Save ? "Save"
                                                                    : "Open";
-        m_Window = CreatePanelWindow(desktop, title, {kPanelWidth, kPanelHeight});
+        m_Window = CreatePanelWindow(desktop, title, {kPanelWidth, kPanelHeight}, owner);
         m_Window->SetOwner(this);
         m_Window->GetContentView()->SetOwner(this);
         m_Field = std::make_unique<CDesktopTextField>(
@@ -83,7 +125,7 @@ public:
             {m_Ok.frame.x - 12 - kPanelButtonWidth, buttonsY, kPanelButtonWidth, kPanelButtonHeight}, "Cancel", false};
         m_ListFrame = {kPanelPadding, 2 * kPanelPadding + kFieldHeight, kPanelWidth - 2 * kPanelPadding,
                        buttonsY - kPanelPadding - (2 * kPanelPadding + kFieldHeight)};
-        OpenFolder(shown.m_Folder.empty() ? std::string("/") : shown.m_Folder);
+        OpenFolder(shown.m_Folder);
         const std::filesystem::path start = std::filesystem::path(m_Folder) / shown.m_File;
         m_Field->SetText(shown.m_File.empty() ? FolderText().c_str() : start.string().c_str());
         m_Window->MakeFirstResponder(&m_Field->GetView());
@@ -193,8 +235,10 @@ private:
     {
         std::error_code error;
         std::filesystem::path path = std::filesystem::weakly_canonical(folder, error);
-        if (error || !std::filesystem::is_directory(path, error))
-            path = "/";
+        if (error || !std::filesystem::is_directory(path, error)) {
+            const std::string fallback = GetDefaultPanelFolder();
+            path = IsFolder(fallback) ? std::filesystem::weakly_canonical(fallback, error) : "/";
+        }
         m_Folder = path.string();
         m_Entries.clear();
         m_Selected = -1;
@@ -262,14 +306,37 @@ private:
 };
 
 // Shows the panel on the display until the user answers.
-std::optional<std::string> AskOnDisplay(CDesktop& desktop, const CShownFilePanel& shown)
+std::optional<std::string> AskOnDisplay(CDesktop& desktop, const CShownFilePanel& shown, const void* owner)
 {
-    CFilePanelWindow panel(desktop, shown);
+    CFilePanelWindow panel(desktop, shown, owner);
     RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
     return panel.GetAnswer();
 }
 
 }  // namespace
+
+std::string GetDefaultPanelFolder()
+{
+    {
+        CLastPanelFolder& last = LastPanelFolder();
+        const std::lock_guard guard(last.lock);
+        if (IsFolder(last.folder))
+            return last.folder;
+    }
+    const std::string home = GetHomeFolder();
+    if (!home.empty())
+        return EndingInSlash(home);
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    return error ? std::string("/") : EndingInSlash(working.string());
+}
+
+void ForgetLastPanelFolder()
+{
+    CLastPanelFolder& last = LastPanelFolder();
+    const std::lock_guard guard(last.lock);
+    last.folder.clear();
+}
 
 CFilePanelScript& CFilePanelScript::ForThisThread()
 {
@@ -306,7 +373,7 @@ void CDesktopFilePanel::SetAllowedFileTypes(const std::vector<std::string>* type
 
 bool CDesktopFilePanel::RunModal(const std::string& folder, const std::string& file)
 {
-    m_Shown.m_Folder = folder;
+    m_Shown.m_Folder = folder.empty() ? GetDefaultPanelFolder() : folder;
     m_Shown.m_File = file;
     m_Shown.m_Chosen.reset();
     CDesktop& desktop = CDesktop::GetCurrent();
@@ -314,11 +381,14 @@ bool CDesktopFilePanel::RunModal(const std::string& folder, const std::string& f
     const bool onDisplay = desktop.GetPresenter() != nullptr && !script.HasAnswers();
     if (!onDisplay)
         desktop.GetRunLoop()->RunOnce(ERunLoopMode::Modal, 0);
-    std::optional<std::string> answer = onDisplay ? AskOnDisplay(desktop, m_Shown) : script.TakeAnswer(m_Shown);
+    std::optional<std::string> answer =
+        onDisplay ? AskOnDisplay(desktop, m_Shown, m_Owner) : script.TakeAnswer(m_Shown);
     // An empty path is no choice.
     if (answer && answer->empty())
         answer.reset();
     m_Shown.m_Chosen = answer;
+    if (answer)
+        RememberPanelFolder(*answer);
     script.m_Shown.push_back(m_Shown);
     m_FileName = answer.value_or(std::string());
     return answer.has_value();

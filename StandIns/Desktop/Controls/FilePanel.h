@@ -14,8 +14,8 @@ enum class EFilePanelKind
 };
 
 // One run of a file panel as the user saw it: its kind, title, the file types it allowed (none:
-// every file), the folder and file name it started at, and the answer (a path, or none when
-// cancelled).
+// every file), the folder and file name it started at (the caller's folder, else the default panel
+// folder), and the answer (a path, or none when cancelled).
 class CShownFilePanel
 {
 public:
@@ -61,6 +61,13 @@ private:
     std::vector<CShownFilePanel> m_Shown;
 };
 
+// The folder a panel opens in when its caller names none, as the platform's panels choose it: the
+// folder of the last path chosen in a panel of this process while it still is a folder, else the
+// user's home folder (else the working folder); it ends in '/'. Any thread.
+std::string GetDefaultPanelFolder();
+// Forgets the last chosen folder, as a new process would have none (tests). Any thread.
+void ForgetLastPanelFolder();
+
 // A modal open or save panel of the desktop. Headless, or with a scripted answer queued or a
 // chooser, RunModal runs one pass of the thread's run loop in its modal mode (posted calls run,
 // default-mode timers stay silent), then takes the scripted user's answer. On a desktop shown on a
@@ -76,13 +83,18 @@ public:
     // Null: every type.
     void SetAllowedFileTypes(const std::vector<std::string>* types);
     void SetTreatsFilePackagesAsDirectories(bool on) { m_Shown.m_PackagesBrowsable = on; }
-    // True when the user confirmed a path, which GetFileName then gives.
+    // The window the panel serves on a display, named by a native view or window handle (null: the
+    // key window), as CreatePanelWindow takes it.
+    void SetOwner(const void* owner) { m_Owner = owner; }
+    // True when the user confirmed a path, which GetFileName then gives; its folder becomes the
+    // last one used. An empty folder opens the default panel folder.
     bool RunModal(const std::string& folder, const std::string& file);
     const std::string& GetFileName() const { return m_FileName; }
 
 private:
     CShownFilePanel m_Shown;
     std::string m_FileName;
+    const void* m_Owner = nullptr;
 };
 
 }  // namespace Zephal::Desktop

@@ -22,7 +22,7 @@ constexpr std::size_t kAlertMaxLines = 24;
 class CAlertPanel : public IViewOwner
 {
 public:
-    CAlertPanel(CDesktop& desktop, const CAlert& alert)
+    CAlertPanel(CDesktop& desktop, const CAlert& alert, const void* owner)
         : m_Headline(alert.m_Title),
           m_Lines(WrapPanelText(alert.m_Message, kAlertWidth - 2 * kPanelPadding, kAlertMaxLines))
     {
@@ -33,7 +33,7 @@ public:
                      kPanelButtonWidth, kPanelButtonHeight},
                     "OK",
                     true};
-        m_Window = CreatePanelWindow(desktop, alert.m_Title, {kAlertWidth, height});
+        m_Window = CreatePanelWindow(desktop, alert.m_Title, {kAlertWidth, height}, owner);
         m_Window->GetContentView()->SetOwner(this);
         m_Window->MakeFirstResponder(m_Window->GetContentView());
     }
@@ -111,7 +111,7 @@ private:
 };
 
 // Recorded, then shown on the display when the desktop has one.
-void ShowAlert(EAlertStyle style, const char* message, const char* title)
+void ShowAlert(const void* owner, EAlertStyle style, const char* message, const char* title)
 {
     CAlertJournal& journal = CAlertJournal::ForThisThread();
     journal.Record(style, message, title);
@@ -120,7 +120,7 @@ void ShowAlert(EAlertStyle style, const char* message, const char* title)
         return;
     // A copy: the journal may grow while the alert runs.
     const CAlert alert = journal.GetAlerts().back();
-    CAlertPanel panel(desktop, alert);
+    CAlertPanel panel(desktop, alert, owner);
     RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
 }
 
@@ -141,19 +141,19 @@ void CAlertJournal::Record(EAlertStyle style, const char* message, const char* t
     m_Alerts.push_back(std::move(alert));
 }
 
-void ShowErrorMessageBox(const void*, const char* message, const char* title)
+void ShowErrorMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(EAlertStyle::Critical, message, title);
+    ShowAlert(owner, EAlertStyle::Critical, message, title);
 }
 
-void ShowWarningMessageBox(const void*, const char* message, const char* title)
+void ShowWarningMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(EAlertStyle::Warning, message, title);
+    ShowAlert(owner, EAlertStyle::Warning, message, title);
 }
 
-void ShowInformationMessageBox(const void*, const char* message, const char* title)
+void ShowInformationMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(EAlertStyle::Informational, message, title);
+    ShowAlert(owner, EAlertStyle::Informational, message, title);
 }
 
 }  // namespace Zephal::Desktop

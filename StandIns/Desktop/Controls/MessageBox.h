@@ -41,8 +41,10 @@ private:
     std::vector<CAlert> m_Alerts;
 };
 
-// Modal alerts; they return once the user dismissed them. The owner (a native view handle or null)
-// is not used. Null texts show as empty. Called on the thread that runs the window; they allocate.
+// Modal alerts; they return once the user dismissed them. The owner (a native view or window
+// handle, or null) names the window the alert serves on a display: the window itself, or the window
+// that holds the view; a handle of anything else names none, and without one the key window is
+// served. Null texts show as empty. Called on the thread that runs the window; they allocate.
 void ShowErrorMessageBox(const void* owner, const char* message, const char* title);
 void ShowWarningMessageBox(const void* owner, const char* message, const char* title);
 void ShowInformationMessageBox(const void* owner, const char* message, const char* title);

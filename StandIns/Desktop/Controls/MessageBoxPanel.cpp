@@ -2,6 +2,7 @@
 
 #include "Desktop/Loop/RunLoop.h"
 #include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopView.h"
 #include "Desktop/Views/DesktopWindow.h"
 #include "Desktop/Views/WindowTitle.h"
 
@@ -134,8 +135,37 @@ std::vector<std::string> WrapPanelText(const std::string& text, double width, st
     return lines;
 }
 
-CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size)
+namespace {
+
+bool HoldsView(CDesktopView& view, const void* handle)
 {
+    if (view.GetHandle() == handle)
+        return true;
+    const std::vector<CDesktopView*>& subviews = view.GetSubviews();
+    return std::any_of(subviews.begin(), subviews.end(),
+                       [&](CDesktopView* subview) { return HoldsView(*subview, handle); });
+}
+
+// The desktop's window an owner handle names: the window itself, or the window of a view in it.
+// The handle is only compared, never followed: a handle of something else (or of nothing left)
+// names no window. Without one, the window the user worked in when the panel came.
+CDesktopWindow* ServedWindow(CDesktop& desktop, const void* owner)
+{
+    if (owner == nullptr)
+        return desktop.GetKeyWindow();
+    for (CDesktopWindow* window : desktop.GetWindows()) {
+        if (window->GetHandle() == owner || HoldsView(*window->GetContentView(), owner))
+            return window;
+    }
+    return desktop.GetKeyWindow();
+}
+
+}  // namespace
+
+CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size,
+                                  const void* owner)
+{
+    CDesktopWindow* served = ServedWindow(desktop, owner);
     const Core::C2DSize screen = desktop.GetScreenSize();
     const Core::C2DRectangle content{std::max(0, (screen.width - size.width) / 2),
                                      std::max(kTitleBarHeight, (screen.height - size.height) / 3), size.width,
@@ -144,6 +174,8 @@ CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, c
         {content.x, content.y - kTitleBarHeight, content.width, content.height + kTitleBarHeight}, EWindowStyle::Titled,
         &desktop);
     window->SetTitle(title.c_str());
+    if (served != nullptr && served->GetPopUpKind() == EPopUpKind::None)
+        window->SetTransientFor(served);
     window->SetLevel(kFloatingWindowLevel);
     window->Show(true);
     window->MakeKey();

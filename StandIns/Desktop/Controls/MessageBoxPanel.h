@@ -48,9 +48,12 @@ std::vector<std::string> WrapText(cairo_t* cairo, const std::string& text, doubl
 // Measures with the panel font on a scratch surface.
 std::vector<std::string> WrapPanelText(const std::string& text, double width, std::size_t maxLines);
 
-// A titled window of the content size, centred on the desktop's screen, shown and made key.
-// One reference, the caller's.
-CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size);
+// A titled window of the content size, centred on the desktop's screen, shown and made key. It
+// serves the window its owner names (a native view or window handle, or null): the window itself or
+// the window that holds the view; a handle of anything else names none, and without one it serves
+// the key window. One reference, the caller's.
+CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size,
+                                  const void* owner = nullptr);
 // Runs the desktop's loop in its modal mode (default-mode timers stay silent) until done() holds,
 // the window is closed or the display went away; the user's input to the other windows is dropped
 // meanwhile.

@@ -3,6 +3,8 @@
 #include "Core/Command.h"
 #include "Core/MessageLog.h"
 #include "Desktop/Display/X11Keys.h"
+#include "Desktop/Display/X11ManagerHints.h"
+#include "Desktop/Display/X11Selections.h"
 #include "Desktop/Loop/DescriptorWatcher.h"
 #include "Desktop/Loop/FunctionCall.h"
 #include "Desktop/Loop/RunLoop.h"
@@ -69,6 +71,11 @@ struct CShownWindow
     xcb_window_t parent = 0;
     std::string title;
     bool titled = false;
+    // What a window manager was told of the window: how it looks to it, the size its hints give,
+    // the window it serves (0: none).
+    CManagedLook look;
+    Core::C2DSize hintedSize;
+    xcb_window_t served = 0;
     cairo_region_t* damage = nullptr;
     int pendingConfigures = 0;
     EPopUpKind popUp = EPopUpKind::None;
@@ -127,6 +134,11 @@ bool IsShowing(const CPresentedWindow& window)
     return window.visible && !window.closed;
 }
 
+CManagedLook LookOf(const CPresentedWindow& window)
+{
+    return {window.popUp, window.role, window.resizable, window.modal, window.served != nullptr};
+}
+
 // Every press, release and move goes to a menu while it is shown, so that a press outside it is
 // seen. A grab that fails (another client holds the pointer) leaves the menu to its own clicks.
 template <typename TState>
@@ -147,31 +159,6 @@ EMouseButton ButtonOfX(xcb_button_t detail)
     return detail == 3 ? EMouseButton::Right : detail == 2 ? EMouseButton::Other : EMouseButton::Left;
 }
 
-// Tells a window manager that a place asked for is the content's own (static gravity), so that the
-// manager puts its frame around the content and moves land where asked; and that the program chose
-// the window's place, unless the window lies at the screen's origin, where windows that nobody
-// placed are: the manager places those as it places any new window.
-void SetPlacementHints(xcb_connection_t* connection, xcb_window_t window, const C2DPoint& position, int width,
-                       int height)
-{
-    constexpr std::uint32_t kUserPosition = 1, kUserSize = 2, kProgramPosition = 4, kProgramSize = 8;
-    constexpr std::uint32_t kWindowGravity = 1u << 9;
-    constexpr std::uint32_t kStaticGravity = 10;
-    // The size hints' 18 fields: flags, the old place and size, minimum, maximum, increments,
-    // aspects, base size, gravity.
-    std::array<std::uint32_t, 18> hints{};
-    hints[0] = kUserSize | kProgramSize | kWindowGravity;
-    if (position != C2DPoint(0, 0))
-        hints[0] |= kUserPosition | kProgramPosition;
-    hints[1] = static_cast<std::uint32_t>(position.x);
-    hints[2] = static_cast<std::uint32_t>(position.y);
-    hints[3] = static_cast<std::uint32_t>(width);
-    hints[4] = static_cast<std::uint32_t>(height);
-    hints[17] = kStaticGravity;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
-                        static_cast<std::uint32_t>(hints.size()), hints.data());
-}
-
 }  // namespace
 
 struct CX11Presenter::CState
@@ -184,6 +171,7 @@ struct CX11Presenter::CState
     xcb_atom_t deleteAtom = 0;
     xcb_atom_t netNameAtom = 0;
     xcb_atom_t utf8Atom = 0;
+    CX11ManagerHints managerHints;
     xkb_context* keyContext = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
@@ -196,6 +184,7 @@ struct CX11Presenter::CState
     std::vector<std::pair<xkb_keycode_t, CTranslatedKey>> heldKeys;
     std::unique_ptr<CDescriptorWatcher> watcher;
     std::vector<CShownWindow> shown;
+    std::unique_ptr<CX11Selections> selections;
 
     // The menu window that holds the pointer (0: none), and whether the release of a press
     // outside it is still to come (it is dropped too).
@@ -269,6 +258,7 @@ struct CX11Presenter::CState
         for (CShownWindow& entry : shown)
             DestroyShown(entry);
         shown.clear();
+        selections.reset();
         if (device != nullptr) {
             cairo_device_finish(device);
             cairo_device_destroy(device);
@@ -354,6 +344,37 @@ struct CX11Presenter::CState
         event.event_x = static_cast<std::int16_t>(event.root_x - other->position.x);
         event.event_y = static_cast<std::int16_t>(event.root_y - other->position.y);
         return true;
+    }
+
+    // The X window of the window a desktop window serves, 0 when it serves none or that one is not
+    // shown.
+    xcb_window_t ServedId(const CPresentedWindow& window)
+    {
+        const CShownWindow* served = window.served != nullptr ? FindShown(window.served) : nullptr;
+        return served != nullptr ? served->id : 0;
+    }
+
+    // A window manager hears what changed of a shown window: its size hints first, so that a new
+    // size the program gives is one the manager grants; then the window it serves and its modal run.
+    void FollowLook(CShownWindow& entry, const CPresentedWindow& window, const C2DPoint& position, int width,
+                    int height)
+    {
+        if (entry.popUp != EPopUpKind::None)
+            return;
+        const CManagedLook look = LookOf(window);
+        const Core::C2DSize size{width, height};
+        if (size != entry.hintedSize || look.resizable != entry.look.resizable) {
+            managerHints.SetSizeHints(entry.id, position, width, height, look.resizable);
+            entry.hintedSize = size;
+        }
+        const xcb_window_t served = ServedId(window);
+        if (served != entry.served) {
+            managerHints.SetTransientFor(entry.id, served);
+            entry.served = served;
+        }
+        if (look.modal != entry.look.modal)
+            managerHints.SetModal(entry.id, look);
+        entry.look = look;
     }
 
     // The desktop's key window as the display shows it, null when it does not.
@@ -573,7 +594,11 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(IPresenterDesktop& desktop, c
     state->deleteAtom = state->InternAtom("WM_DELETE_WINDOW", error);
     state->netNameAtom = state->InternAtom("_NET_WM_NAME", error);
     state->utf8Atom = state->InternAtom("UTF8_STRING", error);
-    if (!error.empty() || !state->SetUpKeyboard(error))
+    if (!error.empty() || !state->managerHints.SetUp(state->connection, state->screen->root, error) ||
+        !state->SetUpKeyboard(error))
+        return nullptr;
+    state->selections = CX11Selections::Open(state->connection, *state->screen, desktop, desktop.GetRunLoop(), error);
+    if (state->selections == nullptr)
         return nullptr;
     state->watcher =
         std::make_unique<CDescriptorWatcher>(xcb_get_file_descriptor(state->connection), desktop.GetRunLoop());
@@ -582,6 +607,11 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(IPresenterDesktop& desktop, c
     desktop.SetScreenSize({state->screen->width_in_pixels, state->screen->height_in_pixels});
     auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(desktop, std::move(state), log));
     desktop.SetPresenter(presenter.get());
+    // What the desktop held before it was shown is offered to the display's programs too.
+    for (const ESelection selection : {ESelection::Clipboard, ESelection::Primary}) {
+        if (desktop.GetSelectionText(selection) != nullptr)
+            presenter->OnSelectionTaken(selection);
+    }
     return presenter;
 }
 
@@ -706,6 +736,33 @@ void CX11Presenter::Detach(const std::string& reason)
     m_State->Close();
 }
 
+// Selections.
+
+void CX11Presenter::OnSelectionTaken(ESelection selection)
+{
+    if (IsAttached() && m_State->selections != nullptr)
+        m_State->selections->Take(selection);
+}
+
+void CX11Presenter::OnSelectionReleased(ESelection selection)
+{
+    if (IsAttached() && m_State->selections != nullptr)
+        m_State->selections->Release(selection);
+}
+
+bool CX11Presenter::RequestSelection(ESelection selection, const CSelectionReceiver& receiver)
+{
+    if (!IsAttached() || m_State->selections == nullptr)
+        return false;
+    m_State->selections->Request(selection, receiver);
+    return true;
+}
+
+std::uint32_t CX11Presenter::GetSelectionWindow() const
+{
+    return m_State->selections != nullptr ? m_State->selections->GetWindow() : 0;
+}
+
 // Tooltips.
 
 void CX11Presenter::HideTooltip()
@@ -794,6 +851,8 @@ void CX11Presenter::SyncWindows()
         const int height = resizing ? entry->height : std::clamp(frame.height, 1, screenHeight);
         const C2DPoint position =
             moving ? entry->position : C2DPoint{ClampCoordinate(frame.x), ClampCoordinate(frame.y)};
+        if (entry != nullptr)
+            state.FollowLook(*entry, shown, position, width, height);
         if (entry == nullptr) {
             CShownWindow created;
             created.window = window;
@@ -819,8 +878,13 @@ void CX11Presenter::SyncWindows()
                               XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
             xcb_change_property(state.connection, XCB_PROP_MODE_REPLACE, created.id, state.protocolsAtom, XCB_ATOM_ATOM,
                                 32, 1, &state.deleteAtom);
-            if (!popUp)
-                SetPlacementHints(state.connection, created.id, position, width, height);
+            // What a window manager reads before it takes the window.
+            created.look = LookOf(shown);
+            created.hintedSize = {width, height};
+            state.managerHints.Describe(created.id, created.look, position, width, height);
+            created.served = popUp ? 0 : state.ServedId(shown);
+            if (created.served != 0)
+                state.managerHints.SetTransientFor(created.id, created.served);
             created.surface = cairo_xcb_surface_create(state.connection, created.id, state.visual, width, height);
             if (state.device == nullptr)
                 state.device = cairo_device_reference(cairo_surface_get_device(created.surface));
@@ -1111,6 +1175,8 @@ void CX11Presenter::HandleEvent(const void* raw)
         return;
     }
 
+    if (state.selections != nullptr && state.selections->HandleEvent(*event))
+        return;
     if ((type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && TakeMenuKey(event))
         return;
 

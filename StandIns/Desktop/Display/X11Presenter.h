@@ -19,6 +19,9 @@ namespace Zephal::Desktop {
 // injected events. Each shown, open window of the desktop becomes a top-level X window of its
 // content's size (capped at the screen, at least 1 by 1) titled with its title as valid UTF-8;
 // what the display passes draw is copied to it, exposed parts are copied again (once per pass).
+// A window manager reads what each window is (CX11ManagerHints): the program's, an ordinary
+// window, a dialog or a utility panel, the window it serves, whether it runs modally, and a size
+// it keeps unless the desktop window is resizable.
 // Pointer, wheel (buttons 4 and 5: +1 and -1), keys, modifiers, focus (the key window), enter and
 // leave, size changes and the window manager's close become the desktop's own events, posted
 // through its run loop; moves are coalesced to the last place each pass. A thread of the presenter
@@ -32,6 +35,10 @@ namespace Zephal::Desktop {
 // reaches no view. When the pointer rests over a window for kTooltipDelayMs (in the default
 // mode), the desktop's tooltip there shows below it, and goes when the pointer moves, presses or
 // leaves. The desktop's cursor shape shows on every window.
+//
+// The desktop's selections are the display's CLIPBOARD and PRIMARY (CX11Selections): what the
+// desktop holds is offered to the display's other programs, and a paste of a selection the desktop
+// does not hold reads the display's.
 //
 // A lost connection detaches the presenter: it logs that once, lets go of the display and the
 // desktop goes on headless. It reaches the desktop only through IPresenterDesktop. One thread, the
@@ -61,11 +68,16 @@ public:
     CDesktopWindow* GetTooltipWindow() const;
     // The cursor shape the windows show.
     ECursorShape GetShownCursorShape() const;
+    // The X window that owns the desktop's selections on the display, 0 while detached.
+    std::uint32_t GetSelectionWindow() const;
 
     void OnWindowDrawn(CDesktopWindow& window, std::span<const Core::C2DRectangle> rects) override;
     void OnWindowRemoved(CDesktopWindow& window) override;
     void OnDisplayPassEnded() override;
     void OnDesktopGone() override;
+    void OnSelectionTaken(ESelection selection) override;
+    void OnSelectionReleased(ESelection selection) override;
+    bool RequestSelection(ESelection selection, const CSelectionReceiver& receiver) override;
 
 private:
     struct CState;

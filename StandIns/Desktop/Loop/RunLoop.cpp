@@ -1,5 +1,7 @@
 #include "Desktop/Loop/RunLoop.h"
 
+#include "Desktop/Loop/ChildReaper.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cxxabi.h>
@@ -29,6 +31,8 @@ CRunLoop::CRunLoop() : m_Thread(std::this_thread::get_id()), m_Clock(&m_Monotoni
 
 CRunLoop::~CRunLoop()
 {
+    if (m_Children)
+        m_Children->Collect();
     std::deque<CCall> calls;
     {
         std::lock_guard<std::mutex> guard(m_Mutex);
@@ -307,6 +311,33 @@ int CRunLoop::RunUntilTime(std::uint64_t t, ERunLoopMode mode)
     ran += RunCalls();
     EndPass();
     return ran;
+}
+
+void CRunLoop::AdoptChild(pid_t child)
+{
+    if (!m_Children)
+        m_Children = std::make_unique<CChildReaper>();
+    m_Children->Adopt(child);
+    if (m_Children->GetChildCount() == 0 || m_ChildObserver != 0)
+        return;
+    m_ChildObserver = AddPassObserver([this] { CollectChildren(); });
+    m_ChildWakeTimer = AddTimer(Now() + kChildWakeIntervalNs, kChildWakeIntervalNs, &m_ChildWake, kAllModesMask);
+}
+
+void CRunLoop::CollectChildren()
+{
+    m_Children->Collect();
+    if (m_Children->GetChildCount() > 0)
+        return;
+    RemovePassObserver(m_ChildObserver);
+    RemoveTimer(m_ChildWakeTimer);
+    m_ChildObserver = 0;
+    m_ChildWakeTimer = 0;
+}
+
+std::size_t CRunLoop::GetChildCount() const
+{
+    return m_Children ? m_Children->GetChildCount() : 0;
 }
 
 ERunLoopMode CRunLoop::GetCurrentMode() const

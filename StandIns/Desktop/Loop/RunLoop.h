@@ -3,6 +3,8 @@
 #include "Core/Clock.h"
 #include "Core/Command.h"
 
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,6 +16,8 @@
 #include <vector>
 
 namespace Zephal::Desktop {
+
+class CChildReaper;
 
 // The modes a run loop runs in: the normal one, a modal dialog, and mouse tracking (menus, live
 // resizing).
@@ -93,6 +97,12 @@ public:
     ObserverId AddPassObserver(std::function<void()> observer);
     void RemovePassObserver(ObserverId id);
 
+    // A child process the loop's thread started: the loop collects it once it has ended, at the end
+    // of a pass, and never waits for it (CChildReaper). The loop's thread only.
+    void AdoptChild(pid_t child);
+    // The adopted children not yet collected.
+    std::size_t GetChildCount() const;
+
 private:
     struct CCall
     {
@@ -130,6 +140,21 @@ private:
     std::vector<ERunLoopMode> m_Modes;
     std::vector<std::pair<ObserverId, std::function<void()>>> m_PassObservers;
     ObserverId m_NextObserverId = 1;
+    // A timer's command that does nothing: the pass it wakes collects the children.
+    class CWakeOnly : public Core::ICommand
+    {
+    public:
+        void Execute() override {}
+    };
+    // While children run, every pass ends by collecting those that ended, and a timer of every mode
+    // wakes an idle loop now and then so that an ended child is collected soon.
+    static constexpr std::uint64_t kChildWakeIntervalNs = 100'000'000;
+    void CollectChildren();
+
+    std::unique_ptr<CChildReaper> m_Children;  // made on the first adoption
+    ObserverId m_ChildObserver = 0;
+    TimerId m_ChildWakeTimer = 0;
+    CWakeOnly m_ChildWake;
 };
 
 }  // namespace Zephal::Desktop

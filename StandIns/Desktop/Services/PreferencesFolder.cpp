@@ -1,15 +1,12 @@
 #include "Desktop/Services/PreferencesFolder.h"
 
-#include <cerrno>
+#include "Desktop/Services/HomeFolder.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace Zephal::Desktop {
 
@@ -27,26 +24,6 @@ COverride& Override()
 {
     static COverride override;
     return override;
-}
-
-// The home folder from the password database, "" when the user has none: the last resort, when
-// HOME is not set.
-std::string HomeFolder()
-{
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 1024);
-    for (;;) {
-        passwd entry{};
-        passwd* found = nullptr;
-        const int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE && buffer.size() < (1u << 20)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (error != 0 || found == nullptr || found->pw_dir == nullptr)
-            return std::string();
-        return std::string(found->pw_dir);
-    }
 }
 
 char* NewCopy(const std::string& text)
@@ -77,8 +54,7 @@ void GetPreferencesFolder(char*& folder)
         folder = NewCopy(config);
         return;
     }
-    const char* homeVariable = std::getenv("HOME");
-    std::string home = homeVariable != nullptr && homeVariable[0] == '/' ? homeVariable : HomeFolder();
+    std::string home = GetHomeFolder();
     if (home.empty()) {
         folder = nullptr;
         return;

@@ -860,8 +860,17 @@ void CDesktop::Send(CDesktopView& view, CViewEvent event, bool tracking)
 
 CPresentedWindow CDesktop::DescribeWindow(const CDesktopWindow& window) const
 {
-    return {window.IsVisible(), window.IsClosed(),     window.GetFrame(),
-            window.GetTitle(),  window.GetPopUpKind(), window.GetSurface()};
+    CPresentedWindow described{window.IsVisible(), window.IsClosed(),     window.GetFrame(),
+                               window.GetTitle(),  window.GetPopUpKind(), window.GetSurface()};
+    described.served = window.GetServedWindow();
+    described.resizable = window.IsResizable();
+    described.modal = std::any_of(m_ModalWindows.begin(), m_ModalWindows.end(),
+                                  [&](const TDesktopRef<CDesktopWindow>& modal) { return modal.Get() == &window; });
+    if (window.GetStyle() == EWindowStyle::Panel)
+        described.role = EWindowRole::Utility;
+    else if (window.GetStyle() == EWindowStyle::Titled && (described.served != nullptr || described.modal))
+        described.role = EWindowRole::Dialog;
+    return described;
 }
 
 void CDesktop::PostWindowClose(CDesktopWindow& window)

@@ -10,6 +10,7 @@
 #include "Desktop/Views/DesktopView.h"
 #include "Desktop/Views/DesktopWindow.h"
 #include "Desktop/Views/PresenterDesktop.h"
+#include "Desktop/Views/Selection.h"
 #include "Desktop/Views/TooltipOwner.h"
 #include "Desktop/Views/ViewEvent.h"
 #include "Desktop/Views/WindowDesktop.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -158,6 +160,19 @@ public:
     // text. False when there is none or the owner has no text.
     bool AskTooltip(CDesktopWindow& window, const Core::C2DPoint& point, std::string& text) override;
 
+    // The selections (ESelection) as the desktop holds them: a text of its own, which a presenter
+    // offers to the display's other programs. Setting a text takes the selection for the owner
+    // (a tag of whoever set it: a field); releasing lets it go, only while that owner holds it.
+    void SetSelectionText(ESelection selection, std::string text, const void* owner = nullptr);
+    void ReleaseSelection(ESelection selection, const void* owner);
+    const std::string* GetSelectionText(ESelection selection) const override;
+    // Null while no text is held, or for one set without an owner.
+    const void* GetSelectionOwner(ESelection selection) const;
+    // A paste: the receiver gets the desktop's own text (as it is now) when it holds one, else
+    // what the presenter reads of the display, else none; always on a later pass.
+    void RequestSelectionText(ESelection selection, CSelectionReceiver receiver);
+    void LoseSelection(ESelection selection) override;
+
 private:
     friend class CDesktopView;
     friend class CModalSession;
@@ -265,6 +280,13 @@ private:
     int m_NextTooltipTag = 1;
     // The windows running modally, innermost last.
     std::vector<TDesktopRef<CDesktopWindow>> m_ModalWindows;
+
+    struct CHeldSelection
+    {
+        std::optional<std::string> text;
+        const void* owner = nullptr;
+    };
+    std::array<CHeldSelection, kSelectionCount> m_Selections;
 };
 
 // A window's modal run on its desktop, for the time of a scope: while it lasts, the user's input

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/2DRectangle.h"
+#include "Desktop/Views/Selection.h"
 
 #include <span>
 
@@ -21,6 +22,15 @@ public:
     virtual void OnDisplayPassEnded() = 0;
     // The desktop goes: the presenter must not touch it any more.
     virtual void OnDesktopGone() = 0;
+
+    // The desktop took a selection (its text is the desktop's own, IPresenterDesktop's
+    // GetSelectionText) or let it go: the display's other programs see it owned or free.
+    virtual void OnSelectionTaken(ESelection) {}
+    virtual void OnSelectionReleased(ESelection) {}
+    // Asks the display for the text of a selection the desktop does not hold: true when the
+    // receiver is kept and will be called (once, from the run loop); false when the presenter
+    // cannot ask.
+    virtual bool RequestSelection(ESelection, const CSelectionReceiver&) { return false; }
 
 protected:
     virtual ~IDesktopPresenter() = default;

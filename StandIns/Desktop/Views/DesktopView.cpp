@@ -1,6 +1,5 @@
 #include "Desktop/Views/DesktopView.h"
 
-#include "Desktop/Views/Desktop.h"
 #include "Desktop/Views/DesktopGeometry.h"
 #include "Desktop/Views/DesktopRef.h"
 #include "Desktop/Views/DesktopWindow.h"

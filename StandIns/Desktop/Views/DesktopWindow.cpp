@@ -71,8 +71,7 @@ CDesktopWindow::~CDesktopWindow()
     m_Invoker.reset();
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowDestroyed(*this);
-    DetachFromParent();
-    ReleaseChildren();
+    CutLinks();
     SetDefaultButton(nullptr);
     if (m_Desktop != nullptr)
         m_Desktop->RemoveWindow(this);
@@ -175,8 +174,7 @@ void CDesktopWindow::Close()
     m_Closing = true;
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowWillClose(*this);
-    DetachFromParent();
-    ReleaseChildren();
+    CutLinks();
     if (m_Desktop != nullptr && IsKey())
         m_Desktop->SetKeyWindow(nullptr);
     MakeFirstResponder(nullptr);
@@ -350,36 +348,65 @@ void CDesktopWindow::RaiseAboveAll()
     MakeKey();
 }
 
-bool CDesktopWindow::SetParentWindow(CDesktopWindow* parent)
+bool CDesktopWindow::CanServe(const CDesktopWindow* window) const
 {
-    if (parent == m_Parent)
-        return true;
-    if (parent != nullptr) {
-        if (parent->m_Desktop != m_Desktop || m_Closed || parent->m_Closed || m_Destroying || parent->m_Destroying)
+    if (window->m_Desktop != m_Desktop || m_Closed || window->m_Closed || m_Destroying || window->m_Destroying)
+        return false;
+    // Every window above through either link, each once.
+    std::vector<const CDesktopWindow*> above{window};
+    for (std::size_t i = 0; i < above.size(); ++i) {
+        if (above[i] == this)
             return false;
-        for (const CDesktopWindow* above = parent; above != nullptr; above = above->m_Parent) {
-            if (above == this)
-                return false;
+        for (const CDesktopWindow* next : {above[i]->m_Parent, above[i]->m_TransientFor}) {
+            if (next != nullptr && std::find(above.begin(), above.end(), next) == above.end())
+                above.push_back(next);
         }
-    }
-    DetachFromParent();
-    if (parent != nullptr) {
-        m_Parent = parent;
-        parent->m_Children.push_back(this);
     }
     return true;
 }
 
-void CDesktopWindow::DetachFromParent()
+bool CDesktopWindow::LinkUp(TLinkUp up, TLinksDown down, CDesktopWindow* window)
 {
-    if (CDesktopWindow* parent = std::exchange(m_Parent, nullptr))
-        std::erase(parent->m_Children, this);
+    if (window == this->*up)
+        return true;
+    if (window != nullptr && !CanServe(window))
+        return false;
+    CutUp(up, down);
+    if (window != nullptr) {
+        this->*up = window;
+        (window->*down).push_back(this);
+    }
+    return true;
 }
 
-void CDesktopWindow::ReleaseChildren()
+void CDesktopWindow::CutUp(TLinkUp up, TLinksDown down)
 {
-    for (CDesktopWindow* child : std::exchange(m_Children, {}))
-        child->m_Parent = nullptr;
+    if (CDesktopWindow* above = std::exchange(this->*up, nullptr))
+        std::erase(above->*down, this);
+}
+
+void CDesktopWindow::CutDown(TLinkUp up, TLinksDown down)
+{
+    for (CDesktopWindow* below : std::exchange(this->*down, {}))
+        below->*up = nullptr;
+}
+
+void CDesktopWindow::CutLinks()
+{
+    CutUp(&CDesktopWindow::m_Parent, &CDesktopWindow::m_Children);
+    CutDown(&CDesktopWindow::m_Parent, &CDesktopWindow::m_Children);
+    CutUp(&CDesktopWindow::m_TransientFor, &CDesktopWindow::m_Transients);
+    CutDown(&CDesktopWindow::m_TransientFor, &CDesktopWindow::m_Transients);
+}
+
+bool CDesktopWindow::SetParentWindow(CDesktopWindow* parent)
+{
+    return LinkUp(&CDesktopWindow::m_Parent, &CDesktopWindow::m_Children, parent);
+}
+
+bool CDesktopWindow::SetTransientFor(CDesktopWindow* window)
+{
+    return LinkUp(&CDesktopWindow::m_TransientFor, &CDesktopWindow::m_Transients, window);
 }
 
 void CDesktopWindow::PassKeyOn(const CViewEvent& event)

@@ -176,6 +176,20 @@ public:
     CDesktopWindow* GetParentWindow() const { return m_Parent; }
     const std::vector<CDesktopWindow*>& GetChildWindows() const { return m_Children; }
 
+    // The window this one serves (not owned; null for none): a dialog's, an alert's or a panel's
+    // own window, also when it is not its parent. A display keeps a window above the one it serves
+    // and lists it with that one, not among the running windows. The link goes when either closes
+    // or goes; refused (false) as SetParentWindow refuses a parent.
+    bool SetTransientFor(CDesktopWindow* window);
+    CDesktopWindow* GetTransientFor() const { return m_TransientFor; }
+    // The window it serves, else its parent (null for neither).
+    CDesktopWindow* GetServedWindow() const { return m_TransientFor != nullptr ? m_TransientFor : m_Parent; }
+
+    // Whether the user may change the window's size on a display (false unless set): a window that
+    // may not keeps the size its program gives it.
+    void SetResizable(bool resizable) { m_Resizable = resizable; }
+    bool IsResizable() const { return m_Resizable; }
+
     // When set, Close lets go of the reference that Create handed out (false unless set).
     void SetReleasedWhenClosed(bool released) { m_ReleasedWhenClosed = released; }
     bool IsReleasedWhenClosed() const { return m_ReleasedWhenClosed; }
@@ -200,8 +214,18 @@ private:
     friend class CDesktopView;
     friend class CDesktopButton;
 
-    void DetachFromParent();
-    void ReleaseChildren();
+    // A kind of link to a window above (the parent, the served window) and that window's list of
+    // the windows below it (its children, the windows that serve it).
+    using TLinkUp = CDesktopWindow* CDesktopWindow::*;
+    using TLinksDown = std::vector<CDesktopWindow*> CDesktopWindow::*;
+    // Refused links: to the window itself, across desktops, with a closed or going window, or
+    // one that would close a loop through parents and served windows.
+    bool CanServe(const CDesktopWindow* window) const;
+    bool LinkUp(TLinkUp up, TLinksDown down, CDesktopWindow* window);
+    void CutUp(TLinkUp up, TLinksDown down);
+    void CutDown(TLinkUp up, TLinksDown down);
+    // Every link up and down, of both kinds (the window closes or goes).
+    void CutLinks();
 
     CDesktopWindow(const Core::C2DRectangle& frame, IWindowDesktop* desktop);
     ~CDesktopWindow();
@@ -230,6 +254,9 @@ private:
     std::uint64_t m_OrderStamp = 0;
     CDesktopWindow* m_Parent = nullptr;
     std::vector<CDesktopWindow*> m_Children;
+    CDesktopWindow* m_TransientFor = nullptr;
+    std::vector<CDesktopWindow*> m_Transients;
+    bool m_Resizable = false;
     bool m_ReleasedWhenClosed = false;
     bool m_Closing = false;
     std::unique_ptr<CRunLoopInvoker> m_Invoker;

@@ -5,6 +5,7 @@
 #include "Core/2DSize.h"
 #include "Desktop/Services/PlatformCursor.h"
 #include "Desktop/Views/PopUpKind.h"
+#include "Desktop/Views/Selection.h"
 #include "Desktop/Views/ViewEvent.h"
 
 #include <cairo.h>
@@ -20,6 +21,15 @@ class CDesktopWindow;
 class CRunLoop;
 class IDesktopPresenter;
 
+// What a window is to a window manager: an ordinary window, a dialog (a titled window that serves
+// another or runs modally) or a utility panel.
+enum class EWindowRole
+{
+    Normal,
+    Dialog,
+    Utility,
+};
+
 // What a presenter shows of a desktop window, as the desktop has it now.
 struct CPresentedWindow
 {
@@ -32,6 +42,12 @@ struct CPresentedWindow
     EPopUpKind popUp = EPopUpKind::None;
     // The pixels as the last display pass left them (null for an empty window).
     cairo_surface_t* pixels = nullptr;
+    EWindowRole role = EWindowRole::Normal;
+    // The window it serves (null: none), shown above it and listed with it.
+    const CDesktopWindow* served = nullptr;
+    // The user may change its size; it runs modally now.
+    bool resizable = false;
+    bool modal = false;
 };
 
 // A reference on a desktop window for a call the presenter posts to the run loop: the window stays
@@ -113,6 +129,12 @@ public:
     virtual void PostKeyDown(EKey key, const CKeyText& text) = 0;
     virtual void PostKeyUp(EKey key, const CKeyText& text) = 0;
     virtual void PostModifiers(unsigned modifiers) = 0;
+
+    // The desktop's own text of a selection it holds (null: it holds none), valid until the
+    // desktop's next change of it.
+    virtual const std::string* GetSelectionText(ESelection selection) const = 0;
+    // Another program took the selection: the desktop's own text of it goes.
+    virtual void LoseSelection(ESelection selection) = 0;
 
 protected:
     ~IPresenterDesktop() = default;

@@ -8,13 +8,18 @@
 #include "DSP/OrvaneMulti.h"
 #include "DSP/ParamsVariations.h"
 #include "DSP/ProcessData.h"
+#include "Desktop/Controls/DesktopControls.h"
 #include "Desktop/Controls/DesktopMenu.h"
 #include "Desktop/Controls/FilePanel.h"
 #include "Desktop/Controls/MessageBox.h"
 #include "Desktop/Controls/MessageBoxPanel.h"
+#include "Desktop/Controls/OpenDocument.h"
 #include "Desktop/Display/X11Presenter.h"
 #include "GUIHost/support/PluginInstance.h"
+#include "Plugin/PluginDefinition.h"
 #include "Settings/PluginSettingsDialog.h"
+#include "Support/OpenerScript.h"
+#include "Support/ScopedVariable.h"
 #include "X11Stepper.h"
 #include "XServer.h"
 
@@ -95,8 +100,9 @@ using Desktop::Testing::CStepper;
 class PluginInputX11Test : public ::testing::Test
 {
 public:
-    explicit PluginInputX11Test(const std::string& factoryPresets = "", const std::string& skin = KnobAndSliderSkin())
-        : plugin(skin, factoryPresets)
+    explicit PluginInputX11Test(const std::string& factoryPresets = "", const std::string& skin = KnobAndSliderSkin(),
+                                const DataModel::Objects::IConstProductInfo* product = nullptr)
+        : plugin(skin, factoryPresets, {}, nullptr, product)
     {
         const std::filesystem::path skins = std::filesystem::path(plugin.globalSkinFile).parent_path();
         for (const char* name : {"knob_strip.png", "bar_h.png", "bar_h_selected.png", "thumb_h.png"})
@@ -141,13 +147,17 @@ public:
         return plugin.host.loop->RunUntil(done, Desktop::ERunLoopMode::Default, timeoutMs);
     }
 
-    // The pointer moves to a point of the host window (at the screen's origin), and the desktop saw it.
+    // The pointer moves to a point of the host window (at the screen's origin, or where a window
+    // manager put it), and the desktop saw it.
     void MoveTo(C2DPoint point)
     {
-        m_Client->MovePointer(point.x, point.y);
+        int x = 0, y = 0;
+        m_Client->GetScreenPlace(m_Presenter->GetXWindow(*plugin.host.window), x, y);
+        const C2DPoint screen{point.x + x, point.y + y};
+        m_Client->MovePointer(screen.x, screen.y);
         m_Client->Sync();
-        EXPECT_TRUE(PumpUntil([&] { return plugin.host.desktop->GetPointerScreenLocation() == point; }))
-            << point.x << "," << point.y;
+        EXPECT_TRUE(PumpUntil([&] { return plugin.host.desktop->GetPointerScreenLocation() == screen; }))
+            << screen.x << "," << screen.y;
     }
     void Button(int button, bool press)
     {
@@ -325,8 +335,9 @@ struct CDialogEnding
 class PluginMenuX11Test : public PluginInputX11Test, public ::testing::WithParamInterface<CDialogEnding>
 {
 public:
-    explicit PluginMenuX11Test(const std::string& factoryPresets = "", const std::string& skin = KnobAndSliderSkin())
-        : PluginInputX11Test(factoryPresets, skin)
+    explicit PluginMenuX11Test(const std::string& factoryPresets = "", const std::string& skin = KnobAndSliderSkin(),
+                               const DataModel::Objects::IConstProductInfo* product = nullptr)
+        : PluginInputX11Test(factoryPresets, skin, product)
     {
         Desktop::CMenuScript::ForThisThread().Clear();
     }
@@ -397,6 +408,23 @@ public:
         xcb_send_event(m_Client->Get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&message));
         m_Client->Sync();
+    }
+    // Whether a window of the plug-in beside its own shows a window manager a modal dialog that
+    // serves the plug-in window (kept above it, listed with it); the cause when it does not.
+    std::string ServesThePluginWindowModally(Desktop::CDesktopWindow& window)
+    {
+        const std::uint32_t id = m_Presenter->GetXWindow(window);
+        const std::uint32_t host = m_Presenter->GetXWindow(*plugin.host.window);
+        std::string faults;
+        if (m_Client->GetValues(id, "WM_TRANSIENT_FOR") != std::vector<std::uint32_t>{host})
+            faults += "it serves no plug-in window; ";
+        if (m_Client->GetAtomNames(id, "_NET_WM_WINDOW_TYPE") != std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"})
+            faults += "it is no dialog; ";
+        const std::vector<std::string> state = m_Client->GetAtomNames(id, "_NET_WM_STATE");
+        for (const char* expected : {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"})
+            if (std::find(state.begin(), state.end(), expected) == state.end())
+                faults += std::string("its state lacks ") + expected + "; ";
+        return faults;
     }
     // Whether the display gives the window's X window the keyboard (keys typed now reach it).
     bool HasXFocus(Desktop::CDesktopWindow& window)
@@ -826,6 +854,7 @@ TEST_F(PluginCurveX11Test, CurveStandsStillWhileTheSettingsDialogRunsAndMovesAft
             // The dialog covers none of the curve (the host window is at the screen's origin).
             const Core::C2DRectangle frame = dialog->GetFrame();
             EXPECT_TRUE(frame.x >= kCurveWidth || frame.y >= kCurveHeight);
+            EXPECT_EQ(ServesThePluginWindowModally(*dialog), "");
             Settle(Desktop::ERunLoopMode::Modal);
             duringFirst = CurvePixels();
             for (int i = 0; i < 10; ++i)
@@ -908,6 +937,7 @@ TEST_F(PluginCurveX11Test, MenuTrackingRedrawsTheExposedCurve)
 class PluginModalX11Test : public PluginMenuX11Test
 {
 public:
+    using PluginMenuX11Test::PluginMenuX11Test;
     ~PluginModalX11Test() override { Desktop::CFilePanelScript::ForThisThread().Clear(); }
 
     // The window that is neither the host's nor a pop-up, once it is key with the display's keyboard.
@@ -961,6 +991,7 @@ TEST_F(PluginModalX11Test, AboutShowsItsTitleAndTextUntilItsButtonIsClicked)
 {
     int stage = 0;
     std::string title;
+    std::string managerFaults = "never looked";
     int darkPixels = 0;
     CStepper stepper(
         *plugin.host.loop,
@@ -973,6 +1004,7 @@ TEST_F(PluginModalX11Test, AboutShowsItsTitleAndTextUntilItsButtonIsClicked)
             if (alert == nullptr)
                 return false;
             title = Title(*alert);
+            managerFaults = ServesThePluginWindowModally(*alert);
             darkPixels = DarkPixels(*alert);
             SaveWindow(*alert, "x11-plugin-about.png");
             ClickOk(*alert);
@@ -982,6 +1014,7 @@ TEST_F(PluginModalX11Test, AboutShowsItsTitleAndTextUntilItsButtonIsClicked)
     ClickWith(3, kWindowGround);
     EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
     EXPECT_EQ(title.rfind("About ", 0), 0u) << title;
+    EXPECT_EQ(managerFaults, "");
     // The headline and the lines of text: far more dark pixels than a button's title alone.
     EXPECT_GT(darkPixels, 400);
     const std::vector<std::string> alerts = TakeAlerts();
@@ -1039,6 +1072,7 @@ TEST_F(PluginModalX11Test, WhileTheFilePanelRunsThePluginWindowTakesNoInput)
                 if (panel == nullptr)
                     return false;
                 EXPECT_EQ(Title(*panel), "Load Preset");
+                EXPECT_EQ(ServesThePluginWindowModally(*panel), "");
                 menusShown = Desktop::CMenuScript::ForThisThread().GetShownMenus().size();
                 // The context-menu gesture on the plug-in window, and a key for it.
                 m_Client->MovePointer(kWindowGround.x, kWindowGround.y);
@@ -1066,6 +1100,177 @@ TEST_F(PluginModalX11Test, WhileTheFilePanelRunsThePluginWindowTakesNoInput)
     // Cancelled: nothing loaded, nothing said.
     EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
     EXPECT_EQ(Desktop::CFilePanelScript::ForThisThread().GetShownPanels().size(), 1u);
+}
+
+// The product's own web address, and a skin with a button bound to "OpenWebsite" (60 x 20, centred
+// at (100, 50)) below the text control and the switch; the skin's ground left of them takes the
+// context-menu gesture.
+const C2DPoint kWebsiteButton{100, 50};
+const C2DPoint kSkinGround{10, 50};
+
+class PluginLinksX11Test : public PluginModalX11Test
+{
+public:
+    PluginLinksX11Test()
+        : PluginModalX11Test("",
+                             ControlsSkin("#203040",
+                                          "<INVISIBLE_ACTION_BUTTON action='OpenWebsite' "
+                                          "width='60' height='20'/>",
+                                          1),
+                             GetPluginProductInfo())
+    {
+    }
+    // The address "Check for Updates" and the skin's button open.
+    static std::string Address() { return std::string(GetPluginProductInfo()->GetDescription()) + "/?plugin"; }
+};
+
+// With an opener that keeps running (xdg-open with a browser in the foreground), "Check for Updates"
+// closes the menu and leaves the window turning: its timers fire, posted calls run, a click on the
+// skin's "OpenWebsite" button starts another opener, a right click opens the menu again; once the
+// openers end, the window's loop collects them.
+TEST_F(PluginLinksX11Test, ASlowOpenerLeavesTheWindowTurning)
+{
+    TestSupport::COpenerScript opener(TestSupport::EOpenerKind::Slow);
+    int ticks = 0;
+    CStepperTick counting([&] { ++ticks; });
+    plugin.host.loop->AddTimer(plugin.host.loop->Now() + 20'000'000u, 20'000'000u, &counting);
+    CStepper choose(
+        *plugin.host.loop, [&] { return ChooseInMenu("Check for Updates"); }, [&] { GiveUp(); });
+    ClickWith(3, kSkinGround);
+    ASSERT_TRUE(PumpUntil([&] { return choose.IsDone() && opener.GetRuns().size() == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
+
+    // The opener runs on; the window goes on.
+    const int ticksBefore = ticks;
+    bool posted = false;
+    plugin.host.loop->PerformCall(new CStepperTick([&] { posted = true; }));
+    Settle();
+    EXPECT_TRUE(posted);
+    EXPECT_GT(ticks, ticksBefore);
+    // The menu gone from the display, the window drawn whole.
+    SavePicture("x11-plugin-slow-opener.png");
+    ClickWith(1, kWebsiteButton);
+    EXPECT_TRUE(PumpUntil([&] { return opener.GetRuns().size() == 2; }));
+    bool menuAgain = false;
+    CStepper escape(
+        *plugin.host.loop,
+        [&] {
+            if (ShownWindow(Desktop::EPopUpKind::Menu) == nullptr)
+                return false;
+            menuAgain = true;
+            Press(XKB_KEY_Escape);
+            return true;
+        },
+        [&] { CloseMenus(); });
+    ClickWith(3, kSkinGround);
+    EXPECT_TRUE(PumpUntil([&] { return escape.IsDone() && ShownWindow(Desktop::EPopUpKind::Menu) == nullptr; }));
+    EXPECT_TRUE(menuAgain);
+    const std::vector<TestSupport::COpenerScript::CRun> runs = opener.GetRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    for (const TestSupport::COpenerScript::CRun& run : runs) {
+        EXPECT_EQ(run.target, Address());
+        EXPECT_NE(TestSupport::ProcessState(run.pid), 0);
+        EXPECT_NE(TestSupport::ProcessState(run.pid), 'Z');
+    }
+
+    opener.Release();
+    EXPECT_TRUE(PumpUntil([&] { return plugin.host.loop->GetChildCount() == 0; }));
+    for (const TestSupport::COpenerScript::CRun& run : runs)
+        EXPECT_EQ(TestSupport::ProcessState(run.pid), 0);
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+}
+
+// On a machine without the opener, "Check for Updates" and the skin's button each show one warning
+// on the display that names the address, so that the user can open it themselves.
+TEST_F(PluginLinksX11Test, WithoutTheOpenerEachLinkShowsTheAddressToOpen)
+{
+    TestSupport::COpenerScript opener(TestSupport::EOpenerKind::Missing);
+    std::vector<std::string> titles;
+    const auto answerAlert = [&](const char* picture) {
+        Desktop::CDesktopWindow* alert = ModalWithKeyboard();
+        if (alert == nullptr)
+            return false;
+        titles.push_back(Title(*alert));
+        if (picture != nullptr)
+            SaveWindow(*alert, picture);
+        ClickOk(*alert);
+        return true;
+    };
+    bool chosen = false;
+    CStepper fromMenu(
+        *plugin.host.loop,
+        [&] {
+            if (!chosen) {
+                chosen = ChooseInMenu("Check for Updates");
+                return false;
+            }
+            return answerAlert("x11-plugin-opener-failed.png");
+        },
+        [&] { GiveUp(); });
+    ClickWith(3, kSkinGround);
+    EXPECT_TRUE(PumpUntil([&] { return fromMenu.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    CStepper fromSkin(
+        *plugin.host.loop, [&] { return answerAlert(nullptr); }, [&] { GiveUp(); });
+    ClickWith(1, kWebsiteButton);
+    EXPECT_TRUE(PumpUntil([&] { return fromSkin.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+
+    EXPECT_EQ(titles, (std::vector<std::string>{Desktop::kOpenerFailedTitle, Desktop::kOpenerFailedTitle}));
+    const std::vector<std::string> alerts = TakeAlerts();
+    ASSERT_EQ(alerts.size(), 2u);
+    for (const std::string& alert : alerts)
+        EXPECT_NE(alert.find("\n" + Address() + "|"), std::string::npos) << alert;
+}
+
+// "Save Preset..." and "Load Preset..." from the menu name no folder: the panel opens at the user's
+// home, and after a preset was saved in a folder there, the next panel opens in that folder.
+TEST_F(PluginModalX11Test, ThePresetPanelsOpenAtHomeThenWhereThePresetWasSaved)
+{
+    TestSupport::CScratchFolder home;
+    home.Write("presets/old.preset", "<Preset/>");
+    const TestSupport::CScopedVariable homeVariable("HOME", home.GetPath().c_str());
+    Desktop::ForgetLastPanelFolder();
+    // Chooses the entry, then plays on its panel once it shows; the text its path field showed.
+    const auto runPanel = [&](const char* entry, const char* picture,
+                              const std::function<void(Desktop::CDesktopWindow&)>& play) {
+        std::string field;
+        bool chosen = false;
+        CStepper stepper(
+            *plugin.host.loop,
+            [&] {
+                if (!chosen) {
+                    chosen = ChooseInMenu(entry);
+                    return false;
+                }
+                Desktop::CDesktopWindow* panel = ModalWithKeyboard();
+                if (panel == nullptr)
+                    return false;
+                const auto* text =
+                    dynamic_cast<Desktop::CDesktopTextField*>(panel->GetContentView()->GetSubviews().at(0)->GetOwner());
+                field = text != nullptr ? text->GetText() : "(no field)";
+                SaveWindow(*panel, picture);
+                play(*panel);
+                return true;
+            },
+            [&] { GiveUp(); });
+        ClickWith(3, kWindowGround);
+        EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+        return field;
+    };
+    // The name typed after the folder the path field shows, then Return.
+    EXPECT_EQ(runPanel("Save Preset...", "x11-plugin-save-preset-panel.png",
+                       [&](Desktop::CDesktopWindow&) {
+                           for (std::uint32_t key :
+                                {XKB_KEY_p, XKB_KEY_r, XKB_KEY_e, XKB_KEY_s, XKB_KEY_e, XKB_KEY_t, XKB_KEY_s,
+                                 XKB_KEY_slash, XKB_KEY_m, XKB_KEY_i, XKB_KEY_n, XKB_KEY_e, XKB_KEY_Return})
+                               Press(key);
+                       }),
+              home.GetPath() + "/");
+    EXPECT_FALSE(TestSupport::ReadTestFile(home.Path("presets/mine.preset")).empty());
+    EXPECT_EQ(runPanel("Load Preset...", "x11-plugin-load-preset-panel.png",
+                       [&](Desktop::CDesktopWindow&) { Press(XKB_KEY_Escape); }),
+              home.GetPath() + "/presets/");
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
+    Desktop::ForgetLastPanelFolder();
 }
 
 }  // namespace ZEPHAL_UNITY_ID

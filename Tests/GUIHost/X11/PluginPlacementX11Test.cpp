@@ -9,10 +9,14 @@
 #include "X11Stepper.h"
 #include "XServer.h"
 
+#include <cairo.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,9 @@ std::string PlacementSkin()
 const C2DPoint kKnob{100, 56};
 const C2DRectangle kList{38, 71, 124, 22};
 const C2DPoint kGround{10, 95};
+// The knob's frame: the column's 86 pixels of controls centred in the skin's 100, the knob's 24 x 24
+// picture centred across, after the text control and the toggle (20 each).
+const C2DRectangle kKnobFrame{88, 47, 24, 24};
 constexpr int kSkinWidth = 200;
 constexpr int kSkinHeight = 100;
 
@@ -153,6 +160,75 @@ public:
         return place;
     }
 
+    // Another client moves the plug-in window (under a window manager, the manager does): where the
+    // server then has it, once the desktop's frame followed.
+    C2DPoint MoveWindowTo(const C2DPoint& place)
+    {
+        const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
+        const std::uint32_t values[] = {std::uint32_t(place.x), std::uint32_t(place.y)};
+        xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        m_Client->Sync();
+        C2DPoint window;
+        EXPECT_TRUE(PumpUntil([&] {
+            window = ServerPlace(id);
+            const C2DRectangle frame = plugin.host.window->GetFrame();
+            return window == place && window == C2DPoint(frame.x, frame.y);
+        })) << "the server has the window at "
+            << window.x << "," << window.y;
+        return window;
+    }
+
+    // A double click where the pointer is: the fine-edit panel it opens once the display shows it
+    // where the desktop put it (null when none came).
+    Desktop::CDesktopWindow* DoubleClickForPanel()
+    {
+        plugin.host.clock.AdvanceMs(1000);
+        for (int i = 0; i < 2; ++i) {
+            m_Client->Button(1, true);
+            m_Client->Button(1, false);
+        }
+        m_Client->Sync();
+        Desktop::CDesktopWindow* panel = nullptr;
+        if (!PumpUntil([&] { return (panel = Shown(Desktop::EPopUpKind::None)) != nullptr; }))
+            return nullptr;
+        EXPECT_TRUE(PumpUntil([&] {
+            return ServerPlace(m_Presenter->GetXWindow(*panel)) == C2DPoint(panel->GetFrame().x, panel->GetFrame().y);
+        }));
+        return panel;
+    }
+
+    // The panel's rectangle as a person sees it on the display: where the server has its content,
+    // grown by the frame a window manager put around it (bare, by the desktop's title bar above).
+    C2DRectangle VisiblePanel(Desktop::CDesktopWindow& panel)
+    {
+        const std::uint32_t id = m_Presenter->GetXWindow(panel);
+        const C2DPoint content = ServerPlace(id);
+        const C2DRectangle frame = panel.GetFrame();
+        int left = 0, right = 0, top = Desktop::kTitleBarHeight, bottom = 0;
+        m_Client->GetFrameExtents(id, left, right, top, bottom);
+        return {content.x - left, content.y - top, frame.width + left + right, frame.height + top + bottom};
+    }
+
+    // Writes a part of the screen as the display shows it.
+    void SaveScreenPart(const C2DRectangle& part, const std::string& name)
+    {
+        const int width = m_Presenter->GetScreenWidth();
+        const std::vector<std::uint32_t> screen =
+            m_Client->GetImage(m_Client->Root(), width, m_Presenter->GetScreenHeight());
+        ASSERT_FALSE(screen.empty());
+        std::vector<std::uint32_t> pixels;
+        for (int y = part.y; y < part.y + part.height; ++y)
+            for (int x = part.x; x < part.x + part.width; ++x)
+                pixels.push_back(screen[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+        const std::string folder = ZEPHAL_PNG_DIR;
+        mkdir(folder.c_str(), 0777);
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24,
+                                                part.width, part.height, part.width * 4);
+        EXPECT_EQ(cairo_surface_write_to_png(surface, (folder + "/" + name).c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+
     CPluginInstance plugin;
     std::string m_Display;
     std::unique_ptr<Desktop::CX11Presenter> m_Presenter;
@@ -161,17 +237,8 @@ public:
 
 TEST_F(PluginPlacementX11Test, MenuListTooltipAndPanelFollowTheMovedWindow)
 {
-    const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
-    const std::uint32_t place[] = {400, 327};
-    xcb_configure_window(m_Client->Get(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-    m_Client->Sync();
-    C2DPoint window;
-    ASSERT_TRUE(PumpUntil([&] {
-        window = ServerPlace(id);
-        const C2DRectangle frame = plugin.host.window->GetFrame();
-        return window == C2DPoint(400, 327) && window == C2DPoint(frame.x, frame.y);
-    })) << "the server has the window at "
-        << window.x << "," << window.y;
+    const C2DPoint window = MoveWindowTo({400, 327});
+    ASSERT_EQ(window, C2DPoint(400, 327));
 
     // The plug-in menu's first item at the pointer.
     const C2DPoint ground = Plus(window, kGround);
@@ -206,22 +273,66 @@ TEST_F(PluginPlacementX11Test, MenuListTooltipAndPanelFollowTheMovedWindow)
 
     // A double click on the knob: its fine-edit panel by the knob, in the window (not where the
     // window would be at the screen's origin), where the server maps it.
-    plugin.host.clock.AdvanceMs(1000);
-    for (int i = 0; i < 2; ++i) {
-        m_Client->Button(1, true);
-        m_Client->Button(1, false);
-    }
-    m_Client->Sync();
-    Desktop::CDesktopWindow* panel = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (panel = Shown(Desktop::EPopUpKind::None)) != nullptr; }));
-    EXPECT_TRUE(PumpUntil([&] {
-        return ServerPlace(m_Presenter->GetXWindow(*panel)) == C2DPoint(panel->GetFrame().x, panel->GetFrame().y);
-    }));
+    Desktop::CDesktopWindow* panel = DoubleClickForPanel();
+    ASSERT_NE(panel, nullptr);
     const C2DRectangle frame = panel->GetOuterFrame();
     EXPECT_GE(frame.x, window.x);
     EXPECT_LT(frame.x, window.x + kSkinWidth);
     EXPECT_GE(frame.y, window.y);
     EXPECT_LT(frame.y, window.y + kSkinHeight);
+}
+
+}  // namespace ZEPHAL_UNITY_ID
+}  // namespace
+}  // namespace Zephal::Audio::Plugin::Testing
+
+namespace Zephal::Audio::Plugin::Testing {
+namespace {
+namespace ZEPHAL_UNITY_ID {
+
+bool Overlap(const C2DRectangle& a, const C2DRectangle& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The plug-in window at the bottom of the screen: a double click on the knob opens its fine-edit
+// panel above the knob (there is no room below), whole on the screen, its frame and title bar clear
+// of the knob, and kept above the plug-in window as its utility panel. The picture shows both.
+TEST_F(PluginPlacementX11Test, FineEditPanelAtTheScreensBottomEdgeStaysOnItAndLeavesTheKnobInView)
+{
+    ASSERT_TRUE(Overlap(kKnobFrame, {kKnob.x, kKnob.y, 1, 1}));
+    const int screenWidth = m_Presenter->GetScreenWidth();
+    const int screenHeight = m_Presenter->GetScreenHeight();
+    const std::uint32_t id = m_Presenter->GetXWindow(*plugin.host.window);
+    const C2DPoint window = MoveWindowTo({300, screenHeight - kSkinHeight});
+    ASSERT_EQ(window, C2DPoint(300, screenHeight - kSkinHeight));
+
+    PointAt(Plus(window, kKnob));
+    Desktop::CDesktopWindow* panel = DoubleClickForPanel();
+    ASSERT_NE(panel, nullptr);
+    const std::uint32_t panelId = m_Presenter->GetXWindow(*panel);
+    const bool managed = m_Client->HasWindowManager();
+    int left = 0, right = 0, top = 0, bottom = 0;
+    EXPECT_TRUE(!managed || PumpUntil([&] { return m_Client->GetFrameExtents(panelId, left, right, top, bottom); }));
+
+    const C2DRectangle knob{window.x + kKnobFrame.x, window.y + kKnobFrame.y, kKnobFrame.width, kKnobFrame.height};
+    const C2DRectangle outer = panel->GetOuterFrame();
+    const C2DRectangle visible = VisiblePanel(*panel);
+    for (const C2DRectangle& frame : {outer, visible}) {
+        EXPECT_GE(frame.x, 0);
+        EXPECT_GE(frame.y, 0);
+        EXPECT_LE(frame.x + frame.width, screenWidth);
+        EXPECT_LE(frame.y + frame.height, screenHeight);
+        EXPECT_FALSE(Overlap(frame, knob)) << "the panel covers the knob";
+    }
+    EXPECT_LE(outer.y + outer.height, knob.y) << "the panel is not above the knob";
+    EXPECT_EQ(m_Client->GetValues(panelId, "WM_TRANSIENT_FOR"), std::vector<std::uint32_t>{id});
+    EXPECT_EQ(m_Client->GetAtomNames(panelId, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"});
+
+    const int partTop = std::min(visible.y, window.y) - 10;
+    SaveScreenPart({window.x - 10, partTop, kSkinWidth + 20, screenHeight - partTop},
+                   managed ? "x11-fine-edit-at-the-bottom-openbox.png" : "x11-fine-edit-at-the-bottom.png");
 }
 
 }  // namespace ZEPHAL_UNITY_ID

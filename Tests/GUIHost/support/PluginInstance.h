@@ -38,11 +38,13 @@ public:
     using CConfig = TAudioPluginConfig<CAudioPluginDllFilePaths>;
 
     // dataFiles: further files of the data folder (name inside it, content), written before the
-    // instance starts; modelLoader (not owned) reads its model documents.
+    // instance starts; modelLoader (not owned) reads its model documents; productInfo (copied) is the
+    // instance's product information, the filter's without it.
     explicit CPluginInstance(const std::string& globalSkin = ControlsSkin("#203040"),
                              const std::string& factoryPresets = "",
                              const std::vector<std::pair<std::string, std::string>>& dataFiles = {},
-                             IPluginModelLoader* modelLoader = nullptr)
+                             IPluginModelLoader* modelLoader = nullptr,
+                             const DataModel::Objects::IConstProductInfo* productInfo = nullptr)
     {
         Desktop::CFilePanelScript::ForThisThread().Clear();
         Desktop::CAlertJournal::ForThisThread().Clear();
@@ -57,7 +59,7 @@ public:
         config = std::make_unique<CConfig>(module.c_str(), (m_Scratch.GetPath() + "/Preferences").c_str());
         gui = new CAudioPluginSkinGUI(dataFolder.c_str());
         internals = std::make_unique<CAudioPluginInternalsBase>(new ::PluginsFilters::COrvaneMulti(), 50.0, gui,
-                                                                nullptr, config.get(), modelLoader);
+                                                                productInfo, config.get(), modelLoader);
         bool reset = true;
         internals->SetSampleRate(44100.0, reset);
         inputs = std::make_unique<Zephal::Testing::CHostInputParams>(internals->GetInputParamInfos());

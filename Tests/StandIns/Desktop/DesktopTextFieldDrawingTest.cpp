@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 namespace ZEPHAL_UNITY_ID {
@@ -78,6 +79,21 @@ protected:
         return -1;
     }
 
+    // The field's pixels of the columns from..to (field coordinates), its border's rows left out.
+    std::vector<std::uint32_t> Columns(cairo_surface_t* surface, int from, int to)
+    {
+        std::vector<std::uint32_t> pixels;
+        for (int y = kField.y + 1; y < kField.y + kField.height - 1; ++y)
+            for (int x = kField.x + from; x < kField.x + to; ++x)
+                pixels.push_back(PixelAt(surface, x, y));
+        return pixels;
+    }
+    // The column (field coordinates) where the text's first bytes end as drawn from the start.
+    static int TextEnd(const std::string& prefix)
+    {
+        return 4 + static_cast<int>(MeasureControlTitle(prefix, kField.height - 2));
+    }
+
     std::unique_ptr<CDesktopTextField> m_Field = std::make_unique<CDesktopTextField>(kField);
     std::unique_ptr<CDesktopButton> m_Other = std::make_unique<CDesktopButton>(C2DRectangle{20, 65, 60, 24});
 };
@@ -138,6 +154,54 @@ TEST_F(DesktopTextFieldDrawingTest, TypedTextScrollsToKeepTheCaretInsideTheBorde
     const std::uint32_t border = PixelAt(picture, kField.x, kField.y + kField.height / 2);
     for (int y = kField.y + 1; y < kField.y + kField.height - 1; ++y)
         EXPECT_EQ(PixelAt(picture, kField.x + kField.width - 1, y), border) << y;
+}
+
+// A field that opens with its whole text selected shows that text from its start, as desktop fields
+// do: the sign and leading digits of a long number, not its tail.
+TEST_F(DesktopTextFieldDrawingTest, AWholeSelectionOfALongTextShowsItsStart)
+{
+    const std::string start = "-120.000000";
+    m_Field->SetText((start + " dB, and more than the field shows").c_str());
+    m_Field->SelectAll();
+    cairo_surface_t* surface = Picture("desktop-text-field-long-selected.png");
+    EXPECT_EQ(m_Field->GetScrollOffset(), 0.0);
+    const std::vector<std::uint32_t> whole = Columns(surface, 1, TextEnd(start));
+    // The same field holding only the start, selected too, draws those columns alike.
+    m_Field->SetText(start.c_str());
+    m_Field->SelectAll();
+    surface = Picture("desktop-text-field-short-selected.png");
+    EXPECT_TRUE(Columns(surface, 1, TextEnd(start)) == whole);
+    EXPECT_GT(CountInside(surface, IsHighlight, 1, TextEnd(start)), 60);
+}
+
+// While the text is edited, the caret stays in sight: at the end of a long text, at its start after
+// Home, and where a click puts it in a scrolled text.
+TEST_F(DesktopTextFieldDrawingTest, TheCaretStaysInSightWhereverItGoes)
+{
+    const std::string text = "/home/someone/Music/Skins/with a long name/default.xml";
+    m_Field->SetText(text.c_str());
+    m_Field->SelectAll();
+    m_Desktop->PostKeyDown(EKey::End);
+    cairo_surface_t* surface = Picture("desktop-text-field-caret-at-end.png");
+    const double scrolled = m_Field->GetScrollOffset();
+    EXPECT_GT(scrolled, 0.0);
+    const int caret = LastInkColumn(surface);
+    EXPECT_GT(caret, kField.width - 8);
+    EXPECT_LT(caret, kField.width - 1);
+
+    // A click lands on the boundary nearest to it in the scrolled text, and scrolls nothing.
+    const int clickX = kField.width / 2;
+    m_Desktop->PostMouseDown(*m_Window, {kField.x + clickX, kField.y + 12});
+    m_Desktop->PostMouseUp(*m_Window, {kField.x + clickX, kField.y + 12});
+    Picture("desktop-text-field-clicked.png");
+    EXPECT_EQ(m_Field->GetScrollOffset(), scrolled);
+    const double caretX = 4 + MeasureControlTitle(text.substr(0, m_Field->GetCaret()), kField.height - 2) - scrolled;
+    EXPECT_NEAR(caretX, clickX, 5.0);
+
+    m_Desktop->PostKeyDown(EKey::Home);
+    surface = Picture("desktop-text-field-caret-at-start.png");
+    EXPECT_EQ(m_Field->GetScrollOffset(), 0.0);
+    EXPECT_GE(CountInside(surface, IsInk, 3, 5), 10) << "the caret at the text's start";
 }
 
 TEST_F(DesktopTextFieldDrawingTest, MalformedTextStillDraws)

@@ -220,6 +220,48 @@ TEST_F(DesktopWindowTest, ParentOfAnotherDesktopIsRefused)
     EXPECT_EQ(child->GetParentWindow(), nullptr);
 }
 
+// A panel or a dialog serves a window without being its child; the two kinds of link make no loop
+// together, and a link goes with either window.
+TEST_F(DesktopWindowTest, AWindowServesAnotherUntilEitherGoes)
+{
+    CDesktopWindow* main = MakeWindow({0, 0, 10, 10}, EWindowStyle::Plain, "M");
+    CDesktopWindow* dialog = MakeWindow({0, 0, 10, 10}, EWindowStyle::Titled, "D");
+    CDesktopWindow* panel = MakeWindow({0, 0, 10, 10}, EWindowStyle::Panel, "P");
+    EXPECT_EQ(dialog->GetServedWindow(), nullptr);
+    EXPECT_TRUE(dialog->SetParentWindow(main));
+    EXPECT_EQ(dialog->GetServedWindow(), main) << "a child serves its parent";
+    EXPECT_TRUE(panel->SetTransientFor(dialog));
+    EXPECT_EQ(panel->GetServedWindow(), dialog);
+    EXPECT_EQ(panel->GetParentWindow(), nullptr);
+
+    // No loop, through either link or both.
+    EXPECT_FALSE(panel->SetTransientFor(panel));
+    EXPECT_FALSE(dialog->SetTransientFor(panel));
+    EXPECT_FALSE(main->SetTransientFor(panel));
+    EXPECT_FALSE(main->SetParentWindow(panel));
+    EXPECT_EQ(main->GetServedWindow(), nullptr);
+    EXPECT_EQ(dialog->GetTransientFor(), nullptr);
+
+    // Another desktop's window and a closed one are refused.
+    CDesktop other(m_Loop);
+    const auto foreign = TDesktopRef<CDesktopWindow>::Adopt(CDesktopWindow::Create({0, 0, 10, 10}, &other));
+    EXPECT_FALSE(main->SetTransientFor(foreign.Get()));
+    CDesktopWindow* closed = MakeWindow({0, 0, 10, 10}, EWindowStyle::Titled, "X");
+    closed->Close();
+    EXPECT_FALSE(main->SetTransientFor(closed));
+    EXPECT_FALSE(closed->SetTransientFor(main));
+    EXPECT_EQ(main->GetTransientFor(), nullptr);
+
+    // The served window closes: the link goes. A window that serves and goes leaves no trace in the
+    // one it served (which then closes without touching it).
+    dialog->Close();
+    EXPECT_EQ(panel->GetTransientFor(), nullptr);
+    EXPECT_TRUE(panel->SetTransientFor(main));
+    m_Made[2].Reset();
+    main->Close();
+    EXPECT_EQ(main->GetServedWindow(), nullptr);
+}
+
 TEST_F(DesktopWindowTest, CloseTellsTheOwnerBeforeAndAfter)
 {
     CDesktopWindow* window = MakeWindow({0, 0, 50, 50}, EWindowStyle::Titled, "W");

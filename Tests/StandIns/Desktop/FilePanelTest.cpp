@@ -2,9 +2,15 @@
 #include "Desktop/Loop/ManualClock.h"
 #include "Desktop/Loop/RunLoop.h"
 #include "Desktop/Views/Desktop.h"
+#include "Support/ScopedVariable.h"
+#include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +87,77 @@ TEST_F(FilePanelTest, AModalPassRunsPostedCallsButNoTimer)
     CDesktopFilePanel panel(EFilePanelKind::Open);
     EXPECT_FALSE(panel.RunModal("", ""));
     EXPECT_EQ(log, std::vector<std::string>{"posted"});
+}
+
+// Where a panel opens when its caller names no folder.
+class FilePanelFolderTest : public FilePanelTest
+{
+protected:
+    FilePanelFolderTest() { ForgetLastPanelFolder(); }
+    ~FilePanelFolderTest() override { ForgetLastPanelFolder(); }
+
+    // The folder a panel opened in, from the folder given.
+    std::string Opened(const std::string& folder = "")
+    {
+        Script().QueueCancel();
+        CDesktopFilePanel panel(EFilePanelKind::Open);
+        panel.RunModal(folder, "");
+        return Script().GetShownPanels().back().m_Folder;
+    }
+    void Choose(const std::string& path)
+    {
+        Script().QueueChoice(path);
+        CDesktopFilePanel panel(EFilePanelKind::Save);
+        EXPECT_TRUE(panel.RunModal("/given/", "")) << path;
+    }
+
+    Zephal::TestSupport::CScratchFolder m_Home;
+};
+
+// The folder of the last path chosen in a panel, while it is one; else the home folder. Neither a
+// cancelled panel nor a choice outside an existing folder changes it, and a folder the caller gives
+// always comes first.
+TEST_F(FilePanelFolderTest, WithoutAFolderThePanelOpensInTheLastFolderUsedElseAtHome)
+{
+    const Zephal::TestSupport::CScopedVariable home("HOME", m_Home.GetPath().c_str());
+    const std::string homeFolder = m_Home.GetPath() + "/";
+    EXPECT_EQ(Opened(), homeFolder);
+    EXPECT_EQ(GetDefaultPanelFolder(), homeFolder);
+
+    const std::string preset = m_Home.Write("Presets/a.preset", "x");
+    Choose(preset);
+    EXPECT_EQ(Opened(), m_Home.GetPath() + "/Presets/");
+    EXPECT_EQ(Opened("/given/"), "/given/");
+    for (const char* elsewhere : {"/no/such/folder/new.preset", "relative.preset"})
+        Choose(elsewhere);
+    EXPECT_EQ(Opened(), m_Home.GetPath() + "/Presets/");
+
+    std::filesystem::remove_all(m_Home.Path("Presets"));
+    EXPECT_EQ(Opened(), homeFolder);
+}
+
+// The home folder is HOME when it is absolute, else the password entry's; "/" only when that is
+// the home.
+TEST_F(FilePanelFolderTest, TheHomeIsHomeWhenAbsoluteElseThePasswordEntrys)
+{
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string userHome = std::string(entry->pw_dir) + (std::string(entry->pw_dir).ends_with('/') ? "" : "/");
+    const struct
+    {
+        const char* home;
+        std::string opened;
+    } cases[] = {
+        {m_Home.GetPath().c_str(), m_Home.GetPath() + "/"},
+        {nullptr, userHome},
+        {"relative/home", userHome},
+        {"", userHome},
+        {"/", "/"},
+    };
+    for (const auto& c : cases) {
+        const Zephal::TestSupport::CScopedVariable home("HOME", c.home);
+        EXPECT_EQ(Opened(), c.opened) << (c.home != nullptr ? c.home : "(unset)");
+    }
 }
 
 }  // namespace ZEPHAL_UNITY_ID

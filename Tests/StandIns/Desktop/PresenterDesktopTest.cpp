@@ -48,6 +48,56 @@ TEST(PresenterDesktopTest, DescribesAWindowAsTheDesktopHasIt)
     EXPECT_TRUE(desktop.DescribeWindow(window).closed);
 }
 
+// What a window is to a window manager follows from its style, the window it serves and its modal
+// run: a panel is a utility window; a titled window that serves another or runs modally is a
+// dialog; any other window is an ordinary one.
+TEST(PresenterDesktopTest, DescribesWhatTheWindowIsToAWindowManager)
+{
+    struct CCase
+    {
+        const char* name;
+        EWindowStyle style;
+        bool serves;
+        bool modal;
+        bool resizable;
+        EWindowRole role;
+    };
+    const CCase cases[] = {
+        {"plain", EWindowStyle::Plain, false, false, false, EWindowRole::Normal},
+        {"plain serving", EWindowStyle::Plain, true, false, true, EWindowRole::Normal},
+        {"titled", EWindowStyle::Titled, false, false, true, EWindowRole::Normal},
+        {"titled serving", EWindowStyle::Titled, true, false, false, EWindowRole::Dialog},
+        {"titled modal", EWindowStyle::Titled, false, true, false, EWindowRole::Dialog},
+        {"panel", EWindowStyle::Panel, false, false, false, EWindowRole::Utility},
+        {"panel serving and modal", EWindowStyle::Panel, true, true, false, EWindowRole::Utility},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        CDesktopFixture fixture;
+        IPresenterDesktop& desktop = AsPresenters(*fixture.m_Desktop);
+        const auto window = TDesktopRef<CDesktopWindow>::Adopt(
+            CDesktopWindow::CreateWithStyle({0, 0, 80, 60}, test.style, fixture.m_Desktop.get()));
+        window->Show(true);
+        window->SetResizable(test.resizable);
+        if (test.serves) {
+            ASSERT_TRUE(window->SetTransientFor(fixture.m_Window));
+        }
+        std::unique_ptr<CModalSession> session = test.modal ? std::make_unique<CModalSession>(*window) : nullptr;
+        const CPresentedWindow shown = desktop.DescribeWindow(*window);
+        EXPECT_EQ(shown.role, test.role);
+        EXPECT_EQ(shown.served, test.serves ? fixture.m_Window : nullptr);
+        EXPECT_EQ(shown.modal, test.modal);
+        EXPECT_EQ(shown.resizable, test.resizable);
+        // The session ends: the window no longer runs modally.
+        session.reset();
+        EXPECT_FALSE(desktop.DescribeWindow(*window).modal);
+    }
+    // A window is fixed in size unless made resizable.
+    CDesktopFixture fixture;
+    EXPECT_FALSE(fixture.m_Window->IsResizable());
+    EXPECT_FALSE(AsPresenters(*fixture.m_Desktop).DescribeWindow(*fixture.m_Window).resizable);
+}
+
 TEST(PresenterDesktopTest, PostsTheUsersCloseThroughTheLoop)
 {
     CDesktopFixture fixture;

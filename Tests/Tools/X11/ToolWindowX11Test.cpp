@@ -194,6 +194,19 @@ TEST(ToolWindowX11Test, ShowsTheLiveWindowUntilItIsClosed)
         EXPECT_TRUE(client.GetGeometry(window, x, y, width, height));
         EXPECT_EQ(width, kWidth);
         EXPECT_EQ(height, kHeight);
+        // A window manager knows the tool's window for what it is: the tool's, an ordinary window
+        // of the plug-in's size that keeps it (no maximising it into a white, dead area).
+        EXPECT_EQ(client.GetProperty(window, "WM_CLASS"), std::string("orvane-host\0Orvane-host\0", 24));
+        EXPECT_EQ(client.GetValues(window, "_NET_WM_PID").size(), 1u);
+        EXPECT_EQ(client.GetAtomNames(window, "_NET_WM_WINDOW_TYPE"),
+                  std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+        const std::vector<std::uint32_t> hints = client.GetValues(window, "WM_NORMAL_HINTS");
+        EXPECT_EQ(hints.size(), 18u);
+        if (hints.size() == 18u) {
+            EXPECT_EQ(hints[0] & 48u, 48u) << "a minimum and a maximum";
+            EXPECT_EQ((std::vector<std::uint32_t>{hints[5], hints[6], hints[7], hints[8]}),
+                      (std::vector<std::uint32_t>{kWidth, kHeight, kWidth, kHeight}));
+        }
         // Pictures while the tone plays and a while after, until the window shows no change.
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(kSeconds + 1.0)) {

@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -34,6 +35,40 @@ using WidgetsTest::CDialogDesktop;
 using WidgetsTest::CRecordingParam;
 using WidgetsTest::CTestImages;
 using WidgetsTest::CTestMouseEvent;
+
+// The panel's pixels after a display pass, also left as a PNG to look at.
+std::unique_ptr<Graphics::CDIBBitmap> PanelPicture(Desktop::CDesktopWindow& panel, const char* name)
+{
+    panel.Display();
+    cairo_surface_t* pixels = panel.GetSurface();
+    EXPECT_NE(pixels, nullptr);
+    const int width = pixels != nullptr ? cairo_image_surface_get_width(pixels) : 1;
+    const int height = pixels != nullptr ? cairo_image_surface_get_height(pixels) : 1;
+    auto picture = std::make_unique<Graphics::CDIBBitmap>(C2DSize(width, height), 32);
+    if (pixels == nullptr)
+        return picture;
+    cairo_surface_flush(pixels);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(picture->GetBits() + std::size_t(row) * width * 4,
+                    cairo_image_surface_get_data(pixels) + std::size_t(row) * cairo_image_surface_get_stride(pixels),
+                    std::size_t(width) * 4);
+    EXPECT_FALSE(TestSupport::WritePng(*picture, name).empty());
+    return picture;
+}
+
+bool IsInk(std::uint32_t pixel)
+{
+    return int((pixel >> 16) & 0xFF) < 110 && int((pixel >> 8) & 0xFF) < 110 && int(pixel & 0xFF) < 110;
+}
+
+// Dark pixels of a column of the field (field coordinates), its border left out.
+int InkInColumn(const Graphics::CDIBBitmap& picture, const C2DPoint& field, const C2DSize& size, int column)
+{
+    int ink = 0;
+    for (int y = field.y + 1; y < field.y + size.height - 1; ++y)
+        ink += IsInk(TestSupport::PixelAt(picture, field.x + column, y)) ? 1 : 0;
+    return ink;
+}
 
 // A real parameter "Gain" from -24 to 24 dB at 0, whose gesture events are counted (the host's touch
 // and release), and the plug-in window at (100, 50) of the screen.
@@ -127,9 +162,11 @@ TEST_F(ParamFineEditDialog, ShowsTheValueAllSelectedThenTheUnitInAPanelTitledWit
     EXPECT_TRUE(panel->IsVisible());
     EXPECT_TRUE(panel->IsKey());
     EXPECT_EQ(panel->GetParentWindow(), nullptr);
-    // Its top-left corner at the pointer.
-    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(20, 30).x);
-    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(20, 30).y);
+    EXPECT_EQ(panel->GetTransientFor(), &desk.Window()) << "no child, but the plug-in window's panel";
+    // Its top-left corner under the knob (a frame's border apart), at the pointer across: the knob
+    // stays in view.
+    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(20, 44).x);
+    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(20, 44).y);
 
     Desktop::CDesktopTextField* field = CDialogDesktop::Field(*Dialog());
     ASSERT_NE(field, nullptr);
@@ -153,18 +190,8 @@ TEST_F(ParamFineEditDialog, ShowsTheValueAllSelectedThenTheUnitInAPanelTitledWit
     EXPECT_EQ(Ends(), 0);
 
     // A picture to look at.
-    panel->Display();
-    cairo_surface_t* pixels = panel->GetSurface();
-    ASSERT_NE(pixels, nullptr);
-    cairo_surface_flush(pixels);
-    const int width = cairo_image_surface_get_width(pixels);
-    const int height = cairo_image_surface_get_height(pixels);
-    Graphics::CDIBBitmap picture(C2DSize(width, height), 32);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(picture.GetBits() + std::size_t(row) * width * 4,
-                    cairo_image_surface_get_data(pixels) + std::size_t(row) * cairo_image_surface_get_stride(pixels),
-                    std::size_t(width) * 4);
-    EXPECT_FALSE(TestSupport::WritePng(picture, "fine_edit_dialog.png").empty());
+    const std::unique_ptr<Graphics::CDIBBitmap> shown = PanelPicture(*panel, "fine_edit_dialog.png");
+    const Graphics::CDIBBitmap& picture = *shown;
     // The field shows its value selected, as typing will replace it: dark glyphs on the highlight.
     const C2DPoint at = Dialog()->GetParamEditBox().GetPosition();
     int highlight = 0, ink = 0;
@@ -305,7 +332,7 @@ TEST_F(ParamFineEditDialog, AClosePostedByDeactivationDoesNothingOnceTheDialogIs
     ExpectOneGestureClosed();
 }
 
-TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelAtTheKnobsOrigin)
+TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelUnderTheKnobAtItsLeftEdge)
 {
     desk.Desk().PostMouseMove(desk.Window(), {20, 30});  // auto focus
     desk.Pump();
@@ -313,12 +340,26 @@ TEST_F(ParamFineEditDialog, TheEKeyOpensThePanelAtTheKnobsOrigin)
     ASSERT_NE(knob->GetUserKeyboardTarget()->GetDialog(), nullptr);
     Desktop::CDesktopWindow* panel = CDialogDesktop::Panel(knob->GetUserKeyboardTarget()->GetDialog());
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(0, 0).x);
-    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(0, 0).y);
+    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(0, 44).x);
+    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(0, 44).y);
     EXPECT_TRUE(panel->IsKey());
     EXPECT_EQ(Dialog(), nullptr);  // the mouse control keeps its own
     desk.Type("E");                // the panel's field has the keyboard now: it types there
     EXPECT_EQ(desk.OpenPanelCount(), 1);
+}
+
+// The plug-in window near the bottom of a low screen (the knob lies from 50 to 90 down, the screen
+// ends at 120): the panel opens above the knob, whole on the screen.
+TEST_F(ParamFineEditDialog, NearTheScreensBottomThePanelOpensAboveTheKnob)
+{
+    desk.Desk().SetScreenSize({1024, 120});
+    Open();
+    ASSERT_NE(Panel(), nullptr);
+    const Core::C2DRectangle frame = Panel()->GetOuterFrame();
+    EXPECT_EQ(frame.x, OnScreen(20, 0).x);
+    EXPECT_EQ(frame.y + frame.height, OnScreen(0, -4).y) << "its bottom a border's width above the knob";
+    EXPECT_GE(frame.y, 0);
+    EXPECT_EQ(frame.height, Desktop::kTitleBarHeight + 23);
 }
 
 TEST_F(ParamFineEditDialog, FollowsTheControlConnectedToAnotherParameter)
@@ -341,6 +382,96 @@ TEST_F(ParamFineEditDialog, FollowsTheControlConnectedToAnotherParameter)
     EXPECT_FALSE(other.IsCaptured());
     EXPECT_FALSE(param.IsCaptured());
     desk.DestroyTree();  // the knob goes before the parameter it now holds
+}
+
+// Where a panel of 100 x 45 goes for a control and a point (screen coordinates). The control is the
+// value the user chose: the panel never covers it while the screen has room, and never leaves the
+// screen when it fits on it.
+TEST(PlaceFineEditPanel, KeepsTheControlInViewAndThePanelOnTheScreen)
+{
+    using Core::C2DRectangle;
+    struct CCase
+    {
+        const char* name;
+        C2DRectangle control;
+        C2DPoint point;
+        C2DRectangle screen;
+        C2DPoint placed;
+    };
+    const C2DRectangle screen{0, 0, 800, 570};
+    const CCase cases[] = {
+        {"room below: under the control, at the point across", {100, 200, 60, 16}, {130, 208}, screen, {130, 220}},
+        // A window filling the screen, the value at 540: the panel goes above it.
+        {"no room below: above the control", {100, 532, 60, 16}, {130, 540}, screen, {130, 483}},
+        {"at the right edge: pulled left onto the screen", {740, 200, 60, 16}, {790, 208}, screen, {700, 220}},
+        {"at the left edge of a screen not at the origin",
+         {-300, 200, 60, 16},
+         {-290, 208},
+         {-400, 0, 400, 570},
+         {-290, 220}},
+        // A control as high as the screen: beside it, level with the point.
+        {"neither: right of the control", {100, 0, 60, 570}, {130, 300}, screen, {164, 278}},
+        {"neither, no room right: left of it", {720, 0, 60, 570}, {750, 300}, screen, {616, 278}},
+        {"neither, as wide as the screen: past the point", {0, 0, 800, 570}, {300, 300}, screen, {316, 278}},
+        {"neither, the point at the right: before it", {0, 0, 800, 570}, {750, 300}, screen, {634, 278}},
+        {"level with a point near the top: kept on the screen", {100, 0, 60, 570}, {130, 5}, screen, {164, 0}},
+        {"a screen smaller than the panel: its top-left corner on it", {0, 0, 10, 10}, {5, 5}, {0, 0, 50, 30}, {0, 0}},
+        {"far coordinates do not overflow",
+         {2147483000, 2147483000, 600, 600},
+         {2147483100, 2147483100},
+         {2147482000, 2147482000, 1600, 1600},
+         {2147483100, 2147482951}},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(PlaceFineEditPanel(test.control, test.point, C2DSize(100, 45), test.screen), test.placed);
+    }
+}
+
+// Abs Threshold at -120 dB: a value longer than the field opens selected and shown from its start,
+// its sign and leading digits in sight, not its tail; typed on at its end, the caret stays in sight.
+TEST_F(ParamDialogFixture, ALongValueOpensSelectedAndShownFromItsStart)
+{
+    CRecordingParam threshold(Objects::kParamReal, -120.0f, 0.0f, -120.0f, -120.0f);
+    threshold.GetParamInfo().CopyFrom(
+        Objects::CParamInfo(Objects::kParamReal, -120.0f, 0.0f, -120.0f, "Abs Threshold", "dB", nullptr, nullptr, 0));
+    auto* control = new CGUIParamTextControl(threshold, true);
+    desk.Host(control);
+    desk.DoubleClick({1, 1});
+    CGUISysParamFineEditDialog* dialog = control->GetUserMouseTarget()->GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    Desktop::CDesktopTextField* field = CDialogDesktop::Field(*dialog);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetText(), "-120.000000");
+    EXPECT_EQ(field->GetSelectionLength(), field->GetText().size());
+    EXPECT_EQ(field->GetScrollOffset(), 0.0);
+
+    const C2DPoint at = dialog->GetParamEditBox().GetPosition();
+    const C2DSize box = dialog->GetParamEditBox().GetSize();
+    const std::unique_ptr<Graphics::CDIBBitmap> opened =
+        PanelPicture(*CDialogDesktop::Panel(dialog), "fine_edit_dialog_long_value.png");
+    // The text is wider than the field: nothing of it lies in the padding left of its start, where a
+    // scrolled text's cut glyph would; the minus sign starts the text.
+    ASSERT_GT(Desktop::MeasureControlTitle(field->GetText(), box.height - 2), box.width - 8.0);
+    for (int column = 1; column < 4; ++column)
+        EXPECT_EQ(InkInColumn(*opened, at, box, column), 0) << column;
+    EXPECT_GT(InkInColumn(*opened, at, box, 5), 0);
+
+    // End and typing: the caret, just after the last digit, inside the field's right edge.
+    desk.Desk().PostKeyDown(Desktop::EKey::End);
+    desk.Type("5");
+    EXPECT_EQ(field->GetText(), "-120.0000005");
+    EXPECT_GT(field->GetScrollOffset(), 0.0);
+    const std::unique_ptr<Graphics::CDIBBitmap> typing =
+        PanelPicture(*CDialogDesktop::Panel(dialog), "fine_edit_dialog_caret_at_end.png");
+    int caret = 0;
+    for (int column = box.width - 2; column > 0 && caret == 0; --column)
+        caret = InkInColumn(*typing, at, box, column) >= box.height - 10 ? column : 0;
+    EXPECT_GT(caret, box.width - 8);
+    EXPECT_LT(caret, box.width - 1);
+    desk.Type("\r");
+    EXPECT_FLOAT_EQ(threshold.Get(), -120.0f);
+    desk.DestroyTree();
 }
 
 // Parameters that are not real keep the edit box's whole-number format.
@@ -389,14 +520,14 @@ protected:
     CParamScratchPad* pad = nullptr;
 };
 
-TEST_F(ScratchPadDialog, ADoubleClickOpensZsPanelAtThePointerAndEAtTheCentre)
+TEST_F(ScratchPadDialog, ADoubleClickOpensZsPanelUnderThePadAtThePointerAndEAtTheCentre)
 {
     desk.DoubleClick({10, 12});
     CGUISysParamFineEditDialog* clicked = pad->GetUserMouseTarget()->GetDialog();
     ASSERT_NE(clicked, nullptr);
     EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetTitle(), "Gain");
-    EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetOuterFrame().x, OnScreen(10, 12).x);
-    EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetOuterFrame().y, OnScreen(10, 12).y);
+    EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetOuterFrame().x, OnScreen(10, 44).x);
+    EXPECT_EQ(CDialogDesktop::Panel(clicked)->GetOuterFrame().y, OnScreen(10, 44).y);
     desk.Type("\r");
 
     desk.Desk().PostKeyWindow(&desk.Window());
@@ -405,8 +536,8 @@ TEST_F(ScratchPadDialog, ADoubleClickOpensZsPanelAtThePointerAndEAtTheCentre)
     desk.Type("E");
     CGUISysParamFineEditDialog* typed = pad->GetUserKeyboardTarget()->GetDialog();
     ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(CDialogDesktop::Panel(typed)->GetOuterFrame().x, OnScreen(30, 20).x);
-    EXPECT_EQ(CDialogDesktop::Panel(typed)->GetOuterFrame().y, OnScreen(30, 20).y);
+    EXPECT_EQ(CDialogDesktop::Panel(typed)->GetOuterFrame().x, OnScreen(30, 44).x);
+    EXPECT_EQ(CDialogDesktop::Panel(typed)->GetOuterFrame().y, OnScreen(30, 44).y);
     EXPECT_EQ(desk.OpenPanelCount(), 1);
     desk.Type("-2\r");
     EXPECT_FLOAT_EQ(param.Get(), -2.0f);

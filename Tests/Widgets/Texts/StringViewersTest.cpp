@@ -121,8 +121,9 @@ TEST_F(EditableViewer, AClickOpensThePanelOnTheStringWhichTakesEachKeystrokeInOn
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetTitle(), "Title");
     EXPECT_EQ(panel->GetStyle(), Desktop::EWindowStyle::Panel);
-    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(10, 5).x);
-    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(10, 5).y);
+    // Under the viewer (a frame's border apart), at the pointer across: the string stays in view.
+    EXPECT_EQ(panel->GetOuterFrame().x, OnScreen(10, 24).x);
+    EXPECT_EQ(panel->GetOuterFrame().y, OnScreen(10, 24).y);
     Desktop::CDesktopTextField* field = CDialogDesktop::Field(*Dialog());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetText(), "abc");
@@ -140,14 +141,14 @@ TEST_F(EditableViewer, AClickOpensThePanelOnTheStringWhichTakesEachKeystrokeInOn
     EXPECT_FALSE(string.IsCaptured());
 }
 
-TEST_F(EditableViewer, TwoClicksLeaveOnePanelAtTheSecondPoint)
+TEST_F(EditableViewer, TwoClicksLeaveOnePanelByTheSecondPoint)
 {
     desk.Click({10, 5});
     desk.Click({60, 12});
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_EQ(desk.OpenPanelCount(), 1);
-    EXPECT_EQ(CDialogDesktop::Panel(Dialog())->GetOuterFrame().x, OnScreen(60, 12).x);
-    EXPECT_EQ(CDialogDesktop::Panel(Dialog())->GetOuterFrame().y, OnScreen(60, 12).y);
+    EXPECT_EQ(CDialogDesktop::Panel(Dialog())->GetOuterFrame().x, OnScreen(60, 24).x);
+    EXPECT_EQ(CDialogDesktop::Panel(Dialog())->GetOuterFrame().y, OnScreen(60, 24).y);
     // The first panel's capture ended when the click into the plug-in window deactivated it.
     EXPECT_EQ(string.begins.GetCount(), string.ends.GetCount() + 1);
 }

@@ -1,6 +1,10 @@
+#include "Desktop/Controls/DesktopControls.h"
 #include "Desktop/Controls/FilePanel.h"
 #include "Desktop/Controls/MessageBox.h"
 #include "Desktop/Controls/MessageBoxPanel.h"
+#include "Desktop/Controls/OpenDocument.h"
+#include "Support/OpenerScript.h"
+#include "Support/ScopedVariable.h"
 #include "X11Fixture.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -76,6 +80,14 @@ public:
     {
         if (CDesktopWindow* panel = OtherWindow())
             panel->Close();
+    }
+
+    // Whether the display gives the window's X window the keyboard (keys typed now reach it).
+    bool HasXFocus(CDesktopWindow& window)
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+            xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
+        return focus != nullptr && focus->focus == m_Presenter->GetXWindow(window);
     }
 
 private:
@@ -203,6 +215,62 @@ TEST_F(X11ModalTest, AlertIgnoresClicksBesideItsButtonAndCutsLongTexts)
     EXPECT_GT(frame.height, 200);
 }
 
+// The window an alert serves on the display (its WM_TRANSIENT_FOR): the window the owner handle
+// names, itself or by one of its views; else the key window. A handle of something else is never
+// followed.
+TEST_F(X11ModalTest, AnAlertServesTheWindowItsOwnerNamesElseTheKeyWindow)
+{
+    const auto other = TDesktopRef<CDesktopWindow>::Adopt(CDesktopWindow::Create({400, 60, 120, 80}, m_Desktop.get()));
+    CDesktopView* otherView = CDesktopView::Create({10, 10, 20, 20});
+    other->GetContentView()->AddSubview(otherView);
+    otherView->Release();
+    other->Show(true);
+    m_Window->MakeKey();
+    const xcb_window_t main = WaitUntilShown(*m_Window);
+    const xcb_window_t second = WaitUntilShown(*other);
+    int unrelated = 0;
+    struct CCase
+    {
+        const char* name;
+        const void* owner;
+        xcb_window_t served;
+    };
+    const CCase cases[] = {
+        {"the window", other->GetHandle(), second},
+        {"a view of it", otherView->GetHandle(), second},
+        {"none: the key window", nullptr, main},
+        {"something else: the key window", &unrelated, main},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::uint32_t> served;
+        CStepper stepper(
+            *m_Loop,
+            [&] {
+                for (CDesktopWindow* window : m_Desktop->GetWindows()) {
+                    if (window->GetStyle() != EWindowStyle::Titled || window->IsClosed() || !window->IsKey() ||
+                        !ShowsItsPixels(*window))
+                        continue;
+                    served = m_Client->GetValues(m_Presenter->GetXWindow(*window), "WM_TRANSIENT_FOR");
+                    Type(*m_Client, XKB_KEY_Return);
+                    m_Client->Sync();
+                    return true;
+                }
+                return false;
+            },
+            [&] {
+                for (CDesktopWindow* window : m_Desktop->GetWindows())
+                    if (window->GetStyle() == EWindowStyle::Titled)
+                        window->Close();
+            });
+        ShowErrorMessageBox(test.owner, "The preset could not be read.", "Load Preset Error");
+        EXPECT_TRUE(stepper.IsDone());
+        EXPECT_EQ(served, std::vector<std::uint32_t>{test.served});
+        m_Window->MakeKey();
+    }
+    other->Close();
+}
+
 TEST(X11HeadlessAlertTest, HeadlessAlertReturnsAtOnce)
 {
     CDesktopFixture fixture;
@@ -271,6 +339,14 @@ public:
         Type(*m_Client, keysym);
         m_Client->Sync();
     }
+    void PressWithShift(std::uint32_t keysym, int times)
+    {
+        EXPECT_TRUE(m_Client->Key(XKB_KEY_Shift_L, true));
+        for (int i = 0; i < times; ++i)
+            Type(*m_Client, keysym);
+        EXPECT_TRUE(m_Client->Key(XKB_KEY_Shift_L, false));
+        m_Client->Sync();
+    }
 };
 
 TEST_P(X11FilePanelTest, AnswersWhatTheUserChose)
@@ -322,6 +398,15 @@ const CFilePanelCase kFilePanelCases[] = {
          Panel(t).Press(XKB_KEY_Return);
      },
      "new.wav"},
+    // The name field selects as desktop fields do: typing replaces the name selected with Shift.
+    {"SelectTheNameWithShiftAndTypeAnother",
+     [](X11ModalTest& t, CDesktopWindow& w) {
+         Panel(t).ClickRow(w, 3);
+         Panel(t).PressWithShift(XKB_KEY_Left, 5);
+         Panel(t).TypeText("b.wav");
+         Panel(t).Press(XKB_KEY_Return);
+     },
+     "b.wav"},
     {"OpenTheSubFolderThenOk",
      [](X11ModalTest& t, CDesktopWindow& w) {
          Panel(t).ClickRow(w, 1, 2);
@@ -340,6 +425,90 @@ const CFilePanelCase kFilePanelCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Gestures, X11FilePanelTest, ::testing::ValuesIn(kFilePanelCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A document opener that cannot be started shows one alert on the display that names the target
+// and the cause, until the user answers it.
+TEST_F(X11ModalTest, AnOpenerThatCannotStartShowsOneAlertNamingTheTarget)
+{
+    Zephal::TestSupport::COpenerScript opener(Zephal::TestSupport::EOpenerKind::Missing);
+    std::string shownTitle;
+    bool showsItsPixels = false;
+    CStepper stepper(
+        *m_Loop,
+        [&] {
+            CDesktopWindow* alert = ShownPanel();
+            if (alert == nullptr || !alert->IsKey() || !HasXFocus(*alert))
+                return false;
+            shownTitle = m_Client->GetProperty(m_Presenter->GetXWindow(*alert), "_NET_WM_NAME");
+            showsItsPixels = ShowsItsPixels(*alert);
+            SavePicture(*alert, "x11-opener-failed.png");
+            Type(*m_Client, XKB_KEY_Return);
+            m_Client->Sync();
+            return true;
+        },
+        [&] { GiveUp(); });
+    EXPECT_FALSE(OpenDocument("https://maker.example/?plugin"));
+    EXPECT_TRUE(stepper.IsDone());
+    EXPECT_EQ(shownTitle, kOpenerFailedTitle);
+    EXPECT_TRUE(showsItsPixels);
+    ASSERT_EQ(CAlertJournal::ForThisThread().GetAlerts().size(), 1u);
+    const std::string& message = CAlertJournal::ForThisThread().GetAlerts()[0].m_Message;
+    EXPECT_NE(message.find("https://maker.example/?plugin"), std::string::npos) << message;
+    EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+    EXPECT_TRUE(PumpUntil([&] { return OtherWindow() == nullptr; }));
+}
+
+// Where a panel opens on the display when its caller names no folder: at home first, then in the
+// folder of the path last chosen; a folder that is not there opens the same way, never at "/".
+TEST_F(X11ModalTest, APanelWithoutAFolderOpensAtHomeThenWhereTheLastChoiceWas)
+{
+    CScratchFolder home;
+    const Zephal::TestSupport::CScopedVariable homeVariable("HOME", home.Path().c_str());
+    ForgetLastPanelFolder();
+    // Runs a panel from the folder; play acts on it once it shows. The text its path field showed.
+    const auto run = [&](const std::string& folder, const char* picture,
+                         const std::function<void(CDesktopWindow&)>& play) {
+        std::string field;
+        CStepper stepper(
+            *m_Loop,
+            [&] {
+                CDesktopWindow* shown = ShownPanel();
+                if (shown == nullptr || !shown->IsKey() || !HasXFocus(*shown))
+                    return false;
+                const auto* text =
+                    dynamic_cast<CDesktopTextField*>(shown->GetContentView()->GetSubviews().at(0)->GetOwner());
+                field = text != nullptr ? text->GetText() : "(no field)";
+                SavePicture(*shown, picture);
+                play(*shown);
+                m_Client->Sync();
+                return true;
+            },
+            [&] { GiveUp(); });
+        CDesktopFilePanel panel(EFilePanelKind::Save);
+        panel.RunModal(folder, "");
+        EXPECT_TRUE(stepper.IsDone());
+        EXPECT_TRUE(PumpUntil([&] { return OtherWindow() == nullptr; }));
+        return field;
+    };
+    const auto escape = [&](CDesktopWindow&) { Type(*m_Client, XKB_KEY_Escape); };
+
+    EXPECT_EQ(run("", "x11-file-panel-home.png",
+                  [&](CDesktopWindow&) {
+                      // A name in sub/ typed after the folder the field shows, then Return.
+                      for (std::uint32_t key : {XKB_KEY_s, XKB_KEY_u, XKB_KEY_b, XKB_KEY_slash, XKB_KEY_n, XKB_KEY_e,
+                                                XKB_KEY_w, XKB_KEY_Return})
+                          Type(*m_Client, key);
+                  }),
+              home.Path() + "/");
+    const auto& shown = CFilePanelScript::ForThisThread().GetShownPanels();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].m_Folder, home.Path() + "/");
+    EXPECT_EQ(shown[0].m_Chosen, std::optional<std::string>(home.Path() + "/sub/new"));
+
+    EXPECT_EQ(run("", "x11-file-panel-last-folder.png", escape), home.Path() + "/sub/");
+    EXPECT_EQ(run("/no/such/folder/", "x11-file-panel-missing-folder.png", escape), home.Path() + "/sub/");
+    ForgetLastPanelFolder();
+}
 
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

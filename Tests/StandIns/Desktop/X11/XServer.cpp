@@ -182,6 +182,66 @@ std::string CXClient::GetProperty(xcb_window_t window, const char* name)
     return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
 
+std::vector<std::uint32_t> CXClient::GetValues(xcb_window_t window, const char* name)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            m_Connection, xcb_get_property(m_Connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+            nullptr),
+        &std::free);
+    if (reply == nullptr || reply->format != 32)
+        return {};
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+std::vector<std::string> CXClient::GetAtomNames(xcb_window_t window, const char* name)
+{
+    std::vector<std::string> names;
+    for (const std::uint32_t atom : GetValues(window, name)) {
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> reply(
+            xcb_get_atom_name_reply(m_Connection, xcb_get_atom_name(m_Connection, atom), nullptr), &std::free);
+        if (reply != nullptr)
+            names.emplace_back(xcb_get_atom_name_name(reply.get()),
+                               static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+    }
+    return names;
+}
+
+bool CXClient::HasWindowManager()
+{
+    const std::vector<std::uint32_t> check = GetValues(m_Root, "_NET_SUPPORTING_WM_CHECK");
+    return check.size() == 1 && GetValues(check[0], "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+void CXClient::AskState(xcb_window_t window, const char* first, const char* second)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = 1;  // add
+    message.data.data32[1] = Atom(first);
+    message.data.data32[2] = second != nullptr ? Atom(second) : 0;
+    message.data.data32[3] = 1;  // asked by a program
+    xcb_send_event(m_Connection, 0, m_Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    Sync();
+}
+
+bool CXClient::GetFrameExtents(xcb_window_t window, int& left, int& right, int& top, int& bottom)
+{
+    const std::vector<std::uint32_t> extents = GetValues(window, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4)
+        return false;
+    left = static_cast<int>(extents[0]);
+    right = static_cast<int>(extents[1]);
+    top = static_cast<int>(extents[2]);
+    bottom = static_cast<int>(extents[3]);
+    return true;
+}
+
 std::vector<std::uint32_t> CXClient::GetImage(xcb_window_t window, int width, int height)
 {
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(

@@ -56,6 +56,18 @@ public:
     bool GetScreenPlace(xcb_window_t window, int& x, int& y);
     // A property as bytes (empty when missing).
     std::string GetProperty(xcb_window_t window, const char* name);
+    // A property of 32-bit values (cardinals, atoms, windows) as numbers (empty when missing or of
+    // another format), and one of atoms as their names.
+    std::vector<std::uint32_t> GetValues(xcb_window_t window, const char* name);
+    std::vector<std::string> GetAtomNames(xcb_window_t window, const char* name);
+    // Whether a window manager of the conventions (EWMH) runs on the display.
+    bool HasWindowManager();
+    // Asks the window manager, as a program does, to add the two states named (the second may be
+    // null) to a window's _NET_WM_STATE.
+    void AskState(xcb_window_t window, const char* first, const char* second);
+    // The frame the window manager put around the window, as the window's _NET_FRAME_EXTENTS
+    // (left, right, top, bottom) tell; false without one.
+    bool GetFrameExtents(xcb_window_t window, int& left, int& right, int& top, int& bottom);
     // The window's pixels as 0x00RRGGBB, row by row (empty when they cannot be read).
     std::vector<std::uint32_t> GetImage(xcb_window_t window, int width, int height);
 

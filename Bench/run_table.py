@@ -108,6 +108,8 @@ ROWS = [
      lambda r: r["evaluation"], "≤ 1x"),
     ("formula compilation from text", "a new muparser / a reused one", "yes: the same formulas", "formula",
      lambda r: r["compilation"], "≤ 1x"),
+    ("refusing a malformed formula, four texts", "a new muparser refusing the same texts",
+     "yes: the same texts, both refuse them", "formula", lambda r: r["rejection"], "≤ 1x"),
     ("real FFT, best kernel (AVX-512 with FMA), N = 512 … 16384",
      "FFTW's `FFTW_PATIENT` r2c, spectra compared (`BM_RealFFTOverFftwPaired/2/N`)",
      "same transform; not the same instructions: Debian's FFTW has SSE2 and AVX codelets only (four doubles per "

@@ -226,4 +226,62 @@ void BM_FormulaCompile_MuparserReused(benchmark::State& state)
 }
 BENCHMARK(BM_FormulaCompile_MuparserReused)->DenseRange(0, kFormulaCount - 1);
 
+// Malformed texts, as skin authors type them, that both languages refuse: an operand missing, a
+// parenthesis not closed (our parser makes up the missing one before it gives up), a call not
+// finished, two operands side by side.
+constexpr SFormula kMalformed[] = {
+    {"operand missing", "a*b +", "a*b +"},
+    {"parenthesis not closed", "(a + b*2", "(a + b*2"},
+    {"call not finished", "sqrt(a, ", "sqrt(a, "},
+    {"operands side by side", "a b + 1", "a b + 1"},
+};
+constexpr int kMalformedCount = static_cast<int>(sizeof kMalformed / sizeof kMalformed[0]);
+
+bool MuparserRefuses(SMuparser& mu, const char* formula)
+{
+    try {
+        mu.parser.SetExpr(formula);
+        mu.parser.Eval();
+        return false;
+    } catch (const mu::Parser::exception_type&) {
+        return true;
+    }
+}
+
+// Both sides must refuse the text before their speeds mean anything.
+const SFormula& MalformedOf(benchmark::State& state)
+{
+    const SFormula& formula = kMalformed[state.range(0)];
+    state.SetLabel(formula.kind);
+    SMuparser mu;
+    SetUpMuparser(mu, "a");
+    if (CreateParametrizedBinaryFunctionFromFormula(formula.ours, "a", "b") != nullptr ||
+        !MuparserRefuses(mu, formula.muparser)) {
+        std::fprintf(stderr, "%s is not refused by both\n", formula.ours);
+        std::abort();
+    }
+    return formula;
+}
+
+// From text to the refusal: the thread's parser is used again after a refusal as after a success.
+void BM_FormulaReject_Ours(benchmark::State& state)
+{
+    const SFormula& formula = MalformedOf(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CreateParametrizedBinaryFunctionFromFormula(formula.ours, "a", "b"));
+}
+BENCHMARK(BM_FormulaReject_Ours)->DenseRange(0, kMalformedCount - 1);
+
+// A new muparser object for each text, as for compilation.
+void BM_FormulaReject_Muparser(benchmark::State& state)
+{
+    const SFormula& formula = MalformedOf(state);
+    for (auto _ : state) {
+        SMuparser mu;
+        SetUpMuparser(mu, "a");
+        benchmark::DoNotOptimize(MuparserRefuses(mu, formula.muparser));
+    }
+}
+BENCHMARK(BM_FormulaReject_Muparser)->DenseRange(0, kMalformedCount - 1);
+
 }  // namespace

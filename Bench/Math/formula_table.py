@@ -5,8 +5,9 @@ Usage: formula_table.py <path to math_bench> [repetitions] [extra benchmark flag
 
 Every benchmark of one run is repeated in a random order (Google Benchmark's random interleaving),
 so the two sides of a ratio see the same load. Evaluation is timed per evaluation of a formula
-of a and b; compilation per formula, from text to a formula that evaluates. The last lines ("figure
-...") sum the tables up for Bench/run_table.py.
+of a and b; compilation per formula, from text to a formula that evaluates; rejection per
+malformed text, from text to the refusal. The last lines ("figure ...") sum the tables up for
+Bench/run_table.py.
 """
 import json
 import subprocess
@@ -15,7 +16,7 @@ import sys
 
 def run(bench, repetitions, extra):
     output = subprocess.run(
-        [bench, "--benchmark_filter=BM_Formula(Evaluate|Compile)_", f"--benchmark_repetitions={repetitions}",
+        [bench, "--benchmark_filter=BM_Formula(Evaluate|Compile|Reject)_", f"--benchmark_repetitions={repetitions}",
          "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
          "--benchmark_format=json"] + extra,
         check=True, capture_output=True, text=True).stdout
@@ -71,6 +72,20 @@ def compile_table(medians):
     return new, reused_ratios, times
 
 
+def reject_table(medians):
+    print("| malformed text | ours us | muparser new us | ours / muparser new |")
+    print("|---|---|---|---|")
+    ratios, times = [], []
+    for index, kind in rows(medians, "Reject"):
+        per = lambda side: nanoseconds(medians[f"BM_FormulaReject_{side}/{index}"]) / 1e3
+        ours, mu = per("Ours"), per("Muparser")
+        ratios.append(ours / mu)
+        times.append(ours)
+        print(f"| {kind} | {ours:.1f} | {mu:.1f} | {ours / mu:.2f} |")
+    print(f"\nhighest reject ratio ours / muparser new: {max(ratios):.2f}")
+    return ratios, times
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -81,9 +96,13 @@ def main():
     print()
     new, reused, times = compile_table(medians)
     print()
+    rejected, rejected_times = reject_table(medians)
+    print()
     print(f"figure evaluation: {min(evaluation):.2f}–{max(evaluation):.2f}x per formula")
     print(f"figure compilation: {min(new):.2f}–{max(new):.2f}x / {min(reused):.2f}–{max(reused):.2f}x "
           f"({min(times):.0f}–{max(times):.0f} µs)")
+    print(f"figure rejection: {min(rejected):.2f}–{max(rejected):.2f}x "
+          f"({min(rejected_times):.1f}–{max(rejected_times):.1f} µs)")
 
 
 if __name__ == "__main__":

@@ -43,7 +43,8 @@ static void IgnoreRecognitionError(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*)
 // other: creating one costs far more than a parse of a short formula (the runtime allocates and
 // clears a pool of 1024 tokens for the lexer and another for the parser's tree adaptor), so
 // Open and OpenParser reset a used set to the state of a fresh one instead, as far as a parse
-// that went cleanly could have moved it. IsReusable says whether the last parse went so.
+// that went cleanly could have moved it, and ForgetErrors undoes what errors add. IsReusable says
+// whether the set is back in that state.
 class CFormulaRecognisers
 {
 public:
@@ -100,19 +101,40 @@ public:
         return true;
     }
 
-    // After a parse: whether Open and OpenParser can make this set as good as new. Anything
-    // the resets above do not undo fails the test: a recognition error (exceptions, error
-    // recovery tokens), a token factory past its first pool (whose later pools the runtime
-    // frees only while it is on them), or a string left in the input's string factory.
+    // After a parse that met errors: undoes what the runtime's own resets leave of them, so that
+    // a failed parse does not cost a new set (skin authors' typing errors and hostile skins give
+    // many): the error records (exceptions, counts, flags) go, and the factory of the tokens the
+    // parser made up for missing ones is reset. The texts of those tokens stay in the input's
+    // string factory, which cannot give back single strings; IsReusable bounds them. False when
+    // the set cannot serve again.
+    bool ForgetErrors()
+    {
+        if (m_Lexer != nullptr)
+            ClearErrors(m_Lexer->pLexer->rec->state);
+        if (m_Parser == nullptr)
+            return false;
+        pANTLR3_RECOGNIZER_SHARED_STATE parser = m_Parser->pParser->rec->state;
+        ClearErrors(parser);
+        if (parser->tokFactory != nullptr)
+            parser->tokFactory->reset(parser->tokFactory);
+        return true;
+    }
+
+    // After a parse and ForgetErrors: whether Open and OpenParser can make this set as good as
+    // new. Anything the resets do not undo fails the test: an error record left, a token factory
+    // past its first pool (whose later pools the runtime frees only while it is on them), or more
+    // than kMaxKeptStrings strings left in the input's string factory (each a made-up token's
+    // text of a failed parse; nothing refers to them once the parse is over).
     bool IsReusable() const
     {
         if (m_Parser == nullptr)
             return false;
         pANTLR3_RECOGNIZER_SHARED_STATE lexer = m_Lexer->pLexer->rec->state;
         pANTLR3_RECOGNIZER_SHARED_STATE parser = m_Parser->pParser->rec->state;
-        return lexer->errorCount == 0 && lexer->exception == nullptr && parser->errorCount == 0 &&
-               parser->exception == nullptr && parser->tokFactory == nullptr && OnFirstPool(lexer->tokFactory) &&
-               OnFirstPool(m_Parser->adaptor->tokenFactory) && m_Input->strFactory->index == m_StringsAtStart;
+        return IsClear(lexer) && IsClear(parser) &&
+               (parser->tokFactory == nullptr || OnFirstPool(parser->tokFactory)) && OnFirstPool(lexer->tokFactory) &&
+               OnFirstPool(m_Parser->adaptor->tokenFactory) &&
+               m_Input->strFactory->index <= m_StringsAtStart + kMaxKeptStrings;
     }
 
     pFormulaLexer Lexer() const { return m_Lexer; }
@@ -120,11 +142,31 @@ public:
     pFormulaParser Parser() const { return m_Parser; }
 
 private:
+    static constexpr ANTLR3_UINT32 kMaxKeptStrings = 256;
+
     static pANTLR3_UINT8 StreamName() { return reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("formula")); }
 
     static bool OnFirstPool(pANTLR3_TOKEN_FACTORY factory)
     {
         return factory != nullptr && factory->thisPool == 0 && factory->maxPool == 0;
+    }
+
+    static void ClearErrors(pANTLR3_RECOGNIZER_SHARED_STATE state)
+    {
+        if (state->exception != nullptr)
+            state->exception->freeEx(state->exception);
+        state->exception = nullptr;
+        state->error = ANTLR3_FALSE;
+        state->failed = ANTLR3_FALSE;
+        state->errorRecovery = ANTLR3_FALSE;
+        state->errorCount = 0;
+        state->lastErrorIndex = -1;
+    }
+
+    static bool IsClear(pANTLR3_RECOGNIZER_SHARED_STATE state)
+    {
+        return state->exception == nullptr && state->errorCount == 0 && !state->error && !state->failed &&
+               !state->errorRecovery;
     }
 
     // The recogniser's flags and follow stack, the adaptor's imaginary tokens, and a new tree
@@ -170,7 +212,7 @@ public:
     // Keeps the set if it can serve again, else frees it.
     void GiveBack(std::unique_ptr<CFormulaRecognisers> recognisers)
     {
-        if (recognisers->IsReusable())
+        if (recognisers->ForgetErrors() && recognisers->IsReusable())
             m_Kept = std::move(recognisers);
     }
 
@@ -318,8 +360,7 @@ EFormulaParseResult CFormulaParser::Parse(const char* text, std::size_t length)
     if (recognisers == nullptr)
         return m_Result = EFormulaParseResult::OutOfMemory;
     m_Result = ParseWith(*recognisers, text, length);
-    if (m_Result == EFormulaParseResult::Valid)
-        t_Recognisers.GiveBack(std::move(recognisers));
+    t_Recognisers.GiveBack(std::move(recognisers));
     return m_Result;
 }
 

@@ -11,6 +11,7 @@
 #include "SkinModel/ModelInterfaces.h"
 #include "SkinParser/SkinParser.h"
 
+#include <cstring>
 #include <memory>
 
 namespace Zephal::SkinEngine {
@@ -382,6 +383,13 @@ bool CSkinModelFactory::ApplyCommonLinkAttributes(DataModel::IReverse* object, c
     object->SetReverse(IsAttributeEqual(attributes, Prefixed(prefix, "reverse").c_str(), "true"));
     const char* id = NonEmptyText(attributes.GetValue("id"));
     return id == nullptr || PublishReverse(*m_Model, id, prefix, *object);
+}
+
+bool CSkinModelFactory::ChargeFormula(const Attributes& attributes, const char* element)
+{
+    const char* formula = attributes.GetValue("formula");
+    return m_Parser == nullptr ||
+           m_Parser->ChargeFormulaCompilation(element, formula != nullptr ? std::strlen(formula) : 0);
 }
 
 template <class F>

@@ -126,8 +126,11 @@ private:
     template <class F>
     bool RequestFormulaElement(const Attributes& attributes, Math::TIParametrizedFunction<F>* formula);
     template <class TCreateFormula, class TBuild>
-    bool AddFormulaObject(const Attributes& attributes, const char* kind, TPartsOf partsOf,
+    bool AddFormulaObject(const Attributes& attributes, const char* element, const char* kind, TPartsOf partsOf,
                           const TCreateFormula& createFormula, const TBuild& build);
+    // Counts compiling the element's "formula" against the load's formula work; false when that
+    // stopped the parse (reported), so the formula is not compiled.
+    bool ChargeFormula(const Attributes& attributes, const char* element);
     void LogWithFile(int type, const char* middle, const char* text, const char* end);
     bool IsPersistentOrExposed(const Attributes& attributes) const;
     void RequestIfPersistentOrExposed(const Attributes& attributes);

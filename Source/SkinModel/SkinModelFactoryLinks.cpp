@@ -206,6 +206,8 @@ bool CSkinModelFactory::OnParamLinkElement(const Attributes& attributes)
     link->SetDiffMode(IsAttributeEqual(attributes, "mode", "diff"));
     bool responseSet = true;
     if (const char* formula = attributes.GetValue("formula")) {
+        if (!ChargeFormula(attributes, "PARAM_LINK"))
+            return false;
         const char* variable = attributes.GetValue("variable");
         Math::IFunction* response = CreateFunctionFromFormula(formula, variable != nullptr ? variable : "x");
         if (response != nullptr) {

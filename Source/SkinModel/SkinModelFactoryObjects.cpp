@@ -113,12 +113,12 @@ bool CSkinModelFactory::RequestFormulaElement(const Attributes& attributes, Math
 // into the object, reads its descriptions into described and registers it; it answers the object,
 // or null when the registration failed.
 template <class TCreateFormula, class TBuild>
-bool CSkinModelFactory::AddFormulaObject(const Attributes& attributes, const char* kind, TPartsOf partsOf,
-                                         const TCreateFormula& createFormula, const TBuild& build)
+bool CSkinModelFactory::AddFormulaObject(const Attributes& attributes, const char* element, const char* kind,
+                                         TPartsOf partsOf, const TCreateFormula& createFormula, const TBuild& build)
 {
     const char* id = nullptr;
     const int parts = ReadRequestedParts(attributes, kind, partsOf, id);
-    if (parts < 0)
+    if (parts < 0 || !ChargeFormula(attributes, element))
         return false;
     auto formula = std::unique_ptr<std::remove_pointer_t<decltype(createFormula())>>(createFormula());
     if (formula == nullptr) {
@@ -175,19 +175,24 @@ bool CSkinModelFactory::OnPreSurfaceFromCurveOverTimeElement(const Attributes& a
 
 bool CSkinModelFactory::OnPreFormulaParamElement(const Attributes& attributes)
 {
-    return NonEmptyText(attributes.GetValue("id")) == nullptr ||
-           RequestFormulaElement(attributes, ParamFormula(attributes));
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
+        return true;
+    return ChargeFormula(attributes, "FORMULA_PARAM") && RequestFormulaElement(attributes, ParamFormula(attributes));
 }
 
 bool CSkinModelFactory::OnPreFormulaCurveElement(const Attributes& attributes)
 {
-    return NonEmptyText(attributes.GetValue("id")) == nullptr ||
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
+        return true;
+    return ChargeFormula(attributes, "FORMULA_CURVE") &&
            RequestFormulaElement(attributes, CurveFormula(attributes, false));
 }
 
 bool CSkinModelFactory::OnPreFormulaSurfaceElement(const Attributes& attributes)
 {
-    return NonEmptyText(attributes.GetValue("id")) == nullptr ||
+    if (NonEmptyText(attributes.GetValue("id")) == nullptr)
+        return true;
+    return ChargeFormula(attributes, "FORMULA_SURFACE") &&
            RequestFormulaElement(attributes, SurfaceFormula(attributes, false));
 }
 
@@ -233,7 +238,8 @@ void CSkinModelFactory::ConnectValueChangedScript(const char* id, Core::IEventPr
 bool CSkinModelFactory::OnFormulaParamElement(const Attributes& attributes)
 {
     return AddFormulaObject(
-        attributes, "param", &ISkinModelExposure::GetRequestedParts, [&attributes] { return ParamFormula(attributes); },
+        attributes, "FORMULA_PARAM", "param", &ISkinModelExposure::GetRequestedParts,
+        [&attributes] { return ParamFormula(attributes); },
         [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
             auto* param = new CParametrizedCaptureParam(formula);
             described = ReadParamInfoAttributes(param->GetParamInfo(), attributes, nullptr);
@@ -287,7 +293,7 @@ bool CSkinModelFactory::OnCurveElement(const Attributes& attributes)
 bool CSkinModelFactory::OnFormulaCurveElement(const Attributes& attributes)
 {
     return AddFormulaObject(
-        attributes, "curve", &ISkinModelExposure::GetRequestedCurveParts,
+        attributes, "FORMULA_CURVE", "curve", &ISkinModelExposure::GetRequestedCurveParts,
         [&attributes] { return CurveFormula(attributes, true); },
         [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
             auto* curve = new CParametrizedCaptureCurve(formula);
@@ -300,7 +306,7 @@ bool CSkinModelFactory::OnFormulaCurveElement(const Attributes& attributes)
 bool CSkinModelFactory::OnFormulaSurfaceElement(const Attributes& attributes)
 {
     return AddFormulaObject(
-        attributes, "surface", &ISkinModelExposure::GetRequestedSurfaceParts,
+        attributes, "FORMULA_SURFACE", "surface", &ISkinModelExposure::GetRequestedSurfaceParts,
         [&attributes] { return SurfaceFormula(attributes, true); },
         [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
             auto* surface = new CParametrizedCaptureSurface(formula);

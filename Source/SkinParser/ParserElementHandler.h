@@ -2,6 +2,8 @@
 
 #include "Core/NamedAttributes.h"
 
+#include <cstddef>
+
 namespace Zephal::SkinEngine {
 
 // Where elements go: the skin parser's dispatch, fed by the XML reader and by template, repeat and
@@ -28,14 +30,18 @@ public:
 
 // One window's budget of repeated items: REPEAT copies and collection items, however nested, so
 // that counts that each stay within their own cap cannot multiply past what a window may hold. A
-// REPEAT or a collection asks for what it is about to make before making any of it. Called on the
-// thread that loads the skin.
+// REPEAT or a collection asks for what it is about to make before making any of it. The formula
+// work of the window's parses (CSkinParser::kMaxFormulaWorkPerParse) is counted here as well, as
+// collection items are parsed one by one. Called on the thread that loads the skin.
 class IRepeatBudget
 {
 public:
     // How many of wanted (0 or more) may be made; the rest are left out. The first shortfall of a
     // load is reported by the budget.
     virtual int GrantRepeats(int wanted) = 0;
+    // Adds cost to the window's formula work; false, counting nothing, when it would pass the
+    // bound: the parser stops, and the budget reports the first refusal of a load.
+    virtual bool ChargeFormulaWork(std::size_t cost) = 0;
     virtual ~IRepeatBudget() = default;
 };
 

@@ -185,6 +185,7 @@ void CSkinParser::ClearForNextReplay()
     m_FileElementDepth = 0;
     m_ElementCount = 0;
     m_ExpandedBytes = 0;
+    m_FormulaWork = 0;
     m_LimitReported = false;
     m_Stopped = false;
 }
@@ -294,6 +295,8 @@ void CSkinParser::BeginParse()
     m_FileElementDepth = 0;
     m_ElementCount = 0;
     m_ExpandedBytes = 0;
+    m_FormulaWork = 0;
+    m_KeptFormulas.clear();
     m_FileContents.clear();
     m_BytesRead = 0;
     m_Readings = 0;
@@ -326,6 +329,7 @@ void CSkinParser::EndParse()
     m_LeaveOutAsked = false;
     m_IncludeChain.clear();
     m_FileContents.clear();
+    m_KeptFormulas.clear();
     m_StackBase = 0;
 }
 
@@ -714,6 +718,7 @@ bool CSkinParser::StartOwnedElement(const CElementName& name, CElementAttributes
         m_StackBase = StackPosition();
         m_ElementCount = 0;
         m_ExpandedBytes = 0;
+        m_FormulaWork = 0;
         m_LimitReported = false;
         m_Stopped = false;
         m_LeftOutDepth = 0;

@@ -92,6 +92,13 @@ public:
     // entity) and the line.
     static constexpr size_t kMaxExpansionPerParse = 32u * 1024 * 1024;
     static constexpr size_t kMaxEntityText = 1024;
+    // Formula work: every evaluation of a formula (a REPEAT's count or start, a VARIABLE's formula)
+    // costs the formula's length in bytes plus one, and kFormulaCompileWeight times that when the
+    // text is compiled, which happens once per text and load: a load whose formulas would cost
+    // more than kMaxFormulaWorkPerParse ends with an error naming the element and the line. The
+    // formula objects of a model count their compilations alike.
+    static constexpr size_t kMaxFormulaWorkPerParse = 2u * 1024 * 1024;
+    static constexpr size_t kFormulaCompileWeight = 8;
 
     explicit CSkinParser(Core::IMessageLog* log);
     CSkinParser(const CSkinParser&) = delete;
@@ -168,6 +175,10 @@ public:
 
     // Reads an integer, or a formula truncated toward zero; logs and answers false otherwise.
     bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
+    // Counts an element handler's compilation of a formula of length bytes against the load's
+    // formula work (and the window's, through the repeat budget); false when it passes the bound:
+    // the parse has stopped with the error, and the formula is not to be compiled.
+    bool ChargeFormulaCompilation(const char* elementName, size_t length);
 
     // Called by an open handler that refuses its element without failing the load: nothing inside
     // the element is dispatched (templates, repeats and includes in it are not expanded) and its
@@ -378,7 +389,20 @@ private:
     // The path of an INCLUDE's file; false, with an error logged, when it lies outside the folders
     // files may be included from.
     bool GetIncludePath(const Containers::IConstNamedAttributes& attributes, std::string& path);
-    bool EvaluateFormula(const char* formula, double& value) const;
+    // A formula's value: compiled once per text and load, kept with its outcome, and charged at
+    // every evaluation. Refused when the load's formula work passes its bound (the parse stopped).
+    enum class EFormulaOutcome
+    {
+        Valid,
+        Invalid,
+        Refused,
+    };
+    EFormulaOutcome EvaluateFormula(const char* elementName, const std::string& formula, double& value);
+    bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                              const char* elementName, int& value);
+    bool SetVariableFromElement(const char* elementName, const Containers::IConstNamedAttributes& attributes);
+    // Adds cost to the formula work of the load and of the window; false past either bound.
+    bool ChargeFormulaWork(const char* elementName, size_t cost);
     void ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& values, const std::string& indexName);
 
     // File lookup.
@@ -463,6 +487,10 @@ private:
     int m_LeftOutDepth = 0;
     bool m_LeaveOutAsked = false;
     size_t m_ExpandedBytes = 0;
+    // The value of every formula text compiled in this parse (NaN for one that is not a valid
+    // number), and the formula work so far.
+    std::unordered_map<std::string, double, CNameHash, std::equal_to<>> m_KeptFormulas;
+    size_t m_FormulaWork = 0;
     uintptr_t m_StackBase = 0;
     bool m_LimitReported = false;
     bool m_ReportUnknownTags = true;

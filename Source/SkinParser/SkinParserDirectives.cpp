@@ -172,17 +172,60 @@ bool CSkinParser::OnTemplateElementEnd()
     return result;
 }
 
-bool CSkinParser::EvaluateFormula(const char* formula, double& value) const
+CSkinParser::EFormulaOutcome CSkinParser::EvaluateFormula(const char* elementName, const std::string& formula,
+                                                          double& value)
 {
-    const std::unique_ptr<Math::IConstant> constant(CreateConstantFromFormula(formula));
-    if (constant == nullptr)
-        return false;
-    value = static_cast<double>(constant->Evaluate());
+    const size_t cost = formula.size() + 1;
+    auto kept = m_KeptFormulas.find(formula);
+    if (kept == m_KeptFormulas.end()) {
+        if (!ChargeFormulaWork(elementName, cost * kFormulaCompileWeight))
+            return EFormulaOutcome::Refused;
+        const std::unique_ptr<Math::IConstant> constant(CreateConstantFromFormula(formula.c_str()));
+        const double number = constant != nullptr ? static_cast<double>(constant->Evaluate()) : NAN;
+        kept = m_KeptFormulas.emplace(formula, number).first;
+    } else if (!ChargeFormulaWork(elementName, cost)) {
+        return EFormulaOutcome::Refused;
+    }
+    value = kept->second;
     // A formula whose value is not a number (1/0, say) is no valid number for a skin.
-    return std::isfinite(value);
+    return std::isfinite(value) ? EFormulaOutcome::Valid : EFormulaOutcome::Invalid;
+}
+
+bool CSkinParser::ChargeFormulaWork(const char* elementName, size_t cost)
+{
+    if (m_Stopped)
+        return false;
+    if (cost <= kMaxFormulaWorkPerParse - std::min(m_FormulaWork, kMaxFormulaWorkPerParse)) [[likely]] {
+        if (m_RepeatBudget == nullptr || m_RepeatBudget->ChargeFormulaWork(cost)) [[likely]] {
+            m_FormulaWork += cost;
+            return true;
+        }
+        // The window's work is spent, over this parse and the others of its skin (collection
+        // items): the budget reports it once for them all.
+        m_Stopped = true;
+        m_Success = false;
+        return false;
+    }
+    StopParse("Line " + std::to_string(GetCurrentLine()) + ": " + elementName + ": more than " +
+              std::to_string(kMaxFormulaWorkPerParse) +
+              " bytes of formula work in one load (a formula's length at every evaluation, " +
+              std::to_string(kFormulaCompileWeight) + " times it when first compiled), the parse stops (" +
+              GetReportedFile() + ")");
+    return false;
+}
+
+bool CSkinParser::ChargeFormulaCompilation(const char* elementName, size_t length)
+{
+    return ChargeFormulaWork(elementName != nullptr ? elementName : "", (length + 1) * kFormulaCompileWeight);
 }
 
 bool CSkinParser::ReadIntegerAttribute(const IConstNamedAttributes& attributes, const char* name, int& value)
+{
+    return ReadIntegerAttribute(attributes, name, GetCurrentElementName(), value);
+}
+
+bool CSkinParser::ReadIntegerAttribute(const IConstNamedAttributes& attributes, const char* name,
+                                       const char* elementName, int& value)
 {
     const char* attribute = attributes.GetValue(name);
     const std::string text = attribute != nullptr ? attribute : "";
@@ -193,7 +236,10 @@ bool CSkinParser::ReadIntegerAttribute(const IConstNamedAttributes& attributes, 
     if (ReadWholeInteger(text, value))
         return true;
     double number = 0.0;
-    if (EvaluateFormula(text.c_str(), number)) {
+    const EFormulaOutcome outcome = EvaluateFormula(elementName, text, number);
+    if (outcome == EFormulaOutcome::Refused)
+        return false;
+    if (outcome == EFormulaOutcome::Valid) {
         const double truncated = std::trunc(number);
         if (truncated >= static_cast<double>(INT_MIN) && truncated <= static_cast<double>(INT_MAX)) {
             value = static_cast<int>(truncated);
@@ -206,6 +252,11 @@ bool CSkinParser::ReadIntegerAttribute(const IConstNamedAttributes& attributes, 
 }
 
 bool CSkinParser::OnVariableElement(const IConstNamedAttributes& attributes)
+{
+    return SetVariableFromElement("VARIABLE", attributes);
+}
+
+bool CSkinParser::SetVariableFromElement(const char* elementName, const IConstNamedAttributes& attributes)
 {
     const char* id = attributes.GetValue("id");
     if (id == nullptr || id[0] == '\0') {
@@ -222,7 +273,10 @@ bool CSkinParser::OnVariableElement(const IConstNamedAttributes& attributes)
         return true;
     }
     double number = 0.0;
-    if (!EvaluateFormula(formula, number)) {
+    const EFormulaOutcome outcome = EvaluateFormula(elementName, formula, number);
+    if (outcome == EFormulaOutcome::Refused)
+        return false;
+    if (outcome == EFormulaOutcome::Invalid) {
         LogMessage(IMessageLog::kError, std::string(id) + ":'" + formula + "' is an invalid formula.");
         return false;
     }
@@ -243,7 +297,7 @@ bool CSkinParser::OnLocalVariableElement(const IConstNamedAttributes& attributes
 {
     const char* id = attributes.GetValue("id");
     const bool existed = id != nullptr && m_Variables.GetValue(id) != nullptr;
-    const bool result = OnVariableElement(attributes);
+    const bool result = SetVariableFromElement("LOCAL_VARIABLE", attributes);
     if (!existed && id != nullptr && id[0] != '\0')
         m_LocalVariables.push_back(CLocalVariable{m_Depth - 1, id});
     return result;
@@ -262,11 +316,11 @@ bool CSkinParser::OnScriptElement(const IConstNamedAttributes& attributes)
 bool CSkinParser::OnRepeatElement(const IConstNamedAttributes& attributes)
 {
     bool result = true;
-    if (!ReadIntegerAttribute(attributes, "count", m_RepeatCount)) {
+    if (!ReadIntegerAttribute(attributes, "count", "REPEAT", m_RepeatCount)) {
         m_RepeatCount = 0;
         result = false;
     }
-    if (!ReadIntegerAttribute(attributes, "start", m_RepeatStart)) {
+    if (!ReadIntegerAttribute(attributes, "start", "REPEAT", m_RepeatStart)) {
         m_RepeatStart = 0;
         result = false;
     }

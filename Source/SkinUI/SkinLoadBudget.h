@@ -24,8 +24,11 @@ namespace Zephal::SkinEngine {
 // nesting multiplies them) and the widgets it builds (every element that builds a widget, a layout
 // group, a tooltip or a 3-D object, written out, repeated or in a collection item: each costs a few
 // kilobytes, and a flat document or items of several widgets would otherwise make hundreds of
-// megabytes within the other limits). An element past a limit is refused with a report. The factory
-// skin and the test skins stay far below every limit. Main thread; reset when the skin closes.
+// megabytes within the other limits). An element past a limit is refused with a report. The window's
+// formula work (the skin parser's, summed over its parses: the skin's and every collection item's)
+// has the bound of one parse: past it, every further formula of the window is refused. The
+// factory skin and the test skins stay far below every limit. Main thread; reset when the skin
+// closes.
 class CSkinLoadBudget : public IRepeatBudget
 {
 public:
@@ -34,13 +37,17 @@ public:
     static constexpr int kMaxNativeViews = 1024;
     static constexpr int kMaxRepeatedItems = 12000;
     static constexpr int kMaxWidgets = 10500;
+    // CSkinParser::kMaxFormulaWorkPerParse.
+    static constexpr std::size_t kMaxFormulaWork = 2u * 1024 * 1024;
 
     // What a collection item holds of its window's budget, given back when it goes: the repeated
-    // items (itself and the REPEAT copies of its build) and the widgets its build made.
+    // items (itself and the REPEAT copies of its build), the widgets and the formula work its
+    // build made.
     struct CItemCharge
     {
         int repeats = 0;
         int widgets = 0;
+        std::size_t formulaWork = 0;
     };
 
     // True when the picture is already counted or fits in what is left; false leaves it uncounted.
@@ -113,6 +120,26 @@ public:
     }
     // Collection items, each given back by itself when it goes.
     int GrantItems(int wanted) { return Grant(wanted); }
+    // Formula work: charged to the window and to the collection item being built, if any. The
+    // first refusal of a load is reported.
+    bool ChargeFormulaWork(std::size_t cost) override
+    {
+        if (cost > kMaxFormulaWork - m_FormulaWork) {
+            if (TakeFirstRefusal(kFormulaKind) && m_Log != nullptr) {
+                const std::string text =
+                    "the window's limit of " + std::to_string(kMaxFormulaWork) +
+                    " bytes of formula work (a formula's length at every evaluation, 8 times it when first "
+                    "compiled, in the skin and its collection items together) is reached: no further formula is "
+                    "evaluated for this window";
+                m_Log->Log(Core::IMessageLog::kError, text.c_str(), 0);
+            }
+            return false;
+        }
+        m_FormulaWork += cost;
+        if (m_ItemCharge != nullptr)
+            m_ItemCharge->formulaWork += cost;
+        return true;
+    }
     // One widget more, asked before it is built; charged to the collection item being built, if
     // any. False past the limit: the first refusal of a load is reported.
     bool ChargeWidget()
@@ -136,18 +163,21 @@ public:
     {
         m_Repeated = std::max(0, m_Repeated - std::max(charge.repeats, 0));
         m_Widgets = std::max(0, m_Widgets - std::max(charge.widgets, 0));
+        m_FormulaWork -= std::min(m_FormulaWork, charge.formulaWork);
     }
     // Where the REPEAT copies and widgets made from now on are counted as well (null: nowhere);
     // the previous.
     CItemCharge* SetItemCharge(CItemCharge* charge) { return std::exchange(m_ItemCharge, charge); }
     int GetRepeatedCount() const { return m_Repeated; }
     int GetWidgetCount() const { return m_Widgets; }
+    std::size_t GetFormulaWork() const { return m_FormulaWork; }
     // A pass that makes every copy and widget anew (the pre-pass, then the main pass) starts from
     // a full budget; a shortfall already reported is not reported again.
     void StartRepeatPass()
     {
         m_Repeated = 0;
         m_Widgets = 0;
+        m_FormulaWork = 0;
     }
     // The log that hears of the first repeated item refused in a load; kept over Reset.
     void SetLog(Core::IMessageLog* log) { m_Log = log; }
@@ -160,7 +190,8 @@ public:
     int GetNativeViewCount() const { return m_NativeViews; }
 
     // True the first time for each kind (0 pictures, 1 OpenGL views, 2 native views, 3 repeated
-    // items, 4 widgets), so that a skin repeating a refused element gets one report of it.
+    // items, 4 widgets, 5 formula work), so that a skin repeating a refused element gets one report
+    // of it.
     bool TakeFirstRefusal(int kind)
     {
         const bool first = kind >= 0 && kind < kKinds && !m_Reported[kind];
@@ -194,9 +225,10 @@ private:
         return m_Pictures.count(picture.GetNativeImage()) != 0 ? 0 : bytes;
     }
 
-    static constexpr int kKinds = 5;
+    static constexpr int kKinds = 6;
     static constexpr int kRepeatedKind = 3;
     static constexpr int kWidgetKind = 4;
+    static constexpr int kFormulaKind = 5;
 
     int Grant(int wanted)
     {
@@ -228,9 +260,10 @@ private:
     int m_NativeViews = 0;
     int m_Repeated = 0;
     int m_Widgets = 0;
+    std::size_t m_FormulaWork = 0;
     CItemCharge* m_ItemCharge = nullptr;
     Core::IMessageLog* m_Log = nullptr;
-    bool m_Reported[kKinds] = {false, false, false, false, false};
+    bool m_Reported[kKinds] = {false, false, false, false, false, false};
 };
 
 }  // namespace Zephal::SkinEngine

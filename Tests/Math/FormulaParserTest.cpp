@@ -302,9 +302,19 @@ std::string Outcome(const std::string& text)
            (parser.GetTree() != nullptr ? ZephalTest::TreeText(*parser.GetTree()) : "-");
 }
 
-// A thread keeps the runtime's recognisers from one parse to the next. Whatever the thread parsed
-// before (valid or not, short or long enough to need more than one pool of tokens), a text gives
-// what it gives on a thread that has parsed nothing yet.
+// Each text's outcome on a thread that has parsed nothing before.
+std::vector<std::string> OutcomesOnFreshThreads(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> outcomes;
+    for (const std::string& text : texts)
+        std::thread([&] { outcomes.push_back(Outcome(text)); }).join();
+    return outcomes;
+}
+
+// A thread keeps the runtime's recognisers from one parse to the next, also after a parse that
+// failed. Whatever the thread parsed before (valid or not, with tokens the parser made up for
+// missing ones, short or long enough to need more than one pool of tokens), a text gives what it
+// gives on a thread that has parsed nothing yet.
 TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
 {
     std::string manyTokens = "x";
@@ -317,6 +327,11 @@ TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
     const std::vector<std::string> texts = {
         "x || y == -f(2.50)",
         "1 +",
+        "(1",
+        "((",
+        "f(x,",
+        "(1",
+        "1 2",
         "'a' = #d# or false",
         "x @",
         manyTokens,
@@ -334,13 +349,22 @@ TEST(FormulaParserLimits, EarlierParsesOnTheThreadChangeNothing)
         "x | y",
         "a.b <= 1e5 != 2.5",
     };
-    std::vector<std::string> fresh;
-    for (const std::string& text : texts)
-        std::thread([&] { fresh.push_back(Outcome(text)); }).join();
-
+    const std::vector<std::string> fresh = OutcomesOnFreshThreads(texts);
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;
+}
+
+// Failed parses in a row, many of them with tokens made up for missing ones (their texts pile up
+// in the runtime until the thread's recognisers are made anew), keep giving what they give on a
+// fresh thread, and so do the valid parses between them.
+TEST(FormulaParserLimits, ManyFailedParsesInARowChangeNothing)
+{
+    const std::vector<std::string> texts = {"((((", "(1", "1 +", "f(x,", "a + b", "x @"};
+    const std::vector<std::string> fresh = OutcomesOnFreshThreads(texts);
+    for (int round = 0; round < 300; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            ASSERT_EQ(Outcome(texts[i]), fresh[i]) << "round " << round << ", text " << i;
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -29,6 +29,8 @@ TEST(FormulaParserThreads, ThreadsParsingAtOnceGetTheTreesOfOne)
         "((((x))))",
         "1 | 2 + 3",
         "a.b.c - $d_1 * 2.5",
+        "(a + b",
+        "f(x,",
     };
     std::vector<std::string> expected;
     for (const std::string& text : texts)

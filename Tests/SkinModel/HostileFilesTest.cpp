@@ -100,6 +100,14 @@ TEST(HostileFilesTest, ModelDocumentsLoadInBoundedTimeAndMemoryWithAnError)
          "lies outside the skin's folder"},
         {"a document that includes itself", "<MODEL><INCLUDE file='model.model'/></MODEL>",
          "recursive inclusion refused"},
+        {"a long formula object in every copy",
+         "<MODEL><REPEAT count='100000'><FORMULA_PARAM id='f$index$' formula='((a))" + Repeated("+b", 400) +
+             "'/></REPEAT></MODEL>",
+         "bytes of formula work in one load"},
+        {"a link's long formula in every copy",
+         "<MODEL><PARAM id='p'/><REPEAT count='100000'><PARAM_LINK from='p' to='p' formula='x" + Repeated("+x", 400) +
+             "'/></REPEAT></MODEL>",
+         "bytes of formula work in one load"},
     };
     CScratchFolder folder;
     folder.Write("Model/part.model", "<PART/>");

@@ -114,6 +114,119 @@ TEST_F(SkinParserLimitsTest, EmptyNestedRepeatsEndAtTheBudget)
     EXPECT_EQ(m_Handlers.m_Journal, Strings{"<SKIN>"});
 }
 
+std::string FormulaWorkStop(const std::string& element)
+{
+    return "E: Line 1: " + element + ": more than " + std::to_string(CSkinParser::kMaxFormulaWorkPerParse) +
+           " bytes of formula work in one load (a formula's length at every evaluation, " +
+           std::to_string(CSkinParser::kFormulaCompileWeight) + " times it when first compiled), the parse stops " +
+           "(main.xml)";
+}
+
+// n terms of a sum: "first+0+0...".
+std::string Sum(int terms, const std::string& first = "0")
+{
+    return first + Repeated("+0", terms - 1);
+}
+
+// Every evaluation of a formula costs its length plus one, eight times that when its text is
+// compiled, which happens once per text and load. A 1,023-byte text evaluated k times costs
+// 1,024 x (k + 7): 2,041 copies use the load's formula work to the byte, one more passes it, in
+// every place a formula is evaluated. The next load starts again from nothing.
+TEST_F(SkinParserLimitsTest, FormulasCostTheirLengthAtEveryEvaluationAndCompileOncePerText)
+{
+    const std::string zero = "0" + std::string(1022, ' ');
+    ASSERT_EQ((zero.size() + 1) * (2041 + CSkinParser::kFormulaCompileWeight - 1),
+              CSkinParser::kMaxFormulaWorkPerParse);
+    const struct
+    {
+        const char* element;
+        std::string body;  // repeated; nothing dispatched
+    } cases[] = {
+        {"REPEAT", "<REPEAT count='" + zero + "'/>"},
+        {"REPEAT", "<REPEAT count='1' start='" + zero + "'/>"},
+        {"VARIABLE", "<VARIABLE id='v' override='true' formula='" + zero + "'/>"},
+        {"LOCAL_VARIABLE", "<LOCAL_VARIABLE id='v' formula='" + zero + "'/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 30));
+        for (int copies : {2041, 2041, 2042}) {
+            m_Log.Clear();
+            m_Handlers.m_Journal.clear();
+            const bool fits = copies == 2041;
+            EXPECT_EQ(
+                ParseText("<SKIN><REPEAT count='" + std::to_string(copies) + "'>" + c.body + "</REPEAT><E/></SKIN>"),
+                fits);
+            EXPECT_EQ(Errors(), fits ? Strings{} : Strings{FormulaWorkStop(c.element)});
+            EXPECT_EQ(m_Handlers.m_Journal.size(), fits ? 4u : 1u);
+        }
+    }
+}
+
+// Hostile documents that evaluate long formulas again and again, or a new formula in every copy:
+// each ends with the one error of the load's formula work, before anything after it is dispatched.
+// A formula that is not valid is reported at every evaluation, as before, within that work.
+TEST_F(SkinParserLimitsTest, HostileFormulaWorkEndsTheParse)
+{
+    // How often one text of that length is evaluated within the work (a sum of 500 terms or more
+    // nests too deep to be valid), and how many texts, each compiled, fit in it.
+    const auto evaluations = [](size_t length) {
+        const size_t cost = length + 1;
+        return 1 + (CSkinParser::kMaxFormulaWorkPerParse - cost * CSkinParser::kFormulaCompileWeight) / cost;
+    };
+    const auto compilations = [](const auto& text) {
+        size_t work = 0;
+        size_t count = 0;
+        for (;; ++count) {
+            work += (text(count).size() + 1) * CSkinParser::kFormulaCompileWeight;
+            if (work > CSkinParser::kMaxFormulaWorkPerParse)
+                return count;
+        }
+    };
+    const struct
+    {
+        const char* name;
+        std::string body;
+        const char* element;
+        size_t invalid;  // formulas reported as invalid before the end
+    } cases[] = {
+        {"the fuzz target's 180-byte timeout",
+         "<REPEAT count='99999'><REPEAT count='9'><REPEAT count='" + Sum(45) + "'/></REPEAT></REPEAT>", "REPEAT", 0},
+        {"a count of 3,000 terms in 100,000 copies",
+         "<REPEAT count='100000'><REPEAT count='" + Sum(3000) + "'><E/></REPEAT></REPEAT>", "REPEAT",
+         evaluations(Sum(3000).size())},
+        {"a count of 1,000 terms in 100,000 copies",
+         "<REPEAT count='100000'><REPEAT count='" + Sum(1000) + "'><E/></REPEAT></REPEAT>", "REPEAT",
+         evaluations(Sum(1000).size())},
+        {"repeats nested three deep",
+         "<REPEAT count='100'><REPEAT count='100'><REPEAT count='100'><REPEAT count='" + Sum(300) +
+             "'/></REPEAT></REPEAT></REPEAT>",
+         "REPEAT", 0},
+        {"a count that differs in every copy",
+         "<REPEAT count='100000'><REPEAT count='" + Sum(100, "$index$*0") + "'/></REPEAT>", "REPEAT", 0},
+        {"a malformed count that differs in every copy",
+         "<REPEAT count='100000'><REPEAT count='($index$" + Repeated("+0", 100) + "'/></REPEAT>", "REPEAT",
+         compilations([](size_t index) { return "(" + std::to_string(index) + Repeated("+0", 100); })},
+        {"a long variable formula in every copy",
+         "<REPEAT count='100000'><VARIABLE id='v' override='true' formula='" + Sum(400) + "'/></REPEAT>", "VARIABLE",
+         0},
+        {"a local variable formula that differs in every copy",
+         "<REPEAT count='100000'><LOCAL_VARIABLE id='v' formula='" + Sum(100, "$index$") + "'/></REPEAT>",
+         "LOCAL_VARIABLE", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Log.Clear();
+        m_Handlers.m_Journal.clear();
+        EXPECT_FALSE(ParseText("<SKIN>" + c.body + "<E/></SKIN>"));
+        const Strings errors = Errors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), FormulaWorkStop(c.element));
+        EXPECT_EQ(errors.size() - 1, c.invalid);
+        for (const std::string& line : m_Handlers.m_Journal)
+            EXPECT_NE(line, "<E>");
+    }
+}
+
 // An included file is read from disk once per load, however often it is included; the bytes given
 // to the XML reader are counted at every inclusion.
 TEST_F(SkinParserLimitsTest, IncludedFilesAreReadOncePerLoadAndCountAtEveryInclusion)

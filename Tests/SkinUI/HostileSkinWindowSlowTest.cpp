@@ -82,6 +82,17 @@ std::vector<CWindowCase> MakeCases()
     const char* repeatReport = "the window's limit of 12000 repeated items";
     const std::string widgetReport =
         "the window's limit of " + std::to_string(CSkinLoadBudget::kMaxWidgets) + " widgets";
+    const char* formulaReport = "bytes of formula work";
+    // A formula that is not valid is reported at every evaluation: the report lists those first,
+    // each cut after its first thousand characters.
+    const char* invalidReport = "- error: Line 1:'";
+    // n terms of a sum: "first+0+0...".
+    const auto sum = [](int terms, const char* first) { return first + Repeat("+0", terms - 1); };
+    // An image repeated as often as the count says, in each of 100,000 copies.
+    const auto countInCopies = [](const std::string& count) {
+        return "<COLUMN><REPEAT count='100000'><REPEAT count='" + count +
+               "'><IMAGE image='plain.png'/></REPEAT></REPEAT></COLUMN>";
+    };
     return {
         // Pictures: counted from their headers before they are decoded.
         {"4000 x 4000 PNG", "<IMAGE width='20' height='20' stretch='true' image='colour4000.png'/>", ""},
@@ -153,6 +164,31 @@ std::vector<CWindowCase> MakeCases()
          widgetReport},
         // A reproduction kept from fuzzing: collections side by side and nested, items of several widgets.
         {"collection-heavy document", "", widgetReport, "collections_heavy.xml"},
+        // Formulas: each text compiled once per load, every evaluation counted by its length, and the
+        // load's work bounded, also over the window's collection items.
+        {"the skin parser fuzz target's short timeout",
+         "<REPEAT count='99999'><REPEAT count='9'><REPEAT count='" + sum(45, "0") + "'/></REPEAT></REPEAT>",
+         repeatReport},
+        {"a 3,000-term count in 100,000 copies", countInCopies(sum(3000, "0")), invalidReport},
+        {"a 1,000-term count in 100,000 copies", countInCopies(sum(1000, "0")), invalidReport},
+        {"a 1,000-term count nested three deep",
+         "<COLUMN><REPEAT count='100'><REPEAT count='100'><REPEAT count='100'><REPEAT count='" + sum(1000, "0") +
+             "'><IMAGE image='plain.png'/></REPEAT></REPEAT></REPEAT></REPEAT></COLUMN>",
+         invalidReport},
+        {"a count that differs in every copy", countInCopies(sum(400, "$index$*0")), formulaReport},
+        {"a malformed count that differs in every copy", countInCopies(sum(400, "($index$")), invalidReport},
+        {"a long variable formula that differs in every copy",
+         "<COLUMN><REPEAT count='100000'><VARIABLE id='v' override='true' formula='" + sum(400, "$index$") +
+             "'/><TEXT value='$v$'/></REPEAT></COLUMN>",
+         formulaReport},
+        {"a long formula object in every copy",
+         "<MODEL><REPEAT count='100000'><FORMULA_PARAM id='f$index$' formula='" + sum(400, "(($index$))") +
+             "'/></REPEAT></MODEL><COLUMN/>",
+         formulaReport},
+        {"a long variable formula in every collection item",
+         "<COLUMN><COLLECTION id='c' count='10000'><VARIABLE id='v' formula='(" + sum(400, "0") +
+             ")'/><TEXT value='$v$'/></COLLECTION></COLUMN>",
+         formulaReport},
     };
 }
 

@@ -32,7 +32,12 @@ public:
         // A caller that changes entries may keep changing them: evaluate the tree from now on.
         m_Compiled.Drop();
         DropFrom(count);
-        m_Entries.resize(static_cast<size_t>(count), nullptr);
+        // Grown an entry at a time: GCC 12 warns falsely on resize's reallocation when inlined.
+        const size_t wanted = static_cast<size_t>(count);
+        if (wanted < m_Entries.size())
+            m_Entries.erase(m_Entries.begin() + count, m_Entries.end());
+        while (m_Entries.size() < wanted)
+            m_Entries.push_back(nullptr);
     }
 
     // Replaces the entry at index (deleting the old one when owning); null is allowed. An index

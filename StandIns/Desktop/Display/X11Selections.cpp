@@ -243,7 +243,7 @@ void CX11Selections::TakeRequest(const xcb_selection_request_event_t& event)
     const xcb_timestamp_t since = selection ? m_OwnedSince[SelectionIndex(*selection)] : 0;
     // Requests of the selection before it was ours, or for one not ours (any more), are refused.
     if (event.owner != m_Window || since == 0 || (event.time != XCB_CURRENT_TIME && event.time < since)) {
-        Notify(event, XCB_NONE);
+        SendSelectionNotify(m_Connection, event, XCB_NONE);
         return;
     }
     // A client of the oldest conventions names no property: the target is the property.
@@ -251,7 +251,7 @@ void CX11Selections::TakeRequest(const xcb_selection_request_event_t& event)
     const bool converted = event.target == m_Atoms.multiple
                                ? event.property != XCB_NONE && ConvertMultiple(*selection, event.requestor, property)
                                : Convert(*selection, event.requestor, event.target, property);
-    Notify(event, converted ? property : XCB_NONE);
+    SendSelectionNotify(m_Connection, event, converted ? property : XCB_NONE);
 }
 
 bool CX11Selections::Convert(ESelection selection, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
@@ -296,7 +296,8 @@ bool CX11Selections::ConvertMultiple(ESelection selection, xcb_window_t requesto
     return true;
 }
 
-void CX11Selections::Notify(const xcb_selection_request_event_t& request, xcb_atom_t property)
+void SendSelectionNotify(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+                         xcb_atom_t property)
 {
     // Sent as the protocol's 32 bytes of an event.
     char bytes[32] = {};
@@ -309,7 +310,7 @@ void CX11Selections::Notify(const xcb_selection_request_event_t& request, xcb_at
     notice.property = property;
     static_assert(sizeof notice <= sizeof bytes);
     std::memcpy(bytes, &notice, sizeof notice);
-    xcb_send_event(m_Connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+    xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
 }
 
 // Reading.

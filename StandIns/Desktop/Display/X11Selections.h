@@ -100,7 +100,6 @@ private:
     void TakeRequest(const xcb_selection_request_event_t& event);
     bool Convert(ESelection selection, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool ConvertMultiple(ESelection selection, xcb_window_t requestor, xcb_atom_t property);
-    void Notify(const xcb_selection_request_event_t& request, xcb_atom_t property);
 
     // Reading.
     void StartNext();
@@ -128,5 +127,10 @@ private:
     CRunLoop::TimerId m_Timeout = 0;
     std::unique_ptr<Core::ICommand> m_TimeoutCall;
 };
+
+// Answers a selection request: tells its requestor that the conversion is in property (XCB_NONE:
+// refused).
+void SendSelectionNotify(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+                         xcb_atom_t property);
 
 }  // namespace Zephal::Desktop

@@ -1,5 +1,7 @@
 #include "SelectionClient.h"
 
+#include "Desktop/Display/X11Selections.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -185,16 +187,7 @@ void CSelectionClient::Answer(const xcb_selection_request_event_t& request)
     } else {
         property = XCB_NONE;
     }
-    xcb_selection_notify_event_t notice{};
-    notice.response_type = XCB_SELECTION_NOTIFY;
-    notice.time = request.time;
-    notice.requestor = request.requestor;
-    notice.selection = request.selection;
-    notice.target = request.target;
-    notice.property = property;
-    char bytes[32] = {};
-    std::memcpy(bytes, &notice, sizeof notice);
-    xcb_send_event(m_Connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+    Zephal::Desktop::SendSelectionNotify(m_Connection, request, property);
 }
 
 void CSelectionClient::SendNextChunk(CSending& sending)

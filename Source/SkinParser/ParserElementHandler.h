@@ -31,11 +31,17 @@ public:
 // One window's budget of repeated items: REPEAT copies and collection items, however nested, so
 // that counts that each stay within their own cap cannot multiply past what a window may hold. A
 // REPEAT or a collection asks for what it is about to make before making any of it. The formula
-// work of the window's parses (CSkinParser::kMaxFormulaWorkPerParse) is counted here as well, as
+// work of the window's parses (kMaxFormulaWork) is counted here as well, as
 // collection items are parsed one by one. Called on the thread that loads the skin.
 class IRepeatBudget
 {
 public:
+    // Formula work: every evaluation of a formula costs its length in bytes plus one, and
+    // kFormulaCompileWeight times that when its text is compiled; a load, and a window over all its
+    // parses, may do kMaxFormulaWork of it.
+    static constexpr std::size_t kMaxFormulaWork = 2u * 1024 * 1024;
+    static constexpr std::size_t kFormulaCompileWeight = 8;
+
     // How many of wanted (0 or more) may be made; the rest are left out. The first shortfall of a
     // load is reported by the budget.
     virtual int GrantRepeats(int wanted) = 0;

@@ -97,8 +97,8 @@ public:
     // text is compiled, which happens once per text and load: a load whose formulas would cost
     // more than kMaxFormulaWorkPerParse ends with an error naming the element and the line. The
     // formula objects of a model count their compilations alike.
-    static constexpr size_t kMaxFormulaWorkPerParse = 2u * 1024 * 1024;
-    static constexpr size_t kFormulaCompileWeight = 8;
+    static constexpr size_t kMaxFormulaWorkPerParse = IRepeatBudget::kMaxFormulaWork;
+    static constexpr size_t kFormulaCompileWeight = IRepeatBudget::kFormulaCompileWeight;
 
     explicit CSkinParser(Core::IMessageLog* log);
     CSkinParser(const CSkinParser&) = delete;

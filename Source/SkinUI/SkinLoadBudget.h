@@ -37,8 +37,6 @@ public:
     static constexpr int kMaxNativeViews = 1024;
     static constexpr int kMaxRepeatedItems = 12000;
     static constexpr int kMaxWidgets = 10500;
-    // CSkinParser::kMaxFormulaWorkPerParse.
-    static constexpr std::size_t kMaxFormulaWork = 2u * 1024 * 1024;
 
     // What a collection item holds of its window's budget, given back when it goes: the repeated
     // items (itself and the REPEAT copies of its build), the widgets and the formula work its
@@ -128,9 +126,10 @@ public:
             if (TakeFirstRefusal(kFormulaKind) && m_Log != nullptr) {
                 const std::string text =
                     "the window's limit of " + std::to_string(kMaxFormulaWork) +
-                    " bytes of formula work (a formula's length at every evaluation, 8 times it when first "
-                    "compiled, in the skin and its collection items together) is reached: no further formula is "
-                    "evaluated for this window";
+                    " bytes of formula work (a formula's length at every evaluation, " +
+                    std::to_string(kFormulaCompileWeight) +
+                    " times it when first compiled, in the skin and its collection items together) is reached: no "
+                    "further formula is evaluated for this window";
                 m_Log->Log(Core::IMessageLog::kError, text.c_str(), 0);
             }
             return false;

@@ -14,10 +14,6 @@ namespace Zephal::SkinEngine {
 
 using Core::IMessageLog;
 
-// The window's formula work is bounded as one parse's, and its report states the parser's weights.
-static_assert(CSkinLoadBudget::kMaxFormulaWork == CSkinParser::kMaxFormulaWorkPerParse);
-static_assert(CSkinParser::kFormulaCompileWeight == 8);
-
 namespace {
 
 constexpr int kPictureKind = 0;

@@ -205,7 +205,8 @@ TEST_F(SkinParserLimitsTest, HostileFormulaWorkEndsTheParse)
          "<REPEAT count='100000'><REPEAT count='" + Sum(100, "$index$*0") + "'/></REPEAT>", "REPEAT", 0},
         {"a malformed count that differs in every copy",
          "<REPEAT count='100000'><REPEAT count='($index$" + Repeated("+0", 100) + "'/></REPEAT>", "REPEAT",
-         compilations([](size_t index) { return "(" + std::to_string(index) + Repeated("+0", 100); })},
+         compilations(
+             [](size_t index) { return std::string("(").append(std::to_string(index)) + Repeated("+0", 100); })},
         {"a long variable formula in every copy",
          "<REPEAT count='100000'><VARIABLE id='v' override='true' formula='" + Sum(400) + "'/></REPEAT>", "VARIABLE",
          0},

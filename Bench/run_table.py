@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Runs every row of docs/benchmarks.md in one run and prints the table with the current figures.
+"""Runs every row of docs/benchmarks.md several times and prints the table with the current figures.
 
-Usage: Bench/run_table.py [--build=build/release] [--cores=6,7] [--only=WORD]
+Usage: Bench/run_table.py [--build=build/release] [--cores=6,7] [--runs=3] [--only=WORD]
 
-Each row's command runs on a core of its own (taskset -c), as many commands at once as there are cores
-given; the children a command starts (the X server of the presented tick, the tool and its peers)
-share its core. A command's benchmark JSON (or, for the table scripts, its "figure" lines) gives the
-row's figure: for a ratio, the median of the repetitions and their range in brackets. Every output
-goes to <build>/bench-table/, one file per command. --only runs the rows whose text holds WORD. A row whose
-command fails (a benchmark whose sides disagree stops with an error) shows the failure, and the run exits
-with status 1.
+The rows' commands are run --runs times over (three by default), one round after the other, so that the
+figures show how far runs move from one to the next. In a round each row's command runs on a core of
+its own (taskset -c), as many commands at once as there are cores given; the children a command starts
+(the X server of the presented tick, the tool and its peers) share its core. A command's benchmark JSON
+(or, for the table scripts, its "figure" lines) gives the row's figure in a round: for a ratio, the
+median of the repetitions. The table then gives each figure as the lowest, median and highest of the
+rounds ("a–b–c"; a single number where the rounds agree), and a range over sizes or cases ("a–b") as
+the lowest and highest of every round; the load average at the start and end of each round is printed
+above the table. Every output goes to <build>/bench-table/, one file per command and round. --only runs
+the rows whose text holds WORD. A row whose command fails (a benchmark whose sides disagree stops with an
+error) shows the failure, and the run exits with status 1.
 Run from the repository's root, on a Release build with the benchmarks (-DZEPHAL_BUILD_BENCHMARKS=ON).
 """
 import concurrent.futures
@@ -197,7 +201,8 @@ ROWS = [
 
 
 def run_job(key, job, build, cores, logs):
-    """Runs the job on a free core; answers its results (benchmark entries or figure lines) and seconds."""
+    """Runs the job on a free core; answers its results (benchmark entries or figure lines) and seconds.
+    key names the job and its round ("curves.2")."""
     core = cores.get()
     try:
         command = [part.replace("{build}", build) for part in job.command]
@@ -231,11 +236,57 @@ def option(name, default):
     return found[-1] if found else default
 
 
+# A number of a figure, with its sign.
+NUMBER = re.compile(r"[+-]?\d+(?:\.\d+)?")
+# The spread of one round's repetitions, "(1.17–1.21)" or "(+14.5 to +17.2)": the rounds' spread
+# replaces it when there are several rounds.
+REPETITIONS = re.compile(r" \([+-]?\d+(?:\.\d+)?(?:–| to )[+-]?\d+(?:\.\d+)?\)")
+
+
+def formatted(value, decimals, signed):
+    text = f"{value:.{decimals}f}"
+    return "+" + text if signed and value >= 0 else text
+
+
+def merge_figures(texts):
+    """One figure from the rounds' figures of a row: each number as the rounds' lowest, median and highest
+    (one number where they agree), a range "a–b" as the lowest low and the highest high. Figures of other
+    shapes (a failed round) are listed side by side."""
+    if len(texts) == 1:
+        return texts[0]
+    texts = [REPETITIONS.sub("", text) for text in texts]
+    skeletons = {NUMBER.sub("#", text) for text in texts}
+    if len(skeletons) != 1:
+        return " / ".join(texts)
+    numbers = [NUMBER.findall(text) for text in texts]
+    skeleton = skeletons.pop()
+    parts = skeleton.split("#")
+    merged = parts[0]
+    for i in range(len(numbers[0])):
+        tokens = [found[i] for found in numbers]
+        values = [float(token) for token in tokens]
+        decimals = max(len(token.split(".")[1]) if "." in token else 0 for token in tokens)
+        signed = all(token.startswith("+") for token in tokens)
+        # A range's ends: the low end before an en dash, the high end after one.
+        if parts[i + 1].startswith("–"):
+            text = formatted(min(values), decimals, signed)
+        elif parts[i].endswith("–"):
+            text = formatted(max(values), decimals, signed)
+        elif len(set(values)) == 1:
+            text = tokens[0]
+        else:
+            text = "–".join(formatted(v, decimals, signed) if j == 0 or not signed else formatted(v, decimals, False)
+                            for j, v in enumerate((min(values), statistics.median(values), max(values))))
+        merged += text + parts[i + 1]
+    return merged
+
+
 def main():
     if any(arg in ("-h", "--help") for arg in sys.argv[1:]):
         sys.exit(__doc__)
     build = option("build", "build/release")
     core_list = [int(core) for core in option("cores", "6,7").split(",")]
+    runs = max(1, int(option("runs", "3")))
     only = option("only", "")
     rows = [row for row in ROWS if only.lower() in " ".join(row[:3]).lower()]
     keys = [key for key in JOBS if any(row[3] == key for row in rows)]  # the longest first
@@ -244,32 +295,38 @@ def main():
     cores = queue.Queue()
     for core in core_list:
         cores.put(core)
-    load = os.getloadavg()[0]
-    start = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(len(core_list)) as pool:
-        futures = {key: pool.submit(run_job, key, JOBS[key], build, cores, logs) for key in keys}
-        results = {}
-        for key in keys:
-            try:
-                results[key] = futures[key].result()
-            except RuntimeError as error:
-                results[key] = error
-    minutes = (time.monotonic() - start) / 60
-    print(f"One run on cores {','.join(map(str, core_list))} of {os.cpu_count()}, {minutes:.0f} minutes, "
-          f"load average {load:.1f} at the start and {os.getloadavg()[0]:.1f} at the end")
+    rounds = []  # each round: its results by key, its loads and minutes
+    for number in range(1, runs + 1):
+        load = os.getloadavg()[0]
+        start = time.monotonic()
+        with concurrent.futures.ThreadPoolExecutor(len(core_list)) as pool:
+            futures = {key: pool.submit(run_job, f"{key}.{number}", JOBS[key], build, cores, logs) for key in keys}
+            results = {}
+            for key in keys:
+                try:
+                    results[key] = futures[key].result()
+                except RuntimeError as error:
+                    results[key] = error
+        rounds.append((results, load, os.getloadavg()[0], (time.monotonic() - start) / 60))
+    print(f"{runs} run{'s' if runs > 1 else ''} one after the other, on cores {','.join(map(str, core_list))} of "
+          f"{os.cpu_count()}:")
+    for number, (_, start_load, end_load, minutes) in enumerate(rounds, 1):
+        print(f"- run {number}: {minutes:.0f} minutes, load average {start_load:.1f} at the start and "
+              f"{end_load:.1f} at the end")
     print()
     print("| what | peer | like for like | command | figure | target |")
     print("|---|---|---|---|---|---|")
     for what, peer, like, key, figure, target in rows:
-        result = results[key]
-        text = str(result) if isinstance(result, Exception) else figure(result[0])
+        texts = [str(results[key]) if isinstance(results[key], Exception) else figure(results[key][0])
+                 for results, _, _, _ in rounds]
         command = " ".join(part.replace("{build}", build) for part in JOBS[key].command).replace("|", "\\|")
-        print(f"| {what} | {peer} | {like} | `{command}` | {text} | {target} |")
+        print(f"| {what} | {peer} | {like} | `{command}` | {merge_figures(texts)} | {target} |")
     print()
     for key in keys:
-        if not isinstance(results[key], Exception):
-            print(f"{key}: {results[key][1]:.0f} s")
-    failures = [key for key in keys if isinstance(results[key], Exception)]
+        seconds = [results[key][1] for results, _, _, _ in rounds if not isinstance(results[key], Exception)]
+        if seconds:
+            print(f"{key}: {' / '.join(f'{s:.0f}' for s in seconds)} s")
+    failures = sorted({key for results, _, _, _ in rounds for key in keys if isinstance(results[key], Exception)})
     if failures:
         sys.exit(f"failed: {', '.join(failures)}")
 

@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         CCommandLine{"UnknownPresetListsThem", {"render", "MODULE", "--preset", "Loud"}, 2, "'Peak Hold'"},
         CCommandLine{"JsonSaysTheInputAndCurves", kJsonTone, 0,
                      "\"sample_rate\": 44100, \"channels\": 2, \"frames\": 4410"},
+        CCommandLine{"JsonNamesTheCurvesFile", JsonToneWith({"--curves", "tone.csv"}), 0,
+                     "\"curves_csv\": \"tone.csv\""},
         CCommandLine{"UnknownCurve", {"render", "MODULE", "--curve", "Spectrum(3)"}, 2, "'Instant Spectrum(1)'"},
         CCommandLine{"ModuleMissing", {"render", "nothing-here.so"}, 1, "cannot load the module nothing-here.so"},
         CCommandLine{"JsonAndStateBothToStandardOutput",

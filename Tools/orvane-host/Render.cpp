@@ -283,6 +283,8 @@ void CRenderCommand::PrintJson(std::ostream& out, const CRenderResult& result, c
     json.Append(", \"seconds\": ").AppendShortest(double(result.m_Frames) / source.GetSampleRate());
     json.Append("},\n  \"block\": ").AppendInteger(m_Options.m_Block);
     json.Append(",\n  \"transform_size\": ").AppendInteger(result.m_TransformSize);
+    if (m_Options.m_Curves)
+        json.Append(",\n  \"curves_csv\": ").Append(JsonString(*m_Options.m_Curves));
     if (m_Options.m_Png)
         json.Append(",\n  \"window_png\": ").Append(JsonString(*m_Options.m_Png));
     json.Append(",\n  \"parameters\": [");

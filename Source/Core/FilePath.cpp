@@ -149,6 +149,18 @@ bool CFilePath::CreateFolder() const
     return errno == EEXIST && stat(m_Path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool CFilePath::CreateFolderAndParents() const
+{
+    if (m_Path.empty())
+        return false;
+    // Each folder from the top down; a relative path's first component lies in the working folder.
+    for (std::size_t end = m_Path.find('/', 1); end != std::string::npos; end = m_Path.find('/', end + 1)) {
+        if (m_Path[end - 1] != '/')
+            CFilePath(m_Path.substr(0, end).c_str()).CreateFolder();
+    }
+    return CreateFolder();
+}
+
 bool CFilePath::Exists() const
 {
     return Exists(m_Path.c_str());

@@ -44,6 +44,10 @@ public:
 
     // Creates the last component with mode 0700; an existing folder counts as success.
     bool CreateFolder() const;
+    // Creates the last component and every missing folder above it, each with mode 0700 (as the
+    // XDG rule asks of a configuration folder that does not exist yet); true when the path then
+    // is a folder.
+    bool CreateFolderAndParents() const;
     bool Exists() const;
     static bool Exists(const char* path);
 

@@ -59,7 +59,7 @@ void MakeSettingsPath(const char* base, const char* makerFolder, const char* plu
         return;
     }
     Core::CFilePath settings(base);
-    settings.CreateFolder();
+    settings.CreateFolderAndParents();
     settings.Append(makerFolder);
     settings.CreateFolder();
     settings.Append(pluginFolder);

@@ -242,5 +242,29 @@ TEST_F(FilePathFolderTest, RefusesWhatItCannotCreate)
     EXPECT_FALSE(CFilePath::Exists(nullptr));
 }
 
+TEST_F(FilePathFolderTest, CreatesMissingParentsButNotThroughAFile)
+{
+    CFilePath nested(m_Root.c_str());
+    nested.Append("missing//inner/most");
+    ASSERT_TRUE(nested.CreateFolderAndParents());
+    EXPECT_TRUE(nested.Exists());
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat status;
+    ASSERT_EQ(stat((m_Root + "/missing").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700 & ~mask);
+    EXPECT_TRUE(nested.CreateFolderAndParents());  // already there
+
+    CFilePath file(m_Root.c_str());
+    file.Append("file");
+    FILE* handle = fopen(file.GetString(), "w");
+    ASSERT_NE(handle, nullptr);
+    fclose(handle);
+    CFilePath throughFile(file.GetString());
+    throughFile.Append("inner");
+    EXPECT_FALSE(throughFile.CreateFolderAndParents());
+    EXPECT_FALSE(CFilePath().CreateFolderAndParents());
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

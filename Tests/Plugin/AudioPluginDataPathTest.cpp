@@ -88,6 +88,19 @@ TEST(AudioPluginDataPathTest, AMissingPreferencesFolderIsCreatedToo)
     EXPECT_EQ(PermissionBits(preferences + "/Vellmar Audio/Name"), 0700);
 }
 
+// An XDG_CONFIG_HOME that names folders not made yet: all of them are made, or the settings
+// would be lost at every save.
+TEST(AudioPluginDataPathTest, AMissingPreferencesFolderIsCreatedWithItsParents)
+{
+    const CScratchFolder scratch;
+    const std::string preferences = PathIn(scratch, "home/j.smith//config");
+    const CAudioPluginDllFilePaths paths("/A/B/Name", preferences.c_str());
+    EXPECT_EQ(PermissionBits(PathIn(scratch, "home")), 0700);
+    EXPECT_EQ(PermissionBits(preferences), 0700);
+    EXPECT_EQ(PermissionBits(preferences + "/Vellmar Audio/Name"), 0700);
+    EXPECT_EQ(std::string(paths.GetGlobalSettingsFilePath()), preferences + "/Vellmar Audio/Name/global.pref");
+}
+
 TEST(AudioPluginDataPathTest, WithoutAPreferencesFolderNothingIsWrittenBesideTheWorkingFolder)
 {
     const CScratchFolder scratch;

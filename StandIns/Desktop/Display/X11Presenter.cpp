@@ -211,6 +211,8 @@ struct CX11Presenter::CState
     xcb_atom_t protocolsAtom = 0;
     xcb_atom_t deleteAtom = 0;
     xcb_atom_t takeFocusAtom = 0;
+    // A property of our windows that empty appends change, so that the server tells its time.
+    xcb_atom_t clockAtom = 0;
     xcb_atom_t netNameAtom = 0;
     xcb_atom_t utf8Atom = 0;
     CX11ManagerHints managerHints;
@@ -252,10 +254,14 @@ struct CX11Presenter::CState
     bool motionPending = false;
 
     unsigned modifiers = 0;  // as last posted
-    // The server's time as its latest event told it (XCB_CURRENT_TIME before any): requests that
-    // the conventions want stamped (the keyboard's focus) carry it, so that a newer choice made
-    // elsewhere (a window manager's) is not undone by an older one of ours.
+    // The server's time as its latest event told it (XCB_CURRENT_TIME before any): the keyboard is
+    // moved as of it (the conventions want no CurrentTime there), so that a newer choice made
+    // elsewhere (a window manager's) is not undone by an older one of ours. When the keyboard moved
+    // since that time was heard (another client may have moved it later), the server is asked for
+    // its time first, and the window that waits for it gets the keyboard as of the answer.
     xcb_timestamp_t serverTime = XCB_CURRENT_TIME;
+    bool timeAfterFocusMove = false;
+    xcb_window_t focusOnTime = 0;
     // The X window that has the keyboard, as last heard or asked for, and the sequence number of
     // the last request that gave it: focus notices the server sent before that request are stale.
     xcb_window_t focus = 0;
@@ -293,6 +299,8 @@ struct CX11Presenter::CState
         }
         if (focus == entry.id)
             focus = 0;
+        if (focusOnTime == entry.id)
+            focusOnTime = 0;
         entry = {};
     }
 
@@ -639,6 +647,7 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(IPresenterDesktop& desktop, c
     state->protocolsAtom = state->InternAtom("WM_PROTOCOLS", error);
     state->deleteAtom = state->InternAtom("WM_DELETE_WINDOW", error);
     state->takeFocusAtom = state->InternAtom("WM_TAKE_FOCUS", error);
+    state->clockAtom = state->InternAtom("_ZEPHAL_SERVER_TIME", error);
     state->netNameAtom = state->InternAtom("_NET_WM_NAME", error);
     state->utf8Atom = state->InternAtom("UTF8_STRING", error);
     if (!error.empty() || !state->managerHints.SetUp(state->connection, state->screen->root, error) ||
@@ -1063,7 +1072,32 @@ void CX11Presenter::SyncKeyWindow()
         xcb_configure_window(state.connection, entry->id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     }
     state.focus = entry->id;
-    state.focusRequest = GiveFocus(state.connection, entry->id, state.serverTime);
+    if (state.timeAfterFocusMove) {
+        state.focusOnTime = 0;
+        state.focusRequest = GiveFocus(state.connection, entry->id, state.serverTime);
+        return;
+    }
+    // Notices sent before this request are stale from now on.
+    state.focusOnTime = entry->id;
+    state.focusRequest = xcb_change_property(state.connection, XCB_PROP_MODE_APPEND, entry->id, state.clockAtom,
+                                             XCB_ATOM_STRING, 8, 0, nullptr)
+                             .sequence;
+}
+
+void CX11Presenter::TakeServerTime(const void* raw)
+{
+    // The server told its time for the window waiting for the keyboard: it gets it, as of that
+    // time, unless the desktop chose another key window meanwhile (which the next pass gives it).
+    CState& state = *m_State;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(raw);
+    if (change->atom != state.clockAtom || change->window != state.focusOnTime)
+        return;
+    state.focusOnTime = 0;
+    const CShownWindow* key = state.FindShownKey(*m_Desktop);
+    if (key == nullptr || key->id != change->window)
+        return;
+    state.focusRequest = GiveFocus(state.connection, change->window, change->time);
+    xcb_flush(state.connection);
 }
 
 void CX11Presenter::TakeFocusOffer(const void* raw)
@@ -1093,8 +1127,11 @@ void CX11Presenter::TakeFocusNotice(const void* raw)
     CState& state = *m_State;
     const auto* event = static_cast<const xcb_generic_event_t*>(raw);
     const auto* notice = static_cast<const xcb_focus_in_event_t*>(raw);
-    if (notice->mode == XCB_NOTIFY_MODE_GRAB || notice->mode == XCB_NOTIFY_MODE_UNGRAB ||
-        notice->detail == XCB_NOTIFY_DETAIL_INFERIOR || notice->detail == XCB_NOTIFY_DETAIL_POINTER)
+    if (notice->mode == XCB_NOTIFY_MODE_GRAB || notice->mode == XCB_NOTIFY_MODE_UNGRAB)
+        return;
+    // The keyboard moved, maybe by another client's request later than the time last heard.
+    state.timeAfterFocusMove = false;
+    if (notice->detail == XCB_NOTIFY_DETAIL_INFERIOR || notice->detail == XCB_NOTIFY_DETAIL_POINTER)
         return;
     // Sent before the server had our last request to move the keyboard, which decided since (the
     // difference, so that the numbers may wrap).
@@ -1211,7 +1248,10 @@ void CX11Presenter::HandleEvent(const void* raw)
     }
     if (event == nullptr)
         return;
-    state.serverTime = LaterTime(state.serverTime, TimeOf(*event));
+    if (const xcb_timestamp_t heard = TimeOf(*event); heard != XCB_CURRENT_TIME) {
+        state.serverTime = LaterTime(state.serverTime, heard);
+        state.timeAfterFocusMove = true;
+    }
     if (type == state.keyboardEventBase && state.keyboardEventBase != 0) {
         // The keyboard's map changed (a new keyboard, or new symbols): keys translate by the new one.
         const std::uint8_t kind = reinterpret_cast<const std::uint8_t*>(event)[1];
@@ -1362,6 +1402,9 @@ void CX11Presenter::HandleEvent(const void* raw)
             desktop.PostWindowClose(*window);
         break;
     }
+    case XCB_PROPERTY_NOTIFY:
+        TakeServerTime(event);
+        break;
     case XCB_MAPPING_NOTIFY: {
         // The keyboard's map changed: keys translate by the new one.
         const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);

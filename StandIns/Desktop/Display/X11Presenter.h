@@ -97,6 +97,8 @@ private:
     void TakeConfigureNotice(const void* event);
     // The window manager offers a window the keyboard.
     void TakeFocusOffer(const void* message);
+    // A property change told the server's time: the window waiting for it gets the keyboard.
+    void TakeServerTime(const void* change);
     // The display gave the keyboard to a window (null: to none).
     void PostKeyWindow(CDesktopWindow* window);
     // The desktop's key window takes the display's keyboard.

@@ -69,6 +69,9 @@ struct CShownWindow
     C2DPoint position;
     // The window's parent: the root until a window manager puts it in a frame of its own.
     xcb_window_t parent = 0;
+    // Mapped, as the server said: only then can it take the keyboard (a window manager maps it
+    // some time after the program asked).
+    bool mapped = false;
     std::string title;
     bool titled = false;
     // What a window manager was told of the window: how it looks to it, the size its hints give,
@@ -1064,7 +1067,7 @@ void CX11Presenter::SyncKeyWindow()
     // waits to be made: the desktop's key window is about to change.
     CState& state = *m_State;
     const CShownWindow* entry = state.FindShownKey(*m_Desktop);
-    if (state.keyRequests->pending != 0 || entry == nullptr || entry->id == state.focus)
+    if (state.keyRequests->pending != 0 || entry == nullptr || entry->id == state.focus || !entry->mapped)
         return;
     // A window run modally that takes the keyboard back comes to the front too.
     if (entry->window == m_Desktop->GetModalWindow()) {
@@ -1391,6 +1394,20 @@ void CX11Presenter::HandleEvent(const void* raw)
     case XCB_CONFIGURE_NOTIFY:
         TakeConfigureNotice(event);
         break;
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
+        // The window can take the keyboard now (or no longer): the desktop's key window takes it.
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        CShownWindow* entry = state.FindShown(map->window);
+        if (entry == nullptr || map->event != map->window)
+            break;
+        entry->mapped = type == XCB_MAP_NOTIFY;
+        if (!entry->mapped && state.focus == entry->id)
+            state.focus = 0;
+        SyncKeyWindow();
+        xcb_flush(state.connection);
+        break;
+    }
     case XCB_DESTROY_NOTIFY: {
         // Another client destroyed a window of ours (our own destroys forget the window first): it
         // can never show again, so it closes as by its close box, and nothing waits for it for ever.

@@ -631,6 +631,7 @@ TEST(PluginLinksTest, OnADisplayTheWarningServesThePluginWindowAndStandsOverIt)
         desktop.SetPresenter(&presenter);
         const Desktop::CDesktopWindow* served = nullptr;
         Core::C2DRectangle frame;
+        int passes = 0;
         std::function<void()> step = [&] {
             for (Desktop::CDesktopWindow* window : desktop.GetWindows()) {
                 if (window != &plugin && window != other && !window->IsClosed() && window->IsKey()) {
@@ -640,6 +641,9 @@ TEST(PluginLinksTest, OnADisplayTheWarningServesThePluginWindowAndStandsOverIt)
                     return;
                 }
             }
+            // Not shown yet (the menu runs first); a warning that never shows ends the case by itself.
+            if (++passes < 1000)
+                f.h.host.loop->PerformCall(new TestSupport::CChangeCounter(step));
         };
         f.h.host.loop->PerformCall(new TestSupport::CChangeCounter(step));
         open(f);

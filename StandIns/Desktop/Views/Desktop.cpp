@@ -195,11 +195,12 @@ void CDesktop::SetKeyWindow(CDesktopWindow* window)
     m_KeyGivenUpBy = window == nullptr && old && old->m_Closing ? old.Get() : nullptr;
     if (window != nullptr) {
         std::erase(m_KeyOrder, window);
-        // The window it serves had the keys before it, unless another had them since.
+        // When no window had the keys, the window it serves takes them back after it.
         CDesktopWindow* served = window->GetServedWindow();
-        if (served != nullptr && served->GetPopUpKind() == EPopUpKind::None &&
-            std::find(m_KeyOrder.begin(), m_KeyOrder.end(), served) == m_KeyOrder.end())
+        if (!old && served != nullptr && served->GetPopUpKind() == EPopUpKind::None) {
+            std::erase(m_KeyOrder, served);
             m_KeyOrder.push_back(served);
+        }
         m_KeyOrder.push_back(window);
     }
     if (old && old->GetOwner() != nullptr)

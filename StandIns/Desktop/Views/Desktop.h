@@ -78,10 +78,10 @@ public:
     const std::vector<CDesktopWindow*>& GetWindows() const override { return m_Windows; }
     CDesktopWindow* GetKeyWindow() const override { return m_KeyWindow; }
     // Null leaves no key window. Both windows' owners are told. A closed window cannot be key.
-    // When the key window closes, the keys go back to the window that had them before it (or, when
-    // none can take them, to the window it served as it became key): the latest such window still
-    // open, shown and not kept from input by another window's modal run, else the window running
-    // modally; none when no window fits.
+    // When the key window closes, the keys go back to the window that had them before it (when no
+    // window had them then, to the window it served): the latest such window still open, shown and
+    // not kept from input by another window's modal run, else the window running modally; none when
+    // no window fits.
     void SetKeyWindow(CDesktopWindow* window) override;
 
     // Draws every window whose views wait (after every run-loop pass, or on request).

@@ -317,6 +317,15 @@ private:
     std::size_t NextBoundary(std::size_t position) const;
     const std::vector<double>& Positions() const;
     double PositionOf(std::size_t position) const;
+    // The line under a point of the view (its first and last boundary index) and the point's
+    // distance from the text's start as the characters' positions count it.
+    struct CLinePoint
+    {
+        std::size_t first;
+        std::size_t last;
+        double x;
+    };
+    CLinePoint LinePointAt(const Core::C2DPoint& point) const;
     // The boundary nearest to a point of the view, and the character under it (its index).
     std::size_t BoundaryAt(const Core::C2DPoint& point) const;
     std::size_t CharacterAt(const Core::C2DPoint& point) const;

@@ -489,13 +489,18 @@ double CDesktopTextField::PositionOf(std::size_t position) const
     return Positions()[std::min(BoundaryIndex(position), m_Boundaries.size() - 1)];
 }
 
+CDesktopTextField::CLinePoint CDesktopTextField::LinePointAt(const Core::C2DPoint& point) const
+{
+    const std::vector<std::size_t> starts = LineStarts();
+    const std::size_t line = LineAt(starts, point.y);
+    const std::size_t first = starts[line];
+    return {first, LineEnd(starts, line), point.x - TextLeft() + GetScrollOffset() + Positions()[first]};
+}
+
 std::size_t CDesktopTextField::BoundaryAt(const Core::C2DPoint& point) const
 {
     const std::vector<double>& positions = Positions();
-    const std::vector<std::size_t> starts = LineStarts();
-    const std::size_t line = LineAt(starts, point.y);
-    const std::size_t first = starts[line], last = LineEnd(starts, line);
-    const double x = point.x - TextLeft() + GetScrollOffset() + positions[first];
+    const auto [first, last, x] = LinePointAt(point);
     const std::size_t after = static_cast<std::size_t>(
         std::lower_bound(positions.begin() + first, positions.begin() + last + 1, x) - positions.begin());
     if (after == first)
@@ -509,10 +514,7 @@ std::size_t CDesktopTextField::BoundaryAt(const Core::C2DPoint& point) const
 std::size_t CDesktopTextField::CharacterAt(const Core::C2DPoint& point) const
 {
     const std::vector<double>& positions = Positions();
-    const std::vector<std::size_t> starts = LineStarts();
-    const std::size_t line = LineAt(starts, point.y);
-    const std::size_t first = starts[line], last = LineEnd(starts, line);
-    const double x = point.x - TextLeft() + GetScrollOffset() + positions[first];
+    const auto [first, last, x] = LinePointAt(point);
     const std::size_t after = static_cast<std::size_t>(
         std::upper_bound(positions.begin() + first, positions.begin() + last + 1, x) - positions.begin());
     // Left of the line: its first character; right of it: its last.

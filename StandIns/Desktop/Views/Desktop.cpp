@@ -162,7 +162,7 @@ void CDesktop::GiveKeysBackFrom(const CDesktopWindow& closed)
             break;
         }
     }
-    if (back != nullptr && back != &closed)
+    if (back != nullptr)
         SetKeyWindow(back);
 }
 

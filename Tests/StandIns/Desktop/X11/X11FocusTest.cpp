@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,22 +81,12 @@ protected:
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
-        message.type = Atom("WM_PROTOCOLS");
-        message.data.data32[0] = Atom("WM_TAKE_FOCUS");
+        message.type = m_Client->Atom("WM_PROTOCOLS");
+        message.data.data32[0] = m_Client->Atom("WM_TAKE_FOCUS");
         message.data.data32[1] = time;
         xcb_send_event(m_Client->Get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
         m_Client->Sync();
     }
-    xcb_atom_t Atom(const char* name)
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(
-                m_Client->Get(),
-                xcb_intern_atom(m_Client->Get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-            &std::free);
-        return reply != nullptr ? reply->atom : 0;
-    }
-
     std::vector<TDesktopRef<CDesktopWindow>> m_Made;
 };
 

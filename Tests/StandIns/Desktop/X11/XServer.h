@@ -78,10 +78,9 @@ public:
     // A key by its symbol (false when the keyboard has no key for it).
     bool Key(std::uint32_t keysym, bool press);
     void Sync();
-
-private:
     xcb_atom_t Atom(const char* name);
 
+private:
     xcb_connection_t* m_Connection = nullptr;
     xcb_window_t m_Root = 0;
 };

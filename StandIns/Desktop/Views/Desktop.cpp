@@ -124,6 +124,8 @@ CDesktop* CDesktopWindow::GetDesktop() const
 void CDesktop::AddWindow(CDesktopWindow* window)
 {
     m_Windows.push_back(window);
+    // Each window stands in the key order once at most: making a window key allocates nothing.
+    m_KeyOrder.reserve(m_Windows.size());
 }
 
 void CDesktop::RemoveWindow(CDesktopWindow* window)

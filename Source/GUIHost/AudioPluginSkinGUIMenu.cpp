@@ -175,7 +175,7 @@ bool CAudioPluginSkinGUI::OpenMakerWebPage(const char* queryPath)
     const std::string address = GetMakerWebAddress();
     if (address.empty())
         return false;
-    return GUI::OpenDocument((address + TextOf(queryPath)).c_str());
+    return GUI::OpenDocument((address + TextOf(queryPath)).c_str(), m_IsolationView.GetNativeHandle());
 }
 
 void CAudioPluginSkinGUI::OpenWebsite()
@@ -191,13 +191,13 @@ void CAudioPluginSkinGUI::OpenSkinsWebPage()
 void CAudioPluginSkinGUI::OpenManual()
 {
     const IAudioPluginDataPath* paths = m_Connections.GetDataPath();
-    GUI::OpenDocument(paths != nullptr ? paths->GetManualFilePath() : "");
+    GUI::OpenDocument(paths != nullptr ? paths->GetManualFilePath() : "", m_IsolationView.GetNativeHandle());
 }
 
 void CAudioPluginSkinGUI::OpenLegalInformation()
 {
     const IAudioPluginDataPath* paths = m_Connections.GetDataPath();
-    GUI::OpenDocument(paths != nullptr ? paths->GetLegalFolderPath() : "");
+    GUI::OpenDocument(paths != nullptr ? paths->GetLegalFolderPath() : "", m_IsolationView.GetNativeHandle());
 }
 
 }  // namespace Zephal::Audio::Plugin

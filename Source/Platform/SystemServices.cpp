@@ -15,9 +15,9 @@ void GetPreferencesFolder(char** result)
     Desktop::GetPreferencesFolder(*result);
 }
 
-bool OpenDocument(const char* target)
+bool OpenDocument(const char* target, const void* owner)
 {
-    return Desktop::OpenDocument(target);
+    return Desktop::OpenDocument(target, owner);
 }
 
 }  // namespace Zephal::GUI

@@ -11,7 +11,8 @@ void GetPreferencesFolder(char** result);
 // The target reaches the opener as its single argument, never through a shell; one pair of
 // enclosing double quotes is dropped. True once the opener runs; false for null, empty, or a target
 // starting with '-' (nothing runs), and when the opener cannot be started, which a warning box that
-// names the target tells the user. Main thread; never waits for the opener to end.
-bool OpenDocument(const char* target);
+// names the target tells the user; it serves the window of the owner (a native view or window
+// handle; null: the key window). Main thread; never waits for the opener to end.
+bool OpenDocument(const char* target, const void* owner = nullptr);
 
 }  // namespace Zephal::GUI

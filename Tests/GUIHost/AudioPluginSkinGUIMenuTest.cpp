@@ -8,6 +8,7 @@
 #include "GUIHost/support/SkinGUIHarness.h"
 #include "Plugin/AudioPluginPresets.h"
 #include "SkinParser/ObjectLookup.h"
+#include "Support/EventRecorders.h"
 #include "Support/FakeThreading.h"
 #include "Support/OpenerScript.h"
 
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -592,6 +595,68 @@ TEST(PluginLinksTest, WithoutTheOpenerTheUserIsToldTheAddressToOpen)
         }
         EXPECT_FALSE(f.h.gui->OpenMakerWebPage("/?plugin"));
         TakeAlerts();
+    }
+}
+
+// Stands for a display: the desktop shows its alerts as windows, and nothing is drawn anywhere.
+class CBlindPresenter : public Desktop::IDesktopPresenter
+{
+public:
+    void OnWindowDrawn(Desktop::CDesktopWindow&, std::span<const Core::C2DRectangle>) override {}
+    void OnWindowRemoved(Desktop::CDesktopWindow&) override {}
+    void OnDisplayPassEnded() override {}
+    void OnDesktopGone() override {}
+};
+
+// On a display, the warning of each link serves the plug-in's window, whatever window has the keys
+// (here another one), and stands over it, centred across it; once answered, the keys are back where
+// they were.
+TEST(PluginLinksTest, OnADisplayTheWarningServesThePluginWindowAndStandsOverIt)
+{
+    const std::pair<const char*, std::function<void(CWebLinksFixture&)>> links[] = {
+        {"Check for Updates", [](CWebLinksFixture& f) { EXPECT_TRUE(f.CheckForUpdates()); }},
+        {"the skin's OpenWebsite", [](CWebLinksFixture& f) { f.SkinOpensWebsite(); }},
+    };
+    for (const auto& [name, open] : links) {
+        SCOPED_TRACE(name);
+        CWebLinksFixture f;
+        TestSupport::COpenerScript opener(TestSupport::EOpenerKind::Missing);
+        Desktop::CDesktop& desktop = *f.h.host.desktop;
+        Desktop::CDesktopWindow& plugin = *f.h.host.window;
+        plugin.SetPosition({900, 500});
+        Desktop::CDesktopWindow* other = Desktop::CDesktopWindow::Create({0, 0, 100, 100}, &desktop);
+        other->Show(true);
+        other->MakeKey();
+        CBlindPresenter presenter;
+        desktop.SetPresenter(&presenter);
+        const Desktop::CDesktopWindow* served = nullptr;
+        Core::C2DRectangle frame;
+        int passes = 0;
+        std::function<void()> step = [&] {
+            for (Desktop::CDesktopWindow* window : desktop.GetWindows()) {
+                if (window != &plugin && window != other && !window->IsClosed() && window->IsKey()) {
+                    served = window->GetTransientFor();
+                    frame = window->GetFrame();
+                    desktop.PostKeyDown(Desktop::EKey::Return, U'\r');
+                    return;
+                }
+            }
+            // Not shown yet (the menu runs first); a warning that never shows ends the case by itself.
+            if (++passes < 1000)
+                f.h.host.loop->PerformCall(new TestSupport::CChangeCounter(step));
+        };
+        f.h.host.loop->PerformCall(new TestSupport::CChangeCounter(step));
+        open(f);
+        desktop.SetPresenter(nullptr);
+        EXPECT_EQ(served, &plugin);
+        const Core::C2DRectangle under = plugin.GetFrame();
+        EXPECT_EQ(frame.x + frame.width / 2, under.x + under.width / 2);
+        EXPECT_LT(frame.y, under.y + under.height);
+        EXPECT_GE(frame.y, under.y);
+        EXPECT_TRUE(other->IsKey());
+        EXPECT_EQ(TakeAlerts().size(), 1u);
+        other->Close();
+        other->Release();
     }
 }
 

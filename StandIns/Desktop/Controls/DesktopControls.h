@@ -237,6 +237,8 @@ class CDesktopTextField : public CDesktopControl
 {
 public:
     static constexpr std::size_t kMaxTextBytes = 4096;
+    // How far the text stands in from the field's sides (inside the border).
+    static constexpr int kFieldPadding = 3;
 
     explicit CDesktopTextField(const Core::C2DRectangle& frame = {0, 0, 75, 23});
 
@@ -251,7 +253,7 @@ public:
     // The end of the selection that Shift and a drag move (the caret when the selection is empty).
     std::size_t GetCaret() const { return m_Caret; }
     // How far the text is scrolled to the left, in pixels: 0 shows it from its start.
-    double GetScrollOffset() const { return HasKeyboardFocus() ? m_Scroll : 0.0; }
+    double GetScrollOffset() const { return HasKeyboardFocus() && m_LineHeight <= 0 ? m_Scroll : 0.0; }
     bool IsEditing() const { return m_Editing; }
     // Ends the edit under way (the listener's OnTextEndEditing); nothing when none is.
     void EndEditing();
@@ -262,6 +264,19 @@ public:
     const CDesktopColor& GetBackgroundColor() const { return m_BackgroundColour; }
     void SetBordered(bool bordered);
     bool IsBordered() const { return m_Bordered; }
+    // Read-only, the text is the user's to select and copy, not to change: nothing is typed, cut,
+    // pasted or erased, no caret shows, and the keys the field does not take (Return, Escape, Tab,
+    // Space) go on to its window. Editable unless set.
+    void SetEditable(bool editable);
+    bool IsEditable() const { return m_Editable; }
+    // Lines lineHeight pixels high from the field's top, in the controls' font at fontSize points:
+    // the text wraps at spaces to the field's width (a word wider than that is cut) and breaks at
+    // line feeds, and never scrolls; a field too low for every line shows those that fit, the last
+    // ending in an ellipsis. A lineHeight of 0 gives one line, vertically centred, scrolled to the
+    // caret (the default).
+    void SetLines(int lineHeight, double fontSize);
+    // The lines the text takes at the field's width (1 for a one-line field).
+    std::size_t GetLineCount() const { return LineStarts().size(); }
 
     // The pointer places the caret and selects; keys go to the control's default handling.
     void OnViewInput(CDesktopView& view, const CViewEvent& event) override;
@@ -273,7 +288,6 @@ protected:
     bool BecomeFirstResponder(CDesktopView& view) override;
 
 private:
-    static constexpr double kFieldPadding = 3.0;
     static constexpr CDesktopColor kSelectionColour{0.70, 0.84, 1.0};
 
     bool HasKeyboardFocus() const;
@@ -303,13 +317,36 @@ private:
     std::size_t NextBoundary(std::size_t position) const;
     const std::vector<double>& Positions() const;
     double PositionOf(std::size_t position) const;
+    // The line under a point of the view (its first and last boundary index) and the point's
+    // distance from the text's start as the characters' positions count it.
+    struct CLinePoint
+    {
+        std::size_t first;
+        std::size_t last;
+        double x;
+    };
+    CLinePoint LinePointAt(const Core::C2DPoint& point) const;
     // The boundary nearest to a point of the view, and the character under it (its index).
-    std::size_t BoundaryAt(double viewX) const;
-    std::size_t CharacterAt(double viewX) const;
+    std::size_t BoundaryAt(const Core::C2DPoint& point) const;
+    std::size_t CharacterAt(const Core::C2DPoint& point) const;
     // The room the text shows in: from its left edge (view coordinates), that wide.
     double TextLeft() const;
     double TextWidth() const;
     double InnerHeight() const;
+    // The font as the field draws its text; the height of each line.
+    cairo_font_extents_t SelectFont(cairo_t* cairo) const;
+    double LineHeight() const;
+    // Where each line starts (indices of m_Boundaries), the first at 0; the end of line k
+    // (a boundary index, before the line feed that ends it); the line of the point, and the line
+    // that holds a boundary (a boundary where a line wraps starts the next one).
+    std::vector<std::size_t> LineStarts() const;
+    std::size_t LineEnd(const std::vector<std::size_t>& starts, std::size_t line) const;
+    std::size_t LineAt(const std::vector<std::size_t>& starts, double viewY) const;
+    static std::size_t LineOf(const std::vector<std::size_t>& starts, std::size_t boundary);
+    // One line of the text at a baseline, with the selection's highlight behind it while the field
+    // has the keyboard, and an ellipsis after it when asked.
+    void DrawLine(cairo_t* cairo, const cairo_font_extents_t& font, const std::vector<std::size_t>& starts,
+                  std::size_t line, double x, double baseline, bool ellipsis) const;
     void RevealCaret();
     void ClampScroll();
 
@@ -322,6 +359,9 @@ private:
     CDesktopColor m_TextColour;
     CDesktopColor m_BackgroundColour{1.0, 1.0, 1.0};
     bool m_Bordered = true;
+    bool m_Editable = true;
+    int m_LineHeight = 0;
+    double m_FontSize = 0.0;
     std::vector<std::size_t> m_Boundaries{0};
     mutable std::vector<double> m_Positions;
     mutable double m_PositionsHeight = -1.0;

@@ -1,5 +1,5 @@
-// The one-line text field: editing, selecting, the clipboard and the primary selection, scrolling
-// and drawing.
+// The text field: editing, selecting, the clipboard and the primary selection, scrolling, the
+// lines of a field that wraps, and drawing.
 #include "Desktop/Controls/ControlText.h"
 #include "Desktop/Controls/DesktopControls.h"
 #include "Desktop/Views/Desktop.h"
@@ -162,7 +162,7 @@ void CDesktopTextField::OnViewInput(CDesktopView& view, const CViewEvent& event)
         return;
     case EViewEventType::MouseDrag:
         if (m_Dragging && event.m_Button == EMouseButton::Left && HasKeyboardFocus())
-            MoveCaret(BoundaryAt(event.m_Location.x), true);
+            MoveCaret(BoundaryAt(event.m_Location), true);
         return;
     case EViewEventType::MouseUp:
         if (event.m_Button == EMouseButton::Left)
@@ -177,6 +177,8 @@ void CDesktopTextField::OnViewInput(CDesktopView& view, const CViewEvent& event)
 void CDesktopTextField::TakeMouseDown(const CViewEvent& event)
 {
     if (event.m_Button == EMouseButton::Other) {
+        if (!m_Editable)
+            return;
         // The middle button pastes the primary selection where it is pressed. The field takes the
         // keyboard first (its edit ends when it gives it up); the text is asked for before the
         // caret moves, as moving it may let the field's own selection go.
@@ -186,7 +188,7 @@ void CDesktopTextField::TakeMouseDown(const CViewEvent& event)
         if (window == nullptr || !window->MakeFirstResponder(&GetView()) || !IsAlive(alive) || !HasKeyboardFocus())
             return;
         Paste(ESelection::Primary);
-        MoveCaret(BoundaryAt(event.m_Location.x));
+        MoveCaret(BoundaryAt(event.m_Location));
         return;
     }
     // A left press gave the field the keyboard already when it takes it.
@@ -194,9 +196,9 @@ void CDesktopTextField::TakeMouseDown(const CViewEvent& event)
         return;
     m_Dragging = true;
     if (event.m_ClickCount >= 2)
-        SelectWordAt(CharacterAt(event.m_Location.x));
+        SelectWordAt(CharacterAt(event.m_Location));
     else
-        MoveCaret(BoundaryAt(event.m_Location.x), (event.m_Modifiers & kShiftModifier) != 0);
+        MoveCaret(BoundaryAt(event.m_Location), (event.m_Modifiers & kShiftModifier) != 0);
 }
 
 void CDesktopTextField::SelectWordAt(std::size_t character)
@@ -227,6 +229,10 @@ bool CDesktopTextField::TakeKey(const CViewEvent& event)
     if (event.m_Type != EViewEventType::KeyDown)
         return false;
     const bool shift = (event.m_Modifiers & kShiftModifier) != 0;
+    // A read-only field takes the keys that select and copy, and no other.
+    if (!m_Editable && (event.m_Key == EKey::Return || event.m_Key == EKey::Tab || event.m_Key == EKey::Backspace ||
+                        event.m_Key == EKey::Delete))
+        return false;
     switch (event.m_Key) {
     case EKey::Return:
     case EKey::Tab: {
@@ -258,7 +264,7 @@ bool CDesktopTextField::TakeKey(const CViewEvent& event)
         if ((event.m_Modifiers & kControlModifier) != 0)
             return TakeShortcut(event);
         // Keys with Alt or Command are another's shortcuts.
-        if ((event.m_Modifiers & (kAltModifier | kCommandModifier)) != 0)
+        if ((event.m_Modifiers & (kAltModifier | kCommandModifier)) != 0 || !m_Editable)
             return false;
         return TakeTyping(event);
     default:
@@ -294,11 +300,15 @@ bool CDesktopTextField::TakeShortcut(const CViewEvent& event)
         Copy();
         return true;
     case 'x':
+        if (!m_Editable)
+            return false;
         Copy();
         if (m_Anchor != m_Caret)
             ReplaceSelection({});
         return true;
     case 'v':
+        if (!m_Editable)
+            return false;
         Paste(ESelection::Clipboard);
         return true;
     default:
@@ -329,7 +339,7 @@ void CDesktopTextField::Paste(ESelection selection)
 void CDesktopTextField::InsertPasted(const std::string& text)
 {
     // The text comes later: the field may have been disabled or left meanwhile.
-    if (!TakesUserInput() || !HasKeyboardFocus())
+    if (!TakesUserInput() || !HasKeyboardFocus() || !m_Editable)
         return;
     const std::string clean = CleanPastedText(text);
     if (clean.empty() || m_Text.size() - GetSelectionLength() + clean.size() > kMaxTextBytes)
@@ -424,6 +434,22 @@ double CDesktopTextField::InnerHeight() const
     return GetView().GetSize().height - (m_Bordered ? 2.0 : 0.0);
 }
 
+double CDesktopTextField::LineHeight() const
+{
+    return m_LineHeight > 0 ? m_LineHeight : InnerHeight();
+}
+
+cairo_font_extents_t CDesktopTextField::SelectFont(cairo_t* cairo) const
+{
+    if (m_LineHeight <= 0)
+        return SelectControlFont(cairo, InnerHeight());
+    SelectControlFont(cairo, m_LineHeight);
+    cairo_set_font_size(cairo, m_FontSize);
+    cairo_font_extents_t font;
+    cairo_font_extents(cairo, &font);
+    return font;
+}
+
 double CDesktopTextField::TextLeft() const
 {
     return (m_Bordered ? 1.0 : 0.0) + kFieldPadding;
@@ -436,14 +462,14 @@ double CDesktopTextField::TextWidth() const
 
 const std::vector<double>& CDesktopTextField::Positions() const
 {
-    const double height = InnerHeight();
+    const double height = LineHeight();
     if (m_PositionsHeight == height && m_Positions.size() == m_Boundaries.size())
         return m_Positions;
     // Each character as the field draws it (Cairo places a line's glyphs one advance after the
     // other), so that the sums fall where the drawn characters meet.
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cairo = cairo_create(scratch);
-    SelectControlFont(cairo, height);
+    SelectFont(cairo);
     m_Positions.assign(1, 0.0);
     for (std::size_t i = 0; i + 1 < m_Boundaries.size(); ++i) {
         const std::string shown =
@@ -463,28 +489,100 @@ double CDesktopTextField::PositionOf(std::size_t position) const
     return Positions()[std::min(BoundaryIndex(position), m_Boundaries.size() - 1)];
 }
 
-std::size_t CDesktopTextField::BoundaryAt(double viewX) const
+CDesktopTextField::CLinePoint CDesktopTextField::LinePointAt(const Core::C2DPoint& point) const
+{
+    const std::vector<std::size_t> starts = LineStarts();
+    const std::size_t line = LineAt(starts, point.y);
+    const std::size_t first = starts[line];
+    return {first, LineEnd(starts, line), point.x - TextLeft() + GetScrollOffset() + Positions()[first]};
+}
+
+std::size_t CDesktopTextField::BoundaryAt(const Core::C2DPoint& point) const
 {
     const std::vector<double>& positions = Positions();
-    const double x = viewX - TextLeft() + GetScrollOffset();
-    const std::size_t after =
-        static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end(), x) - positions.begin());
-    if (after == 0)
-        return 0;
-    if (after == positions.size())
-        return m_Text.size();
+    const auto [first, last, x] = LinePointAt(point);
+    const std::size_t after = static_cast<std::size_t>(
+        std::lower_bound(positions.begin() + first, positions.begin() + last + 1, x) - positions.begin());
+    if (after == first)
+        return m_Boundaries[first];
+    if (after > last)
+        return m_Boundaries[last];
     // The nearer of the two boundaries around the point.
     return m_Boundaries[x - positions[after - 1] < positions[after] - x ? after - 1 : after];
 }
 
-std::size_t CDesktopTextField::CharacterAt(double viewX) const
+std::size_t CDesktopTextField::CharacterAt(const Core::C2DPoint& point) const
 {
     const std::vector<double>& positions = Positions();
-    const double x = viewX - TextLeft() + GetScrollOffset();
-    const std::size_t after =
-        static_cast<std::size_t>(std::upper_bound(positions.begin(), positions.end(), x) - positions.begin());
-    // Left of the text: its first character; right of it: its last.
-    return std::min(after == 0 ? 0 : after - 1, positions.size() >= 2 ? positions.size() - 2 : 0);
+    const auto [first, last, x] = LinePointAt(point);
+    const std::size_t after = static_cast<std::size_t>(
+        std::upper_bound(positions.begin() + first, positions.begin() + last + 1, x) - positions.begin());
+    // Left of the line: its first character; right of it: its last.
+    return std::clamp(after == 0 ? std::size_t{0} : after - 1, first, last > first ? last - 1 : first);
+}
+
+// Lines.
+
+void CDesktopTextField::SetLines(int lineHeight, double fontSize)
+{
+    m_LineHeight = std::max(lineHeight, 0);
+    m_FontSize = fontSize;
+    m_PositionsHeight = -1.0;
+    m_Scroll = 0.0;
+    GetView().SetNeedsDisplay();
+}
+
+void CDesktopTextField::SetEditable(bool editable)
+{
+    m_Editable = editable;
+    GetView().SetNeedsDisplay();
+}
+
+std::vector<std::size_t> CDesktopTextField::LineStarts() const
+{
+    std::vector<std::size_t> starts{0};
+    if (m_LineHeight <= 0)
+        return starts;
+    const std::vector<double>& positions = Positions();
+    const double room = TextWidth();
+    // The first character after the line's last space: where the line breaks when the room ends.
+    std::size_t afterSpace = 0;
+    for (std::size_t i = 0; i + 1 < m_Boundaries.size(); ++i) {
+        const char byte = m_Text[m_Boundaries[i]];
+        if (byte == '\n') {
+            starts.push_back(i + 1);
+            continue;
+        }
+        // Spaces stay at the end of the line they end, past its edge if need be.
+        if (byte == ' ') {
+            afterSpace = i + 1;
+            continue;
+        }
+        while (i > starts.back() && positions[i + 1] - positions[starts.back()] > room)
+            starts.push_back(afterSpace > starts.back() ? afterSpace : i);
+    }
+    return starts;
+}
+
+std::size_t CDesktopTextField::LineEnd(const std::vector<std::size_t>& starts, std::size_t line) const
+{
+    if (line + 1 >= starts.size())
+        return m_Boundaries.size() - 1;
+    const std::size_t next = starts[line + 1];
+    return m_Text[m_Boundaries[next - 1]] == '\n' ? next - 1 : next;
+}
+
+std::size_t CDesktopTextField::LineAt(const std::vector<std::size_t>& starts, double viewY) const
+{
+    const double line = std::floor((viewY - (m_Bordered ? 1.0 : 0.0)) / LineHeight());
+    if (!(line > 0.0))
+        return 0;
+    return std::min(static_cast<std::size_t>(std::min(line, 1e9)), starts.size() - 1);
+}
+
+std::size_t CDesktopTextField::LineOf(const std::vector<std::size_t>& starts, std::size_t boundary)
+{
+    return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), boundary) - starts.begin()) - 1;
 }
 
 // Scrolling: the caret stays in the room the text shows in, and the text fills that room as far as
@@ -492,6 +590,9 @@ std::size_t CDesktopTextField::CharacterAt(double viewX) const
 
 void CDesktopTextField::RevealCaret()
 {
+    // Lines never scroll.
+    if (m_LineHeight > 0)
+        return;
     const double caret = PositionOf(m_Caret);
     const double room = TextWidth();
     // The caret's line is a pixel wide.
@@ -526,9 +627,9 @@ void CDesktopTextField::SetBordered(bool bordered)
     GetView().SetNeedsDisplay();
 }
 
-// As a platform field: the text on one line, vertically centred, from a small padding on; the
-// selection's highlight behind it and the caret (an empty selection) only while the field has the
-// keyboard; clipped to the inside of the border.
+// As a platform field: the text on one line, vertically centred (or on its lines from the top),
+// from a small padding on; the selection's highlight behind it and the caret (an empty selection,
+// in an editable field) only while the field has the keyboard; clipped to the inside of the border.
 void CDesktopTextField::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
 {
     const double inset = m_Bordered ? 1.0 : 0.0;
@@ -538,32 +639,58 @@ void CDesktopTextField::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
     cairo_fill_preserve(cairo);
     cairo_clip(cairo);
 
-    const cairo_font_extents_t font = SelectControlFont(cairo, innerHeight);
-    const double baseline = CentredBaseline(font, inset, innerHeight);
+    const cairo_font_extents_t font = SelectFont(cairo);
+    const double lineHeight = LineHeight();
     const bool focused = HasKeyboardFocus();
     // The size may have changed since the scroll was set.
     if (focused)
         ClampScroll();
     const double x = TextLeft() - GetScrollOffset();
+    const std::vector<std::size_t> starts = LineStarts();
+    const std::size_t fitting =
+        m_LineHeight > 0 ? static_cast<std::size_t>(std::max(1.0, std::floor(innerHeight / lineHeight))) : 1;
+    const std::size_t shown = std::min(starts.size(), fitting);
+    for (std::size_t line = 0; line < shown; ++line) {
+        const double baseline = CentredBaseline(font, inset + double(line) * lineHeight, lineHeight);
+        DrawLine(cairo, font, starts, line, x, baseline, line + 1 == shown && shown < starts.size());
+    }
+    if (!focused || m_Anchor != m_Caret || !m_Editable)
+        return;
+    const std::size_t caret = BoundaryIndex(m_Caret);
+    const std::size_t line = LineOf(starts, caret);
+    if (line >= shown)
+        return;
+    const double baseline = CentredBaseline(font, inset + double(line) * lineHeight, lineHeight);
+    const double at = std::floor(x + Positions()[caret] - Positions()[starts[line]]) + 0.5;
+    cairo_set_source_rgb(cairo, m_TextColour.red, m_TextColour.green, m_TextColour.blue);
+    cairo_move_to(cairo, at, baseline - font.ascent);
+    cairo_line_to(cairo, at, baseline + font.descent);
+    cairo_set_line_width(cairo, 1.0);
+    cairo_stroke(cairo);
+}
 
-    if (focused && m_Anchor != m_Caret) {
-        const double from = PositionOf(GetSelectionStart());
-        const double to = PositionOf(GetSelectionStart() + GetSelectionLength());
-        cairo_rectangle(cairo, x + from, baseline - font.ascent, to - from, font.ascent + font.descent);
+void CDesktopTextField::DrawLine(cairo_t* cairo, const cairo_font_extents_t& font,
+                                 const std::vector<std::size_t>& starts, std::size_t line, double x, double baseline,
+                                 bool ellipsis) const
+{
+    const std::vector<double>& positions = Positions();
+    const std::size_t first = starts[line], last = LineEnd(starts, line);
+    const double left = x - positions[first];
+    const std::size_t from = std::max(BoundaryIndex(GetSelectionStart()), first);
+    const std::size_t to = std::min(BoundaryIndex(GetSelectionStart() + GetSelectionLength()), last);
+    if (HasKeyboardFocus() && from < to) {
+        cairo_rectangle(cairo, left + positions[from], baseline - font.ascent, positions[to] - positions[from],
+                        font.ascent + font.descent);
         cairo_set_source_rgb(cairo, kSelectionColour.red, kSelectionColour.green, kSelectionColour.blue);
         cairo_fill(cairo);
     }
-    const std::string shown = ValidUTF8(m_Text);
+    std::string shown =
+        ValidUTF8(std::string_view(m_Text).substr(m_Boundaries[first], m_Boundaries[last] - m_Boundaries[first]));
+    if (ellipsis)
+        shown += "\xE2\x80\xA6";
     cairo_set_source_rgb(cairo, m_TextColour.red, m_TextColour.green, m_TextColour.blue);
     cairo_move_to(cairo, x, baseline);
     cairo_show_text(cairo, shown.c_str());
-    if (focused && m_Anchor == m_Caret) {
-        const double at = std::floor(x + PositionOf(m_Caret)) + 0.5;
-        cairo_move_to(cairo, at, baseline - font.ascent);
-        cairo_line_to(cairo, at, baseline + font.descent);
-        cairo_set_line_width(cairo, 1.0);
-        cairo_stroke(cairo);
-    }
 }
 
 }  // namespace Zephal::Desktop

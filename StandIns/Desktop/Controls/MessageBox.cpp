@@ -1,5 +1,6 @@
 #include "Desktop/Controls/MessageBox.h"
 
+#include "Desktop/Controls/DesktopControls.h"
 #include "Desktop/Controls/MessageBoxPanel.h"
 #include "Desktop/Views/Desktop.h"
 #include "Desktop/Views/DesktopView.h"
@@ -16,17 +17,18 @@ constexpr int kAlertLineHeight = 16;
 constexpr int kAlertHeadlineHeight = 22;
 // Longer messages end in an ellipsis.
 constexpr std::size_t kAlertMaxLines = 24;
+constexpr int kFieldTextInset = CDesktopTextField::kFieldPadding;
 
 // An alert on a real display: a small titled window with the headline, the message and an OK
-// button, which a click, Return or Escape presses.
-class CAlertPanel : public IViewOwner
+// button, which a click, Return, Escape or Space presses. The message is a read-only field the user
+// selects and copies (drag, Ctrl+A, Ctrl+C), which has the keys from the start; the keys it does
+// not take come to the alert as the window's.
+class CAlertPanel : public IViewOwner, public IWindowOwner
 {
 public:
-    CAlertPanel(CDesktop& desktop, const CAlert& alert, const void* owner)
-        : m_Headline(alert.m_Title),
-          m_Lines(WrapPanelText(alert.m_Message, kAlertWidth - 2 * kPanelPadding, kAlertMaxLines))
+    CAlertPanel(CDesktop& desktop, const CAlert& alert, const void* owner) : m_Headline(alert.m_Title)
     {
-        const int linesHeight = static_cast<int>(m_Lines.size()) * kAlertLineHeight;
+        const int linesHeight = SetUpMessage(alert.m_Message);
         const int height =
             kPanelPadding + kAlertHeadlineHeight + linesHeight + kPanelPadding + kPanelButtonHeight + kPanelPadding;
         m_Button = {{kAlertWidth - kPanelPadding - kPanelButtonWidth, height - kPanelPadding - kPanelButtonHeight,
@@ -34,13 +36,16 @@ public:
                     "OK",
                     true};
         m_Window = CreatePanelWindow(desktop, alert.m_Title, {kAlertWidth, height}, owner);
+        m_Window->SetOwner(this);
         m_Window->GetContentView()->SetOwner(this);
-        m_Window->MakeFirstResponder(m_Window->GetContentView());
+        m_Window->GetContentView()->AddSubview(&m_Message.GetView());
+        m_Window->MakeFirstResponder(&m_Message.GetView());
     }
     CAlertPanel(const CAlertPanel&) = delete;
     CAlertPanel& operator=(const CAlertPanel&) = delete;
     ~CAlertPanel() override
     {
+        m_Window->SetOwner(nullptr);
         m_Window->GetContentView()->SetOwner(nullptr);
         m_Window->Close();
         m_Window->Release();
@@ -62,12 +67,16 @@ public:
             SetPressed(view, false);
             break;
         case EViewEventType::KeyDown:
-            if (event.m_Key == EKey::Return || event.m_Key == EKey::Escape || event.m_Key == EKey::Space)
-                m_Answered = true;
+            TakeKey(event);
             break;
         default:
             break;
         }
+    }
+    void OnWindowKey(CDesktopWindow&, const CViewEvent& event) override
+    {
+        if (event.m_Type == EViewEventType::KeyDown)
+            TakeKey(event);
     }
 
     void OnViewDraw(CDesktopView&, cairo_surface_t* surface, std::span<const Core::C2DRectangle>) override
@@ -79,21 +88,35 @@ public:
         const std::vector<std::string> headline = WrapText(cairo, m_Headline, kAlertWidth - 2 * kPanelPadding, 1);
         cairo_move_to(cairo, kPanelPadding, kPanelPadding + kPanelHeadlineSize);
         cairo_show_text(cairo, headline.empty() ? "" : headline[0].c_str());
-        SetPanelFont(cairo, kPanelFontSize, false);
-        double baseline = kPanelPadding + kAlertHeadlineHeight + kPanelFontSize;
-        for (const std::string& line : m_Lines) {
-            cairo_move_to(cairo, kPanelPadding, baseline);
-            cairo_show_text(cairo, line.c_str());
-            baseline += kAlertLineHeight;
-        }
         DrawPanelButton(cairo, m_Button, m_Pressed);
         cairo_destroy(cairo);
     }
 
     bool IsViewOpaque(CDesktopView&) override { return true; }
-    bool AcceptsFirstResponder(CDesktopView&) override { return true; }
 
 private:
+    // The message's field, below the headline, its text where the alert's lines always stood; the
+    // height of its lines (at most kAlertMaxLines, the last ending in an ellipsis when text is left).
+    int SetUpMessage(const std::string& message)
+    {
+        m_Message.SetText(message.c_str());
+        m_Message.SetEditable(false);
+        m_Message.SetBordered(false);
+        m_Message.SetBackgroundColor({kPanelFaceGrey, kPanelFaceGrey, kPanelFaceGrey});
+        m_Message.SetLines(kAlertLineHeight, kPanelFontSize);
+        const Core::C2DRectangle frame{kPanelPadding - kFieldTextInset, kPanelPadding + kAlertHeadlineHeight,
+                                       kAlertWidth - 2 * kPanelPadding + 2 * kFieldTextInset, kAlertLineHeight};
+        m_Message.GetView().SetFrame(frame);
+        const std::size_t lines = message.empty() ? 0 : std::min(m_Message.GetLineCount(), kAlertMaxLines);
+        const int height = static_cast<int>(lines) * kAlertLineHeight;
+        m_Message.GetView().SetFrame({frame.x, frame.y, frame.width, height});
+        return height;
+    }
+    void TakeKey(const CViewEvent& event)
+    {
+        if (event.m_Key == EKey::Return || event.m_Key == EKey::Escape || event.m_Key == EKey::Space)
+            m_Answered = true;
+    }
     void SetPressed(CDesktopView& view, bool pressed)
     {
         if (pressed == m_Pressed)
@@ -103,7 +126,7 @@ private:
     }
 
     std::string m_Headline;
-    std::vector<std::string> m_Lines;
+    CDesktopTextField m_Message;
     CPanelButton m_Button;
     CDesktopWindow* m_Window = nullptr;
     bool m_Pressed = false;

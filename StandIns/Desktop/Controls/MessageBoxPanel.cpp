@@ -52,7 +52,7 @@ void SetPanelFont(cairo_t* cairo, double size, bool bold)
 
 void PaintPanelFace(cairo_t* cairo)
 {
-    cairo_set_source_rgb(cairo, 0.93, 0.93, 0.93);
+    cairo_set_source_rgb(cairo, kPanelFaceGrey, kPanelFaceGrey, kPanelFaceGrey);
     cairo_paint(cairo);
 }
 
@@ -160,21 +160,35 @@ CDesktopWindow* ServedWindow(CDesktop& desktop, const void* owner)
     return desktop.GetKeyWindow();
 }
 
+// Where a panel's content stands: centred across the window it serves and a third of the way down
+// it (across and down the screen when it serves none), kept on the screen with room for its title
+// bar above.
+Core::C2DRectangle PanelContentRect(const CDesktop& desktop, const CDesktopWindow* served, const Core::C2DSize& size)
+{
+    const Core::C2DSize screen = desktop.GetScreenSize();
+    const Core::C2DRectangle area =
+        served != nullptr ? served->GetFrame() : Core::C2DRectangle{0, 0, screen.width, screen.height};
+    const int x = area.x + (area.width - size.width) / 2;
+    const int y = area.y + (area.height - size.height) / 3;
+    return {std::clamp(x, 0, std::max(0, screen.width - size.width)),
+            std::clamp(y, kTitleBarHeight, std::max(kTitleBarHeight, screen.height - size.height)), size.width,
+            size.height};
+}
+
 }  // namespace
 
 CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size,
                                   const void* owner)
 {
     CDesktopWindow* served = ServedWindow(desktop, owner);
-    const Core::C2DSize screen = desktop.GetScreenSize();
-    const Core::C2DRectangle content{std::max(0, (screen.width - size.width) / 2),
-                                     std::max(kTitleBarHeight, (screen.height - size.height) / 3), size.width,
-                                     size.height};
+    if (served != nullptr && served->GetPopUpKind() != EPopUpKind::None)
+        served = nullptr;
+    const Core::C2DRectangle content = PanelContentRect(desktop, served, size);
     CDesktopWindow* window = CDesktopWindow::CreateWithStyle(
         {content.x, content.y - kTitleBarHeight, content.width, content.height + kTitleBarHeight}, EWindowStyle::Titled,
         &desktop);
     window->SetTitle(title.c_str());
-    if (served != nullptr && served->GetPopUpKind() == EPopUpKind::None)
+    if (served != nullptr)
         window->SetTransientFor(served);
     window->SetLevel(kFloatingWindowLevel);
     window->Show(true);

@@ -33,6 +33,8 @@ struct CPanelButton
 };
 
 constexpr double kPanelFontSize = 12.0;
+// The grey of the panels' face.
+constexpr double kPanelFaceGrey = 0.93;
 constexpr double kPanelHeadlineSize = 14.0;
 constexpr int kPanelPadding = 16;
 constexpr int kPanelButtonWidth = 84;
@@ -48,10 +50,11 @@ std::vector<std::string> WrapText(cairo_t* cairo, const std::string& text, doubl
 // Measures with the panel font on a scratch surface.
 std::vector<std::string> WrapPanelText(const std::string& text, double width, std::size_t maxLines);
 
-// A titled window of the content size, centred on the desktop's screen, shown and made key. It
-// serves the window its owner names (a native view or window handle, or null): the window itself or
-// the window that holds the view; a handle of anything else names none, and without one it serves
-// the key window. One reference, the caller's.
+// A titled window of the content size, shown and made key. It serves the window its owner names (a
+// native view or window handle, or null): the window itself or the window that holds the view; a
+// handle of anything else names none, and without one it serves the key window. It stands over the
+// window it serves, centred across it and a third of the way down (on the screen likewise when it
+// serves none), kept on the screen. One reference, the caller's.
 CDesktopWindow* CreatePanelWindow(CDesktop& desktop, const std::string& title, const Core::C2DSize& size,
                                   const void* owner = nullptr);
 // Runs the desktop's loop in its modal mode (default-mode timers stay silent) until done() holds,

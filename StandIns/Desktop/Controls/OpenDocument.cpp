@@ -30,7 +30,7 @@ std::string OpenerFailedText(const std::string& document, int error)
 
 }  // namespace
 
-bool OpenDocument(const char* target)
+bool OpenDocument(const char* target, const void* owner)
 {
     if (target == nullptr)
         return false;
@@ -42,7 +42,7 @@ bool OpenDocument(const char* target)
         GetProgramRunnerForThisThread().Start({kDocumentOpenerPath, document}, *CDesktop::GetCurrent().GetRunLoop());
     if (error == 0)
         return true;
-    ShowWarningMessageBox(nullptr, OpenerFailedText(document, error).c_str(), kOpenerFailedTitle);
+    ShowWarningMessageBox(owner, OpenerFailedText(document, error).c_str(), kOpenerFailedTitle);
     return false;
 }
 

@@ -15,8 +15,9 @@ constexpr const char* kOpenerFailedTitle = "Could Not Open";
 // enclosed in double quotes loses them; an empty target, or one starting with '-' (which the opener
 // would take for an option), is refused (false) and nothing runs. When the opener cannot be started
 // (it is missing, or not executable), a warning names the target and the cause, so that the user
-// can open it another way, and the answer is false.
+// can open it another way, and the answer is false. The warning serves the window the owner names
+// (a native view or window handle, or null), as a message box's owner does.
 // Called on the thread that runs the window; never waits for the opener (the warning is modal).
-bool OpenDocument(const char* target);
+bool OpenDocument(const char* target, const void* owner = nullptr);
 
 }  // namespace Zephal::Desktop

@@ -30,6 +30,9 @@ constexpr std::uint32_t kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 
 // application).
 constexpr std::uint32_t kStateRemove = 0, kStateAdd = 1, kSourceApplication = 1;
 
+// The window hints' flag of the input field (WM_HINTS).
+constexpr std::uint32_t kInputHint = 1;
+
 // Longest host name written (POSIX allows 255 bytes).
 constexpr std::size_t kMaxMachineName = 255;
 
@@ -114,6 +117,11 @@ void CX11ManagerHints::Describe(xcb_window_t window, const CManagedLook& look, c
     xcb_change_property(m_Connection, XCB_PROP_MODE_REPLACE, window, m_WindowType, XCB_ATOM_ATOM, 32, 1, &type);
     if (look.popUp != EPopUpKind::None)
         return;
+    // The window takes the keyboard when the manager gives it (the input hint; its offers come as
+    // WM_TAKE_FOCUS, which the presenter lists). Flags, input, then seven fields unused.
+    const std::array<std::uint32_t, 9> windowHints{kInputHint, 1, 0, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(m_Connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        static_cast<std::uint32_t>(windowHints.size()), windowHints.data());
     SetSizeHints(window, position, width, height, look.resizable);
     WriteMotifHints(window, look);
     WriteState(window, look);

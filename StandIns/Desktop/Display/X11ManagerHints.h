@@ -23,7 +23,8 @@ struct CManagedLook
 };
 
 // What the window manager conventions (ICCCM, EWMH, and the Motif hints that managers still read)
-// ask of a program's top-level windows: the program's class and process, the window's type, its
+// ask of a program's top-level windows: the program's class and process, the window's type, that
+// it takes the keyboard (the input hint), its
 // size hints (a window the user may not resize has a minimum and maximum of its own size), which
 // buttons and functions its frame offers, the window it serves and whether it runs modally. Pop-ups
 // (menus and tooltips) get the class, the process and their type only: no manager handles them.

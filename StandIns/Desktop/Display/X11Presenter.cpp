@@ -69,6 +69,9 @@ struct CShownWindow
     C2DPoint position;
     // The window's parent: the root until a window manager puts it in a frame of its own.
     xcb_window_t parent = 0;
+    // Mapped, as the server said: only then can it take the keyboard (a window manager maps it
+    // some time after the program asked).
+    bool mapped = false;
     std::string title;
     bool titled = false;
     // What a window manager was told of the window: how it looks to it, the size its hints give,
@@ -157,6 +160,44 @@ void GrabMenuInput(TState& state, xcb_window_t window)
     xcb_grab_keyboard(state.connection, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
 }
 
+// The server's time an event tells (XCB_CURRENT_TIME for none): the input's and a property
+// change's. An event another client sent carries that client's word only, and tells none.
+xcb_timestamp_t TimeOf(const xcb_generic_event_t& event)
+{
+    if ((event.response_type & 0x80) != 0)
+        return XCB_CURRENT_TIME;
+    switch (event.response_type & 0x7F) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+        return reinterpret_cast<const xcb_key_press_event_t&>(event).time;
+    case XCB_PROPERTY_NOTIFY:
+        return reinterpret_cast<const xcb_property_notify_event_t&>(event).time;
+    default:
+        return XCB_CURRENT_TIME;
+    }
+}
+
+// The later of a time known and one heard (the server's clock wraps: the difference decides).
+xcb_timestamp_t LaterTime(xcb_timestamp_t known, xcb_timestamp_t heard)
+{
+    if (heard == XCB_CURRENT_TIME)
+        return known;
+    return known == XCB_CURRENT_TIME || static_cast<std::int32_t>(heard - known) > 0 ? heard : known;
+}
+
+// Gives a window the keyboard as of a server time (XCB_CURRENT_TIME only while none is known):
+// the server ignores the request when the keyboard moved at a later time, so that a newer choice
+// made elsewhere (a window manager's) stands. The request's sequence number.
+std::uint32_t GiveFocus(xcb_connection_t* connection, xcb_window_t window, xcb_timestamp_t time)
+{
+    return xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, time).sequence;
+}
+
 EMouseButton ButtonOfX(xcb_button_t detail)
 {
     return detail == 3 ? EMouseButton::Right : detail == 2 ? EMouseButton::Other : EMouseButton::Left;
@@ -172,6 +213,9 @@ struct CX11Presenter::CState
     cairo_device_t* device = nullptr;
     xcb_atom_t protocolsAtom = 0;
     xcb_atom_t deleteAtom = 0;
+    xcb_atom_t takeFocusAtom = 0;
+    // A property of our windows that empty appends change, so that the server tells its time.
+    xcb_atom_t clockAtom = 0;
     xcb_atom_t netNameAtom = 0;
     xcb_atom_t utf8Atom = 0;
     CX11ManagerHints managerHints;
@@ -213,6 +257,14 @@ struct CX11Presenter::CState
     bool motionPending = false;
 
     unsigned modifiers = 0;  // as last posted
+    // The server's time as its latest event told it (XCB_CURRENT_TIME before any): the keyboard is
+    // moved as of it (the conventions want no CurrentTime there), so that a newer choice made
+    // elsewhere (a window manager's) is not undone by an older one of ours. When the keyboard moved
+    // since that time was heard (another client may have moved it later), the server is asked for
+    // its time first, and the window that waits for it gets the keyboard as of the answer.
+    xcb_timestamp_t serverTime = XCB_CURRENT_TIME;
+    bool timeAfterFocusMove = false;
+    xcb_window_t focusOnTime = 0;
     // The X window that has the keyboard, as last heard or asked for, and the sequence number of
     // the last request that gave it: focus notices the server sent before that request are stale.
     xcb_window_t focus = 0;
@@ -250,6 +302,8 @@ struct CX11Presenter::CState
         }
         if (focus == entry.id)
             focus = 0;
+        if (focusOnTime == entry.id)
+            focusOnTime = 0;
         entry = {};
     }
 
@@ -595,6 +649,8 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(IPresenterDesktop& desktop, c
     }
     state->protocolsAtom = state->InternAtom("WM_PROTOCOLS", error);
     state->deleteAtom = state->InternAtom("WM_DELETE_WINDOW", error);
+    state->takeFocusAtom = state->InternAtom("WM_TAKE_FOCUS", error);
+    state->clockAtom = state->InternAtom("_ZEPHAL_SERVER_TIME", error);
     state->netNameAtom = state->InternAtom("_NET_WM_NAME", error);
     state->utf8Atom = state->InternAtom("UTF8_STRING", error);
     if (!error.empty() || !state->managerHints.SetUp(state->connection, state->screen->root, error) ||
@@ -870,17 +926,22 @@ void CX11Presenter::SyncWindows()
                                             XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
                                             XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW |
                                             XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE;
-            // A tooltip hears nothing of the pointer or the keyboard.
+            // A tooltip hears nothing of the pointer or the keyboard. The changes of the window's
+            // own properties tell the server's time.
             const std::uint32_t values[] = {state.screen->white_pixel, popUp ? 1u : 0u,
                                             XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                                XCB_EVENT_MASK_PROPERTY_CHANGE |
                                                 (created.popUp == EPopUpKind::Tooltip ? 0u : inputMask)};
             xcb_create_window(state.connection, XCB_COPY_FROM_PARENT, created.id, state.screen->root,
                               static_cast<std::int16_t>(position.x), static_cast<std::int16_t>(position.y),
                               static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, state.screen->root_visual,
                               XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+            // The window manager's close box, and its offer of the keyboard, which the window takes
+            // (or hands to the window running modally).
+            const xcb_atom_t protocols[] = {state.deleteAtom, state.takeFocusAtom};
             xcb_change_property(state.connection, XCB_PROP_MODE_REPLACE, created.id, state.protocolsAtom, XCB_ATOM_ATOM,
-                                32, 1, &state.deleteAtom);
+                                32, 2, protocols);
             // What a window manager reads before it takes the window.
             created.look = LookOf(shown);
             created.hintedSize = {width, height};
@@ -1006,17 +1067,62 @@ void CX11Presenter::SyncKeyWindow()
     // waits to be made: the desktop's key window is about to change.
     CState& state = *m_State;
     const CShownWindow* entry = state.FindShownKey(*m_Desktop);
-    if (state.keyRequests->pending != 0 || entry == nullptr || entry->id == state.focus)
+    if (state.keyRequests->pending != 0 || entry == nullptr || entry->id == state.focus || !entry->mapped)
         return;
     // A window run modally that takes the keyboard back comes to the front too.
     if (entry->window == m_Desktop->GetModalWindow()) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(state.connection, entry->id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     }
-    const xcb_void_cookie_t request =
-        xcb_set_input_focus(state.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
     state.focus = entry->id;
-    state.focusRequest = request.sequence;
+    if (state.timeAfterFocusMove) {
+        state.focusOnTime = 0;
+        state.focusRequest = GiveFocus(state.connection, entry->id, state.serverTime);
+        return;
+    }
+    // Notices sent before this request are stale from now on.
+    state.focusOnTime = entry->id;
+    state.focusRequest = xcb_change_property(state.connection, XCB_PROP_MODE_APPEND, entry->id, state.clockAtom,
+                                             XCB_ATOM_STRING, 8, 0, nullptr)
+                             .sequence;
+}
+
+void CX11Presenter::TakeServerTime(const void* raw)
+{
+    // The server told its time for the window waiting for the keyboard: it gets it, as of that
+    // time, unless the desktop chose another key window meanwhile (which the next pass gives it).
+    CState& state = *m_State;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(raw);
+    if (change->atom != state.clockAtom || change->window != state.focusOnTime)
+        return;
+    state.focusOnTime = 0;
+    const CShownWindow* key = state.FindShownKey(*m_Desktop);
+    if (key == nullptr || key->id != change->window)
+        return;
+    state.focusRequest = GiveFocus(state.connection, change->window, change->time);
+    xcb_flush(state.connection);
+}
+
+void CX11Presenter::TakeFocusOffer(const void* raw)
+{
+    // The window manager offers a window the keyboard (WM_TAKE_FOCUS): the window takes it as of
+    // the offer's time, or the window running modally when that run keeps this one from input. The
+    // focus notices that follow tell the desktop.
+    CState& state = *m_State;
+    const auto* message = static_cast<const xcb_client_message_event_t*>(raw);
+    CDesktopWindow* window = LiveWindow(*m_Desktop, state.FindShown(message->window));
+    if (window == nullptr)
+        return;
+    xcb_window_t target = message->window;
+    if (m_Desktop->IsBlockedByModal(*window)) {
+        const CShownWindow* modal = state.FindShown(m_Desktop->GetModalWindow());
+        if (modal == nullptr)
+            return;
+        target = modal->id;
+    }
+    const xcb_timestamp_t offered = message->data.data32[1];
+    state.serverTime = LaterTime(state.serverTime, offered);
+    state.focusRequest = GiveFocus(state.connection, target, offered != XCB_CURRENT_TIME ? offered : state.serverTime);
 }
 
 void CX11Presenter::TakeFocusNotice(const void* raw)
@@ -1024,8 +1130,11 @@ void CX11Presenter::TakeFocusNotice(const void* raw)
     CState& state = *m_State;
     const auto* event = static_cast<const xcb_generic_event_t*>(raw);
     const auto* notice = static_cast<const xcb_focus_in_event_t*>(raw);
-    if (notice->mode == XCB_NOTIFY_MODE_GRAB || notice->mode == XCB_NOTIFY_MODE_UNGRAB ||
-        notice->detail == XCB_NOTIFY_DETAIL_INFERIOR || notice->detail == XCB_NOTIFY_DETAIL_POINTER)
+    if (notice->mode == XCB_NOTIFY_MODE_GRAB || notice->mode == XCB_NOTIFY_MODE_UNGRAB)
+        return;
+    // The keyboard moved, maybe by another client's request later than the time last heard.
+    state.timeAfterFocusMove = false;
+    if (notice->detail == XCB_NOTIFY_DETAIL_INFERIOR || notice->detail == XCB_NOTIFY_DETAIL_POINTER)
         return;
     // Sent before the server had our last request to move the keyboard, which decided since (the
     // difference, so that the numbers may wrap).
@@ -1142,6 +1251,10 @@ void CX11Presenter::HandleEvent(const void* raw)
     }
     if (event == nullptr)
         return;
+    if (const xcb_timestamp_t heard = TimeOf(*event); heard != XCB_CURRENT_TIME) {
+        state.serverTime = LaterTime(state.serverTime, heard);
+        state.timeAfterFocusMove = true;
+    }
     if (type == state.keyboardEventBase && state.keyboardEventBase != 0) {
         // The keyboard's map changed (a new keyboard, or new symbols): keys translate by the new one.
         const std::uint8_t kind = reinterpret_cast<const std::uint8_t*>(event)[1];
@@ -1281,6 +1394,20 @@ void CX11Presenter::HandleEvent(const void* raw)
     case XCB_CONFIGURE_NOTIFY:
         TakeConfigureNotice(event);
         break;
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
+        // The window can take the keyboard now (or no longer): the desktop's key window takes it.
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        CShownWindow* entry = state.FindShown(map->window);
+        if (entry == nullptr || map->event != map->window)
+            break;
+        entry->mapped = type == XCB_MAP_NOTIFY;
+        if (!entry->mapped && state.focus == entry->id)
+            state.focus = 0;
+        SyncKeyWindow();
+        xcb_flush(state.connection);
+        break;
+    }
     case XCB_DESTROY_NOTIFY: {
         // Another client destroyed a window of ours (our own destroys forget the window first): it
         // can never show again, so it closes as by its close box, and nothing waits for it for ever.
@@ -1292,6 +1419,9 @@ void CX11Presenter::HandleEvent(const void* raw)
             desktop.PostWindowClose(*window);
         break;
     }
+    case XCB_PROPERTY_NOTIFY:
+        TakeServerTime(event);
+        break;
     case XCB_MAPPING_NOTIFY: {
         // The keyboard's map changed: keys translate by the new one.
         const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
@@ -1301,8 +1431,13 @@ void CX11Presenter::HandleEvent(const void* raw)
     }
     case XCB_CLIENT_MESSAGE: {
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (message->type != state.protocolsAtom || message->format != 32 ||
-            message->data.data32[0] != state.deleteAtom)
+        if (message->type != state.protocolsAtom || message->format != 32)
+            break;
+        if (message->data.data32[0] == state.takeFocusAtom) {
+            TakeFocusOffer(message);
+            break;
+        }
+        if (message->data.data32[0] != state.deleteAtom)
             break;
         // A window that a modal run blocks keeps its close box shut: the modal window comes forward.
         if (CDesktopWindow* window = LiveWindow(desktop, state.FindShown(message->window))) {

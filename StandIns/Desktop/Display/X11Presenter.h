@@ -26,9 +26,14 @@ namespace Zephal::Desktop {
 // leave, size changes and the window manager's close become the desktop's own events, posted
 // through its run loop; moves are coalesced to the last place each pass. A thread of the presenter
 // waits on the connection and wakes the run loop in every mode when input arrives. The desktop's
-// key window, once shown, gets the display's keyboard; a window the display gives the keyboard
+// key window, once shown, gets the display's keyboard (as of the server's latest time the presenter
+// heard, so that a window manager's newer choice stands); a window the display gives the keyboard
 // becomes key, unless the desktop made another window key since (its latest choice wins) or the
-// notice is older than the presenter's last request for the keyboard.
+// notice is older than the presenter's last request for the keyboard. So when a dialog closes and
+// the desktop gives the keys back to the window that had them, that window gets the keyboard, with
+// a window manager or without. Windows take the keyboard a window manager gives them (the ICCCM's
+// input hint) and answer its offers of it (WM_TAKE_FOCUS), handing it to the window running
+// modally when the offered one is kept from input.
 //
 // Menus and tooltips (pop-up windows) show without the window manager's frame; a menu takes the
 // pointer and the keyboard while it is shown, and a press outside it closes it (the desktop gives
@@ -90,6 +95,10 @@ private:
     void TakeFocusNotice(const void* event);
     // A window's size or place changed on the display: the desktop window follows.
     void TakeConfigureNotice(const void* event);
+    // The window manager offers a window the keyboard.
+    void TakeFocusOffer(const void* message);
+    // A property change told the server's time: the window waiting for it gets the keyboard.
+    void TakeServerTime(const void* change);
     // The display gave the keyboard to a window (null: to none).
     void PostKeyWindow(CDesktopWindow* window);
     // The desktop's key window takes the display's keyboard.

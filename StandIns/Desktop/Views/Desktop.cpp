@@ -124,11 +124,16 @@ CDesktop* CDesktopWindow::GetDesktop() const
 void CDesktop::AddWindow(CDesktopWindow* window)
 {
     m_Windows.push_back(window);
+    // Each window stands in the key order once at most: making a window key allocates nothing.
+    m_KeyOrder.reserve(m_Windows.size());
 }
 
 void CDesktop::RemoveWindow(CDesktopWindow* window)
 {
     std::erase(m_Windows, window);
+    std::erase(m_KeyOrder, window);
+    if (m_KeyGivenUpBy == window)
+        m_KeyGivenUpBy = nullptr;
     if (m_Presenter != nullptr)
         m_Presenter->OnWindowRemoved(*window);
     if (m_KeyWindow == window)
@@ -145,6 +150,28 @@ void CDesktop::OnWindowClosed(CDesktopWindow& window)
         ForgetViewsOf(*window.GetContentView());
     if (m_PointerWindow == &window)
         m_PointerWindow = nullptr;
+    if (std::exchange(m_KeyGivenUpBy, nullptr) == &window && m_KeyWindow == nullptr)
+        GiveKeysBackFrom(window);
+    std::erase(m_KeyOrder, &window);
+}
+
+void CDesktop::GiveKeysBackFrom(const CDesktopWindow& closed)
+{
+    CDesktopWindow* back = GetOpenModalWindow();
+    for (auto it = m_KeyOrder.rbegin(); it != m_KeyOrder.rend(); ++it) {
+        if (CanTakeKeysBack(**it, closed)) {
+            back = *it;
+            break;
+        }
+    }
+    if (back != nullptr)
+        SetKeyWindow(back);
+}
+
+bool CDesktop::CanTakeKeysBack(const CDesktopWindow& window, const CDesktopWindow& closed) const
+{
+    return &window != &closed && TakesInput(window) && window.IsVisible() &&
+           window.GetPopUpKind() == EPopUpKind::None && !IsBlockedBy(window, GetOpenModalWindow());
 }
 
 void CDesktop::ForgetViewsOf(const CDesktopView& subtree)
@@ -166,6 +193,18 @@ void CDesktop::SetKeyWindow(CDesktopWindow* window)
     const TDesktopRef<CDesktopWindow> old(m_KeyWindow);
     const TDesktopRef<CDesktopWindow> next(window);
     m_KeyWindow = window;
+    // A window that closes gives the keys up before it is closed: they go back once it is.
+    m_KeyGivenUpBy = window == nullptr && old && old->m_Closing ? old.Get() : nullptr;
+    if (window != nullptr) {
+        std::erase(m_KeyOrder, window);
+        // When no window had the keys, the window it serves takes them back after it.
+        CDesktopWindow* served = window->GetServedWindow();
+        if (!old && served != nullptr && served->GetPopUpKind() == EPopUpKind::None) {
+            std::erase(m_KeyOrder, served);
+            m_KeyOrder.push_back(served);
+        }
+        m_KeyOrder.push_back(window);
+    }
     if (old && old->GetOwner() != nullptr)
         old->GetOwner()->OnWindowKeyChanged(*old);
     if (next && next->GetOwner() != nullptr)
@@ -748,9 +787,22 @@ CDesktopWindow* CDesktop::GetModalWindow() const
     return m_ModalWindows.empty() ? nullptr : m_ModalWindows.back().Get();
 }
 
+CDesktopWindow* CDesktop::GetOpenModalWindow() const
+{
+    for (auto it = m_ModalWindows.rbegin(); it != m_ModalWindows.rend(); ++it) {
+        if (!(*it)->IsClosed())
+            return it->Get();
+    }
+    return nullptr;
+}
+
 bool CDesktop::IsBlockedByModal(const CDesktopWindow& window) const
 {
-    const CDesktopWindow* modal = GetModalWindow();
+    return IsBlockedBy(window, GetModalWindow());
+}
+
+bool CDesktop::IsBlockedBy(const CDesktopWindow& window, const CDesktopWindow* modal)
+{
     if (modal == nullptr || window.GetPopUpKind() != EPopUpKind::None)
         return false;
     for (const CDesktopWindow* above = &window; above != nullptr; above = above->GetParentWindow()) {

@@ -78,6 +78,10 @@ public:
     const std::vector<CDesktopWindow*>& GetWindows() const override { return m_Windows; }
     CDesktopWindow* GetKeyWindow() const override { return m_KeyWindow; }
     // Null leaves no key window. Both windows' owners are told. A closed window cannot be key.
+    // When the key window closes, the keys go back to the window that had them before it (when no
+    // window had them then, to the window it served): the latest such window still open, shown and
+    // not kept from input by another window's modal run, else the window running modally; none when
+    // no window fits.
     void SetKeyWindow(CDesktopWindow* window) override;
 
     // Draws every window whose views wait (after every run-loop pass, or on request).
@@ -243,6 +247,13 @@ private:
     // The menu shown in front of the others (a sub-menu before its menu), null when none shows.
     CDesktopWindow* GetFrontMenu() const;
     bool TakesInput(const CDesktopWindow& window) const;
+    // The key window closed: the keys go back (see SetKeyWindow).
+    void GiveKeysBackFrom(const CDesktopWindow& closed);
+    bool CanTakeKeysBack(const CDesktopWindow& window, const CDesktopWindow& closed) const;
+    // The innermost window running modally that is still open, null for none.
+    CDesktopWindow* GetOpenModalWindow() const;
+    // Whether a modal run of that window keeps the window from input.
+    static bool IsBlockedBy(const CDesktopWindow& window, const CDesktopWindow* modal);
     // What a modal run leaves of the user's press or release on a window it blocks.
     void DeliverBlockedButton(CDesktopWindow& window, const Core::C2DPoint& point, EMouseButton button, int clickCount,
                               bool down);
@@ -262,6 +273,10 @@ private:
     std::vector<CDesktopWindow*> m_Windows;
     IDesktopPresenter* m_Presenter = nullptr;
     CDesktopWindow* m_KeyWindow = nullptr;  // windows tell the desktop when they go
+    // The windows that had the keys, the latest last, each once (a window that closes or goes
+    // leaves the list), and the window whose close just gave them up.
+    std::vector<CDesktopWindow*> m_KeyOrder;
+    const CDesktopWindow* m_KeyGivenUpBy = nullptr;
 
     TDesktopRef<CPlatformCursor> m_Cursor;
     int m_CursorChanges = 0;

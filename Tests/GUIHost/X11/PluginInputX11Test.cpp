@@ -18,6 +18,7 @@
 #include "Desktop/Services/ProgramRunner.h"
 #include "GUIHost/support/PluginInstance.h"
 #include "Plugin/PluginDefinition.h"
+#include "SelectionClient.h"
 #include "Settings/PluginSettingsDialog.h"
 #include "Support/OpenerScript.h"
 #include "Support/ScopedVariable.h"
@@ -1235,6 +1236,52 @@ public:
     }
     // The address "Check for Updates" and the skin's button open.
     static std::string Address() { return std::string(GetPluginProductInfo()->GetDescription()) + "/?plugin"; }
+
+    // The plug-in window moved by its program to a place of the screen; where the server has it.
+    C2DPoint MoveWindowTo(const C2DPoint& place)
+    {
+        plugin.host.window->SetPosition(place);
+        C2DPoint shown{-1, -1};
+        PumpUntil([&] {
+            m_Client->GetScreenPlace(m_Presenter->GetXWindow(*plugin.host.window), shown.x, shown.y);
+            return shown == place;
+        });
+        return shown;
+    }
+    // The screen where the window and the plug-in window stand, as a picture.
+    void SaveOverWindow(Desktop::CDesktopWindow& window, const char* name)
+    {
+        int x = 0, y = 0, hostX = 0, hostY = 0;
+        m_Client->GetScreenPlace(m_Presenter->GetXWindow(window), x, y);
+        m_Client->GetScreenPlace(m_Presenter->GetXWindow(*plugin.host.window), hostX, hostY);
+        const Core::C2DSize size = window.GetSize(), hostSize = plugin.host.window->GetSize();
+        const int left = std::max(0, std::min(x, hostX) - 30), top = std::max(0, std::min(y, hostY) - 40);
+        const int width = std::max(x + size.width, hostX + hostSize.width) + 30 - left;
+        const int height = std::max(y + size.height, hostY + hostSize.height) + 30 - top;
+        std::vector<std::uint32_t> pixels = m_Client->GetImage(m_Client->Root(), width, height, left, top);
+        ASSERT_EQ(pixels.size(), std::size_t(width) * std::size_t(height));
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                       CAIRO_FORMAT_RGB24, width, height, width * 4);
+        EXPECT_EQ(cairo_surface_write_to_png(surface, PngPath(name).c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    // The alert's message, the field it shows it in.
+    static const Desktop::CDesktopTextField* MessageField(Desktop::CDesktopWindow& alert)
+    {
+        const std::vector<Desktop::CDesktopView*>& views = alert.GetContentView()->GetSubviews();
+        return views.empty() ? nullptr : dynamic_cast<const Desktop::CDesktopTextField*>(views[0]->GetOwner());
+    }
+    bool OursOnTheDisplay(Desktop::Testing::CSelectionClient& other, const char* selection)
+    {
+        return other.OwnerOf(selection) == m_Presenter->GetSelectionWindow();
+    }
+    void PressWithControl(std::uint32_t keysym)
+    {
+        m_Client->Key(XKB_KEY_Control_L, true);
+        Press(keysym);
+        m_Client->Key(XKB_KEY_Control_L, false);
+        m_Client->Sync();
+    }
 };
 
 // With an opener that keeps running (xdg-open with a browser in the foreground), "Check for Updates"
@@ -1332,6 +1379,184 @@ TEST_F(PluginLinksX11Test, WithoutTheOpenerEachLinkShowsTheAddressToOpen)
     ASSERT_EQ(alerts.size(), 2u);
     for (const std::string& alert : alerts)
         EXPECT_NE(alert.find("\n" + Address() + "|"), std::string::npos) << alert;
+}
+
+// The warning of an opener that cannot start, from "Check for Updates": it serves the plug-in window
+// (a modal dialog of it, kept above it) and stands over it, centred across it, wherever the window
+// is; a drag over its address line puts the address on PRIMARY, and Ctrl+A, Ctrl+C the whole text on
+// CLIPBOARD, which another program of the display reads while the warning still shows. The picture
+// shows the warning over the plug-in window.
+TEST_F(PluginLinksX11Test, TheOpenersWarningStandsOverItsWindowAndItsTextIsCopied)
+{
+    TestSupport::COpenerScript opener(TestSupport::EOpenerKind::Missing);
+    Desktop::Testing::CSelectionClient other(m_Display);
+    ASSERT_TRUE(other.IsConnected());
+    const C2DPoint place = MoveWindowTo({520, 380});
+    ASSERT_EQ(place, C2DPoint(520, 380));
+    const std::uint32_t host = m_Presenter->GetXWindow(*plugin.host.window);
+    std::string managerFaults = "never looked";
+    Core::C2DRectangle shownAt;
+    std::string primary, clipboard;
+    int stage = 0;
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            other.Serve();
+            if (stage == 0) {
+                stage = ChooseInMenu("Check for Updates") ? 1 : 0;
+                return false;
+            }
+            Desktop::CDesktopWindow* alert = ModalWithKeyboard();
+            if (alert == nullptr)
+                return false;
+            const std::uint32_t id = m_Presenter->GetXWindow(*alert);
+            switch (stage) {
+            case 1: {
+                managerFaults = ServesThePluginWindowModally(*alert);
+                int x = 0, y = 0;
+                m_Client->GetScreenPlace(id, x, y);
+                shownAt = {x, y, alert->GetFrame().width, alert->GetFrame().height};
+                // A drag along the last line (the address), from left of its start past its end.
+                const auto* field = MessageField(*alert);
+                EXPECT_NE(field, nullptr);
+                if (field == nullptr)
+                    return true;
+                const Core::C2DRectangle text = field->GetView().GetFrame();
+                const int lineY = text.y + text.height - 8;
+                m_Client->MovePointer(x + text.x + 1, y + lineY);
+                m_Client->Button(1, true);
+                m_Client->MovePointer(x + text.x + text.width / 2, y + lineY);
+                m_Client->MovePointer(x + text.x + text.width - 1, y + lineY);
+                m_Client->Button(1, false);
+                m_Client->Sync();
+                stage = 2;
+                return false;
+            }
+            case 2:
+                if (!OursOnTheDisplay(other, "PRIMARY"))
+                    return false;
+                other.AskConversion("PRIMARY", "UTF8_STRING");
+                stage = 3;
+                return false;
+            case 3:
+                if (!other.GetConversion())
+                    return false;
+                primary = other.GetConversion()->data;
+                // The address selected, as the display shows it.
+                SaveOverWindow(*alert, "x11-plugin-opener-warning-over-window.png");
+                PressWithControl(XKB_KEY_a);
+                PressWithControl(XKB_KEY_c);
+                stage = 4;
+                return false;
+            case 4:
+                if (!OursOnTheDisplay(other, "CLIPBOARD"))
+                    return false;
+                other.AskConversion("CLIPBOARD", "UTF8_STRING");
+                stage = 5;
+                return false;
+            default:
+                if (!other.GetConversion() || other.GetConversion()->data == primary)
+                    return false;
+                clipboard = other.GetConversion()->data;
+                Press(XKB_KEY_Return);
+                return true;
+            }
+        },
+        [&] { GiveUp(); });
+    ClickWith(3, kSkinGround);
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+    EXPECT_EQ(managerFaults, "");
+    // Centred across the plug-in window, and over it.
+    const Core::C2DSize hostSize = plugin.host.window->GetSize();
+    EXPECT_EQ(shownAt.x + shownAt.width / 2, place.x + hostSize.width / 2) << shownAt.x;
+    EXPECT_GT(shownAt.y + shownAt.height, place.y);
+    EXPECT_LT(shownAt.y, place.y + hostSize.height);
+    EXPECT_EQ(primary, Address());
+    const std::vector<std::string> alerts = TakeAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], std::string(Desktop::kOpenerFailedTitle) + "|" + clipboard + "|0");
+    EXPECT_NE(clipboard.find("\n" + Address()), std::string::npos) << clipboard;
+    // The keys are back on the plug-in window.
+    EXPECT_TRUE(PumpUntil([&] { return HasXFocus(*plugin.host.window); }));
+    EXPECT_EQ(m_Presenter->GetXWindow(*plugin.host.window), host);
+}
+
+// The keys come back to the plug-in window when a dialog it opened closes, with a window manager or
+// without: a click gives the knob the keyboard; the dialog opens with the display's keyboard and is
+// closed from the keyboard; the server gives the plug-in window the keyboard again, and Up turns the
+// knob one step. The dialogs one after the other in one window, each meeting what the last left.
+class PluginKeysBackX11Test : public PluginModalX11Test
+{
+public:
+    // Chooses the menu's entry, then presses the key in the dialog it opens.
+    bool CloseFromMenu(const std::string& entry, std::uint32_t key)
+    {
+        bool chosen = false, hadKeyboard = false;
+        CStepper stepper(
+            *plugin.host.loop,
+            [&] {
+                if (!chosen) {
+                    chosen = ChooseInMenu(entry);
+                    return false;
+                }
+                if (ModalWithKeyboard() == nullptr)
+                    return false;
+                hadKeyboard = true;
+                Press(key);
+                return true;
+            },
+            [&] { GiveUp(); });
+        ClickWith(3, kWindowGround);
+        EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+        return hadKeyboard;
+    }
+    // A double click on the knob opens its fine-edit panel; a value typed and Return close it.
+    bool CloseFineEdit()
+    {
+        MoveTo(kKnob);
+        for (int i = 0; i < 2; ++i) {
+            Button(1, true);
+            Button(1, false);
+        }
+        if (!PumpUntil([&] { return ModalWithKeyboard() != nullptr; }))
+            return false;
+        for (const std::uint32_t key : {XKB_KEY_5, XKB_KEY_Return})
+            Press(key);
+        EXPECT_TRUE(PumpUntil([&] { return ShownWindow(Desktop::EPopUpKind::None) == nullptr; }));
+        return true;
+    }
+};
+
+TEST_F(PluginKeysBackX11Test, ThePluginWindowHasTheKeysAgainAfterEachDialogCloses)
+{
+    struct CCase
+    {
+        const char* name;
+        // Opens the dialog, and closes it once it has the display's keyboard (true when it had).
+        std::function<bool(PluginKeysBackX11Test&)> openAndClose;
+    };
+    const CCase cases[] = {
+        {"Return on About", [](PluginKeysBackX11Test& t) { return t.CloseFromMenu("About", XKB_KEY_Return); }},
+        {"Escape on Global Settings",
+         [](PluginKeysBackX11Test& t) { return t.CloseFromMenu("Global Settings...", XKB_KEY_Escape); }},
+        {"Return in the fine-edit panel", [](PluginKeysBackX11Test& t) { return t.CloseFineEdit(); }},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drag(kKnob, kKnob);
+        Settle();
+        ASSERT_TRUE(PumpUntil([&] { return plugin.host.window->IsKey() && HasXFocus(*plugin.host.window); }));
+        EXPECT_TRUE(c.openAndClose(*this)) << "the dialog had the display's keyboard";
+        EXPECT_TRUE(PumpUntil([&] { return HasXFocus(*plugin.host.window); })) << "the server's focus is elsewhere";
+        EXPECT_TRUE(plugin.host.window->IsKey());
+        Settle();
+        const float before = plugin.Input(kOffsetInput).Get();
+        Key(XKB_KEY_Up, true);
+        Key(XKB_KEY_Up, false);
+        Settle();
+        EXPECT_NEAR(plugin.Input(kOffsetInput).Get() - before, kOffsetRange / 160, 1e-4f);
+    }
+    TakeAlerts();
 }
 
 // "Save Preset..." and "Load Preset..." from the menu name no folder: the panel opens at the user's

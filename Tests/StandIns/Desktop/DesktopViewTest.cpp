@@ -340,10 +340,11 @@ TEST_F(DesktopViewTest, OnlyOneWindowIsKeyAndAClosedOneCannotBe)
     other->MakeKey();
     EXPECT_FALSE(m_Window->IsKey());
     EXPECT_TRUE(other->IsKey());
+    // The keys go back to the window that had them.
     other->Close();
-    EXPECT_EQ(m_Desktop->GetKeyWindow(), nullptr);
+    EXPECT_EQ(m_Desktop->GetKeyWindow(), m_Window);
     other->MakeKey();
-    EXPECT_EQ(m_Desktop->GetKeyWindow(), nullptr);
+    EXPECT_EQ(m_Desktop->GetKeyWindow(), m_Window);
     other->Release();
     EXPECT_EQ(m_Desktop->GetWindows().size(), 1u);
 }

@@ -242,12 +242,13 @@ bool CXClient::GetFrameExtents(xcb_window_t window, int& left, int& right, int& 
     return true;
 }
 
-std::vector<std::uint32_t> CXClient::GetImage(xcb_window_t window, int width, int height)
+std::vector<std::uint32_t> CXClient::GetImage(xcb_window_t window, int width, int height, int x, int y)
 {
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
         xcb_get_image_reply(m_Connection,
-                            xcb_get_image(m_Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
+                            xcb_get_image(m_Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
+                                          static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
+                                          static_cast<std::uint16_t>(height), ~0u),
                             nullptr),
         &std::free);
     // Depth 24 comes as 32 bits a pixel, rows without padding.

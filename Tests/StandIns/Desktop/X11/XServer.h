@@ -68,8 +68,9 @@ public:
     // The frame the window manager put around the window, as the window's _NET_FRAME_EXTENTS
     // (left, right, top, bottom) tell; false without one.
     bool GetFrameExtents(xcb_window_t window, int& left, int& right, int& top, int& bottom);
-    // The window's pixels as 0x00RRGGBB, row by row (empty when they cannot be read).
-    std::vector<std::uint32_t> GetImage(xcb_window_t window, int width, int height);
+    // The window's pixels as 0x00RRGGBB, row by row, from a point of it on (empty when they cannot
+    // be read).
+    std::vector<std::uint32_t> GetImage(xcb_window_t window, int width, int height, int x = 0, int y = 0);
 
     // XTest input, screen coordinates.
     void MovePointer(int x, int y);
@@ -77,10 +78,9 @@ public:
     // A key by its symbol (false when the keyboard has no key for it).
     bool Key(std::uint32_t keysym, bool press);
     void Sync();
-
-private:
     xcb_atom_t Atom(const char* name);
 
+private:
     xcb_connection_t* m_Connection = nullptr;
     xcb_window_t m_Root = 0;
 };

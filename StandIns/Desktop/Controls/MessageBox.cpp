@@ -1,11 +1,13 @@
 #include "Desktop/Controls/MessageBox.h"
 
+#include "Desktop/Controls/DesktopControls.h"
 #include "Desktop/Controls/MessageBoxPanel.h"
 #include "Desktop/Views/Desktop.h"
 #include "Desktop/Views/DesktopView.h"
 #include "Desktop/Views/DesktopWindow.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Zephal::Desktop {
 
@@ -17,9 +19,11 @@ constexpr int kAlertHeadlineHeight = 22;
 // Longer messages end in an ellipsis.
 constexpr std::size_t kAlertMaxLines = 24;
 
-// An alert on a real display: a small titled window with the headline, the message and an OK
-// button, which a click, Return or Escape presses.
-class CAlertPanel : public IViewOwner
+// An alert on a real display: a small titled window with the headline, the message and its
+// buttons along the bottom, the default one (OK, or Cancel of a question) at the right with the
+// keys. Return presses the default button, Space the one with the keys, and Tab moves the keys
+// between them; Escape and the close box answer as the default button does.
+class CAlertPanel : public IViewOwner, public IWindowOwner, public IControlListener
 {
 public:
     CAlertPanel(CDesktop& desktop, const CAlert& alert, const void* owner)
@@ -29,45 +33,45 @@ public:
         const int linesHeight = static_cast<int>(m_Lines.size()) * kAlertLineHeight;
         const int height =
             kPanelPadding + kAlertHeadlineHeight + linesHeight + kPanelPadding + kPanelButtonHeight + kPanelPadding;
-        m_Button = {{kAlertWidth - kPanelPadding - kPanelButtonWidth, height - kPanelPadding - kPanelButtonHeight,
-                     kPanelButtonWidth, kPanelButtonHeight},
-                    "OK",
-                    true};
         m_Window = CreatePanelWindow(desktop, alert.m_Title, {kAlertWidth, height}, owner);
+        m_Window->SetOwner(this);
         m_Window->GetContentView()->SetOwner(this);
-        m_Window->MakeFirstResponder(m_Window->GetContentView());
+        AddButton(alert.m_Confirm.empty() ? "OK" : "Cancel");
+        if (!alert.m_Confirm.empty())
+            AddButton(alert.m_Confirm.c_str());
+        m_Window->SetDefaultButton(m_Buttons.front().get());
+        m_Window->MakeFirstResponder(&m_Buttons.front()->GetView());
     }
     CAlertPanel(const CAlertPanel&) = delete;
     CAlertPanel& operator=(const CAlertPanel&) = delete;
     ~CAlertPanel() override
     {
+        for (const std::unique_ptr<CDesktopButton>& button : m_Buttons)
+            button->SetListener(nullptr);
+        m_Window->SetOwner(nullptr);
         m_Window->GetContentView()->SetOwner(nullptr);
         m_Window->Close();
+        m_Buttons.clear();
         m_Window->Release();
     }
 
     CDesktopWindow& GetWindow() const { return *m_Window; }
-    bool IsAnswered() const { return m_Answered; }
+    bool IsAnswered() const { return m_Answer >= 0; }
+    // The button pressed: 0 the default one, 1 the one left of it.
+    int GetAnswer() const { return std::max(m_Answer, 0); }
 
-    void OnViewInput(CDesktopView& view, const CViewEvent& event) override
+    void OnControlClicked(CDesktopControl& control) override
     {
-        switch (event.m_Type) {
-        case EViewEventType::MouseDown:
-            if (event.m_Button == EMouseButton::Left && m_Button.Contains(event.m_Location))
-                SetPressed(view, true);
-            break;
-        case EViewEventType::MouseUp:
-            if (m_Pressed && m_Button.Contains(event.m_Location))
-                m_Answered = true;
-            SetPressed(view, false);
-            break;
-        case EViewEventType::KeyDown:
-            if (event.m_Key == EKey::Return || event.m_Key == EKey::Escape || event.m_Key == EKey::Space)
-                m_Answered = true;
-            break;
-        default:
-            break;
+        for (std::size_t i = 0; i < m_Buttons.size(); ++i) {
+            if (m_Buttons[i].get() == &control && m_Answer < 0)
+                m_Answer = static_cast<int>(i);
         }
+    }
+
+    void OnWindowKey(CDesktopWindow&, const CViewEvent& event) override
+    {
+        if (event.m_Type == EViewEventType::KeyDown && event.m_Key == EKey::Escape && m_Answer < 0)
+            m_Answer = 0;
     }
 
     void OnViewDraw(CDesktopView&, cairo_surface_t* surface, std::span<const Core::C2DRectangle>) override
@@ -86,42 +90,55 @@ public:
             cairo_show_text(cairo, line.c_str());
             baseline += kAlertLineHeight;
         }
-        DrawPanelButton(cairo, m_Button, m_Pressed);
         cairo_destroy(cairo);
     }
 
     bool IsViewOpaque(CDesktopView&) override { return true; }
-    bool AcceptsFirstResponder(CDesktopView&) override { return true; }
 
 private:
-    void SetPressed(CDesktopView& view, bool pressed)
+    // Buttons stand from the right edge leftwards, the first (default) one rightmost.
+    void AddButton(const char* title)
     {
-        if (pressed == m_Pressed)
-            return;
-        m_Pressed = pressed;
-        view.SetNeedsDisplayInRect(m_Button.frame);
+        const Core::C2DSize size = m_Window->GetSize();
+        const int right = size.width - kPanelPadding - static_cast<int>(m_Buttons.size()) * (kPanelButtonWidth + 12);
+        auto button = std::make_unique<CDesktopButton>(Core::C2DRectangle{
+            right - kPanelButtonWidth, size.height - kPanelPadding - kPanelButtonHeight, kPanelButtonWidth,
+            kPanelButtonHeight});
+        button->SetTitle(title);
+        button->SetListener(this);
+        m_Window->GetContentView()->AddSubview(&button->GetView());
+        m_Buttons.push_back(std::move(button));
     }
 
     std::string m_Headline;
     std::vector<std::string> m_Lines;
-    CPanelButton m_Button;
     CDesktopWindow* m_Window = nullptr;
-    bool m_Pressed = false;
-    bool m_Answered = false;
+    std::vector<std::unique_ptr<CDesktopButton>> m_Buttons;
+    int m_Answer = -1;
 };
 
-// Recorded, then shown on the display when the desktop has one.
-void ShowAlert(const void* owner, EAlertStyle style, const char* message, const char* title)
+// Recorded, then shown on the display when the desktop has one; headless, a question takes the
+// journal's queued answer. Whether the user confirmed.
+bool ShowAlert(const void* owner, EAlertStyle style, const char* message, const char* title, const char* confirm)
 {
     CAlertJournal& journal = CAlertJournal::ForThisThread();
     journal.Record(style, message, title);
+    if (confirm != nullptr)
+        journal.RecordQuestion(confirm);
+    const std::size_t index = journal.GetAlerts().size() - 1;
     CDesktop& desktop = CDesktop::GetCurrent();
-    if (desktop.GetPresenter() == nullptr)
-        return;
-    // A copy: the journal may grow while the alert runs.
-    const CAlert alert = journal.GetAlerts().back();
-    CAlertPanel panel(desktop, alert, owner);
-    RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
+    bool confirmed = false;
+    if (desktop.GetPresenter() == nullptr) {
+        confirmed = confirm != nullptr && journal.TakeAnswer();
+    } else {
+        // A copy: the journal may grow while the alert runs.
+        const CAlert alert = journal.GetAlerts().back();
+        CAlertPanel panel(desktop, alert, owner);
+        RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
+        confirmed = confirm != nullptr && panel.GetAnswer() == 1;
+    }
+    journal.RecordAnswer(index, confirmed);
+    return confirmed;
 }
 
 }  // namespace
@@ -141,19 +158,46 @@ void CAlertJournal::Record(EAlertStyle style, const char* message, const char* t
     m_Alerts.push_back(std::move(alert));
 }
 
+void CAlertJournal::RecordQuestion(const char* confirm)
+{
+    if (!m_Alerts.empty())
+        m_Alerts.back().m_Confirm = confirm != nullptr ? confirm : "";
+}
+
+void CAlertJournal::RecordAnswer(std::size_t index, bool confirmed)
+{
+    // The journal may have been cleared while the alert ran.
+    if (index < m_Alerts.size())
+        m_Alerts[index].m_Confirmed = confirmed;
+}
+
+bool CAlertJournal::TakeAnswer()
+{
+    if (m_Answers.empty())
+        return false;
+    const bool answer = m_Answers.front();
+    m_Answers.pop_front();
+    return answer;
+}
+
 void ShowErrorMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(owner, EAlertStyle::Critical, message, title);
+    ShowAlert(owner, EAlertStyle::Critical, message, title, nullptr);
 }
 
 void ShowWarningMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(owner, EAlertStyle::Warning, message, title);
+    ShowAlert(owner, EAlertStyle::Warning, message, title, nullptr);
 }
 
 void ShowInformationMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(owner, EAlertStyle::Informational, message, title);
+    ShowAlert(owner, EAlertStyle::Informational, message, title, nullptr);
+}
+
+bool AskToConfirm(const void* owner, EAlertStyle style, const char* message, const char* title, const char* confirm)
+{
+    return ShowAlert(owner, style, message, title, confirm != nullptr ? confirm : "OK");
 }
 
 }  // namespace Zephal::Desktop

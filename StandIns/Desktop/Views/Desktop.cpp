@@ -166,6 +166,11 @@ void CDesktop::SetKeyWindow(CDesktopWindow* window)
     const TDesktopRef<CDesktopWindow> old(m_KeyWindow);
     const TDesktopRef<CDesktopWindow> next(window);
     m_KeyWindow = window;
+    // The view with the keys draws its focus ring only while its window is key.
+    for (CDesktopWindow* changed : {old.Get(), next.Get()}) {
+        if (changed != nullptr && changed->GetFirstResponder() != nullptr)
+            changed->GetFirstResponder()->SetNeedsDisplay();
+    }
     if (old && old->GetOwner() != nullptr)
         old->GetOwner()->OnWindowKeyChanged(*old);
     if (next && next->GetOwner() != nullptr)

@@ -106,10 +106,10 @@ TEST_F(SettingsKeys, TheLoopRunsRowByRowThenToTheButtons)
     const CMIDICCSettingsPane::CRow& all = pane->GetAllParametersRow();
     const CMIDICCSettingsPane::CRow& first = pane->GetRows()[0];
     const CMIDICCSettingsPane::CRow& second = pane->GetRows()[1];
-    const std::vector<GUI::IWidget*> order{all.channel,   all.enable,    all.response,  first.channel,
-                                           first.number,  first.enable,  first.learn,   first.response,
-                                           second.channel, second.number, second.enable, second.learn,
-                                           second.response, &dialog.GetOkButton(), &dialog.GetCancelButton()};
+    const std::vector<GUI::IWidget*> order{
+        all.channel,   all.enable,   all.response,    first.channel,         first.number,
+        first.enable,  first.learn,  first.response,  second.channel,        second.number,
+        second.enable, second.learn, second.response, &dialog.GetOkButton(), &dialog.GetCancelButton()};
     for (std::size_t i = 0; i + 1 < order.size(); ++i)
         EXPECT_EQ(at(*order[i]) + 1, at(*order[i + 1])) << i;
     EXPECT_EQ(loop.back(), ViewOf(dialog.GetCancelButton()));

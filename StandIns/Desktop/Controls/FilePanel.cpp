@@ -138,10 +138,9 @@ public:
     CFilePanelWindow& operator=(const CFilePanelWindow&) = delete;
     ~CFilePanelWindow() override
     {
-        for (CDesktopControl* control : {static_cast<CDesktopControl*>(m_Field.get()),
-                                         static_cast<CDesktopControl*>(m_List.get()),
-                                         static_cast<CDesktopControl*>(m_Cancel.get()),
-                                         static_cast<CDesktopControl*>(m_Ok.get())})
+        for (CDesktopControl* control :
+             {static_cast<CDesktopControl*>(m_Field.get()), static_cast<CDesktopControl*>(m_List.get()),
+              static_cast<CDesktopControl*>(m_Cancel.get()), static_cast<CDesktopControl*>(m_Ok.get())})
             control->SetListener(nullptr);
         m_Window->SetOwner(nullptr);
         m_Window->GetContentView()->SetOwner(nullptr);

@@ -101,9 +101,9 @@ private:
     {
         const Core::C2DSize size = m_Window->GetSize();
         const int right = size.width - kPanelPadding - static_cast<int>(m_Buttons.size()) * (kPanelButtonWidth + 12);
-        auto button = std::make_unique<CDesktopButton>(Core::C2DRectangle{
-            right - kPanelButtonWidth, size.height - kPanelPadding - kPanelButtonHeight, kPanelButtonWidth,
-            kPanelButtonHeight});
+        auto button = std::make_unique<CDesktopButton>(
+            Core::C2DRectangle{right - kPanelButtonWidth, size.height - kPanelPadding - kPanelButtonHeight,
+                               kPanelButtonWidth, kPanelButtonHeight});
         button->SetTitle(title);
         button->SetListener(this);
         m_Window->GetContentView()->AddSubview(&button->GetView());

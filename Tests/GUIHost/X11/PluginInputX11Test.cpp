@@ -1463,23 +1463,23 @@ TEST_F(PluginModalX11Test, PresetsTypedIntoThePanelsAreSavedWithTheirExtensionAn
     std::vector<std::string> listed;
     bool listHadTheKeys = false;
     run("Load Preset...", {[&](Desktop::CDesktopWindow& panel) {
-        for (Desktop::CDesktopView* view : panel.GetContentView()->GetSubviews()) {
-            auto* list = dynamic_cast<Desktop::CDesktopList*>(view->GetOwner());
-            if (list == nullptr)
-                continue;
-            listHadTheKeys = panel.GetFirstResponder() == view;
-            for (int row = 0; row < list->GetRowCount(); ++row)
-                listed.push_back(list->GetRow(row));
-            const Core::C2DRectangle box = list->GetRowRect(1);
-            const C2DPoint at = panel.ConvertToScreen(view->ConvertToWindow({box.x + 20, box.y + 9}));
-            m_Client->MovePointer(at.x, at.y);
-            for (int click = 0; click < 2; ++click) {
-                m_Client->Button(1, true);
-                m_Client->Button(1, false);
+            for (Desktop::CDesktopView* view : panel.GetContentView()->GetSubviews()) {
+                auto* list = dynamic_cast<Desktop::CDesktopList*>(view->GetOwner());
+                if (list == nullptr)
+                    continue;
+                listHadTheKeys = panel.GetFirstResponder() == view;
+                for (int row = 0; row < list->GetRowCount(); ++row)
+                    listed.push_back(list->GetRow(row));
+                const Core::C2DRectangle box = list->GetRowRect(1);
+                const C2DPoint at = panel.ConvertToScreen(view->ConvertToWindow({box.x + 20, box.y + 9}));
+                m_Client->MovePointer(at.x, at.y);
+                for (int click = 0; click < 2; ++click) {
+                    m_Client->Button(1, true);
+                    m_Client->Button(1, false);
+                }
+                m_Client->Sync();
             }
-            m_Client->Sync();
-        }
-    }});
+        }});
     EXPECT_TRUE(listHadTheKeys);
     EXPECT_EQ(listed, (std::vector<std::string>{"../", "mine.preset"}));
     EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), 12.0f);
@@ -1531,8 +1531,8 @@ TEST_F(PluginModalX11Test, TabInTheGlobalMIDITableTakesTheTypingToTheNextField)
                 const std::vector<const char*> labels = pane.GetLabelTexts();
                 const auto all = std::find_if(labels.begin(), labels.end(),
                                               [](const char* text) { return std::string(text) == "All Parameters "; });
-                const auto precision = std::find_if(all, labels.end(),
-                                                    [](const char* text) { return std::string(text) == "Precision"; });
+                const auto precision =
+                    std::find_if(all, labels.end(), [](const char* text) { return std::string(text) == "Precision"; });
                 if (precision == labels.end())
                     return ADD_FAILURE() << "no Precision row", true;
                 row = &pane.GetRows().at(static_cast<std::size_t>(precision - all - 1));

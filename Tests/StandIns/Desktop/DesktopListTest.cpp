@@ -126,8 +126,8 @@ TEST_F(DesktopListTest, TypedLettersFindTheNextRowStartingWithThem)
         int pauseMs;  // before typing
         int highlight;
     } steps[] = {
-        {"p", 0, 1},  {"p", 2000, 4},  {"p", 0, 5},    {"a", 2000, 2}, {"P2", 2000, 5},
-        {"0", 0, 6},  {"B", 2000, 3},  {"x", 2000, 3}, {".", 2000, 0},
+        {"p", 0, 1}, {"p", 2000, 4}, {"p", 0, 5},    {"a", 2000, 2}, {"P2", 2000, 5},
+        {"0", 0, 6}, {"B", 2000, 3}, {"x", 2000, 3}, {".", 2000, 0},
     };
     for (const auto& step : steps) {
         m_Clock.AdvanceMs(step.pauseMs);

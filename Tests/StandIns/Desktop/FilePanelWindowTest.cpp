@@ -256,9 +256,9 @@ TEST_F(FilePanelWindowTest, TheOpenPanelSaysWhyItAnswersNoMissingFile)
                              },
                              [&](CDesktopWindow&) { Type("\x1B"); }});
     EXPECT_EQ(answer, std::nullopt);
-    EXPECT_EQ(Shown().m_Said, (std::vector<std::string>{"There is no file \u201Cp99.preset\u201D in \u201C" + m_Folder +
-                                                             "\u201D.",
-                                                         "\u201Cnotes.txt\u201D is not of a type this panel opens."}));
+    EXPECT_EQ(Shown().m_Said,
+              (std::vector<std::string>{"There is no file \u201Cp99.preset\u201D in \u201C" + m_Folder + "\u201D.",
+                                        "\u201Cnotes.txt\u201D is not of a type this panel opens."}));
 }
 
 struct CSaveCase
@@ -315,28 +315,28 @@ TEST_F(FilePanelWindowTest, ASavePanelWithoutTypesAddsNoExtension)
 TEST_F(FilePanelWindowTest, TheSavePanelNeverAnswersAFolderOrAnEmptyName)
 {
     std::vector<std::size_t> rows;
-    const auto answer = Run(EFilePanelKind::Save, m_Folder,
-                            {[&](CDesktopWindow&) { Type("\r"); },
-                             [&](CDesktopWindow& panel) {
-                                 rows.push_back(static_cast<std::size_t>(List(panel).GetRowCount()));
-                                 Type("sub/\r");
-                             },
-                             [&](CDesktopWindow& panel) {
-                                 rows.push_back(static_cast<std::size_t>(List(panel).GetRowCount()));
-                                 EXPECT_EQ(Field(panel).GetText(), m_Folder + "/sub/");
-                                 // Control+A and Backspace empty the field.
-                                 m_Desktop->PostModifiers(kControlModifier);
-                                 m_Desktop->PostKeyDown(EKey::Character, U'a');
-                                 m_Desktop->PostKeyUp(EKey::Character, U'a');
-                                 m_Desktop->PostModifiers(0);
-                                 Type("\x08\r");
-                             },
-                             [&](CDesktopWindow&) { Type("/no/such/folder/mine\r"); },
-                             [&](CDesktopWindow&) { Type("\x1B"); }});
+    const auto answer =
+        Run(EFilePanelKind::Save, m_Folder,
+            {[&](CDesktopWindow&) { Type("\r"); },
+             [&](CDesktopWindow& panel) {
+                 rows.push_back(static_cast<std::size_t>(List(panel).GetRowCount()));
+                 Type("sub/\r");
+             },
+             [&](CDesktopWindow& panel) {
+                 rows.push_back(static_cast<std::size_t>(List(panel).GetRowCount()));
+                 EXPECT_EQ(Field(panel).GetText(), m_Folder + "/sub/");
+                 // Control+A and Backspace empty the field.
+                 m_Desktop->PostModifiers(kControlModifier);
+                 m_Desktop->PostKeyDown(EKey::Character, U'a');
+                 m_Desktop->PostKeyUp(EKey::Character, U'a');
+                 m_Desktop->PostModifiers(0);
+                 Type("\x08\r");
+             },
+             [&](CDesktopWindow&) { Type("/no/such/folder/mine\r"); }, [&](CDesktopWindow&) { Type("\x1B"); }});
     EXPECT_EQ(answer, std::nullopt);
     EXPECT_EQ(rows, (std::vector<std::size_t>{62, 2}));
     EXPECT_EQ(Shown().m_Said, (std::vector<std::string>{"Type a name for the file.",
-                                                         "There is no folder \u201C/no/such/folder\u201D."}));
+                                                        "There is no folder \u201C/no/such/folder\u201D."}));
     EXPECT_FALSE(std::filesystem::exists(m_Folder + "/.preset"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder + "/sub/.preset"));
 }

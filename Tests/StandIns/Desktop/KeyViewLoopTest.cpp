@@ -203,9 +203,9 @@ bool ShowsFocusRing(CDesktopWindow& window, const CDesktopControl& control)
     const auto near = [](std::uint32_t pixel, int shift, double level) {
         return std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>(level * 255)) <= 2;
     };
-    for (const auto& [x, y] : {std::pair{frame.x + frame.width / 2, frame.y + 1},
-                               std::pair{frame.x + 1, frame.y + frame.height / 2},
-                               std::pair{frame.x + frame.width - 2, frame.y + frame.height / 2}}) {
+    for (const auto& [x, y] :
+         {std::pair{frame.x + frame.width / 2, frame.y + 1}, std::pair{frame.x + 1, frame.y + frame.height / 2},
+          std::pair{frame.x + frame.width - 2, frame.y + frame.height / 2}}) {
         const std::uint32_t pixel = PixelAt(window.GetSurface(), x, y);
         if (!near(pixel, 16, kFocusRingColour.red) || !near(pixel, 8, kFocusRingColour.green) ||
             !near(pixel, 0, kFocusRingColour.blue))

@@ -181,12 +181,14 @@ const CGestureCase kGestureCases[] = {
          t.ClickButton(w, true);
      }},
      "a.wav"},
-    {"DownToAFileThenReturn", {[](X11FilePanelTest& t, CDesktopWindow&) {
+    {"DownToAFileThenReturn",
+     {[](X11FilePanelTest& t, CDesktopWindow&) {
          t.Press(XKB_KEY_Down, 4);
          t.Press(XKB_KEY_Return);
      }},
      "a.wav"},
-    {"ALetterThenReturn", {[](X11FilePanelTest& t, CDesktopWindow&) {
+    {"ALetterThenReturn",
+     {[](X11FilePanelTest& t, CDesktopWindow&) {
          t.TypeText("d");
          t.Press(XKB_KEY_Return);
      }},
@@ -196,7 +198,8 @@ const CGestureCase kGestureCases[] = {
      {[](X11FilePanelTest& t, CDesktopWindow& w) { t.ClickRow(w, 1, 2); },
       [](X11FilePanelTest& t, CDesktopWindow& w) { t.ClickRow(w, 1, 2); }},
      "sub/e.wav"},
-    {"ShiftTabToTheFieldTypeANameThenReturn", {[](X11FilePanelTest& t, CDesktopWindow&) {
+    {"ShiftTabToTheFieldTypeANameThenReturn",
+     {[](X11FilePanelTest& t, CDesktopWindow&) {
          t.PressWithShift(XKB_KEY_Tab, 1);
          t.TypeText("a.wav");
          t.Press(XKB_KEY_Return);
@@ -218,7 +221,8 @@ const CGestureCase kGestureCases[] = {
          t.ClickButton(w, false);
      }},
      std::nullopt},
-    {"TabToCancelThenSpace", {[](X11FilePanelTest& t, CDesktopWindow&) {
+    {"TabToCancelThenSpace",
+     {[](X11FilePanelTest& t, CDesktopWindow&) {
          t.Press(XKB_KEY_Down, 4);
          t.Press(XKB_KEY_Tab);
          t.Press(XKB_KEY_space);
@@ -265,45 +269,44 @@ TEST_F(X11FilePanelTest, AFolderOf60IsBrowsedWithTheWheelTheScrollBarAndTheKeys)
     bool listHadTheKeys = false;
     std::string field;
     int highlight = -1;
-    const auto answer = Run(
-        EFilePanelKind::Open, folder.Path(),
-        {[&](X11FilePanelTest& t, CDesktopWindow& panel) {
-             listHadTheKeys = panel.GetFirstResponder() == &List(panel).GetView();
-             const C2DPoint over = panel.ConvertToScreen({200, 150});
-             t.m_Client->MovePointer(over.x, over.y);
-             Click(*t.m_Client, 5);
-             Click(*t.m_Client, 5);
-             t.m_Client->Sync();
-         },
-         [&](X11FilePanelTest& t, CDesktopWindow& panel) {
-             CDesktopList& list = List(panel);
-             topRows.push_back(list.GetTopRow());
-             const C2DRectangle track = list.GetTrackRect();
-             const C2DRectangle thumb = list.GetThumbRect();
-             const C2DPoint grip =
-                 panel.ConvertToScreen(list.GetView().ConvertToWindow({thumb.x + thumb.width / 2, thumb.y + 4}));
-             const int travel = track.height - thumb.height;
-             const int target = track.y + travel / 2 + 4;
-             t.m_Client->MovePointer(grip.x, grip.y);
-             t.m_Client->Button(1, true);
-             for (int step = 1; step <= 4; ++step)
-                 t.m_Client->MovePointer(grip.x, grip.y + (target - thumb.y - 4) * step / 4);
-             t.m_Client->Button(1, false);
-             t.m_Client->Sync();
-         },
-         [&](X11FilePanelTest& t, CDesktopWindow& panel) {
-             topRows.push_back(List(panel).GetTopRow());
-             t.ClickRow(panel, 5);
-             t.Press(XKB_KEY_Down, 2);
-         },
-         [&](X11FilePanelTest& t, CDesktopWindow& panel) {
-             highlight = List(panel).GetHighlight();
-             topRows.push_back(List(panel).GetTopRow());
-             field = FieldText(panel);
-             t.SavePicture(panel, "x11-file-panel-60-middle.png");
-             t.Press(XKB_KEY_Return);
-         }},
-        {"preset"});
+    const auto answer = Run(EFilePanelKind::Open, folder.Path(),
+                            {[&](X11FilePanelTest& t, CDesktopWindow& panel) {
+                                 listHadTheKeys = panel.GetFirstResponder() == &List(panel).GetView();
+                                 const C2DPoint over = panel.ConvertToScreen({200, 150});
+                                 t.m_Client->MovePointer(over.x, over.y);
+                                 Click(*t.m_Client, 5);
+                                 Click(*t.m_Client, 5);
+                                 t.m_Client->Sync();
+                             },
+                             [&](X11FilePanelTest& t, CDesktopWindow& panel) {
+                                 CDesktopList& list = List(panel);
+                                 topRows.push_back(list.GetTopRow());
+                                 const C2DRectangle track = list.GetTrackRect();
+                                 const C2DRectangle thumb = list.GetThumbRect();
+                                 const C2DPoint grip = panel.ConvertToScreen(
+                                     list.GetView().ConvertToWindow({thumb.x + thumb.width / 2, thumb.y + 4}));
+                                 const int travel = track.height - thumb.height;
+                                 const int target = track.y + travel / 2 + 4;
+                                 t.m_Client->MovePointer(grip.x, grip.y);
+                                 t.m_Client->Button(1, true);
+                                 for (int step = 1; step <= 4; ++step)
+                                     t.m_Client->MovePointer(grip.x, grip.y + (target - thumb.y - 4) * step / 4);
+                                 t.m_Client->Button(1, false);
+                                 t.m_Client->Sync();
+                             },
+                             [&](X11FilePanelTest& t, CDesktopWindow& panel) {
+                                 topRows.push_back(List(panel).GetTopRow());
+                                 t.ClickRow(panel, 5);
+                                 t.Press(XKB_KEY_Down, 2);
+                             },
+                             [&](X11FilePanelTest& t, CDesktopWindow& panel) {
+                                 highlight = List(panel).GetHighlight();
+                                 topRows.push_back(List(panel).GetTopRow());
+                                 field = FieldText(panel);
+                                 t.SavePicture(panel, "x11-file-panel-60-middle.png");
+                                 t.Press(XKB_KEY_Return);
+                             }},
+                            {"preset"});
     EXPECT_TRUE(listHadTheKeys);
     ASSERT_EQ(topRows.size(), 3u);
     EXPECT_EQ(topRows[0], 6);

@@ -93,7 +93,6 @@ private:
     }
 };
 
-
 // A folder of the test's own: sub/ (with e.wav), a.wav, b.txt, C.WAV, d.wav.
 class CScratchFolder
 {

@@ -19,13 +19,16 @@ Desktop::CDesktopView* ViewOf(GUI::IWidget& widget)
     return Desktop::AsDesktopView(widget.GetNativeHandle());
 }
 
-// The "Global Settings" window of a plug-in with two inputs, its MIDI Input tab chosen by a click.
+// The "Global Settings" window of a plug-in with thirteen inputs, as many as the analyser's, its
+// MIDI Input tab chosen by a click.
 class SettingsKeys : public testing::Test
 {
 protected:
-    SettingsKeys() : fixture(2, 0)
+    static constexpr int kInputs = 13;
+
+    SettingsKeys() : fixture(kInputs, 0)
     {
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < kInputs; ++i)
             fixture.midiInput.GetAt(i).SetNumber(65);
         CPluginSettingsDialog& dialog = fixture.Open(false);
         Desktop::CDesktopTabView& tabs = *dialog.GetTabWidget().GetTabView();
@@ -92,27 +95,23 @@ TEST_F(SettingsKeys, TabCommitsTheChannelAndTheNextFieldTakesTheTyping)
     EXPECT_NE(fixture.midiInput.GetAt(0).IsEnabled(), enabled);
 }
 
-// The loop runs down the table row by row and ends with Ok and Cancel; Shift+Tab from Ok goes back
-// to the last row's last control; the tab strip leads it.
+// The loop: the tab strip, then the table row by row, each row left to right (the tab widget, which
+// holds the table, stands in no row), then Ok and Cancel.
 TEST_F(SettingsKeys, TheLoopRunsRowByRowThenToTheButtons)
 {
-    const std::vector<Desktop::CDesktopView*> loop = fixture.Native()->GetKeyViewLoop();
     CPluginSettingsDialog& dialog = *fixture.dialog;
-    const auto at = [&](GUI::IWidget& widget) {
-        return std::find(loop.begin(), loop.end(), ViewOf(widget)) - loop.begin();
-    };
-    ASSERT_FALSE(loop.empty());
-    EXPECT_EQ(loop.front(), ViewOf(dialog.GetTabWidget()));
     const CMIDICCSettingsPane::CRow& all = pane->GetAllParametersRow();
-    const CMIDICCSettingsPane::CRow& first = pane->GetRows()[0];
-    const CMIDICCSettingsPane::CRow& second = pane->GetRows()[1];
-    const std::vector<GUI::IWidget*> order{
-        all.channel,   all.enable,   all.response,    first.channel,         first.number,
-        first.enable,  first.learn,  first.response,  second.channel,        second.number,
-        second.enable, second.learn, second.response, &dialog.GetOkButton(), &dialog.GetCancelButton()};
-    for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        EXPECT_EQ(at(*order[i]) + 1, at(*order[i + 1])) << i;
-    EXPECT_EQ(loop.back(), ViewOf(dialog.GetCancelButton()));
+    std::vector<Desktop::CDesktopView*> expected{ViewOf(dialog.GetTabWidget()), ViewOf(*all.channel),
+                                                 ViewOf(*all.enable), ViewOf(*all.response)};
+    for (const CMIDICCSettingsPane::CRow& row : pane->GetRows()) {
+        for (GUI::IWidget* widget : {static_cast<GUI::IWidget*>(row.channel), static_cast<GUI::IWidget*>(row.number),
+                                     static_cast<GUI::IWidget*>(row.enable), static_cast<GUI::IWidget*>(row.learn),
+                                     static_cast<GUI::IWidget*>(row.response)})
+            expected.push_back(ViewOf(*widget));
+    }
+    expected.push_back(ViewOf(dialog.GetOkButton()));
+    expected.push_back(ViewOf(dialog.GetCancelButton()));
+    EXPECT_EQ(fixture.Native()->GetKeyViewLoop(), expected);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

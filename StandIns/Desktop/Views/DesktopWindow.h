@@ -213,8 +213,8 @@ public:
 
     // The key-view loop: the views of the window that Tab visits (shown, and their owners say
     // JoinsKeyViewLoop), in reading order: lines from top to bottom, each from left to right. Views
-    // that stand beside each other (each one's vertical centre within the other's height) share a
-    // line.
+    // that stand beside each other (each one's vertical centre within the other's height, neither
+    // more than twice as high as the other) share a line.
     std::vector<CDesktopView*> GetKeyViewLoop() const;
     // Gives the keys to the key view after the first responder (before it), round the loop; from
     // the first (last) one when the first responder is none or not in the loop. The view is told

@@ -25,6 +25,15 @@ struct CPlacedView
     {
         return 2 * Top() <= other.DoubleCentre() && other.DoubleCentre() <= 2 * Bottom();
     }
+    // Each one's vertical centre within the other's height, and neither more than twice as high as
+    // the other: a box that holds a row of controls does not stand in that row.
+    bool StandsBeside(const CPlacedView& other) const
+    {
+        const std::int64_t height = rect.height;
+        const std::int64_t otherHeight = other.rect.height;
+        return HoldsCentreOf(other) && other.HoldsCentreOf(*this) && height <= 2 * otherHeight &&
+               otherHeight <= 2 * height;
+    }
 };
 
 void CollectKeyViews(CDesktopView& view, std::vector<CPlacedView>& found)
@@ -56,7 +65,7 @@ std::vector<CDesktopView*> InReadingOrder(std::vector<CPlacedView> views)
         line.assign(1, starter);
         // Views further down start below the starter's bottom: none of them stands beside it.
         for (std::size_t i = first + 1; i < views.size() && views[i].Top() <= starter.Bottom(); ++i) {
-            if (!placed[i] && starter.HoldsCentreOf(views[i]) && views[i].HoldsCentreOf(starter)) {
+            if (!placed[i] && starter.StandsBeside(views[i])) {
                 placed[i] = true;
                 line.push_back(views[i]);
             }

@@ -81,7 +81,8 @@ protected:
 
 // Lines of a settings table: controls of one row stand a few pixels apart in height (a 25-pixel
 // toggle beside 20-pixel fields) and still read left to right; a tall view beside a row starts its
-// own line; hidden views, disabled controls and views that take no keys are not in the loop.
+// own line, also when its centre falls in the row; hidden views, disabled controls and views that
+// take no keys are not in the loop.
 TEST_F(KeyViewLoopTest, TheLoopReadsLinesTopToBottomEachLeftToRight)
 {
     Make<CDesktopButton>("Cancel", {200, 260, 80, 25});
@@ -93,7 +94,8 @@ TEST_F(KeyViewLoopTest, TheLoopReadsLinesTopToBottomEachLeftToRight)
     Make<CDesktopTextField>("channel", {50, 102, 30, 20});
     // A row above, and a tall list at the left whose top is above both rows.
     Make<CDesktopTextField>("all channels", {50, 60, 30, 20});
-    Make<CDesktopTextField>("tall", {5, 55, 30, 150});
+    // Its centre at y = 112, within the row's height.
+    Make<CDesktopTextField>("tall", {5, 55, 30, 114});
     Make<CDesktopTextField>("hidden", {50, 20, 30, 20}).GetView().SetHidden(true);
     Make<CDesktopTextField>("disabled", {90, 20, 30, 20}).SetEnabled(false);
     CDesktopView* box = CDesktopView::Create({300, 10, 90, 80});

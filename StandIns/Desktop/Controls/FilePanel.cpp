@@ -315,6 +315,11 @@ private:
             Say("There is no file " + Quoted(name) + " in " + Quoted(FolderOf(path)) + ".");
             return;
         }
+        // A device or a pipe would keep its reader waiting, or reading without end.
+        if (!std::filesystem::is_regular_file(path, error)) {
+            Say(Quoted(name) + " is no file that can be opened.");
+            return;
+        }
         if (!IsAllowedFileName(name, m_Shown)) {
             Say(Quoted(name) + " is not of a type this panel opens.");
             return;

@@ -94,7 +94,7 @@ void ForgetLastPanelFolder();
 // (open) or takes its path (save). Return presses Ok wherever the keys are, and Ok takes the
 // field's path (a relative one from the folder shown): a folder (or a path ending in '/') opens in
 // the list and nothing is answered; an empty field is never answered. The open panel answers only
-// a file that exists and is of an allowed type, else says so and stays open. The save panel gives
+// a regular file that exists and is of an allowed type, else says so and stays open. The save panel gives
 // a name without one of the allowed extensions the first of them (looking at the file name only),
 // needs the folder to exist, and asks before it answers a file that exists (Cancel the default).
 // Cancel, Escape and the close box answer nothing. One thread, the one that runs it.

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 namespace ZEPHAL_UNITY_ID {
 
@@ -239,10 +241,11 @@ TEST_F(FilePanelWindowTest, FoldersOpenInTheListAndADoubleClickOnAFileAnswersIt)
     EXPECT_TRUE(Shown().m_Said.empty());
 }
 
-// The open panel answers only a file that is there and of its types; otherwise it says why in its
-// window and stays open.
+// The open panel answers only a regular file that is there and of its types (a pipe would keep its
+// reader waiting); otherwise it says why in its window and stays open.
 TEST_F(FilePanelWindowTest, TheOpenPanelSaysWhyItAnswersNoMissingFile)
 {
+    ASSERT_EQ(mkfifo((m_Folder + "/pipe.preset").c_str(), 0600), 0);
     const auto answer = Run(EFilePanelKind::Open, m_Folder,
                             {[&](CDesktopWindow&) {
                                  Keys({EKey::Tab}, kShiftModifier);
@@ -254,11 +257,17 @@ TEST_F(FilePanelWindowTest, TheOpenPanelSaysWhyItAnswersNoMissingFile)
                                  Keys({EKey::Tab}, kShiftModifier);
                                  Type("notes.txt\r");
                              },
+                             [&](CDesktopWindow&) {
+                                 Keys({EKey::Tab});
+                                 Keys({EKey::Tab}, kShiftModifier);
+                                 Type("pipe.preset\r");
+                             },
                              [&](CDesktopWindow&) { Type("\x1B"); }});
     EXPECT_EQ(answer, std::nullopt);
     EXPECT_EQ(Shown().m_Said,
               (std::vector<std::string>{"There is no file \u201Cp99.preset\u201D in \u201C" + m_Folder + "\u201D.",
-                                        "\u201Cnotes.txt\u201D is not of a type this panel opens."}));
+                                        "\u201Cnotes.txt\u201D is not of a type this panel opens.",
+                                        "\u201Cpipe.preset\u201D is no file that can be opened."}));
 }
 
 struct CSaveCase

@@ -208,12 +208,14 @@ const CGestureCase kGestureCases[] = {
     // The name field selects as desktop fields do: typing replaces the name selected with Shift.
     {"SelectTheNameInTheFieldWithShiftAndTypeAnother",
      {[](X11FilePanelTest& t, CDesktopWindow& w) {
-         t.ClickRow(w, 3);
-         t.ClickAt(w, kFieldEnd);
-         t.PressWithShift(XKB_KEY_Left, 5);
-         t.TypeText("d.wav");
-         t.Press(XKB_KEY_Return);
-     }},
+          t.ClickRow(w, 3);
+          t.ClickAt(w, kFieldEnd);
+      },
+      [](X11FilePanelTest& t, CDesktopWindow&) {
+          t.PressWithShift(XKB_KEY_Left, 5);
+          t.TypeText("d.wav");
+          t.Press(XKB_KEY_Return);
+      }},
      "d.wav"},
     {"ClickFileThenCancel",
      {[](X11FilePanelTest& t, CDesktopWindow& w) {
@@ -297,8 +299,10 @@ TEST_F(X11FilePanelTest, AFolderOf60IsBrowsedWithTheWheelTheScrollBarAndTheKeys)
                              [&](X11FilePanelTest& t, CDesktopWindow& panel) {
                                  topRows.push_back(List(panel).GetTopRow());
                                  t.ClickRow(panel, 5);
-                                 t.Press(XKB_KEY_Down, 2);
                              },
+                             // Apart from the click: a window manager that takes presses first (to
+                             // give the focus) lets keys typed at once pass them.
+                             [&](X11FilePanelTest& t, CDesktopWindow&) { t.Press(XKB_KEY_Down, 2); },
                              [&](X11FilePanelTest& t, CDesktopWindow& panel) {
                                  highlight = List(panel).GetHighlight();
                                  topRows.push_back(List(panel).GetTopRow());

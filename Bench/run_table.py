@@ -56,6 +56,8 @@ JOBS = {
     "light": Job(["{build}/Bench/GUI/gui_bench", "--benchmark_filter=LightWidget"] + REPEAT),
     "colormap": Job(["{build}/Bench/Widgets/widgets_bench", "--benchmark_filter=SurfaceColorMap"] + REPEAT),
     "display": Job(["{build}/Bench/StandIns/Desktop/desktop_bench", "--benchmark_filter=DisplayPass"] + REPEAT),
+    "panel": Job(["{build}/Bench/StandIns/Desktop/desktop_bench", "--benchmark_filter=PanelListing|OpenPanel"]
+                 + REPEAT),
     "texts": Job(["{build}/Bench/Graphics/graphics_bench", "--benchmark_filter=AnalyserTexts"] + REPEAT),
     "view": Job(["{build}/Bench/Widgets/widgets_bench", "--benchmark_filter=SpectrumView"] + REPEAT),
     "memory": Job(["{build}/Bench/Tools/tools_bench", "--benchmark_filter=Describe|^Render|WindowPng"]),
@@ -160,6 +162,11 @@ ROWS = [
      "yes: same pixels", "texts", lambda r: ratio(r, "AnalyserTexts"), "1.3x"),
     ("one 40 x 40 change of an opaque 800 x 500 desktop view", "plain Cairo clipped to it", "yes: same pixels",
      "display", lambda r: ratio(r, "DisplayPass"), "—"),
+    ("a file panel's listing of a folder of 10,000 presets and a sub-folder",
+     "`readdir` with the entries' types, the same split and sort",
+     "yes: the same entries in the same order (checked)", "panel", lambda r: ratio(r, "PanelListing"), "—"),
+    ("an open panel over that folder, shown with its list filled and drawn (headless)", "none (absolute, wall time)",
+     "—", "panel", lambda r: ratio(r, "OpenPanel", "open_ms", 1, " ms"), "≤ 500 ms"),
     ("one presented refresh tick of 12 curves on Xvfb (the server on the same core)", "the same tick headless",
      "no: what presenting adds; same pixels", "tick",
      lambda r: f"client CPU {ratio(r, 'PresentedTick')}; client and X server CPU "

@@ -67,6 +67,20 @@ void CNativeControl::OnViewDraw(Desktop::CDesktopView& view, cairo_surface_t* su
         m_Control->OnViewDraw(view, surface, rects);
 }
 
+bool CNativeControl::BecomeFirstResponder(Desktop::CDesktopView& view)
+{
+    // The control draws its focus ring.
+    if (m_Control != nullptr)
+        m_Control->BecomeFirstResponder(view);
+    return CWidget::BecomeFirstResponder(view);
+}
+
+void CNativeControl::OnSelectedAsKeyView(Desktop::CDesktopView& view)
+{
+    if (m_Control != nullptr)
+        m_Control->OnSelectedAsKeyView(view);
+}
+
 bool CNativeControl::ResignFirstResponder(Desktop::CDesktopView& view)
 {
     // The control first (a text field ends its edit), then the focus notices.

@@ -25,7 +25,9 @@ public:
 
     void OnViewDraw(Desktop::CDesktopView& view, cairo_surface_t* surface,
                     std::span<const Core::C2DRectangle> rects) override;
+    bool BecomeFirstResponder(Desktop::CDesktopView& view) override;
     bool ResignFirstResponder(Desktop::CDesktopView& view) override;
+    void OnSelectedAsKeyView(Desktop::CDesktopView& view) override;
     // Whether the control sends its action to a target, whose kind ("onAction:") it registers.
     virtual bool PerformsAction() const { return false; }
 

@@ -117,6 +117,12 @@ void CTextEditBoxBase::SelectAll()
         field->SelectAll();
 }
 
+std::string CTextEditBoxBase::GetShownText() const
+{
+    const Desktop::CDesktopTextField* field = GetField();
+    return field != nullptr ? field->GetText() : std::string();
+}
+
 void CTextEditBoxBase::HandleNSEvent(Private::COSXNativeEvent& event)
 {
     CNativeControl::HandleNSEvent(event);

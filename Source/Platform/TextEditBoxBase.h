@@ -7,6 +7,7 @@
 #include "Platform/NativeControl.h"
 
 #include <memory>
+#include <string>
 
 namespace Zephal::Graphics {
 class IFont;
@@ -50,6 +51,9 @@ public:
     const Graphics::IFont* GetFont() const { return m_Font.get(); }
     // Selects the whole text and gives the field the keyboard.
     void SelectAll();
+    // What the field shows now: while the user types with update-while-typing off, a text the bound
+    // one gets only when the edit ends. "" without a view.
+    std::string GetShownText() const;
     DataModel::TICaptureValue<const char*>& GetTextValue() { return m_Text; }
     Core::IEventProvider& GetReturnEvent() { return m_ReturnEvent; }
 

@@ -63,6 +63,8 @@ public:
     void OnViewFrameChanged(Desktop::CDesktopView&) override { OnFrameChanged(); }
     void OnViewHiddenChanged(Desktop::CDesktopView& view) override { StoreVisible(!view.IsHidden()); }
     bool AcceptsFirstResponder(Desktop::CDesktopView&) override { return OnAcceptsFirstResponder(); }
+    // Tab visits the views of focusable widgets that take the keys.
+    bool JoinsKeyViewLoop(Desktop::CDesktopView&) override { return m_Focusable && OnAcceptsFirstResponder(); }
     bool BecomeFirstResponder(Desktop::CDesktopView&) override;
     bool ResignFirstResponder(Desktop::CDesktopView&) override;
     void OnViewDestroyed(Desktop::CDesktopView&) override { OnNativeDealloc(); }

@@ -1,7 +1,9 @@
 // Presets from the plug-in window: a preset file saved and loaded back, the panels and the error
 // boxes, factory presets, the reset of the preset's MIDI mappings, and hostile preset files.
 #include "Core/MemDataObject.h"
+#include "Desktop/Controls/DesktopList.h"
 #include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Controls/MessageBox.h"
 #include "GUIHost/support/PluginInstance.h"
 #include "Support/ScopedVariable.h"
 
@@ -11,8 +13,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zephal::Audio::Plugin::Testing {
@@ -106,6 +110,75 @@ TEST(WindowPresetsTest, APresetSavedAndLoadedBackGivesTheValuesTheMIDISettingsAn
     EXPECT_EQ(shown[2].m_Kind, Desktop::EFilePanelKind::Open);
     EXPECT_EQ(shown[2].m_Title, "Load Preset");
     EXPECT_EQ(shown[2].m_Types, std::vector<std::string>{"preset"});
+}
+
+// The preset panels played as the user played them: in a folder whose name holds a dot
+// ("my.presets", a home such as "j.smith"), "mine" and Return saves "mine.preset", which the load
+// panel lists and a double click loads; Return on the folder the save panel shows writes nothing;
+// "mine" again asks before replacing and keeps the file on Cancel.
+TEST(WindowPresetsTest, PresetsTypedIntoThePanelsAreSavedAsPresetsAndListed)
+{
+    for (const char* folderName : {"my.presets", "home/j.smith"}) {
+        SCOPED_TRACE(folderName);
+        CPluginInstance plugin;
+        ASSERT_TRUE(plugin.Open());
+        const std::string folder = plugin.Write(std::string(folderName) + "/keep", "x");
+        const std::string presets = folder.substr(0, folder.rfind('/'));
+        // The panels open at home: there.
+        const TestSupport::CScopedVariable home("HOME", presets.c_str());
+        Desktop::ForgetLastPanelFolder();
+        CFilePanelScript& panels = CFilePanelScript::ForThisThread();
+        Desktop::CAlertJournal& journal = Desktop::CAlertJournal::ForThisThread();
+        // Each panel: the user's typing, then nothing more.
+        const auto typing = [&](const char* text) {
+            panels.SetPanelUser([&plugin, text, typed = false](Desktop::CDesktopWindow&) mutable {
+                if (!std::exchange(typed, true))
+                    plugin.host.desktop->PostTyping(text);
+                return false;
+            });
+        };
+        const auto save = [&](const char* text) {
+            typing(text);
+            plugin.gui->SavePresetAs();
+        };
+        plugin.Input(kOffsetInput).Set(12.0f);
+        save("mine\r");
+        save("\r");
+        plugin.Input(kOffsetInput).Set(-7.0f);
+        journal.QueueAnswer(false);
+        save("mine\r");
+        EXPECT_EQ(std::filesystem::exists(presets + "/mine"), false);
+        EXPECT_EQ(std::filesystem::exists(presets + "/.preset"), false);
+        ASSERT_TRUE(std::filesystem::exists(presets + "/mine.preset"));
+
+        std::vector<std::string> listed;
+        panels.SetPanelUser([&, step = 0](Desktop::CDesktopWindow& panel) mutable {
+            for (Desktop::CDesktopView* view : panel.GetContentView()->GetSubviews()) {
+                auto* list = dynamic_cast<Desktop::CDesktopList*>(view->GetOwner());
+                if (list == nullptr || step++ > 0)
+                    continue;
+                for (int row = 0; row < list->GetRowCount(); ++row)
+                    listed.push_back(list->GetRow(row));
+                const Core::C2DRectangle box = list->GetRowRect(1);
+                const Core::C2DPoint at = view->ConvertToWindow({box.x + 10, box.y + 5});
+                plugin.host.desktop->PostMouseDown(panel, at);
+                plugin.host.desktop->PostMouseUp(panel, at);
+                plugin.host.desktop->PostMouseDown(panel, at, Desktop::EMouseButton::Left, 2);
+                plugin.host.desktop->PostMouseUp(panel, at, Desktop::EMouseButton::Left, 2);
+            }
+            return false;
+        });
+        plugin.gui->LoadPreset();
+        plugin.host.Pump();
+        panels.Clear();
+        EXPECT_EQ(listed, (std::vector<std::string>{"../", "mine.preset"}));
+        EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), 12.0f);
+        ASSERT_EQ(journal.GetAlerts().size(), 1u);
+        EXPECT_EQ(journal.GetAlerts()[0].m_Title, "\u201Cmine.preset\u201D already exists.");
+        EXPECT_FALSE(journal.GetAlerts()[0].m_Confirmed);
+        journal.Clear();
+        Desktop::ForgetLastPanelFolder();
+    }
 }
 
 struct CPresetCase

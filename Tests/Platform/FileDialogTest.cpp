@@ -1,5 +1,6 @@
 #include "Platform/FileDialog.h"
 #include "Desktop/Controls/FilePanel.h"
+#include "Desktop/Views/Desktop.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TestFiles.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Zephal::GUI::Dialogs {
 namespace {
@@ -81,6 +83,41 @@ const CChoiceCase kChoices[] = {
 
 INSTANTIATE_TEST_SUITE_P(Choices, FileDialogChoiceTest, ::testing::ValuesIn(kChoices),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name typed into the save panel's window: the panel gives it the caller's extension, looking at
+// the name alone, and the dialog's own rule, which looks at the whole path, then finds a '.' and
+// adds nothing: the caller receives one extension, also in a folder whose name holds a dot.
+TEST_F(FileDialogTest, ThePanelsExtensionAndTheDialogsRuleAddOneExtension)
+{
+    const struct
+    {
+        const char* folder;
+        const char* typed;
+        const char* received;
+    } cases[] = {
+        {"My.Presets", "My", "My.Presets/My.preset"},
+        {"Presets", "My", "Presets/My.preset"},
+        {"Presets", "My.old", "Presets/My.old.preset"},
+        {"Presets", "My.preset", "Presets/My.preset"},
+    };
+    Desktop::CDesktop& desktop = Desktop::CDesktop::GetCurrent();
+    for (const auto& c : cases) {
+        const std::string folder = m_Home.Write(std::string(c.folder) + "/keep", "");
+        Script().SetPanelUser([&, typed = false](Desktop::CDesktopWindow&) mutable {
+            if (!std::exchange(typed, true))
+                desktop.PostTyping((std::string(c.typed) + "\r").c_str());
+            return false;
+        });
+        CFileSaveDialog dialog;
+        dialog.AddFileType("Presets Files (*.preset)", "preset");
+        dialog.SetDefaultExtension("preset");
+        dialog.SetInitialPath((m_Home.GetPath() + "/" + c.folder + "/").c_str());
+        char* result = nullptr;
+        ASSERT_TRUE(dialog.Run(nullptr, &result)) << c.typed;
+        std::unique_ptr<char[]> owned(result);
+        EXPECT_EQ(std::string(result), m_Home.GetPath() + "/" + c.received);
+    }
+}
 
 // Where the panel starts, for each initial path (a null folder: the user's home).
 struct CStartCase

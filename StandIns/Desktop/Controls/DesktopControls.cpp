@@ -110,8 +110,32 @@ void CDesktopControl::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, s
     const C2DRectangle bounds = view.GetBounds();
     cairo_set_line_width(cairo, 1.0);
     DrawFrame(cairo, bounds);
+    cairo_save(cairo);
     DrawFace(cairo, bounds);
+    cairo_restore(cairo);
+    if (view.IsFocused() && TakesUserInput())
+        DrawFocusRing(cairo, bounds);
     cairo_destroy(cairo);
+}
+
+void CDesktopControl::DrawFocusRing(cairo_t* cairo, const C2DRectangle& bounds)
+{
+    cairo_rectangle(cairo, bounds.x + 1.0, bounds.y + 1.0, bounds.width - 2.0, bounds.height - 2.0);
+    cairo_set_source_rgb(cairo, kFocusRingColour.red, kFocusRingColour.green, kFocusRingColour.blue);
+    cairo_set_line_width(cairo, 2.0);
+    cairo_stroke(cairo);
+}
+
+bool CDesktopControl::BecomeFirstResponder(CDesktopView& view)
+{
+    view.SetNeedsDisplay();
+    return true;
+}
+
+bool CDesktopControl::ResignFirstResponder(CDesktopView& view)
+{
+    view.SetNeedsDisplay();
+    return true;
 }
 
 void CDesktopControl::DrawFrame(cairo_t* cairo, const C2DRectangle& bounds)

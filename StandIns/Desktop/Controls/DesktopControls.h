@@ -15,6 +15,7 @@ namespace Zephal::Desktop {
 
 class CDesktop;
 class CDesktopControl;
+class CDesktopList;
 class CDesktopPopUpList;
 class CDesktopTextField;
 class CDesktopWindow;
@@ -27,6 +28,9 @@ struct CDesktopColor
     double blue = 0.0;
     bool operator==(const CDesktopColor&) const = default;
 };
+
+// The ring around the control that has the keys.
+constexpr CDesktopColor kFocusRingColour{0.22, 0.52, 0.95};
 
 // Where a control's title lies in its box.
 enum class ETitleAlign
@@ -57,6 +61,9 @@ public:
     virtual void OnTextBeginEditing(CDesktopTextField&) {}
     virtual void OnTextChanged(CDesktopTextField&) {}
     virtual void OnTextEndEditing(CDesktopTextField&) {}
+    // The user moved a list's highlight (it is there already), or opened a row (a double click).
+    virtual void OnListHighlightChanged(CDesktopList&) {}
+    virtual void OnListRowOpened(CDesktopList&, int) {}
 
 protected:
     virtual ~IControlListener() = default;
@@ -88,10 +95,13 @@ public:
     virtual void UserClick() {}
 
     // Default handling. A left press and its release inside the view are a click (UserClick), and
-    // so is Space while the control has the keyboard.
+    // so is Space while the control has the keyboard. A control with the keys in the key window
+    // draws a focus ring over its look.
     void OnViewInput(CDesktopView& view, const CViewEvent& event) override;
     void OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const Core::C2DRectangle> rects) override;
     bool AcceptsFirstResponder(CDesktopView&) override { return m_Focusable && TakesUserInput(); }
+    bool BecomeFirstResponder(CDesktopView& view) override;
+    bool ResignFirstResponder(CDesktopView& view) override;
     void OnViewDestroyed(CDesktopView&) override {}
 
 protected:
@@ -102,6 +112,8 @@ protected:
     virtual void DrawFrame(cairo_t* cairo, const Core::C2DRectangle& bounds);
     // The look, drawn over the frame.
     virtual void DrawFace(cairo_t*, const Core::C2DRectangle&) {}
+    // The focus ring, drawn over the look: a blue band along the inside of a box (the bounds).
+    virtual void DrawFocusRing(cairo_t* cairo, const Core::C2DRectangle& bounds);
     IControlListener* GetListener() const { return m_Listener; }
     static bool IsAlive(const std::shared_ptr<bool>& alive) { return *alive; }
 
@@ -229,10 +241,12 @@ private:
 // is cleaned: invalid UTF-8 shows as U+FFFD, line breaks at its ends go and those within it become
 // a space, tabs become spaces and other control characters go. The user's typing and pastes keep
 // the text within kMaxTextBytes: one that would pass it changes nothing. The first change of an
-// edit begins it; Return and Tab end it and select the whole text; giving up the keyboard ends it
-// too. Every other key (Escape, other shortcuts, key releases: Return's among them) goes on to the
-// window. The field shows its text from its start while it has no keyboard, and when its whole
-// text is selected from code; otherwise it scrolls so that the caret stays in sight.
+// edit begins it; Return ends it and selects the whole text; Tab ends it and goes on to the window,
+// which gives the keys to the next key view; giving up the keyboard ends it too. A field that gets
+// the keys from Tab selects its whole text. Every other key (Escape, other shortcuts, key releases:
+// Return's among them) goes on to the window. The field shows its text from its start while it has
+// no keyboard, and when its whole text is selected from code; otherwise it scrolls so that the
+// caret stays in sight.
 class CDesktopTextField : public CDesktopControl
 {
 public:
@@ -281,11 +295,11 @@ public:
     // The pointer places the caret and selects; keys go to the control's default handling.
     void OnViewInput(CDesktopView& view, const CViewEvent& event) override;
     bool ResignFirstResponder(CDesktopView& view) override;
+    void OnSelectedAsKeyView(CDesktopView&) override { SelectWhole(); }
 
 protected:
     bool TakeKey(const CViewEvent& event) override;
     void DrawFace(cairo_t* cairo, const Core::C2DRectangle& bounds) override;
-    bool BecomeFirstResponder(CDesktopView& view) override;
 
 private:
     static constexpr CDesktopColor kSelectionColour{0.70, 0.84, 1.0};

@@ -167,7 +167,21 @@ void CDesktopTabView::OnViewDraw(CDesktopView& view, cairo_surface_t* surface, s
     cairo_stroke(cairo);
     for (int i = 0; i < GetItemCount(); ++i)
         DrawTab(cairo, i);
+    if (view.IsFocused() && TakesUserInput() && m_Selected >= 0)
+        DrawFocusRing(cairo, GetTabRect(m_Selected));
     cairo_destroy(cairo);
+}
+
+bool CDesktopTabView::TakeKey(const CViewEvent& event)
+{
+    if (event.m_Key != EKey::Left && event.m_Key != EKey::Right)
+        return CDesktopControl::TakeKey(event);
+    if (event.m_Type == EViewEventType::KeyDown && m_Selected >= 0) {
+        const int next = m_Selected + (event.m_Key == EKey::Right ? 1 : -1);
+        if (next >= 0 && next < GetItemCount())
+            SelectItem(next);
+    }
+    return true;
 }
 
 // Each tab a box with its label; the selected one white, marked by a blue bar along its top and a

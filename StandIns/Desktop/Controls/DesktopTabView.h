@@ -61,10 +61,14 @@ public:
     // The user clicks a tab (nothing while the view takes no input or outside the tabs).
     void UserClickTab(int index);
 
-    // A left press in the strip clicks the tab under it.
+    // A left press in the strip clicks the tab under it. With the keys, Left and Right select the
+    // tab before and after the selected one, which shows the focus ring.
     void OnViewInput(CDesktopView& view, const CViewEvent& event) override;
     void OnViewDraw(CDesktopView& view, cairo_surface_t* surface, std::span<const Core::C2DRectangle> rects) override;
     void OnViewFrameChanged(CDesktopView& view) override;
+
+protected:
+    bool TakeKey(const CViewEvent& event) override;
 
 private:
     struct CItem

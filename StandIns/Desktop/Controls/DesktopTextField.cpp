@@ -123,16 +123,10 @@ void CDesktopTextField::EndEditing()
         listener->OnTextEndEditing(*this);
 }
 
-bool CDesktopTextField::BecomeFirstResponder(CDesktopView& view)
-{
-    view.SetNeedsDisplay();
-    return true;
-}
-
 bool CDesktopTextField::ResignFirstResponder(CDesktopView& view)
 {
     // The caret and the selection's highlight go with the keyboard, and the text shows from its start.
-    view.SetNeedsDisplay();
+    CDesktopControl::ResignFirstResponder(view);
     m_Scroll = 0.0;
     m_Dragging = false;
     EndEditing();
@@ -234,14 +228,17 @@ bool CDesktopTextField::TakeKey(const CViewEvent& event)
                         event.m_Key == EKey::Delete))
         return false;
     switch (event.m_Key) {
-    case EKey::Return:
-    case EKey::Tab: {
+    case EKey::Return: {
         const std::shared_ptr<bool> alive = m_Alive;
         EndEditing();
         if (IsAlive(alive))
             SelectWhole();
         return true;
     }
+    case EKey::Tab:
+        // The edit ends here; the window gives the keys to the next key view.
+        EndEditing();
+        return false;
     case EKey::Backspace:
     case EKey::Delete:
         Erase(event.m_Key == EKey::Delete);

@@ -1,17 +1,19 @@
 #include "Desktop/Controls/FilePanel.h"
 
 #include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Controls/DesktopList.h"
+#include "Desktop/Controls/FilePanelFolder.h"
+#include "Desktop/Controls/MessageBox.h"
 #include "Desktop/Controls/MessageBoxPanel.h"
 #include "Desktop/Loop/RunLoop.h"
 #include "Desktop/Services/HomeFolder.h"
 #include "Desktop/Views/Desktop.h"
 #include "Desktop/Views/DesktopView.h"
 #include "Desktop/Views/DesktopWindow.h"
-#include "Desktop/Views/WindowTitle.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -20,11 +22,17 @@ namespace Zephal::Desktop {
 namespace {
 
 constexpr int kPanelWidth = 480;
-constexpr int kPanelHeight = 360;
+constexpr int kPanelHeight = 390;
 constexpr int kFieldHeight = 24;
-constexpr int kRowHeight = 18;
-// A folder with more entries lists the first ones (by name).
-constexpr std::size_t kMaxListedEntries = 5000;
+constexpr int kContentWidth = kPanelWidth - 2 * kPanelPadding;
+constexpr int kListTop = 2 * kPanelPadding + kFieldHeight;
+constexpr int kButtonsTop = kPanelHeight - kPanelPadding - kPanelButtonHeight;
+constexpr int kButtonGap = 12;
+// What the panel has to say stands on up to two lines between the list and the buttons.
+constexpr int kMessageLineHeight = 15;
+constexpr std::size_t kMessageLines = 2;
+constexpr int kMessageTop = kButtonsTop - 6 - kMessageLineHeight * static_cast<int>(kMessageLines);
+constexpr int kListBottom = kMessageTop - 6;
 
 // The folder of the last path chosen in a panel of this process: kept for the whole process, as
 // the platform's panels keep it.
@@ -66,78 +74,80 @@ void RememberPanelFolder(const std::string& chosen)
     last.folder = folder;
 }
 
-std::string Lowered(std::string text)
+// A folder as the field shows it: ready for a file name to be typed after it.
+std::string FolderText(const std::string& folder)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+    return EndingInSlash(folder);
 }
 
-// Whether a file's name ends in one of the types ("wav" or ".wav", any case); every file without
-// a restriction.
-bool IsAllowed(const std::string& name, const CShownFilePanel& shown)
+std::string Joined(const std::string& folder, const std::string& name)
 {
-    if (!shown.m_TypesRestricted)
-        return true;
-    const std::string lowered = Lowered(name);
-    for (const std::string& type : shown.m_Types) {
-        std::string extension(1, '.');
-        extension += Lowered(type.rfind('.', 0) == 0 ? type.substr(1) : type);
-        if (extension.size() > 1 && lowered.size() > extension.size() &&
-            lowered.compare(lowered.size() - extension.size(), extension.size(), extension) == 0)
-            return true;
-    }
-    return false;
+    return EndingInSlash(folder) + name;
 }
 
-// One entry of the folder list.
-struct CListEntry
+std::string FileNameOf(const std::string& path)
 {
-    std::string name;
-    bool folder = false;
-};
+    return path.substr(path.rfind('/') + 1);
+}
 
-// A file panel on a real display: the path field on top, the folder's list below it (the parent
-// first, then the sub-folders, then the files it may choose), Cancel and Ok at the bottom. A click
-// on an entry puts its path in the field; a double click on a folder opens it; Ok answers the
-// field's path, and so do Return and Tab in the field (which end its editing while it keeps the
-// keyboard); Cancel, Escape and the close box answer nothing.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\u201C" + text + "\u201D";
+}
+
+// A file panel's window (see CDesktopFilePanel): the path field, the folder's list, the line of
+// what the panel says, Cancel and Ok. The field, the list and the buttons are controls of their
+// own, so that Tab moves the keys between them as between any window's controls.
 class CFilePanelWindow : public IViewOwner, public IWindowOwner, public IControlListener
 {
 public:
-    CFilePanelWindow(CDesktop& desktop, const CShownFilePanel& shown, const void* owner) : m_Shown(shown)
+    CFilePanelWindow(CDesktop& desktop, CShownFilePanel& shown, const void* owner) : m_Shown(shown)
     {
-        const char* title = !shown.m_Title.empty()                 ? shown.m_Title.c_str()
-                            : shown.m_Kind == EFilePanelKind::Save ? "Save"
-                                                                   : "Open";
+        const bool save = shown.m_Kind == EFilePanelKind::Save;
+        const char* title = !shown.m_Title.empty() ? shown.m_Title.c_str() : save ? "Save" : "Open";
         m_Window = CreatePanelWindow(desktop, title, {kPanelWidth, kPanelHeight}, owner);
         m_Window->SetOwner(this);
         m_Window->GetContentView()->SetOwner(this);
-        m_Field = std::make_unique<CDesktopTextField>(
-            Core::C2DRectangle{kPanelPadding, kPanelPadding, kPanelWidth - 2 * kPanelPadding, kFieldHeight});
-        m_Window->GetContentView()->AddSubview(&m_Field->GetView());
-        m_Field->SetListener(this);
-        const int buttonsY = kPanelHeight - kPanelPadding - kPanelButtonHeight;
-        m_Ok = {{kPanelWidth - kPanelPadding - kPanelButtonWidth, buttonsY, kPanelButtonWidth, kPanelButtonHeight},
-                shown.m_Kind == EFilePanelKind::Save ? "Save" : "Ok",
-                true};
-        m_Cancel = {
-            {m_Ok.frame.x - 12 - kPanelButtonWidth, buttonsY, kPanelButtonWidth, kPanelButtonHeight}, "Cancel", false};
-        m_ListFrame = {kPanelPadding, 2 * kPanelPadding + kFieldHeight, kPanelWidth - 2 * kPanelPadding,
-                       buttonsY - kPanelPadding - (2 * kPanelPadding + kFieldHeight)};
+        m_Field = AddControl(std::make_unique<CDesktopTextField>(
+            Core::C2DRectangle{kPanelPadding, kPanelPadding, kContentWidth, kFieldHeight}));
+        m_List = AddControl(std::make_unique<CDesktopList>(
+            Core::C2DRectangle{kPanelPadding, kListTop, kContentWidth, kListBottom - kListTop}));
+        const int okLeft = kPanelWidth - kPanelPadding - kPanelButtonWidth;
+        m_Cancel = AddControl(std::make_unique<CDesktopButton>(Core::C2DRectangle{
+            okLeft - kButtonGap - kPanelButtonWidth, kButtonsTop, kPanelButtonWidth, kPanelButtonHeight}));
+        m_Ok = AddControl(std::make_unique<CDesktopButton>(
+            Core::C2DRectangle{okLeft, kButtonsTop, kPanelButtonWidth, kPanelButtonHeight}));
+        m_Cancel->SetTitle("Cancel");
+        m_Ok->SetTitle(save ? "Save" : "Ok");
+        m_Window->SetDefaultButton(m_Ok.get());
         OpenFolder(shown.m_Folder);
-        const std::filesystem::path start = std::filesystem::path(m_Folder) / shown.m_File;
-        m_Field->SetText(shown.m_File.empty() ? FolderText().c_str() : start.string().c_str());
-        m_Window->MakeFirstResponder(&m_Field->GetView());
+        if (!shown.m_File.empty())
+            Preselect(shown.m_File);
+        if (save)
+            m_Window->MakeFirstResponder(&m_Field->GetView());
+        else
+            m_Window->MakeFirstResponder(&m_List->GetView());
     }
     CFilePanelWindow(const CFilePanelWindow&) = delete;
     CFilePanelWindow& operator=(const CFilePanelWindow&) = delete;
     ~CFilePanelWindow() override
     {
-        m_Field->SetListener(nullptr);
+        for (CDesktopControl* control :
+             {static_cast<CDesktopControl*>(m_Field.get()), static_cast<CDesktopControl*>(m_List.get()),
+              static_cast<CDesktopControl*>(m_Cancel.get()), static_cast<CDesktopControl*>(m_Ok.get())})
+            control->SetListener(nullptr);
         m_Window->SetOwner(nullptr);
         m_Window->GetContentView()->SetOwner(nullptr);
         m_Window->Close();
+        m_Ok.reset();
+        m_Cancel.reset();
+        m_List.reset();
         m_Field.reset();
         m_Window->Release();
     }
@@ -146,170 +156,258 @@ public:
     bool IsAnswered() const { return m_Answered; }
     // The path chosen, none when cancelled.
     const std::optional<std::string>& GetAnswer() const { return m_Answer; }
-    const std::string& GetFolder() const { return m_Folder; }
 
-    void OnViewInput(CDesktopView& view, const CViewEvent& event) override
+    void OnControlClicked(CDesktopControl& control) override
     {
-        if (event.m_Type == EViewEventType::MouseDown && event.m_Button == EMouseButton::Left) {
-            m_Pressed = m_Ok.Contains(event.m_Location) ? 1 : m_Cancel.Contains(event.m_Location) ? 2 : 0;
-            if (m_Pressed == 0)
-                ClickList(event.m_Location, event.m_ClickCount);
-            view.SetNeedsDisplay();
-        } else if (event.m_Type == EViewEventType::MouseUp && m_Pressed != 0) {
-            if (m_Pressed == 1 && m_Ok.Contains(event.m_Location))
-                Answer(true);
-            else if (m_Pressed == 2 && m_Cancel.Contains(event.m_Location))
-                Answer(false);
-            m_Pressed = 0;
-            view.SetNeedsDisplay();
-        }
+        if (&control == m_Ok.get())
+            Choose();
+        else if (&control == m_Cancel.get())
+            Answer(std::nullopt);
     }
 
-    // Keys the path field passes on: Return answers Ok, Escape Cancel.
+    void OnListHighlightChanged(CDesktopList& list) override
+    {
+        const int row = list.GetHighlight();
+        if (row >= 0 && static_cast<std::size_t>(row) < m_Entries.size())
+            m_Field->SetText(EntryPath(m_Entries[static_cast<std::size_t>(row)]).c_str());
+        Say("");
+    }
+
+    void OnListRowOpened(CDesktopList&, int row) override
+    {
+        if (row < 0 || static_cast<std::size_t>(row) >= m_Entries.size())
+            return;
+        const CPanelEntry& entry = m_Entries[static_cast<std::size_t>(row)];
+        // A file's path is in the field already: the open panel chooses it, the save panel takes it.
+        if (entry.folder)
+            OpenFolder(EntryPath(entry));
+        else if (m_Shown.m_Kind == EFilePanelKind::Open)
+            Choose();
+    }
+
+    void OnTextChanged(CDesktopTextField&) override { Say(""); }
+
+    // Keys no control took: Escape cancels.
     void OnWindowKey(CDesktopWindow&, const CViewEvent& event) override
     {
-        if (event.m_Type != EViewEventType::KeyDown)
-            return;
-        if (event.m_Key == EKey::Return)
-            Answer(true);
-        else if (event.m_Key == EKey::Escape)
-            Answer(false);
-    }
-
-    // The field ends its editing on Return and Tab, keeping the keyboard; losing it ends it too.
-    void OnTextEndEditing(CDesktopTextField& field) override
-    {
-        if (m_Window->GetFirstResponder() == &field.GetView() && m_Window->IsKey())
-            Answer(true);
+        if (event.m_Type == EViewEventType::KeyDown && event.m_Key == EKey::Escape)
+            Answer(std::nullopt);
     }
 
     void OnViewDraw(CDesktopView&, cairo_surface_t* surface, std::span<const Core::C2DRectangle>) override
     {
         cairo_t* cairo = cairo_create(surface);
         PaintPanelFace(cairo);
-        const Core::C2DRectangle& list = m_ListFrame;
-        cairo_rectangle(cairo, list.x + 0.5, list.y + 0.5, list.width - 1.0, list.height - 1.0);
-        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-        cairo_fill_preserve(cairo);
-        cairo_set_source_rgb(cairo, 0.55, 0.55, 0.55);
-        cairo_set_line_width(cairo, 1.0);
-        cairo_stroke(cairo);
-        cairo_save(cairo);
-        cairo_rectangle(cairo, list.x + 1, list.y + 1, list.width - 2, list.height - 2);
-        cairo_clip(cairo);
         SetPanelFont(cairo, kPanelFontSize, false);
-        const std::size_t rows = VisibleRows();
-        for (std::size_t i = 0; i < rows && i < m_Entries.size(); ++i) {
-            const int top = list.y + 1 + static_cast<int>(i) * kRowHeight;
-            if (static_cast<int>(i) == m_Selected) {
-                cairo_set_source_rgb(cairo, 0.20, 0.45, 0.85);
-                cairo_rectangle(cairo, list.x + 1, top, list.width - 2, kRowHeight);
-                cairo_fill(cairo);
-                cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-            } else {
-                cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
-            }
-            const CListEntry& entry = m_Entries[i];
-            const std::string shown = MakeValidTitle(entry.folder ? entry.name + "/" : entry.name, 512);
-            cairo_move_to(cairo, list.x + 6, top + kRowHeight - 5);
-            cairo_show_text(cairo, shown.c_str());
+        cairo_set_source_rgb(cairo, 0.62, 0.0, 0.0);
+        double baseline = kMessageTop + kPanelFontSize;
+        for (const std::string& line : WrapPanelText(m_Message, kContentWidth, kMessageLines)) {
+            cairo_move_to(cairo, kPanelPadding, baseline);
+            cairo_show_text(cairo, line.c_str());
+            baseline += kMessageLineHeight;
         }
-        cairo_restore(cairo);
-        DrawPanelButton(cairo, m_Cancel, m_Pressed == 2);
-        DrawPanelButton(cairo, m_Ok, m_Pressed == 1);
         cairo_destroy(cairo);
     }
 
     bool IsViewOpaque(CDesktopView&) override { return true; }
 
 private:
-    std::size_t VisibleRows() const
+    template <class TControl>
+    std::unique_ptr<TControl> AddControl(std::unique_ptr<TControl> control)
     {
-        return static_cast<std::size_t>(std::max(0, m_ListFrame.height - 2) / kRowHeight);
+        control->SetListener(this);
+        m_Window->GetContentView()->AddSubview(&control->GetView());
+        return control;
     }
 
-    // The open folder as the name field shows it: ready for a file name to be typed after it.
-    std::string FolderText() const { return m_Folder == "/" ? m_Folder : m_Folder + "/"; }
+    void Say(const std::string& message)
+    {
+        if (message == m_Message)
+            return;
+        m_Message = message;
+        if (!message.empty())
+            m_Shown.m_Said.push_back(message);
+        m_Window->GetContentView()->SetNeedsDisplayInRect(
+            {kPanelPadding, kMessageTop, kContentWidth, kMessageLineHeight * static_cast<int>(kMessageLines) + 4});
+    }
 
+    // The path a list entry stands for, as the field shows it (a folder's ending in '/').
+    std::string EntryPath(const CPanelEntry& entry) const
+    {
+        if (entry.name == "..")
+            return FolderText(std::filesystem::path(m_Folder).parent_path().string());
+        const std::string path = Joined(m_Folder, entry.name);
+        return entry.folder ? FolderText(path) : path;
+    }
+
+    // The field's text as a path: one that is not absolute is taken from the folder shown.
+    std::string Resolved(const std::string& text) const
+    {
+        const std::string path = text[0] == '/' ? text : Joined(m_Folder, text);
+        return std::filesystem::path(path).lexically_normal().string();
+    }
+
+    // Lists a folder (the one shown stays when it cannot be opened; the panel's first one falls
+    // back to the default folder, else "/").
     void OpenFolder(const std::string& folder)
     {
         std::error_code error;
         std::filesystem::path path = std::filesystem::weakly_canonical(folder, error);
         if (error || !std::filesystem::is_directory(path, error)) {
+            if (!m_Folder.empty()) {
+                Say("The folder " + Quoted(folder) + " cannot be opened.");
+                return;
+            }
             const std::string fallback = GetDefaultPanelFolder();
             path = IsFolder(fallback) ? std::filesystem::weakly_canonical(fallback, error) : "/";
         }
         m_Folder = path.string();
-        m_Entries.clear();
-        m_Selected = -1;
-        if (path.has_relative_path())
-            m_Entries.push_back({"..", true});
-        std::vector<CListEntry> folders, files;
-        for (std::filesystem::directory_iterator it(path, std::filesystem::directory_options::skip_permission_denied,
-                                                    error);
-             !error && it != std::filesystem::directory_iterator() && folders.size() + files.size() < kMaxListedEntries;
-             it.increment(error)) {
-            const std::string name = it->path().filename().string();
-            std::error_code typeError;
-            if (it->is_directory(typeError))
-                folders.push_back({name, true});
-            else if (IsAllowed(name, m_Shown))
-                files.push_back({name, false});
-        }
-        const auto byName = [](const CListEntry& a, const CListEntry& b) { return a.name < b.name; };
-        std::sort(folders.begin(), folders.end(), byName);
-        std::sort(files.begin(), files.end(), byName);
-        m_Entries.insert(m_Entries.end(), folders.begin(), folders.end());
-        m_Entries.insert(m_Entries.end(), files.begin(), files.end());
+        while (m_Folder.size() > 1 && m_Folder.back() == '/')
+            m_Folder.pop_back();
+        m_Entries = ListPanelFolder(m_Folder, m_Shown, error);
+        std::vector<std::string> rows;
+        rows.reserve(m_Entries.size());
+        for (const CPanelEntry& entry : m_Entries)
+            rows.push_back(entry.folder ? entry.name + "/" : entry.name);
+        m_List->SetRows(std::move(rows));
+        m_Field->SetText(FolderText(m_Folder).c_str());
+        Say(error ? "The folder cannot be read in full: " + error.message() + "." : std::string());
     }
 
-    void ClickList(const Core::C2DPoint& point, int clickCount)
+    // The caller's file name: in the field, and highlighted in the list when listed there.
+    void Preselect(const std::string& file)
     {
-        if (!(point.x > m_ListFrame.x && point.x < m_ListFrame.x + m_ListFrame.width - 1 && point.y > m_ListFrame.y))
-            return;
-        const int row = (point.y - m_ListFrame.y - 1) / kRowHeight;
-        if (row < 0 || static_cast<std::size_t>(row) >= std::min(VisibleRows(), m_Entries.size()))
-            return;
-        const CListEntry entry = m_Entries[static_cast<std::size_t>(row)];
-        const std::filesystem::path path = entry.name == ".." ? std::filesystem::path(m_Folder).parent_path()
-                                                              : std::filesystem::path(m_Folder) / entry.name;
-        if (entry.folder && clickCount >= 2) {
-            OpenFolder(path.string());
-            m_Field->SetText(FolderText().c_str());
-            return;
-        }
-        m_Selected = row;
-        m_Field->SetText(path.string().c_str());
+        m_Field->SetText(Joined(m_Folder, file).c_str());
+        const auto entry = std::find_if(m_Entries.begin(), m_Entries.end(),
+                                        [&](const CPanelEntry& e) { return !e.folder && e.name == file; });
+        if (entry != m_Entries.end())
+            m_List->SetHighlight(static_cast<int>(entry - m_Entries.begin()));
     }
 
-    void Answer(bool confirmed)
+    // Ok: the field's path decides.
+    void Choose()
+    {
+        const std::string& text = m_Field->GetText();
+        if (text.empty()) {
+            Say(m_Shown.m_Kind == EFilePanelKind::Save ? "Type a name for the file." : "Choose a file to open.");
+            return;
+        }
+        const std::string path = Resolved(text);
+        if (IsFolder(path)) {
+            OpenFolder(path);
+            return;
+        }
+        if (path.back() == '/') {
+            Say("There is no folder " + Quoted(path) + ".");
+            return;
+        }
+        if (m_Shown.m_Kind == EFilePanelKind::Open)
+            ChooseToOpen(path);
+        else
+            ChooseToSave(path);
+    }
+
+    void ChooseToOpen(const std::string& path)
+    {
+        const std::string name = FileNameOf(path);
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            Say("There is no file " + Quoted(name) + " in " + Quoted(FolderOf(path)) + ".");
+            return;
+        }
+        // A device or a pipe would keep its reader waiting, or reading without end.
+        if (!std::filesystem::is_regular_file(path, error)) {
+            Say(Quoted(name) + " is no file that can be opened.");
+            return;
+        }
+        if (!IsAllowedFileName(name, m_Shown)) {
+            Say(Quoted(name) + " is not of a type this panel opens.");
+            return;
+        }
+        Answer(path);
+    }
+
+    void ChooseToSave(const std::string& given)
+    {
+        const std::string folder = FolderOf(given);
+        if (!IsFolder(folder)) {
+            Say("There is no folder " + Quoted(folder) + ".");
+            return;
+        }
+        const std::string path = WithAllowedExtension(given, m_Shown);
+        if (IsFolder(path)) {
+            OpenFolder(path);
+            return;
+        }
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, error)) && !AskToReplace(path))
+            return;
+        Answer(path);
+    }
+
+    // The question a save over an existing file asks, served by the panel; Cancel is its default.
+    bool AskToReplace(const std::string& path)
+    {
+        const std::string name = FileNameOf(path);
+        const std::string message = "A file of that name already exists in " +
+                                    Quoted(FileNameOf(FolderOf(path)).empty() ? "/" : FileNameOf(FolderOf(path))) +
+                                    ". Replacing it overwrites what it holds. Do you want to replace it?";
+        const bool replace = AskToConfirm(m_Window->GetHandle(), EAlertStyle::Warning, message.c_str(),
+                                          (Quoted(name) + " already exists.").c_str(), "Replace");
+        // The panel runs on: it has the keys again.
+        if (!m_Window->IsClosed())
+            m_Window->MakeKey();
+        return replace;
+    }
+
+    void Answer(std::optional<std::string> answer)
     {
         if (m_Answered)
             return;
         m_Answered = true;
-        if (confirmed && !m_Field->GetText().empty())
-            m_Answer = m_Field->GetText();
+        m_Answer = std::move(answer);
     }
 
-    const CShownFilePanel& m_Shown;
+    CShownFilePanel& m_Shown;
     CDesktopWindow* m_Window = nullptr;
     std::unique_ptr<CDesktopTextField> m_Field;
-    Core::C2DRectangle m_ListFrame;
-    CPanelButton m_Ok;
-    CPanelButton m_Cancel;
+    std::unique_ptr<CDesktopList> m_List;
+    std::unique_ptr<CDesktopButton> m_Cancel;
+    std::unique_ptr<CDesktopButton> m_Ok;
     std::string m_Folder;
-    std::vector<CListEntry> m_Entries;
-    int m_Selected = -1;
-    int m_Pressed = 0;  // 1: Ok, 2: Cancel
+    std::vector<CPanelEntry> m_Entries;
+    std::string m_Message;
     bool m_Answered = false;
     std::optional<std::string> m_Answer;
 };
 
-// Shows the panel on the display until the user answers.
-std::optional<std::string> AskOnDisplay(CDesktop& desktop, const CShownFilePanel& shown, const void* owner)
+// Plays the panel on the headless desktop with the script's user until it is answered, closed, or
+// the user stops and what it posted has run.
+void PlayHeadless(CDesktop& desktop, CFilePanelWindow& panel, const CFilePanelScript::CPanelUser& user)
+{
+    CDesktopWindow& window = panel.GetWindow();
+    const CModalSession session(window);
+    const std::shared_ptr<CRunLoop> loop = desktop.GetRunLoop();
+    desktop.Display();
+    bool goesOn = user(window);
+    while (!panel.IsAnswered() && !window.IsClosed()) {
+        if (loop->RunOnce(ERunLoopMode::Modal, 0) > 0)
+            continue;
+        if (!goesOn)
+            break;
+        goesOn = user(window);
+    }
+}
+
+// Shows the panel's window until the user answers.
+std::optional<std::string> AskInWindow(CDesktop& desktop, CShownFilePanel& shown, const void* owner,
+                                       const CFilePanelScript::CPanelUser& user)
 {
     CFilePanelWindow panel(desktop, shown, owner);
-    RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
+    if (desktop.GetPresenter() != nullptr)
+        RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
+    else
+        PlayHeadless(desktop, panel, user);
     return panel.GetAnswer();
 }
 
@@ -348,6 +446,7 @@ void CFilePanelScript::Clear()
 {
     m_Queued.clear();
     m_Chooser = nullptr;
+    m_PanelUser = nullptr;
     m_Shown.clear();
 }
 
@@ -375,14 +474,19 @@ bool CDesktopFilePanel::RunModal(const std::string& folder, const std::string& f
 {
     m_Shown.m_Folder = folder.empty() ? GetDefaultPanelFolder() : folder;
     m_Shown.m_File = file;
+    m_Shown.m_Said.clear();
     m_Shown.m_Chosen.reset();
     CDesktop& desktop = CDesktop::GetCurrent();
     CFilePanelScript& script = CFilePanelScript::ForThisThread();
-    const bool onDisplay = desktop.GetPresenter() != nullptr && !script.HasAnswers();
-    if (!onDisplay)
+    std::optional<std::string> answer;
+    if (!script.HasAnswers() && (desktop.GetPresenter() != nullptr || script.m_PanelUser)) {
+        // A copy: the user may set another one.
+        const CFilePanelScript::CPanelUser user = script.m_PanelUser;
+        answer = AskInWindow(desktop, m_Shown, m_Owner, user);
+    } else {
         desktop.GetRunLoop()->RunOnce(ERunLoopMode::Modal, 0);
-    std::optional<std::string> answer =
-        onDisplay ? AskOnDisplay(desktop, m_Shown, m_Owner) : script.TakeAnswer(m_Shown);
+        answer = script.TakeAnswer(m_Shown);
+    }
     // An empty path is no choice.
     if (answer && answer->empty())
         answer.reset();

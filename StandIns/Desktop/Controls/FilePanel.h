@@ -7,6 +7,8 @@
 
 namespace Zephal::Desktop {
 
+class CDesktopWindow;
+
 enum class EFilePanelKind
 {
     Open,
@@ -15,7 +17,8 @@ enum class EFilePanelKind
 
 // One run of a file panel as the user saw it: its kind, title, the file types it allowed (none:
 // every file), the folder and file name it started at (the caller's folder, else the default panel
-// folder), and the answer (a path, or none when cancelled).
+// folder), what its window said to the user meanwhile (a missing file, ...), and the answer (a
+// path, or none when cancelled).
 class CShownFilePanel
 {
 public:
@@ -26,16 +29,22 @@ public:
     bool m_PackagesBrowsable = false;
     std::string m_Folder;
     std::string m_File;
+    std::vector<std::string> m_Said;
     std::optional<std::string> m_Chosen;
 };
 
 // The scripted user of the thread's file panels and the journal of what they showed. A panel takes
-// the first queued answer, else asks the chooser; with neither it is cancelled, so a script never
-// hangs.
+// the first queued answer, else asks the chooser; a scripted answer is the panel's answer as it
+// stands (the panel adds no extension to it and asks nothing). Without either, a panel user plays
+// the panel's window on the headless desktop: it is called once the window shows and again each
+// time the run loop has run everything it posted (input through the desktop's Post calls), and
+// says whether it goes on; once it stops, a panel still open is cancelled. With none of the three
+// the panel is cancelled, so a script never hangs.
 class CFilePanelScript
 {
 public:
     using CChooser = std::function<std::optional<std::string>(const CShownFilePanel&)>;
+    using CPanelUser = std::function<bool(CDesktopWindow& panel)>;
 
     // The calling thread's script; it lives as long as the thread.
     static CFilePanelScript& ForThisThread();
@@ -46,9 +55,10 @@ public:
     void SetChooser(CChooser chooser) { m_Chooser = std::move(chooser); }
     // Whether a panel would take its answer from the script.
     bool HasAnswers() const { return !m_Queued.empty() || static_cast<bool>(m_Chooser); }
+    void SetPanelUser(CPanelUser user) { m_PanelUser = std::move(user); }
 
     const std::vector<CShownFilePanel>& GetShownPanels() const { return m_Shown; }
-    // Forgets the journal, the queued answers and the chooser.
+    // Forgets the journal, the queued answers, the chooser and the panel user.
     void Clear();
 
 private:
@@ -58,6 +68,7 @@ private:
 
     std::vector<std::optional<std::string>> m_Queued;
     CChooser m_Chooser;
+    CPanelUser m_PanelUser;
     std::vector<CShownFilePanel> m_Shown;
 };
 
@@ -68,12 +79,25 @@ std::string GetDefaultPanelFolder();
 // Forgets the last chosen folder, as a new process would have none (tests). Any thread.
 void ForgetLastPanelFolder();
 
-// A modal open or save panel of the desktop. Headless, or with a scripted answer queued or a
-// chooser, RunModal runs one pass of the thread's run loop in its modal mode (posted calls run,
-// default-mode timers stay silent), then takes the scripted user's answer. On a desktop shown on a
-// real display it otherwise shows a modal window (a path field, the folder's list, Cancel and Ok)
-// and runs the loop in its modal mode until the user answers, closes it or the display goes
-// (cancelled). One thread, the one that runs it.
+// A modal open or save panel of the desktop. With a scripted answer queued or a chooser, RunModal
+// runs one pass of the thread's run loop in its modal mode (posted calls run, default-mode timers
+// stay silent), then takes the scripted answer. Otherwise, on a desktop shown on a real display or
+// for the script's panel user, it shows a modal window and runs the loop in its modal mode until
+// the user answers, closes it or the display goes (cancelled); headless without a panel user it is
+// cancelled.
+//
+// The window: a path field on top, the folder's list below it (the parent "../" first, then the
+// sub-folders, then the files of the allowed types, each by name), a line for what the panel has
+// to say, and Cancel and Ok (the default button; "Save" in a save panel). An open panel starts
+// with the keys in the list, a save panel in the field. Moving the list's highlight (a click, the
+// keys) puts its path in the field; a double click on a folder opens it, on a file chooses it
+// (open) or takes its path (save). Return presses Ok wherever the keys are, and Ok takes the
+// field's path (a relative one from the folder shown): a folder (or a path ending in '/') opens in
+// the list and nothing is answered; an empty field is never answered. The open panel answers only
+// a regular file that exists and is of an allowed type, else says so and stays open. The save panel gives
+// a name without one of the allowed extensions the first of them (looking at the file name only),
+// needs the folder to exist, and asks before it answers a file that exists (Cancel the default).
+// Cancel, Escape and the close box answer nothing. One thread, the one that runs it.
 class CDesktopFilePanel
 {
 public:

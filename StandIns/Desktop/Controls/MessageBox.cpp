@@ -7,6 +7,7 @@
 #include "Desktop/Views/DesktopWindow.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Zephal::Desktop {
 
@@ -19,11 +20,13 @@ constexpr int kAlertHeadlineHeight = 22;
 constexpr std::size_t kAlertMaxLines = 24;
 constexpr int kFieldTextInset = CDesktopTextField::kFieldPadding;
 
-// An alert on a real display: a small titled window with the headline, the message and an OK
-// button, which a click, Return, Escape or Space presses. The message is a read-only field the user
-// selects and copies (drag, Ctrl+A, Ctrl+C), which has the keys from the start; the keys it does
-// not take come to the alert as the window's.
-class CAlertPanel : public IViewOwner, public IWindowOwner
+// An alert on a real display: a small titled window with the headline, the message and its
+// buttons along the bottom, the default one (OK, or Cancel of a question) at the right. The message is
+// a read-only field the user selects and copies (drag, Ctrl+A, Ctrl+C), which has the keys from the
+// start. Return presses the default button, Space the button with the keys (the default one when the
+// message has them), and Tab moves the keys between the message and the buttons; Escape and the
+// close box answer as the default button does.
+class CAlertPanel : public IViewOwner, public IWindowOwner, public IControlListener
 {
 public:
     CAlertPanel(CDesktop& desktop, const CAlert& alert, const void* owner) : m_Headline(alert.m_Title)
@@ -31,52 +34,47 @@ public:
         const int linesHeight = SetUpMessage(alert.m_Message);
         const int height =
             kPanelPadding + kAlertHeadlineHeight + linesHeight + kPanelPadding + kPanelButtonHeight + kPanelPadding;
-        m_Button = {{kAlertWidth - kPanelPadding - kPanelButtonWidth, height - kPanelPadding - kPanelButtonHeight,
-                     kPanelButtonWidth, kPanelButtonHeight},
-                    "OK",
-                    true};
         m_Window = CreatePanelWindow(desktop, alert.m_Title, {kAlertWidth, height}, owner);
         m_Window->SetOwner(this);
         m_Window->GetContentView()->SetOwner(this);
         m_Window->GetContentView()->AddSubview(&m_Message.GetView());
+        AddButton(alert.m_Confirm.empty() ? "OK" : "Cancel");
+        if (!alert.m_Confirm.empty())
+            AddButton(alert.m_Confirm.c_str());
+        m_Window->SetDefaultButton(m_Buttons.front().get());
         m_Window->MakeFirstResponder(&m_Message.GetView());
     }
     CAlertPanel(const CAlertPanel&) = delete;
     CAlertPanel& operator=(const CAlertPanel&) = delete;
     ~CAlertPanel() override
     {
+        for (const std::unique_ptr<CDesktopButton>& button : m_Buttons)
+            button->SetListener(nullptr);
         m_Window->SetOwner(nullptr);
         m_Window->GetContentView()->SetOwner(nullptr);
         m_Window->Close();
+        m_Buttons.clear();
         m_Window->Release();
     }
 
     CDesktopWindow& GetWindow() const { return *m_Window; }
-    bool IsAnswered() const { return m_Answered; }
+    bool IsAnswered() const { return m_Answer >= 0; }
+    // The button pressed: 0 the default one, 1 the one left of it.
+    int GetAnswer() const { return std::max(m_Answer, 0); }
 
-    void OnViewInput(CDesktopView& view, const CViewEvent& event) override
+    void OnControlClicked(CDesktopControl& control) override
     {
-        switch (event.m_Type) {
-        case EViewEventType::MouseDown:
-            if (event.m_Button == EMouseButton::Left && m_Button.Contains(event.m_Location))
-                SetPressed(view, true);
-            break;
-        case EViewEventType::MouseUp:
-            if (m_Pressed && m_Button.Contains(event.m_Location))
-                m_Answered = true;
-            SetPressed(view, false);
-            break;
-        case EViewEventType::KeyDown:
-            TakeKey(event);
-            break;
-        default:
-            break;
+        for (std::size_t i = 0; i < m_Buttons.size(); ++i) {
+            if (m_Buttons[i].get() == &control && m_Answer < 0)
+                m_Answer = static_cast<int>(i);
         }
     }
+    // Keys no view took: Escape, and Space while the message has the keys, answer as the default button.
     void OnWindowKey(CDesktopWindow&, const CViewEvent& event) override
     {
-        if (event.m_Type == EViewEventType::KeyDown)
-            TakeKey(event);
+        if (event.m_Type == EViewEventType::KeyDown && (event.m_Key == EKey::Escape || event.m_Key == EKey::Space) &&
+            m_Answer < 0)
+            m_Answer = 0;
     }
 
     void OnViewDraw(CDesktopView&, cairo_surface_t* surface, std::span<const Core::C2DRectangle>) override
@@ -88,7 +86,6 @@ public:
         const std::vector<std::string> headline = WrapText(cairo, m_Headline, kAlertWidth - 2 * kPanelPadding, 1);
         cairo_move_to(cairo, kPanelPadding, kPanelPadding + kPanelHeadlineSize);
         cairo_show_text(cairo, headline.empty() ? "" : headline[0].c_str());
-        DrawPanelButton(cairo, m_Button, m_Pressed);
         cairo_destroy(cairo);
     }
 
@@ -112,39 +109,49 @@ private:
         m_Message.GetView().SetFrame({frame.x, frame.y, frame.width, height});
         return height;
     }
-    void TakeKey(const CViewEvent& event)
+    // Buttons stand from the right edge leftwards, the first (default) one rightmost.
+    void AddButton(const char* title)
     {
-        if (event.m_Key == EKey::Return || event.m_Key == EKey::Escape || event.m_Key == EKey::Space)
-            m_Answered = true;
-    }
-    void SetPressed(CDesktopView& view, bool pressed)
-    {
-        if (pressed == m_Pressed)
-            return;
-        m_Pressed = pressed;
-        view.SetNeedsDisplayInRect(m_Button.frame);
+        const Core::C2DSize size = m_Window->GetSize();
+        const int right = size.width - kPanelPadding - static_cast<int>(m_Buttons.size()) * (kPanelButtonWidth + 12);
+        auto button = std::make_unique<CDesktopButton>(
+            Core::C2DRectangle{right - kPanelButtonWidth, size.height - kPanelPadding - kPanelButtonHeight,
+                               kPanelButtonWidth, kPanelButtonHeight});
+        button->SetTitle(title);
+        button->SetListener(this);
+        m_Window->GetContentView()->AddSubview(&button->GetView());
+        m_Buttons.push_back(std::move(button));
     }
 
     std::string m_Headline;
     CDesktopTextField m_Message;
-    CPanelButton m_Button;
     CDesktopWindow* m_Window = nullptr;
-    bool m_Pressed = false;
-    bool m_Answered = false;
+    std::vector<std::unique_ptr<CDesktopButton>> m_Buttons;
+    int m_Answer = -1;
 };
 
-// Recorded, then shown on the display when the desktop has one.
-void ShowAlert(const void* owner, EAlertStyle style, const char* message, const char* title)
+// Recorded, then shown on the display when the desktop has one; headless, a question takes the
+// journal's queued answer. Whether the user confirmed.
+bool ShowAlert(const void* owner, EAlertStyle style, const char* message, const char* title, const char* confirm)
 {
     CAlertJournal& journal = CAlertJournal::ForThisThread();
     journal.Record(style, message, title);
+    if (confirm != nullptr)
+        journal.RecordQuestion(confirm);
+    const std::size_t index = journal.GetAlerts().size() - 1;
     CDesktop& desktop = CDesktop::GetCurrent();
-    if (desktop.GetPresenter() == nullptr)
-        return;
-    // A copy: the journal may grow while the alert runs.
-    const CAlert alert = journal.GetAlerts().back();
-    CAlertPanel panel(desktop, alert, owner);
-    RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
+    bool confirmed = false;
+    if (desktop.GetPresenter() == nullptr) {
+        confirmed = confirm != nullptr && journal.TakeAnswer();
+    } else {
+        // A copy: the journal may grow while the alert runs.
+        const CAlert alert = journal.GetAlerts().back();
+        CAlertPanel panel(desktop, alert, owner);
+        RunPanelModal(desktop, panel.GetWindow(), [&] { return panel.IsAnswered(); });
+        confirmed = confirm != nullptr && panel.GetAnswer() == 1;
+    }
+    journal.RecordAnswer(index, confirmed);
+    return confirmed;
 }
 
 }  // namespace
@@ -164,19 +171,46 @@ void CAlertJournal::Record(EAlertStyle style, const char* message, const char* t
     m_Alerts.push_back(std::move(alert));
 }
 
+void CAlertJournal::RecordQuestion(const char* confirm)
+{
+    if (!m_Alerts.empty())
+        m_Alerts.back().m_Confirm = confirm != nullptr ? confirm : "";
+}
+
+void CAlertJournal::RecordAnswer(std::size_t index, bool confirmed)
+{
+    // The journal may have been cleared while the alert ran.
+    if (index < m_Alerts.size())
+        m_Alerts[index].m_Confirmed = confirmed;
+}
+
+bool CAlertJournal::TakeAnswer()
+{
+    if (m_Answers.empty())
+        return false;
+    const bool answer = m_Answers.front();
+    m_Answers.pop_front();
+    return answer;
+}
+
 void ShowErrorMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(owner, EAlertStyle::Critical, message, title);
+    ShowAlert(owner, EAlertStyle::Critical, message, title, nullptr);
 }
 
 void ShowWarningMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(owner, EAlertStyle::Warning, message, title);
+    ShowAlert(owner, EAlertStyle::Warning, message, title, nullptr);
 }
 
 void ShowInformationMessageBox(const void* owner, const char* message, const char* title)
 {
-    ShowAlert(owner, EAlertStyle::Informational, message, title);
+    ShowAlert(owner, EAlertStyle::Informational, message, title, nullptr);
+}
+
+bool AskToConfirm(const void* owner, EAlertStyle style, const char* message, const char* title, const char* confirm)
+{
+    return ShowAlert(owner, style, message, title, confirm != nullptr ? confirm : "OK");
 }
 
 }  // namespace Zephal::Desktop

@@ -56,31 +56,6 @@ void PaintPanelFace(cairo_t* cairo)
     cairo_paint(cairo);
 }
 
-void DrawPanelButton(cairo_t* cairo, const CPanelButton& button, bool pressed)
-{
-    const Core::C2DRectangle& frame = button.frame;
-    cairo_rectangle(cairo, frame.x + 0.5, frame.y + 0.5, frame.width - 1.0, frame.height - 1.0);
-    if (pressed)
-        cairo_set_source_rgb(cairo, 0.70, 0.78, 0.92);
-    else
-        cairo_set_source_rgb(cairo, 0.99, 0.99, 0.99);
-    cairo_fill_preserve(cairo);
-    if (button.isDefault)
-        cairo_set_source_rgb(cairo, 0.20, 0.45, 0.85);
-    else
-        cairo_set_source_rgb(cairo, 0.55, 0.55, 0.55);
-    cairo_set_line_width(cairo, button.isDefault ? 2.0 : 1.0);
-    cairo_stroke(cairo);
-    SetPanelFont(cairo, kPanelFontSize, false);
-    cairo_font_extents_t font;
-    cairo_font_extents(cairo, &font);
-    const std::string title = MakeValidTitle(button.title);
-    cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
-    cairo_move_to(cairo, frame.x + (frame.width - Advance(cairo, title)) / 2.0,
-                  frame.y + (frame.height - font.ascent - font.descent) / 2.0 + font.ascent);
-    cairo_show_text(cairo, title.c_str());
-}
-
 std::vector<std::string> WrapText(cairo_t* cairo, const std::string& text, double width, std::size_t maxLines)
 {
     const std::string valid = MakeValidTitle(text);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/2DPoint.h"
-#include "Core/2DRectangle.h"
 #include "Core/2DSize.h"
 
 #include <cairo.h>
@@ -18,20 +16,6 @@ class CDesktopWindow;
 
 // What the desktop's own modal panels (alerts, file panels) draw and run with on a real display.
 
-// A push button a panel draws itself.
-struct CPanelButton
-{
-    Core::C2DRectangle frame;
-    std::string title;
-    bool isDefault = false;
-
-    bool Contains(const Core::C2DPoint& point) const
-    {
-        return point.x >= frame.x && point.y >= frame.y && point.x < frame.x + frame.width &&
-               point.y < frame.y + frame.height;
-    }
-};
-
 constexpr double kPanelFontSize = 12.0;
 // The grey of the panels' face.
 constexpr double kPanelFaceGrey = 0.93;
@@ -43,7 +27,6 @@ constexpr int kPanelButtonHeight = 26;
 void SetPanelFont(cairo_t* cairo, double size, bool bold);
 // The panel's grey face.
 void PaintPanelFace(cairo_t* cairo);
-void DrawPanelButton(cairo_t* cairo, const CPanelButton& button, bool pressed);
 // Text (made valid UTF-8) broken at spaces and line breaks into lines no wider than width; a word
 // wider than that is cut. At most maxLines, the last ending in an ellipsis when text was left.
 std::vector<std::string> WrapText(cairo_t* cairo, const std::string& text, double width, std::size_t maxLines);

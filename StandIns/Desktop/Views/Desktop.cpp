@@ -205,6 +205,11 @@ void CDesktop::SetKeyWindow(CDesktopWindow* window)
         }
         m_KeyOrder.push_back(window);
     }
+    // The view with the keys draws its focus ring only while its window is key.
+    for (CDesktopWindow* changed : {old.Get(), next.Get()}) {
+        if (changed != nullptr && changed->GetFirstResponder() != nullptr)
+            changed->GetFirstResponder()->SetNeedsDisplay();
+    }
     if (old && old->GetOwner() != nullptr)
         old->GetOwner()->OnWindowKeyChanged(*old);
     if (next && next->GetOwner() != nullptr)

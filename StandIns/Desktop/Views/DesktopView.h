@@ -52,6 +52,13 @@ public:
     virtual bool AcceptsFirstResponder(CDesktopView&) { return false; }
     virtual bool BecomeFirstResponder(CDesktopView&) { return true; }
     virtual bool ResignFirstResponder(CDesktopView&) { return true; }
+    // Whether Tab and Shift+Tab may give the view the keys: it is then in its window's key-view
+    // loop (CDesktopWindow::GetKeyViewLoop). The views that accept first responder, unless the owner
+    // says otherwise.
+    virtual bool JoinsKeyViewLoop(CDesktopView& view) { return AcceptsFirstResponder(view); }
+    // The view got the keys from the key-view loop (after BecomeFirstResponder): a text field
+    // selects its whole text.
+    virtual void OnSelectedAsKeyView(CDesktopView&) {}
     // The view is going away (its last reference went); its subviews are still there. The owner
     // must forget the view before it returns.
     virtual void OnViewDestroyed(CDesktopView&) {}

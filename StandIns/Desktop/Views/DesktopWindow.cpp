@@ -414,6 +414,11 @@ void CDesktopWindow::PassKeyOn(const CViewEvent& event)
     const TDesktopRef<CDesktopWindow> keep(this);
     if (m_Desktop != nullptr && m_Desktop->ClickDefaultButtonFor(*this, event))
         return;
+    if (event.m_Type == EViewEventType::KeyDown && event.m_Key == EKey::Tab &&
+        (event.m_Modifiers & (kControlModifier | kAltModifier | kCommandModifier)) == 0) {
+        SelectKeyView((event.m_Modifiers & kShiftModifier) == 0);
+        return;
+    }
     if (IWindowOwner* owner = m_Owner)
         owner->OnWindowKey(*this, event);
 }

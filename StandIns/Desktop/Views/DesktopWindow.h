@@ -206,8 +206,21 @@ public:
     CDesktopButton* GetDefaultButton() const { return m_DefaultButton; }
 
     // A key that the first responder did not take, handed on to the window (its owner's
-    // OnWindowKey). Key downs of Return click the default button first.
+    // OnWindowKey). Key downs of Return click the default button first; those of Tab (without
+    // Control, Alt or Command) select the next key view, with Shift the previous one, and go no
+    // further.
     void PassKeyOn(const CViewEvent& event);
+
+    // The key-view loop: the views of the window that Tab visits (shown, and their owners say
+    // JoinsKeyViewLoop), in reading order: lines from top to bottom, each from left to right. Views
+    // that stand beside each other (each one's vertical centre within the other's height, neither
+    // more than twice as high as the other) share a line.
+    std::vector<CDesktopView*> GetKeyViewLoop() const;
+    // Gives the keys to the key view after the first responder (before it), round the loop; from
+    // the first (last) one when the first responder is none or not in the loop. The view is told
+    // OnSelectedAsKeyView. False when the loop is empty or the view refused.
+    bool SelectNextKeyView();
+    bool SelectPreviousKeyView();
 
 private:
     friend class CDesktop;
@@ -226,6 +239,7 @@ private:
     void CutDown(TLinkUp up, TLinksDown down);
     // Every link up and down, of both kinds (the window closes or goes).
     void CutLinks();
+    bool SelectKeyView(bool forward);
 
     CDesktopWindow(const Core::C2DRectangle& frame, IWindowDesktop* desktop);
     ~CDesktopWindow();

@@ -9,7 +9,9 @@
 #include "DSP/ParamsVariations.h"
 #include "DSP/ProcessData.h"
 #include "Desktop/Controls/DesktopControls.h"
+#include "Desktop/Controls/DesktopList.h"
 #include "Desktop/Controls/DesktopMenu.h"
+#include "Desktop/Controls/DesktopTabView.h"
 #include "Desktop/Controls/FilePanel.h"
 #include "Desktop/Controls/MessageBox.h"
 #include "Desktop/Controls/MessageBoxPanel.h"
@@ -1609,6 +1611,199 @@ TEST_F(PluginModalX11Test, ThePresetPanelsOpenAtHomeThenWhereThePresetWasSaved)
               home.GetPath() + "/presets/");
     EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
     Desktop::ForgetLastPanelFolder();
+}
+
+// The preset panels on the display, in a home whose name holds a dot with a folder
+// "my.presets": "Save Preset..." with "my.presets/mine" typed after the folder shown and Return
+// writes my.presets/mine.preset; Return on the save panel as it opens writes nothing and leaves it
+// open; "Load Preset..." opens with its list holding the keys, lists the preset, and a double click
+// on it loads it. The second save of "mine" asks before replacing, and Return (Cancel) keeps the
+// file.
+TEST_F(PluginModalX11Test, PresetsTypedIntoThePanelsAreSavedWithTheirExtensionAndListed)
+{
+    TestSupport::CScratchFolder scratch;
+    scratch.Write("j.smith/my.presets/keep", "x");
+    const std::string homeFolder = scratch.Path("j.smith");
+    const TestSupport::CScopedVariable homeVariable("HOME", homeFolder.c_str());
+    Desktop::ForgetLastPanelFolder();
+    // Chooses the entry, then plays each stage on its panel (or on the question over it) once it has
+    // the keyboard.
+    const auto run = [&](const char* entry, std::vector<std::function<void(Desktop::CDesktopWindow&)>> stages) {
+        bool chosen = false;
+        std::size_t next = 0;
+        auto last = std::chrono::steady_clock::now();
+        CStepper stepper(
+            *plugin.host.loop,
+            [&] {
+                if (!chosen) {
+                    chosen = ChooseInMenu(entry);
+                    return false;
+                }
+                if (next == stages.size())
+                    return ShownWindow(Desktop::EPopUpKind::None) == nullptr;
+                // What the stage before typed has been handled (and a click after it is one of its own).
+                if (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(700))
+                    return false;
+                Desktop::CDesktopWindow* front = nullptr;
+                for (Desktop::CDesktopWindow* window : plugin.host.desktop->GetWindows())
+                    if (window != plugin.host.window && !window->IsClosed() && window->IsKey() && HasXFocus(*window))
+                        front = window;
+                if (front == nullptr)
+                    return false;
+                stages[next++](*front);
+                last = std::chrono::steady_clock::now();
+                return false;
+            },
+            [&] { GiveUp(); });
+        ClickWith(3, kWindowGround);
+        EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone(); }));
+        EXPECT_EQ(next, stages.size()) << entry;
+    };
+    const auto type = [&](const std::string& text) {
+        for (const char c : text)
+            Press(c == '/' ? XKB_KEY_slash : c == '.' ? XKB_KEY_period : static_cast<std::uint32_t>(c));
+    };
+    plugin.Input(kOffsetInput).Set(12.0f);
+    run("Save Preset...", {[&](Desktop::CDesktopWindow&) { Press(XKB_KEY_Return); },
+                           [&](Desktop::CDesktopWindow&) {
+                               type("my.presets/mine");
+                               Press(XKB_KEY_Return);
+                           }});
+    const std::string preset = homeFolder + "/my.presets/mine.preset";
+    EXPECT_FALSE(TestSupport::ReadTestFile(preset).empty());
+    EXPECT_FALSE(std::filesystem::exists(homeFolder + "/my.presets/mine"));
+    EXPECT_FALSE(std::filesystem::exists(homeFolder + "/.preset"));
+
+    plugin.Input(kOffsetInput).Set(-7.0f);
+    run("Save Preset...", {[&](Desktop::CDesktopWindow&) {
+                               type("mine");
+                               Press(XKB_KEY_Return);
+                           },
+                           [&](Desktop::CDesktopWindow& question) {
+                               SaveWindow(question, "x11-plugin-replace-preset.png");
+                               Press(XKB_KEY_Return);
+                           },
+                           [&](Desktop::CDesktopWindow&) { Press(XKB_KEY_Escape); }});
+
+    std::vector<std::string> listed;
+    bool listHadTheKeys = false;
+    run("Load Preset...", {[&](Desktop::CDesktopWindow& panel) {
+            for (Desktop::CDesktopView* view : panel.GetContentView()->GetSubviews()) {
+                auto* list = dynamic_cast<Desktop::CDesktopList*>(view->GetOwner());
+                if (list == nullptr)
+                    continue;
+                listHadTheKeys = panel.GetFirstResponder() == view;
+                for (int row = 0; row < list->GetRowCount(); ++row)
+                    listed.push_back(list->GetRow(row));
+                const Core::C2DRectangle box = list->GetRowRect(1);
+                const C2DPoint at = panel.ConvertToScreen(view->ConvertToWindow({box.x + 20, box.y + 9}));
+                m_Client->MovePointer(at.x, at.y);
+                for (int click = 0; click < 2; ++click) {
+                    m_Client->Button(1, true);
+                    m_Client->Button(1, false);
+                }
+                m_Client->Sync();
+            }
+        }});
+    EXPECT_TRUE(listHadTheKeys);
+    EXPECT_EQ(listed, (std::vector<std::string>{"../", "mine.preset"}));
+    EXPECT_FLOAT_EQ(plugin.Input(kOffsetInput).Get(), 12.0f);
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{"\u201Cmine.preset\u201D already exists.|A file of that name "
+                                                     "already exists in \u201Cmy.presets\u201D. Replacing it "
+                                                     "overwrites what it holds. Do you want to replace it?|0"});
+    Desktop::ForgetLastPanelFolder();
+}
+
+// The keystrokes in "Global Settings": the MIDI Input tab, a click in Precision's Channel
+// (after its "0"), "5", Tab, "6". Tab commits the Channel and gives the keys to the CC field with its
+// text selected, so "6" replaces its text; Ok (whose press takes the keys from the field, ending its
+// edit) keeps both in the global mapping. The picture shows the CC field's focus ring.
+TEST_F(PluginModalX11Test, TabInTheGlobalMIDITableTakesTheTypingToTheNextField)
+{
+    int stage = 0;
+    CPluginSettingsDialog* dialog = nullptr;
+    const CMIDICCSettingsPane::CRow* row = nullptr;
+    std::string channelShown, ccShown;
+    bool ccHasTheKeys = false;
+    const auto screenPointOf = [&](GUI::IWidget& widget, int fromRight) {
+        Desktop::CDesktopView& view = *Desktop::AsDesktopView(widget.GetNativeHandle());
+        const C2DPoint corner = view.GetOriginInWindow();
+        return view.GetWindow()->ConvertToScreen(
+            {corner.x + view.GetSize().width - fromRight, corner.y + view.GetSize().height / 2});
+    };
+    CStepper stepper(
+        *plugin.host.loop,
+        [&] {
+            if (stage == 0) {
+                stage = ChooseInMenu("Global Settings...") ? 1 : 0;
+                return false;
+            }
+            Desktop::CDesktopWindow* window = SettingsDialogWithKeyboard();
+            if (window == nullptr)
+                return false;
+            dialog = plugin.gui->GetOpenSettingsDialog();
+            Desktop::CDesktopTabView& tabs = *dialog->GetTabWidget().GetTabView();
+            if (stage == 1) {
+                const Core::C2DRectangle tab = tabs.GetTabRect(1);
+                ClickAtScreen(window->ConvertToScreen(tabs.GetView().ConvertToWindow({tab.x + 20, tab.y + 10})));
+                stage = 2;
+                return false;
+            }
+            if (stage == 2) {
+                if (tabs.GetSelectedIndex() != 1)
+                    return false;
+                CMIDICCSettingsPane& pane = dialog->GetMIDIInputPane();
+                const std::vector<const char*> labels = pane.GetLabelTexts();
+                const auto all = std::find_if(labels.begin(), labels.end(),
+                                              [](const char* text) { return std::string(text) == "All Parameters "; });
+                const auto precision =
+                    std::find_if(all, labels.end(), [](const char* text) { return std::string(text) == "Precision"; });
+                if (precision == labels.end())
+                    return ADD_FAILURE() << "no Precision row", true;
+                row = &pane.GetRows().at(static_cast<std::size_t>(precision - all - 1));
+                ClickAtScreen(screenPointOf(*row->channel, 3));
+                stage = 3;
+                return false;
+            }
+            if (stage == 3) {
+                if (window->GetFirstResponder() != Desktop::AsDesktopView(row->channel->GetNativeHandle()))
+                    return false;
+                for (std::uint32_t key : {XKB_KEY_5, XKB_KEY_Tab, XKB_KEY_6})
+                    Press(key);
+                stage = 4;
+                return false;
+            }
+            if (row->number->GetShownText() != "6")
+                return false;
+            channelShown = row->channel->GetShownText();
+            ccShown = row->number->GetShownText();
+            ccHasTheKeys = window->GetFirstResponder() == Desktop::AsDesktopView(row->number->GetNativeHandle());
+            SaveWindow(*window, "x11-plugin-global-settings-tab.png");
+            ClickAtScreen(screenPointOf(dialog->GetOkButton(), 40));
+            return true;
+        },
+        [&] {
+            CloseMenus();
+            if (CPluginSettingsDialog* open = plugin.gui->GetOpenSettingsDialog())
+                open->OnCancel();
+        });
+    ClickWith(3, kWindowGround);
+    EXPECT_TRUE(PumpUntil([&] { return stepper.IsDone() && plugin.gui->GetOpenSettingsDialog() == nullptr; }));
+    EXPECT_EQ(channelShown, "5");
+    EXPECT_EQ(ccShown, "6");
+    EXPECT_TRUE(ccHasTheKeys);
+    CMIDICCSettings global(plugin.internals->GetInputParamInfos().GetCount());
+    plugin.internals->GetDefaultSettings().GetInputCCSettings(global);
+    bool found = false;
+    for (int i = 0; i < global.GetCount(); ++i) {
+        if (std::string(plugin.internals->GetInputParamInfos().GetAt(i).GetName()) != "Precision")
+            continue;
+        found = true;
+        EXPECT_EQ(global.GetAt(i).GetChannel(), 5);
+        EXPECT_EQ(global.GetAt(i).GetNumber(), 6);
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{});
 }
 
 }  // namespace ZEPHAL_UNITY_ID

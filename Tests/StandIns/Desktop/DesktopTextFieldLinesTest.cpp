@@ -171,11 +171,11 @@ TEST_F(DesktopTextFieldLinesTest, NothingChangesTheTextAndTheOtherKeysGoOnToTheW
     EXPECT_EQ(m_Field->GetText(), kMessage);
     EXPECT_FALSE(m_Field->IsEditing());
     EXPECT_EQ(*m_Desktop->GetSelectionText(ESelection::Clipboard), "pasted");
+    // Tab passes the field by too, to the window's key-view loop, which its owner does not hear.
     for (const EKey key : {EKey::Return, EKey::Escape, EKey::Tab, EKey::Space})
         Key(key, 0, key == EKey::Space ? U' ' : 0);
-    EXPECT_EQ(m_Passed.m_Keys,
-              (std::vector<EKey>{EKey::Character, EKey::Backspace, EKey::Delete, EKey::Character, EKey::Character,
-                                 EKey::Return, EKey::Escape, EKey::Tab, EKey::Space}));
+    EXPECT_EQ(m_Passed.m_Keys, (std::vector<EKey>{EKey::Character, EKey::Backspace, EKey::Delete, EKey::Character,
+                                                  EKey::Character, EKey::Return, EKey::Escape, EKey::Space}));
     // Editable again, it takes typing as any field.
     m_Field->SetEditable(true);
     m_Field->SetText("x");

@@ -185,27 +185,44 @@ function(zephal_add_benchmarks folder)
     zephal_target_defaults(${lower}_bench)
 endfunction()
 
-# zephal_add_fuzzer(<name> SOURCE <file> CORPUS <dir> DEPS <libs...>)
-# The replay driver is compiled once (zephal_fuzz_replay, Fuzz/CMakeLists.txt) for every target.
-# A fuzz target defines LLVMFuzzerTestOneInput. With ZEPHAL_LIBFUZZER (clang) it links libFuzzer;
-# otherwise it links a replay driver and runs every file of its corpus as a test.
+# zephal_add_fuzzer(<name> SOURCE <file> CORPUS <dir> [DICT <file>] DEPS <libs...>)
+# A fuzz target defines LLVMFuzzerTestOneInput; the target fuzz_targets builds them all. With
+# ZEPHAL_LIBFUZZER (clang) it links libFuzzer, and its test <name>_libfuzzer (label fuzz) fuzzes for
+# ZEPHAL_FUZZ_SECONDS from its corpus, which it only reads: what it finds goes to <name>_found in
+# the build folder, a crashing input beside it. Otherwise it links the replay driver (compiled once,
+# zephal_fuzz_replay in Fuzz/CMakeLists.txt) and its test <name>_replay runs every file of its corpus.
+# The threads-only build compiles it without linking or running it (an object library), so that its
+# compiler sees every fuzz target; the other builds link them.
 function(zephal_add_fuzzer name)
-    cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SOURCE;CORPUS;DICT" "DEPS" ${ARGN})
     if(ZEPHAL_THREADS_ONLY)
-        return()
+        add_library(${name} OBJECT ${ARG_SOURCE})
+    else()
+        add_executable(${name} ${ARG_SOURCE})
     endif()
-    add_executable(${name} ${ARG_SOURCE})
+    add_dependencies(fuzz_targets ${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} zephal_scratch_preferences)
     # Fuzz targets may share the tests' helpers (Tests/Support, Tests/<Folder>/support).
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
     zephal_target_defaults(${name})
-    if(ZEPHAL_LIBFUZZER)
+    if(ZEPHAL_THREADS_ONLY)
+        return()
+    elseif(ZEPHAL_LIBFUZZER)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}_found)
+        file(MAKE_DIRECTORY ${found})
+        set(options -max_total_time=${ZEPHAL_FUZZ_SECONDS} -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-)
+        if(ARG_DICT)
+            list(APPEND options -dict=${ARG_DICT})
+        endif()
+        set(test ${name}_libfuzzer)
+        add_test(NAME ${test} COMMAND ${name} ${options} ${found} ${ARG_CORPUS})
     else()
         target_link_libraries(${name} PRIVATE zephal_fuzz_replay)
-        add_test(NAME ${name}_replay COMMAND ${name} ${ARG_CORPUS})
-        set_tests_properties(${name}_replay PROPERTIES LABELS "fuzz")
-        zephal_guard_preferences(${name}_replay)
+        set(test ${name}_replay)
+        add_test(NAME ${test} COMMAND ${name} ${ARG_CORPUS})
     endif()
+    set_tests_properties(${test} PROPERTIES LABELS "fuzz")
+    zephal_guard_preferences(${test})
 endfunction()

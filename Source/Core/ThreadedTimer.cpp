@@ -3,7 +3,7 @@
 namespace Zephal::System {
 
 CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker, bool enabled)
-    : m_Invoker(invoker), m_Synchronized(&m_Loop, invoker), m_Enabled(enabled)
+    : m_Synchronized(&m_Loop, invoker), m_Enabled(enabled)
 {
     if (m_Enabled)
         m_Loop.Start();

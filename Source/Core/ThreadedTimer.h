@@ -34,7 +34,6 @@ public:
     Core::IEventProvider& GetEnableChangedEventProvider() override { return m_EnableChanged; }
 
 private:
-    IThreadInvoker* m_Invoker;
     CMessageLoop m_Loop;
     CTimerWithThreadSynchronization m_Synchronized;
     bool m_Enabled;

@@ -54,6 +54,7 @@ public:
     {
     }
     TLUTFunction(const TLUTFunction& other) = default;
+    TLUTFunction& operator=(const TLUTFunction& other) = default;
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {

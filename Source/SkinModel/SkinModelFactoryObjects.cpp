@@ -90,7 +90,10 @@ bool CSkinModelFactory::ReadCurveAxes(TCurve& curve, const Attributes& attribute
 {
     CParamInfo x(curve.GetInfo().GetXInfo());
     CParamInfo y(curve.GetInfo().GetYInfo());
-    const bool described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_");
+    // Both axes are read, whether or not the first was described.
+    const bool xDescribed = ReadParamInfoAttributes(x, attributes, "x_");
+    const bool yDescribed = ReadParamInfoAttributes(y, attributes, "y_");
+    const bool described = xDescribed && yDescribed;
     curve.GetCurveInfo().SetXInfo(x);
     curve.GetCurveInfo().SetYInfo(y);
     return described;
@@ -313,8 +316,10 @@ bool CSkinModelFactory::OnFormulaSurfaceElement(const Attributes& attributes)
             CParamInfo x(surface->GetInfo().GetXInfo());
             CParamInfo y(surface->GetInfo().GetYInfo());
             CParamInfo z(surface->GetInfo().GetZInfo());
-            described = ReadParamInfoAttributes(x, attributes, "x_") & ReadParamInfoAttributes(y, attributes, "y_") &
-                        ReadParamInfoAttributes(z, attributes, "z_");
+            const bool xDescribed = ReadParamInfoAttributes(x, attributes, "x_");
+            const bool yDescribed = ReadParamInfoAttributes(y, attributes, "y_");
+            const bool zDescribed = ReadParamInfoAttributes(z, attributes, "z_");
+            described = xDescribed && yDescribed && zDescribed;
             surface->GetSurfaceInfo().SetXInfo(x);
             surface->GetSurfaceInfo().SetYInfo(y);
             surface->GetSurfaceInfo().SetZInfo(z);

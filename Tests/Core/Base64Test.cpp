@@ -80,8 +80,8 @@ TEST(Base64Test, RejectsMalformedTextAndLeavesTheSize)
         "====",      //
         "Zm=v",      // padding inside a group
         "Zm9-",      // the URL-safe alphabet is not this one
-        "\xC3\xA9"
-        "ab",
+        ("\xC3\xA9"
+         "ab"),  // not of the alphabet (two literals, or the escape would take the letters)
     };
     for (const char* text : malformed) {
         int size = 1234;

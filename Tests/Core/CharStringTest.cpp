@@ -50,7 +50,8 @@ TEST(CharStringTest, SetStringDropsTheOldTextAndNullFreesTheBlock)
     CCharString other;
     other = s;
     EXPECT_TRUE(other == s);
-    other = other;  // self-assignment keeps the text
+    const CCharString& same = other;
+    other = same;  // self-assignment keeps the text
     EXPECT_STREQ(other, "again");
 }
 

@@ -25,12 +25,15 @@ class CPart : public ISerializable
 public:
     bool Serialize(IWriteDataStream& stream) const override
     {
-        return stream.WriteInt("steps", steps) & stream.WriteString("label", label.c_str());
+        const bool wroteSteps = stream.WriteInt("steps", steps);
+        const bool wroteLabel = stream.WriteString("label", label.c_str());
+        return wroteSteps && wroteLabel;
     }
     bool DeSerialize(const IReadDataStream& stream) override
     {
         char* text = nullptr;
-        const bool ok = stream.ReadInt("steps", steps) & stream.ReadString("label", text);
+        const bool readSteps = stream.ReadInt("steps", steps);
+        const bool ok = stream.ReadString("label", text) && readSteps;
         if (text)
             label = text;
         delete[] text;
@@ -57,7 +60,9 @@ public:
     bool DeSerialize(const IReadDataStream& stream) override
     {
         ++deserializeCount;
-        return stream.ReadFloat("gain", gain) & stream.ReadBool("bypass", bypass) & stream.ReadObject("part", part);
+        const bool readGain = stream.ReadFloat("gain", gain);
+        const bool readBypass = stream.ReadBool("bypass", bypass);
+        return stream.ReadObject("part", part) && readGain && readBypass;
     }
 
     float gain = 0.5f;

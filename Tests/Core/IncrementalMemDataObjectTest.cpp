@@ -24,11 +24,13 @@ public:
     CPair(int first, int second) : first(first), second(second) {}
     bool Serialize(IWriteDataStream& stream) const override
     {
-        return stream.WriteInt("first", first) & stream.WriteInt("second", second);
+        const bool wroteFirst = stream.WriteInt("first", first);
+        return stream.WriteInt("second", second) && wroteFirst;
     }
     bool DeSerialize(const IReadDataStream& stream) override
     {
-        return stream.ReadInt("first", first) & stream.ReadInt("second", second);
+        const bool readFirst = stream.ReadInt("first", first);
+        return stream.ReadInt("second", second) && readFirst;
     }
     int first;
     int second;

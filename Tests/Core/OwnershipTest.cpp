@@ -118,7 +118,8 @@ TEST_F(OwnershipTest, CloningHolderCopiesWithoutSharing)
         assigned = empty;
         EXPECT_EQ(assigned.Get(), nullptr);
         EXPECT_EQ(assigned.GetOwned(), 1);
-        assigned = assigned;
+        const auto& same = assigned;
+        assigned = same;
     }
     EXPECT_EQ(CTracked::s_Live, 1);  // only the singleton
     EXPECT_EQ(singleton.GetValue(), 7);

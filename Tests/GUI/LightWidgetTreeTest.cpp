@@ -244,7 +244,7 @@ protected:
     CTestWidget widget{{10, 10}, {50, 50}};
     CChangeCounter stateChanged, mouseOverChanged, focusChanged;
     const CFakeMouseEvent press{{5, 5}, 1};
-    const CPlainEvent plain;
+    const CPlainEvent plain{};
 };
 
 TEST_F(LightWidgetState, LeftPressGivesMouseOverWithoutTheEventThenFocusedAfterALeave)

@@ -73,7 +73,8 @@ protected:
     bool OwnsCopies(int index)
     {
         const auto& held = dynamic_cast<const CFunctionsCombination&>(Held(index));
-        return typeid(*held.GetFunc1()) == typeid(SplineLUTFunction);
+        const Math::IFunction& first = *held.GetFunc1();
+        return typeid(first) == typeid(SplineLUTFunction);
     }
 
     SplineLUTFunction m_First = Table(8, 1.0f);
@@ -108,7 +109,8 @@ TEST_F(CurvesPublicationTest, ACombinationOfTwoPublishedCurvesFollowsTheirHolder
     auto after = m_Holders->GetHolder(kMax).CreateValue();
     const auto& copy = dynamic_cast<const CFunctionsCombination&>(*after);
     EXPECT_TRUE(copy.OwnsParts());
-    EXPECT_EQ(typeid(*copy.GetFunc1()), typeid(SplineLUTFunction));
+    const Math::IFunction& first = *copy.GetFunc1();
+    EXPECT_EQ(typeid(first), typeid(SplineLUTFunction));
     m_Publication.reset();
     m_Holders.reset();
     EXPECT_EQ(before->Evaluate(0.5f), 2.0f);

@@ -73,7 +73,7 @@ protected:
               std::pair{"XY_CURVES_3D", &H::OnXYCurves3DElement}}) {
             handler.AddElement(
                 name,
-                [this, open](H& h, const CAttributes& attributes) {
+                [this, open = open](H& h, const CAttributes& attributes) {
                     const bool result = (h.*open)(attributes);
                     objects.push_back(h.Get3DDepth() > 0 ? h.GetCurrent3DContainer() : nullptr);
                     return result;

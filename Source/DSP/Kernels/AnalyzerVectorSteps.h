@@ -95,7 +95,7 @@ inline void UpdateLevelsStep(const CLevelVectors& settings, const float* power, 
     // Every bin takes the logarithm of its own power, even one that shows the floor (0 or NaN give a
     // meaningless value, without a trap): that is blended out below. Blending the argument instead
     // would put the comparisons on the logarithm's critical path.
-    const CFloats levels = (p >= settings.threshold) & (p > 0.0f) ? Decibels(p) : settings.floor;
+    const CFloats levels = ((p >= settings.threshold) & (p > 0.0f)) ? Decibels(p) : settings.floor;
     const CFloats peaks = ZEPHAL_FLOATS(max_ps)(levels, LoadFloats(lanes, peak + i) - settings.decay);
     const CFloats means = (settings.averaged * LoadFloats(lanes, average + i) + levels) * settings.weight;
     StoreFloats(lanes, peak + i, peaks);

@@ -24,7 +24,7 @@ private:
     Controls::CParamControl m_ParamControl;
     CPushableWidgetState m_State{*this};
     CToggleSwitchUserControl m_UserControl{CLightWidget::GetUserMouseTarget(), CLightWidget::GetUserKeyboardTarget(),
-                                           *this, m_ParamControl, m_State};
+                                           m_ParamControl, m_State};
 };
 
 }  // namespace Zephal::DataModel::GUIWidgets

@@ -8,9 +8,8 @@ using GUI::IKeyEvent;
 using GUI::IMouseEvent;
 
 CToggleSwitchUserControl::CToggleSwitchUserControl(GUI::IMouseTarget* mouseInner, GUI::IKeyboardTarget* keyboardInner,
-                                                   GUI::ILightWidget& widget, Controls::IParamControl& control,
-                                                   CPushableWidgetState& state)
-    : CPushTargets(mouseInner, keyboardInner), m_Widget(widget), m_Control(control), m_State(state)
+                                                   Controls::IParamControl& control, CPushableWidgetState& state)
+    : CPushTargets(mouseInner, keyboardInner), m_Control(control), m_State(state)
 {
 }
 

@@ -14,9 +14,9 @@ namespace Zephal::DataModel::GUIWidgets {
 class CToggleSwitchUserControl : public CPushTargets
 {
 public:
-    // The widget, control and state (not owned) must outlive this object.
+    // The control and state (not owned) must outlive this object.
     CToggleSwitchUserControl(GUI::IMouseTarget* mouseInner, GUI::IKeyboardTarget* keyboardInner,
-                             GUI::ILightWidget& widget, Controls::IParamControl& control, CPushableWidgetState& state);
+                             Controls::IParamControl& control, CPushableWidgetState& state);
 
     // Nothing when the switch is already so.
     void SetButtonDown(bool down);
@@ -31,7 +31,6 @@ public:
     void OnKeyUp(const GUI::IKeyEvent& event) override;
 
 private:
-    GUI::ILightWidget& m_Widget;
     bool m_Down = false;
     bool m_DownOnLeave = false;
     Controls::IParamControl& m_Control;

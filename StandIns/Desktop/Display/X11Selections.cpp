@@ -50,22 +50,44 @@ std::string BytesOf(const xcb_get_property_reply_t& reply)
     return length > 0 ? std::string(bytes, static_cast<std::size_t>(length)) : std::string();
 }
 
-// A property of any type read up to kMaxSelectionBytes and one 32-bit item more, so that a larger
-// value is told by what remains after it (or by its length).
-TReply<xcb_get_property_reply_t> ReadLimited(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+// A property of any type read up to maxBytes and one 32-bit item more, so that a larger value is
+// told by what remains after it (or by its length).
+TReply<xcb_get_property_reply_t> ReadLimited(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                                             std::size_t maxBytes)
 {
-    constexpr auto kItems = static_cast<std::uint32_t>((kMaxSelectionBytes + 3) / 4 + 1);
+    const auto items = static_cast<std::uint32_t>((maxBytes + 3) / 4 + 1);
     return Reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kItems), nullptr));
+        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, items), nullptr));
+}
+
+// Whether a property read holds 8-bit items within maxBytes, all of them read.
+bool IsTextWithin(const xcb_get_property_reply_t& reply, std::size_t maxBytes)
+{
+    const int length = xcb_get_property_value_length(&reply);
+    return reply.format == 8 && reply.bytes_after == 0 && length >= 0 && static_cast<std::size_t>(length) <= maxBytes;
 }
 
 }  // namespace
+
+struct CX11Selections::CTransfer
+{
+    ESelection selection = ESelection::Clipboard;
+    std::vector<CSelectionReceiver> receivers;
+    // The transfer's own requestor: when it goes, so does the property, and whatever the owner
+    // sends it later names a window no transfer has.
+    xcb_window_t window = 0;
+    xcb_atom_t target = 0;
+    bool incremental = false;
+    xcb_atom_t type = 0;
+    std::string data;
+    CRunLoop::TimerId deadline = 0;
+};
 
 std::unique_ptr<CX11Selections> CX11Selections::Open(xcb_connection_t* connection, const xcb_screen_t& screen,
                                                      IPresenterDesktop& desktop, std::shared_ptr<CRunLoop> loop,
                                                      std::string& error)
 {
-    std::unique_ptr<CX11Selections> selections(new CX11Selections(connection, desktop, std::move(loop)));
+    std::unique_ptr<CX11Selections> selections(new CX11Selections(connection, screen, desktop, std::move(loop)));
     const char* names[] = {"CLIPBOARD", "TARGETS",   "MULTIPLE",         "TIMESTAMP",       "UTF8_STRING",
                            "INCR",      "ATOM_PAIR", "ZEPHAL_SELECTION", "ZEPHAL_TIMESTAMP"};
     xcb_atom_t* atoms[] = {
@@ -94,26 +116,26 @@ std::unique_ptr<CX11Selections> CX11Selections::Open(xcb_connection_t* connectio
     return selections;
 }
 
-CX11Selections::CX11Selections(xcb_connection_t* connection, IPresenterDesktop& desktop, std::shared_ptr<CRunLoop> loop)
-    : m_Connection(connection), m_Desktop(desktop), m_Loop(std::move(loop)),
-      m_TimeoutCall(std::make_unique<CFunctionCall>([this] {
-          m_Timeout = 0;
-          Finish(std::nullopt);
-      }))
+CX11Selections::CX11Selections(xcb_connection_t* connection, const xcb_screen_t& screen, IPresenterDesktop& desktop,
+                               std::shared_ptr<CRunLoop> loop)
+    : m_Connection(connection), m_Desktop(desktop), m_Loop(std::move(loop)), m_Root(screen.root)
 {
+    for (const ESelection selection : {ESelection::Clipboard, ESelection::Primary}) {
+        m_TimeoutCalls[SelectionIndex(selection)] = std::make_unique<CFunctionCall>([this, selection] {
+            if (CTransfer* transfer = m_Transfers[SelectionIndex(selection)].get()) {
+                transfer->deadline = 0;
+                Finish(*transfer, std::nullopt);
+            }
+        });
+    }
 }
 
 CX11Selections::~CX11Selections()
 {
-    if (m_Timeout != 0)
-        m_Loop->RemoveTimer(m_Timeout);
-    std::vector<CSelectionReceiver> waiting;
-    if (m_Transfer)
-        waiting.push_back(std::move(m_Transfer->paste.receiver));
-    for (CPaste& paste : m_Pastes)
-        waiting.push_back(std::move(paste.receiver));
-    for (CSelectionReceiver& receiver : waiting)
-        m_Loop->PerformCall(new CFunctionCall([receiver = std::move(receiver)] { receiver(std::nullopt); }));
+    for (std::unique_ptr<CTransfer>& transfer : m_Transfers) {
+        if (transfer != nullptr)
+            Finish(*transfer, std::nullopt);
+    }
     if (m_Window != 0 && !xcb_connection_has_error(m_Connection))
         xcb_destroy_window(m_Connection, m_Window);
 }
@@ -147,13 +169,16 @@ bool CX11Selections::HandleEvent(const xcb_generic_event_t& event)
         break;
     case XCB_PROPERTY_NOTIFY: {
         const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-        if (change.window != m_Window)
+        if (change.window == m_Window) {
+            if (change.atom == m_Atoms.clock)
+                TakePending(change.time);
+            break;
+        }
+        CTransfer* transfer = TransferOf(change.window);
+        if (transfer == nullptr)
             return false;
-        if (change.atom == m_Atoms.clock)
-            TakePending(change.time);
-        else if (change.atom == m_Atoms.transfer && change.state == XCB_PROPERTY_NEW_VALUE && m_Transfer &&
-                 m_Transfer->incremental)
-            TakeChunk();
+        if (change.atom == m_Atoms.transfer && change.state == XCB_PROPERTY_NEW_VALUE && transfer->incremental)
+            TakeChunk(*transfer);
         break;
     }
     default:
@@ -317,126 +342,136 @@ void SendSelectionNotify(xcb_connection_t* connection, const xcb_selection_reque
 
 void CX11Selections::Request(ESelection selection, const CSelectionReceiver& receiver)
 {
-    m_Pastes.push_back({selection, receiver});
-    if (!m_Transfer)
-        StartNext();
+    // A paste of the selection under way is abandoned for a new one, whose answer all receive.
+    std::vector<CSelectionReceiver> receivers;
+    if (const std::unique_ptr<CTransfer>& running = m_Transfers[SelectionIndex(selection)]) {
+        receivers = std::move(running->receivers);
+        Finish(*running, std::nullopt);
+    }
+    receivers.push_back(receiver);
+    Start(selection, std::move(receivers));
 }
 
-void CX11Selections::StartNext()
+void CX11Selections::Start(ESelection selection, std::vector<CSelectionReceiver> receivers)
 {
-    if (m_Pastes.empty())
-        return;
-    m_Transfer.emplace();
-    m_Transfer->paste = std::move(m_Pastes.front());
-    m_Pastes.pop_front();
-    m_Transfer->target = m_Atoms.utf8;
-    AskOwner();
+    auto transfer = std::make_unique<CTransfer>();
+    transfer->selection = selection;
+    transfer->receivers = std::move(receivers);
+    transfer->target = m_Atoms.utf8;
+    transfer->window = xcb_generate_id(m_Connection);
+    const std::uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(m_Connection, 0, transfer->window, m_Root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    // From the start, never later: an owner that keeps sending does not keep the paste waiting.
+    const std::size_t index = SelectionIndex(selection);
+    transfer->deadline =
+        m_Loop->AddTimer(m_Loop->Now() + kTransferTimeoutMs * 1000000u, 0, m_TimeoutCalls[index].get(), kAllModesMask);
+    m_Transfers[index] = std::move(transfer);
+    AskOwner(*m_Transfers[index]);
 }
 
-void CX11Selections::AskOwner()
+void CX11Selections::AskOwner(const CTransfer& transfer)
 {
-    // What an earlier conversion left there would read as this one's.
-    xcb_delete_property(m_Connection, m_Window, m_Atoms.transfer);
-    xcb_convert_selection(m_Connection, m_Window, AtomOf(m_Transfer->paste.selection), m_Transfer->target,
-                          m_Atoms.transfer, m_LastTime);
+    // What the owner put there before refusing would read as the next answer.
+    xcb_delete_property(m_Connection, transfer.window, m_Atoms.transfer);
+    xcb_convert_selection(m_Connection, transfer.window, AtomOf(transfer.selection), transfer.target, m_Atoms.transfer,
+                          m_LastTime);
     xcb_flush(m_Connection);
-    ArmTimeout();
 }
 
-void CX11Selections::ArmTimeout()
+CX11Selections::CTransfer* CX11Selections::TransferOf(xcb_window_t window)
 {
-    if (m_Timeout != 0)
-        m_Loop->RemoveTimer(m_Timeout);
-    m_Timeout = m_Loop->AddTimer(m_Loop->Now() + kTransferTimeoutMs * 1000000u, 0, m_TimeoutCall.get(), kAllModesMask);
+    for (const std::unique_ptr<CTransfer>& transfer : m_Transfers) {
+        if (transfer != nullptr && transfer->window == window)
+            return transfer.get();
+    }
+    return nullptr;
 }
 
 void CX11Selections::TakeNotify(const xcb_selection_notify_event_t& event)
 {
-    if (!m_Transfer || m_Transfer->incremental || event.requestor != m_Window ||
-        event.selection != AtomOf(m_Transfer->paste.selection))
+    CTransfer* transfer = TransferOf(event.requestor);
+    if (transfer == nullptr || transfer->incremental || event.selection != AtomOf(transfer->selection))
         return;
     if (event.property == XCB_NONE) {
         // An owner that has no UTF-8 may still have Latin-1.
-        if (m_Transfer->target == m_Atoms.utf8) {
-            m_Transfer->target = XCB_ATOM_STRING;
-            AskOwner();
+        if (transfer->target == m_Atoms.utf8) {
+            transfer->target = XCB_ATOM_STRING;
+            AskOwner(*transfer);
         } else {
-            Finish(std::nullopt);
+            Finish(*transfer, std::nullopt);
         }
         return;
     }
-    const auto reply = ReadLimited(m_Connection, m_Window, m_Atoms.transfer);
+    const auto reply = ReadLimited(m_Connection, transfer->window, m_Atoms.transfer, kMaxSelectionBytes);
     if (reply == nullptr) {
-        Finish(std::nullopt);
+        Finish(*transfer, std::nullopt);
         return;
     }
-    // Deleting the property starts an incremental transfer, and ends any other.
-    xcb_delete_property(m_Connection, m_Window, m_Atoms.transfer);
     if (reply->type == m_Atoms.incremental) {
-        m_Transfer->incremental = true;
-        ArmTimeout();
+        // Deleting the property asks for the first chunk.
+        transfer->incremental = true;
+        xcb_delete_property(m_Connection, transfer->window, m_Atoms.transfer);
         return;
     }
-    if (reply->format != 8 || reply->bytes_after != 0 || xcb_get_property_value_length(reply.get()) < 0 ||
-        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) > kMaxSelectionBytes) {
-        Finish(std::nullopt);
+    if (!IsTextWithin(*reply, kMaxSelectionBytes)) {
+        Finish(*transfer, std::nullopt);
         return;
     }
-    m_Transfer->type = reply->type;
-    m_Transfer->data = BytesOf(*reply);
-    Finish(DecodedData());
+    transfer->type = reply->type;
+    transfer->data = BytesOf(*reply);
+    Finish(*transfer, DecodedData(*transfer));
 }
 
-void CX11Selections::TakeChunk()
+void CX11Selections::TakeChunk(CTransfer& transfer)
 {
-    CTransfer& transfer = *m_Transfer;
-    const auto reply = ReadLimited(m_Connection, m_Window, m_Atoms.transfer);
+    // No more is read than the bound still takes, and one item to tell a larger chunk by.
+    const std::size_t room = kMaxSelectionBytes - transfer.data.size();
+    const auto reply = ReadLimited(m_Connection, transfer.window, m_Atoms.transfer, room);
     if (reply == nullptr) {
-        Finish(std::nullopt);
+        Finish(transfer, std::nullopt);
         return;
     }
-    // Deleting it asks for the next chunk; an empty one ends the transfer.
-    xcb_delete_property(m_Connection, m_Window, m_Atoms.transfer);
-    const int length = xcb_get_property_value_length(reply.get());
-    if (length <= 0 && reply->bytes_after == 0) {
-        Finish(transfer.tooLarge ? std::nullopt : DecodedData());
+    if (xcb_get_property_value_length(reply.get()) == 0 && reply->bytes_after == 0) {
+        // The empty chunk ends the text.
+        Finish(transfer, DecodedData(transfer));
         return;
     }
-    // A text that grows past the bound is dropped, but read to its end, so that its owner is done
-    // with it before the next conversion.
-    const bool fits = reply->format == 8 && reply->bytes_after == 0 &&
-                      static_cast<std::size_t>(length) <= kMaxSelectionBytes - transfer.data.size();
-    if (!fits || transfer.tooLarge) {
-        transfer.tooLarge = true;
-        transfer.data.clear();
-    } else {
-        transfer.type = reply->type;
-        transfer.data += BytesOf(*reply);
+    // A text past the bound, a chunk of other items and a type that changes end the transfer: the
+    // owner is not asked for more.
+    const bool sameType = transfer.data.empty() || reply->type == transfer.type;
+    if (!IsTextWithin(*reply, room) || !sameType) {
+        Finish(transfer, std::nullopt);
+        return;
     }
-    ArmTimeout();
+    transfer.type = reply->type;
+    transfer.data += BytesOf(*reply);
+    // Deleting it asks for the next chunk.
+    xcb_delete_property(m_Connection, transfer.window, m_Atoms.transfer);
 }
 
-std::optional<std::string> CX11Selections::DecodedData() const
+std::optional<std::string> CX11Selections::DecodedData(const CTransfer& transfer) const
 {
-    if (m_Transfer->type == m_Atoms.utf8)
-        return m_Transfer->data;
-    if (m_Transfer->type == XCB_ATOM_STRING)
-        return Latin1ToUTF8(m_Transfer->data);
+    if (transfer.type == m_Atoms.utf8)
+        return transfer.data;
+    if (transfer.type == XCB_ATOM_STRING)
+        return Latin1ToUTF8(transfer.data);
     return std::nullopt;
 }
 
-void CX11Selections::Finish(std::optional<std::string> text)
+void CX11Selections::Finish(CTransfer& transfer, std::optional<std::string> text)
 {
-    if (m_Timeout != 0)
-        m_Loop->RemoveTimer(m_Timeout);
-    m_Timeout = 0;
-    if (!m_Transfer)
-        return;
-    CSelectionReceiver receiver = std::move(m_Transfer->paste.receiver);
-    m_Transfer.reset();
-    m_Loop->PerformCall(new CFunctionCall(
-        [receiver = std::move(receiver), text = std::move(text)]() mutable { receiver(std::move(text)); }));
-    StartNext();
+    const std::unique_ptr<CTransfer> ended = std::move(m_Transfers[SelectionIndex(transfer.selection)]);
+    if (ended->deadline != 0)
+        m_Loop->RemoveTimer(ended->deadline);
+    // The window takes the property with it; the owner is asked nothing more.
+    if (!xcb_connection_has_error(m_Connection)) {
+        xcb_destroy_window(m_Connection, ended->window);
+        xcb_flush(m_Connection);
+    }
+    for (CSelectionReceiver& receiver : ended->receivers)
+        m_Loop->PerformCall(
+            new CFunctionCall([receiver = std::move(receiver), text]() mutable { receiver(std::move(text)); }));
 }
 
 }  // namespace Zephal::Desktop

@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Zephal::Desktop {
 
@@ -28,10 +28,14 @@ class IPresenterDesktop;
 // (SelectionClear), the desktop loses its text.
 //
 // Reading: a paste converts the selection to UTF8_STRING (STRING, read as Latin-1, when the owner
-// refuses that) into a property of the window, taken whole or incrementally (INCR) up to
-// kMaxSelectionBytes; a larger text, a reply of another type or format, and an owner that is
-// silent for kTransferTimeoutMs (in any mode of the loop) give the receiver none. Pastes wait
-// their turn, one conversion at a time. Receivers are called through the run loop.
+// refuses that) into a property of a window of the transfer's own, taken whole or incrementally
+// (INCR). A transfer ends with no text for the receiver as soon as its text passes
+// kMaxSelectionBytes, on a reply of another type or format, and kTransferTimeoutMs after it began
+// (in any mode of the loop) however the owner goes on: its window goes with the property, so that
+// nothing the owner sends later is read or answered. A paste asked while one of the same selection
+// is under way supersedes it: the transfer under way is abandoned and a new one asks the owner of
+// now, for both receivers. The two selections are read side by side. Receivers are called through
+// the run loop.
 //
 // One thread, the presenter's; the connection must outlive the object.
 class CX11Selections
@@ -69,26 +73,14 @@ private:
         xcb_atom_t utf8 = 0;
         xcb_atom_t incremental = 0;
         xcb_atom_t atomPair = 0;
-        xcb_atom_t transfer = 0;  // the window's property conversions are put in
+        xcb_atom_t transfer = 0;  // the property of a transfer's window that conversions are put in
         xcb_atom_t clock = 0;     // the window's property changed to learn the server's time
     };
-    struct CPaste
-    {
-        ESelection selection = ESelection::Clipboard;
-        CSelectionReceiver receiver;
-    };
-    // The conversion under way.
-    struct CTransfer
-    {
-        CPaste paste;
-        xcb_atom_t target = 0;
-        bool incremental = false;
-        bool tooLarge = false;
-        xcb_atom_t type = 0;
-        std::string data;
-    };
+    // The conversion of one selection under way (defined with the code).
+    struct CTransfer;
 
-    CX11Selections(xcb_connection_t* connection, IPresenterDesktop& desktop, std::shared_ptr<CRunLoop> loop);
+    CX11Selections(xcb_connection_t* connection, const xcb_screen_t& screen, IPresenterDesktop& desktop,
+                   std::shared_ptr<CRunLoop> loop);
 
     xcb_atom_t AtomOf(ESelection selection) const;
     std::optional<ESelection> SelectionOf(xcb_atom_t atom) const;
@@ -102,17 +94,18 @@ private:
     bool ConvertMultiple(ESelection selection, xcb_window_t requestor, xcb_atom_t property);
 
     // Reading.
-    void StartNext();
-    void AskOwner();
+    void Start(ESelection selection, std::vector<CSelectionReceiver> receivers);
+    void AskOwner(const CTransfer& transfer);
+    CTransfer* TransferOf(xcb_window_t window);
     void TakeNotify(const xcb_selection_notify_event_t& event);
-    void TakeChunk();
-    void Finish(std::optional<std::string> text);
-    void ArmTimeout();
-    std::optional<std::string> DecodedData() const;
+    void TakeChunk(CTransfer& transfer);
+    void Finish(CTransfer& transfer, std::optional<std::string> text);
+    std::optional<std::string> DecodedData(const CTransfer& transfer) const;
 
     xcb_connection_t* m_Connection;
     IPresenterDesktop& m_Desktop;
     std::shared_ptr<CRunLoop> m_Loop;
+    xcb_window_t m_Root;
     xcb_window_t m_Window = 0;
     CAtoms m_Atoms;
     std::size_t m_MaxSentBytes = 0;
@@ -122,10 +115,9 @@ private:
     std::array<bool, kSelectionCount> m_TakePending{};
     bool m_ClockAsked = false;
 
-    std::deque<CPaste> m_Pastes;
-    std::optional<CTransfer> m_Transfer;
-    CRunLoop::TimerId m_Timeout = 0;
-    std::unique_ptr<Core::ICommand> m_TimeoutCall;
+    std::array<std::unique_ptr<CTransfer>, kSelectionCount> m_Transfers;
+    // What ends a transfer that runs out of time, one for each selection.
+    std::array<std::unique_ptr<Core::ICommand>, kSelectionCount> m_TimeoutCalls;
 };
 
 // Answers a selection request: tells its requestor that the conversion is in property (XCB_NONE:

@@ -57,7 +57,7 @@ class CDesktopPopUpList;
 // One thread: the run loop's. The desktop made by the constructor is that thread's current one
 // until it is destroyed (desktops of one thread end in the reverse order of their making); without
 // one, GetCurrent makes a default desktop over the thread's loop.
-class CDesktop : public IWindowDesktop, public IPresenterDesktop
+class CDesktop final : public IWindowDesktop, public IPresenterDesktop
 {
 public:
     explicit CDesktop(std::shared_ptr<CRunLoop> loop);

@@ -71,7 +71,7 @@ protected:
     CFocusKeeper manager;
     CControl control;
     TestSupport::CChangeCounter changes;
-    const CEvent event;
+    const CEvent event{};
 };
 
 TEST_F(PushableWidgetState, StartsNormal)

@@ -178,7 +178,8 @@ void CSelectionClient::Answer(const xcb_selection_request_event_t& request)
         xcb_change_window_attributes(m_Connection, request.requestor, XCB_CW_EVENT_MASK, &events);
         xcb_change_property(m_Connection, XCB_PROP_MODE_REPLACE, request.requestor, property, Atom("INCR"), 32, 1,
                             &size);
-        m_Sending.push_back({request.requestor, property, Atom(what.type), what.text, 0, what.chunk, false});
+        m_Sending.push_back(
+            {request.requestor, property, Atom(what.type), what.format, what.text, 0, what.chunk, what.endless, false});
     } else if (asksText) {
         const int unit = what.format / 8;
         xcb_change_property(m_Connection, XCB_PROP_MODE_REPLACE, request.requestor, property, Atom(what.type),
@@ -192,12 +193,22 @@ void CSelectionClient::Answer(const xcb_selection_request_event_t& request)
 
 void CSelectionClient::SendNextChunk(CSending& sending)
 {
-    const std::size_t size = std::min(sending.chunk, sending.data.size() - sending.sent);
-    xcb_change_property(m_Connection, XCB_PROP_MODE_REPLACE, sending.requestor, sending.property, sending.type, 8,
-                        static_cast<std::uint32_t>(size), sending.data.data() + sending.sent);
-    sending.sent += size;
+    std::string bytes;
+    if (sending.endless) {
+        while (bytes.size() < sending.chunk && !sending.data.empty())
+            bytes += sending.data.substr(0, sending.chunk - bytes.size());
+    } else {
+        bytes = sending.data.substr(sending.sent, sending.chunk);
+    }
+    const int unit = sending.format / 8;
+    xcb_change_property(m_Connection, XCB_PROP_MODE_REPLACE, sending.requestor, sending.property, sending.type,
+                        static_cast<std::uint8_t>(sending.format), static_cast<std::uint32_t>(bytes.size() / unit),
+                        bytes.data());
+    sending.sent += bytes.size();
+    ++m_Chunks;
+    m_ChunkBytes += bytes.size();
     // The empty chunk ends the transfer.
-    sending.done = size == 0;
+    sending.done = bytes.empty();
 }
 
 void CSelectionClient::AskConversion(const std::string& selection, const std::string& target, xcb_timestamp_t time,

@@ -24,12 +24,14 @@ public:
         // The type and format it answers a request for text with.
         std::string type = "UTF8_STRING";
         int format = 8;
-        // Above 0: sent incrementally (INCR) in chunks of this size.
+        // Above 0: sent incrementally (INCR) in chunks of this size (and of the type and format).
         std::size_t chunk = 0;
         // It answers nothing at all.
         bool silent = false;
         // It has only Latin-1: requests for UTF8_STRING are refused, STRING answered.
         bool latin1Only = false;
+        // Incrementally, the text over and over without end.
+        bool endless = false;
     };
     // What a conversion the client asked for gave.
     struct CConversion
@@ -58,6 +60,9 @@ public:
     // Answers the requests, clears and transfer steps that came.
     void Serve();
     int GetRequestCount() const { return m_Requests; }
+    // The chunks and their bytes sent incrementally so far, to any requestor.
+    std::size_t GetChunkCount() const { return m_Chunks; }
+    std::size_t GetChunkBytes() const { return m_ChunkBytes; }
 
     // Asks the selection's owner to convert it into a property of the client's window (time 0:
     // the current time), after writing the given pairs there for MULTIPLE.
@@ -75,9 +80,11 @@ private:
         xcb_window_t requestor = 0;
         xcb_atom_t property = 0;
         xcb_atom_t type = 0;
+        int format = 8;
         std::string data;
         std::size_t sent = 0;
         std::size_t chunk = 0;
+        bool endless = false;
         bool done = false;
     };
 
@@ -95,6 +102,8 @@ private:
     xcb_atom_t m_Property = 0;
     std::optional<xcb_timestamp_t> m_Time;
     int m_Requests = 0;
+    std::size_t m_Chunks = 0;
+    std::size_t m_ChunkBytes = 0;
 };
 
 }  // namespace Zephal::Desktop::Testing

@@ -34,6 +34,23 @@ std::string Pattern(std::size_t size)
     return text;
 }
 
+// An owner that sends the text incrementally, in chunks of the size (of items of the format).
+COffer Chunked(std::string text, std::size_t chunk, bool endless = false, int format = 8)
+{
+    COffer offer{std::move(text)};
+    offer.chunk = chunk;
+    offer.endless = endless;
+    offer.format = format;
+    return offer;
+}
+
+COffer Silent()
+{
+    COffer offer;
+    offer.silent = true;
+    return offer;
+}
+
 class X11ClipboardTest : public X11PresenterTest
 {
 protected:
@@ -62,12 +79,14 @@ protected:
         }));
     }
     // Runs the loop while the other program answers what comes, until done.
-    bool Serve(const std::function<bool()>& done)
+    bool Serve(const std::function<bool()>& done, int timeoutMs = kWaitMs)
     {
-        return PumpUntil([&] {
-            m_Other->Serve();
-            return done();
-        });
+        return PumpUntil(
+            [&] {
+                m_Other->Serve();
+                return done();
+            },
+            timeoutMs);
     }
     void Control(std::uint32_t keysym)
     {
@@ -289,6 +308,106 @@ TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersIsGivenUpAndTheNextPasteWorks)
     const std::optional<std::optional<std::string>> next = Paste(ESelection::Clipboard);
     ASSERT_TRUE(next && next->has_value());
     EXPECT_EQ(**next, "answered");
+}
+
+// Owners that would hold a paste: each holds it no longer than the bound in bytes (it ends before
+// the loop's clock moves) or in time (at the latest when the clock has moved the timeout since the
+// paste began, whatever the owner still sends), is asked nothing more after it, and the next paste
+// of a sound owner arrives without waiting for the clock.
+TEST_F(X11ClipboardTest, HostileOwnersHoldAPasteNoLongerThanTheBound)
+{
+    const struct
+    {
+        const char* name;
+        COffer offer;
+        bool endsByTime;
+    } cases[] = {
+        {"endless incremental chunks", Chunked(Pattern(64 << 10), 64 << 10, true), false},
+        {"a byte per chunk for ever", Chunked("x", 1, true), true},
+        {"chunks just past the bound", Chunked(Pattern(kMaxSelectionBytes + 1), 64 << 10), false},
+        {"no answer at all", Silent(), true},
+        {"8 MiB at once", COffer{Pattern(8 << 20)}, false},
+        {"another type at once", COffer{"abcd", "image/png"}, false},
+        {"chunks of 32-bit items", Chunked(Pattern(4096), 1024, true, 32), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Other->Own("CLIPBOARD", c.offer));
+        const std::size_t sentBefore = m_Other->GetChunkBytes();
+        const int requests = m_Other->GetRequestCount();
+        auto received = std::make_shared<std::optional<std::optional<std::string>>>();
+        const std::uint64_t start = m_Loop->Now();
+        m_Desktop->RequestSelectionText(ESelection::Clipboard,
+                                        [received](std::optional<std::string> text) { *received = text; });
+        if (c.endsByTime) {
+            // 50 ms of the clock for each chunk the owner sends (or each step, when it sends none).
+            while (!received->has_value() && m_Loop->Now() - start <= CX11Selections::kTransferTimeoutMs * 1000000u) {
+                const std::size_t chunks = m_Other->GetChunkCount();
+                ASSERT_TRUE(Serve([&] {
+                    return received->has_value() || m_Other->GetChunkCount() > chunks ||
+                           (c.offer.silent && m_Other->GetRequestCount() > requests);
+                }));
+                m_Loop->RunForMs(50);
+            }
+            EXPECT_TRUE(received->has_value()) << "still waiting when the bound had passed";
+        } else {
+            ASSERT_TRUE(Serve([&] { return received->has_value(); }));
+            EXPECT_EQ(m_Loop->Now(), start);
+        }
+        ASSERT_TRUE(received->has_value());
+        EXPECT_FALSE(received->value().has_value());
+        // Nothing is asked past the bound (but the chunk that passed it), and nothing more later.
+        EXPECT_LE(m_Other->GetChunkBytes() - sentBefore, kMaxSelectionBytes + (64 << 10));
+        const std::size_t chunksAtEnd = m_Other->GetChunkCount();
+        Serve([] { return false; }, 200);
+        EXPECT_LE(m_Other->GetChunkCount(), chunksAtEnd + 1);
+
+        ASSERT_TRUE(m_Other->Own("CLIPBOARD", {"sound"}));
+        const std::uint64_t before = m_Loop->Now();
+        const std::optional<std::optional<std::string>> next = Paste(ESelection::Clipboard);
+        ASSERT_TRUE(next && next->has_value());
+        EXPECT_EQ(**next, "sound");
+        EXPECT_EQ(m_Loop->Now(), before);
+    }
+}
+
+// A paste asked while another of its selection runs gives up the running one (its owner hears
+// nothing more) and asks the owner of now, for both; the other selection never waits for it.
+TEST_F(X11ClipboardTest, APasteWhileAnotherRunsAsksTheOwnerOfNowForBoth)
+{
+    const std::uint64_t start = m_Loop->Now();
+    CSelectionClient dripping(m_Display);
+    ASSERT_TRUE(dripping.Own("CLIPBOARD", Chunked("x", 1, true)));
+    std::vector<std::optional<std::string>> received;
+    const auto receiver = [&received](std::optional<std::string> text) { received.push_back(text); };
+    m_Desktop->RequestSelectionText(ESelection::Clipboard, receiver);
+    ASSERT_TRUE(PumpUntil([&] {
+        dripping.Serve();
+        return dripping.GetChunkCount() >= 3;
+    }));
+
+    ASSERT_TRUE(m_Other->Own("PRIMARY", {"primary"}));
+    const std::optional<std::optional<std::string>> primary = Paste(ESelection::Primary);
+    ASSERT_TRUE(primary && primary->has_value());
+    EXPECT_EQ(**primary, "primary");
+
+    ASSERT_TRUE(m_Other->Own("CLIPBOARD", {"the owner of now"}));
+    m_Desktop->RequestSelectionText(ESelection::Clipboard, receiver);
+    ASSERT_TRUE(Serve([&] {
+        dripping.Serve();
+        return received.size() == 2;
+    }));
+    EXPECT_EQ(received[0], "the owner of now");
+    EXPECT_EQ(received[1], "the owner of now");
+    const std::size_t chunks = dripping.GetChunkCount();
+    Serve(
+        [&] {
+            dripping.Serve();
+            return false;
+        },
+        200);
+    EXPECT_LE(dripping.GetChunkCount(), chunks + 1);
+    EXPECT_EQ(m_Loop->Now(), start);
 }
 
 }  // namespace ZEPHAL_UNITY_ID

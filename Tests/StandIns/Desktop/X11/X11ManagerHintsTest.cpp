@@ -28,7 +28,7 @@ using Zephal::Core::C2DRectangle;
 using Zephal::Core::C2DSize;
 
 // The Motif hints' frame functions.
-constexpr std::uint32_t kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32;
+constexpr std::uint32_t kMove = 4, kMinimize = 8, kClose = 32;
 
 bool Has(const std::vector<std::string>& names, const std::string& name)
 {

@@ -168,6 +168,8 @@ void CGUISkinData::ReleaseRefusedLoad(Graphics::CGraphicResourcesManager* resour
             ++contexts;
     }
     m_Budget.SetHeldViews(contexts, 0);
+    // Nothing of the refused load is shown any more: it keeps no surface.
+    m_Budget.SetSurfaceBytes(0);
 }
 
 void CGUISkinData::Close()

@@ -54,6 +54,8 @@ void WritePictures(const std::filesystem::path& folder)
             WriteUniformPngFile(at(("mouse" + n + ".png").c_str()), 1000, 1000, true, (unsigned char)(100 + i)));
     }
     ASSERT_TRUE(WriteUniformAlphaPngFile(at("tiny.png"), 8, 8, 200, 128));
+    // Just under the budget: 5,792 x 5,792 x 4 bytes is 134,189,056 of 134,217,728.
+    ASSERT_TRUE(WriteUniformPngFile(at("under.png"), 5792, 5792, false, 200));
 }
 
 // A LAYER_STACK of count elements, the i-th made by element(i).
@@ -68,7 +70,7 @@ std::string LayerStack(int count, const std::function<std::string(const std::str
 struct CWindowCase
 {
     const char* name;
-    std::string body;                // inside SKIN
+    std::string body;                // inside SKIN, or a whole SKIN element
     std::string reported;            // a part of the report, or empty for none
     const char* document = nullptr;  // a whole skin among the fixtures, loaded instead of the body
 };
@@ -83,6 +85,18 @@ std::vector<CWindowCase> MakeCases()
     const std::string widgetReport =
         "the window's limit of " + std::to_string(CSkinLoadBudget::kMaxWidgets) + " widgets";
     const char* formulaReport = "bytes of formula work";
+    const char* sizeReport = "MB of back buffers: past the window's limit of 128 MB for its pictures and surfaces";
+    const char* surfacesReport = "MB of pictures: past the window's limit of 128 MB for its pictures and surfaces";
+    // A whole skin: elements stacked in a 400 x 300 window, which shows a part of each; its report
+    // has no warnings (of colour maps on the placeholder surface), which would come before the error.
+    const auto fixedWindow = [](const std::string& elements) {
+        return "<SKIN width='400' height='300' show_warnings='false'><LAYER_STACK>" + elements +
+               "</LAYER_STACK></SKIN>";
+    };
+    const auto colourMap = [](int width, int height) {
+        return "<SURFACE_COLORMAP_2DPLOT width='" + std::to_string(width) + "' height='" + std::to_string(height) +
+               "'/>";
+    };
     // A formula that is not valid is reported at every evaluation: the report lists those first,
     // each cut after its first thousand characters.
     const char* invalidReport = "- error: Line 1:'";
@@ -153,8 +167,9 @@ std::vector<CWindowCase> MakeCases()
         {"a count of a billion", "<COLLECTION id='c' count='1000000000'><TEXT value='$item_id$'/></COLLECTION>",
          "\"count\" = \"1000000000\" is out of range"},
         // Layout: every child of a flat column placed once is invalidated in bounded time (the walk over
-        // the transparent siblings not yet placed above it was quadratic).
-        {"16,384 x 16,384 skin", "<ROW width='16384' height='16384'/>", ""},
+        // the transparent siblings not yet placed above it was quadratic). A window that large is
+        // refused for its back buffers once laid out (below).
+        {"16,384 x 16,384 skin", "<ROW width='16384' height='16384'/>", surfacesReport},
         {"flat COLUMN of 20,000 texts",
          "<COLUMN>" + Repeat("<TEXT value='x' width='40' height='12'/>", 20000) + "</COLUMN>", ""},
         // Widgets: one budget for the window, asked before each is built.
@@ -189,12 +204,39 @@ std::vector<CWindowCase> MakeCases()
          "<COLUMN><COLLECTION id='c' count='10000'><VARIABLE id='v' formula='(" + sum(400, "0") +
              ")'/><TEXT value='$v$'/></COLLECTION></COLUMN>",
          formulaReport},
+        // Surfaces: the window's back buffers and every buffer a widget keeps at a size the skin
+        // gives count with the pictures; a window's own size is counted before any picture decodes.
+        {"8190 x 8190 window of one text", "<SKIN width='8190' height='8190'><TEXT value='x'/></SKIN>", sizeReport},
+        {"8000 x 8000 window and a picture just under the budget",
+         "<SKIN width='8000' height='8000'><IMAGE image='under.png' width='20' height='20'/></SKIN>", sizeReport},
+        {"a picture just under the budget in a 400 x 300 window",
+         "<SKIN width='400' height='300'><IMAGE image='under.png' width='20' height='20'/></SKIN>",
+         "under.png\" refused: the window's pictures would pass 128 MB decoded, with its surfaces"},
+        {"a window the size of a 4K screen", "<SKIN width='3840' height='2160'><TEXT value='x'/></SKIN>",
+         "loaded 3840x2160"},
+        {"8000 x 8000 laid out", "<LAYER_STACK><TEXT value='x' width='8000' height='8000'/></LAYER_STACK>",
+         surfacesReport},
+        {"a 16,384 x 16,384 colour map", "<SURFACE_COLORMAP_2DPLOT width='16384' height='16384'/>", surfacesReport},
+        {"100 colour maps of 4000 x 4000 in a small window", fixedWindow(Repeat(colourMap(4000, 4000), 100)),
+         surfacesReport},
+        {"100 colour maps of 400 x 300", fixedWindow(Repeat(colourMap(400, 300), 100)), "loaded 400x300"},
+        {"16 3-D views of 2000 x 2000 in a small window",
+         fixedWindow(Repeat("<VIEW_3D width='2000' height='2000'/>", 16)), surfacesReport},
+        {"a 3-D view of 8000 x 8000", "<VIEW_3D width='8000' height='8000'/>", surfacesReport},
+        {"20 buffered texts of 4000 x 4000 in a small window",
+         fixedWindow(Repeat("<TEXT value='x' buffered='true' width='4000' height='4000'/>", 20)), surfacesReport},
+        {"30 views of 2000 x 2000 in a small window",
+         fixedWindow(Repeat("<IMAGE system_widget='true' image='plain.png' width='2000' height='2000'/>", 30)),
+         surfacesReport},
+        // Drawn through a scratch of what is shown, each in turn: nothing is kept at their size.
+        {"100 translucent texts of 4000 x 4000 in a small window",
+         fixedWindow(Repeat("<TEXT value='x' opacity='0.5' width='4000' height='4000'/>", 100)), "loaded 400x300"},
     };
 }
 
 // Loads the skin into a window of a host of its own, displays it once and unloads it; what the
-// load answered, the window's size, the repeated items, widgets and picture bytes it kept, the peak of the
-// heap and the report.
+// load answered, the window's size, the repeated items, widgets, picture and surface bytes it kept,
+// the peak of the heap and the report.
 std::string LoadInWindow(const std::string& path)
 {
     std::string result;
@@ -212,7 +254,8 @@ std::string LoadInWindow(const std::string& path)
         result = std::string(loaded ? "loaded" : "refused") + " " + std::to_string(size.width) + "x" +
                  std::to_string(size.height) + ", " + std::to_string(budget.GetRepeatedCount()) + " repeated, " +
                  std::to_string(budget.GetWidgetCount()) + " widgets, " +
-                 std::to_string(budget.GetPictureBytes() >> 20) + " MB of pictures, heap peak " +
+                 std::to_string(budget.GetPictureBytes() >> 20) + " MB of pictures, " +
+                 std::to_string(budget.GetSurfaceBytes() >> 20) + " MB of surfaces, heap peak " +
                  std::to_string((TestSupport::GetPeakAllocatedBytes() - heap) >> 20) + " MB\n" + Report(host);
         window.Unload();
     }
@@ -233,8 +276,9 @@ TEST(HostileSkinWindow, EachSkinLoadsWithinSecondsAndMegabytes)
     WritePictures(folder);
     for (const CWindowCase& c : MakeCases()) {
         SCOPED_TRACE(c.name);
-        const std::string path = c.document != nullptr ? (folder / c.document).string()
-                                                       : host.Write("hostile.xml", "<SKIN>" + c.body + "</SKIN>");
+        const std::string skin = c.body.rfind("<SKIN", 0) == 0 ? c.body : "<SKIN>" + c.body + "</SKIN>";
+        const std::string path =
+            c.document != nullptr ? (folder / c.document).string() : host.Write("hostile.xml", skin);
         const TestSupport::CChildRun run =
             TestSupport::RunTestInChild("HostileSkinWindow.LoadsOneSkinInAChild", path, kCpuLimitSeconds);
         ASSERT_TRUE(run.finished) << "ended by signal " << run.signal << " after " << run.cpuSeconds << " s";

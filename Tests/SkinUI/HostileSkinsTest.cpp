@@ -761,7 +761,9 @@ TEST(HostileSkins, ThePictureBudgetCountsWhatTheWindowKeeps)
          kPicture + 50 * 50 * 4},
         {"stretched", "<IMAGE image='clear.png' stretch='true' width='300' height='200'/>", kPicture + 300 * 200 * 4},
         {"tiled", "<IMAGE image='clear.png' repeat='true' width='300' height='200'/>", kPicture},
-        {"stretched past the budget", "<IMAGE image='clear.png' stretch='true' width='16384' height='4000'/>",
+        // In a window of its own size (a window as large would pass the budget itself).
+        {"stretched past the budget",
+         "<SKIN width='400' height='300'><IMAGE image='clear.png' stretch='true' width='16384' height='4000'/></SKIN>",
          kPicture},
         {"a stretched background", "<SKIN background_image='opaque.png' stretch='true' width='300' height='200'/>",
          kPicture + 300 * 200 * 4},

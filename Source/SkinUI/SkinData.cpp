@@ -28,17 +28,19 @@ void AppendSet(std::vector<T*>& list, T* item)
 }  // namespace
 
 CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log)
-    : m_Model(timers, modelThread, log)
+    : m_Model(timers, modelThread, log), m_Log(log)
 {
 }
 
-CGUISkinData::CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log) : m_Model(parentModel, log)
+CGUISkinData::CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log) : m_Model(parentModel, log), m_Log(log)
 {
 }
 
 CGUISkinData::~CGUISkinData()
 {
     Close();
+    for (CGUISkinData* item : m_ItemDatas)
+        item->m_ParentData = nullptr;
 }
 
 void CGUISkinData::AddLoadedFontFile(const char* path)
@@ -172,6 +174,29 @@ void CGUISkinData::ReleaseRefusedLoad(Graphics::CGraphicResourcesManager* resour
     m_Budget.SetSurfaceBytes(0);
 }
 
+void CGUISkinData::AddItemData(CGUISkinData& item)
+{
+    item.m_ParentData = this;
+    m_ItemDatas.push_back(&item);
+}
+
+void CGUISkinData::RemoveItemData(CGUISkinData& item)
+{
+    std::erase(m_ItemDatas, &item);
+    item.m_ParentData = nullptr;
+}
+
+void CGUISkinData::LeaveOutSurfaces()
+{
+    m_SurfacesLeftOut = true;
+    for (GUI::ILightWidget* widget : m_LightWidgets)
+        widget->SetVisible(false);
+    for (GUI::IChildCreate* widget : m_NativeWidgets) {
+        if (auto* view = dynamic_cast<GUI::IWidget*>(widget))
+            view->SetVisible(false);
+    }
+}
+
 void CGUISkinData::Close()
 {
     for (Core::IConstCapture* object : m_CaptureObjects)
@@ -181,6 +206,9 @@ void CGUISkinData::Close()
     Disconnect();
     m_Model.Clear();
     m_Budget.Reset();
+    m_WindowSurfaceBytes = 0;
+    m_WindowCharged = false;
+    m_SurfacesLeftOut = false;
     // Rows first: a table nested in a deleted group goes with its rows.
     for (auto row = m_TableRows.rbegin(); row != m_TableRows.rend(); ++row)
         (*row)->Remove();

@@ -6,6 +6,7 @@
 #include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,29 @@ public:
     int GetClearCommandCount() const { return static_cast<int>(m_ClearCommands.size()); }
     const std::vector<std::string>& GetLoadedFontFiles() const { return m_FontFiles; }
 
+    // The skin data of the collection items built under this one, oldest first: each item adds
+    // its own when made and removes it when it goes, so that the window's surfaces can count theirs
+    // (SkinSurfaces.h).
+    void AddItemData(CGUISkinData& item);
+    void RemoveItemData(CGUISkinData& item);
+    const std::vector<CGUISkinData*>& GetItemDatas() const { return m_ItemDatas; }
+    CGUISkinData* GetParentData() const { return m_ParentData; }
+    // The window's own surfaces (its buffers and the view its window draws through), set once the
+    // skin is laid out and its surfaces charged: from then on a change of its collections charges
+    // them anew. None while a skin loads.
+    void SetWindowSurfaceBytes(std::uint64_t bytes)
+    {
+        m_WindowSurfaceBytes = bytes;
+        m_WindowCharged = true;
+    }
+    bool HasWindowSurfaces() const { return m_WindowCharged; }
+    std::uint64_t GetWindowSurfaceBytes() const { return m_WindowSurfaceBytes; }
+    // Hides every widget of this data (not of its items'): a hidden widget draws nothing, so it
+    // makes none of its buffers. Its surfaces count no more.
+    void LeaveOutSurfaces();
+    bool AreSurfacesLeftOut() const { return m_SurfacesLeftOut; }
+    Core::IMessageLog* GetLog() const { return m_Log; }
+
 private:
     void OnBeginCapture();
     void OnEndCapture();
@@ -98,6 +122,12 @@ private:
     Core::CEventProvider m_EndCapture;
     Core::TCommand<CGUISkinData> m_BeginListener{this, &CGUISkinData::OnBeginCapture};
     Core::TCommand<CGUISkinData> m_EndListener{this, &CGUISkinData::OnEndCapture};
+    Core::IMessageLog* m_Log = nullptr;
+    std::vector<CGUISkinData*> m_ItemDatas;
+    CGUISkinData* m_ParentData = nullptr;
+    std::uint64_t m_WindowSurfaceBytes = 0;
+    bool m_WindowCharged = false;
+    bool m_SurfacesLeftOut = false;
 };
 
 }  // namespace Zephal::SkinEngine

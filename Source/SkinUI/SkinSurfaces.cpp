@@ -14,6 +14,7 @@
 #include "Widgets/Curves/SurfaceColorMap.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace Zephal::SkinEngine {
@@ -85,6 +86,37 @@ std::uint64_t GetWindowReserve(const Core::C2DSize& size)
     return Pixels(size) * CWindowSurfaces::kBytesPerPixel * (CWindowSurfaces::kWindowBuffers + 1);
 }
 
+namespace {
+
+// What the widgets of one skin data keep (not its items').
+void AddOwnWidgets(CWindowSurfaces& surfaces, const CGUISkinData& data)
+{
+    for (int i = 0; i < data.GetNativeWidgetCount(); ++i) {
+        if (auto* view = dynamic_cast<GUI::IWidget*>(data.GetNativeWidget(i)))
+            AddNativeView(surfaces, *view);
+    }
+    for (int i = 0; i < data.GetLightWidgetCount(); ++i)
+        surfaces.caches += GetCacheBytes(*data.GetLightWidget(i));
+}
+
+// Each item of data, then the items built under it, oldest first.
+void ForEachItem(const CGUISkinData& data, const std::function<void(CGUISkinData&)>& visit)
+{
+    for (CGUISkinData* item : data.GetItemDatas()) {
+        visit(*item);
+        ForEachItem(*item, visit);
+    }
+}
+
+std::uint64_t GetOwnBytes(const CGUISkinData& data)
+{
+    CWindowSurfaces surfaces;
+    AddOwnWidgets(surfaces, data);
+    return surfaces.GetTotal();
+}
+
+}  // namespace
+
 CWindowSurfaces MeasureWindowSurfaces(GUI::IWidget& window, const CGUISkinData* data)
 {
     CWindowSurfaces surfaces;
@@ -93,13 +125,41 @@ CWindowSurfaces MeasureWindowSurfaces(GUI::IWidget& window, const CGUISkinData* 
     AddNativeView(surfaces, window);
     if (data == nullptr)
         return surfaces;
-    for (int i = 0; i < data->GetNativeWidgetCount(); ++i) {
-        if (auto* view = dynamic_cast<GUI::IWidget*>(data->GetNativeWidget(i)))
-            AddNativeView(surfaces, *view);
-    }
-    for (int i = 0; i < data->GetLightWidgetCount(); ++i)
-        surfaces.caches += GetCacheBytes(*data->GetLightWidget(i));
+    AddOwnWidgets(surfaces, *data);
+    ForEachItem(*data, [&surfaces](CGUISkinData& item) { AddOwnWidgets(surfaces, item); });
     return surfaces;
+}
+
+void RechargeWindowSurfaces(CGUISkinData& data)
+{
+    CGUISkinData* root = &data;
+    while (root->GetParentData() != nullptr)
+        root = root->GetParentData();
+    if (!root->HasWindowSurfaces())
+        return;
+    CSkinLoadBudget& budget = root->GetLoadBudget();
+    // What the pictures leave; the window's own surfaces were charged within it at the load.
+    const std::uint64_t limit = CSkinLoadBudget::kMaxPictureBytes - budget.GetPictureBytes();
+    std::uint64_t total = root->GetWindowSurfaceBytes() + GetOwnBytes(*root);
+    int leftOut = 0;
+    ForEachItem(*root, [&](CGUISkinData& item) {
+        if (item.AreSurfacesLeftOut())
+            return;
+        const std::uint64_t bytes = GetOwnBytes(item);
+        if (total <= limit && bytes <= limit - total) {
+            total += bytes;
+            return;
+        }
+        item.LeaveOutSurfaces();
+        ++leftOut;
+    });
+    budget.SetSurfaceBytes(std::min(total, limit));
+    if (leftOut != 0 && root->GetLog() != nullptr) {
+        const std::string text = std::to_string(leftOut) + " collection items hidden: their surfaces would pass the " +
+                                 std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
+                                 " MB the window has for its pictures and surfaces";
+        root->GetLog()->Log(IMessageLog::kWarning, text.c_str(), 0);
+    }
 }
 
 // --- The window's budget -----------------------------------------------------------------------------
@@ -141,8 +201,11 @@ bool CSkinUIFactory::ChargeWindowSurfaces()
         return true;
     const CWindowSurfaces surfaces = MeasureWindowSurfaces(*window, dynamic_cast<CGUISkinData*>(skinUI));
     CSkinLoadBudget& budget = skinUI->GetLoadBudget();
-    if (budget.SetSurfaceBytes(surfaces.GetTotal()))
+    if (budget.SetSurfaceBytes(surfaces.GetTotal())) {
+        if (auto* data = dynamic_cast<CGUISkinData*>(skinUI))
+            data->SetWindowSurfaceBytes(MeasureWindowSurfaces(*window, nullptr).GetTotal());
         return true;
+    }
     m_SurfacesRefused = true;
     Log(IMessageLog::kError, ("the window's surfaces need " + surfaces.Describe() + " beside " +
                               Megabytes(budget.GetPictureBytes()) + " of pictures: " + LimitText())

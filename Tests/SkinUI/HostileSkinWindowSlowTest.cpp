@@ -220,6 +220,8 @@ std::vector<CWindowCase> MakeCases()
         {"100 colour maps of 4000 x 4000 in a small window", fixedWindow(Repeat(colourMap(4000, 4000), 100)),
          surfacesReport},
         {"100 colour maps of 400 x 300", fixedWindow(Repeat(colourMap(400, 300), 100)), "loaded 400x300"},
+        {"500 colour maps of 400 x 300 in collection items",
+         fixedWindow("<COLLECTION id='c' count='500'>" + colourMap(400, 300) + "</COLLECTION>"), surfacesReport},
         {"16 3-D views of 2000 x 2000 in a small window",
          fixedWindow(Repeat("<VIEW_3D width='2000' height='2000'/>", 16)), surfacesReport},
         {"a 3-D view of 8000 x 8000", "<VIEW_3D width='8000' height='8000'/>", surfacesReport},

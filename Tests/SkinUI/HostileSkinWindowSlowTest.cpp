@@ -7,12 +7,14 @@
 #include "SkinUI/support/SkinHost.h"
 #include "Support/AllocationCounter.h"
 #include "Support/BoundedChild.h"
+#include "Support/HeapFigures.h"
 #include "Support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,93 @@ TEST(HostileSkinWindow, EachSkinLoadsWithinSecondsAndMegabytes)
                     static_cast<long long>(run.residentGrowthBytes >> 20),
                     run.output.substr(0, run.output.find('\n') + 1).c_str());
     }
+}
+
+// A refused load gives back what it took, freed memory the allocator would keep included.
+constexpr int kRefusedLoads = 9;
+constexpr std::int64_t kFewMegabytes = 4 << 20;
+
+// Eight pictures of 16 MB fill the picture budget, and the window's surfaces, counted once it is
+// laid out, then pass it: the load is refused after every picture was decoded.
+std::string WriteRefusedSkin(const CSkinHost& host, const std::filesystem::path& folder)
+{
+    std::string pictures;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "refused" + std::to_string(i) + ".png";
+        EXPECT_TRUE(
+            TestSupport::WriteUniformPngFile((folder / name).string(), 2000, 2000, false, (unsigned char)(i * 30)));
+        pictures += "<IMAGE width='20' height='20' image='" + name + "'/>";
+    }
+    return host.Write("refused.xml",
+                      "<SKIN><LAYER_STACK width='1000' height='1000'>" + pictures + "</LAYER_STACK></SKIN>");
+}
+
+std::string Figures(const TestSupport::CHeapFigures& figures)
+{
+    return std::to_string(figures.inUse) + " " + std::to_string(figures.held) + " " + std::to_string(figures.resident) +
+           "\n";
+}
+
+// The child's part: one load first, which makes what every load shares (the parser's recognisers,
+// fonts, the libraries' caches), then the refused loads; the figures before the first, after it
+// and after each further load, a line each.
+std::string LoadRefusedSkins(const std::string& path)
+{
+    std::string result = Figures(TestSupport::ReadHeapFigures());
+    CSkinHost host;
+    for (int load = 0; load <= kRefusedLoads; ++load) {
+        CGUISkinWindow window;
+        if (host.Open(window, path))
+            return "loaded\n";
+        host.desktop->Display();
+        host.TakeAlerts();
+        window.Unload();
+        result += Figures(TestSupport::ReadHeapFigures());
+    }
+    return result;
+}
+
+TEST(HostileSkinWindow, LoadsRefusedSkinsInAChild)
+{
+    if (!TestSupport::RunAsChild(LoadRefusedSkins))
+        GTEST_SKIP() << "run by RefusedLoadsGiveBackWhatTheyTook";
+}
+
+// Nine refused loads in a row, each past the budget after decoding 128 MB of pictures: after each,
+// the heap in use is back within a few megabytes of where it stood after the first load (what all
+// loads share), and so is the resident memory when the allocator is the C library's (a sanitizer's
+// keeps freed blocks in quarantine and shadow memory, so there only the heap in use tells: the
+// resident memory is checked by this test in a build without sanitizers, such as build/release).
+// The child's output line gives the figures.
+TEST(HostileSkinWindow, RefusedLoadsGiveBackWhatTheyTook)
+{
+    CSkinHost host;
+    const std::filesystem::path folder = CopyFixtures(host);
+    const std::string path = WriteRefusedSkin(host, folder);
+    const TestSupport::CChildRun run =
+        TestSupport::RunTestInChild("HostileSkinWindow.LoadsRefusedSkinsInAChild", path, kCpuLimitSeconds * 2);
+    ASSERT_TRUE(run.finished) << "ended by signal " << run.signal;
+    std::vector<TestSupport::CHeapFigures> figures;
+    std::istringstream lines(run.output);
+    TestSupport::CHeapFigures line;
+    while (lines >> line.inUse >> line.held >> line.resident)
+        figures.push_back(line);
+    ASSERT_EQ(figures.size(), size_t(kRefusedLoads + 2)) << run.output;
+    const TestSupport::CHeapFigures& shared = figures[1];
+    for (size_t load = 2; load < figures.size(); ++load) {
+        SCOPED_TRACE("refused load " + std::to_string(load));
+        EXPECT_LT(figures[load].inUse - shared.inUse, kFewMegabytes);
+        if (TestSupport::IsSystemAllocator()) {
+            EXPECT_LT(figures[load].resident - shared.resident, kFewMegabytes);
+        }
+    }
+    std::printf("heap in use %lld MB before, %lld MB after the first load, %lld MB after the last; held %lld, %lld, "
+                "%lld MB; resident %lld, %lld, %lld MB; the child's peak %lld MB above its start\n",
+                (long long)(figures.front().inUse >> 20), (long long)(shared.inUse >> 20),
+                (long long)(figures.back().inUse >> 20), (long long)(figures.front().held >> 20),
+                (long long)(shared.held >> 20), (long long)(figures.back().held >> 20),
+                (long long)(figures.front().resident >> 20), (long long)(shared.resident >> 20),
+                (long long)(figures.back().resident >> 20), (long long)(run.residentGrowthBytes >> 20));
 }
 
 }  // namespace ZEPHAL_UNITY_ID

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zephal::Graphics {
@@ -86,20 +87,18 @@ public:
     void RemoveItemData(CGUISkinData& item);
     const std::vector<CGUISkinData*>& GetItemDatas() const { return m_ItemDatas; }
     CGUISkinData* GetParentData() const { return m_ParentData; }
-    // The window's own surfaces (its buffers and the view its window draws through), set once the
-    // skin is laid out and its surfaces charged: from then on a change of its collections charges
-    // them anew. None while a skin loads.
-    void SetWindowSurfaceBytes(std::uint64_t bytes)
-    {
-        m_WindowSurfaceBytes = bytes;
-        m_WindowCharged = true;
-    }
-    bool HasWindowSurfaces() const { return m_WindowCharged; }
-    std::uint64_t GetWindowSurfaceBytes() const { return m_WindowSurfaceBytes; }
+    // The skin's own data (not an item's) keeps the count of the window's surfaces once the loaded
+    // skin's were charged: what the window and the skin's own widgets keep, and what each item
+    // counted keeps, given back (with its items') when it goes. The items made since wait, oldest
+    // first, to be counted once laid out.
+    void StartSurfaceCount(std::uint64_t baseBytes);
+    bool IsCountingSurfaces() const { return m_CountingSurfaces; }
+    void CountItemSurfaces(CGUISkinData& item, std::uint64_t bytes);
+    std::uint64_t GetSurfaceCount() const { return m_BaseSurfaceBytes + m_ItemSurfaceBytes; }
+    std::vector<CGUISkinData*> TakeUncountedItems() { return std::exchange(m_UncountedItems, {}); }
     // Hides every widget of this data (not of its items'): a hidden widget draws nothing, so it
-    // makes none of its buffers. Its surfaces count no more.
+    // makes none of its buffers. Its surfaces are not counted.
     void LeaveOutSurfaces();
-    bool AreSurfacesLeftOut() const { return m_SurfacesLeftOut; }
     Core::IMessageLog* GetLog() const { return m_Log; }
 
 private:
@@ -122,12 +121,22 @@ private:
     Core::CEventProvider m_EndCapture;
     Core::TCommand<CGUISkinData> m_BeginListener{this, &CGUISkinData::OnBeginCapture};
     Core::TCommand<CGUISkinData> m_EndListener{this, &CGUISkinData::OnEndCapture};
+    // The data whose surface count holds this one's: the skin's own.
+    CGUISkinData& GetRootData();
+    // What the item and the items under it counted, no longer counted.
+    void UncountItemSurfaces(CGUISkinData& item);
+
     Core::IMessageLog* m_Log = nullptr;
     std::vector<CGUISkinData*> m_ItemDatas;
     CGUISkinData* m_ParentData = nullptr;
-    std::uint64_t m_WindowSurfaceBytes = 0;
-    bool m_WindowCharged = false;
-    bool m_SurfacesLeftOut = false;
+    // The skin's own data: the count of the window's surfaces.
+    bool m_CountingSurfaces = false;
+    std::uint64_t m_BaseSurfaceBytes = 0;
+    std::uint64_t m_ItemSurfaceBytes = 0;
+    std::vector<CGUISkinData*> m_UncountedItems;
+    // An item's: what it counted in the skin's.
+    bool m_SurfacesCounted = false;
+    std::uint64_t m_CountedSurfaceBytes = 0;
 };
 
 }  // namespace Zephal::SkinEngine

@@ -115,6 +115,16 @@ std::uint64_t GetOwnBytes(const CGUISkinData& data)
     return surfaces.GetTotal();
 }
 
+// The count the skin's data keeps from now on: the window's and its own widgets' surfaces, then
+// each item's (as MeasureWindowSurfaces summed them).
+void StartSurfaceCount(GUI::IWidget& window, CGUISkinData& data)
+{
+    CWindowSurfaces base = MeasureWindowSurfaces(window, nullptr);
+    AddOwnWidgets(base, data);
+    data.StartSurfaceCount(base.GetTotal());
+    ForEachItem(data, [&data](CGUISkinData& item) { data.CountItemSurfaces(item, GetOwnBytes(item)); });
+}
+
 }  // namespace
 
 CWindowSurfaces MeasureWindowSurfaces(GUI::IWidget& window, const CGUISkinData* data)
@@ -135,25 +145,23 @@ void RechargeWindowSurfaces(CGUISkinData& data)
     CGUISkinData* root = &data;
     while (root->GetParentData() != nullptr)
         root = root->GetParentData();
-    if (!root->HasWindowSurfaces())
+    if (!root->IsCountingSurfaces())
         return;
     CSkinLoadBudget& budget = root->GetLoadBudget();
     // What the pictures leave; the window's own surfaces were charged within it at the load.
     const std::uint64_t limit = CSkinLoadBudget::kMaxPictureBytes - budget.GetPictureBytes();
-    std::uint64_t total = root->GetWindowSurfaceBytes() + GetOwnBytes(*root);
     int leftOut = 0;
-    ForEachItem(*root, [&](CGUISkinData& item) {
-        if (item.AreSurfacesLeftOut())
-            return;
-        const std::uint64_t bytes = GetOwnBytes(item);
+    for (CGUISkinData* item : root->TakeUncountedItems()) {
+        const std::uint64_t bytes = GetOwnBytes(*item);
+        const std::uint64_t total = root->GetSurfaceCount();
         if (total <= limit && bytes <= limit - total) {
-            total += bytes;
-            return;
+            root->CountItemSurfaces(*item, bytes);
+        } else {
+            item->LeaveOutSurfaces();
+            ++leftOut;
         }
-        item.LeaveOutSurfaces();
-        ++leftOut;
-    });
-    budget.SetSurfaceBytes(std::min(total, limit));
+    }
+    budget.SetSurfaceBytes(std::min(root->GetSurfaceCount(), limit));
     if (leftOut != 0 && root->GetLog() != nullptr) {
         const std::string text = std::to_string(leftOut) + " collection items hidden: their surfaces would pass the " +
                                  std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
@@ -199,11 +207,12 @@ bool CSkinUIFactory::ChargeWindowSurfaces()
     ISkinUI* skinUI = m_Window->GetSkinUI();
     if (window == nullptr || skinUI == nullptr)
         return true;
-    const CWindowSurfaces surfaces = MeasureWindowSurfaces(*window, dynamic_cast<CGUISkinData*>(skinUI));
+    auto* data = dynamic_cast<CGUISkinData*>(skinUI);
+    const CWindowSurfaces surfaces = MeasureWindowSurfaces(*window, data);
     CSkinLoadBudget& budget = skinUI->GetLoadBudget();
     if (budget.SetSurfaceBytes(surfaces.GetTotal())) {
-        if (auto* data = dynamic_cast<CGUISkinData*>(skinUI))
-            data->SetWindowSurfaceBytes(MeasureWindowSurfaces(*window, nullptr).GetTotal());
+        if (data != nullptr)
+            StartSurfaceCount(*window, *data);
         return true;
     }
     m_SurfacesRefused = true;

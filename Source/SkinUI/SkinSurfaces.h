@@ -47,10 +47,10 @@ std::uint64_t GetWindowReserve(const Core::C2DSize& size);
 // with those of its collection items.
 CWindowSurfaces MeasureWindowSurfaces(GUI::IWidget& window, const CGUISkinData* data);
 
-// After a collection of a loaded skin changed (data is the skin's or an item's): the window's
-// surfaces counted anew in its budget, the collection items oldest first; an item whose widgets
-// would pass the budget is left out (CGUISkinData::LeaveOutSurfaces), with one warning in the
-// window's log. Nothing while the skin loads: its build counts them all.
+// After a collection of a loaded skin changed (data is the skin's or an item's), laid out: the
+// items made since counted in the window's budget, oldest first (those that went gave theirs
+// back); an item whose widgets would pass the budget is left out (CGUISkinData::LeaveOutSurfaces),
+// with one warning in the window's log. Nothing while the skin loads: its build counts them all.
 void RechargeWindowSurfaces(CGUISkinData& data);
 
 }  // namespace Zephal::SkinEngine

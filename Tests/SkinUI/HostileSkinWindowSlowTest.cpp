@@ -58,6 +58,11 @@ void WritePictures(const std::filesystem::path& folder)
     ASSERT_TRUE(WriteUniformAlphaPngFile(at("tiny.png"), 8, 8, 200, 128));
     // Just under the budget: 5,792 x 5,792 x 4 bytes is 134,189,056 of 134,217,728.
     ASSERT_TRUE(WriteUniformPngFile(at("under.png"), 5792, 5792, false, 200));
+    // A picture with a mask companion: the combination holds five pictures' worth while it is made.
+    ASSERT_TRUE(WriteUniformPngFile(at("pair3300.png"), 3300, 3300, false, 200));
+    ASSERT_TRUE(WriteUniformPngFile(at("pair3300_mask.png"), 3300, 3300, true, 120));
+    ASSERT_TRUE(WriteUniformPngFile(at("pair2000.png"), 2000, 2000, false, 200));
+    ASSERT_TRUE(WriteUniformPngFile(at("pair2000_mask.png"), 2000, 2000, true, 120));
 }
 
 // A LAYER_STACK of count elements, the i-th made by element(i).
@@ -128,6 +133,10 @@ std::vector<CWindowCase> MakeCases()
          "clear33.png\" refused"},
         {"40 1000 x 1000 PNGs with masks",
          LayerStack(40, [](const std::string& n) { return "<IMAGE image='masked" + n + ".png'/>"; }), budgetReport},
+        // A combination is refused when what it holds while it is made would pass the budget.
+        {"a 3300 x 3300 picture with its mask", "<IMAGE width='20' height='20' image='pair3300.png'/>", budgetReport},
+        {"a 2000 x 2000 picture with its mask", "<IMAGE width='20' height='20' image='pair2000.png'/>",
+         "loaded 20x20, 0 repeated, 1 widgets, 30 MB of pictures"},
         {"40 1000 x 1000 PNGs with mouse masks",
          LayerStack(40,
                     [](const std::string& n) {

@@ -23,9 +23,7 @@ extern "C" std::size_t __sanitizer_get_heap_size();
 
 namespace Zephal::TestSupport {
 
-namespace {
-
-std::int64_t ResidentBytes()
+std::int64_t ReadResidentBytes()
 {
     long pages = 0, resident = 0;
     std::FILE* file = std::fopen("/proc/self/statm", "r");
@@ -35,8 +33,6 @@ std::int64_t ResidentBytes()
     std::fclose(file);
     return read == 2 ? std::int64_t(resident) * sysconf(_SC_PAGESIZE) : 0;
 }
-
-}  // namespace
 
 CHeapFigures ReadHeapFigures()
 {
@@ -50,7 +46,7 @@ CHeapFigures ReadHeapFigures()
     figures.inUse = std::int64_t(info.uordblks + info.hblkhd);
     figures.held = std::int64_t(info.arena + info.hblkhd);
 #endif
-    figures.resident = ResidentBytes();
+    figures.resident = ReadResidentBytes();
     return figures;
 }
 

@@ -13,6 +13,8 @@ struct CHeapFigures
 };
 
 CHeapFigures ReadHeapFigures();
+// The process's resident memory now.
+std::int64_t ReadResidentBytes();
 
 // True when malloc is the C library's own: then what it holds and the resident memory follow the
 // program's frees. Under a sanitizer's allocator (which keeps freed blocks in quarantine and maps

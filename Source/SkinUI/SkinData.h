@@ -87,6 +87,8 @@ public:
     void RemoveItemData(CGUISkinData& item);
     const std::vector<CGUISkinData*>& GetItemDatas() const { return m_ItemDatas; }
     CGUISkinData* GetParentData() const { return m_ParentData; }
+    // The skin's own data, which this one's items hang from (itself for the skin's).
+    CGUISkinData& GetRootData();
     // The skin's own data (not an item's) keeps the count of the window's surfaces once the loaded
     // skin's were charged: what the window and the skin's own widgets keep, and what each item
     // counted keeps, given back (with its items') when it goes. The items made since wait, oldest
@@ -121,8 +123,6 @@ private:
     Core::CEventProvider m_EndCapture;
     Core::TCommand<CGUISkinData> m_BeginListener{this, &CGUISkinData::OnBeginCapture};
     Core::TCommand<CGUISkinData> m_EndListener{this, &CGUISkinData::OnEndCapture};
-    // The data whose surface count holds this one's: the skin's own.
-    CGUISkinData& GetRootData();
     // What the item and the items under it counted, no longer counted.
     void UncountItemSurfaces(CGUISkinData& item);
 

@@ -66,28 +66,6 @@ void AddNativeView(CWindowSurfaces& surfaces, GUI::IWidget& view)
         surfaces.caches += GetCacheBytes(*adapter->GetRoot());
 }
 
-}  // namespace
-
-std::string CWindowSurfaces::Describe() const
-{
-    std::string text = Megabytes(GetTotal()) + " (the window's " + std::to_string(windowSize.width) + " x " +
-                       std::to_string(windowSize.height) + ": " + Megabytes(window);
-    const std::pair<const char*, std::uint64_t> kinds[] = {
-        {"views drawn off-screen", views}, {"3D views", views3D}, {"widgets' caches", caches}};
-    for (const auto& [name, bytes] : kinds) {
-        if (bytes != 0)
-            text += std::string(", ") + name + ": " + Megabytes(bytes);
-    }
-    return text + ")";
-}
-
-std::uint64_t GetWindowReserve(const Core::C2DSize& size)
-{
-    return Pixels(size) * CWindowSurfaces::kBytesPerPixel * (CWindowSurfaces::kWindowBuffers + 1);
-}
-
-namespace {
-
 // What the widgets of one skin data keep (not its items').
 void AddOwnWidgets(CWindowSurfaces& surfaces, const CGUISkinData& data)
 {
@@ -125,7 +103,31 @@ void StartSurfaceCount(GUI::IWidget& window, CGUISkinData& data)
     ForEachItem(data, [&data](CGUISkinData& item) { data.CountItemSurfaces(item, GetOwnBytes(item)); });
 }
 
+std::string LimitText()
+{
+    return "past the window's limit of " + std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
+           " MB for its pictures and surfaces, the skin is refused";
+}
+
 }  // namespace
+
+std::string CWindowSurfaces::Describe() const
+{
+    std::string text = Megabytes(GetTotal()) + " (the window's " + std::to_string(windowSize.width) + " x " +
+                       std::to_string(windowSize.height) + ": " + Megabytes(window);
+    const std::pair<const char*, std::uint64_t> kinds[] = {
+        {"views drawn off-screen", views}, {"3D views", views3D}, {"widgets' caches", caches}};
+    for (const auto& [name, bytes] : kinds) {
+        if (bytes != 0)
+            text += std::string(", ") + name + ": " + Megabytes(bytes);
+    }
+    return text + ")";
+}
+
+std::uint64_t GetWindowReserve(const Core::C2DSize& size)
+{
+    return Pixels(size) * CWindowSurfaces::kBytesPerPixel * (CWindowSurfaces::kWindowBuffers + 1);
+}
 
 CWindowSurfaces MeasureWindowSurfaces(GUI::IWidget& window, const CGUISkinData* data)
 {
@@ -142,9 +144,7 @@ CWindowSurfaces MeasureWindowSurfaces(GUI::IWidget& window, const CGUISkinData* 
 
 void RechargeWindowSurfaces(CGUISkinData& data)
 {
-    CGUISkinData* root = &data;
-    while (root->GetParentData() != nullptr)
-        root = root->GetParentData();
+    CGUISkinData* root = &data.GetRootData();
     if (!root->IsCountingSurfaces())
         return;
     CSkinLoadBudget& budget = root->GetLoadBudget();
@@ -171,16 +171,6 @@ void RechargeWindowSurfaces(CGUISkinData& data)
 }
 
 // --- The window's budget -----------------------------------------------------------------------------
-
-namespace {
-
-std::string LimitText()
-{
-    return "past the window's limit of " + std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
-           " MB for its pictures and surfaces, the skin is refused";
-}
-
-}  // namespace
 
 bool CSkinUIFactory::ReserveWindowSurfaces(const Core::C2DSize& size)
 {

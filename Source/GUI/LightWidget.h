@@ -128,7 +128,8 @@ public:
     };
 
     // Draws the widget's drawer and then its visible children, clipped, offset and, when the widget
-    // is translucent or buffered, through a 32-bit cache bitmap.
+    // is buffered, through a 32-bit cache bitmap of its size that it keeps; when it is translucent,
+    // through a scratch bitmap of the part drawn.
     class CRecursiveGraphics : public virtual Graphics::I2DGraphics
     {
     public:

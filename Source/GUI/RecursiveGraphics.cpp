@@ -173,32 +173,48 @@ void CLightWidget::CRecursiveGraphics::DrawThroughCache(Graphics::IDrawSurface& 
                                                         const Graphics::ISimple2DRegion& content, int alpha)
 {
     const Core::C2DSize size = m_Widget.GetDrawerSize();
-    if (m_Cache != nullptr && m_Cache->GetSize() != size)
-        m_Cache.reset();
-    if (m_Cache == nullptr) {
-        // A size the bitmap cannot hold leaves it without pixels: nothing can be drawn into it.
-        m_Cache = std::make_unique<Graphics::CDIBBitmap>(size, 32);
-        m_Dirty = true;
+    const Core::C2DRectangle whole(0, 0, size.width, size.height);
+    // A buffered widget keeps all of its drawing; a translucent one draws only what is asked
+    // through a scratch of that part's size, gone after the copy, so that it keeps nothing at its
+    // own size however many widgets are translucent.
+    const Core::C2DRectangle area = m_Buffered ? whole : content.GetIntersectionBounds(whole);
+    std::unique_ptr<Graphics::IBitmap> scratch;
+    Graphics::IBitmap* bitmap = nullptr;
+    if (m_Buffered) {
+        if (m_Cache != nullptr && m_Cache->GetSize() != size)
+            m_Cache.reset();
+        if (m_Cache == nullptr) {
+            // A size the bitmap cannot hold leaves it without pixels: nothing can be drawn into it.
+            m_Cache = std::make_unique<Graphics::CDIBBitmap>(size, 32);
+            m_Dirty = true;
+        }
+        bitmap = m_Cache.get();
+    } else {
+        // Made clear.
+        scratch = std::make_unique<Graphics::CDIBBitmap>(Core::C2DSize(area.width, area.height), 32);
+        bitmap = scratch.get();
     }
     const bool transparent = m_Widget.IsTransparent();
     if (m_Dirty || !m_Buffered) {
-        if (transparent)
-            m_Cache->Clear();
-        std::unique_ptr<Graphics::IDrawSurface> cacheSurface(m_Cache->CreateDrawSurface());
-        if (cacheSurface != nullptr) {
-            DrawContent(*cacheSurface, content);
+        if (transparent && m_Buffered)
+            bitmap->Clear();
+        std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(bitmap->CreateDrawSurface());
+        if (bitmapSurface != nullptr) {
+            bitmapSurface->Translate(Core::C2DPoint(-area.x, -area.y));
+            DrawContent(*bitmapSurface, content);
             m_Dirty = false;
         }
     }
-    Core::C2DRectangle copied(0, 0, size.width, size.height);
+    Core::C2DRectangle copied = whole;
     if (region != nullptr)
         copied = region->GetIntersectionBounds(copied);
     const Core::C2DPoint at(copied.x, copied.y);
+    const Core::C2DPoint from(copied.x - area.x, copied.y - area.y);
     const Core::C2DSize extent(copied.width, copied.height);
     if (transparent)
-        surface.DrawBitmapAlpha(*m_Cache, at, at, extent, std::uint8_t(alpha & 0xFF));
+        surface.DrawBitmapAlpha(*bitmap, from, at, extent, std::uint8_t(alpha & 0xFF));
     else
-        surface.DrawBitmap(*m_Cache, at, at, extent);
+        surface.DrawBitmap(*bitmap, from, at, extent);
 }
 
 void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surface,

@@ -103,7 +103,8 @@ std::uint64_t CGraphicResourcesManager::GetNewImageBytes(const char* path, const
     Core::C2DSize size;
     const std::uint64_t combined =
         ReadImageFileSize(path, size) ? std::uint64_t(size.width) * std::uint64_t(size.height) * 4 : 0;
-    return GetNewFileBytes(path) + GetNewFileBytes(path2) + combined;
+    // The combination is made from a copy of each picture drawn at the first one's size.
+    return GetNewFileBytes(path) + GetNewFileBytes(path2) + kCombinationCopies * combined;
 }
 
 ISharedImage* CGraphicResourcesManager::LoadCombinedImage(const char* path, const char* path2, bool& hasAlpha,

@@ -30,8 +30,11 @@ public:
     ISharedImage* GetCombinedImage(const char* path, const char* path2, bool* hasAlpha);
     // The bytes of decoded pixels that GetCombinedImage would newly make for the same paths, four a
     // pixel of each picture as its file's header declares it (nothing is decoded): the image of
-    // path, the image of path2 and their combination, each unless the cache holds it already.
+    // path, the image of path2 and their combination, each unless the cache holds it already, with
+    // the two copies the combination is made from (which it holds at once with the others).
     std::uint64_t GetNewImageBytes(const char* path, const char* path2) const;
+    // The combination and the two drawn copies it is made from, each of the first picture's size.
+    static constexpr std::uint64_t kCombinationCopies = 3;
     // The image's alpha as an 8-bit grey hit mask; null when it does not load or has no alpha.
     // Both masks are read from the image itself (a share of it, no pixels of their own).
     ISharedBitmap* GetAlphaBitmap(const char* path);

@@ -8,6 +8,7 @@
 #include "SkinModel/SkinModelCollectionItem.h"
 #include "SkinParser/SkinCollection.h"
 #include "SkinParser/SkinParser.h"
+#include "SkinUI/SkinSurfaces.h"
 #include "SkinUI/SkinUIFactory.h"
 
 #include <algorithm>
@@ -22,11 +23,15 @@ namespace Zephal::SkinEngine {
 CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI& parent, ISkinWidgetOpenList* enclosingList)
     : m_Parent(parent), m_EnclosingList(enclosingList), m_SkinData(parent.GetSkinModel(), nullptr)
 {
+    if (auto* data = dynamic_cast<CGUISkinData*>(&parent))
+        data->AddItemData(m_SkinData);
 }
 
 CSkinUICollectionItem::~CSkinUICollectionItem()
 {
     Disconnect();
+    if (CGUISkinData* data = m_SkinData.GetParentData())
+        data->RemoveItemData(m_SkinData);
 }
 
 void CSkinUICollectionItem::Add(GUI::IChildCreate* key, Core::ICommand* command)
@@ -141,6 +146,9 @@ void CSkinUIItemBuilder::EndResize(int delta)
         m_States.resize(std::max<size_t>(1, m_States.size() - std::min(m_States.size(), static_cast<size_t>(-delta))));
     if (Layout::IGroupLayoutCell* group = m_States.front().group)
         group->SetActive(m_GroupWasActive);
+    // The items of a loaded skin, laid out, count their surfaces in the window's budget.
+    if (auto* data = dynamic_cast<CGUISkinData*>(&m_SkinUI))
+        RechargeWindowSurfaces(*data);
 }
 
 void CSkinUIItemBuilder::ReleaseItem(int, ISkinCollectionItem& item)

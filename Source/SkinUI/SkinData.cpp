@@ -28,17 +28,19 @@ void AppendSet(std::vector<T*>& list, T* item)
 }  // namespace
 
 CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelThread, Core::IMessageLog* log)
-    : m_Model(timers, modelThread, log)
+    : m_Model(timers, modelThread, log), m_Log(log)
 {
 }
 
-CGUISkinData::CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log) : m_Model(parentModel, log)
+CGUISkinData::CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log) : m_Model(parentModel, log), m_Log(log)
 {
 }
 
 CGUISkinData::~CGUISkinData()
 {
     Close();
+    for (CGUISkinData* item : m_ItemDatas)
+        item->m_ParentData = nullptr;
 }
 
 void CGUISkinData::AddLoadedFontFile(const char* path)
@@ -168,6 +170,71 @@ void CGUISkinData::ReleaseRefusedLoad(Graphics::CGraphicResourcesManager* resour
             ++contexts;
     }
     m_Budget.SetHeldViews(contexts, 0);
+    // Nothing of the refused load is shown any more: it keeps no surface.
+    m_Budget.SetSurfaceBytes(0);
+}
+
+void CGUISkinData::AddItemData(CGUISkinData& item)
+{
+    item.m_ParentData = this;
+    m_ItemDatas.push_back(&item);
+    CGUISkinData& root = GetRootData();
+    if (root.m_CountingSurfaces)
+        root.m_UncountedItems.push_back(&item);
+}
+
+void CGUISkinData::RemoveItemData(CGUISkinData& item)
+{
+    // Items mostly go newest first.
+    if (const auto found = std::find(m_ItemDatas.rbegin(), m_ItemDatas.rend(), &item); found != m_ItemDatas.rend())
+        m_ItemDatas.erase(std::next(found).base());
+    GetRootData().UncountItemSurfaces(item);
+    item.m_ParentData = nullptr;
+}
+
+CGUISkinData& CGUISkinData::GetRootData()
+{
+    CGUISkinData* root = this;
+    while (root->m_ParentData != nullptr)
+        root = root->m_ParentData;
+    return *root;
+}
+
+void CGUISkinData::StartSurfaceCount(std::uint64_t baseBytes)
+{
+    m_CountingSurfaces = true;
+    m_BaseSurfaceBytes = baseBytes;
+    m_ItemSurfaceBytes = 0;
+    m_UncountedItems.clear();
+}
+
+void CGUISkinData::CountItemSurfaces(CGUISkinData& item, std::uint64_t bytes)
+{
+    item.m_SurfacesCounted = true;
+    item.m_CountedSurfaceBytes = bytes;
+    m_ItemSurfaceBytes += bytes;
+}
+
+void CGUISkinData::UncountItemSurfaces(CGUISkinData& item)
+{
+    if (!m_UncountedItems.empty())
+        std::erase(m_UncountedItems, &item);
+    if (item.m_SurfacesCounted) {
+        m_ItemSurfaceBytes -= std::min(m_ItemSurfaceBytes, item.m_CountedSurfaceBytes);
+        item.m_SurfacesCounted = false;
+    }
+    for (CGUISkinData* inner : item.m_ItemDatas)
+        UncountItemSurfaces(*inner);
+}
+
+void CGUISkinData::LeaveOutSurfaces()
+{
+    for (GUI::ILightWidget* widget : m_LightWidgets)
+        widget->SetVisible(false);
+    for (GUI::IChildCreate* widget : m_NativeWidgets) {
+        if (auto* view = dynamic_cast<GUI::IWidget*>(widget))
+            view->SetVisible(false);
+    }
 }
 
 void CGUISkinData::Close()
@@ -179,6 +246,10 @@ void CGUISkinData::Close()
     Disconnect();
     m_Model.Clear();
     m_Budget.Reset();
+    m_CountingSurfaces = false;
+    m_BaseSurfaceBytes = 0;
+    m_ItemSurfaceBytes = 0;
+    m_UncountedItems.clear();
     // Rows first: a table nested in a deleted group goes with its rows.
     for (auto row = m_TableRows.rbegin(); row != m_TableRows.rend(); ++row)
         (*row)->Remove();

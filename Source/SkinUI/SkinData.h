@@ -6,8 +6,10 @@
 #include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/SkinWindowInterfaces.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zephal::Graphics {
@@ -78,6 +80,29 @@ public:
     int GetClearCommandCount() const { return static_cast<int>(m_ClearCommands.size()); }
     const std::vector<std::string>& GetLoadedFontFiles() const { return m_FontFiles; }
 
+    // The skin data of the collection items built under this one, oldest first: each item adds
+    // its own when made and removes it when it goes, so that the window's surfaces can count theirs
+    // (SkinSurfaces.h).
+    void AddItemData(CGUISkinData& item);
+    void RemoveItemData(CGUISkinData& item);
+    const std::vector<CGUISkinData*>& GetItemDatas() const { return m_ItemDatas; }
+    CGUISkinData* GetParentData() const { return m_ParentData; }
+    // The skin's own data, which this one's items hang from (itself for the skin's).
+    CGUISkinData& GetRootData();
+    // The skin's own data (not an item's) keeps the count of the window's surfaces once the loaded
+    // skin's were charged: what the window and the skin's own widgets keep, and what each item
+    // counted keeps, given back (with its items') when it goes. The items made since wait, oldest
+    // first, to be counted once laid out.
+    void StartSurfaceCount(std::uint64_t baseBytes);
+    bool IsCountingSurfaces() const { return m_CountingSurfaces; }
+    void CountItemSurfaces(CGUISkinData& item, std::uint64_t bytes);
+    std::uint64_t GetSurfaceCount() const { return m_BaseSurfaceBytes + m_ItemSurfaceBytes; }
+    std::vector<CGUISkinData*> TakeUncountedItems() { return std::exchange(m_UncountedItems, {}); }
+    // Hides every widget of this data (not of its items'): a hidden widget draws nothing, so it
+    // makes none of its buffers. Its surfaces are not counted.
+    void LeaveOutSurfaces();
+    Core::IMessageLog* GetLog() const { return m_Log; }
+
 private:
     void OnBeginCapture();
     void OnEndCapture();
@@ -98,6 +123,20 @@ private:
     Core::CEventProvider m_EndCapture;
     Core::TCommand<CGUISkinData> m_BeginListener{this, &CGUISkinData::OnBeginCapture};
     Core::TCommand<CGUISkinData> m_EndListener{this, &CGUISkinData::OnEndCapture};
+    // What the item and the items under it counted, no longer counted.
+    void UncountItemSurfaces(CGUISkinData& item);
+
+    Core::IMessageLog* m_Log = nullptr;
+    std::vector<CGUISkinData*> m_ItemDatas;
+    CGUISkinData* m_ParentData = nullptr;
+    // The skin's own data: the count of the window's surfaces.
+    bool m_CountingSurfaces = false;
+    std::uint64_t m_BaseSurfaceBytes = 0;
+    std::uint64_t m_ItemSurfaceBytes = 0;
+    std::vector<CGUISkinData*> m_UncountedItems;
+    // An item's: what it counted in the skin's.
+    bool m_SurfacesCounted = false;
+    std::uint64_t m_CountedSurfaceBytes = 0;
 };
 
 }  // namespace Zephal::SkinEngine

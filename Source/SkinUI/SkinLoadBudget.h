@@ -56,7 +56,7 @@ public:
         const void* key = picture.GetNativeImage();
         if (m_Pictures.count(key) != 0)
             return true;
-        if (bytes > kMaxPictureBytes - m_PictureBytes)
+        if (bytes > kMaxPictureBytes - GetPixelBytes())
             return false;
         m_Pictures.emplace(key, CChargedPicture{bytes, std::unique_ptr<Graphics::ISharedImage>(picture.Share())});
         m_PictureBytes += bytes;
@@ -70,7 +70,7 @@ public:
         const bool same = maskPicture.GetNativeImage() == picture.GetNativeImage();
         const std::uint64_t wanted =
             GetUncountedBytes(picture, bytes) + (same ? 0 : GetUncountedBytes(maskPicture, maskBytes));
-        if (wanted > kMaxPictureBytes - m_PictureBytes)
+        if (wanted > kMaxPictureBytes - GetPixelBytes())
             return false;
         return ChargePicture(picture, bytes) && ChargePicture(maskPicture, maskBytes);
     }
@@ -78,7 +78,7 @@ public:
     // its bytes fit in what is left (a drawer refused one stretches its picture at each draw).
     bool ChargeStretchedCopy(std::uint64_t bytes)
     {
-        if (bytes > kMaxPictureBytes - m_PictureBytes)
+        if (bytes > kMaxPictureBytes - GetPixelBytes())
             return false;
         m_PictureBytes += bytes;
         m_CopyBytes += bytes;
@@ -106,7 +106,7 @@ public:
         }
     }
     // True when bytes more of pictures fit in what is left.
-    bool CanHoldPicture(std::uint64_t bytes) const { return bytes <= kMaxPictureBytes - m_PictureBytes; }
+    bool CanHoldPicture(std::uint64_t bytes) const { return bytes <= kMaxPictureBytes - GetPixelBytes(); }
     // REPEAT copies: charged to the window and to the collection item being built, if any, which
     // gives them back when it goes.
     int GrantRepeats(int wanted) override
@@ -188,6 +188,23 @@ public:
     int GetGLViewCount() const { return m_GLViews; }
     int GetNativeViewCount() const { return m_NativeViews; }
 
+    // Surfaces: the pixels the window keeps at sizes its skin gives (its back buffers, the
+    // off-screen bitmaps its views draw through, its 3-D views' buffers, the caches its widgets
+    // keep), counted against the pictures' limit together with the pictures, so that neither can
+    // take what the other was granted. Counted as a whole, in place of the count before: first what
+    // the SKIN element's size reserves, then what the laid-out widgets need. True when it fits
+    // beside the pictures; false leaves the count as it was.
+    bool SetSurfaceBytes(std::uint64_t bytes)
+    {
+        if (bytes > kMaxPictureBytes - m_PictureBytes)
+            return false;
+        m_SurfaceBytes = bytes;
+        return true;
+    }
+    // Takes all that is left, for a window that will be refused: no picture is decoded for it.
+    void FillWithSurfaces() { m_SurfaceBytes = kMaxPictureBytes - m_PictureBytes; }
+    std::uint64_t GetSurfaceBytes() const { return m_SurfaceBytes; }
+
     // True the first time for each kind (0 pictures, 1 OpenGL views, 2 native views, 3 repeated
     // items, 4 widgets, 5 formula work), so that a skin repeating a refused element gets one report
     // of it.
@@ -218,6 +235,9 @@ private:
         std::uint64_t bytes = 0;
         std::unique_ptr<Graphics::ISharedImage> share;
     };
+
+    // Pictures, their copies and the surfaces: what the limit holds.
+    std::uint64_t GetPixelBytes() const { return m_PictureBytes + m_SurfaceBytes; }
 
     std::uint64_t GetUncountedBytes(const Graphics::ISharedImage& picture, std::uint64_t bytes) const
     {
@@ -255,6 +275,7 @@ private:
     std::unordered_map<const void*, CChargedPicture> m_Pictures;
     std::uint64_t m_PictureBytes = 0;
     std::uint64_t m_CopyBytes = 0;  // of m_PictureBytes, the stretched copies
+    std::uint64_t m_SurfaceBytes = 0;
     int m_GLViews = 0;
     int m_NativeViews = 0;
     int m_Repeated = 0;

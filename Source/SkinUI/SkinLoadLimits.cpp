@@ -47,10 +47,10 @@ void CSkinUIElementsHandler::LogAtElement(int type, const std::string& text)
 void CSkinUIElementsHandler::ReportRefusedPicture(const char* path)
 {
     if (WindowBudget(m_SkinUI, m_ParentSkinUI).TakeFirstRefusal(kPictureKind))
-        LogAtElement(IMessageLog::kWarning, std::string("picture \"") + path +
-                                                "\" refused: the window's pictures would pass " +
-                                                std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
-                                                " MB decoded (this and any further picture are left out)");
+        LogAtElement(IMessageLog::kWarning,
+                     std::string("picture \"") + path + "\" refused: the window's pictures would pass " +
+                         std::to_string(CSkinLoadBudget::kMaxPictureBytes >> 20) +
+                         " MB decoded, with its surfaces (this and any further picture are left out)");
 }
 
 bool CSkinUIElementsHandler::CanDecodePicture(std::uint64_t bytes, const char* path)

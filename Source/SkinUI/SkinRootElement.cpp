@@ -87,10 +87,13 @@ bool CSkinUIFactory::OnSkinElement(const Attributes& attributes)
         const Core::C2DSize current = m_Window->GetSize();
         size = Core::C2DSize(width != -1 ? width : current.width, height != -1 ? height : current.height);
     }
-    if (auto* picture = dynamic_cast<Graphics::CImageGraphics*>(background.drawer.get()))
-        m_Handler.ChargeStretchedCopy(*picture, size);
     const bool autoWidth = width == -1 && background.fitsContent;
     const bool autoHeight = height == -1 && background.fitsContent;
+    // A size known now is counted before any picture of the skin is decoded.
+    if (!autoWidth || !autoHeight)
+        ok = ReserveWindowSurfaces(size) && ok;
+    if (auto* picture = dynamic_cast<Graphics::CImageGraphics*>(background.drawer.get()))
+        m_Handler.ChargeStretchedCopy(*picture, size);
 
     CSkinUIElementsHandler::CHandlerState state;
     state.lightMode = !IsAttributeEqual(attributes, "light_mode", "false");
@@ -166,7 +169,8 @@ bool CSkinUIFactory::OnSkinElementEnd()
         m_Handler.PopTextStyle();
     }
     m_Handler.PopTextStyle();
-    return BuildWidgets(m_Handler);
+    // The widgets are laid out before their views open: a window past its budget opens none.
+    return BuildWidgets(m_Handler, [this] { return ChargeWindowSurfaces(); });
 }
 
 }  // namespace Zephal::SkinEngine

@@ -139,6 +139,8 @@ public:
     void Remove(GUI::IChildCreate* key) override;
     // Runs the own open list in registration order, deleting each command after it ran.
     void RunOpenCommands();
+    // Deletes the open list's commands unrun: the views stay unopened.
+    void DiscardOpenCommands() { m_OpenList.clear(); }
     int GetOpenCommandCount() const { return static_cast<int>(m_OpenList.size()); }
 
     // Collection items: where open requests go (null: this handler), whether items build, the state.

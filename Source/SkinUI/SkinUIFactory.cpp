@@ -86,6 +86,7 @@ void CSkinUIFactory::Reset()
     m_Handler.SetHandlerState(CSkinUIElementsHandler::CHandlerState());
     m_Handler.Reset();
     m_RootLightWidgetPushed = false;
+    m_SurfacesRefused = false;
 }
 
 void CSkinUIFactory::SetRootElementHandlers(CRootOpen open, CRootClose close)
@@ -146,7 +147,7 @@ bool CSkinUIFactory::ParseSkin(const char* path)
     return false;
 }
 
-bool CSkinUIFactory::BuildWidgets(CSkinUIElementsHandler& handler)
+bool CSkinUIFactory::BuildWidgets(CSkinUIElementsHandler& handler, const std::function<bool()>& mayOpen)
 {
     const bool linked = handler.GetModelFactory().OnModelElementEnd();
     // Without a root group (a handler used outside SKIN or a collection) there is no layout to start.
@@ -156,10 +157,14 @@ bool CSkinUIFactory::BuildWidgets(CSkinUIElementsHandler& handler)
         group != nullptr && (handler.GetBuildFlag() || group->IsActive()))
         group->SetActive(handler.GetBuildFlag());
     handler.Log(IMessageLog::kInformation, "Building widgets...");
-    handler.RunOpenCommands();
+    const bool open = !mayOpen || mayOpen();
+    if (open)
+        handler.RunOpenCommands();
+    else
+        handler.DiscardOpenCommands();
     // Items built from now on open their widgets through their own lists.
     ReleaseItemFactories(handler);
-    return linked;
+    return linked && open;
 }
 
 // --- Registration --------------------------------------------------------------------------------------

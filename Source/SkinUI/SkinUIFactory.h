@@ -45,8 +45,9 @@ public:
     void SetRootElementHandlers(CRootOpen open, CRootClose close);
 
     // The link pass of the handler's model factory, activation of the root group and the deferred
-    // opening of native views; answers the link pass's result.
-    static bool BuildWidgets(CSkinUIElementsHandler& handler);
+    // opening of native views, unless mayOpen (given) answers false once the layout is done, when
+    // the views are left unopened; answers the link pass's result and mayOpen's.
+    static bool BuildWidgets(CSkinUIElementsHandler& handler, const std::function<bool()>& mayOpen = {});
     // The main-pass handlers: the model's, then the SKIN language's rows in table order, then the
     // elements added to the handler.
     static void RegisterElementHandlers(CSkinUIElementsHandler& handler);
@@ -70,12 +71,19 @@ private:
     void ConfigureWindow(const Attributes& attributes);
     // "window.opacity" and "window.loaded", when the skin refers to them.
     bool PublishWindowProperties();
+    // The window's surfaces counted in its budget (SkinSurfaces.h): reserved for the size the SKIN
+    // element gives, then charged once the widgets are laid out. False, with an error that refuses
+    // the skin, past the budget; a reservation refused takes what the budget has left, so that no
+    // picture is decoded for the window, and is the only report.
+    bool ReserveWindowSurfaces(const Core::C2DSize& size);
+    bool ChargeWindowSurfaces();
 
     Core::IMessageLog* m_Log;
     CSkinParser* m_Parser;
     bool m_PreParsed = false;
     ISkinWindow* m_Window;
     bool m_RootLightWidgetPushed = false;
+    bool m_SurfacesRefused = false;
     CSkinUIElementsHandler m_Handler;
     CRootOpen m_RootOpen;
     CRootClose m_RootClose;

@@ -1,6 +1,7 @@
 #include "SkinUI/SkinWindow.h"
 
 #include "Core/DynamicObject.h"
+#include "Core/FreeMemory.h"
 #include "Core/Ownership.h"
 #include "Graphics/PictureHolder.h"
 #include "Platform/NativeWindow.h"
@@ -144,6 +145,12 @@ bool CGUISkinWindow::OnCreate()
     m_Parser.Reset();
     m_Parser.ClearFileCache();
     m_Factory.Reset();
+    // What a refused load freed (its decoded pictures above all) goes back to the system rather
+    // than staying with the allocator, which would keep the process as large as the load made it.
+    // (A loaded skin keeps its pictures; the walk over the allocator's arenas is not worth its
+    // milliseconds on every load.)
+    if (!result)
+        Core::ReturnFreeMemory();
     return result;
 }
 

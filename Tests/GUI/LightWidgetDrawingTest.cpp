@@ -147,9 +147,10 @@ TEST_F(LightWidgetDrawing, TheCacheCopyIsLimitedToTheRegion)
     Draw(root, surface, &region);
     const std::vector<CDrawCall> copies = surface.GetCallsNamed("DrawBitmapAlpha");
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(copies[0].from, C2DPoint(10, 10));
+    // The scratch holds only the part drawn: it is copied from its top-left corner.
+    EXPECT_EQ(copies[0].from, C2DPoint(0, 0));
     EXPECT_EQ(copies[0].to, C2DPoint(10, 10));
-    EXPECT_EQ(copies[0].rect, C2DRectangle(10, 10, 70, 50));
+    EXPECT_EQ(copies[0].rect, C2DRectangle(0, 0, 70, 50));
     EXPECT_EQ(copies[0].origin, C2DPoint(20, 10));
 }
 
@@ -244,6 +245,38 @@ TEST(LightWidgetPicture, TranslucentAndBufferedChildrenOnABitmap)
     EXPECT_EQ(PixelAt(bitmap, 100, 60), 0xFF00FF00u);  // the buffered child, opaque
     EXPECT_EQ(PixelAt(bitmap, 75, 45), 0xFF00FF00u);   // drawn above the translucent one
     EXPECT_EQ(PixelAt(bitmap, 150, 95), 0xFFFFFFFFu);
+    inner.SetParent(nullptr, false);
+    root.RemoveAllChildren();
+}
+
+// A translucent widget drawn a part at a time (each part through a scratch of that part's size)
+// gives the pixels of one whole draw.
+TEST(LightWidgetPicture, ATranslucentTreeDrawnInPartsMatchesTheWholeDraw)
+{
+    CTestWidget root({0, 0}, {160, 100}, kWhite);
+    CTestWidget translucent({10, 10}, {120, 80}, kRed);
+    CTestWidget inner({20, 20}, {70, 40}, kBlue);
+    root.AddChild(&translucent, false);
+    translucent.AddChild(&inner, false);
+    translucent.SetOpacity(0.5f);
+    inner.SetOpacity(0.75f);
+    const auto draw = [&root](Graphics::CDIBBitmap& bitmap, const std::vector<C2DRectangle>& parts) {
+        std::unique_ptr<Graphics::IDrawSurface> surface(bitmap.CreateDrawSurface());
+        ASSERT_NE(surface, nullptr);
+        for (const C2DRectangle& part : parts) {
+            const Graphics::CSimple2DRegion region(part);
+            root.GetRecursiveGraphics()->Draw(*surface, &region);
+        }
+    };
+    Graphics::CDIBBitmap whole(C2DSize(160, 100), 32);
+    draw(whole, {C2DRectangle(0, 0, 160, 100)});
+    Graphics::CDIBBitmap parts(C2DSize(160, 100), 32);
+    draw(parts, {C2DRectangle(0, 0, 47, 33), C2DRectangle(47, 0, 113, 33), C2DRectangle(0, 33, 160, 29),
+                 C2DRectangle(0, 62, 71, 38), C2DRectangle(71, 62, 89, 38)});
+    EXPECT_EQ(PixelAt(whole, 15, 15), 0xFFFF7F7Fu);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x)
+            ASSERT_EQ(PixelAt(parts, x, y), PixelAt(whole, x, y)) << x << "," << y;
     inner.SetParent(nullptr, false);
     root.RemoveAllChildren();
 }

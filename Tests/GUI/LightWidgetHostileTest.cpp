@@ -1,5 +1,6 @@
 #include "GUI/LightWidget.h"
 #include "Graphics/Simple2DRegion.h"
+#include "Support/AllocationCounter.h"
 #include "Support/EventRecorders.h"
 #include "Support/RecordingSurface.h"
 #include "support/FakeHost.h"
@@ -18,6 +19,7 @@ namespace ZEPHAL_UNITY_ID {
 using Core::C2DPoint;
 using Core::C2DRectangle;
 using Core::C2DSize;
+using TestSupport::CDrawCall;
 using TestSupport::CRecordingSurface;
 
 TEST(LightWidgetHostile, OpacitiesOutsideZeroToOneGiveAClampedAlpha)
@@ -120,6 +122,36 @@ TEST(LightWidgetHostile, AHugeTranslucentWidgetFailsItsCacheCleanly)
     child.InvalidateAll();
     EXPECT_EQ(host.invalidated.back(), C2DRectangle(0, 20, 50000, 99980));
     child.SetParent(nullptr, false);
+}
+
+// A translucent widget far larger than what is drawn of it draws that part through a scratch of
+// that part's size, and keeps nothing once drawn, however often and however many such widgets.
+TEST(LightWidgetHostile, AHugeTranslucentWidgetDrawsThePartAskedAndKeepsNothing)
+{
+    CFakeHost host;
+    CTestWidget root({0, 0}, {100000, 100000});
+    root.SetHost(&host, nullptr);
+    std::vector<std::unique_ptr<CTestWidget>> layers;
+    for (int i = 0; i < 20; ++i) {
+        layers.push_back(std::make_unique<CTestWidget>(C2DPoint(0, 0), C2DSize(100000, 100000)));
+        layers.back()->SetOpacity(0.5f);
+        root.AddChild(layers.back().get(), false);
+    }
+    const std::int64_t before = TestSupport::GetAllocatedBytes();
+    TestSupport::ResetPeakAllocatedBytes();
+    CRecordingSurface surface(C2DRectangle(0, 0, 800, 500));
+    const Graphics::CSimple2DRegion region(C2DRectangle(0, 0, 800, 500));
+    for (int pass = 0; pass < 2; ++pass)
+        root.GetRecursiveGraphics()->Draw(surface, &region);
+    for (const auto& layer : layers)
+        EXPECT_EQ(layer->drawer.GetDrawCount(), 2);
+    const std::vector<CDrawCall> copies = surface.GetCallsNamed("DrawBitmapAlpha");
+    ASSERT_EQ(copies.size(), 40u);
+    EXPECT_EQ(copies[0].rect, C2DRectangle(0, 0, 800, 500));
+    // One scratch of the part at a time (with the recording's own calls), none kept.
+    EXPECT_LT(TestSupport::GetPeakAllocatedBytes() - before, 800LL * 500 * 4 * 2);
+    EXPECT_LT(TestSupport::GetAllocatedBytes() - before, 800LL * 500);
+    root.RemoveAllChildren();
 }
 
 TEST(LightWidgetHostile, ExtremePositionsSaturate)

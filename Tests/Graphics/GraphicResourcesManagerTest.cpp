@@ -4,6 +4,8 @@
 #include "Graphics/Image.h"
 #include "Graphics/ImageConversion.h"
 #include "Graphics/SharedBitmap.h"
+#include "Support/AllocationCounter.h"
+#include "Support/ImageFixtures.h"
 #include "Support/TestFiles.h"
 #include "support/GraphicsTestSupport.h"
 
@@ -97,6 +99,26 @@ TEST_F(GraphicResourcesManagerTest, CombinedImagesAndAMissingSecondFile)
     std::unique_ptr<ISharedImage> again(m_Manager.GetCombinedImage(colour.c_str(), grey.c_str(), nullptr));
     EXPECT_EQ(combined->GetNativeImage(), again->GetNativeImage());
     EXPECT_EQ(m_Manager.GetCombinedImage("", grey.c_str(), nullptr), nullptr);
+}
+
+// The bytes a combination would make, read from the files' headers, cover the most it holds while
+// it is made: both pictures, the two copies it is made from and the result.
+TEST_F(GraphicResourcesManagerTest, ACombinationsNewBytesCoverItsPeak)
+{
+    const std::string colour = m_Scratch.Path("large.png");
+    const std::string mask = m_Scratch.Path("large_mask.png");
+    ASSERT_TRUE(TestSupport::WriteUniformPngFile(colour, 400, 300, false, 200));
+    ASSERT_TRUE(TestSupport::WriteUniformPngFile(mask, 400, 300, true, 100));
+    constexpr std::uint64_t kPicture = 400 * 300 * 4;
+    const std::uint64_t bytes = m_Manager.GetNewImageBytes(colour.c_str(), mask.c_str());
+    EXPECT_EQ(bytes, 5 * kPicture);
+    const std::int64_t before = TestSupport::GetAllocatedBytes();
+    TestSupport::ResetPeakAllocatedBytes();
+    std::unique_ptr<ISharedImage> combined(m_Manager.GetCombinedImage(colour.c_str(), mask.c_str(), nullptr));
+    ASSERT_NE(combined, nullptr);
+    EXPECT_LE(TestSupport::GetPeakAllocatedBytes() - before, std::int64_t(bytes + kPicture / 8));
+    EXPECT_GT(TestSupport::GetPeakAllocatedBytes() - before, std::int64_t(4 * kPicture));
+    EXPECT_EQ(m_Manager.GetNewImageBytes(colour.c_str(), mask.c_str()), 0u);
 }
 
 TEST_F(GraphicResourcesManagerTest, MasksAndAlphaBitmapsShareThePathKey)

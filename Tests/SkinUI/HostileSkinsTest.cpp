@@ -3,6 +3,7 @@
 #include "Core/MessageLog.h"
 #include "Platform/OpenGLWidgetBase.h"
 #include "Platform/TooltipBase.h"
+#include "SkinParser/ObjectLookup.h"
 #include "SkinUI/SkinElementsTesting.h"
 #include "SkinUI/SkinLoadBudget.h"
 #include "SkinUI/support/SkinHost.h"
@@ -761,7 +762,9 @@ TEST(HostileSkins, ThePictureBudgetCountsWhatTheWindowKeeps)
          kPicture + 50 * 50 * 4},
         {"stretched", "<IMAGE image='clear.png' stretch='true' width='300' height='200'/>", kPicture + 300 * 200 * 4},
         {"tiled", "<IMAGE image='clear.png' repeat='true' width='300' height='200'/>", kPicture},
-        {"stretched past the budget", "<IMAGE image='clear.png' stretch='true' width='16384' height='4000'/>",
+        // In a window of its own size (a window as large would pass the budget itself).
+        {"stretched past the budget",
+         "<SKIN width='400' height='300'><IMAGE image='clear.png' stretch='true' width='16384' height='4000'/></SKIN>",
          kPicture},
         {"a stretched background", "<SKIN background_image='opaque.png' stretch='true' width='300' height='200'/>",
          kPicture + 300 * 200 * 4},
@@ -815,6 +818,55 @@ TEST(HostileSkins, PicturesDecodedOnlyToBeCombinedGoAtOnce)
     EXPECT_EQ(std::int64_t(window.GetSkinData().GetLoadBudget().GetPictureBytes()), kept);
     // One combination's own decoding and copies (both pictures, two drawn copies, the result) on top.
     EXPECT_LT(peak, kept + 5 * kPicture + kPicture / 2) << peak;
+    window.Unload();
+}
+
+// The widgets of collection items keep surfaces too: those built with the skin count in its load,
+// those a collection grows to later count when they are laid out, and the items past the budget
+// are hidden (so they make none of their buffers) with a warning; a collection that shrinks gives
+// its items' surfaces back.
+TEST(HostileSkins, CollectionItemsCountTheirSurfaces)
+{
+    constexpr std::uint64_t kMapBytes = 400 * 300 * 4;  // one cell a pixel
+    const auto skin = [](int count) {
+        return "<SKIN width='400' height='300' show_warnings='false'><LAYER_STACK><COLLECTION id='c' count='" +
+               std::to_string(count) +
+               "'><SURFACE_COLORMAP_2DPLOT width='400' height='300'/></COLLECTION></LAYER_STACK></SKIN>";
+    };
+    CSkinHost host;
+    CGUISkinWindow window;
+    EXPECT_FALSE(host.Open(window, host.Write("items.xml", skin(500))));
+    EXPECT_NE(Report(host).find("widgets' caches: 229 MB) beside 0 MB of pictures: past the window's limit"),
+              std::string::npos);
+    window.Unload();
+
+    ASSERT_TRUE(host.Open(window, host.Write("items.xml", skin(2))));
+    const CSkinLoadBudget& budget = window.GetSkinData().GetLoadBudget();
+    const std::uint64_t two = budget.GetSurfaceBytes();
+    EXPECT_GE(two, 2 * kMapBytes);
+    DataModel::ICollection* collection = FindCollection(&window.GetSkinData().GetSkinModel().GetObjects(), "c", false);
+    ASSERT_NE(collection, nullptr);
+    const std::int64_t before = TestSupport::GetAllocatedBytes();
+    collection->SetCount(500);
+    EXPECT_LE(budget.GetSurfaceBytes() + budget.GetPictureBytes(), CSkinLoadBudget::kMaxPictureBytes);
+    int hidden = 0;
+    for (CGUISkinData* item : window.GetSkinData().GetItemDatas()) {
+        ASSERT_GE(item->GetLightWidgetCount(), 1);
+        if (!item->GetLightWidget(0)->IsVisible())
+            ++hidden;
+    }
+    const int shown = int((CSkinLoadBudget::kMaxPictureBytes - two) / kMapBytes) + 2;
+    EXPECT_NEAR(hidden, 500 - shown, 1);
+    const std::vector<std::string> warnings = Messages(window.GetLog(), Core::IMessageLog::kWarning);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find(std::to_string(hidden) + " collection items hidden: their surfaces would pass"),
+              std::string::npos)
+        << warnings.back();
+    // Drawn: the shown maps keep their cells, the hidden ones nothing.
+    host.desktop->Display();
+    EXPECT_LT(TestSupport::GetAllocatedBytes() - before, std::int64_t(CSkinLoadBudget::kMaxPictureBytes) + (16 << 20));
+    collection->SetCount(2);
+    EXPECT_EQ(budget.GetSurfaceBytes(), two);
     window.Unload();
 }
 

@@ -45,6 +45,12 @@ TEST(View3DHostileSkins, EachIsReportedAndBounded)
         {"positions -1",
          curves + std::string("<XY_CURVES_3D x_curve_id='c' y_curve_id='c' positions_count='-1'/></VIEW_3D>"), true,
          "XY_CURVES_3D: attribute \"positions_count\" = \"-1\""},
+        // Each view's buffers count in the window's budget before its context is made: refused
+        // views make none.
+        {"a view of 16384 x 16384", "<VIEW_3D width='16384' height='16384'/>", false,
+         "3D views: 4096 MB) beside 0 MB of pictures: past the window's limit of 128 MB"},
+        {"sixteen views of 1000 x 1000", "<ROW>" + Times("<VIEW_3D width='1000' height='1000'/>", 16) + "</ROW>", false,
+         "3D views: 245 MB) beside 0 MB of pictures: past the window's limit of 128 MB"},
     };
     CSkinHost host;
     const std::string good = host.Write("good.xml", "<SKIN><VIEW_3D width='10' height='10'/></SKIN>");

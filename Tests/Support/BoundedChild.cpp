@@ -1,5 +1,7 @@
 #include "Support/BoundedChild.h"
 
+#include "Support/HeapFigures.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,17 +33,6 @@ std::int64_t PeakResidentBytes()
             break;
     std::fclose(file);
     return std::int64_t(kilobytes) * 1024;
-}
-
-std::int64_t CurrentResidentBytes()
-{
-    long pages = 0, resident = 0;
-    std::FILE* file = std::fopen("/proc/self/statm", "r");
-    if (file == nullptr)
-        return 0;
-    const int read = std::fscanf(file, "%ld %ld", &pages, &resident);
-    std::fclose(file);
-    return read == 2 ? std::int64_t(resident) * sysconf(_SC_PAGESIZE) : 0;
 }
 
 bool WriteAll(int descriptor, const void* data, std::size_t size)
@@ -125,7 +116,7 @@ bool RunAsChild(const std::function<std::string(const std::string& argument)>& b
     if (argument == nullptr || output == nullptr)
         return false;
     const int descriptor = std::atoi(output);
-    const std::int64_t start = CurrentResidentBytes();
+    const std::int64_t start = ReadResidentBytes();
     const std::string text = body(argument);
     const std::int64_t growth = PeakResidentBytes() - start;
     const bool sent = WriteAll(descriptor, &growth, sizeof growth) && WriteAll(descriptor, text.data(), text.size());

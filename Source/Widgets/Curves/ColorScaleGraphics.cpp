@@ -69,9 +69,8 @@ CColor CColorScaleGraphics::GetColorAt(float position) const
 
 bool CColorScaleGraphics::FillStrip(int length)
 {
-    const C2DSize size = GetSize();
-    const int span = std::max(length, std::min(m_Vertical != 0 ? size.height : size.width, kMaxStripLength));
-    const C2DSize needed = m_Vertical != 0 ? C2DSize(1, span) : C2DSize(span, 1);
+    // The strip alone, not the scale's length: a scale of few positions keeps a few pixels.
+    const C2DSize needed = m_Vertical != 0 ? C2DSize(1, length) : C2DSize(length, 1);
     const C2DSize cached = m_Cache.GetSize();
     if (cached.width < needed.width || cached.height < needed.height)
         m_Cache.SetSize(needed);

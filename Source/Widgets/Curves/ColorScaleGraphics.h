@@ -36,10 +36,11 @@ public:
     bool IsTransparent() override { return false; }
 
     void OnConfigChanged() { NotifyRedrawAll(); }
+    // The number of colours the strip shows (the pixels its cache keeps); 0 when there is nothing
+    // sound to show.
+    int GetStripLength() const;
 
 private:
-    // The number of colours the strip shows; 0 when there is nothing sound to show.
-    int GetStripLength() const;
     // The colour at a display position.
     Graphics::CColor GetColorAt(float position) const;
     // Computes the strip into the cache; false when the cache has no pixels.

@@ -123,13 +123,13 @@ C2DSize CGUISurfaceColorMapDrawer::GetCellCounts() const
     return C2DSize(nx, ny);
 }
 
+// The cells alone, not the drawer's size: a large map of few cells keeps a small cache (the
+// surface stretches the cells over the drawer in any case).
 bool CGUISurfaceColorMapDrawer::PrepareCache(const C2DSize& cells)
 {
-    const C2DSize size = GetSize();
-    const C2DSize needed(std::max(cells.width, size.width), std::max(cells.height, size.height));
     const C2DSize cached = m_Cache.GetSize();
-    if (cached.width < needed.width || cached.height < needed.height)
-        m_Cache.SetSize(needed);
+    if (cached.width < cells.width || cached.height < cells.height)
+        m_Cache.SetSize(cells);
     return m_Cache.GetBits() != nullptr;
 }
 

@@ -60,7 +60,7 @@ public:
 
 private:
     void OnSettingChanged();
-    // Grows the cache to hold the cells and the drawer; false when it has no pixels.
+    // Remakes the cache at the cells' size when it cannot hold them; false when it has no pixels.
     bool PrepareCache(const Core::C2DSize& cells);
     void FillCells(const Core::C2DSize& cells);
 

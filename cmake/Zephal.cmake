@@ -57,6 +57,27 @@ function(zephal_add_library name)
     zephal_target_defaults(${name})
 endfunction()
 
+# zephal_check_only(<target>): the target's sources are compiled only to be checked, not into code
+# (cmake/check-only: the compiler's -fsyntax-only, an empty object file in place of each object).
+# The threads-only build so compiles every test, tool and fuzz target it neither links nor runs, so
+# that its compiler, which is not the main build's, reads the whole tree: a source either compiler
+# rejects fails the test command.
+function(zephal_check_only target)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/check-only)
+endfunction()
+
+# zephal_add_test_executable(<name> <sources...>): a test or tool executable; in the threads-only
+# build an object library of the same sources instead, compiled only to be checked. A caller that
+# adds tests for it returns first in the threads-only build.
+function(zephal_add_test_executable name)
+    if(ZEPHAL_THREADS_ONLY)
+        add_library(${name} OBJECT ${ARGN})
+        zephal_check_only(${name})
+    else()
+        add_executable(${name} ${ARGN})
+    endif()
+endfunction()
+
 # zephal_add_tests(<Folder> DEPS <libs...>)
 # Every test executable links the shared helpers of Tests/Support (zephal_testsupport); one that
 # counts allocations names zephal_allocation_counter among its DEPS.
@@ -97,15 +118,15 @@ function(zephal_add_tests folder)
             list(APPEND plain ${f})
         endif()
     endforeach()
-    if(ZEPHAL_THREADS_ONLY)
-        set(plain "")
-        set(slow "")
-    endif()
     set(support_library "")
     if(support AND (plain OR slow OR threaded))
         set(support_library ${lower}_test_support)
         add_library(${support_library} OBJECT ${support})
         _zephal_test_usage(${support_library} PUBLIC "${ARG_DEPS}")
+        # The threads-only build compiles the helpers for real only where a threaded test uses them.
+        if(ZEPHAL_THREADS_ONLY AND NOT threaded)
+            zephal_check_only(${support_library})
+        endif()
     endif()
     _zephal_test_exe(${lower}_tests "${folder}" "${plain}" "${support_library}" "${ARG_DEPS}")
     _zephal_test_exe(${lower}_slow_tests "${folder};slow" "${slow}" "${support_library}" "${ARG_DEPS}")
@@ -132,7 +153,15 @@ function(_zephal_test_exe exe labels sources support_library deps)
     if(NOT sources)
         return()
     endif()
-    add_executable(${exe} ${sources})
+    # The threads-only build runs the threaded tests and only checks the others.
+    set(label_list ${labels})
+    set(checked_only OFF)
+    if(ZEPHAL_THREADS_ONLY AND NOT "threads" IN_LIST label_list)
+        set(checked_only ON)
+        zephal_add_test_executable(${exe} ${sources})
+    else()
+        add_executable(${exe} ${sources})
+    endif()
     # Test sources compile eight to a unit: most of a test file's compile time is its headers.
     # Each file keeps its helpers in its own namespace, ZEPHAL_UNITY_ID (a name unique per file in
     # a unity build), inside its anonymous namespace, so that same-named helpers do not collide.
@@ -140,7 +169,9 @@ function(_zephal_test_exe exe labels sources support_library deps)
                                             UNITY_BUILD_UNIQUE_ID ZEPHAL_UNITY_ID)
     _zephal_test_usage(${exe} PRIVATE "${deps}")
     target_link_libraries(${exe} PRIVATE ${support_library} zephal_scratch_preferences GTest::gtest_main)
-    if(ZEPHAL_DISCOVER_TESTS)
+    if(checked_only)
+        return()
+    elseif(ZEPHAL_DISCOVER_TESTS)
         gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 TEST_LIST ${exe}_TESTS)
         # Labels are set from a script of our own, read after the discovered tests: a list handed to
         # gtest_discover_tests' PROPERTIES loses all but its first label.
@@ -191,15 +222,11 @@ endfunction()
 # ZEPHAL_FUZZ_SECONDS from its corpus, which it only reads: what it finds goes to <name>_found in
 # the build folder, a crashing input beside it. Otherwise it links the replay driver (compiled once,
 # zephal_fuzz_replay in Fuzz/CMakeLists.txt) and its test <name>_replay runs every file of its corpus.
-# The threads-only build compiles it without linking or running it (an object library), so that its
-# compiler sees every fuzz target; the other builds link them.
+# The threads-only build only checks it (zephal_add_test_executable), so that its compiler sees every
+# fuzz target; the other builds link them.
 function(zephal_add_fuzzer name)
     cmake_parse_arguments(ARG "" "SOURCE;CORPUS;DICT" "DEPS" ${ARGN})
-    if(ZEPHAL_THREADS_ONLY)
-        add_library(${name} OBJECT ${ARG_SOURCE})
-    else()
-        add_executable(${name} ${ARG_SOURCE})
-    endif()
+    zephal_add_test_executable(${name} ${ARG_SOURCE})
     add_dependencies(fuzz_targets ${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} zephal_scratch_preferences)
     # Fuzz targets may share the tests' helpers (Tests/Support, Tests/<Folder>/support).

@@ -124,7 +124,11 @@ private:
     // when it is persistent or exposed.
     bool RequestObjectAndSources(const Attributes& attributes, std::initializer_list<const char*> sourceAttributes);
     template <class F>
-    bool RequestFormulaElement(const Attributes& attributes, Math::TIParametrizedFunction<F>* formula);
+    bool RequestFormulaElement(const Attributes& attributes, const char* element, const char* kind,
+                               Math::TIParametrizedFunction<F>* formula, const Core::CCharString& failure);
+    // Reports a formula of the element that does not compile: the file, the line, the element, its
+    // id, the kind of object that is not created, the cause and the formula.
+    void LogInvalidFormula(const Attributes& attributes, const char* element, const char* kind, const char* cause);
     template <class TCreateFormula, class TBuild>
     bool AddFormulaObject(const Attributes& attributes, const char* element, const char* kind, TPartsOf partsOf,
                           const TCreateFormula& createFormula, const TBuild& build);

@@ -117,29 +117,33 @@ bool CSkinModelFactory::RequestFormulaElement(const Attributes& attributes, cons
     return true;
 }
 
-// "<file>:<line>: <element> '<id>': Cannot create <kind>, invalid formula: <cause> in '<formula>'"
-// (without the id when the element has none),
-// the formula cut after kMaxQuotedFormula characters: where, what and why, as the skin's own
-// formulas are reported.
+// "<file>:<line>: <element> '<id>'" (without the id when it is null or empty): where a report
+// about the element being read points.
+std::string CSkinModelFactory::ElementLocation(const char* element, const char* id) const
+{
+    std::string text = m_Parser != nullptr ? std::string(m_Parser->GetCurrentFile()) + ":" +
+                                                 std::to_string(m_Parser->GetCurrentLine()) + ": "
+                                           : std::string();
+    text += element;
+    if (id != nullptr && id[0] != '\0')
+        text += " '" + std::string(id) + "'";
+    return text;
+}
+
+// "<location>: Cannot create <kind>, invalid formula: <cause> in '<formula>'", the formula cut
+// after kMaxQuotedFormula characters: where, what and why, as the skin's own formulas are
+// reported.
 void CSkinModelFactory::LogInvalidFormula(const Attributes& attributes, const char* element, const char* kind,
                                           const char* cause)
 {
     constexpr std::size_t kMaxQuotedFormula = 80;
     const std::string formula = OrDefault(attributes.GetValue("formula"), "");
-    std::string text = m_Parser != nullptr
-                           ? std::string(m_Parser->GetCurrentFile()) + ":" + std::to_string(m_Parser->GetCurrentLine())
-                           : std::string();
-    const char* id = NonEmptyText(attributes.GetValue("id"));
-    text += std::string(text.empty() ? "" : ": ") + element + (id != nullptr ? " '" + std::string(id) + "'" : "") +
-            ": Cannot create " + kind + ", invalid formula: " + cause + " in '" + formula.substr(0, kMaxQuotedFormula) +
-            (formula.size() > kMaxQuotedFormula ? "...'" : "'");
+    const std::string text = ElementLocation(element, attributes.GetValue("id")) + ": Cannot create " + kind +
+                             ", invalid formula: " + cause + " in '" + formula.substr(0, kMaxQuotedFormula) +
+                             (formula.size() > kMaxQuotedFormula ? "...'" : "'");
     Log(IMessageLog::kError, text.c_str());
 }
 
-// The steps shared by the formula objects: the id, the formula (compiled even when the object is not
-// asked for, so that a broken one is always reported), the parts asked for. build wraps the formula
-// into the object, reads its descriptions into described and registers it; it answers the object,
-// or null when the registration failed.
 template <class TCreateFormula, class TBuild>
 bool CSkinModelFactory::AddFormulaObject(const Attributes& attributes, const char* element, const char* kind,
                                          TPartsOf partsOf, const TCreateFormula& createFormula, const TBuild& build)
@@ -161,8 +165,9 @@ bool CSkinModelFactory::AddFormulaObject(const Attributes& attributes, const cha
     auto* object = build(formula.release(), id, parts, described);
     if (object == nullptr)
         return false;
+    object->SetFormulaObjectsBudget(m_Model->GetFormulaObjectsBudget(), ElementLocation(element, id));
     ReadPersistenceAttributes(id, attributes);
-    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *object, names);
+    QueueFormulaConnections(m_FormulaLinks.Add(id, names.GetAll()), m_LookupDictionary, *object, names);
     return described;
 }
 

@@ -31,10 +31,11 @@ enum class EBindingRefusal
 //
 // Passed on: a formula object announces each change of what it reads, so one change reaches an
 // object once for every path of formulas that leads to it, and layers of formulas that each read
-// two of the layer below double their announcements at every layer. Within one change (from the
-// first announcement until the last one it set off has returned) an object announces at most
-// kMaxAnnouncementsPerChange times; past that it takes the new values silently. No skin reads one
-// change through so many paths.
+// two of the layer below double their announcements at every layer. Within one change set off by
+// a formula object (from its announcement until the last one that set off has returned) an object
+// announces at most kMaxAnnouncementsPerChange times; past that it takes the new values silently,
+// and what reads it keeps the value of its last announcement until its next change. No skin reads
+// one change through so many paths.
 //
 // Used on the thread of the model's objects.
 class CFormulaObjectsBudget
@@ -45,7 +46,7 @@ public:
     static constexpr std::uint64_t kMaxHeldOperations = std::uint64_t(1) << 18;
     // Refusals kept for a report; past them only counted.
     static constexpr std::size_t kMaxNotedRefusals = 100;
-    static constexpr int kMaxAnnouncementsPerChange = 1024;
+    static constexpr int kMaxAnnouncementsPerChange = 64;
 
     // The most operations a binding whose copy holds held may hold instead: the limit of one
     // binding, or what the model's bindings leave, held given back, when that is less.
@@ -85,14 +86,18 @@ public:
     {
         if (m_Announcing++ == 0)
             ++m_Change;
+        ++m_AnnouncementCount;
     }
     void EndAnnouncement() { --m_Announcing; }
+    // The announcements the model's formula objects have made: the work their changes set off.
+    std::uint64_t GetAnnouncementCount() const { return m_AnnouncementCount; }
 
 private:
     std::uint64_t m_Held = 0;
     std::vector<std::string> m_Refusals;
     std::size_t m_UnnotedRefusals = 0;
     std::uint64_t m_Change = 0;
+    std::uint64_t m_AnnouncementCount = 0;
     int m_Announcing = 0;
 };
 

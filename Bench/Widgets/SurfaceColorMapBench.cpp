@@ -12,12 +12,12 @@
 #include "Support/SamePixels.h"
 #include "Widgets/Curves/SurfaceColorMap.h"
 
+#include "PlainColorMap.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 
 using namespace Zephal;
@@ -75,32 +75,7 @@ void BM_SurfaceColorMapVersusPlainLoop(benchmark::State& state)
         benchmark::DoNotOptimize(mapTarget.GetBits());
     };
     const auto drawPlain = [&] {
-        cairo_surface_flush(cells);
-        unsigned char* bits = cairo_image_surface_get_data(cells);
-        const int stride = cairo_image_surface_get_stride(cells);
-        const float kx = 1.0f / float(kCellsX - 1);
-        const float ky = 1.0f / float(kCellsY - 1);
-        float px = 0.0f;
-        for (int i = 0; i < kCellsX; ++i, px += kx) {
-            float py = 0.0f;
-            for (int j = 0; j < kCellsY; ++j, py += ky) {
-                // Both positions mapped for every cell, as the viewer maps them.
-                const float z = surface.Get().Evaluate(xConfig.PositionToValue(px), yConfig.PositionToValue(py));
-                Graphics::CColor colour;
-                colours.GetColorRGB(zConfig.ValueToPosition(z, true), colour);
-                const std::uint32_t word = DataModel::GUIWidgets::OpaquePixelWord(colour);
-                std::memcpy(bits + std::size_t(kCellsY - 1 - j) * stride + 4 * std::size_t(i), &word, 4);
-            }
-        }
-        cairo_surface_mark_dirty(cells);
-        cairo_save(cairo);
-        cairo_scale(cairo, double(kWidth) / kCellsX, double(kHeight) / kCellsY);
-        cairo_set_source_surface(cairo, cells, 0, 0);
-        cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_BILINEAR);
-        cairo_paint(cairo);
-        cairo_restore(cairo);
-        cairo_surface_flush(target);
+        Bench::DrawPlainColorMap(surface.Get(), xConfig, yConfig, zConfig, colours, cells, cairo, kWidth, kHeight);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
     };
 

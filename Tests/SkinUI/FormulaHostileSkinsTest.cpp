@@ -86,17 +86,10 @@ protected:
 
 TEST_F(FormulaHostileSkinsTest, EachIsRefusedWithItsLineOrDrawsWithinItsShare)
 {
-    std::string doubling = "<FORMULA_CURVE id='c0' formula='x+1'/>";
-    for (int k = 1; k <= 20; ++k)
-        doubling += "\n<FORMULA_CURVE id='c" + std::to_string(k) + "' formula='c" + std::to_string(k - 1) + "(c" +
-                    std::to_string(k - 1) + "(x))'/>";
-    std::string layers;  // declared from the top: a30 = a29 + b29, b30 = a29 - b29, ...
-    for (int k = 30; k >= 1; --k) {
-        const std::string below = std::to_string(k - 1);
-        layers += "<FORMULA_PARAM id='a" + std::to_string(k) + "' formula='a" + below + " + b" + below + "'/>";
-        layers += "<FORMULA_PARAM id='b" + std::to_string(k) + "' formula='a" + below + " - b" + below + "'/>";
-    }
-    layers += "<PARAM id='a0' max='10' default='1'/><PARAM id='b0' max='10' default='1'/>";
+    // One element a line, from line 2 on.
+    const std::string doubling = TestSupport::DoublingFormulaCurves(20, "x+1", "\n");
+    const std::string layers = TestSupport::FormulaLayersFromTheTop(30) +
+                               "<PARAM id='a0' max='10' default='1'/><PARAM id='b0' max='10' default='1'/>";
     const struct
     {
         const char* name;

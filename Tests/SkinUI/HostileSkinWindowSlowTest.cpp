@@ -96,19 +96,9 @@ std::vector<CWindowCase> MakeCases()
     };
     const std::string view3D = "<VIEW_3D width='400' height='300'><COLOR_SURFACE_3D surface_id='s' "
                                "x_positions_count='1000' y_positions_count='1000'/></VIEW_3D>";
-    std::string doubling = "<FORMULA_CURVE id='c0' formula='x+1'/>";
-    for (int k = 1; k <= 30; ++k)
-        doubling += "<FORMULA_CURVE id='c" + std::to_string(k) + "' formula='c" + std::to_string(k - 1) + "(c" +
-                    std::to_string(k - 1) + "(x))'/>";
-    std::string copies = "<FORMULA_CURVE id='large' formula='" + TestSupport::BalancedFormula(12, "x*x") + "'/>";
-    for (int k = 0; k < 1000; ++k)
-        copies += "<FORMULA_CURVE id='copy" + std::to_string(k) + "' formula='large(x)' persistent='true'/>";
-    std::string layers;
-    for (int k = 30; k >= 1; --k) {
-        const std::string below = std::to_string(k - 1);
-        layers += "<FORMULA_PARAM id='a" + std::to_string(k) + "' formula='a" + below + " + b" + below + "'/>";
-        layers += "<FORMULA_PARAM id='b" + std::to_string(k) + "' formula='a" + below + " - b" + below + "'/>";
-    }
+    const std::string doubling = TestSupport::DoublingFormulaCurves(30, "x+1", "");
+    const std::string copies = TestSupport::CopiesOfOneFormulaCurve(TestSupport::BalancedFormula(12, "x*x"), 1000, "");
+    const std::string layers = TestSupport::FormulaLayersFromTheTop(30);
     const char* unboundReport = "is left unbound: the model's formulas would hold more than";
     // An image repeated as often as the count says, in each of 100,000 copies.
     const auto countInCopies = [](const std::string& count) {

@@ -15,4 +15,43 @@ inline std::string BalancedFormula(int levels, const std::string& product)
     return "(" + half + "+" + half + ")";
 }
 
+// FORMULA_CURVE elements c0 (with the formula first) to c<last>, each calling the one before twice,
+// so that each weighs twice the one before: "c1(x)" is "c0(c0(x))". Each element ends with
+// separator.
+inline std::string DoublingFormulaCurves(int last, const std::string& first, const std::string& separator)
+{
+    std::string elements = "<FORMULA_CURVE id='c0' formula='" + first + "'/>" + separator;
+    for (int k = 1; k <= last; ++k) {
+        const std::string before = "c" + std::to_string(k - 1);
+        elements +=
+            "<FORMULA_CURVE id='c" + std::to_string(k) + "' formula='" + before + "(" + before + "(x))'/>" + separator;
+    }
+    return elements;
+}
+
+// A FORMULA_CURVE "large" with the formula, then count FORMULA_CURVEs copy0, copy1 ... that each
+// call it (and so each hold a copy of it), persistent so that they are built; each element ends
+// with separator.
+inline std::string CopiesOfOneFormulaCurve(const std::string& formula, int count, const std::string& separator)
+{
+    std::string elements = "<FORMULA_CURVE id='large' formula='" + formula + "'/>" + separator;
+    for (int k = 0; k < count; ++k)
+        elements +=
+            "<FORMULA_CURVE id='copy" + std::to_string(k) + "' formula='large(x)' persistent='true'/>" + separator;
+    return elements;
+}
+
+// FORMULA_PARAM layers declared from the top: a<k> = a<k-1> + b<k-1> and b<k> = a<k-1> - b<k-1> for k
+// from layers down to 1, so that a change of a0 reaches a<k> through 2^(k-1) paths.
+inline std::string FormulaLayersFromTheTop(int layers)
+{
+    std::string elements;
+    for (int k = layers; k >= 1; --k) {
+        const std::string below = std::to_string(k - 1);
+        elements += "<FORMULA_PARAM id='a" + std::to_string(k) + "' formula='a" + below + " + b" + below + "'/>";
+        elements += "<FORMULA_PARAM id='b" + std::to_string(k) + "' formula='a" + below + " - b" + below + "'/>";
+    }
+    return elements;
+}
+
 }  // namespace Zephal::TestSupport

@@ -217,8 +217,12 @@ bool CSkinModelFactory::OnModelElement(const Attributes& attributes)
             refreshed->SetRefreshTime(refreshTime);
     }
     m_Model->SetName(attributes.GetValue("id"));
-    if (m_ParentModel == nullptr)
+    if (m_ParentModel == nullptr) {
         PublishAlive(*m_Model);
+        // What the model's formula objects refused before this load (after an earlier one) is not
+        // this load's to report.
+        m_Model->GetFormulaObjectsBudget()->TakeRefusalReports();
+    }
     return true;
 }
 

@@ -306,6 +306,19 @@ TEST_F(FormulaObjectsTest, AFormulaObjectKnowsItsCost)
     EXPECT_EQ(Math::MeasureEvaluationCost(f.Get(), kNoLimit).operations, bound + 2 * 90);
 }
 
+// What a model's formula objects refused after a load (a binding of a later change) is not the next
+// load's to report.
+TEST(FormulaObjectsReports, ARefusalAfterALoadIsNotTheNextLoads)
+{
+    Testing::CModelDocument doc;
+    doc.Write("<FORMULA_CURVE id='c' formula='x'/><FORMULA_CURVE id='d' formula='c(x)'/>");
+    ASSERT_TRUE(doc.Load(false));
+    doc.m_Model.GetFormulaObjectsBudget()->NoteRefusal("d", "c", EBindingRefusal::TooDeep);
+    doc.m_Model.Clear();
+    ASSERT_TRUE(doc.Load(false));
+    EXPECT_EQ(doc.Messages(Core::IMessageLog::kError), std::vector<std::string>{});
+}
+
 // Formulas declared from the end of their chain are bound sources first: every binding is made
 // once, and the chain announces once per binding, however long it is.
 TEST(FormulaObjectsLinkOrder, FormulasAreBoundAfterWhatTheyRead)

@@ -15,6 +15,15 @@ inline std::string BalancedFormula(int levels, const std::string& product)
     return "(" + half + "+" + half + ")";
 }
 
+// A name and a number: "c" and 3 make "c3" (appended: GCC 12 warns falsely on a literal plus a
+// temporary in a Release build).
+inline std::string Numbered(const char* name, int number)
+{
+    std::string text = name;
+    text += std::to_string(number);
+    return text;
+}
+
 // FORMULA_CURVE elements c0 (with the formula first) to c<last>, each calling the one before twice,
 // so that each weighs twice the one before: "c1(x)" is "c0(c0(x))". Each element ends with
 // separator.
@@ -22,9 +31,9 @@ inline std::string DoublingFormulaCurves(int last, const std::string& first, con
 {
     std::string elements = "<FORMULA_CURVE id='c0' formula='" + first + "'/>" + separator;
     for (int k = 1; k <= last; ++k) {
-        const std::string before = "c" + std::to_string(k - 1);
+        const std::string before = Numbered("c", k - 1);
         elements +=
-            "<FORMULA_CURVE id='c" + std::to_string(k) + "' formula='" + before + "(" + before + "(x))'/>" + separator;
+            "<FORMULA_CURVE id='" + Numbered("c", k) + "' formula='" + before + "(" + before + "(x))'/>" + separator;
     }
     return elements;
 }
@@ -37,7 +46,7 @@ inline std::string CopiesOfOneFormulaCurve(const std::string& formula, int count
     std::string elements = "<FORMULA_CURVE id='large' formula='" + formula + "'/>" + separator;
     for (int k = 0; k < count; ++k)
         elements +=
-            "<FORMULA_CURVE id='copy" + std::to_string(k) + "' formula='large(x)' persistent='true'/>" + separator;
+            "<FORMULA_CURVE id='" + Numbered("copy", k) + "' formula='large(x)' persistent='true'/>" + separator;
     return elements;
 }
 
@@ -47,9 +56,10 @@ inline std::string FormulaLayersFromTheTop(int layers)
 {
     std::string elements;
     for (int k = layers; k >= 1; --k) {
-        const std::string below = std::to_string(k - 1);
-        elements += "<FORMULA_PARAM id='a" + std::to_string(k) + "' formula='a" + below + " + b" + below + "'/>";
-        elements += "<FORMULA_PARAM id='b" + std::to_string(k) + "' formula='a" + below + " - b" + below + "'/>";
+        const std::string a = Numbered("a", k - 1);
+        const std::string b = Numbered("b", k - 1);
+        elements += "<FORMULA_PARAM id='" + Numbered("a", k) + "' formula='" + a + " + " + b + "'/>";
+        elements += "<FORMULA_PARAM id='" + Numbered("b", k) + "' formula='" + a + " - " + b + "'/>";
     }
     return elements;
 }

@@ -249,7 +249,7 @@ TEST_F(FormulaObjectsTest, ANoteOfRefusalsIsBounded)
 {
     CFormulaObjectsBudget budget;
     for (std::size_t i = 0; i < CFormulaObjectsBudget::kMaxNotedRefusals + 5; ++i)
-        budget.NoteRefusal("f" + std::to_string(i), "g", EBindingRefusal::TooDeep);
+        budget.NoteRefusal(TestSupport::Numbered("f", int(i)), "g", EBindingRefusal::TooDeep);
     const std::vector<std::string> reports = budget.TakeRefusalReports();
     ASSERT_EQ(reports.size(), CFormulaObjectsBudget::kMaxNotedRefusals + 1);
     EXPECT_EQ(reports.front(), "f0: 'g' is left unbound: it nests deeper than 2048 levels");
@@ -270,9 +270,10 @@ TEST_F(FormulaObjectsTest, OneChangeIsPassedOnABoundedNumberOfTimes)
         AddParam("b0", 1.0f);
         CParametrizedCaptureParam* top = nullptr;
         for (int k = 1; k <= layers; ++k) {
-            const std::string below = std::to_string(k - 1);
-            top = &AddFormulaParam(("a" + std::to_string(k)).c_str(), "a" + below + " + b" + below);
-            AddFormulaParam(("b" + std::to_string(k)).c_str(), "a" + below + " - b" + below);
+            const std::string a = TestSupport::Numbered("a", k - 1);
+            const std::string b = TestSupport::Numbered("b", k - 1);
+            top = &AddFormulaParam(TestSupport::Numbered("a", k).c_str(), a + " + " + b);
+            AddFormulaParam(TestSupport::Numbered("b", k).c_str(), a + " - " + b);
         }
         ASSERT_TRUE(m_Links.RunAll());
         CChangeCounter changed;

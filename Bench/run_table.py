@@ -55,6 +55,7 @@ JOBS = {
     "spectrumskin": Job(["{build}/Bench/SkinUI/skinui_bench", "--benchmark_filter=SpectrumSkin"] + REPEAT),
     "light": Job(["{build}/Bench/GUI/gui_bench", "--benchmark_filter=LightWidget"] + REPEAT),
     "colormap": Job(["{build}/Bench/Widgets/widgets_bench", "--benchmark_filter=SurfaceColorMap"] + REPEAT),
+    "formulamap": Job(["{build}/Bench/Widgets/widgets_bench", "--benchmark_filter=FormulaColorMap"] + REPEAT),
     "display": Job(["{build}/Bench/StandIns/Desktop/desktop_bench", "--benchmark_filter=DisplayPass"] + REPEAT),
     "panel": Job(["{build}/Bench/StandIns/Desktop/desktop_bench", "--benchmark_filter=PanelListing|OpenPanel"]
                  + REPEAT),
@@ -184,6 +185,9 @@ ROWS = [
      "no: line drawing differs; pixels not compared", "view", lambda r: ratio(r, "SpectrumView.*/1$"), "—"),
     ("200 x 100-cell colour map stretched to 400 x 200", "the same cells into a Cairo image scaled by Cairo",
      "yes: same pixels", "colormap", lambda r: ratio(r, "SurfaceColorMap"), "—"),
+    ("400 x 300 colour map of a 49 kB formula surface, drawn within its formula work (the drawing's time)",
+     "the same cells into a Cairo image scaled by Cairo", "yes: same pixels", "formulamap",
+     lambda r: f"{ratio(r, 'FormulaColorMap')}; {ratio(r, 'FormulaColorMap', 'map_ms', unit=' ms')}", "≤ 250 ms"),
     ("32 knobs moved and redrawn", "Cairo compositing the same frames", "yes: same pixels", "knob",
      lambda r: ratio(r, "Knob"), "—"),
     ("one hover move routed to an XY pad (pad in the last panel / the first)",

@@ -4,33 +4,17 @@
 // lets Cairo scale it (bilinear, as the draw surface does). The counter "ratio" is the drawer's CPU
 // time over the plain loop's.
 #include "DataModel/CaptureSurface.h"
-#include "DataModel/ParamInfo.h"
-#include "DataModel/SurfaceViewer.h"
-#include "Graphics/DrawSurface.h"
-#include "Graphics/SharedBitmap.h"
 #include "Support/PairedRun.h"
-#include "Support/SamePixels.h"
-#include "Widgets/Curves/SurfaceColorMap.h"
+
+#include "PlainColorMap.h"
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <memory>
 
 using namespace Zephal;
-using Core::C2DSize;
-using DataModel::GUIWidgets::CGUISurfaceColorMapDrawer;
-using DataModel::GUIWidgets::CHSVColorRange;
-using DataModel::Objects::CParamInfo;
-using DataModel::Objects::kParamReal;
 
 namespace {
-
-constexpr int kCellsX = 200, kCellsY = 100;
-constexpr int kWidth = 400, kHeight = 200;
 
 // Ripples over [0, 10] x [0, 5] with values in [-1, 1].
 class CRipples : public Math::IBinaryFunction
@@ -46,77 +30,19 @@ public:
 void BM_SurfaceColorMapVersusPlainLoop(benchmark::State& state)
 {
     DataModel::Objects::CCaptureSurface surface;
-    surface.GetSurfaceInfo().SetXInfo(CParamInfo(kParamReal, 0, 10, 0, "x", "", nullptr, nullptr, 0));
-    surface.GetSurfaceInfo().SetYInfo(CParamInfo(kParamReal, 0, 5, 0, "y", "", nullptr, nullptr, 0));
-    surface.GetSurfaceInfo().SetZInfo(CParamInfo(kParamReal, -1, 1, 0, "z", "", nullptr, nullptr, 0));
+    Bench::DescribeSurface(surface.GetSurfaceInfo(), 10, 5, -1, 1);
     surface.Set(CRipples());
     DataModel::Controls::CSurfaceViewer viewer(surface);
-    CGUISurfaceColorMapDrawer drawer(viewer);
-    drawer.SetLowColor(Graphics::CColor(0, 0, 255));
-    drawer.SetHighColor(Graphics::CColor(255, 0, 0));
-    drawer.SetSize(C2DSize(kWidth, kHeight));
-    drawer.SetSampleRate(0.5f);
-    Graphics::CDIBBitmap mapTarget(C2DSize(kWidth, kHeight), 32);
-    const std::unique_ptr<Graphics::IDrawSurface> mapSurface(mapTarget.CreateDrawSurface());
-
-    // The plain side: the same function object, configurations and colours, without the drawer.
-    const DataModel::Controls::IParamViewerConfig& xConfig = viewer.GetXViewerConfigConst();
-    const DataModel::Controls::IParamViewerConfig& yConfig = viewer.GetYViewerConfigConst();
-    const DataModel::Controls::IParamViewerConfig& zConfig = viewer.GetZViewerConfigConst();
-    CHSVColorRange colours;
-    colours.SetHighColor(Graphics::CColor(255, 0, 0));
-    colours.SetLowColor(Graphics::CColor(0, 0, 255));
-    cairo_surface_t* cells = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCellsX, kCellsY);
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cairo = cairo_create(target);
-
-    const auto drawMap = [&] {
-        drawer.Draw(*mapSurface, nullptr);
-        benchmark::DoNotOptimize(mapTarget.GetBits());
-    };
-    const auto drawPlain = [&] {
-        cairo_surface_flush(cells);
-        unsigned char* bits = cairo_image_surface_get_data(cells);
-        const int stride = cairo_image_surface_get_stride(cells);
-        const float kx = 1.0f / float(kCellsX - 1);
-        const float ky = 1.0f / float(kCellsY - 1);
-        float px = 0.0f;
-        for (int i = 0; i < kCellsX; ++i, px += kx) {
-            float py = 0.0f;
-            for (int j = 0; j < kCellsY; ++j, py += ky) {
-                // Both positions mapped for every cell, as the viewer maps them.
-                const float z = surface.Get().Evaluate(xConfig.PositionToValue(px), yConfig.PositionToValue(py));
-                Graphics::CColor colour;
-                colours.GetColorRGB(zConfig.ValueToPosition(z, true), colour);
-                const std::uint32_t word = DataModel::GUIWidgets::OpaquePixelWord(colour);
-                std::memcpy(bits + std::size_t(kCellsY - 1 - j) * stride + 4 * std::size_t(i), &word, 4);
-            }
-        }
-        cairo_surface_mark_dirty(cells);
-        cairo_save(cairo);
-        cairo_scale(cairo, double(kWidth) / kCellsX, double(kHeight) / kCellsY);
-        cairo_set_source_surface(cairo, cells, 0, 0);
-        cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_BILINEAR);
-        cairo_paint(cairo);
-        cairo_restore(cairo);
-        cairo_surface_flush(target);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
-    };
+    Bench::CColorMapPair pair(viewer, Core::C2DSize(400, 200), 0.5f);
 
     constexpr int kTurnSteps = 10;
-    const Bench::CPairedSeconds seconds = Bench::RunPaired(state, kTurnSteps, drawMap, drawPlain);
+    const Bench::CPairedSeconds seconds = Bench::RunPaired(
+        state, kTurnSteps, [&] { pair.DrawMap(); }, [&] { pair.DrawPlain(); });
     state.counters["ratio"] = seconds.second > 0.0 ? seconds.first / seconds.second : 0.0;
     state.counters["map_us"] = 1e6 * seconds.first / (kTurnSteps * double(state.iterations()));
     state.counters["plain_us"] = 1e6 * seconds.second / (kTurnSteps * double(state.iterations()));
-    cairo_surface_flush(target);
-    if (!Bench::SamePixels(mapTarget.GetBits(), kWidth * 4, cairo_image_surface_get_data(target),
-                           cairo_image_surface_get_stride(target), kWidth, kHeight))
+    if (!pair.SamePixels())
         state.SkipWithError("the two sides drew different pixels");
-
-    cairo_destroy(cairo);
-    cairo_surface_destroy(target);
-    cairo_surface_destroy(cells);
 }
 BENCHMARK(BM_SurfaceColorMapVersusPlainLoop)->Unit(benchmark::kMillisecond);
 

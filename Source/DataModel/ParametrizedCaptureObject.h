@@ -10,10 +10,17 @@
 #include "DataModel/CaptureObjectWrapper.h"
 #include "DataModel/CaptureSurface.h"
 #include "DataModel/ConstantToCaptureParamAdapter.h"
+#include "DataModel/FormulaObjectsBudget.h"
+#include "DataModel/ValueEvaluationCost.h"
+#include "Math/BinaryFunction.h"
+#include "Math/EvaluationCost.h"
+#include "Math/Function.h"
 #include "Math/ParametrizedFunction.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace Zephal::DataModel::Objects {
@@ -27,11 +34,15 @@ namespace Zephal::DataModel::Objects {
 // gesture is only announced: the object itself is never captured (IsCaptured answers false), since
 // no edit of its own can be under way, so an object bound to it later takes no share of a gesture.
 //
+// A curve or surface bound to a function parameter is copied into the formula, and weighed first:
+// past the limits of CFormulaObjectsBudget (for one binding, and for all the bindings of the
+// model's formula objects when a budget is given), the parameter is left unbound.
+//
 // Bound objects are not owned and must outlive their bindings: Disconnect (or destroy) this object
 // before destroying any of them. Connecting, disconnecting and destroying must not run on another
 // thread than the bound objects' notifications.
 template <class T, class Base, class Wrapper>
-class TParametrizedCaptureObject : public Base, public virtual Wrapper
+class TParametrizedCaptureObject : public Base, public virtual Wrapper, public IKnownEvaluationCost
 {
 public:
     using IFormula = Math::TIParametrizedFunction<T>;
@@ -66,6 +77,33 @@ public:
 
     bool IsCaptured() const override { return false; }
 
+    // The budget that the copies bound to function parameters draw on, shared by the formula
+    // objects of a model (null: only the limits of each binding apply), and the label under which
+    // a parameter left unbound is noted there (where the object was declared). Set before
+    // connecting.
+    void SetFormulaObjectsBudget(std::shared_ptr<CFormulaObjectsBudget> budget, std::string label)
+    {
+        m_Budget = std::move(budget);
+        m_Label = std::move(label);
+    }
+    // Why the last value of a function parameter was left unbound, or None.
+    EBindingRefusal GetLastRefusal() const { return m_LastRefusal; }
+
+    // The cost of one evaluation of the published formula, weighed once and kept until a function
+    // parameter takes a new value.
+    Math::CEvaluationCost GetEvaluationCost(std::uint64_t limit) const override
+    {
+        // A cost within the limit it was weighed to is the whole cost; one past it only says so.
+        const bool whole = m_Cost.operations <= m_CostLimit;
+        if (!m_CostKnown || (!whole && limit > m_CostLimit)) {
+            m_Cost = m_Formula != nullptr ? Math::MeasureEvaluationCost(*m_Formula->GetFunction(), limit)
+                                          : Math::CEvaluationCost{1, 1};
+            m_CostLimit = limit;
+            m_CostKnown = true;
+        }
+        return m_Cost;
+    }
+
     // Drops every binding. An open capture ends silently; the formula keeps the values it received.
     void Disconnect() override
     {
@@ -98,7 +136,13 @@ private:
             m_Source.GetBeginCaptureEvent().RemoveListener(&m_CapturedListener);
             m_Source.GetEndCaptureEvent().RemoveListener(&m_ReleasedListener);
             m_Source.GetValueChangedEvent().RemoveListener(&m_ValueChangedListener);
+            m_Owner.ReturnHeld(m_Held);
         }
+
+        const char* GetName() const { return m_Name.GetString(); }
+        Source& GetSource() const { return m_Source; }
+        // The operations of the copy this binding holds, counted in the owner's budget.
+        std::uint64_t& Held() { return m_Held; }
 
         bool HoldsCapture() const { return m_HoldsCapture; }
         // Each listener changes its state first and calls the owner last: the owner's listeners may
@@ -117,7 +161,7 @@ private:
             m_HoldsCapture = false;
             m_Owner.GiveUpCapture();
         }
-        void OnValueChanged() { m_Owner.ApplyValue(m_Name.GetString(), m_Source.Get()); }
+        void OnValueChanged() { m_Owner.ApplyValue(*this); }
 
     private:
         TParametrizedCaptureObject& m_Owner;
@@ -127,6 +171,7 @@ private:
         Core::TCommand<THandler> m_ReleasedListener{this, &THandler::OnReleased};
         Core::TCommand<THandler> m_ValueChangedListener{this, &THandler::OnValueChanged};
         bool m_HoldsCapture = false;
+        std::uint64_t m_Held = 0;
     };
 
     template <class Source>
@@ -171,7 +216,7 @@ private:
             added->OnCaptured();
         if (droppedCapture)
             GiveUpCapture();
-        ApplyValue(name, source->Get());
+        ApplyValue(*added);
         return true;
     }
 
@@ -187,21 +232,79 @@ private:
         return false;
     }
 
-    template <class V>
-    void ApplyValue(const char* name, const V& value)
+    template <class Source>
+    void ApplyValue(THandler<Source>& handler)
     {
-        if (SetFormulaParameter(name, value))
-            this->m_ValueChangedEvent.Notify();
+        if (SetFormulaParameter(handler, handler.GetSource().Get()))
+            Announce();
     }
 
-    bool SetFormulaParameter(const char* name, float value) { return m_Formula->SetConstantParameter(name, value); }
-    bool SetFormulaParameter(const char* name, const Math::IFunction& function)
+    // Notifies the change, unless the budget's bound on announcements within one change is
+    // reached (the value is then taken silently).
+    void Announce()
     {
-        return m_Formula->SetFunctionParameter(name, function);
+        if (m_Budget == nullptr) {
+            this->m_ValueChangedEvent.Notify();
+            return;
+        }
+        if (!m_Budget->MayAnnounce(m_AnnouncedChange, m_Announcements))
+            return;
+        struct CScope
+        {
+            CFormulaObjectsBudget& budget;
+            explicit CScope(CFormulaObjectsBudget& b) : budget(b) { budget.BeginAnnouncement(); }
+            ~CScope() { budget.EndAnnouncement(); }
+        } scope(*m_Budget);
+        this->m_ValueChangedEvent.Notify();
     }
-    bool SetFormulaParameter(const char* name, const Math::IBinaryFunction& function)
+
+    bool SetFormulaParameter(THandler<IConstCaptureParam>& handler, float value)
     {
-        return m_Formula->SetBinaryFunctionParameter(name, function);
+        return m_Formula->SetConstantParameter(handler.GetName(), value);
+    }
+    bool SetFormulaParameter(THandler<IConstCaptureCurve>& handler, const Math::IFunction& function)
+    {
+        m_CostKnown = false;
+        const bool admitted = Admit(handler);
+        return m_Formula->SetFunctionParameter(handler.GetName(), admitted ? function : *Math::GetIdentityFunction());
+    }
+    bool SetFormulaParameter(THandler<IConstCaptureSurface>& handler, const Math::IBinaryFunction& function)
+    {
+        m_CostKnown = false;
+        const bool admitted = Admit(handler);
+        return m_Formula->SetBinaryFunctionParameter(handler.GetName(),
+                                                     admitted ? function : *Math::GetAverageFunction());
+    }
+
+    // Weighs the source's value about to be copied into the formula in place of the binding's copy
+    // (no further than the binding could hold): true, counting it, when it is within the limits;
+    // false, with the refusal kept and noted and the binding's copy given back, otherwise.
+    template <class Source>
+    bool Admit(THandler<Source>& handler)
+    {
+        using Budget = CFormulaObjectsBudget;
+        std::uint64_t& held = handler.Held();
+        const std::uint64_t room = m_Budget != nullptr ? m_Budget->GetRoom(held) : Budget::kMaxBindingOperations;
+        const Math::CEvaluationCost cost = GetValueEvaluationCost(handler.GetSource(), room);
+        if (cost.operations > room)
+            m_LastRefusal =
+                room < Budget::kMaxBindingOperations ? EBindingRefusal::ModelFull : EBindingRefusal::TooCostly;
+        else
+            m_LastRefusal = cost.depth > Budget::kMaxBindingDepth ? EBindingRefusal::TooDeep : EBindingRefusal::None;
+        const bool admitted = m_LastRefusal == EBindingRefusal::None;
+        if (m_Budget != nullptr) {
+            m_Budget->Exchange(held, admitted ? cost.operations : 0);
+            held = admitted ? cost.operations : 0;
+            if (!admitted)
+                m_Budget->NoteRefusal(m_Label, handler.GetName(), m_LastRefusal);
+        }
+        return admitted;
+    }
+
+    void ReturnHeld(std::uint64_t held)
+    {
+        if (m_Budget != nullptr)
+            m_Budget->Return(held);
     }
 
     void TakeCapture()
@@ -224,10 +327,21 @@ private:
     }
 
     std::unique_ptr<IFormula> m_Formula;
+    // Before the bindings, which give their copies back to it when they go.
+    std::shared_ptr<CFormulaObjectsBudget> m_Budget;
+    std::string m_Label;
     TBindings<IConstCaptureParam> m_ConstantBindings{kBucketHint};
     TBindings<IConstCaptureCurve> m_FunctionBindings{kBucketHint};
     TBindings<IConstCaptureSurface> m_BinaryFunctionBindings{kBucketHint};
     int m_CaptureCount = 0;
+    EBindingRefusal m_LastRefusal = EBindingRefusal::None;
+    // The change this object announced last, and how often within it.
+    std::uint64_t m_AnnouncedChange = 0;
+    int m_Announcements = 0;
+    // The cost of one evaluation, as far as it was weighed.
+    mutable Math::CEvaluationCost m_Cost;
+    mutable std::uint64_t m_CostLimit = 0;
+    mutable bool m_CostKnown = false;
 };
 
 // The formula parameter, curve and surface of skin models.

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 using Zephal::Core::CCharString;
@@ -243,7 +244,8 @@ const char* ChildText(const CFormulaNode& node, int index)
 
 // Walks a syntax tree and builds a formula of kind T from it. The four virtual operations are the
 // points where the parametrized builders plant placeholders for names the plain ones refuse.
-// Every operation returns a new object owned by the caller, or null.
+// Every operation returns a new object owned by the caller, or null; the first node that gave
+// nothing says why (GetFailure).
 template <class T>
 class TLocalFormulaBuilder
 {
@@ -253,7 +255,7 @@ public:
         auto type = static_cast<EFormulaToken>(node.GetType());
         switch (type) {
         case EFormulaToken::Param:
-            return BuildParameter(node);
+            return OrFail(BuildParameter(node), "unknown name '", ChildText(node, 0), "'");
         case EFormulaToken::Negate:
             return BuildComposition(node, CloneOf(Zephal::Math::GetNegateFunction()));
         case EFormulaToken::Not:
@@ -261,27 +263,35 @@ public:
         case EFormulaToken::Integer:
         case EFormulaToken::Float: {
             float value = 0.0f;
-            return ReadNumber(node, value) ? MakeConstant(value) : nullptr;
+            if (ReadNumber(node, value))
+                return MakeConstant(value);
+            return OrFail(nullptr, "the number ", node.GetText(), " lies beyond the single-precision range");
         }
         case EFormulaToken::Boolean:
             if (std::strcmp(node.GetText(), "true") == 0)
                 return MakeConstant(1.0f);
             if (std::strcmp(node.GetText(), "false") == 0)
                 return MakeConstant(0.0f);
-            return nullptr;
+            return OrFail(nullptr, "'", node.GetText(), "' has no value");
         case EFormulaToken::Ident:
             if (node.GetChildCount() == 1)
-                return BuildUnaryCall(node);
+                return OrFail(BuildUnaryCall(node), "unknown function '", node.GetText(), "'");
             if (node.GetChildCount() == 2)
-                return BuildBinaryCall(node);
-            return nullptr;
+                return OrFail(BuildBinaryCall(node), "unknown function '", node.GetText(), "' of two arguments");
+            return OrFail(
+                nullptr, "'", node.GetText(),
+                ("' is called with " + std::to_string(node.GetChildCount()) + " arguments (functions take one or two)")
+                    .c_str());
         default:
             if (auto op = OperatorFunction(type))
                 return BuildCombination(node, CloneOf(op()));
             // Strings, dates, "%" and anything else parse but have no meaning here.
-            return nullptr;
+            return OrFail(nullptr, "'", node.GetText(), "' has no value in a formula");
         }
     }
+
+    // Why the last walk gave nothing: what its first failing node was ("" when none failed).
+    const std::string& GetFailure() const { return m_Failure; }
 
     TPtr<T> BuildCombination(const CFormulaNode& node, TPtr<IBinaryFunction> op)
     {
@@ -341,6 +351,17 @@ protected:
     }
 
     static TPtr<T> MakeConstant(float value) { return std::make_unique<typename TFormulaKind<T>::Constant>(value); }
+
+    // The built object, or null with the failure recorded, unless a node below failed first.
+    TPtr<T> OrFail(TPtr<T> built, const char* before, const char* text, const char* after)
+    {
+        if (built == nullptr && m_Failure.empty())
+            m_Failure = std::string(before) + text + after;
+        return built;
+    }
+
+private:
+    std::string m_Failure;
 
 public:
     // The constants whose values change after the build: none, without placeholders.
@@ -436,6 +457,7 @@ public:
     }
 
     using Plain::Build;
+    using Plain::GetFailure;
 
     Zephal::Math::CLiveConstants GetLiveConstants() const
     {
@@ -504,22 +526,69 @@ public:
 
 namespace {
 
-// Parses the text and walks its tree with the builder. Null on any failure; nothing is thrown.
-// The parser's own objects are released before the walk starts.
-template <class T, class Builder>
-TPtr<T> BuildFromFormula(const char* formula, Builder& builder)
+// Why a parse gave no tree, in words for the formula's author.
+std::string ParseFailure(const CFormulaParser& parser, EFormulaParseResult result, std::size_t length)
 {
-    if (formula == nullptr)
+    const std::size_t offset = parser.GetErrorOffset();
+    const std::string where = offset == CFormulaParser::kNoErrorOffset ? std::string()
+                              : offset >= length                       ? " (the formula ends too early)"
+                                                                       : " at character " + std::to_string(offset + 1);
+    switch (result) {
+    case EFormulaParseResult::NullText:
+        return "no formula";
+    case EFormulaParseResult::TooLong:
+        return "longer than " + std::to_string(CFormulaParser::kMaxFormulaLength) + " bytes";
+    case EFormulaParseResult::EmbeddedNul:
+        return "a NUL character in the formula";
+    case EFormulaParseResult::TooDeep:
+        return "nested too deep (more than " + std::to_string(CFormulaParser::kMaxParenthesisDepth) +
+               " parentheses, or more than " + std::to_string(CFormulaParser::kMaxTreeDepth) +
+               " operations, within each other)";
+    case EFormulaParseResult::SyntaxError:
+    case EFormulaParseResult::LexicalError:
+        // A character the lexer dropped is the cause, whatever the parser made of the rest.
+        if (parser.GetLexicalErrorCount() != 0)
+            return "a character the formula language does not have" + where;
+        return "syntax error" + where;
+    case EFormulaParseResult::OutOfMemory:
+        return "out of memory";
+    default:
+        return "no formula";
+    }
+}
+
+void SetFailure(CCharString* failure, const std::string& text)
+{
+    if (failure != nullptr)
+        failure->SetString(text.c_str());
+}
+
+// Parses the text and walks its tree with the builder. Null on any failure, with its cause in
+// failure when given; nothing is thrown. The parser's own objects are released before the walk
+// starts.
+template <class T, class Builder>
+TPtr<T> BuildFromFormula(const char* formula, Builder& builder, CCharString* failure = nullptr)
+{
+    if (formula == nullptr) {
+        SetFailure(failure, "no formula");
         return nullptr;
+    }
     try {
         CFormulaParser parser;
-        if (parser.Parse(formula) != EFormulaParseResult::Valid)
+        const EFormulaParseResult result = parser.Parse(formula);
+        if (result != EFormulaParseResult::Valid) {
+            SetFailure(failure, ParseFailure(parser, result, std::strlen(formula)));
             return nullptr;
+        }
         TPtr<T> built = builder.Build(*parser.GetTree());
-        if (built != nullptr)
-            CompileEvaluation(*built, builder.GetLiveConstants());
+        if (built == nullptr) {
+            SetFailure(failure, builder.GetFailure().empty() ? "no formula" : builder.GetFailure());
+            return nullptr;
+        }
+        CompileEvaluation(*built, builder.GetLiveConstants());
         return built;
     } catch (...) {
+        SetFailure(failure, "out of memory");
         return nullptr;
     }
 }
@@ -527,17 +596,19 @@ TPtr<T> BuildFromFormula(const char* formula, Builder& builder)
 // A failed build destroys the parametrized function with its name lists; the placeholders died
 // with the partial formula.
 template <class T, class Builder, class... Variables>
-Zephal::Math::TIParametrizedFunction<T>* BuildParametrized(const char* formula, Variables... variables)
+Zephal::Math::TIParametrizedFunction<T>* BuildParametrized(const char* formula, CCharString* failure,
+                                                           Variables... variables)
 {
     try {
         auto target = std::make_unique<TParametrizedFunction<T>>();
         Builder builder(target.get(), variables...);
-        TPtr<T> built = BuildFromFormula<T>(formula, builder);
+        TPtr<T> built = BuildFromFormula<T>(formula, builder, failure);
         if (built == nullptr)
             return nullptr;
         target->SetFunction(built.release());
         return target.release();
     } catch (...) {
+        SetFailure(failure, "out of memory");
         return nullptr;
     }
 }
@@ -550,25 +621,28 @@ IConstant* CreateConstantFromFormula(const char* formula)
     return BuildFromFormula<IConstant>(formula, builder).release();
 }
 
-IFunction* CreateFunctionFromFormula(const char* formula, const char* variable)
+IFunction* CreateFunctionFromFormula(const char* formula, const char* variable, CCharString* failure)
 {
     CFunctionFormulaBuilder builder(variable);
-    return BuildFromFormula<IFunction>(formula, builder).release();
+    return BuildFromFormula<IFunction>(formula, builder, failure).release();
 }
 
-Zephal::Math::TIParametrizedFunction<IConstant>* CreateParametrizedConstantFromFormula(const char* formula)
+Zephal::Math::TIParametrizedFunction<IConstant>* CreateParametrizedConstantFromFormula(const char* formula,
+                                                                                       CCharString* failure)
 {
-    return BuildParametrized<IConstant, TParametrizedFunctionFormulaBuilder<IConstant>>(formula);
+    return BuildParametrized<IConstant, TParametrizedFunctionFormulaBuilder<IConstant>>(formula, failure);
 }
 
-Zephal::Math::TIParametrizedFunction<IFunction>* CreateParametrizedFunctionFromFormula(const char* formula,
-                                                                                       const char* variable)
+Zephal::Math::TIParametrizedFunction<IFunction>*
+CreateParametrizedFunctionFromFormula(const char* formula, const char* variable, CCharString* failure)
 {
-    return BuildParametrized<IFunction, CParametrizedFunctionFormulaBuilder>(formula, variable);
+    return BuildParametrized<IFunction, CParametrizedFunctionFormulaBuilder>(formula, failure, variable);
 }
 
 Zephal::Math::TIParametrizedFunction<IBinaryFunction>*
-CreateParametrizedBinaryFunctionFromFormula(const char* formula, const char* xVariable, const char* yVariable)
+CreateParametrizedBinaryFunctionFromFormula(const char* formula, const char* xVariable, const char* yVariable,
+                                            CCharString* failure)
 {
-    return BuildParametrized<IBinaryFunction, CParametrizedBinaryFunctionFormulaBuilder>(formula, xVariable, yVariable);
+    return BuildParametrized<IBinaryFunction, CParametrizedBinaryFunctionFormulaBuilder>(formula, failure, xVariable,
+                                                                                         yVariable);
 }

@@ -28,11 +28,58 @@ namespace {
 // The runtime's size hint for its token stream and parser.
 constexpr ANTLR3_UINT32 kSizeHint = 1025;
 
+// The text being parsed and where its first error was met, which the recognisers' error report
+// fills in through their shared state's user pointer.
+struct CFirstError
+{
+    const char* text = nullptr;
+    std::size_t length = 0;
+    std::size_t offset = CFormulaParser::kNoErrorOffset;
+};
+
+// The byte of the text a runtime position (an 8-bit stream's positions are addresses) stands
+// for; kNoErrorOffset outside the text.
+std::size_t OffsetOf(const CFirstError& first, ANTLR3_MARKER position)
+{
+    const auto start = reinterpret_cast<ANTLR3_MARKER>(first.text);
+    if (position < start || static_cast<std::size_t>(position - start) > first.length)
+        return CFormulaParser::kNoErrorOffset;
+    return static_cast<std::size_t>(position - start);
+}
+
+// Where the recogniser's current error lies: the start of the token the lexer could not read,
+// or the token the parser did not expect, which for a missing token is the one it met instead
+// (the end of the text for the end-of-input token).
+std::size_t ErrorOffset(pANTLR3_BASE_RECOGNIZER recognizer, const CFirstError& first)
+{
+    pANTLR3_EXCEPTION exception = recognizer->state->exception;
+    if (exception == nullptr)
+        return CFormulaParser::kNoErrorOffset;
+    if (recognizer->type == ANTLR3_TYPE_LEXER)
+        return OffsetOf(first, recognizer->state->tokenStartCharIndex);
+    auto* token = static_cast<pANTLR3_COMMON_TOKEN>(exception->token);
+    if (exception->type == ANTLR3_MISSING_TOKEN_EXCEPTION || token == nullptr) {
+        // The exception holds the token made up for the missing one; the parser still stands
+        // on the one it met.
+        auto* parser = static_cast<pANTLR3_PARSER>(recognizer->super);
+        token = parser != nullptr && parser->tstream != nullptr ? parser->tstream->_LT(parser->tstream, 1) : nullptr;
+    }
+    if (token == nullptr)
+        return CFormulaParser::kNoErrorOffset;
+    if (token->type == ANTLR3_TOKEN_EOF)
+        return first.length;
+    return OffsetOf(first, token->start);
+}
+
 extern "C" {
 // The runtime prints every recognition error to stderr. Errors are counted by the recognisers
-// and reported by the callers as a failed formula, so nothing is printed here.
-static void IgnoreRecognitionError(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*)
+// and reported by the callers as a failed formula, so nothing is printed here: only where the
+// first one lies is kept.
+static void RecordRecognitionError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*)
 {
+    auto* first = static_cast<CFirstError*>(recognizer->state->userp);
+    if (first != nullptr && first->offset == CFormulaParser::kNoErrorOffset)
+        first->offset = ErrorOffset(recognizer, *first);
 }
 }
 
@@ -84,7 +131,7 @@ public:
         m_Lexer = FormulaLexerNew(m_Input);
         if (m_Lexer == nullptr)
             return false;
-        m_Lexer->pLexer->rec->displayRecognitionError = IgnoreRecognitionError;
+        m_Lexer->pLexer->rec->displayRecognitionError = RecordRecognitionError;
         m_Tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, TOKENSOURCE(m_Lexer));
         return m_Tokens != nullptr;
     }
@@ -96,7 +143,7 @@ public:
         m_Parser = FormulaParserNew(m_Tokens);
         if (m_Parser == nullptr)
             return false;
-        m_Parser->pParser->rec->displayRecognitionError = IgnoreRecognitionError;
+        m_Parser->pParser->rec->displayRecognitionError = RecordRecognitionError;
         m_StringsAtStart = m_Input->strFactory->index;
         return true;
     }
@@ -349,6 +396,7 @@ EFormulaParseResult CFormulaParser::Parse(const char* text, std::size_t length)
     m_Tree.reset();
     m_SyntaxErrors = 0;
     m_LexicalErrors = 0;
+    m_ErrorOffset = kNoErrorOffset;
     if (text == nullptr)
         return m_Result = EFormulaParseResult::NullText;
     if (length > kMaxFormulaLength)
@@ -368,15 +416,27 @@ EFormulaParseResult CFormulaParser::ParseWith(CFormulaRecognisers& recognisers, 
 {
     if (!recognisers.OpenLexer(text, length))
         return EFormulaParseResult::OutOfMemory;
+    // The lexer reads the whole text before the parser starts. A character it could not read is
+    // where the text goes wrong: the parser, which never sees it, may stumble elsewhere.
+    CFirstError lexical{text, length};
+    CFirstError syntax{text, length};
+    pANTLR3_RECOGNIZER_SHARED_STATE lexerState = recognisers.Lexer()->pLexer->rec->state;
+    lexerState->userp = &lexical;
     int parentheses = ParenthesisDepth(recognisers.Tokens());
-    m_LexicalErrors = recognisers.Lexer()->pLexer->rec->state->errorCount;
+    lexerState->userp = nullptr;
+    m_LexicalErrors = lexerState->errorCount;
+    m_ErrorOffset = lexical.offset;
     if (parentheses > kMaxParenthesisDepth)
         return EFormulaParseResult::TooDeep;
     if (!recognisers.OpenParser())
         return EFormulaParseResult::OutOfMemory;
 
     pFormulaParser parser = recognisers.Parser();
+    pANTLR3_RECOGNIZER_SHARED_STATE parserState = parser->pParser->rec->state;
+    parserState->userp = &syntax;
     FormulaParser_formula_return parsed = parser->formula(parser);
+    parserState->userp = nullptr;
+    m_ErrorOffset = m_LexicalErrors != 0 ? lexical.offset : syntax.offset;
     m_SyntaxErrors = parser->pParser->rec->state->errorCount;
     if (m_SyntaxErrors != 0 || parsed.tree == nullptr)
         return EFormulaParseResult::SyntaxError;

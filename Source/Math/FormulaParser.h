@@ -120,6 +120,10 @@ public:
     // character could otherwise still parse ("1 | 2 + 3" would silently be "2 + 3").
     unsigned GetSyntaxErrorCount() const { return m_SyntaxErrors; }
     unsigned GetLexicalErrorCount() const { return m_LexicalErrors; }
+    // Where the last parse met its first error, in bytes from the text's start (the text's length
+    // when the text ended too early); kNoErrorOffset when it met none or could not tell.
+    static constexpr std::size_t kNoErrorOffset = static_cast<std::size_t>(-1);
+    std::size_t GetErrorOffset() const { return m_ErrorOffset; }
 
     // Runs the lexer alone: every token up to the end of input (hidden ones included, the end
     // itself excluded). Null text or a text refused for its length gives no tokens. Returns the
@@ -133,6 +137,7 @@ private:
     EFormulaParseResult m_Result = EFormulaParseResult::NullText;
     unsigned m_SyntaxErrors = 0;
     unsigned m_LexicalErrors = 0;
+    std::size_t m_ErrorOffset = kNoErrorOffset;
 };
 
 }  // namespace Zephal::Math

@@ -10,6 +10,7 @@
 #include "SkinParser/ConnectCommand.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Zephal::SkinEngine {
@@ -29,6 +30,15 @@ public:
     const std::vector<Core::CCharString>& GetValues() const { return m_Values; }
     const std::vector<Core::CCharString>& GetFunctions() const { return m_Functions; }
     const std::vector<Core::CCharString>& GetBinaryFunctions() const { return m_BinaryFunctions; }
+    // Every name of the three lists, in their order.
+    std::vector<std::string> GetAll() const
+    {
+        std::vector<std::string> all;
+        for (const auto* list : {&m_Values, &m_Functions, &m_BinaryFunctions})
+            for (const Core::CCharString& name : *list)
+                all.emplace_back(name.GetString());
+        return all;
+    }
 
 private:
     static std::vector<Core::CCharString> Collect(Containers::IConstValueIterator<const char*>* names)

@@ -104,7 +104,8 @@ CSkinModel::CSkinModel(System::ITimerProvider* timers, System::IThreadInvoker* m
     : m_OwnPlaceholders(std::make_unique<CPlaceholders>()), m_ParamPlaceholder(&m_OwnPlaceholders->param),
       m_CurvePlaceholder(&m_OwnPlaceholders->curve), m_SurfacePlaceholder(&m_OwnPlaceholders->surface),
       m_StringPlaceholder(&m_OwnPlaceholders->string), m_ActionPlaceholder(&m_OwnPlaceholders->action),
-      m_TimerProvider(timers), m_ModelThread(modelThread), m_Objects(log)
+      m_TimerProvider(timers), m_ModelThread(modelThread),
+      m_FormulaObjects(std::make_shared<DataModel::Objects::CFormulaObjectsBudget>()), m_Objects(log)
 {
 }
 
@@ -112,7 +113,7 @@ CSkinModel::CSkinModel(ISkinModel& parent, Core::IMessageLog* log)
     : m_ParamPlaceholder(parent.GetParamPlaceholder()), m_CurvePlaceholder(parent.GetCurvePlaceholder()),
       m_SurfacePlaceholder(parent.GetSurfacePlaceholder()), m_StringPlaceholder(parent.GetStringPlaceholder()),
       m_ActionPlaceholder(parent.GetActionPlaceholder()), m_TimerProvider(parent.GetTimerProvider()),
-      m_ModelThread(parent.GetModelThreadInvoker()), m_Objects(log)
+      m_ModelThread(parent.GetModelThreadInvoker()), m_FormulaObjects(parent.GetFormulaObjectsBudget()), m_Objects(log)
 {
 }
 

@@ -17,6 +17,7 @@
 #include "DataModel/CaptureString.h"
 #include "DataModel/CaptureSurface.h"
 #include "DataModel/DisconnectAndPause.h"
+#include "DataModel/FormulaObjectsBudget.h"
 #include "SkinModel/SkinModelExposure.h"
 #include "SkinParser/CollectionInterfaces.h"
 #include "SkinParser/DynamicObjectsDictionary.h"
@@ -81,6 +82,9 @@ public:
     virtual DataModel::Objects::IConstAction* GetActionPlaceholder() = 0;
     virtual System::ITimerProvider* GetTimerProvider() = 0;
     virtual System::IThreadInvoker* GetModelThreadInvoker() = 0;
+    // What the model's formula objects, its collection items' with them, may hold of the curves and
+    // surfaces bound to their function parameters.
+    virtual std::shared_ptr<DataModel::Objects::CFormulaObjectsBudget> GetFormulaObjectsBudget() = 0;
 
     virtual bool RegisterParam(const char* id, DataModel::Objects::CCaptureParam* object, int parts, int ownership) = 0;
     virtual bool RegisterParam(const char* id, CParamKind::Wrapper* object, int parts, int ownership) = 0;
@@ -167,6 +171,10 @@ public:
     DataModel::Objects::IConstAction* GetActionPlaceholder() override { return m_ActionPlaceholder; }
     System::ITimerProvider* GetTimerProvider() override { return m_TimerProvider; }
     System::IThreadInvoker* GetModelThreadInvoker() override { return m_ModelThread; }
+    std::shared_ptr<DataModel::Objects::CFormulaObjectsBudget> GetFormulaObjectsBudget() override
+    {
+        return m_FormulaObjects;
+    }
 
     bool RegisterParam(const char* id, DataModel::Objects::CCaptureParam* object, int parts, int ownership) override;
     bool RegisterParam(const char* id, CParamKind::Wrapper* object, int parts, int ownership) override;
@@ -281,6 +289,8 @@ private:
 
     System::ITimerProvider* m_TimerProvider;
     System::IThreadInvoker* m_ModelThread;
+    // A collection item's model shares its parent's.
+    std::shared_ptr<DataModel::Objects::CFormulaObjectsBudget> m_FormulaObjects;
 
     CDynamicObjectsDictionary m_PersistentObjects{nullptr};
     CDynamicObjectsDictionary m_ExposedObjects{nullptr};

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Zephal::SkinEngine {
 
@@ -61,6 +63,7 @@ void CSkinModelFactory::Clean()
     m_PreLinkQueue.Clear();
     m_CollectionCountQueue.Clear();
     m_ConnectQueue.Clear();
+    m_FormulaLinks.Clear();
 }
 
 void CSkinModelFactory::Log(int type, const char* text)
@@ -214,8 +217,12 @@ bool CSkinModelFactory::OnModelElement(const Attributes& attributes)
             refreshed->SetRefreshTime(refreshTime);
     }
     m_Model->SetName(attributes.GetValue("id"));
-    if (m_ParentModel == nullptr)
+    if (m_ParentModel == nullptr) {
         PublishAlive(*m_Model);
+        // What the model's formula objects refused before this load (after an earlier one) is not
+        // this load's to report.
+        m_Model->GetFormulaObjectsBudget()->TakeRefusalReports();
+    }
     return true;
 }
 
@@ -234,7 +241,9 @@ bool CSkinModelFactory::OnModelElementEnd()
     Log(IMessageLog::kInformation, "Setting up collections count...");
     m_CollectionCountQueue.RunAll();
     Log(IMessageLog::kInformation, "Linking objects...");
+    result = m_FormulaLinks.RunAll() && result;
     result = m_ConnectQueue.RunAll() && result;
+    result = ReportUnboundFunctions() && result;
 
     Log(IMessageLog::kInformation, "Storing objects information...");
     ForEachListItem(m_PersistentIds.GetString(), [this](const char* id) {
@@ -260,6 +269,18 @@ bool CSkinModelFactory::OnModelElementEnd()
     Clean();
     m_Model->SetEnabled(true);
     return result;
+}
+
+// The function parameters the model's formula objects left unbound while linking, as errors: the
+// model without a parent reports them, for its collection items too (an item's own log is dropped).
+bool CSkinModelFactory::ReportUnboundFunctions()
+{
+    if (m_ParentModel != nullptr)
+        return true;
+    const std::vector<std::string> reports = m_Model->GetFormulaObjectsBudget()->TakeRefusalReports();
+    for (const std::string& report : reports)
+        Log(IMessageLog::kError, report.c_str());
+    return reports.empty();
 }
 
 // --- Shared operations ----------------------------------------------------------------------------

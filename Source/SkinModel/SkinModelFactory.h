@@ -12,11 +12,13 @@
 #include "DataModel/Reverse.h"
 #include "Math/FunctionModel.h"
 #include "Math/ParametrizedFunction.h"
+#include "SkinModel/FormulaLinkOrder.h"
 #include "SkinModel/SkinModel.h"
 #include "SkinModel/SkinScriptEngine.h"
 #include "SkinParser/CommandQueue.h"
 
 #include <initializer_list>
+#include <string>
 
 namespace Zephal::Math {
 template <class T>
@@ -124,7 +126,15 @@ private:
     // when it is persistent or exposed.
     bool RequestObjectAndSources(const Attributes& attributes, std::initializer_list<const char*> sourceAttributes);
     template <class F>
-    bool RequestFormulaElement(const Attributes& attributes, Math::TIParametrizedFunction<F>* formula);
+    bool RequestFormulaElement(const Attributes& attributes, const char* element, const char* kind,
+                               Math::TIParametrizedFunction<F>* formula, const Core::CCharString& failure);
+    // Reports a formula of the element that does not compile: the file, the line, the element, its
+    // id, the kind of object that is not created, the cause and the formula.
+    void LogInvalidFormula(const Attributes& attributes, const char* element, const char* kind, const char* cause);
+    // "<file>:<line>: <element> '<id>'": the element being read, for a report about it.
+    std::string ElementLocation(const char* element, const char* id) const;
+    // Logs the function parameters the formula objects left unbound while linking; false when any.
+    bool ReportUnboundFunctions();
     template <class TCreateFormula, class TBuild>
     bool AddFormulaObject(const Attributes& attributes, const char* element, const char* kind, TPartsOf partsOf,
                           const TCreateFormula& createFormula, const TBuild& build);
@@ -207,6 +217,8 @@ private:
     CConnectCommandQueue m_PreLinkQueue;
     CConnectCommandQueue m_CollectionCountQueue;
     CConnectCommandQueue m_ConnectQueue;
+    // The formula objects' connect commands, run at the start of the connect queue's turn.
+    CFormulaLinkOrder m_FormulaLinks;
     Core::CCharString m_PersistentIds;
     Core::CCharString m_ExposedIds;
     Core::IMessageLog* m_Log;

@@ -209,11 +209,12 @@ bool CSkinModelFactory::OnParamLinkElement(const Attributes& attributes)
         if (!ChargeFormula(attributes, "PARAM_LINK"))
             return false;
         const char* variable = attributes.GetValue("variable");
-        Math::IFunction* response = CreateFunctionFromFormula(formula, variable != nullptr ? variable : "x");
+        Core::CCharString failure;
+        Math::IFunction* response = CreateFunctionFromFormula(formula, variable != nullptr ? variable : "x", &failure);
         if (response != nullptr) {
             link->SetFunction(response, true);
         } else {
-            Log(IMessageLog::kError, "Cannot create curve for link, invalid formula.");
+            LogInvalidFormula(attributes, "PARAM_LINK", "curve for link", failure.GetString());
             responseSet = false;
         }
     } else {

@@ -15,6 +15,7 @@
 #include "SkinModel/SkinModelFactory.h"
 #include "SkinParser/EventConnector.h"
 #include "SkinParser/OpenUrlFunctionWrapperCommand.h"
+#include "SkinParser/SkinParser.h"
 
 #include <cstring>
 #include <memory>
@@ -43,25 +44,28 @@ bool IsQuotedLiteral(const char* text)
 }
 
 // The formulas of the three formula elements, compiled over the variable names the element gives
-// (the defaults when names is false).
-Math::TIParametrizedFunction<Math::IConstant>* ParamFormula(const CSkinModelFactory::Attributes& attributes)
+// (the defaults when names is false); failure receives why a formula gives nothing.
+Math::TIParametrizedFunction<Math::IConstant>* ParamFormula(const CSkinModelFactory::Attributes& attributes,
+                                                            Core::CCharString& failure)
 {
-    return CreateParametrizedConstantFromFormula(OrDefault(attributes.GetValue("formula"), ""));
+    return CreateParametrizedConstantFromFormula(OrDefault(attributes.GetValue("formula"), ""), &failure);
 }
 
-Math::TIParametrizedFunction<Math::IFunction>* CurveFormula(const CSkinModelFactory::Attributes& attributes, bool names)
+Math::TIParametrizedFunction<Math::IFunction>* CurveFormula(const CSkinModelFactory::Attributes& attributes, bool names,
+                                                            Core::CCharString& failure)
 {
     const char* x = names ? attributes.GetValue("variable") : nullptr;
-    return CreateParametrizedFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), OrDefault(x, "x"));
+    return CreateParametrizedFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), OrDefault(x, "x"),
+                                                 &failure);
 }
 
 Math::TIParametrizedFunction<Math::IBinaryFunction>* SurfaceFormula(const CSkinModelFactory::Attributes& attributes,
-                                                                    bool names)
+                                                                    bool names, Core::CCharString& failure)
 {
     const char* x = names ? attributes.GetValue("x_variable") : nullptr;
     const char* y = names ? attributes.GetValue("y_variable") : nullptr;
     return CreateParametrizedBinaryFunctionFromFormula(OrDefault(attributes.GetValue("formula"), ""), OrDefault(x, "x"),
-                                                       OrDefault(y, "y"));
+                                                       OrDefault(y, "y"), &failure);
 }
 
 }  // namespace
@@ -100,21 +104,49 @@ bool CSkinModelFactory::ReadCurveAxes(TCurve& curve, const Attributes& attribute
 }
 
 // The pre-parse pass compiles formulas with the default variable names: a formula written over other
-// names has those names requested as identifiers.
+// names has those names requested as identifiers. A formula that does not compile fails the pass,
+// with the same report as the parse pass would give.
 template <class F>
-bool CSkinModelFactory::RequestFormulaElement(const Attributes& attributes, Math::TIParametrizedFunction<F>* formula)
+bool CSkinModelFactory::RequestFormulaElement(const Attributes& attributes, const char* element, const char* kind,
+                                              Math::TIParametrizedFunction<F>* formula,
+                                              const Core::CCharString& failure)
 {
     const std::unique_ptr<Math::TIParametrizedFunction<F>> owned(formula);
-    if (!RequestFormulaIdentifiers(owned.get()))
+    if (!RequestFormulaIdentifiers(owned.get())) {
+        LogInvalidFormula(attributes, element, kind, failure.GetString());
         return false;
+    }
     RequestIfPersistentOrExposed(attributes);
     return true;
 }
 
-// The steps shared by the formula objects: the id, the formula (compiled even when the object is not
-// asked for, so that a broken one is always reported), the parts asked for. build wraps the formula
-// into the object, reads its descriptions into described and registers it; it answers the object,
-// or null when the registration failed.
+// "<file>:<line>: <element> '<id>'" (without the id when it is null or empty): where a report
+// about the element being read points.
+std::string CSkinModelFactory::ElementLocation(const char* element, const char* id) const
+{
+    std::string text = m_Parser != nullptr ? std::string(m_Parser->GetCurrentFile()) + ":" +
+                                                 std::to_string(m_Parser->GetCurrentLine()) + ": "
+                                           : std::string();
+    text += element;
+    if (id != nullptr && id[0] != '\0')
+        text += " '" + std::string(id) + "'";
+    return text;
+}
+
+// "<location>: Cannot create <kind>, invalid formula: <cause> in '<formula>'", the formula cut
+// after kMaxQuotedFormula characters: where, what and why, as the skin's own formulas are
+// reported.
+void CSkinModelFactory::LogInvalidFormula(const Attributes& attributes, const char* element, const char* kind,
+                                          const char* cause)
+{
+    constexpr std::size_t kMaxQuotedFormula = 80;
+    const std::string formula = OrDefault(attributes.GetValue("formula"), "");
+    const std::string text = ElementLocation(element, attributes.GetValue("id")) + ": Cannot create " + kind +
+                             ", invalid formula: " + cause + " in '" + formula.substr(0, kMaxQuotedFormula) +
+                             (formula.size() > kMaxQuotedFormula ? "...'" : "'");
+    Log(IMessageLog::kError, text.c_str());
+}
+
 template <class TCreateFormula, class TBuild>
 bool CSkinModelFactory::AddFormulaObject(const Attributes& attributes, const char* element, const char* kind,
                                          TPartsOf partsOf, const TCreateFormula& createFormula, const TBuild& build)
@@ -123,9 +155,10 @@ bool CSkinModelFactory::AddFormulaObject(const Attributes& attributes, const cha
     const int parts = ReadRequestedParts(attributes, kind, partsOf, id);
     if (parts < 0 || !ChargeFormula(attributes, element))
         return false;
-    auto formula = std::unique_ptr<std::remove_pointer_t<decltype(createFormula())>>(createFormula());
+    Core::CCharString failure;
+    auto formula = std::unique_ptr<std::remove_pointer_t<decltype(createFormula(failure))>>(createFormula(failure));
     if (formula == nullptr) {
-        LogCannotCreate(kind, "invalid formula.");
+        LogInvalidFormula(attributes, element, kind, failure.GetString());
         return false;
     }
     if (parts == 0)
@@ -135,8 +168,9 @@ bool CSkinModelFactory::AddFormulaObject(const Attributes& attributes, const cha
     auto* object = build(formula.release(), id, parts, described);
     if (object == nullptr)
         return false;
+    object->SetFormulaObjectsBudget(m_Model->GetFormulaObjectsBudget(), ElementLocation(element, id));
     ReadPersistenceAttributes(id, attributes);
-    QueueFormulaConnections(m_ConnectQueue, m_LookupDictionary, *object, names);
+    QueueFormulaConnections(m_FormulaLinks.Add(id, names.GetAll()), m_LookupDictionary, *object, names);
     return described;
 }
 
@@ -180,23 +214,29 @@ bool CSkinModelFactory::OnPreFormulaParamElement(const Attributes& attributes)
 {
     if (NonEmptyText(attributes.GetValue("id")) == nullptr)
         return true;
-    return ChargeFormula(attributes, "FORMULA_PARAM") && RequestFormulaElement(attributes, ParamFormula(attributes));
+    Core::CCharString failure;
+    return ChargeFormula(attributes, "FORMULA_PARAM") &&
+           RequestFormulaElement(attributes, "FORMULA_PARAM", "param", ParamFormula(attributes, failure), failure);
 }
 
 bool CSkinModelFactory::OnPreFormulaCurveElement(const Attributes& attributes)
 {
     if (NonEmptyText(attributes.GetValue("id")) == nullptr)
         return true;
+    Core::CCharString failure;
     return ChargeFormula(attributes, "FORMULA_CURVE") &&
-           RequestFormulaElement(attributes, CurveFormula(attributes, false));
+           RequestFormulaElement(attributes, "FORMULA_CURVE", "curve", CurveFormula(attributes, false, failure),
+                                 failure);
 }
 
 bool CSkinModelFactory::OnPreFormulaSurfaceElement(const Attributes& attributes)
 {
     if (NonEmptyText(attributes.GetValue("id")) == nullptr)
         return true;
+    Core::CCharString failure;
     return ChargeFormula(attributes, "FORMULA_SURFACE") &&
-           RequestFormulaElement(attributes, SurfaceFormula(attributes, false));
+           RequestFormulaElement(attributes, "FORMULA_SURFACE", "surface", SurfaceFormula(attributes, false, failure),
+                                 failure);
 }
 
 bool CSkinModelFactory::OnPreFunctionInvokeActionElement(const Attributes& attributes)
@@ -242,7 +282,7 @@ bool CSkinModelFactory::OnFormulaParamElement(const Attributes& attributes)
 {
     return AddFormulaObject(
         attributes, "FORMULA_PARAM", "param", &ISkinModelExposure::GetRequestedParts,
-        [&attributes] { return ParamFormula(attributes); },
+        [&attributes](Core::CCharString& failure) { return ParamFormula(attributes, failure); },
         [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
             auto* param = new CParametrizedCaptureParam(formula);
             described = ReadParamInfoAttributes(param->GetParamInfo(), attributes, nullptr);
@@ -297,7 +337,7 @@ bool CSkinModelFactory::OnFormulaCurveElement(const Attributes& attributes)
 {
     return AddFormulaObject(
         attributes, "FORMULA_CURVE", "curve", &ISkinModelExposure::GetRequestedCurveParts,
-        [&attributes] { return CurveFormula(attributes, true); },
+        [&attributes](Core::CCharString& failure) { return CurveFormula(attributes, true, failure); },
         [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
             auto* curve = new CParametrizedCaptureCurve(formula);
             described = ReadCurveAxes(*curve, attributes);
@@ -310,7 +350,7 @@ bool CSkinModelFactory::OnFormulaSurfaceElement(const Attributes& attributes)
 {
     return AddFormulaObject(
         attributes, "FORMULA_SURFACE", "surface", &ISkinModelExposure::GetRequestedSurfaceParts,
-        [&attributes] { return SurfaceFormula(attributes, true); },
+        [&attributes](Core::CCharString& failure) { return SurfaceFormula(attributes, true, failure); },
         [this, &attributes](auto* formula, const char* id, int parts, bool& described) {
             auto* surface = new CParametrizedCaptureSurface(formula);
             CParamInfo x(surface->GetInfo().GetXInfo());

@@ -269,6 +269,7 @@ bool CSkinUIElementsHandler::OnColorSurface3DElement(const Attributes& attribute
         return false;
     auto* surface = new C3DColorSurface(*m_SkinUI->GetSkinModel().GetSurfacePlaceholder());
     Add3DObject(container, surface);
+    surface->SetDrawWorkShare(GetDrawWorkShare());
     bool result = Read3DObjectAttributes(*surface, attributes);
     ConnectConstSurface(&surface->GetSurfaceViewer(), attributes);
     result = ReadSurfaceViewerAttributes(surface->GetSurfaceViewer(), attributes, nullptr) && result;
@@ -293,6 +294,7 @@ bool CSkinUIElementsHandler::OnXYCurves3DElement(const Attributes& attributes)
     CConstCurve& placeholder = *m_SkinUI->GetSkinModel().GetCurvePlaceholder();
     auto* curves = new C3DXYZCurves(placeholder, placeholder);
     Add3DObject(container, curves);
+    curves->SetDrawWorkShare(GetDrawWorkShare());
     bool result = Read3DObjectAttributes(*curves, attributes);
     ConnectConstCurve(&curves->GetXCurveViewer(), attributes, "x_");
     ConnectConstCurve(&curves->GetYCurveViewer(), attributes, "y_");

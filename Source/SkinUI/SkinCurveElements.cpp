@@ -118,6 +118,7 @@ bool CSkinUIElementsHandler::OnCurveGraphElement(const Attributes& attributes)
     auto* graph = new DataModel::GUIWidgets::CGUICurveViewer(*m_SkinUI->GetSkinModel().GetCurvePlaceholder());
     const bool viewer = ConnectCurveViewer(*this, graph->GetViewer(), attributes, nullptr, nullptr);
     CCurveGraphics& drawer = *graph->GetGraphics();
+    drawer.SetDrawWorkShare(GetDrawWorkShare());
     drawer.SetColor(GetColorAttribute(attributes, "color", GetCurrentTextColor()));
     drawer.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
     drawer.SetBargraph(IsAttributeEqual(attributes, "graph_style", "bargraph") ? 1 : 0);
@@ -140,6 +141,7 @@ bool CSkinUIElementsHandler::OnXYCurvesGraphElement(const Attributes& attributes
     const bool xViewer = ConnectCurveViewer(*this, graph->GetXViewer(), attributes, "x_", "x_curve.");
     const bool yViewer = ConnectCurveViewer(*this, graph->GetYViewer(), attributes, "y_", "y_curve.");
     CXYCurvesGraphics& drawer = *graph->GetGraphics();
+    drawer.SetDrawWorkShare(GetDrawWorkShare());
     drawer.SetColor(GetColorAttribute(attributes, "color", GetCurrentTextColor()));
     drawer.SetPenStyle(ReadPenStyle(attributes, "pen_style"));
     drawer.SetGraphStyle(IsAttributeEqual(attributes, "graph_style", "curve") ? CXYCurvesGraphics::kCurve

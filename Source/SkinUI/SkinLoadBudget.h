@@ -3,6 +3,7 @@
 #include "Core/MessageLog.h"
 #include "Graphics/Image.h"
 #include "SkinParser/ParserElementHandler.h"
+#include "Widgets/Common/DrawWork.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -229,6 +230,11 @@ public:
         m_NativeViews = nativeViews;
     }
 
+    // --- Formula work of the views ---
+    // The share of formula work that every view of the window evaluating curves or surfaces takes
+    // part in, collection items' too (Widgets/Common/DrawWork.h). A new load's views share anew.
+    const std::shared_ptr<DataModel::GUIWidgets::CDrawWorkShare>& GetDrawWorkShare() const { return m_DrawWorkShare; }
+
 private:
     struct CChargedPicture
     {
@@ -284,6 +290,8 @@ private:
     CItemCharge* m_ItemCharge = nullptr;
     Core::IMessageLog* m_Log = nullptr;
     bool m_Reported[kKinds] = {false, false, false, false, false, false};
+    std::shared_ptr<DataModel::GUIWidgets::CDrawWorkShare> m_DrawWorkShare =
+        std::make_shared<DataModel::GUIWidgets::CDrawWorkShare>();
 };
 
 }  // namespace Zephal::SkinEngine

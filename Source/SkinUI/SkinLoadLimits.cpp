@@ -44,6 +44,11 @@ void CSkinUIElementsHandler::LogAtElement(int type, const std::string& text)
     Log(type, (message + text).c_str());
 }
 
+std::shared_ptr<DataModel::GUIWidgets::CDrawWorkShare> CSkinUIElementsHandler::GetDrawWorkShare() const
+{
+    return WindowBudget(m_SkinUI, m_ParentSkinUI).GetDrawWorkShare();
+}
+
 void CSkinUIElementsHandler::ReportRefusedPicture(const char* path)
 {
     if (WindowBudget(m_SkinUI, m_ParentSkinUI).TakeFirstRefusal(kPictureKind))

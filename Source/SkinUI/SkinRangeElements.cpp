@@ -195,6 +195,7 @@ bool CSkinUIElementsHandler::OnSurfaceColormap2DPlotElement(const Attributes& at
     PushTextStyle(attributes);
     auto* map = new CGUISurfaceColorMap(*m_SkinUI->GetSkinModel().GetSurfacePlaceholder());
     CGUISurfaceColorMapDrawer& drawer = *map->GetGraphics();
+    drawer.SetDrawWorkShare(GetDrawWorkShare());
     DataModel::Controls::CSurfaceViewer& viewer = map->GetViewer();
     ConnectConstSurface(&viewer, attributes);
     bool result = ReadSurfaceViewerAttributes(viewer, attributes, nullptr);

@@ -48,6 +48,7 @@ class CGroupLayoutCell;
 class ILayoutOptions;
 }  // namespace Zephal::Layout
 namespace Zephal::DataModel::GUIWidgets {
+class CDrawWorkShare;
 class CGridGraphics;
 class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
@@ -501,6 +502,9 @@ public:
     CSkinModelFactory& GetModelFactory() { return m_ModelFactory; }
     ISkinUI* GetSkinUI() const { return m_SkinUI; }
     ISkinUI* GetParentSkinUI() const { return m_ParentSkinUI; }
+    // The window's share of formula work, for every view that evaluates curves or surfaces (a
+    // collection item's views take part in the window's).
+    std::shared_ptr<DataModel::GUIWidgets::CDrawWorkShare> GetDrawWorkShare() const;
 
 private:
     struct COpenEntry

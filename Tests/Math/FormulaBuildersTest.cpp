@@ -377,5 +377,50 @@ TEST(MalformedFormulaEdges, NullTextsAndTheLargestLiteral)
     EXPECT_EQ(chain->GetFunction()->Evaluate(), 995.0f);
 }
 
+// A formula that builds nothing says why, for the skin author who wrote it: the same cause in
+// each of the three parametrized forms.
+TEST(MalformedFormulaEdges, EachFailureSaysWhy)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"x*(", "syntax error (the formula ends too early)"},
+        {"1 +* 2", "syntax error at character 4"},
+        {"(x", "syntax error (the formula ends too early)"},
+        {"x @ 2", "a character the formula language does not have at character 3"},
+        {"1 | 2 + 3", "a character the formula language does not have at character 3"},
+        {"1 @ +", "a character the formula language does not have at character 3"},
+        {Nested(101), "nested too deep (more than 100 parentheses, or more than 500 operations, within each other)"},
+        {Chain(600), "nested too deep (more than 100 parentheses, or more than 500 operations, within each other)"},
+        {std::string(70000, '1'), "longer than 65536 bytes"},
+        {std::string(40, '9'),
+         "the number 9999999999999999999999999999999999999999 lies beyond the single-precision range"},
+        {"1 + 'a'", "''a'' has no value in a formula"},
+        {"7 % 2", "'%' has no value in a formula"},
+        {"g(1, 2, 3)", "'g' is called with 3 arguments (functions take one or two)"},
+        {"sin()", "'sin' is called with 0 arguments (functions take one or two)"},
+        {"", "syntax error (the formula ends too early)"},
+        {"f(1,)", "syntax error at character 5"},
+        {"x +\n)", "syntax error at character 5"},
+        {"#2020-01-01#", "'#2020-01-01#' has no value in a formula"},
+    };
+    for (const auto& [text, cause] : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        Zephal::Core::CCharString constant("kept?");
+        Zephal::Core::CCharString function;
+        Zephal::Core::CCharString surface;
+        EXPECT_EQ(ParametrizedConstantPtr(CreateParametrizedConstantFromFormula(text.c_str(), &constant)), nullptr);
+        EXPECT_EQ(ParametrizedFunctionPtr(CreateParametrizedFunctionFromFormula(text.c_str(), "x", &function)),
+                  nullptr);
+        EXPECT_EQ(ParametrizedSurfacePtr(CreateParametrizedBinaryFunctionFromFormula(text.c_str(), "x", "y", &surface)),
+                  nullptr);
+        EXPECT_STREQ(constant.GetString(), cause);
+        EXPECT_STREQ(function.GetString(), cause);
+        EXPECT_STREQ(surface.GetString(), cause);
+    }
+    // A formula that builds leaves the text alone.
+    Zephal::Core::CCharString untouched("kept");
+    EXPECT_NE(ParametrizedFunctionPtr(CreateParametrizedFunctionFromFormula("f(x) + a", "x", &untouched)), nullptr);
+    EXPECT_STREQ(untouched.GetString(), "kept");
+}
+
 }  // namespace ZEPHAL_UNITY_ID
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Zephal::SkinEngine {
 namespace {
@@ -45,16 +46,22 @@ INSTANTIATE_TEST_SUITE_P(
         CMessageCase{"<FORMULA_PARAM formula='1'/>", IMessageLog::kError, "Cannot create param, id field is empty.",
                      false},
         CMessageCase{"<FORMULA_PARAM id='f' formula='1+'/>", IMessageLog::kError,
-                     "Cannot create param, invalid formula.", false},
+                     "@:1: FORMULA_PARAM 'f': Cannot create param, invalid formula: syntax error (the formula ends too "
+                     "early) in '1+'",
+                     false},
         CMessageCase{"<CURVE id=''/>", IMessageLog::kError, "Cannot create curve, id field is empty.", false},
         CMessageCase{"<FORMULA_CURVE id='f' formula='x*('/>", IMessageLog::kError,
-                     "Cannot create curve, invalid formula.", false},
+                     "@:1: FORMULA_CURVE 'f': Cannot create curve, invalid formula: syntax error (the formula ends too "
+                     "early) in 'x*('",
+                     false},
         CMessageCase{"<CURVE_VALUE_PARAM id='v' curve_id='k'/><CURVE id='k'/>", IMessageLog::kError,
                      "Cannot create curve, an id field is missing.", false},
         CMessageCase{"<FORMULA_SURFACE formula='x'/>", IMessageLog::kError, "Cannot create surface, id field is empty.",
                      false},
         CMessageCase{"<FORMULA_SURFACE id='s' formula='x+*y'/>", IMessageLog::kError,
-                     "Cannot create surface, invalid formula.", false},
+                     "@:1: FORMULA_SURFACE 's': Cannot create surface, invalid formula: syntax error at character 3 in "
+                     "'x+*y'",
+                     false},
         CMessageCase{"<SURFACE_VALUE_PARAM id='v' surface_id='s' x_param_id='x'/>", IMessageLog::kError,
                      "Cannot create surface, an id field is missing.", false},
         CMessageCase{"<STRING/>", IMessageLog::kError, "Cannot create string, id field is empty.", false},
@@ -76,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         CMessageCase{"<PARAM_CONNECTION id1='a'/>", IMessageLog::kError,
                      "@: invalid connection, missing id2 attribute.", false},
         CMessageCase{"<PARAM id='a'/><PARAM id='b'/><PARAM_LINK from='a' to='b' formula='x+'/>", IMessageLog::kError,
-                     "Cannot create curve for link, invalid formula.", false},
+                     "@:1: PARAM_LINK: Cannot create curve for link, invalid formula: syntax error (the formula ends "
+                     "too early) in 'x+'",
+                     false},
         CMessageCase{"<PARAM id='a'/><STRING id='s'/><PARAM_TO_STRING_LINK from='a' to='s' value_format='%'/>",
                      IMessageLog::kWarning, "@, '%' : Invalid value format. Using default.", true},
         CMessageCase{"<PERSISTENT_PARAMS param_ids='ghost'/>", IMessageLog::kWarning,
@@ -98,6 +107,41 @@ TEST(SkinModelMessages, ALinkWithoutAnEndIsReportedInBothPasses)
     const std::string message = std::string(doc.GetPath()) + ": invalid link, missing from attribute.";
     const auto errors = doc.Messages(IMessageLog::kError);
     EXPECT_EQ(std::count(errors.begin(), errors.end(), message), 2);
+}
+
+// A formula object whose formula does not compile fails the pre-parse pass with the same report
+// as the parse pass gives it: the file, the line, the element, its id, the cause and the formula.
+TEST(SkinModelMessages, AnInvalidFormulaObjectIsReportedByThePreParsePass)
+{
+    const std::string tooDeep = "(" + std::string(101, '(') + "x" + std::string(101, ')') + ")";
+    const struct
+    {
+        std::string body;
+        std::string message;  // "@" stands for the document's path
+    } cases[] = {
+        {"<FORMULA_SURFACE id='s' formula='x*('/>",
+         "@:2: FORMULA_SURFACE 's': Cannot create surface, invalid formula: syntax error (the formula ends too early) "
+         "in 'x*('"},
+        {"<FORMULA_CURVE id='c' formula='sin(x) @ 2'/>",
+         "@:2: FORMULA_CURVE 'c': Cannot create curve, invalid formula: a character the formula language does not "
+         "have at character 8 in 'sin(x) @ 2'"},
+        {"<FORMULA_PARAM id='p' formula='a +* b'/>",
+         "@:2: FORMULA_PARAM 'p': Cannot create param, invalid formula: syntax error at character 4 in 'a +* b'"},
+        {"<FORMULA_PARAM id='p' formula='" + tooDeep + "'/>",
+         "@:2: FORMULA_PARAM 'p': Cannot create param, invalid formula: nested too deep (more than 100 parentheses, "
+         "or more than 500 operations, within each other) in '" +
+             tooDeep.substr(0, 80) + "...'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 60));
+        CModelDocument doc;
+        doc.Write("\n" + c.body);
+        EXPECT_FALSE(doc.Load(true));
+        std::string expected = c.message;
+        expected.replace(expected.find('@'), 1, doc.GetPath());
+        EXPECT_EQ(doc.Messages(IMessageLog::kError),
+                  (std::vector<std::string>{expected, "Fatal error: model parsing failed"}));
+    }
 }
 
 TEST(SkinModelMessages, ADuplicateStringIsReportedButTheElementSucceeds)

@@ -8,6 +8,7 @@
 #include "Support/AllocationCounter.h"
 #include "Support/BoundedChild.h"
 #include "Support/HeapFigures.h"
+#include "Support/HostileFormulas.h"
 #include "Support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,17 @@ std::vector<CWindowCase> MakeCases()
     const char* invalidReport = "- error: Line 1:'";
     // n terms of a sum: "first+0+0...".
     const auto sum = [](int terms, const char* first) { return first + Repeat("+0", terms - 1); };
+    // The formula surface (49 kB, 8,192 products) or a 6 kB one, with what shows it.
+    const auto surface = [](int levels, const std::string& view) {
+        return "<MODEL><FORMULA_SURFACE id='s' formula='" + TestSupport::BalancedFormula(levels, "x*y") +
+               "' z_max='8192'/></MODEL>" + view;
+    };
+    const std::string view3D = "<VIEW_3D width='400' height='300'><COLOR_SURFACE_3D surface_id='s' "
+                               "x_positions_count='1000' y_positions_count='1000'/></VIEW_3D>";
+    const std::string doubling = TestSupport::DoublingFormulaCurves(30, "x+1", "");
+    const std::string copies = TestSupport::CopiesOfOneFormulaCurve(TestSupport::BalancedFormula(12, "x*x"), 1000, "");
+    const std::string layers = TestSupport::FormulaLayersFromTheTop(30);
+    const char* unboundReport = "is left unbound: the model's formulas would hold more than";
     // An image repeated as often as the count says, in each of 100,000 copies.
     const auto countInCopies = [](const std::string& count) {
         return "<COLUMN><REPEAT count='100000'><REPEAT count='" + count +
@@ -244,6 +256,26 @@ std::vector<CWindowCase> MakeCases()
         // Drawn through a scratch of what is shown, each in turn: nothing is kept at their size.
         {"100 translucent texts of 4000 x 4000 in a small window",
          fixedWindow(Repeat("<TEXT value='x' opacity='0.5' width='4000' height='4000'/>", 100)), "loaded 400x300"},
+        // Formula objects where they are evaluated: each view draws within its share of the
+        // window's formula work, and what formulas bind is weighed.
+        {"a 49 kB formula surface on a 400 x 300 colour map",
+         surface(13, "<SURFACE_COLORMAP_2DPLOT surface_id='s' width='400' height='300'/>"), ""},
+        {"the 49 kB formula on a 3-D view of 1,000 x 1,000 positions", surface(13, view3D), ""},
+        {"a 6 kB formula on the 3-D view", surface(10, view3D), ""},
+        {"the 49 kB formula on eight 1,000 x 1,000 colour maps",
+         surface(13, "<ROW>" + Repeat("<SURFACE_COLORMAP_2DPLOT surface_id='s' width='1000' height='1000'/>", 8) +
+                         "</ROW>"),
+         ""},
+        {"a 6 kB formula curve on a 16,384-pixel curve graph",
+         "<MODEL><FORMULA_CURVE id='c' formula='" + TestSupport::BalancedFormula(10, "x*x") +
+             "'/></MODEL><CURVE_GRAPH curve_id='c' width='16384' height='20' sample_rate='4'/>",
+         ""},
+        {"30 formula curves that each call the one before twice",
+         "<MODEL>" + doubling + "</MODEL><CURVE_GRAPH curve_id='c30' width='400' height='300'/>", unboundReport},
+        {"1,000 formula curves over one of 24 kB", "<MODEL>" + copies + "</MODEL><TEXT value='x'/>", unboundReport},
+        {"30 layers of formula parameters declared from the top",
+         "<MODEL>" + layers + "<PARAM id='a0' max='10'/><PARAM id='b0' max='10'/></MODEL><PARAM_TEXT param_id='a30'/>",
+         ""},
     };
 }
 

@@ -119,6 +119,45 @@ TEST(HostileSkins, FailClearlyInBoundedTimeAndMemoryAndTheNextSkinLoads)
     }
 }
 
+// A formula object whose formula does not compile refuses the skin with a report naming the file,
+// the line, the element, its id and the cause, before anything is built.
+TEST(HostileSkins, AnInvalidFormulaObjectIsReportedWithItsLineAndCause)
+{
+    const std::string tooLong = "x" + Repeat("+x", 33000);
+    const struct
+    {
+        const char* name;
+        std::string element;
+        std::string message;  // "@" stands for the skin's path
+    } cases[] = {
+        {"surface", "<FORMULA_SURFACE id='s' formula='x*('/>",
+         "@:3: FORMULA_SURFACE 's': Cannot create surface, invalid formula: syntax error (the formula ends too "
+         "early) in 'x*('"},
+        {"curve", "<FORMULA_CURVE id='c' formula='sin(x)) + 1'/>",
+         "@:3: FORMULA_CURVE 'c': Cannot create curve, invalid formula: syntax error at character 7 in 'sin(x)) + 1'"},
+        {"param", "<FORMULA_PARAM id='p' formula='gain # 2'/>",
+         "@:3: FORMULA_PARAM 'p': Cannot create param, invalid formula: a character the formula language does not "
+         "have at character 6 in 'gain # 2'"},
+        {"past the length limit", "<FORMULA_CURVE id='c' formula='" + tooLong + "'/>",
+         "@:3: FORMULA_CURVE 'c': Cannot create curve, invalid formula: longer than 65536 bytes in '" +
+             tooLong.substr(0, 80) + "...'"},
+    };
+    CSkinHost host;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGUISkinWindow window;
+        const std::string path =
+            host.Write("formula.xml", "<SKIN>\n<MODEL>\n" + c.element + "\n</MODEL>\n<TEXT value='x'/></SKIN>");
+        EXPECT_FALSE(host.Open(window, path));
+        std::string message = c.message;
+        message.replace(message.find('@'), 1, path);
+        EXPECT_EQ(host.TakeAlerts(), std::vector<std::string>{"Skin Parsing Error|There were errors while parsing "
+                                                              "the skin:\n- error: " +
+                                                              message + "\n- error: Fatal error: skin parsing failed"});
+        window.Unload();
+    }
+}
+
 TEST(HostileSkins, ModelThreadPeriodsAreRoundedWithoutOverflow)
 {
     const std::pair<const char*, int> cases[] = {

@@ -1,6 +1,7 @@
 #include "Widgets/3D/3DColorSurface.h"
 
 #include "Drawing/GLFunctions.h"
+#include "Widgets/Common/DrawWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,15 +89,44 @@ VMath::Vector3<float> C3DColorSurface::ColorOf(float value) const
     return colour;
 }
 
-void C3DColorSurface::Draw()
+// Both axes' samples, thinned evenly when the drawing could not afford to evaluate the surface at
+// all of them: each axis keeps its span with fewer, wider steps.
+bool C3DColorSurface::SampleAxes(std::uint64_t work, int& nx, float& dx, int& ny, float& dy)
 {
-    const Controls::IParamViewerConfig& xConfig = m_Viewer.GetXViewerConfig();
-    const Controls::IParamViewerConfig& yConfig = m_Viewer.GetYViewerConfig();
+    if (!SampleAxis(m_Viewer.GetXViewerConfig(), nx, dx) || !SampleAxis(m_Viewer.GetYViewerConfig(), ny, dy))
+        return false;
+    const Core::C2DSize thinned =
+        ThinGrid(Core::C2DSize(nx, ny), double(AffordableEvaluations(work, m_DrawWorkPart.GetBound())));
+    if (thinned.width < 2 || thinned.height < 2)
+        return false;
+    dx = float(double(dx) * double(nx - 1) / double(thinned.width - 1));
+    dy = float(double(dy) * double(ny - 1) / double(thinned.height - 1));
+    nx = thinned.width;
+    ny = thinned.height;
+    return true;
+}
+
+Core::C2DSize C3DColorSurface::GetSampleCounts()
+{
     int nx = 0;
     int ny = 0;
     float dx = 0.0f;
     float dy = 0.0f;
-    if (!SampleAxis(xConfig, nx, dx) || !SampleAxis(yConfig, ny, dy))
+    if (!SampleAxes(EvaluationWork(m_Viewer.GetSurface()), nx, dx, ny, dy))
+        return Core::C2DSize(0, 0);
+    return Core::C2DSize(nx, ny);
+}
+
+void C3DColorSurface::Draw()
+{
+    const Controls::IParamViewerConfig& xConfig = m_Viewer.GetXViewerConfig();
+    const Controls::IParamViewerConfig& yConfig = m_Viewer.GetYViewerConfig();
+    const std::uint64_t work = EvaluationWork(m_Viewer.GetSurface());
+    int nx = 0;
+    int ny = 0;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (!SampleAxes(work, nx, dx, ny, dy))
         return;
     const float xStart = xConfig.GetRangeStartPosition(false);
     const float yStart = yConfig.GetRangeStartPosition(false);
@@ -146,6 +176,7 @@ void C3DColorSurface::Draw()
         x = x1;
     }
     GL().End();
+    m_DrawWork = std::uint64_t(nx) * std::uint64_t(ny) * work;
 }
 
 }  // namespace Zephal::DataModel::GUIWidgets

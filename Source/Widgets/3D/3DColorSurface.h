@@ -1,12 +1,18 @@
 #pragma once
 
+#include "Core/2DSize.h"
 #include "Core/Color.h"
 #include "Core/DynamicVector.h"
 #include "Core/Vector3.h"
 #include "DataModel/CaptureSurface.h"
 #include "DataModel/SurfaceViewer.h"
 #include "Widgets/3D/3DObjectBase.h"
+#include "Widgets/Common/DrawWork.h"
 #include "Widgets/Curves/HSVColorRange.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Zephal::DataModel::GUIWidgets {
 
@@ -39,17 +45,28 @@ public:
     const Graphics::CColor& GetHighColor() const { return m_HighColor; }
 
     Controls::CSurfaceViewer& GetSurfaceViewer() { return m_Viewer; }
+    // The samples along x and y a frame now takes, within the formula work a drawing may do
+    // (DrawWork.h): fewer than the axes give when the surface costs too much to evaluate at all.
+    Core::C2DSize GetSampleCounts();
+    // The formula work of the last frame: its samples times what one evaluation of the surface
+    // cost; 0 before the first.
+    std::uint64_t GetDrawWork() const { return m_DrawWork; }
+    // The window's share of formula work this view takes part in (DrawWork.h); none: it alone.
+    void SetDrawWorkShare(std::shared_ptr<CDrawWorkShare> share) { m_DrawWorkPart.SetShare(std::move(share)); }
 
 protected:
     void Draw() override;
 
 private:
     VMath::Vector3<float> ColorOf(float value) const;
+    bool SampleAxes(std::uint64_t work, int& nx, float& dx, int& ny, float& dy);
 
     Controls::CSurfaceViewer m_Viewer;
     Graphics::CColor m_LowColor{0, 0, 0};
     Graphics::CColor m_HighColor{255, 255, 255};
     E3DDrawStyle m_DrawStyle = 2;
+    std::uint64_t m_DrawWork = 0;
+    CDrawWorkPart m_DrawWorkPart;
     CHSVColorRange m_Colors;
     Core::TDynamicVector<float, Core::CStepGrowthStrategy> m_Values;
     Core::TDynamicVector<VMath::Vector3<float>, Core::CStepGrowthStrategy,

@@ -3,6 +3,7 @@
 #include "Core/Vector3.h"
 
 #include "Drawing/GLFunctions.h"
+#include "Widgets/Common/DrawWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,9 +89,13 @@ void C3DXYZCurves::SetPositionsCount(int count)
 
 void C3DXYZCurves::Draw()
 {
-    const int count = std::min(m_PositionsCount, kMaxPositionsCount);
+    // The line and the ribbon each walk both curves.
+    const std::uint64_t work = 2 * (EvaluationWork(m_XViewer.GetCurve()) + EvaluationWork(m_YViewer.GetCurve()));
+    const int count = int(std::min<std::int64_t>(std::min(m_PositionsCount, kMaxPositionsCount),
+                                                 AffordableEvaluations(work, m_DrawWorkPart.GetBound())));
     if (count < 2 || !CPointWalk(m_XViewer, m_YViewer, count).IsFinite())
         return;
+    m_DrawWork = std::uint64_t(count) * work;
 
     GL().Begin(GL_LINES);
     GLColor(m_Color, GetOpacity());

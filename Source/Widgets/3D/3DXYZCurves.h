@@ -4,6 +4,11 @@
 #include "DataModel/CaptureCurve.h"
 #include "DataModel/CurveViewer.h"
 #include "Widgets/3D/3DObjectBase.h"
+#include "Widgets/Common/DrawWork.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Zephal::DataModel::GUIWidgets {
 
@@ -23,8 +28,15 @@ public:
     // Each stores a different value and redraws; an equal one does nothing.
     void SetColor(const Graphics::CColor& colour);
     const Graphics::CColor& GetColor() const { return m_Color; }
+    // Drawing takes at most kMaxPositionsCount, and fewer when the curves cost too much to evaluate
+    // at all of them (DrawWork.h).
     void SetPositionsCount(int count);
     int GetPositionsCount() const { return m_PositionsCount; }
+    // The formula work of the last frame: its evaluations of both curves times what they cost; 0
+    // before the first.
+    std::uint64_t GetDrawWork() const { return m_DrawWork; }
+    // The window's share of formula work this view takes part in (DrawWork.h); none: it alone.
+    void SetDrawWorkShare(std::shared_ptr<CDrawWorkShare> share) { m_DrawWorkPart.SetShare(std::move(share)); }
 
     Controls::CCurveViewer& GetXCurveViewer() { return m_XViewer; }
     Controls::CCurveViewer& GetYCurveViewer() { return m_YViewer; }
@@ -37,6 +49,8 @@ private:
     Controls::CCurveViewer m_YViewer;
     Graphics::CColor m_Color{0, 0, 0};
     int m_PositionsCount = 1024;
+    std::uint64_t m_DrawWork = 0;
+    CDrawWorkPart m_DrawWorkPart;
 };
 
 }  // namespace Zephal::DataModel::GUIWidgets

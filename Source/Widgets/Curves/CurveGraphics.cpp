@@ -2,6 +2,7 @@
 
 #include "Graphics/2DFloatPoint.h"
 #include "Graphics/DrawSurface.h"
+#include "Widgets/Common/DrawWork.h"
 #include "Widgets/Curves/PixelMapping.h"
 
 #include "Math/FunctionModel.h"
@@ -169,7 +170,14 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
     // A one-pixel argument axis has no second column (or row) to map position 1 to.
     if (size.width < 1 || size.height < 1 || length < 2 || !std::isfinite(m_SampleRate))
         return;
-    const std::int64_t maxSamples = MaxSamples(length);
+    // A curve too costly to evaluate at every sample is drawn from fewer, one evaluation kept for
+    // the closing segment.
+    const Math::IFunction& curve = m_Viewer.GetCurve().Get();
+    const std::uint64_t work = EvaluationWork(m_Viewer.GetCurve());
+    const std::int64_t maxSamples =
+        std::min(MaxSamples(length), AffordableEvaluations(work, m_DrawWorkPart.GetBound()) - 1);
+    if (maxSamples < 2)
+        return;
     const float rate = std::min(m_SampleRate, float(maxSamples) / float(length));
     const float step = rate != 0.0f ? 1.0f / rate : 0.0f;
     float sx = step;
@@ -207,7 +215,6 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
     if (!kept.mapped || kept.size != key.size || kept.vertical != key.vertical || kept.bars != key.bars ||
         kept.antiAlias != key.antiAlias || kept.count != key.count || kept.step != key.step)
         MapSampling(key);
-    const Math::IFunction& curve = m_Viewer.GetCurve().Get();
     CSampleGrid grid;
     const bool binned = continuous && ReadCurveSamples(curve, grid, m_Samples);
     if (binned && !(m_Sampling.binned && m_Sampling.grid == grid)) {
@@ -225,6 +232,8 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
         else
             DrawBars<int>(surface, curve, binned);
     }
+    const CMappedArguments& mapped = *m_Sampling.points;
+    m_DrawWork = (mapped.arguments.size() + (!key.bars && mapped.closing ? 1 : 0)) * work;
 }
 
 void CCurveGraphics::MapSampling(const CSampling& key)

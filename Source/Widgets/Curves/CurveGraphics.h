@@ -5,11 +5,13 @@
 #include "DataModel/CurveViewer.h"
 #include "GUI/LightWidget.h"
 #include "Graphics/2DGraphicsBase.h"
+#include "Widgets/Common/DrawWork.h"
 #include "Widgets/Curves/ArgumentMapping.h"
 #include "Widgets/Curves/CurveSamples.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Zephal::DataModel::GUIWidgets {
@@ -53,8 +55,14 @@ public:
     float GetYExtraPixels() const;
     Core::CEventProvider& GetExtraPixelsChangedEventProvider() { return m_ExtraPixelsChangedEvent; }
 
-    // Draws the whole curve whatever the region.
+    // Draws the whole curve whatever the region, from fewer samples when the curve costs too much to
+    // evaluate at all of them (DrawWork.h).
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+    // The formula work of the last drawing: its evaluations of the curve times what one cost; 0
+    // before the first.
+    std::uint64_t GetDrawWork() const { return m_DrawWork; }
+    // The window's share of formula work this view takes part in (DrawWork.h); none: it alone.
+    void SetDrawWorkShare(std::shared_ptr<CDrawWorkShare> share) { m_DrawWorkPart.SetShare(std::move(share)); }
     // Near the polyline (two rows above to one below) or on a bar, in the horizontal mapping.
     bool HitTest(const Core::C2DPoint& point) override;
     bool IsTransparent() override { return true; }
@@ -108,6 +116,8 @@ private:
     Core::CEventProvider m_ExtraPixelsChangedEvent;
     float m_SampleRate = 1.0f;
     bool m_AntiAlias = false;
+    std::uint64_t m_DrawWork = 0;
+    CDrawWorkPart m_DrawWorkPart;
     Core::TCommand<CCurveGraphics> m_ExtraPixelsListener{this, &CCurveGraphics::OnExtraPixelsChanged};
     Core::TCommand<CCurveGraphics> m_CurveListener{this, &CCurveGraphics::OnCurveChanged};
     Core::TCommand<CCurveGraphics> m_DisplayListener{this, &CCurveGraphics::OnDisplayChanged};

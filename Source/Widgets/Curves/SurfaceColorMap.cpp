@@ -1,6 +1,7 @@
 #include "Widgets/Curves/SurfaceColorMap.h"
 
 #include "Graphics/DrawSurface.h"
+#include "Widgets/Common/DrawWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,23 +105,22 @@ float CGUISurfaceColorMapDrawer::GetYExtraPixels() const
     return (m_Viewer.GetYViewerConfigConst().GetZoom() - 1.0f) * float(GetSize().height);
 }
 
-// A rate that is not finite computes nothing; a grid of more than kMaxCells is thinned evenly
-// (keeping at least two cells per axis).
+// A rate that is not finite computes nothing; a grid of more than kMaxCells, or of more cells than
+// a drawing may evaluate the surface at, is thinned evenly (keeping at least two cells per axis).
 C2DSize CGUISurfaceColorMapDrawer::GetCellCounts() const
+{
+    return GetCellCounts(EvaluationWork(m_Viewer.GetSurface()));
+}
+
+C2DSize CGUISurfaceColorMapDrawer::GetCellCounts(std::uint64_t work) const
 {
     if (!std::isfinite(m_SampleRate))
         return C2DSize(0, 0);
     const C2DSize size = GetSize();
-    int nx = CountCells(m_Viewer.GetXViewerConfigConst(), size.width, m_SampleRate);
-    int ny = CountCells(m_Viewer.GetYViewerConfigConst(), size.height, m_SampleRate);
-    const double cells = double(nx) * double(ny);
-    if (cells > double(kMaxCells)) {
-        const double scale = std::sqrt(double(kMaxCells) / cells);
-        nx = std::max(2, int(nx * scale));
-        ny = std::max(2, int(ny * scale));
-        nx = int(std::min<long long>(nx, kMaxCells / ny));  // when ny was kept at 2
-    }
-    return C2DSize(nx, ny);
+    const int nx = CountCells(m_Viewer.GetXViewerConfigConst(), size.width, m_SampleRate);
+    const int ny = CountCells(m_Viewer.GetYViewerConfigConst(), size.height, m_SampleRate);
+    return ThinGrid(C2DSize(nx, ny),
+                    std::min(double(kMaxCells), double(AffordableEvaluations(work, m_DrawWorkPart.GetBound()))));
 }
 
 // The cells alone, not the drawer's size: a large map of few cells keeps a small cache (the
@@ -159,10 +159,12 @@ void CGUISurfaceColorMapDrawer::FillCells(const C2DSize& cells)
 
 void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
 {
-    const C2DSize cells = GetCellCounts();
+    const std::uint64_t work = EvaluationWork(m_Viewer.GetSurface());
+    const C2DSize cells = GetCellCounts(work);
     if (cells.width <= 1 || cells.height <= 1 || !PrepareCache(cells))
         return;
     FillCells(cells);
+    m_DrawWork = std::uint64_t(cells.width) * std::uint64_t(cells.height) * work;
     const C2DSize size = GetSize();
     surface.DrawBitmapStretched(m_Cache, C2DRectangle(0, 0, cells.width, cells.height),
                                 C2DRectangle(0, 0, size.width, size.height));

@@ -6,7 +6,12 @@
 #include "GUI/LightWidget.h"
 #include "Graphics/2DGraphicsBase.h"
 #include "Graphics/SharedBitmap.h"
+#include "Widgets/Common/DrawWork.h"
 #include "Widgets/Curves/HSVColorRange.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Zephal::DataModel::GUIWidgets {
 
@@ -47,9 +52,14 @@ public:
     // Fired when the extra pixels may have changed: after a resize or a zoom change.
     Core::IEventProvider& GetExtraPixelsChangedEventProvider() { return m_ExtraPixelsEvent; }
 
-    // The cells along x and y that a drawing at the current size computes; an axis with fewer than
-    // two draws nothing.
+    // The cells along x and y that a drawing at the current size computes, within the formula work
+    // a drawing may do (DrawWork.h); an axis with fewer than two draws nothing.
     Core::C2DSize GetCellCounts() const;
+    // The formula work of the last drawing: its cells times what one evaluation of the surface
+    // cost; 0 before the first.
+    std::uint64_t GetDrawWork() const { return m_DrawWork; }
+    // The window's share of formula work this view takes part in (DrawWork.h); none: it alone.
+    void SetDrawWorkShare(std::shared_ptr<CDrawWorkShare> share) { m_DrawWorkPart.SetShare(std::move(share)); }
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
     bool HitTest(const Core::C2DPoint&) override { return true; }
@@ -62,6 +72,7 @@ private:
     void OnSettingChanged();
     // Remakes the cache at the cells' size when it cannot hold them; false when it has no pixels.
     bool PrepareCache(const Core::C2DSize& cells);
+    Core::C2DSize GetCellCounts(std::uint64_t work) const;
     void FillCells(const Core::C2DSize& cells);
 
     Controls::ISurfaceViewer& m_Viewer;
@@ -71,6 +82,8 @@ private:
     Core::CEventProvider m_ExtraPixelsEvent;
     float m_SampleRate = 1.0f;
     bool m_AntiAlias = false;
+    std::uint64_t m_DrawWork = 0;
+    CDrawWorkPart m_DrawWorkPart;
     Graphics::CDIBBitmap m_Cache{Core::C2DSize(0, 0), 32};
     Core::TCommand<CGUISurfaceColorMapDrawer> m_ExtraPixelsCommand{this,
                                                                    &CGUISurfaceColorMapDrawer::OnExtraPixelsChanged};

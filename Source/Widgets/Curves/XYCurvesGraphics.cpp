@@ -1,6 +1,7 @@
 #include "Widgets/Curves/XYCurvesGraphics.h"
 
 #include "Graphics/DrawSurface.h"
+#include "Widgets/Common/DrawWork.h"
 #include "Widgets/Curves/PixelMapping.h"
 
 #include <algorithm>
@@ -149,7 +150,12 @@ void CXYCurvesGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
 {
     if (m_PositionsCount <= 1)
         return;
-    const int count = std::min(m_PositionsCount, kMaxPositionsCount);
+    const std::uint64_t work = EvaluationWork(m_XViewer.GetCurve()) + EvaluationWork(m_YViewer.GetCurve());
+    const int count = int(std::min<std::int64_t>(std::min(m_PositionsCount, kMaxPositionsCount),
+                                                 AffordableEvaluations(work, m_DrawWorkPart.GetBound())));
+    if (count < 2)
+        return;
+    m_DrawWork = std::uint64_t(count) * work;
     surface.SaveState();
     surface.SetTransparentText(true);
     surface.SetColor(m_Color);

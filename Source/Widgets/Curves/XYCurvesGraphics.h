@@ -5,7 +5,12 @@
 #include "DataModel/CurveViewer.h"
 #include "GUI/LightWidget.h"
 #include "Graphics/2DGraphicsBase.h"
+#include "Widgets/Common/DrawWork.h"
 #include "Widgets/Curves/PixelMapping.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Zephal::DataModel::GUIWidgets {
 
@@ -37,7 +42,8 @@ public:
     void SetPenStyle(int style);
     void SetGraphStyle(EGraphStyle style);
     void SetAntiAlias(bool antiAlias);
-    // Any count is stored; drawing takes nothing below 2 and at most kMaxPositionsCount.
+    // Any count is stored; drawing takes nothing below 2 and at most kMaxPositionsCount, and fewer
+    // when the curves cost too much to evaluate at all of them (DrawWork.h).
     void SetPositionsCount(int count);
     const Graphics::CColor& GetColor() const { return m_Color; }
     int GetPenStyle() const { return m_PenStyle; }
@@ -52,6 +58,11 @@ public:
     Core::CEventProvider& GetExtraPixelsChangedEventProvider() { return m_ExtraPixelsChangedEvent; }
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+    // The formula work of the last drawing: its positions times what evaluating both curves once
+    // cost; 0 before the first.
+    std::uint64_t GetDrawWork() const { return m_DrawWork; }
+    // The window's share of formula work this view takes part in (DrawWork.h); none: it alone.
+    void SetDrawWorkShare(std::shared_ptr<CDrawWorkShare> share) { m_DrawWorkPart.SetShare(std::move(share)); }
     bool HitTest(const Core::C2DPoint&) override { return true; }
     bool IsTransparent() override { return true; }
 
@@ -70,6 +81,8 @@ private:
     Core::CEventProvider m_ExtraPixelsChangedEvent;
     bool m_AntiAlias = false;
     int m_PositionsCount = 1024;
+    std::uint64_t m_DrawWork = 0;
+    CDrawWorkPart m_DrawWorkPart;
     Core::TCommand<CXYCurvesGraphics> m_ExtraPixelsListener{this, &CXYCurvesGraphics::OnExtraPixelsChanged};
     Core::TCommand<CXYCurvesGraphics> m_CurveListener{this, &CXYCurvesGraphics::OnCurveChanged};
 };

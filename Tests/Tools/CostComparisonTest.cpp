@@ -72,13 +72,15 @@ void SpinFor(double seconds)
         sink = sink + std::sqrt(sink + 1.0);
 }
 
-// Sleeping costs no CPU time: measured on a wall clock the sleeping side would cost ten times the
-// spinning one, on the thread's CPU clock it costs next to nothing, however busy the machine is.
+// Sleeping costs no CPU time: measured on a wall clock the sleeping side would cost twice the
+// spinning one, on the thread's CPU clock it costs next to nothing, however busy the machine is. The
+// spin is long beside what a loaded or virtual machine charges a thread for going to sleep and
+// waking up (a millisecond and more has been seen), so only a wall clock could reach the limit.
 TEST(CostComparisonTest, CostIsTheThreadsCpuTime)
 {
     auto sleeping = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
-    auto spinning = [] { SpinFor(0.002); };
-    EXPECT_LT(BestRoundCostRatio(sleeping, spinning, CCostRounds{2, 2}), 0.5);
+    auto spinning = [] { SpinFor(0.010); };
+    EXPECT_LT(BestRoundCostRatio(sleeping, spinning, CCostRounds{3, 2}), 0.5);
 }
 
 // Equal work on a machine whose every core is busy with other threads still weighs about the same:

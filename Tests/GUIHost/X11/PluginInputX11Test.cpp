@@ -401,18 +401,7 @@ public:
         m_Client->Key(keysym, false);
         m_Client->Sync();
     }
-    void SendCloseBox(Desktop::CDesktopWindow& window)
-    {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = m_Presenter->GetXWindow(window);
-        message.type = Atom("WM_PROTOCOLS");
-        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
-        xcb_send_event(m_Client->Get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        m_Client->Sync();
-    }
+    void SendCloseBox(Desktop::CDesktopWindow& window) { m_Client->SendCloseBox(m_Presenter->GetXWindow(window)); }
     // Whether a window of the plug-in beside its own shows a window manager a modal dialog that
     // serves the plug-in window (kept above it, listed with it); the cause when it does not.
     std::string ServesThePluginWindowModally(Desktop::CDesktopWindow& window)
@@ -448,17 +437,6 @@ public:
                                                 frame.width, frame.height, frame.width * 4);
         EXPECT_EQ(cairo_surface_write_to_png(surface, PngPath(name).c_str()), CAIRO_STATUS_SUCCESS);
         cairo_surface_destroy(surface);
-    }
-
-private:
-    xcb_atom_t Atom(const char* name)
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(
-                m_Client->Get(),
-                xcb_intern_atom(m_Client->Get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-            &std::free);
-        return reply != nullptr ? reply->atom : 0;
     }
 };
 

@@ -54,18 +54,7 @@ public:
         m_Client->Sync();
     }
 
-    void SendCloseBox(CDesktopWindow& window)
-    {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = m_Presenter->GetXWindow(window);
-        message.type = Atom("WM_PROTOCOLS");
-        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
-        xcb_send_event(m_Client->Get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        m_Client->Sync();
-    }
+    void SendCloseBox(CDesktopWindow& window) { m_Client->SendCloseBox(m_Presenter->GetXWindow(window)); }
 
     void GiveUp()
     {
@@ -79,17 +68,6 @@ public:
         std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
             xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
         return focus != nullptr && focus->focus == m_Presenter->GetXWindow(window);
-    }
-
-private:
-    xcb_atom_t Atom(const char* name)
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(
-                m_Client->Get(),
-                xcb_intern_atom(m_Client->Get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-            &std::free);
-        return reply != nullptr ? reply->atom : 0;
     }
 };
 

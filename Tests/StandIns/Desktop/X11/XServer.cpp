@@ -168,6 +168,18 @@ xcb_atom_t CXClient::Atom(const char* name)
     return reply != nullptr ? reply->atom : 0;
 }
 
+void CXClient::SendCloseBox(xcb_window_t window)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("WM_PROTOCOLS");
+    message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    xcb_send_event(m_Connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    Sync();
+}
+
 std::string CXClient::GetProperty(xcb_window_t window, const char* name)
 {
     const xcb_atom_t atom = Atom(name);

@@ -79,6 +79,8 @@ public:
     bool Key(std::uint32_t keysym, bool press);
     void Sync();
     xcb_atom_t Atom(const char* name);
+    // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
+    void SendCloseBox(xcb_window_t window);
 
 private:
     xcb_connection_t* m_Connection = nullptr;

@@ -1528,7 +1528,8 @@ TEST_F(PluginKeysBackX11Test, ThePluginWindowHasTheKeysAgainAfterEachDialogClose
         ASSERT_TRUE(PumpUntil([&] { return plugin.host.window->IsKey() && HasXFocus(*plugin.host.window); }));
         EXPECT_TRUE(c.openAndClose(*this)) << "the dialog had the display's keyboard";
         EXPECT_TRUE(PumpUntil([&] { return HasXFocus(*plugin.host.window); })) << "the server's focus is elsewhere";
-        EXPECT_TRUE(plugin.host.window->IsKey());
+        // The server answers before the window has read its FocusIn: wait for that too.
+        EXPECT_TRUE(PumpUntil([&] { return plugin.host.window->IsKey(); })) << "the window never heard of the keys";
         Settle();
         const float before = plugin.Input(kOffsetInput).Get();
         Key(XKB_KEY_Up, true);

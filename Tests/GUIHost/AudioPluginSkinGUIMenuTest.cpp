@@ -8,6 +8,7 @@
 #include "GUIHost/support/SkinGUIHarness.h"
 #include "Plugin/AudioPluginPresets.h"
 #include "SkinParser/ObjectLookup.h"
+#include "StandIns/Desktop/support/BlindPresenter.h"
 #include "Support/EventRecorders.h"
 #include "Support/FakeThreading.h"
 #include "Support/OpenerScript.h"
@@ -598,16 +599,6 @@ TEST(PluginLinksTest, WithoutTheOpenerTheUserIsToldTheAddressToOpen)
     }
 }
 
-// Stands for a display: the desktop shows its alerts as windows, and nothing is drawn anywhere.
-class CBlindPresenter : public Desktop::IDesktopPresenter
-{
-public:
-    void OnWindowDrawn(Desktop::CDesktopWindow&, std::span<const Core::C2DRectangle>) override {}
-    void OnWindowRemoved(Desktop::CDesktopWindow&) override {}
-    void OnDisplayPassEnded() override {}
-    void OnDesktopGone() override {}
-};
-
 // On a display, the warning of each link serves the plug-in's window, whatever window has the keys
 // (here another one), and stands over it, centred across it; once answered, the keys are back where
 // they were.
@@ -627,7 +618,7 @@ TEST(PluginLinksTest, OnADisplayTheWarningServesThePluginWindowAndStandsOverIt)
         Desktop::CDesktopWindow* other = Desktop::CDesktopWindow::Create({0, 0, 100, 100}, &desktop);
         other->Show(true);
         other->MakeKey();
-        CBlindPresenter presenter;
+        Desktop::Testing::CBlindPresenter presenter;
         desktop.SetPresenter(&presenter);
         const Desktop::CDesktopWindow* served = nullptr;
         Core::C2DRectangle frame;

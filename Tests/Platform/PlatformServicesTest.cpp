@@ -5,6 +5,7 @@
 #include "Platform/NativeWindow.h"
 #include "Platform/PlatformUtilities.h"
 #include "Platform/RuntimeClassRegistry.h"
+#include "StandIns/Desktop/support/BlindPresenter.h"
 #include "Support/EventRecorders.h"
 #include "support/PlatformDesktop.h"
 
@@ -66,16 +67,6 @@ const CBoxCase kBoxes[] = {
 INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxStyleTest, ::testing::ValuesIn(kBoxes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Stands for a display: the desktop shows its alerts as windows, and nothing is drawn anywhere.
-class CBlindPresenter : public Desktop::IDesktopPresenter
-{
-public:
-    void OnWindowDrawn(Desktop::CDesktopWindow&, std::span<const Core::C2DRectangle>) override {}
-    void OnWindowRemoved(Desktop::CDesktopWindow&) override {}
-    void OnDisplayPassEnded() override {}
-    void OnDesktopGone() override {}
-};
-
 class MessageBoxOnDisplayTest : public MessageBoxStyleTest
 {
 };
@@ -85,7 +76,7 @@ class MessageBoxOnDisplayTest : public MessageBoxStyleTest
 TEST_P(MessageBoxOnDisplayTest, ShowsAnAlertWindowUntilTheUserAnswers)
 {
     PlatformTest::CPlatformDesktop desk;
-    CBlindPresenter presenter;
+    Desktop::Testing::CBlindPresenter presenter;
     desk.desktop->SetPresenter(&presenter);
     std::string shownTitle;
     bool answered = false;

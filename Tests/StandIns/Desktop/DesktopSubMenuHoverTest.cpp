@@ -3,6 +3,7 @@
 // by the run loop's manual clock, and closes it when the pointer rests on another item.
 #include "Desktop/Controls/DesktopMenu.h"
 #include "Desktop/Views/DesktopPresenter.h"
+#include "support/BlindPresenter.h"
 #include "support/ViewRecorder.h"
 
 #include <functional>
@@ -18,16 +19,6 @@ namespace ZEPHAL_UNITY_ID {
 using namespace Zephal::Desktop;
 using namespace Zephal::Desktop::Testing;
 using Zephal::Core::C2DPoint;
-
-// Makes the desktop track menus as on a display, and shows nothing.
-class CBlindPresenter : public IDesktopPresenter
-{
-public:
-    void OnWindowDrawn(CDesktopWindow&, std::span<const Zephal::Core::C2DRectangle>) override {}
-    void OnWindowRemoved(CDesktopWindow&) override {}
-    void OnDisplayPassEnded() override {}
-    void OnDesktopGone() override {}
-};
 
 class CChoiceLog : public IMenuTarget
 {

@@ -72,11 +72,7 @@ protected:
         m_Window->MakeFirstResponder(&m_Field->GetView());
         m_Shown = WaitUntilShown(*m_Window);
         ASSERT_NE(m_Shown, 0u);
-        ASSERT_TRUE(PumpUntil([&] {
-            std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-                xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
-            return focus != nullptr && focus->focus == m_Shown;
-        }));
+        ASSERT_TRUE(PumpUntil([&] { return XFocus() == m_Shown; }));
     }
     // Runs the loop while the other program answers what comes, until done.
     bool Serve(const std::function<bool()>& done, int timeoutMs = kWaitMs)

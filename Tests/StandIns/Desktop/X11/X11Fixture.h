@@ -2,6 +2,7 @@
 
 #include "Desktop/Display/X11Presenter.h"
 #include "Desktop/Views/Desktop.h"
+#include "Desktop/Views/DesktopRef.h"
 #include "Desktop/Views/DesktopWindow.h"
 #include "X11Stepper.h"
 #include "XServer.h"
@@ -75,6 +76,9 @@ protected:
 
     void TearDown() override
     {
+        for (auto& window : m_Made)
+            window->Close();
+        m_Made.clear();
         m_Presenter.reset();
         // Deliveries still waiting hold windows: they run (and do nothing) before the desktop goes.
         m_Loop->RunUntil([&] { return m_Loop->GetPendingCallCount() == 0; }, ERunLoopMode::Default, 1000);
@@ -83,6 +87,22 @@ protected:
     bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
     {
         return m_Loop->RunUntil(done, ERunLoopMode::Default, timeoutMs);
+    }
+
+    // A window of the test's own on the fixture's desktop, closed when the test ends.
+    CDesktopWindow* MakeWindow(const Core::C2DRectangle& outer, EWindowStyle style)
+    {
+        m_Made.push_back(
+            TDesktopRef<CDesktopWindow>::Adopt(CDesktopWindow::CreateWithStyle(outer, style, m_Desktop.get())));
+        return m_Made.back().Get();
+    }
+
+    // The X window that has the server's input focus (0 when the server does not answer).
+    xcb_window_t XFocus()
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+            xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
+        return focus != nullptr ? focus->focus : 0;
     }
 
     // Runs the loop until the window shows on the display; its X window.
@@ -102,11 +122,7 @@ protected:
         m_Window->MakeKey();
         m_Window->MakeFirstResponder(m_Window->GetContentView()->GetSubviews()[0]);
         const xcb_window_t id = WaitUntilShown(*m_Window);
-        PumpUntil([&] {
-            std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-                xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
-            return focus != nullptr && focus->focus == id;
-        });
+        PumpUntil([&] { return XFocus() == id; });
         m_Log.clear();
         return id;
     }
@@ -130,6 +146,7 @@ protected:
     std::string m_Display;
     std::unique_ptr<CX11Presenter> m_Presenter;
     std::unique_ptr<CXClient> m_Client;
+    std::vector<TDesktopRef<CDesktopWindow>> m_Made;
 };
 
 // Screen coordinates of a point of the fixture's window.

@@ -29,27 +29,11 @@ using namespace Zephal::Desktop::Testing;
 class X11FocusTest : public X11PresenterTest
 {
 protected:
-    void TearDown() override
-    {
-        for (auto& window : m_Made)
-            window->Close();
-        m_Made.clear();
-        X11PresenterTest::TearDown();
-    }
-
     CDesktopWindow* MakeDialog(const Zephal::Core::C2DRectangle& outer)
     {
-        m_Made.push_back(TDesktopRef<CDesktopWindow>::Adopt(
-            CDesktopWindow::CreateWithStyle(outer, EWindowStyle::Titled, m_Desktop.get())));
-        CDesktopWindow* dialog = m_Made.back().Get();
+        CDesktopWindow* dialog = MakeWindow(outer, EWindowStyle::Titled);
         dialog->SetTransientFor(m_Window);
         return dialog;
-    }
-    xcb_window_t XFocus()
-    {
-        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-            xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
-        return focus != nullptr ? focus->focus : 0;
     }
     // The server's time now, as a property change of a window of the test's own tells it.
     xcb_timestamp_t ServerTime()
@@ -87,7 +71,6 @@ protected:
         xcb_send_event(m_Client->Get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
         m_Client->Sync();
     }
-    std::vector<TDesktopRef<CDesktopWindow>> m_Made;
 };
 
 // The window has the keys; a dialog serving it comes, takes them (and the display's keyboard), and

@@ -35,13 +35,6 @@ struct CKeyRaceCase
 class X11KeyWindowTest : public X11PresenterTest, public ::testing::WithParamInterface<CKeyRaceCase>
 {
 public:
-    // The X window that has the display's keyboard.
-    xcb_window_t XFocus()
-    {
-        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-            xcb_get_input_focus_reply(m_Client->Get(), xcb_get_input_focus(m_Client->Get()), nullptr), &std::free);
-        return focus != nullptr ? focus->focus : 0;
-    }
     // Waits, without running the desktop's loop, until the display gave the keyboard to id: its
     // notice to the presenter is then on the way.
     bool WaitForXFocus(xcb_window_t id)

@@ -45,19 +45,9 @@ std::string HostName()
 class X11ManagerHintsTest : public X11PresenterTest
 {
 protected:
-    void TearDown() override
-    {
-        for (auto& window : m_Made)
-            window->Close();
-        m_Made.clear();
-        X11PresenterTest::TearDown();
-    }
-
     CDesktopWindow* Make(const C2DRectangle& outer, EWindowStyle style, EPopUpKind popUp = EPopUpKind::None)
     {
-        m_Made.push_back(
-            TDesktopRef<CDesktopWindow>::Adopt(CDesktopWindow::CreateWithStyle(outer, style, m_Desktop.get())));
-        CDesktopWindow* window = m_Made.back().Get();
+        CDesktopWindow* window = MakeWindow(outer, style);
         window->SetPopUpKind(popUp);
         return window;
     }
@@ -70,8 +60,6 @@ protected:
         minimum = (hints[0] & 16) != 0 ? C2DSize(int(hints[5]), int(hints[6])) : C2DSize();
         maximum = (hints[0] & 32) != 0 ? C2DSize(int(hints[7]), int(hints[8])) : C2DSize();
     }
-
-    std::vector<TDesktopRef<CDesktopWindow>> m_Made;
 };
 
 // Every kind of top-level window the product shows, as its code makes them: the plug-in's window

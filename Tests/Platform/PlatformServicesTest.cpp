@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -71,6 +75,31 @@ class MessageBoxOnDisplayTest : public MessageBoxStyleTest
 {
 };
 
+// How far the dark pixels (text) inside a view of a drawn window stand from the view's edges: top,
+// left, bottom, right (-1 each when the view shows no text).
+std::array<int, 4> InkMargins(Desktop::CDesktopWindow& window, Desktop::CDesktopView& view)
+{
+    window.Display();
+    cairo_surface_t* surface = window.GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const Core::C2DRectangle frame = view.ConvertRectToWindow(view.GetBounds());
+    int top = frame.height, left = frame.width, bottom = -1, right = -1;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const unsigned char* pixel = data + (frame.y + y) * stride + (frame.x + x) * 4;
+            if (pixel[0] < 160 && pixel[1] < 160 && pixel[2] < 160) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+    }
+    if (bottom < 0)
+        return {-1, -1, -1, -1};
+    return {top, left, frame.height - 1 - bottom, frame.width - 1 - right};
+}
+
 // On a desktop that presents, every box shows as the desktop's alert window, titled with the box's
 // title and holding the keyboard, and returns once the user answered it (Return here).
 TEST_P(MessageBoxOnDisplayTest, ShowsAnAlertWindowUntilTheUserAnswers)
@@ -79,6 +108,7 @@ TEST_P(MessageBoxOnDisplayTest, ShowsAnAlertWindowUntilTheUserAnswers)
     Desktop::Testing::CBlindPresenter presenter;
     desk.desktop->SetPresenter(&presenter);
     std::string shownTitle;
+    std::array<int, 4> messageMargins{};
     bool answered = false;
     int passes = 0;
     std::function<void()> step;
@@ -86,6 +116,7 @@ TEST_P(MessageBoxOnDisplayTest, ShowsAnAlertWindowUntilTheUserAnswers)
         for (Desktop::CDesktopWindow* window : desk.desktop->GetWindows()) {
             if (window != desk.window && !window->IsClosed() && window->IsKey()) {
                 shownTitle = window->GetTitle();
+                messageMargins = InkMargins(*window, *window->GetFirstResponder());
                 desk.desktop->PostKeyDown(Desktop::EKey::Return, U'\r');
                 answered = true;
                 return;
@@ -99,6 +130,11 @@ TEST_P(MessageBoxOnDisplayTest, ShowsAnAlertWindowUntilTheUserAnswers)
     GetParam().show("Could not load preset file. Invalid preset file.", "Load Preset Error");
     EXPECT_TRUE(answered);
     EXPECT_EQ(shownTitle, "Load Preset Error");
+    // The message has the keys: its focus ring (the field's two outer pixels) stays clear of the
+    // text by a pixel at least.
+    for (const int margin : messageMargins)
+        EXPECT_GE(margin, 3) << messageMargins[0] << " " << messageMargins[1] << " " << messageMargins[2] << " "
+                             << messageMargins[3];
     ASSERT_EQ(CAlertJournal::ForThisThread().GetAlerts().size(), 1u);
     EXPECT_EQ(CAlertJournal::ForThisThread().GetAlerts()[0].m_Style, GetParam().style);
     desk.Pump();

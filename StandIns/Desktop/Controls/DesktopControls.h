@@ -283,7 +283,8 @@ public:
     // Space) go on to its window. Editable unless set.
     void SetEditable(bool editable);
     bool IsEditable() const { return m_Editable; }
-    // Lines lineHeight pixels high from the field's top, in the controls' font at fontSize points:
+    // Lines lineHeight pixels high, kFieldPadding in from the field's top and bottom (as from its
+    // sides), in the controls' font at fontSize points:
     // the text wraps at spaces to the field's width (a word wider than that is cut) and breaks at
     // line feeds, and never scrolls; a field too low for every line shows those that fit, the last
     // ending in an ellipsis. A lineHeight of 0 gives one line, vertically centred, scrolled to the
@@ -344,6 +345,9 @@ private:
     std::size_t BoundaryAt(const Core::C2DPoint& point) const;
     std::size_t CharacterAt(const Core::C2DPoint& point) const;
     // The room the text shows in: from its left edge (view coordinates), that wide.
+    // Where the first line starts: below the border and, in a field of lines, the padding (so that
+    // a focus ring drawn inside the field stays clear of the text).
+    double LinesTop() const;
     double TextLeft() const;
     double TextWidth() const;
     double InnerHeight() const;

@@ -447,6 +447,11 @@ cairo_font_extents_t CDesktopTextField::SelectFont(cairo_t* cairo) const
     return font;
 }
 
+double CDesktopTextField::LinesTop() const
+{
+    return (m_Bordered ? 1.0 : 0.0) + (m_LineHeight > 0 ? kFieldPadding : 0.0);
+}
+
 double CDesktopTextField::TextLeft() const
 {
     return (m_Bordered ? 1.0 : 0.0) + kFieldPadding;
@@ -571,7 +576,7 @@ std::size_t CDesktopTextField::LineEnd(const std::vector<std::size_t>& starts, s
 
 std::size_t CDesktopTextField::LineAt(const std::vector<std::size_t>& starts, double viewY) const
 {
-    const double line = std::floor((viewY - (m_Bordered ? 1.0 : 0.0)) / LineHeight());
+    const double line = std::floor((viewY - LinesTop()) / LineHeight());
     if (!(line > 0.0))
         return 0;
     return std::min(static_cast<std::size_t>(std::min(line, 1e9)), starts.size() - 1);
@@ -644,11 +649,14 @@ void CDesktopTextField::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
         ClampScroll();
     const double x = TextLeft() - GetScrollOffset();
     const std::vector<std::size_t> starts = LineStarts();
+    const double top = LinesTop();
     const std::size_t fitting =
-        m_LineHeight > 0 ? static_cast<std::size_t>(std::max(1.0, std::floor(innerHeight / lineHeight))) : 1;
+        m_LineHeight > 0
+            ? static_cast<std::size_t>(std::max(1.0, std::floor((innerHeight - 2.0 * kFieldPadding) / lineHeight)))
+            : 1;
     const std::size_t shown = std::min(starts.size(), fitting);
     for (std::size_t line = 0; line < shown; ++line) {
-        const double baseline = CentredBaseline(font, inset + double(line) * lineHeight, lineHeight);
+        const double baseline = CentredBaseline(font, top + double(line) * lineHeight, lineHeight);
         DrawLine(cairo, font, starts, line, x, baseline, line + 1 == shown && shown < starts.size());
     }
     if (!focused || m_Anchor != m_Caret || !m_Editable)
@@ -657,7 +665,7 @@ void CDesktopTextField::DrawFace(cairo_t* cairo, const C2DRectangle& bounds)
     const std::size_t line = LineOf(starts, caret);
     if (line >= shown)
         return;
-    const double baseline = CentredBaseline(font, inset + double(line) * lineHeight, lineHeight);
+    const double baseline = CentredBaseline(font, top + double(line) * lineHeight, lineHeight);
     const double at = std::floor(x + Positions()[caret] - Positions()[starts[line]]) + 0.5;
     cairo_set_source_rgb(cairo, m_TextColour.red, m_TextColour.green, m_TextColour.blue);
     cairo_move_to(cairo, at, baseline - font.ascent);

@@ -101,12 +101,15 @@ private:
         m_Message.SetBordered(false);
         m_Message.SetBackgroundColor({kPanelFaceGrey, kPanelFaceGrey, kPanelFaceGrey});
         m_Message.SetLines(kAlertLineHeight, kPanelFontSize);
-        const Core::C2DRectangle frame{kPanelPadding - kFieldTextInset, kPanelPadding + kAlertHeadlineHeight,
+        // The field reaches its padding beyond the text on every side, so that its focus ring stays
+        // clear of the text.
+        const Core::C2DRectangle frame{kPanelPadding - kFieldTextInset,
+                                       kPanelPadding + kAlertHeadlineHeight - kFieldTextInset,
                                        kAlertWidth - 2 * kPanelPadding + 2 * kFieldTextInset, kAlertLineHeight};
         m_Message.GetView().SetFrame(frame);
         const std::size_t lines = message.empty() ? 0 : std::min(m_Message.GetLineCount(), kAlertMaxLines);
         const int height = static_cast<int>(lines) * kAlertLineHeight;
-        m_Message.GetView().SetFrame({frame.x, frame.y, frame.width, height});
+        m_Message.GetView().SetFrame({frame.x, frame.y, frame.width, lines == 0 ? 0 : height + 2 * kFieldTextInset});
         return height;
     }
     // Buttons stand from the right edge leftwards, the first (default) one rightmost.

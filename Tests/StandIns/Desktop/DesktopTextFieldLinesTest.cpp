@@ -73,8 +73,8 @@ public:
     }
     ~DesktopTextFieldLinesTest() override { m_Window->SetOwner(nullptr); }
 
-    // The middle of a line of the field, in the window.
-    static int LineY(int line) { return kField.y + line * kLine + kLine / 2; }
+    // The middle of a line of the field, in the window (the lines start below the field's padding).
+    static int LineY(int line) { return kField.y + CDesktopTextField::kFieldPadding + line * kLine + kLine / 2; }
     void Drag(C2DPoint from, C2DPoint to)
     {
         m_Desktop->PostMouseDown(*m_Window, from);

@@ -39,7 +39,7 @@ CGUISkinData::CGUISkinData(ISkinModel& parentModel, Core::IMessageLog* log) : m_
 CGUISkinData::~CGUISkinData()
 {
     Close();
-    for (CGUISkinData* item : m_ItemDatas)
+    for (const auto& [key, item] : m_ItemDatas)
         item->m_ParentData = nullptr;
 }
 
@@ -177,7 +177,8 @@ void CGUISkinData::ReleaseRefusedLoad(Graphics::CGraphicResourcesManager* resour
 void CGUISkinData::AddItemData(CGUISkinData& item)
 {
     item.m_ParentData = this;
-    m_ItemDatas.push_back(&item);
+    item.m_KeyInParent = m_NextItemKey++;
+    m_ItemDatas.emplace(item.m_KeyInParent, &item);
     CGUISkinData& root = GetRootData();
     if (root.m_CountingSurfaces)
         root.m_UncountedItems.push_back(&item);
@@ -185,9 +186,8 @@ void CGUISkinData::AddItemData(CGUISkinData& item)
 
 void CGUISkinData::RemoveItemData(CGUISkinData& item)
 {
-    // Items mostly go newest first.
-    if (const auto found = std::find(m_ItemDatas.rbegin(), m_ItemDatas.rend(), &item); found != m_ItemDatas.rend())
-        m_ItemDatas.erase(std::next(found).base());
+    if (const auto found = m_ItemDatas.find(item.m_KeyInParent); found != m_ItemDatas.end() && found->second == &item)
+        m_ItemDatas.erase(found);
     GetRootData().UncountItemSurfaces(item);
     item.m_ParentData = nullptr;
 }
@@ -223,7 +223,7 @@ void CGUISkinData::UncountItemSurfaces(CGUISkinData& item)
         m_ItemSurfaceBytes -= std::min(m_ItemSurfaceBytes, item.m_CountedSurfaceBytes);
         item.m_SurfacesCounted = false;
     }
-    for (CGUISkinData* inner : item.m_ItemDatas)
+    for (const auto& [key, inner] : item.m_ItemDatas)
         UncountItemSurfaces(*inner);
 }
 

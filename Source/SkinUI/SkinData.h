@@ -7,6 +7,7 @@
 #include "SkinUI/SkinWindowInterfaces.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,7 +86,8 @@ public:
     // (SkinSurfaces.h).
     void AddItemData(CGUISkinData& item);
     void RemoveItemData(CGUISkinData& item);
-    const std::vector<CGUISkinData*>& GetItemDatas() const { return m_ItemDatas; }
+    // Keyed by the order they were added in.
+    const std::map<std::uint64_t, CGUISkinData*>& GetItemDatas() const { return m_ItemDatas; }
     CGUISkinData* GetParentData() const { return m_ParentData; }
     // The skin's own data, which this one's items hang from (itself for the skin's).
     CGUISkinData& GetRootData();
@@ -127,8 +129,12 @@ private:
     void UncountItemSurfaces(CGUISkinData& item);
 
     Core::IMessageLog* m_Log = nullptr;
-    std::vector<CGUISkinData*> m_ItemDatas;
+    // Items go in any order (a closing window's oldest first): a map takes each away without a
+    // search or a shift of the others, which over a window's many items grew as their square.
+    std::map<std::uint64_t, CGUISkinData*> m_ItemDatas;
+    std::uint64_t m_NextItemKey = 0;
     CGUISkinData* m_ParentData = nullptr;
+    std::uint64_t m_KeyInParent = 0;
     // The skin's own data: the count of the window's surfaces.
     bool m_CountingSurfaces = false;
     std::uint64_t m_BaseSurfaceBytes = 0;

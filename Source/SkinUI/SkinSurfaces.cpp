@@ -80,7 +80,7 @@ void AddOwnWidgets(CWindowSurfaces& surfaces, const CGUISkinData& data)
 // Each item of data, then the items built under it, oldest first.
 void ForEachItem(const CGUISkinData& data, const std::function<void(CGUISkinData&)>& visit)
 {
-    for (CGUISkinData* item : data.GetItemDatas()) {
+    for (const auto& [key, item] : data.GetItemDatas()) {
         visit(*item);
         ForEachItem(*item, visit);
     }

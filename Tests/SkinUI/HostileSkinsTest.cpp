@@ -889,7 +889,7 @@ TEST(HostileSkins, CollectionItemsCountTheirSurfaces)
     collection->SetCount(500);
     EXPECT_LE(budget.GetSurfaceBytes() + budget.GetPictureBytes(), CSkinLoadBudget::kMaxPictureBytes);
     int hidden = 0;
-    for (CGUISkinData* item : window.GetSkinData().GetItemDatas()) {
+    for (const auto& [key, item] : window.GetSkinData().GetItemDatas()) {
         ASSERT_GE(item->GetLightWidgetCount(), 1);
         if (!item->GetLightWidget(0)->IsVisible())
             ++hidden;
